@@ -1,0 +1,33 @@
+# Build settings: fixed at build time, never read from the environment.
+# The default build carries production placeholders; KORVO_DEV_BUILD points
+# everything at the dev backend on loopback.
+option(KORVO_DEV_BUILD "Point the app at the dev backend on loopback" OFF)
+
+if(KORVO_DEV_BUILD)
+  set(_api      "https://localhost:8443")
+  set(_site     "https://fernlo.example")
+  set(_sites    "sites.localhost")
+  set(_tracker  "http://devkey@127.0.0.1:8444/1")
+  set(_update   "https://localhost:8443/updates")
+  set(_pool     "local_devpool")
+  set(_client   "devclient")
+else()
+  set(_api      "https://api.fernlo.example")
+  set(_site     "https://fernlo.example")
+  set(_sites    "sites.fernlo.example")
+  set(_tracker  "https://publickey@errors.fernlo.example/1")
+  set(_update   "https://updates.fernlo.example")
+  set(_pool     "eu-west-1_placeholder")
+  set(_client   "placeholderclient")
+endif()
+
+set(KORVO_API_BASE_URL        "${_api}"   CACHE STRING "Base address of the backend")
+set(KORVO_PRIVACY_URL         "${_site}/privacy-policy"   CACHE STRING "Privacy page")
+set(KORVO_TERMS_URL           "${_site}/terms-of-service" CACHE STRING "Terms page")
+set(KORVO_SUPPORT_URL         "${_site}/support"          CACHE STRING "Support page")
+set(KORVO_SITES_DOMAIN        "${_sites}" CACHE STRING "Parent domain of the sites' dashboard services")
+set(KORVO_ERROR_TRACKING_DSN  "${_tracker}" CACHE STRING "Error-tracking endpoint (DSN form: scheme://key@host[:port]/project)")
+set(KORVO_UPDATE_HOST         "${_update}" CACHE STRING "Update host")
+set(KORVO_USER_POOL_ID        "${_pool}"   CACHE STRING "Identity provider user pool")
+set(KORVO_USER_POOL_CLIENT_ID "${_client}" CACHE STRING "Identity provider app client")
+set(KORVO_WNS_REMOTE_ID       "00000000-0000-0000-0000-000000000000" CACHE STRING "Push remote identifier")
