@@ -1,0 +1,12 @@
+#include "core/config/appconfig.h"
+
+#include "core/config/buildsettings.h"
+
+namespace korvo {
+
+QString ProdConfig::apiBaseUrl() const { return QString::fromUtf8(build::apiBaseUrl); }
+QString ProdConfig::privacyUrl() const { return QString::fromUtf8(build::privacyUrl); }
+QString ProdConfig::termsUrl() const { return QString::fromUtf8(build::termsUrl); }
+QString ProdConfig::supportUrl() const { return QString::fromUtf8(build::supportUrl); }
+
+} // namespace korvo

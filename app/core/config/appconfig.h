@@ -1,0 +1,46 @@
+#pragma once
+// How this build is configured: the backend's base address and the maker's
+// pages. `ProdConfig` is the only configuration a build carries; other
+// configurations exist in tests and mark the app channel as "beta".
+
+#include <QString>
+
+namespace korvo {
+
+class AppConfig {
+public:
+    virtual ~AppConfig() = default;
+    [[nodiscard]] virtual QString apiBaseUrl() const = 0;
+    [[nodiscard]] virtual QString privacyUrl() const = 0;
+    [[nodiscard]] virtual QString termsUrl() const = 0;
+    [[nodiscard]] virtual QString supportUrl() const = 0;
+    // True only for ProdConfig.
+    [[nodiscard]] virtual bool isProdConfig() const { return false; }
+};
+
+class ProdConfig final : public AppConfig {
+public:
+    [[nodiscard]] QString apiBaseUrl() const override;
+    [[nodiscard]] QString privacyUrl() const override;
+    [[nodiscard]] QString termsUrl() const override;
+    [[nodiscard]] QString supportUrl() const override;
+    [[nodiscard]] bool isProdConfig() const override { return true; }
+};
+
+// A configuration with explicit values (tests, tools).
+class FixedConfig final : public AppConfig {
+public:
+    FixedConfig(QString api, QString privacy, QString terms, QString support)
+        : m_api(std::move(api)), m_privacy(std::move(privacy)), m_terms(std::move(terms)), m_support(std::move(support))
+    {
+    }
+    [[nodiscard]] QString apiBaseUrl() const override { return m_api; }
+    [[nodiscard]] QString privacyUrl() const override { return m_privacy; }
+    [[nodiscard]] QString termsUrl() const override { return m_terms; }
+    [[nodiscard]] QString supportUrl() const override { return m_support; }
+
+private:
+    QString m_api, m_privacy, m_terms, m_support;
+};
+
+} // namespace korvo
