@@ -1,0 +1,39 @@
+#pragma once
+// The secure key-value store: tokens and the device identity live here, never
+// in plain files.
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace korvo {
+
+struct SecureStoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class SecureStore {
+public:
+    virtual ~SecureStore() = default;
+    // The value under `key`, nothing when there is none; throws SecureStoreError.
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    virtual QCoro::Task<> write(QString key, QString value) = 0;
+    virtual QCoro::Task<> remove(QString key) = 0;
+};
+
+// The desktop's secret service through QtKeychain. It has no plain-file
+// fallback: without a secret service every operation fails.
+class KeychainSecureStore final : public SecureStore {
+public:
+    explicit KeychainSecureStore(QString service = QStringLiteral("korvo"));
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+private:
+    QString m_service;
+};
+
+} // namespace korvo
