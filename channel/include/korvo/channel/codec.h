@@ -71,6 +71,8 @@ public:
     void raw(void *p, std::size_t n)
     {
         need(n);
+        if (n == 0)
+            return; // an empty list's data() may be null, which memcpy must not get
         std::memcpy(p, m_data + m_pos, n);
         m_pos += n;
     }

@@ -1,0 +1,20 @@
+// korvo: the window program that runs the application module.
+#include "hostapp.h"
+#include "hosttext.h"
+#include "platform/linuxplatforms.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    // Read before QApplication takes out the options it knows.
+    std::vector<std::string> arguments = korvo::host::CollectEngineArguments(argc, argv);
+    QApplication app(argc, argv); // Qt Charts needs a QApplication
+
+    korvo::host::LinuxPlatforms platforms;
+    korvo::host::HostOptions options;
+    options.programFolder = QCoreApplication::applicationDirPath();
+    options.arguments = std::move(arguments);
+    options.exitOnFirstFrame = qEnvironmentVariable("KORVO_EXIT_ON_FIRST_FRAME") == QLatin1String("1");
+    return korvo::host::RunHost(platforms.platforms(), std::move(options));
+}
