@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/kernel/providers.h"
+#include "core/push/pushservice.h"
+
+#include <memory>
+
+namespace korvo {
+
+inline const Provider<std::shared_ptr<PushService>> pushServiceProvider(
+    QStringLiteral("pushServiceProvider"), [](Ref &) -> std::shared_ptr<PushService> { return std::make_shared<NoopPushService>(); });
+
+inline const Provider<std::shared_ptr<LocalNotifier>> localNotifierProvider(
+    QStringLiteral("localNotifierProvider"),
+    [](Ref &) -> std::shared_ptr<LocalNotifier> { return std::make_shared<NoopLocalNotifier>(); });
+
+// The capabilities read at start-up; absent by default.
+inline const Provider<std::optional<WindowsPushCapabilities>> windowsPushDiagnosticsProvider(
+    QStringLiteral("windowsPushDiagnosticsProvider"), [](Ref &) { return std::optional<WindowsPushCapabilities>(); });
+
+} // namespace korvo

@@ -1,0 +1,40 @@
+#include "entry/application.h"
+
+#include "core/config/buildsettings.h"
+#include "core/kernel/async.h"
+#include "entry/bootstrap.h"
+#include "entry/uierrorhooks.h"
+
+#include <korvo/channel/messenger.h>
+
+#include <QQuickView>
+
+namespace korvo {
+
+namespace {
+// What the application keeps for the process's life. Never destroyed: the
+// host tears Qt down first, and nothing here must outlive it in a destructor.
+struct Running {
+    std::unique_ptr<channel::BinaryMessenger> messenger;
+    StartedApp app;
+};
+} // namespace
+
+bool Application::start(const KorvoHostApi &host)
+{
+    if (!host.send || !host.set_handler)
+        return false;
+    auto *running = new Running; // lives for the process
+    running->messenger = std::make_unique<GuardedMessenger>(std::make_unique<channel::HostApiMessenger>(host));
+
+    StartupServices services;
+    services.messenger = running->messenger.get();
+    services.view = static_cast<QQuickView *>(host.view);
+    services.tracking.dsn = QString::fromUtf8(build::errorTrackingDsn);
+    services.tracking.environment = QStringLiteral("production");
+    services.tracking.release = QStringLiteral("korvo@") + QString::fromUtf8(build::version);
+    fireAndForget(runGuardedStartup(std::move(services), running->app), QStringLiteral("zone"));
+    return true;
+}
+
+} // namespace korvo

@@ -1,0 +1,15 @@
+// The application module's one exported symbol.
+#include "entry/application.h"
+
+#include <korvo/channel/hostapi.h>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Korvo_AppPlugin)
+
+extern "C" __attribute__((visibility("default"))) int korvo_app_main(const KorvoHostApi *host)
+{
+    if (!host || host->struct_size < sizeof(KorvoHostApi) || !host->view)
+        return 1;
+    return korvo::Application::start(*host) ? 0 : 1;
+}

@@ -1,0 +1,126 @@
+#include "entry/bootstrap.h"
+
+#include "core/config/configproviders.h"
+#include "core/kernel/async.h"
+#include "core/log/applog.h"
+#include "core/log/logerrorreporter.h"
+#include "core/log/logprovider.h"
+#include "core/push/deviceidentity.h"
+#include "core/push/pushproviders.h"
+#include "core/push/windowspushchannelbridge.h"
+#include "core/storage/securestore.h"
+#include "entry/uierrorhooks.h"
+#include "features/auth/data/authservice.h"
+#include "features/field_report/state/markappstart.h"
+#include "features/update/state/desktopupdater.h"
+
+#include <QLoggingCategory>
+#include <QQuickView>
+
+namespace korvo {
+
+Q_LOGGING_CATEGORY(lcStartup, "korvo.startup")
+
+namespace {
+constexpr qint64 capabilityLimitMs = 3000;
+constexpr qint64 pushRefreshIntervalS = 86400;
+const QUrl rootViewUrl(QStringLiteral("qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"));
+const QUrl failureViewUrl(QStringLiteral("qrc:/qt/qml/Korvo/App/qml/StartupFailure.qml"));
+
+std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<WindowsPushService> &push)
+{
+    std::vector<Override> overrides;
+    overrides.push_back(overrideWithValue(appConfigProvider, app.config));
+    overrides.push_back(overrideWithValue(logProvider, app.log));
+    overrides.push_back(overrideWithValue(preferencesProvider, app.preferences));
+    overrides.push_back(overrideWithValue(runningUnderTestHarnessProvider, false));
+    overrides.push_back(overrideWithValue(authServiceProvider, makeCognitoAuthService(app.config)));
+    overrides.push_back(overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(push)));
+    overrides.push_back(overrideWithValue(windowsPushDiagnosticsProvider,
+                                          std::optional<WindowsPushCapabilities>(app.capabilities)));
+    overrides.push_back(
+        overrideWithValue(localNotifierProvider, std::shared_ptr<LocalNotifier>(app.localNotifier)));
+    return overrides;
+}
+} // namespace
+
+StartedApp::StartedApp() = default;
+StartedApp::~StartedApp() = default;
+
+QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
+{
+    TimerFactory &timers = services.timers ? *services.timers : defaultTimerFactory();
+
+    // 2: the view's engine was prepared by the host; 3: the start-time mark.
+    markAppStart();
+    // 4, 5
+    app.config = std::make_shared<ProdConfig>();
+    app.preferences = PreferenceStore::load(services.preferencesPath.isEmpty() ? PreferenceStore::defaultPath()
+                                                                               : services.preferencesPath);
+
+    // 6: runs while the bridge is made and the host is asked.
+    const auto secure = services.secureStore ? services.secureStore : std::make_shared<KeychainSecureStore>();
+    const auto reconciliation = Future<void>::fromTask(
+        [](std::shared_ptr<PreferenceStore> prefs, std::shared_ptr<SecureStore> store, TimerFactory *t) -> QCoro::Task<> {
+            try {
+                co_await reconcileDeviceIdWithKeychain(*prefs, *store, *t);
+            } catch (...) {
+                reportError(std::current_exception(), QStringLiteral("device-id"), captureStackTrace());
+            }
+        }(app.preferences, secure, &timers));
+
+    // 7, 8
+    app.bridge = std::make_unique<WindowsPushChannelBridge>(*services.messenger);
+    try {
+        app.capabilities = co_await withTimeout(app.bridge->capabilities(), capabilityLimitMs, timers);
+    } catch (...) {
+        reportError(std::current_exception(), QStringLiteral("windows-push-capabilities"), captureStackTrace());
+        app.capabilities = WindowsPushCapabilities::fallback();
+    }
+    qCDebug(lcStartup).noquote() << app.capabilities.toString();
+
+    // 9, 10
+    app.localNotifier = std::make_shared<WindowsLocalNotifier>(*app.bridge);
+    co_await reconciliation;
+
+    // 11: from here on reports reach the log.
+    app.tracking = std::make_unique<ErrorTrackingClient>();
+    app.log = buildAppLog(*app.tracking);
+    app.reporter = std::make_unique<LogErrorReporter>(app.log);
+    installErrorReporter(app.reporter.get());
+
+    // 12
+    if (services.view)
+        installUiErrorHooks(*services.view->engine());
+
+    // 13: not awaited.
+    fireAndForget(initDesktopUpdater(), QStringLiteral("zone"));
+
+    // 14
+    ErrorTrackingOptions tracking = services.tracking;
+    if (tracking.environment.isEmpty())
+        tracking.environment = QStringLiteral("production");
+    app.tracking->init(tracking);
+
+    // 15
+    auto push = std::make_shared<WindowsPushService>(*app.bridge, app.capabilities, pushRefreshIntervalS);
+    app.container = std::make_unique<ProviderContainer>(startupOverrides(app, push));
+    if (services.view)
+        services.view->setSource(rootViewUrl);
+}
+
+QCoro::Task<> runGuardedStartup(StartupServices services, StartedApp &app)
+{
+    QQuickView *view = services.view;
+    try {
+        co_await bootstrap(std::move(services), app);
+        if (view && view->status() == QQuickView::Error)
+            throw std::runtime_error("the root view did not load: " + view->errors().value(0).toString().toStdString());
+    } catch (...) {
+        reportError(std::current_exception(), QStringLiteral("zone"), captureStackTrace());
+        if (view)
+            view->setSource(failureViewUrl);
+    }
+}
+
+} // namespace korvo

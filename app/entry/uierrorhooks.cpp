@@ -1,0 +1,55 @@
+#include "entry/uierrorhooks.h"
+
+#include "core/errors/reporterror.h"
+
+#include <QQmlEngine>
+
+namespace korvo {
+
+void reportQmlErrors(const QList<QQmlError> &errors)
+{
+    for (const QQmlError &error : errors) {
+        reportError(std::make_exception_ptr(QmlError(error.toString().toStdString())),
+                    QString::fromLatin1(qmlErrorContext));
+    }
+}
+
+void installUiErrorHooks(QQmlEngine &engine)
+{
+    // Warnings go to the hook, not (also) to the console.
+    engine.setOutputWarningsToStandardError(false);
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, &reportQmlErrors);
+}
+
+namespace {
+template<class Fn>
+void guarded(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (...) {
+        reportError(std::current_exception(), QStringLiteral("platform"), captureStackTrace());
+    }
+}
+} // namespace
+
+void GuardedMessenger::send(const std::string &channel, channel::Bytes message, Reply reply)
+{
+    m_inner->send(channel, std::move(message), [reply = std::move(reply)](std::optional<channel::Bytes> answer) {
+        if (reply)
+            guarded([&] { reply(std::move(answer)); });
+    });
+}
+
+void GuardedMessenger::setHandler(const std::string &channel, Handler handler)
+{
+    if (!handler) {
+        m_inner->setHandler(channel, {});
+        return;
+    }
+    m_inner->setHandler(channel, [handler = std::move(handler)](channel::Bytes message, Reply reply) {
+        guarded([&] { handler(std::move(message), reply); });
+    });
+}
+
+} // namespace korvo
