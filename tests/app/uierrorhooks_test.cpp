@@ -1,0 +1,85 @@
+#include "core/errors/reporterror.h"
+#include "entry/bootstrap.h"
+#include "entry/uierrorhooks.h"
+
+#include <korvo/channel/channels.h>
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Korvo_AppPlugin)
+
+using namespace korvo;
+
+namespace {
+struct Recorder final : ErrorReporter {
+    QStringList contexts;
+    QStringList messages;
+    Recorder() { installErrorReporter(this); }
+    ~Recorder() override { installErrorReporter(nullptr); }
+    void report(std::exception_ptr e, const QString &context, const std::optional<StackTrace> &) override
+    {
+        contexts.append(context);
+        messages.append(describeError(e));
+    }
+};
+// Hands everything to another messenger (the guard takes ownership of its inner one).
+struct Forward final : channel::BinaryMessenger {
+    explicit Forward(channel::BinaryMessenger &to) : target(to) {}
+    void send(const std::string &c, channel::Bytes m, Reply r) override { target.send(c, std::move(m), std::move(r)); }
+    void setHandler(const std::string &c, Handler h) override { target.setHandler(c, std::move(h)); }
+    channel::BinaryMessenger &target;
+};
+} // namespace
+
+TEST(UiErrorHooks, ErrorWhileAScreenBuildsIsReportedOnceWithTheQmlLabel)
+{
+    Recorder recorder;
+    QQmlEngine engine;
+    installUiErrorHooks(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nItem { width: undefinedThing.width }", QUrl(QStringLiteral("file:///virtual/Broken.qml")));
+    std::unique_ptr<QObject> item(component.create());
+    ASSERT_NE(item, nullptr); // the screen still exists: the app goes on
+    ASSERT_EQ(recorder.contexts, QStringList{QStringLiteral("qml")});
+    EXPECT_TRUE(recorder.messages.at(0).contains(QStringLiteral("undefinedThing")));
+}
+
+TEST(UiErrorHooks, ExceptionFromAHostMessageHandlerIsReportedAsPlatform)
+{
+    Recorder recorder;
+    channel::ChannelHub hub;
+    GuardedMessenger app(std::make_unique<Forward>(hub.appSide()));
+    app.setHandler("korvo/wns/events", [](channel::Bytes, channel::BinaryMessenger::Reply) {
+        throw std::runtime_error("bad event");
+    });
+    hub.hostSide().send("korvo/wns/events", channel::encodeSuccessEnvelope(channel::Value("x")), {});
+    EXPECT_EQ(recorder.contexts, QStringList{QStringLiteral("platform")});
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("bad event")});
+}
+
+TEST(StartupFailure, AFailedStartShowsTheFailureScreenAndIsReported)
+{
+    Recorder recorder;
+    QTemporaryDir dir;
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    channel::ChannelHub hub;
+    StartupServices services;
+    services.messenger = &hub.appSide();
+    services.view = &view;
+    services.preferencesPath = dir.path(); // a folder: the store cannot be read
+    StartedApp app;
+    auto task = runGuardedStartup(services, app);
+    QCoro::waitFor(task);
+    EXPECT_TRUE(recorder.contexts.contains(QStringLiteral("zone")));
+    EXPECT_EQ(view.source().fileName(), QStringLiteral("StartupFailure.qml"));
+    EXPECT_EQ(view.status(), QQuickView::Ready);
+    ASSERT_NE(view.rootObject(), nullptr);
+}
