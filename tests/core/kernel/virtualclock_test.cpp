@@ -1,6 +1,8 @@
 // The virtual clock: timers fire in time order, only when the test moves time.
+// The system timers get one smoke test on the real event loop.
 #include "clock/virtualclock.h"
 #include "core/kernel/nextturn.h"
+#include "core/kernel/systemclock.h"
 
 #include <QCoroTask>
 
@@ -102,4 +104,22 @@ TEST(VirtualClock, WallClockMovesWithItAndCanBeTheProcessDefault)
         EXPECT_EQ(clock.monotonicMs(), 90000);
     }
     EXPECT_EQ(dynamic_cast<VirtualClock *>(&korvo::defaultClock()), nullptr) << "the system clock is back";
+}
+
+TEST(SystemTimers, FireOnTheEventLoopAndStopWithTheirHandle)
+{
+    korvo::SystemTimerFactory timers;
+    bool dropped = false;
+    {
+        auto handle = timers.singleShot(0, [&] { dropped = true; });
+    }
+    int ticks = 0;
+    auto ticker = timers.repeating(1, [&] { ++ticks; });
+    const qint64 before = korvo::SystemClock().monotonicMs();
+    QCoro::waitFor(timers.sleep(20));
+
+    EXPECT_FALSE(dropped);
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(ticker.isActive());
+    EXPECT_GE(korvo::SystemClock().monotonicMs(), before);
 }

@@ -1,0 +1,25 @@
+#include "core/kernel/async.h"
+
+#include "core/errors/reporterror.h"
+
+namespace korvo {
+
+namespace {
+QCoro::Task<> guarded(QCoro::Task<> task, QString context)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        reportError(std::current_exception(), context, captureStackTrace());
+    }
+}
+} // namespace
+
+void fireAndForget(QCoro::Task<> task, QString context)
+{
+    // The returned task is dropped: QCoro lets a started coroutine run on and
+    // frees it when it ends.
+    guarded(std::move(task), std::move(context));
+}
+
+} // namespace korvo

@@ -1,0 +1,56 @@
+#pragma once
+// Helpers for coroutines that nobody awaits and for waits with a time limit.
+
+#include "core/kernel/clock.h"
+#include "core/kernel/future.h"
+
+#include <QString>
+
+namespace korvo {
+
+// Starts `task` and lets it run on. An exception that escapes it goes to
+// reportError with `context` and a stack: never lost, never fatal.
+void fireAndForget(QCoro::Task<> task, QString context);
+
+namespace detail {
+template<typename T>
+QCoro::Task<> discardResult(QCoro::Task<T> task)
+{
+    co_await task;
+}
+} // namespace detail
+
+template<typename T>
+    requires(!std::is_void_v<T>)
+void fireAndForget(QCoro::Task<T> task, QString context)
+{
+    fireAndForget(detail::discardResult<T>(std::move(task)), std::move(context));
+}
+
+// Settles like `future`, or fails with TimeoutError once `ms` have passed on
+// `timers` first. The underlying work is not cancelled.
+template<typename T>
+Future<T> withTimeout(Future<T> future, qint64 ms, TimerFactory &timers = defaultTimerFactory())
+{
+    if (future.isSettled())
+        return future;
+    auto promise = std::make_shared<Promise<T>>();
+    auto timer = std::make_shared<TimerHandle>(
+        timers.singleShot(ms, [promise, ms] { promise->setError(std::make_exception_ptr(TimeoutError(ms))); }));
+    future.whenSettled([promise, timer](const Future<T> &settled) {
+        timer->stop();
+        if (settled.hasError())
+            promise->setError(settled.error());
+        else
+            promise->setValue(settled.value());
+    });
+    return promise->future();
+}
+
+template<typename T>
+Future<T> withTimeout(QCoro::Task<T> task, qint64 ms, TimerFactory &timers = defaultTimerFactory())
+{
+    return withTimeout(Future<T>::fromTask(std::move(task)), ms, timers);
+}
+
+} // namespace korvo
