@@ -1,5 +1,7 @@
 #include "core/log/applog.h"
 
+#include "core/log/secretscrubber.h"
+
 #include "core/errors/reporterror.h"
 #include "core/log/logerrortrackingobserver.h"
 
@@ -78,6 +80,10 @@ void AppLog::append(LogRecord record, bool handledError)
         record.errorType = errorTypeName(record.error);
         record.errorMessage = describeError(record.error);
     }
+    // Records stay on the device but reach field reports and the log viewer:
+    // no token, password or credential header is ever kept in one.
+    record.message = scrubSecrets(record.message);
+    record.errorMessage = scrubSecrets(record.errorMessage);
     if (record.title.isEmpty()) {
         if (!record.key.isEmpty())
             record.title = titleFor(record.key);

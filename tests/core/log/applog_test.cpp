@@ -174,3 +174,14 @@ TEST(AppLog, RecordsTakeTheirTimeFromTheClock)
 }
 
 } // namespace
+
+TEST_F(AppLogTest, RecordsNeverKeepCredentials)
+{
+    log->info(u"http-request"_s, u"[GET] https://api.example/x?token=abc123\nAuthorization: Bearer eyJhbGciOi.eyJzdWIi.c2lnbmF0dXJl"_s);
+    log->handle(std::make_exception_ptr(std::runtime_error("refresh failed for password=hunter2")), u"login"_s);
+    for (const LogRecord &r : log->history()) {
+        EXPECT_FALSE(r.text().contains(u"abc123"_s)) << r.text().toStdString();
+        EXPECT_FALSE(r.text().contains(u"eyJzdWIi"_s)) << r.text().toStdString();
+        EXPECT_FALSE(r.text().contains(u"hunter2"_s)) << r.text().toStdString();
+    }
+}
