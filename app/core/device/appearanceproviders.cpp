@@ -1,0 +1,63 @@
+#include "core/device/appearanceproviders.h"
+
+#include "core/config/configproviders.h"
+#include "core/device/portalappearancesource.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+const QString appearanceModeKey = u"appearance_mode"_s;
+} // namespace
+
+const Provider<std::shared_ptr<AppearanceSignalsSource>> appearanceSignalsSourceProvider(
+    u"appearanceSignalsSourceProvider"_s,
+    [](Ref &) -> std::shared_ptr<AppearanceSignalsSource> { return std::make_shared<PortalAppearanceSource>(); },
+    KeepAlive);
+
+PlatformAppearanceSignals::~PlatformAppearanceSignals()
+{
+    QObject::disconnect(m_observer);
+}
+
+AppearanceSignals PlatformAppearanceSignals::build()
+{
+    const auto source = ref().watch(appearanceSignalsSourceProvider);
+    QObject::disconnect(m_observer);
+    const AliveGuard alive = guard();
+    m_observer = QObject::connect(source.get(), &AppearanceSignalsSource::changed, source.get(),
+                                  [this, alive, weak = std::weak_ptr(source)] {
+                                      const auto live = weak.lock();
+                                      if (alive && mounted() && live)
+                                          setState(live->read());
+                                  });
+    ref().onDispose([connection = m_observer] { QObject::disconnect(connection); });
+    return source->read();
+}
+
+const NotifierProvider<PlatformAppearanceSignals> platformAppearanceSignalsProvider(
+    u"platformAppearanceSignalsProvider"_s, KeepAlive);
+
+AppearanceMode AppearanceModeNotifier::build()
+{
+    const auto preferences = ref().watch(preferencesProvider);
+    return appearanceModeFromName(preferences->getString(appearanceModeKey));
+}
+
+void AppearanceModeNotifier::mode(AppearanceMode mode)
+{
+    ref().read(preferencesProvider)->setString(appearanceModeKey, appearanceModeName(mode));
+    setState(mode);
+}
+
+const NotifierProvider<AppearanceModeNotifier> appearanceModeProvider(u"appearanceModeProvider"_s);
+
+const Provider<AppearanceMode> resolvedAppearanceProvider(u"resolvedAppearanceProvider"_s, [](Ref &ref) {
+    const AppearanceMode choice = ref.watch(appearanceModeProvider);
+    if (choice != AppearanceMode::system)
+        return choice;
+    return resolveAppearance(choice, ref.watch(platformAppearanceSignalsProvider));
+});
+
+} // namespace korvo
