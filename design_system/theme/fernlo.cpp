@@ -1,6 +1,5 @@
 #include "design_system/theme/fernlo.h"
 
-#include "design_system/color/fernlobrandcolor.h"
 #include "design_system/color/legibility.h"
 
 #include <QHash>
@@ -128,12 +127,6 @@ QColor Fernlo::readableForeground(const QColor &background, const QColor &prefer
 QColor Fernlo::textGradeOf(const QColor &text, const QColor &background) const
 {
     return ds::textGradeOf(text, background);
-}
-
-QVariant Fernlo::brandColor(const QString &name) const
-{
-    const auto color = fernloBrandColor(name, flColors(m_theme.get()));
-    return color ? QVariant::fromValue(*color) : QVariant();
 }
 
 namespace {

@@ -81,8 +81,6 @@ public:
     Q_INVOKABLE [[nodiscard]] QColor readableForeground(const QColor &background, const QColor &preferred,
                                                         const QColor &fallback) const;
     Q_INVOKABLE [[nodiscard]] QColor textGradeOf(const QColor &text, const QColor &background) const;
-    // The brand colour of a dashboard colour name in the current colours; undefined when none.
-    Q_INVOKABLE [[nodiscard]] QVariant brandColor(const QString &name) const;
 
 Q_SIGNALS:
     void appearanceChanged();

@@ -5,6 +5,8 @@
 
 namespace korvo::ds {
 
+// QML reaches the values through the enum's name, because QML looks up only
+// upper-case names directly on a type: KorvoFormFactor.KorvoFormFactor.medium.
 namespace KorvoFormFactorNs {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(KorvoFormFactor)

@@ -5,7 +5,8 @@
 
 namespace korvo::ds {
 
-// Holder namespace so QML reads the modes as AppearanceMode.dark and so on.
+// QML reaches the values through the enum's name, because QML looks up only
+// upper-case names directly on a type: AppearanceMode.AppearanceMode.dark.
 namespace AppearanceModeNs {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(AppearanceMode)

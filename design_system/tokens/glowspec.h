@@ -7,6 +7,8 @@
 
 namespace korvo::ds {
 
+// QML: GlowTechnique.GlowTechnique.bakedSprite (lower-case values are reached
+// through the enum's name).
 namespace GlowTechniqueNs {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(GlowTechnique)
@@ -45,7 +47,7 @@ struct GlowSpec
     QML_VALUE_TYPE(glowSpec)
     Q_PROPERTY(QColor color MEMBER color CONSTANT)
     Q_PROPERTY(double blurRadius MEMBER blurRadius CONSTANT)
-    Q_PROPERTY(korvo::ds::GlowTechnique technique MEMBER technique CONSTANT)
+    Q_PROPERTY(korvo::ds::GlowTechniqueNs::GlowTechnique technique MEMBER technique CONSTANT)
     Q_PROPERTY(double intensity MEMBER intensity CONSTANT)
 
 public:

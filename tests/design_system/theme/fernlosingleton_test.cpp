@@ -1,0 +1,157 @@
+#include "design_system/theme/fernlo.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
+
+using namespace Qt::StringLiterals;
+using namespace korvo::ds;
+
+namespace {
+
+// QML reading the singleton the way components do.
+constexpr auto kProbe = R"(
+import QtQuick
+import Korvo.DesignSystem
+QtObject {
+    property color surface: Fernlo.colors.surface
+    property bool hasHighlight: Fernlo.colors.hasHighlight
+    property real minTarget: Fernlo.spacing.minTarget
+    property int bodyPixels: Fernlo.type.body.font.pixelSize
+    property real bodySize: Fernlo.type.body.fontSize
+    property real dialogRadius: Fernlo.elevation.dialogRadius
+    property int quick: Fernlo.motion.quick
+    property int curveType: Fernlo.motion.curve.type
+    property bool plain: Fernlo.effects.criticalEmphasis.plain
+    property bool criticalGlow: Fernlo.effects.criticalEmphasis.hasGlow
+    property real glowBlur: Fernlo.effects.criticalEmphasis.glow.blurRadius
+    property bool analytic: Fernlo.effects.criticalEmphasis.glow.technique === GlowTechnique.GlowTechnique.analyticRRect
+    property real intensity: Fernlo.effects.intensity
+    property color track: Fernlo.dataViz.track
+    property bool dark: Fernlo.dark
+    property bool isHighContrast: Fernlo.appearance === AppearanceMode.AppearanceMode.highContrast
+    property int compact: Fernlo.formFactorFor(599.9)
+    property int medium: Fernlo.formFactorFor(600)
+    property int large: Fernlo.formFactorFor(1200)
+    property bool mediumMatches: Fernlo.formFactorFor(800) === KorvoFormFactor.KorvoFormFactor.medium
+    property color graded: Fernlo.textGradeOf("#ffc53d", "#ffffff")
+    property color badge: Fernlo.readableForeground("#ffffff", "#ffffff", "#000000")
+}
+)";
+
+class FernloSingletonTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(&m_engine);
+        component.setData(kProbe, QUrl(u"qrc:/test/probe.qml"_s));
+        m_probe.reset(component.create());
+        ASSERT_TRUE(m_probe) << component.errorString().toStdString();
+        m_fernlo = Fernlo::of(m_probe.get());
+        ASSERT_NE(m_fernlo, nullptr);
+    }
+
+    QVariant read(const char *name) const { return m_probe->property(name); }
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_probe;
+    Fernlo *m_fernlo = nullptr;
+};
+
+TEST_F(FernloSingletonTest, QmlReadsTheDarkThemeByDefault)
+{
+    EXPECT_EQ(m_fernlo->appearance(), AppearanceMode::dark);
+    EXPECT_EQ(m_fernlo->theme(), fernloTheme(AppearanceMode::dark));
+    EXPECT_EQ(read("surface").value<QColor>().rgba(), 0xFF121A21u);
+    EXPECT_TRUE(read("hasHighlight").toBool());
+    EXPECT_EQ(read("minTarget").toDouble(), 44);
+    EXPECT_EQ(read("bodyPixels").toInt(), 15);
+    EXPECT_EQ(read("dialogRadius").toDouble(), 24);
+    EXPECT_EQ(read("quick").toInt(), 200);
+    EXPECT_EQ(read("curveType").toInt(), int(QEasingCurve::OutCubic));
+    EXPECT_FALSE(read("plain").toBool());
+    EXPECT_TRUE(read("criticalGlow").toBool());
+    EXPECT_EQ(read("glowBlur").toDouble(), 16);
+    EXPECT_TRUE(read("analytic").toBool());
+    EXPECT_EQ(read("track").value<QColor>().rgba(), 0xFF617381u);
+    EXPECT_TRUE(read("dark").toBool());
+    EXPECT_EQ(read("compact").toInt(), int(KorvoFormFactor::compact));
+    EXPECT_EQ(read("medium").toInt(), int(KorvoFormFactor::medium));
+    EXPECT_EQ(read("large").toInt(), int(KorvoFormFactor::large));
+    EXPECT_TRUE(read("mediumMatches").toBool());
+    EXPECT_GE(m_fernlo->contrastRatio(read("graded").value<QColor>(), Qt::white), 4.5);
+    EXPECT_EQ(read("badge").value<QColor>(), QColor(Qt::black));
+
+    // C++ items created by QML reach the same theme through the accessors.
+    EXPECT_EQ(flColors(m_probe.get()), FernloColors::dark());
+    EXPECT_EQ(flSpacing(m_probe.get()).minTarget, 44);
+}
+
+TEST_F(FernloSingletonTest, SwitchingTheAppearanceUpdatesBindings)
+{
+    QSignalSpy themeSpy(m_fernlo, &Fernlo::themeChanged);
+    QSignalSpy modeSpy(m_fernlo, &Fernlo::appearanceChanged);
+
+    m_fernlo->setAppearance(AppearanceMode::highContrast);
+    EXPECT_EQ(themeSpy.count(), 1);
+    EXPECT_EQ(modeSpy.count(), 1);
+    EXPECT_EQ(m_fernlo->theme(), fernloTheme(AppearanceMode::highContrast));
+    EXPECT_TRUE(read("isHighContrast").toBool());
+    EXPECT_FALSE(read("dark").toBool());
+    EXPECT_EQ(read("surface").value<QColor>().rgba(), 0xFFFFFFFFu);
+    EXPECT_EQ(read("minTarget").toDouble(), 48);
+    EXPECT_EQ(read("bodySize").toDouble(), 18);
+    EXPECT_TRUE(read("plain").toBool());
+    EXPECT_FALSE(read("hasHighlight").toBool());
+
+    m_fernlo->setAppearance(AppearanceMode::highContrast);
+    EXPECT_EQ(themeSpy.count(), 1) << "no signal without a change";
+
+    // The app may also switch from QML.
+    QQmlExpression toLight(qmlContext(m_probe.get()), m_probe.get(),
+                           u"Fernlo.appearance = AppearanceMode.AppearanceMode.light"_s);
+    (void)toLight.evaluate();
+    EXPECT_FALSE(toLight.hasError()) << toLight.error().toString().toStdString();
+    EXPECT_EQ(m_fernlo->appearance(), AppearanceMode::light);
+    EXPECT_EQ(read("surface").value<QColor>().rgba(), 0xFFFFFFFFu);
+    EXPECT_EQ(read("minTarget").toDouble(), 44);
+
+    m_fernlo->setWallMount(true);
+    EXPECT_EQ(m_fernlo->theme(), wallMountOverlay(fernloTheme(AppearanceMode::light)));
+    m_fernlo->setAppearance(AppearanceMode::dark);
+    EXPECT_DOUBLE_EQ(read("intensity").toDouble(), 0.6);
+    m_fernlo->setWallMount(false);
+    EXPECT_DOUBLE_EQ(read("intensity").toDouble(), 1.0);
+    EXPECT_EQ(m_fernlo->theme(), fernloTheme(AppearanceMode::dark));
+}
+
+TEST_F(FernloSingletonTest, TransitionBlendsThenLandsOnTheCachedTheme)
+{
+    m_fernlo->setTransitionDuration(120);
+    QSignalSpy themeSpy(m_fernlo, &Fernlo::themeChanged);
+    m_fernlo->setAppearance(AppearanceMode::highContrast);
+    EXPECT_EQ(m_fernlo->targetTheme(), fernloTheme(AppearanceMode::highContrast));
+
+    bool sawBlend = false;
+    for (int i = 0; i < 100 && m_fernlo->theme() != m_fernlo->targetTheme(); ++i) {
+        themeSpy.wait(100);
+        const double minTarget = flSpacing(m_fernlo->theme().get()).minTarget;
+        sawBlend = sawBlend || (minTarget > 44 && minTarget < 48);
+    }
+    EXPECT_EQ(m_fernlo->theme(), fernloTheme(AppearanceMode::highContrast));
+    EXPECT_TRUE(sawBlend);
+    EXPECT_EQ(read("minTarget").toDouble(), 48);
+}
+
+} // namespace
