@@ -5,6 +5,8 @@
 #include "eventchannel.h"
 #include "hosttext.h"
 #include "notificationmodule.h"
+#include "plugins/deeplinks/deeplinkplugin.h"
+#include "plugins/deeplinks/singleinstance.h"
 #include "pushlog.h"
 #include "uidispatcher.h"
 #include "wnsbridge.h"
@@ -70,6 +72,12 @@ bool HandleStartupActivation(ActivationSource &activation)
 
 int RunHost(const HostPlatforms &platforms, HostOptions options)
 {
+    // Deep links first: a launch that hands over to the running instance
+    // ends before anything below is set up or registered.
+    std::unique_ptr<SingleInstance> instance;
+    if (const std::optional<int> handedOver = StartDeepLinks(options.arguments, options.instanceSocket, instance))
+        return *handedOver;
+
     platforms.console.Attach();
     platforms.apartment.Enter();
     CreateUiDispatcher();

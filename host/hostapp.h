@@ -2,6 +2,11 @@
 // Start-up and shutdown of the host program: prepare the process, bind the
 // runtime, set up push and notifications, read how the process was started,
 // then run the main window with the engine until it closes.
+//
+// Before all of these, the deep-link step takes the launch's link and, when
+// an instance socket is given, checks for a running instance: a launch that
+// hands its link (or its wish to see the window) to that instance ends there,
+// having registered nothing. The other steps keep their order.
 
 #include "platform/hostplatforms.h"
 #include "pushmodule.h"
@@ -18,11 +23,13 @@ struct HostOptions {
     std::vector<std::string> arguments;
     bool exitOnFirstFrame = false;
     QString remoteId; // the application's push identity; empty: the build's setting
+    QString instanceSocket; // the single-instance socket; empty: no check, every launch runs
 };
 
-// Answers the exit code: 0 after the window closed or a launch that only
-// delivered a background push, 1 when the window or the engine could not be
-// created.
+// Answers the exit code: 0 after the window closed, a launch that only
+// delivered a background push or one handed to the running instance, 1 when
+// the window or the engine could not be created or the running instance did
+// not answer.
 [[nodiscard]] int RunHost(const HostPlatforms &platforms, HostOptions options);
 
 [[nodiscard]] BootstrapResult BootstrapAppRuntime(AppRuntime &runtime, bool packaged);

@@ -1,20 +1,25 @@
 #include "hostplugins.h"
 
+#include "plugins/deeplinks/deeplinkplugin.h"
+
 #include <array>
 
 namespace korvo::host {
 
 namespace {
 
-// On Linux the application reaches each of these services directly through
+// On Linux the application reaches most of these services directly through
 // Qt or a Debian library inside its own module, so the host has nothing to
 // set up for them. The entries stay so that the engine's registration order
 // and names are the same everywhere, and a service that one day needs host
 // support gets it here.
 
-// Links that open the app arrive as command-line arguments (the desktop
-// entry's %u), which the host already passes to the application.
-void RegisterDeepLinks(PluginRegistrar &) {}
+// Links that open the app: the launch's own and those of later launches,
+// which reach this instance over its single-instance socket.
+void RegisterDeepLinks(PluginRegistrar &registrar)
+{
+    DeepLinkPlugin::Instance().Register(registrar.messenger(), registrar.view());
+}
 // The application checks for and downloads installers itself over HTTP.
 void RegisterAutoUpdater(PluginRegistrar &) {}
 // The application reads connectivity from QNetworkInformation.

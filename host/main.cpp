@@ -2,6 +2,7 @@
 #include "hostapp.h"
 #include "hosttext.h"
 #include "platform/linuxplatforms.h"
+#include "plugins/deeplinks/singleinstance.h"
 
 #include <QApplication>
 
@@ -16,5 +17,6 @@ int main(int argc, char **argv)
     options.programFolder = QCoreApplication::applicationDirPath();
     options.arguments = std::move(arguments);
     options.exitOnFirstFrame = qEnvironmentVariable("KORVO_EXIT_ON_FIRST_FRAME") == QLatin1String("1");
+    options.instanceSocket = korvo::host::SingleInstance::DefaultSocketPath(options.programFolder);
     return korvo::host::RunHost(platforms.platforms(), std::move(options));
 }

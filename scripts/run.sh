@@ -12,6 +12,7 @@ export CCACHE_NOHASHDIR=1
 build="$root/build-dev"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_DEV_BUILD=ON >/dev/null
 cmake --build "$build" --target korvo app korvo-devserver
+command -v xdg-mime >/dev/null && host/plugins/deeplinks/register-desktop-entry.sh "$build/bin/korvo.desktop" || true
 
 "$build/bin/korvo-devserver" &
 server=$!

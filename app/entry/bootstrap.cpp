@@ -1,6 +1,7 @@
 #include "entry/bootstrap.h"
 
 #include "core/config/configproviders.h"
+#include "core/deeplinks/deeplinkproviders.h"
 #include "core/kernel/async.h"
 #include "core/log/applog.h"
 #include "core/log/logerrorreporter.h"
@@ -104,7 +105,10 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
 
     // 15
     auto push = std::make_shared<WindowsPushService>(*app.bridge, app.capabilities, pushRefreshIntervalS);
-    app.container = std::make_unique<ProviderContainer>(startupOverrides(app, push));
+    std::vector<Override> overrides = startupOverrides(app, push);
+    // The deep-link source on the host's channels, made when first read.
+    overrides.push_back(deepLinkSourceOverride(*services.messenger));
+    app.container = std::make_unique<ProviderContainer>(std::move(overrides));
     if (services.view)
         services.view->setSource(rootViewUrl);
 }
