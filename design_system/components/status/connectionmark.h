@@ -1,0 +1,49 @@
+#pragma once
+
+#include "design_system/components/status/connectionstatus.h"
+
+#include <QColor>
+#include <QLineF>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace korvo::ds {
+
+struct FernloColors;
+
+// What the connection indicator draws for each status, as plain functions the
+// painted item and the tests share.
+enum class ConnectionMarkKind {
+    Dot,      // filled circle
+    FlatLine, // the heartbeat line at zero amplitude
+    Ring,     // hollow circle
+};
+
+struct ConnectionMarkGeometry
+{
+    ConnectionMarkKind kind = ConnectionMarkKind::Dot;
+    QColor color;
+    QRectF circle;     // Dot: the filled disc; Ring: the stroke's centre line
+    QLineF line;       // FlatLine
+    double strokeWidth = 0;
+};
+
+inline constexpr double kRingStrokeWidth = 1.5;
+inline constexpr double kFlatLineStrokeWidth = 2.0;
+inline constexpr double kBreathLowOpacity = 0.8;
+
+[[nodiscard]] QString connectionStatusLabel(ConnectionStatus status);
+[[nodiscard]] ConnectionMarkKind connectionMarkKind(ConnectionStatus status);
+[[nodiscard]] QColor connectionMarkColor(ConnectionStatus status, const FernloColors &colors);
+// The mark of `status` filling a square of `side`.
+[[nodiscard]] ConnectionMarkGeometry connectionMarkGeometry(ConnectionStatus status, const FernloColors &colors,
+                                                            double side);
+void paintConnectionMark(QPainter &painter, const ConnectionMarkGeometry &mark, double opacity = 1.0);
+
+// Opacity of the breathing live dot at `phase` in [0, 1) of one full cycle
+// (0.8 up to 1.0 and back, each way eased in and out).
+[[nodiscard]] double breathOpacity(double phase);
+
+} // namespace korvo::ds

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+
+#include <limits>
+#include <memory>
+#include <optional>
+
+class QQuickItem;
+
+namespace korvo::ds {
+
+// What a text element at some place in the item tree inherits: the ambient
+// font and the platform's bold-text request. (Qt's text layout takes no
+// locale or text scale, so neither is part of it.)
+struct TextEnvironment
+{
+    QFont ambientFont;
+    bool boldText = false;
+};
+
+// The environment of `context`: the font of the nearest control or window
+// that carries one (else the application font); no platform on which Korvo
+// runs asks for bold text.
+[[nodiscard]] TextEnvironment textEnvironmentOf(const QQuickItem *context);
+
+// Measures a text exactly as a plain-text element would lay it out: left to
+// right, wrapped at word boundaries, limited to maxLines when given. Lay it
+// out once, read what is needed and drop it.
+class PaintedTextPainter {
+public:
+    PaintedTextPainter(const QString &text, const QFont &font, std::optional<int> maxLines);
+
+    // Without a maximum width the text takes its natural width.
+    void layout(double maxWidth = std::numeric_limits<double>::infinity());
+
+    [[nodiscard]] QFont font() const;
+    [[nodiscard]] std::optional<int> maxLines() const;
+    // The laid-out width: the widest line, at most the maximum width.
+    [[nodiscard]] double width() const;
+    [[nodiscard]] double height() const;
+    [[nodiscard]] int lineCount() const;
+    [[nodiscard]] bool didExceedMaxLines() const;
+
+private:
+    QTextLayout m_layout;
+    std::optional<int> m_maxLines;
+    double m_width = 0;
+    double m_height = 0;
+    int m_lines = 0;
+    bool m_exceeded = false;
+};
+
+// A painter for `text` in `style` at `context`. Attributes the style leaves
+// unset (its QFont resolve mask) are filled from the ambient font; a platform
+// request for bold text sets weight 700.
+[[nodiscard]] std::unique_ptr<PaintedTextPainter> paintedTextPainter(const TextEnvironment &environment,
+                                                                     const QFont &style, const QString &text,
+                                                                     std::optional<int> maxLines = std::nullopt);
+[[nodiscard]] std::unique_ptr<PaintedTextPainter> paintedTextPainter(const QQuickItem *context, const QFont &style,
+                                                                     const QString &text,
+                                                                     std::optional<int> maxLines = std::nullopt);
+
+} // namespace korvo::ds

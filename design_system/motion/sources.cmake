@@ -1,0 +1,18 @@
+# Motion: the budget of looping animations and the disable-animations flag.
+list(APPEND DS_SOURCES
+  motion/framescheduler.h
+  motion/framescheduler.cpp
+  motion/ambientmotionledger.h
+  motion/ambientmotionledger.cpp
+  motion/ambientmotionscope.h
+  motion/ambientmotionscope.cpp
+  motion/ambientloop.h
+  motion/ambientloop.cpp
+  motion/korvomotionsettings.h
+  motion/korvomotionsettings.cpp
+  motion/platformanimationpreference.h
+  motion/platformanimationpreference.cpp
+)
+list(APPEND DS_LIBS Qt6::DBus)
+# The QML type registrar of Qt 6.4 includes headers by file name only.
+include_directories(${CMAKE_CURRENT_SOURCE_DIR}/motion)

@@ -1,0 +1,205 @@
+#include "qmlfixture.h"
+
+#include "design_system/components/status/connectionindicatoritem.h"
+#include "design_system/components/status/connectionmark.h"
+#include "design_system/motion/ambientmotionscope.h"
+#include "render/offscreenrender.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+using namespace korvo::ds;
+
+namespace {
+
+TEST(ConnectionMark, EachStatusHasItsLabelMarkAndColour)
+{
+    const FernloColors &c = FernloColors::dark();
+    struct Row
+    {
+        ConnectionStatus status;
+        QString label;
+        ConnectionMarkKind kind;
+        QColor color;
+    };
+    const Row rows[] = {
+        {ConnectionStatus::Live, u"Connection live"_s, ConnectionMarkKind::Dot, c.success},
+        {ConnectionStatus::Delayed, u"Connection delayed"_s, ConnectionMarkKind::Dot, c.warning},
+        {ConnectionStatus::Offline, u"Connection offline"_s, ConnectionMarkKind::Dot, c.critical},
+        {ConnectionStatus::Stale, u"Connection stale"_s, ConnectionMarkKind::FlatLine, c.stale},
+        {ConnectionStatus::Loading, u"Loading data"_s, ConnectionMarkKind::Ring, c.textMuted},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label.toStdString());
+        EXPECT_EQ(connectionStatusLabel(row.status), row.label);
+        const ConnectionMarkGeometry mark = connectionMarkGeometry(row.status, c, 8);
+        EXPECT_EQ(mark.kind, row.kind);
+        EXPECT_EQ(mark.color, row.color);
+    }
+}
+
+TEST(ConnectionMark, StaleIsAStraightLineAcrossTheMiddleAndLoadingARingInside)
+{
+    const auto stale = connectionMarkGeometry(ConnectionStatus::Stale, FernloColors::light(), 8);
+    EXPECT_EQ(stale.line, QLineF(0, 4, 8, 4));
+    EXPECT_EQ(stale.strokeWidth, 2.0);
+    const auto ring = connectionMarkGeometry(ConnectionStatus::Loading, FernloColors::light(), 8);
+    EXPECT_EQ(ring.strokeWidth, 1.5);
+    EXPECT_EQ(ring.circle, QRectF(0.75, 0.75, 6.5, 6.5));
+    EXPECT_EQ(connectionMarkGeometry(ConnectionStatus::Live, FernloColors::light(), 8).circle, QRectF(0, 0, 8, 8));
+}
+
+TEST(ConnectionMark, BreathRunsFromPointEightToOneAndBack)
+{
+    EXPECT_NEAR(breathOpacity(0.0), 0.8, 1e-9);
+    EXPECT_NEAR(breathOpacity(0.25), 0.9, 1e-6); // half way up, eased symmetrically
+    EXPECT_NEAR(breathOpacity(0.5), 1.0, 1e-9);
+    EXPECT_NEAR(breathOpacity(0.75), 0.9, 1e-6);
+    EXPECT_NEAR(breathOpacity(1.0), 0.8, 1e-9);
+    EXPECT_LT(breathOpacity(0.05), 0.81); // eased in: slow at the bottom
+}
+
+QColor pixel(const QImage &image, int x, int y) { return image.pixelColor(x, y); }
+
+bool near(const QColor &a, const QColor &b, int tolerance = 40)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+TEST(ConnectionIndicator, DrawsAFlatLineForStaleAndAnUnfilledRingForLoading)
+{
+    QQmlEngine engine;
+    const QString source = uR"(
+import QtQuick
+import Korvo.DesignSystem
+Rectangle {
+    color: "white"
+    ConnectionIndicator { status: %1; side: 32 }
+}
+)"_s;
+    const QImage stale = korvo::testing::renderItemToImage(engine, source.arg(u"ConnectionStatus.Stale"_s), {32, 32});
+    ASSERT_FALSE(stale.isNull());
+    const QColor staleColor = FernloColors::dark().stale; // the theme starts dark
+    for (int x : {4, 16, 28}) {
+        EXPECT_TRUE(near(pixel(stale, x, 16), staleColor)) << x;
+        EXPECT_TRUE(near(pixel(stale, x, 8), Qt::white)) << x; // nothing above: no wave
+        EXPECT_TRUE(near(pixel(stale, x, 24), Qt::white)) << x;
+    }
+
+    const QImage loading =
+        korvo::testing::renderItemToImage(engine, source.arg(u"ConnectionStatus.Loading"_s), {32, 32});
+    ASSERT_FALSE(loading.isNull());
+    EXPECT_TRUE(near(pixel(loading, 16, 16), Qt::white));  // hollow
+    EXPECT_FALSE(near(pixel(loading, 16, 0), Qt::white));  // the ring at the top edge
+    EXPECT_FALSE(near(pixel(loading, 0, 16), Qt::white));
+}
+
+const char *const kScoped = R"(
+import QtQuick
+import Korvo.DesignSystem
+Item {
+    AmbientMotionScope {
+        objectName: "scope"
+        ledger: AmbientMotionLedger {}
+        ConnectionIndicator { objectName: "mark"; status: ConnectionStatus.Delayed }
+    }
+}
+)";
+
+struct Scoped
+{
+    explicit Scoped(test::QmlFixture &f)
+    {
+        root = f.create(QString::fromUtf8(kScoped));
+        mark = root->findChild<ConnectionIndicatorItem *>(u"mark"_s);
+        ledger = root->findChild<AmbientMotionScope *>(u"scope"_s)->ledger();
+    }
+    QQuickItem *root = nullptr;
+    ConnectionIndicatorItem *mark = nullptr;
+    AmbientMotionLedger *ledger = nullptr;
+};
+
+TEST(ConnectionIndicator, BreathesOnlyOnceTheBudgetGrantsASlot)
+{
+    test::QmlFixture f;
+    Scoped s(f);
+    ASSERT_TRUE(s.mark && s.ledger);
+    auto alarmA = s.ledger->acquire(AmbientPriority::AlarmBreath);
+    auto alarmB = s.ledger->acquire(AmbientPriority::AlarmBreath);
+
+    s.mark->setStatus(ConnectionStatus::Live);
+    EXPECT_EQ(s.ledger->handleCount(), 3);
+    EXPECT_FALSE(s.mark->breathing());
+    EXPECT_EQ(s.mark->markOpacity(), 1.0);
+
+    QSignalSpy breathing(s.mark, &ConnectionIndicatorItem::breathingChanged);
+    alarmA->release();
+    EXPECT_TRUE(s.mark->breathing());
+    EXPECT_EQ(breathing.count(), 1);
+
+    // Losing the slot again stills the dot at full opacity.
+    auto alarmC = s.ledger->acquire(AmbientPriority::AlarmBreath);
+    EXPECT_FALSE(s.mark->breathing());
+    EXPECT_EQ(s.mark->markOpacity(), 1.0);
+}
+
+TEST(ConnectionIndicator, LeavingLiveReleasesTheSlotAndShowsAStillDot)
+{
+    test::QmlFixture f;
+    Scoped s(f);
+    s.mark->setStatus(ConnectionStatus::Live);
+    EXPECT_TRUE(s.mark->breathing());
+    EXPECT_EQ(s.ledger->handleCount(), 1);
+
+    s.mark->setStatus(ConnectionStatus::Delayed);
+    EXPECT_FALSE(s.mark->breathing());
+    EXPECT_EQ(s.mark->markOpacity(), 1.0);
+    EXPECT_EQ(s.ledger->handleCount(), 0);
+    EXPECT_EQ(s.mark->label(), u"Connection delayed"_s);
+}
+
+TEST(ConnectionIndicator, WithAnimationsDisabledNeverAcquiresNorBreathes)
+{
+    test::QmlFixture f;
+    f.motion->setReduceMotion(true);
+    Scoped s(f);
+    s.mark->setStatus(ConnectionStatus::Live);
+    EXPECT_EQ(s.ledger->handleCount(), 0);
+    EXPECT_FALSE(s.mark->breathing());
+
+    f.motion->setReduceMotion(false);
+    EXPECT_TRUE(s.mark->breathing());
+}
+
+TEST(ConnectionIndicator, WithoutAScopeBreathesFreely)
+{
+    test::QmlFixture f;
+    QQuickItem *root = f.create(uR"(
+import QtQuick
+import Korvo.DesignSystem
+Item { ConnectionIndicator { objectName: "mark"; status: ConnectionStatus.Live } }
+)"_s);
+    auto *mark = root->findChild<ConnectionIndicatorItem *>(u"mark"_s);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->breathing());
+    EXPECT_GE(mark->markOpacity(), 0.8);
+    EXPECT_EQ(mark->implicitWidth(), 8.0);
+}
+
+TEST(ConnectionIndicator, AnnouncesEachStatusByName)
+{
+    test::QmlFixture f;
+    Scoped s(f);
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(s.mark);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(QAccessible::Name), u"Connection delayed"_s);
+    EXPECT_EQ(node->role(), QAccessible::StaticText);
+    s.mark->setStatus(ConnectionStatus::Offline);
+    EXPECT_EQ(node->text(QAccessible::Name), u"Connection offline"_s);
+}
+
+} // namespace
