@@ -28,14 +28,27 @@ for p in "${PACKAGES[@]}"; do
   [ "$status" = "installed" ] || missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "setup: all ${#PACKAGES[@]} packages present"
-  exit 0
-fi
-
-echo "setup: installing ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Node and npm only fetch the icon font's sources below; any install will do.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#PACKAGES[@]} packages present"
+else
+  echo "setup: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The icon font is built from the pinned lucide-static package (tools/lucide,
+# git-ignored node_modules); install it when the pinned version is not there.
+LUCIDE_DIR="$(cd "$(dirname "$0")/.." && pwd)/tools/lucide"
+lucide_want=$(node -p "require('$LUCIDE_DIR/package-lock.json').packages['node_modules/lucide-static'].version")
+lucide_have=$(node -p "require('$LUCIDE_DIR/node_modules/lucide-static/package.json').version" 2>/dev/null || true)
+if [ "$lucide_want" != "$lucide_have" ]; then
+  echo "setup: installing lucide-static $lucide_want"
+  (cd "$LUCIDE_DIR" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+fi

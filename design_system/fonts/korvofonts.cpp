@@ -1,0 +1,66 @@
+#include "design_system/fonts/korvofonts.h"
+
+#include "design_system/icons/korvoicons.h"
+#include "design_system/tokens/fernlotextstyle.h"
+#include "design_system/tokens/fernlotypography.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo::ds {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFonts, "korvo.ds.fonts")
+
+constexpr auto kFontDir = ":/qt/qml/Korvo/DesignSystem/fonts"_L1;
+
+
+bool registerOnce()
+{
+    bool ok = true;
+    for (const QString &file : bundledFontFiles()) {
+        if (QFontDatabase::addApplicationFont(file) < 0) {
+            qCWarning(lcFonts) << "could not load font" << file;
+            ok = false;
+        }
+    }
+    setFernloFontFamilyResolver([](const QString &family, const QStringList &features) {
+        return family == QStringView(kFernloFontFamily) ? interFamilyFor(features) : family;
+    });
+    return ok;
+}
+
+} // namespace
+
+QString interFamilyFor(const QStringList &features, double opticalSize)
+{
+    if (features.contains(u"zero"_s) || features.contains(u"cv05"_s))
+        return QString::fromUtf16(kInterMonoFamily);
+    if (opticalSize >= kInterDisplayOpticalSize)
+        return QString::fromUtf16(kInterDisplayFamily);
+    if (features.contains(u"tnum"_s))
+        return QString::fromUtf16(kInterTabularFamily);
+    return QString::fromUtf16(kInterTextFamily);
+}
+
+QStringList bundledFontFiles()
+{
+    QStringList files;
+    const QDir dir(kFontDir);
+    for (const QString &name : dir.entryList({u"*.otf"_s}, QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    files << iconFontFile();
+    return files;
+}
+
+bool registerDesignSystemFonts()
+{
+    static const bool ok = registerOnce();
+    return ok;
+}
+
+} // namespace korvo::ds
