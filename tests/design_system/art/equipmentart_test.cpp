@@ -1,4 +1,5 @@
 #include "design_system/art/equipmentart.h"
+#include "design_system/art/equipmentartitem.h"
 #include "design_system/art/tintedpicture.h"
 
 #include <QImage>
@@ -120,4 +121,16 @@ TEST(EquipmentArtTest, PaintsTintedFittedAndClipped)
     }
     EXPECT_GT(inked, 200);
     EXPECT_TRUE(partial); // anti-aliased edges keep their coverage
+}
+
+// Given a height, the item's width follows the drawing's proportions.
+TEST(EquipmentArtTest, ItemWidthFollowsItsHeight)
+{
+    EquipmentArtItem item;
+    item.setType(chiller);
+    item.setHeight(22);
+    const QSizeF natural = TintedPicture::naturalSize(EquipmentArt::pictureOf(chiller));
+    EXPECT_DOUBLE_EQ(item.implicitWidth(), 22 * natural.width() / natural.height());
+    item.setType(gasWaterHeater);
+    EXPECT_DOUBLE_EQ(item.implicitWidth(), 22 * item.aspectRatio());
 }
