@@ -1,0 +1,122 @@
+#include "core/network/clients/httpclientproviders.h"
+
+#include "core/config/configproviders.h"
+#include "core/log/logprovider.h"
+#include "core/network/clients/jwtinterceptor.h"
+#include "core/network/deviceidinterceptor.h"
+#include "core/network/leanloghttplogger.h"
+#include "core/network/retryinterceptor.h"
+#include "core/push/deviceidentity.h"
+#include "core/url/urlencoding.h"
+#include "features/admin/data/actingasinterceptor.h"
+#include "features/auth/data/authtokencontroller.h"
+#include "features/beta_access/data/betaaccessinterceptor.h"
+#include "features/dashboards/state/activesiteprovider.h"
+#include "features/field_report/state/failurelog.h"
+
+namespace korvo {
+using namespace Qt::StringLiterals;
+
+HttpTimeouts sessionClientTimeouts() { return {15'000, 15'000, 30'000}; }
+
+HttpTimeouts refreshClientTimeouts() { return {10'000, std::nullopt, 10'000}; }
+
+namespace {
+
+// The view-as step, its hooks bound to the provider that builds the client:
+// nothing once that provider is gone.
+std::shared_ptr<Interceptor> actingAs(const Ref &ref)
+{
+    return actingAsInterceptor(
+        [ref]() -> std::optional<ActingAs> {
+            if (!ref.mounted())
+                return std::nullopt;
+            return ref.read(actingAsProvider);
+        },
+        [ref] {
+            if (ref.mounted())
+                ref.read(actingAsProvider.notifier()).expire();
+        });
+}
+
+// This installation's id from the preference store, read when asked.
+DeviceIdLookup deviceIdLookup(const Ref &ref)
+{
+    return [ref]() -> QCoro::Task<QString> {
+        const std::shared_ptr<PreferenceStore> preferences = ref.read(preferencesProvider);
+        co_return co_await stableDeviceId(*preferences);
+    };
+}
+
+// What both session clients share: the steps around the ones that differ.
+struct SessionParts {
+    std::shared_ptr<Interceptor> token;
+    std::shared_ptr<Interceptor> actingAs;
+    std::shared_ptr<Interceptor> betaAccess;
+    std::shared_ptr<Interceptor> retry;
+    std::shared_ptr<Interceptor> log;
+    std::shared_ptr<Interceptor> failures;
+};
+
+SessionParts sessionParts(Ref &ref)
+{
+    TimerFactory &timers = defaultTimerFactory();
+    const auto controller = ref.watch(authTokenControllerProvider);
+    const auto replay = ref.watch(refreshHttpProvider);
+    const auto log = ref.watch(logProvider);
+    const auto failureLog = ref.watch(failureLogProvider);
+    return SessionParts{
+        std::make_shared<JwtInterceptor>(controller, replay, u"Authorization"_s, u"Bearer "_s, timers),
+        actingAs(ref),
+        betaAccessInterceptorFor(ref),
+        std::make_shared<RetryInterceptor>(timers),
+        std::make_shared<LeanLogHttpLogger>(log),
+        failureLogInterceptor(failureLog),
+    };
+}
+
+QString siteBaseUrl(const QString &apiBaseUrl, const QString &slug)
+{
+    if (slug.isEmpty())
+        return QString();
+    QString base = apiBaseUrl;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base + u"/grafana/"_s + QString::fromLatin1(url::encodePathSegment(slug));
+}
+
+} // namespace
+
+const Provider<std::shared_ptr<HttpClient>> refreshHttpProvider(u"refreshHttpProvider"_s, [](Ref &) {
+    return HttpClient::create(QString(), refreshClientTimeouts(), {}, defaultTimerFactory());
+});
+
+const Provider<std::shared_ptr<HttpClient>> tolvanHttpProvider(u"tolvanHttpProvider"_s, [](Ref &ref) {
+    const auto config = ref.watch(appConfigProvider);
+    SessionParts parts = sessionParts(ref);
+    HttpClient::Chain chain{parts.token,
+                            parts.actingAs,
+                            parts.betaAccess,
+                            deviceIdInterceptor(deviceIdLookup(ref)),
+                            appChannelInterceptor(appChannelOf(*config)),
+                            parts.retry,
+                            parts.log,
+                            parts.failures};
+    return HttpClient::create(config->apiBaseUrl(), sessionClientTimeouts(), std::move(chain), defaultTimerFactory());
+});
+
+const Family<Provider<std::shared_ptr<HttpClient>>, QString> siteApiHttpProvider =
+    family<QString>(u"siteApiHttpProvider"_s, [](Ref &ref, const QString &slug) {
+        const auto config = ref.watch(appConfigProvider);
+        SessionParts parts = sessionParts(ref);
+        HttpClient::Chain chain{parts.token, parts.actingAs, parts.betaAccess, parts.retry, parts.log, parts.failures};
+        return HttpClient::create(siteBaseUrl(config->apiBaseUrl(), slug), sessionClientTimeouts(), std::move(chain),
+                                  defaultTimerFactory());
+    });
+
+const Provider<std::shared_ptr<HttpClient>> apiHttpProvider(u"apiHttpProvider"_s, [](Ref &ref) {
+    const std::optional<Site> site = ref.watch(activeSiteProvider);
+    return ref.watch(siteApiHttpProvider(site ? site->slug : QString()));
+});
+
+} // namespace korvo

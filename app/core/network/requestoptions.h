@@ -1,0 +1,66 @@
+#pragma once
+// Everything about one request that the interceptor chain reads or changes:
+// address parts, headers, body, per-request flags, time-outs and the cancel
+// token. The client fills in its own base address and time-outs when the
+// caller left them unset, so a replay through another client keeps them.
+
+#include "core/network/canceltoken.h"
+#include "core/network/httpheaders.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace korvo {
+
+// Time limits of one request; none means no limit. Connect: until the
+// connection carries the request. Send: until the request is written.
+// Receive: the longest silence while the answer arrives.
+struct HttpTimeouts {
+    std::optional<qint64> connectMs;
+    std::optional<qint64> sendMs;
+    std::optional<qint64> receiveMs;
+    bool operator==(const HttpTimeouts &) const = default;
+};
+
+// Per-request flags of the retry policy, kept in RequestOptions::extra.
+inline constexpr char noRetryExtraKey[] = "korvo.noRetry";
+inline constexpr char retryAttemptExtraKey[] = "korvo.retryAttempt";
+
+struct RequestOptions {
+    QByteArray method = QByteArrayLiteral("GET");
+    // Unset: the client's. Empty: no host (the request cannot be sent).
+    std::optional<QString> baseUrl;
+    // Already percent-encoded, starting with "/"; or a whole http(s) address.
+    QString path;
+    // Decoded names and values; the client encodes each fully.
+    QList<QPair<QString, QString>> queryParameters;
+    HttpHeaders headers;
+    QVariantMap extra;
+    QByteArray body;
+    std::optional<HttpTimeouts> timeouts;
+    std::optional<CancelToken> cancelToken;
+
+    // A JSON body with its content type.
+    void setJsonBody(const QJsonValue &value);
+
+    [[nodiscard]] bool noRetry() const;
+    void setNoRetry(bool on = true);
+    // How many retries this request has had (0 for a fresh one).
+    [[nodiscard]] int retryAttempt() const;
+    void setRetryAttempt(int attempt);
+
+    [[nodiscard]] bool isCancelled() const { return cancelToken && cancelToken->isCancelled(); }
+
+    // The address the request goes to: base + path + encoded query. Throws
+    // url::UnsendablePathError for a path that cannot reach the wire as written.
+    [[nodiscard]] QUrl url() const;
+};
+
+} // namespace korvo

@@ -1,0 +1,59 @@
+#include "features/admin/data/actingasinterceptor.h"
+
+#include "core/network/errorbody.h"
+
+namespace korvo {
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ActingAsInterceptor final : public Interceptor {
+public:
+    ActingAsInterceptor(ActingAsSessionHook session, ActingAsExpiryHook expired)
+        : Interceptor(RequestPhase | ErrorPhase)
+        , m_session(std::move(session))
+        , m_expired(std::move(expired))
+    {
+    }
+
+    QCoro::Task<RequestStep> onRequest(RequestOptions options) override
+    {
+        const QVariant flag = options.extra.value(QLatin1String(actingAsExtraKey));
+        const bool actorOnly = flag.isValid() && flag.typeId() == QMetaType::Bool && !flag.toBool();
+        const std::optional<ActingAs> session = m_session ? m_session() : std::nullopt;
+        if (session && !actorOnly)
+            options.headers.set(u"X-Acting-As"_s, session->username);
+        else
+            options.headers.remove(u"X-Acting-As"_s);
+        co_return RequestStep::next(std::move(options));
+    }
+
+    QCoro::Task<ErrorStep> onError(HttpFailure failure, HttpClient &) override
+    {
+        const auto &response = failure.response();
+        if (response && response->statusCode == 410
+            && tolvanErrorCode(response->data) == u"impersonation_expired"_s && m_expired)
+            m_expired();
+        co_return ErrorStep::next(std::move(failure));
+    }
+
+private:
+    ActingAsSessionHook m_session;
+    ActingAsExpiryHook m_expired;
+};
+
+} // namespace
+
+std::shared_ptr<Interceptor> actingAsInterceptor(ActingAsSessionHook session, ActingAsExpiryHook expired)
+{
+    return std::make_shared<ActingAsInterceptor>(std::move(session), std::move(expired));
+}
+
+RequestOptions actorOnlyOptions()
+{
+    RequestOptions options;
+    options.extra.insert(QLatin1String(actingAsExtraKey), false);
+    return options;
+}
+
+} // namespace korvo

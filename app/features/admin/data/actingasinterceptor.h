@@ -1,0 +1,26 @@
+#pragma once
+// The view-as step of the HTTP clients: names the viewed user in
+// "X-Acting-As" unless the request is actor-only, and ends the session when
+// the server reports it expired.
+
+#include "core/network/interceptor.h"
+#include "features/admin/state/actingas.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace korvo {
+
+// The per-request flag: false marks an actor-only request.
+inline constexpr char actingAsExtraKey[] = "korvo.actingAs";
+
+using ActingAsSessionHook = std::function<std::optional<ActingAs>()>;
+using ActingAsExpiryHook = std::function<void()>;
+
+[[nodiscard]] std::shared_ptr<Interceptor> actingAsInterceptor(ActingAsSessionHook session, ActingAsExpiryHook expired);
+
+// Options of a request made as the staff member, never as the viewed user.
+[[nodiscard]] RequestOptions actorOnlyOptions();
+
+} // namespace korvo

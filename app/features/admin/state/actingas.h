@@ -1,0 +1,42 @@
+#pragma once
+// View-as: a staff member using the app as another user. While a session is
+// active every backend and site request names the viewed user.
+
+#include "core/kernel/providers.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace korvo {
+
+class FlClaims;
+
+struct ActingAs {
+    QString username;
+    QString displayName;
+    // The viewed user's claims; none until they are known.
+    std::shared_ptr<const FlClaims> claims;
+    // Whether writes are allowed while viewing.
+    bool actionsAllowed = false;
+
+    bool operator==(const ActingAs &other) const = default;
+};
+
+class ActingAsNotifier : public Notifier<std::optional<ActingAs>> {
+public:
+    std::optional<ActingAs> build() override { return std::nullopt; }
+    // Starts (or replaces) the view-as session.
+    void adopt(ActingAs session) { setState(std::move(session)); }
+    // Ends an active session locally because the server says it expired;
+    // does nothing without one.
+    void expire();
+};
+
+inline const NotifierProvider<ActingAsNotifier> actingAsProvider(QStringLiteral("actingAsProvider"), KeepAlive);
+
+inline const Provider<bool> isActingProvider(QStringLiteral("isActingProvider"),
+                                             [](Ref &ref) { return ref.watch(actingAsProvider).has_value(); });
+
+} // namespace korvo

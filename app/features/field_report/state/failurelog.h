@@ -1,0 +1,59 @@
+#pragma once
+// The last failed HTTP requests of the shared clients, kept in memory for the
+// field report that the user may file next. Addresses keep only the path and
+// a redacted query; nothing is stored on disk.
+
+#include "core/kernel/providers.h"
+#include "core/network/interceptor.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+namespace korvo {
+
+class Clock;
+
+struct RecentFailure {
+    QString method;
+    QString url;
+    std::optional<int> status;
+    std::optional<QString> message;
+    int count = 1;
+    qint64 atMs = 0;
+
+    bool operator==(const RecentFailure &other) const = default;
+};
+
+class FailureLog {
+public:
+    static constexpr int limit = 10;
+    static constexpr int messageLimit = 200;
+
+    // `clock` must outlive the log; the process default when null.
+    explicit FailureLog(const Clock *clock = nullptr);
+
+    // A repeat of the newest entry (same method, url and status) counts up.
+    void record(const QString &method, const QString &url, std::optional<int> status, std::optional<QString> message);
+    // Oldest first.
+    [[nodiscard]] QList<RecentFailure> entries() const { return m_entries; }
+
+private:
+    const Clock *m_clock;
+    QList<RecentFailure> m_entries;
+};
+
+// The path and the decoded query with secret-looking and long values masked;
+// never the scheme, host, port or fragment.
+[[nodiscard]] QString redactRequestUrl(const QUrl &url);
+
+// Records every failure except cancelled ones; never changes a failure.
+[[nodiscard]] std::shared_ptr<Interceptor> failureLogInterceptor(std::shared_ptr<FailureLog> log);
+
+inline const Provider<std::shared_ptr<FailureLog>> failureLogProvider(
+    QStringLiteral("failureLogProvider"), [](Ref &) { return std::make_shared<FailureLog>(); }, KeepAlive);
+
+} // namespace korvo

@@ -1,0 +1,142 @@
+// The four client providers: base addresses, which steps each chain holds,
+// and the view-as, beta-access and failure records they feed.
+#include "httptesthelpers.h"
+
+#include "auth/fakeauthtokencontroller.h"
+#include "clock/virtualclock.h"
+#include "core/config/configproviders.h"
+#include "core/log/logprovider.h"
+#include "core/network/clients/httpclientproviders.h"
+#include "core/push/deviceidentity.h"
+#include "features/admin/data/actingasinterceptor.h"
+#include "features/beta_access/state/betaaccessdenial.h"
+#include "features/field_report/state/failurelog.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace korvo;
+using namespace korvo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ClientProviders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        server.setFallback(always(200, "{}"));
+        clearDeviceIdCache();
+        clock.installAsDefault();
+        const std::shared_ptr<const AppConfig> config =
+            std::make_shared<FixedConfig>(server.baseUrl().toString(), u"p"_s, u"t"_s, u"s"_s);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(appConfigProvider, config),
+            overrideWithValue(preferencesProvider,
+                              std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
+            overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
+        });
+    }
+    void TearDown() override
+    {
+        container.reset();
+        clearDeviceIdCache();
+    }
+    // Reads a client and keeps its provider alive, as a feature client would.
+    template<typename P>
+    std::shared_ptr<HttpClient> watch(const P &provider)
+    {
+        subscriptions.push_back(container->listen(provider, [](const std::shared_ptr<HttpClient> &) {}));
+        return container->read(provider);
+    }
+
+    FakeHttpServer server;
+    korvo::testing::VirtualClock clock;
+    QTemporaryDir dir;
+    std::shared_ptr<korvo::testing::FakeAuthTokenController> session =
+        std::make_shared<korvo::testing::FakeAuthTokenController>(u"t0"_s);
+    std::unique_ptr<ProviderContainer> container;
+    std::vector<Subscription> subscriptions;
+};
+
+} // namespace
+
+TEST_F(ClientProviders, TheBackendClientIdentifiesTheSessionDeviceChannelAndViewedUser)
+{
+    const auto client = watch(tolvanHttpProvider);
+    EXPECT_EQ(client->baseUrl(), server.baseUrl().toString());
+    EXPECT_EQ(client->timeouts(), (HttpTimeouts{15'000, 15'000, 30'000}));
+    ASSERT_TRUE(run(client->get(u"/me"_s)).ok());
+    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false});
+    ASSERT_TRUE(run(client->get(u"/me"_s)).ok());
+    ASSERT_TRUE(run(client->get(u"/me/devices"_s, actorOnlyOptions())).ok());
+
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(header(seen.at(0), "Authorization"), "Bearer t0");
+    EXPECT_TRUE(QRegularExpression(u"^[0-9a-f]{32}$"_s).match(QString::fromLatin1(header(seen.at(0), "X-Device-Id"))).hasMatch());
+    EXPECT_EQ(header(seen.at(0), "X-App-Channel"), "beta");
+    EXPECT_FALSE(seen.at(0).headers.contains("x-acting-as"));
+    EXPECT_EQ(header(seen.at(1), "X-Acting-As"), "ann");
+    EXPECT_FALSE(seen.at(2).headers.contains("x-acting-as"));
+
+    // The server ends the view-as session.
+    server.on("GET", u"/teams"_s, always(410, R"({"code":"impersonation_expired"})"));
+    EXPECT_FALSE(run(client->get(u"/teams"_s)).ok());
+    EXPECT_FALSE(container->read(isActingProvider));
+}
+
+TEST_F(ClientProviders, SiteClientsGoThroughTheProxyWithoutDeviceOrChannel)
+{
+    const auto plant = watch(siteApiHttpProvider(u"plant-7"_s));
+    EXPECT_EQ(plant.get(), container->read(siteApiHttpProvider(u"plant-7"_s)).get());
+    EXPECT_NE(plant.get(), watch(siteApiHttpProvider(u"plant-8"_s)).get());
+    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false});
+    ASSERT_TRUE(run(plant->get(u"/api/search"_s)).ok());
+    // A slug is one path segment, whatever it holds.
+    ASSERT_TRUE(run(watch(siteApiHttpProvider(u"a/b"_s))->get(u"/api/x"_s)).ok());
+
+    const auto seen = server.requests();
+    EXPECT_EQ(seen.at(0).rawPath, "/grafana/plant-7/api/search");
+    EXPECT_EQ(header(seen.at(0), "Authorization"), "Bearer t0");
+    EXPECT_EQ(header(seen.at(0), "X-Acting-As"), "ann");
+    EXPECT_FALSE(seen.at(0).headers.contains("x-device-id"));
+    EXPECT_FALSE(seen.at(0).headers.contains("x-app-channel"));
+    EXPECT_EQ(seen.at(1).rawPath, "/grafana/a%2Fb/api/x");
+}
+
+TEST_F(ClientProviders, TheActiveSiteClientFollowsTheCurrentClientId)
+{
+    EXPECT_EQ(watch(apiHttpProvider)->baseUrl(), QString());
+    RequestOptions once;
+    once.setNoRetry();
+    EXPECT_FALSE(run(container->read(apiHttpProvider)->get(u"/api/x"_s, once)).ok()) << "no host";
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    container->read(currentClientIdProvider.notifier()).set(u"plant-7"_s);
+    settle();
+    const auto client = container->read(apiHttpProvider);
+    EXPECT_EQ(client.get(), container->read(siteApiHttpProvider(u"plant-7"_s)).get());
+    ASSERT_TRUE(run(client->get(u"/api/x"_s)).ok());
+    EXPECT_EQ(server.requests().first().rawPath, "/grafana/plant-7/api/x");
+}
+
+TEST_F(ClientProviders, DenialsFailuresAndTrafficReachTheirRecords)
+{
+    const auto client = watch(tolvanHttpProvider);
+    server.on("GET", u"/me"_s, always(403, R"({"detail":{"error":"beta_access_required"}})"));
+    server.on("GET", u"/missing"_s, always(404, R"({"detail":"no"})"));
+    EXPECT_FALSE(run(client->get(u"/me"_s)).ok());
+    EXPECT_FALSE(run(client->get(u"/missing"_s)).ok());
+
+    EXPECT_TRUE(container->read(betaAccessDenialProvider).has_value());
+    const auto failures = container->read(failureLogProvider)->entries();
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_EQ(failures.at(1).url, u"/missing"_s);
+    EXPECT_EQ(failures.at(1).status, 404);
+    const auto &history = container->read(logProvider)->history();
+    EXPECT_EQ(std::count_if(history.begin(), history.end(), [](const LogRecord &r) { return r.key == u"http-error"_s; }), 2);
+}
