@@ -271,8 +271,8 @@ TEST_F(ErrorTrackingClientTest, SecretsNeverReachTheCollector)
         EXPECT_FALSE(body.contains(secret)) << secret;
     EXPECT_TRUE(body.contains("state=keep-me"));
     EXPECT_TRUE(body.contains("[redacted]"));
-    // The log itself keeps what was written; only what leaves is masked.
-    EXPECT_TRUE(log->history().first().message.contains(u"opaque-access-1"_s));
+    // The log masks them too: its records reach field reports and the log viewer.
+    EXPECT_FALSE(log->history().first().message.contains(u"opaque-access-1"_s));
 }
 
 } // namespace
