@@ -37,3 +37,10 @@ if(KORVO_DEV_BUILD)
 else()
   set(KORVO_DEV_BUILD_BOOL false)
 endif()
+
+# The maker's domains: web app, backend and sites live under the first; the
+# short links that open alerts under the second.
+set(KORVO_MAKER_DOMAIN      "fernlo.example" CACHE STRING "Domain under which the web app, the backend and every site have their host")
+set(KORVO_SHORT_LINK_DOMAIN "fnlo.example"   CACHE STRING "Domain of the short links, which open the alerts")
+set(KORVO_WEB_DOMAIN        "${KORVO_MAKER_DOMAIN}" CACHE STRING "The maker's web domain: the only hosts a beta-access denial may send the user to")
+set(KORVO_WEB_APP_URL       "https://app.${KORVO_WEB_DOMAIN}" CACHE STRING "The production web app")

@@ -93,7 +93,7 @@ QCoro::Task<HttpResponse> HttpClient::send(RequestOptions options)
         if (options.isCancelled()) {
             failure.emplace(HttpFailureKind::cancelled, options, std::nullopt, u"The request was cancelled"_s);
         } else {
-            TransferOutcome outcome = co_await transfer(*m_network, options, m_timers);
+            TransferOutcome outcome = co_await transfer(*m_network, options, m_timers, m_idleKeepAliveS);
             if (outcome.failure)
                 failure.emplace(std::move(*outcome.failure));
             else if (outcome.response->isSuccess())
@@ -207,5 +207,7 @@ QCoro::Task<HttpResponse> HttpClient::deleteResource(QString path, QJsonValue bo
 {
     return sendWith(QByteArrayLiteral("DELETE"), std::move(path), std::move(body), std::move(options));
 }
+
+void configureNativeKeepAlive(HttpClient &client) { client.setIdleConnectionTimeout(55); }
 
 } // namespace korvo

@@ -46,6 +46,9 @@ public:
     [[nodiscard]] const HttpTimeouts &timeouts() const { return m_timeouts; }
     [[nodiscard]] const Chain &interceptors() const { return m_chain; }
     [[nodiscard]] TimerFactory &timers() const { return m_timers; }
+    // Idle connections of this client close after `seconds` (Qt's default otherwise).
+    void setIdleConnectionTimeout(std::optional<int> seconds) { m_idleKeepAliveS = seconds; }
+    [[nodiscard]] std::optional<int> idleConnectionTimeout() const { return m_idleKeepAliveS; }
 
 private:
     QCoro::Task<HttpResponse> sendWith(QByteArray method, QString path, QJsonValue body, RequestOptions options);
@@ -55,6 +58,10 @@ private:
     Chain m_chain;
     TimerFactory &m_timers;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    std::optional<int> m_idleKeepAliveS;
 };
+
+// Keeps the client's idle connections open for at most 55 s.
+void configureNativeKeepAlive(HttpClient &client);
 
 } // namespace korvo

@@ -186,7 +186,8 @@ QString timeoutMessage(HttpFailureKind kind, const HttpTimeouts &limits)
 
 } // namespace
 
-QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOptions options, TimerFactory &timers)
+QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOptions options, TimerFactory &timers,
+                                      std::optional<int> idleKeepAliveS)
 {
     QUrl url;
     try {
@@ -208,6 +209,8 @@ QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOpt
     // Redirects keep the request's headers (its bearer token included): follow
     // them only within the same origin.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    if (idleKeepAliveS)
+        request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, *idleKeepAliveS);
 
     const HttpTimeouts limits = options.timeouts.value_or(HttpTimeouts{});
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(startReply(network, request, options));

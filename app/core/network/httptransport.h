@@ -22,6 +22,8 @@ struct TransferOutcome {
     std::optional<HttpFailure> failure;
 };
 
-QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOptions options, TimerFactory &timers);
+// `idleKeepAliveS`: how long the connection may stay open and idle afterwards.
+QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOptions options, TimerFactory &timers,
+                                      std::optional<int> idleKeepAliveS = std::nullopt);
 
 } // namespace korvo

@@ -106,6 +106,10 @@ TEST_F(ClientProviders, SiteClientsGoThroughTheProxyWithoutDeviceOrChannel)
     EXPECT_FALSE(seen.at(0).headers.contains("x-device-id"));
     EXPECT_FALSE(seen.at(0).headers.contains("x-app-channel"));
     EXPECT_EQ(seen.at(1).rawPath, "/grafana/a%2Fb/api/x");
+    // Backend and site clients keep idle connections for 55 s; the replay client keeps Qt's default.
+    EXPECT_EQ(plant->idleConnectionTimeout(), 55);
+    EXPECT_EQ(watch(tolvanHttpProvider)->idleConnectionTimeout(), 55);
+    EXPECT_EQ(watch(refreshHttpProvider)->idleConnectionTimeout(), std::nullopt);
 }
 
 TEST_F(ClientProviders, TheActiveSiteClientFollowsTheCurrentClientId)

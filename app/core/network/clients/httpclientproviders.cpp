@@ -102,7 +102,9 @@ const Provider<std::shared_ptr<HttpClient>> tolvanHttpProvider(u"tolvanHttpProvi
                             parts.retry,
                             parts.log,
                             parts.failures};
-    return HttpClient::create(config->apiBaseUrl(), sessionClientTimeouts(), std::move(chain), defaultTimerFactory());
+    auto client = HttpClient::create(config->apiBaseUrl(), sessionClientTimeouts(), std::move(chain), defaultTimerFactory());
+    configureNativeKeepAlive(*client);
+    return client;
 });
 
 const Family<Provider<std::shared_ptr<HttpClient>>, QString> siteApiHttpProvider =
@@ -110,8 +112,10 @@ const Family<Provider<std::shared_ptr<HttpClient>>, QString> siteApiHttpProvider
         const auto config = ref.watch(appConfigProvider);
         SessionParts parts = sessionParts(ref);
         HttpClient::Chain chain{parts.token, parts.actingAs, parts.betaAccess, parts.retry, parts.log, parts.failures};
-        return HttpClient::create(siteBaseUrl(config->apiBaseUrl(), slug), sessionClientTimeouts(), std::move(chain),
-                                  defaultTimerFactory());
+        auto client = HttpClient::create(siteBaseUrl(config->apiBaseUrl(), slug), sessionClientTimeouts(),
+                                         std::move(chain), defaultTimerFactory());
+        configureNativeKeepAlive(*client);
+        return client;
     });
 
 const Provider<std::shared_ptr<HttpClient>> apiHttpProvider(u"apiHttpProvider"_s, [](Ref &ref) {
