@@ -11,7 +11,10 @@
 #include "core/push/windowspushchannelbridge.h"
 #include "core/storage/securestore.h"
 #include "entry/uierrorhooks.h"
+#include "core/network/clients/httpclientproviders.h"
+#include "features/alerts/data/alertsources.h"
 #include "features/auth/data/authservice.h"
+#include "features/dashboards/data/fleetstatussource.h"
 #include "features/field_report/state/markappstart.h"
 #include "features/update/state/desktopupdater.h"
 
@@ -41,6 +44,18 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
                                           std::optional<WindowsPushCapabilities>(app.capabilities)));
     overrides.push_back(
         overrideWithValue(localNotifierProvider, std::shared_ptr<LocalNotifier>(app.localNotifier)));
+    // Builders: the alert source follows the active site; the backend sources
+    // are rebuilt with the backend client.
+    overrides.push_back(overrideWith(alertSourceProvider, [](Ref &ref) { return ref.watch(grafanaGoAlertSourceProvider); }));
+    overrides.push_back(overrideWith(fleetStatusSourceProvider, [](Ref &ref) -> std::shared_ptr<FleetStatusSource> {
+        return std::make_shared<TolvanFleetStatusSource>(ref.watch(tolvanHttpProvider));
+    }));
+    overrides.push_back(overrideWith(alertHistorySourceProvider, [](Ref &ref) -> std::shared_ptr<AlertHistorySource> {
+        return std::make_shared<TolvanAlertHistorySource>(ref.watch(tolvanHttpProvider), 10);
+    }));
+    overrides.push_back(overrideWith(alertMuteSourceProvider, [](Ref &ref) -> std::shared_ptr<AlertMuteSource> {
+        return std::make_shared<TolvanAlertMuteSource>(ref.watch(tolvanHttpProvider));
+    }));
     return overrides;
 }
 } // namespace

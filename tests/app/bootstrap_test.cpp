@@ -5,7 +5,9 @@
 #include "core/log/logprovider.h"
 #include "core/push/pushproviders.h"
 #include "entry/bootstrap.h"
+#include "features/alerts/data/alertsources.h"
 #include "features/auth/data/authservice.h"
+#include "features/dashboards/data/fleetstatussource.h"
 
 #include "clock/virtualclock.h"
 #include "http/fakehttpserver.h"
@@ -127,6 +129,15 @@ TEST_F(Bootstrap, ContainerCarriesTheStartupValues)
     EXPECT_EQ(push->refreshIntervalS(), 86400);
     EXPECT_FALSE(push->isSupported());
     EXPECT_NE(c.read(localNotifierProvider), nullptr);
+    // The sources start-up builds on the backend and site clients.
+    EXPECT_NE(std::dynamic_pointer_cast<TolvanFleetStatusSource>(c.read(fleetStatusSourceProvider)), nullptr);
+    auto history = std::dynamic_pointer_cast<TolvanAlertHistorySource>(c.read(alertHistorySourceProvider));
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->maxPages(), 10);
+    EXPECT_NE(std::dynamic_pointer_cast<TolvanAlertMuteSource>(c.read(alertMuteSourceProvider)), nullptr);
+    auto alerts = std::dynamic_pointer_cast<GrafanaGoAlertSource>(c.read(alertSourceProvider));
+    ASSERT_NE(alerts, nullptr);
+    EXPECT_EQ(alerts->slug(), QString()); // no active site yet
     // The device id was reconciled into both stores before the log was built.
     EXPECT_EQ(secure->values.value(QStringLiteral("korvo_device_id")).size(), 32);
 }
