@@ -5,6 +5,8 @@
 #include "entry/bootstrap.h"
 #include "entry/uierrorhooks.h"
 
+#include "design_system/fonts/korvofonts.h"
+
 #include <korvo/channel/messenger.h>
 
 #include <QQuickView>
@@ -24,6 +26,8 @@ bool Application::start(const KorvoHostApi &host)
 {
     if (!host.send || !host.set_handler)
         return false;
+    // Before any view is built: the type scale's families and the icon font.
+    ds::registerDesignSystemFonts();
     auto *running = new Running; // lives for the process
     running->messenger = std::make_unique<GuardedMessenger>(std::make_unique<channel::HostApiMessenger>(host));
 

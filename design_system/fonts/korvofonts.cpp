@@ -28,8 +28,8 @@ bool registerOnce()
             ok = false;
         }
     }
-    setFernloFontFamilyResolver([](const QString &family, const QStringList &features) {
-        return family == QStringView(kFernloFontFamily) ? interFamilyFor(features) : family;
+    setFernloFontFamilyResolver([](const QString &family, const QStringList &features, double opticalSize) {
+        return family == QStringView(kFernloFontFamily) ? interFamilyFor(features, opticalSize) : family;
     });
     return ok;
 }

@@ -1,6 +1,7 @@
 // korvo-gallery --element <Name> --appearance dark|light|highContrast
 //               --width <px> --height <px> --out file.png
 // korvo-gallery --list
+#include "design_system/fonts/korvofonts.h"
 #include "galleryregistry.h"
 #include "galleryrenderer.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv); // some elements use Qt Charts, which needs QApplication
     QApplication::setApplicationName(u"korvo-gallery"_s);
+    korvo::ds::registerDesignSystemFonts();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Renders a design-system element to PNG."_s);

@@ -33,16 +33,16 @@ void setFernloFontFamilyResolver(FernloFontFamilyResolver resolver)
     resolverSlot() = std::move(resolver);
 }
 
-QString resolveFernloFontFamily(const QString &family, const QStringList &features)
+QString resolveFernloFontFamily(const QString &family, const QStringList &features, double opticalSize)
 {
     if (const auto &resolver = resolverSlot())
-        return resolver(family, features);
+        return resolver(family, features, opticalSize);
     return family == QStringView(kFernloFontFamily) ? u"Inter"_s : family;
 }
 
 QFont FernloTextStyle::font() const
 {
-    QFont f(resolveFernloFontFamily(fontFamily, fontFeatures));
+    QFont f(resolveFernloFontFamily(fontFamily, fontFeatures, opticalSize));
     // QFont takes whole pixels; the style keeps the exact size.
     f.setPixelSize(qMax(1, static_cast<int>(std::lround(fontSize))));
     f.setWeight(static_cast<QFont::Weight>(fontWeight));

@@ -46,8 +46,10 @@ public:
 
 // Maps a style's family and features to the family name QFont should use.
 // The default gives "Inter" for the package's Inter family, else the family.
-using FernloFontFamilyResolver = std::function<QString(const QString &family, const QStringList &features)>;
+using FernloFontFamilyResolver =
+    std::function<QString(const QString &family, const QStringList &features, double opticalSize)>;
 void setFernloFontFamilyResolver(FernloFontFamilyResolver resolver);
-[[nodiscard]] QString resolveFernloFontFamily(const QString &family, const QStringList &features);
+[[nodiscard]] QString resolveFernloFontFamily(const QString &family, const QStringList &features,
+                                              double opticalSize = 0);
 
 } // namespace korvo::ds

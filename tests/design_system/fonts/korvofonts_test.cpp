@@ -83,6 +83,8 @@ TEST_F(KorvoFontsTest, FeaturesPickTheFamilyThatHasThemBakedIn)
     EXPECT_EQ(resolveFernloFontFamily(QString::fromUtf16(kFernloFontFamily), {u"tnum"_s}),
               QString::fromUtf16(kInterTabularFamily));
     EXPECT_EQ(resolveFernloFontFamily(u"DejaVu Sans"_s, {u"tnum"_s}), u"DejaVu Sans"_s);
+    // The hero figure's display optical size reaches the resolver.
+    EXPECT_EQ(FernloTypography::scaled(1.0).heroFigure.font().family(), QString::fromUtf16(kInterDisplayFamily));
 }
 
 // Each tabular style draws "0123456789" with one advance for every digit, in
