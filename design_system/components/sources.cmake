@@ -1,22 +1,6 @@
-# Components. status/: the connection indicator, ignite flash, freshness
-# cluster, clock, painted text measure and scroll affordance.
-list(APPEND DS_SOURCES
-  components/status/connectionstatus.h
-  components/status/connectionmark.h components/status/connectionmark.cpp
-  components/status/connectionindicatoritem.h components/status/connectionindicatoritem.cpp
-  components/status/igniteflash.h components/status/igniteflash.cpp
-  components/status/korvoclock.h components/status/korvoclock.cpp
-  components/status/paintedtextpainter.h components/status/paintedtextpainter.cpp
-  components/status/freshnesslabels.h components/status/freshnesslabels.cpp
-  components/status/freshnessclusteritem.h components/status/freshnessclusteritem.cpp
-  components/status/scrollaffordancestate.h components/status/scrollaffordancestate.cpp
-)
-list(APPEND DS_QML_FILES
-  components/status/ConnectionIndicator.qml
-  components/status/IgniteFlash.qml
-  components/status/FreshnessCluster.qml
-  components/status/KorvoScrollAffordance.qml
-)
-list(APPEND DS_GALLERY_SOURCES components/status/status_gallery.cpp)
-# The QML type registrar of Qt 6.4 includes headers by file name only.
-include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/status)
+# Components: each group folder lists its own files in its sources.cmake.
+file(GLOB _ds_component_groups RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/components ${CMAKE_CURRENT_SOURCE_DIR}/components/*/sources.cmake)
+list(SORT _ds_component_groups)
+foreach(_group ${_ds_component_groups})
+  include(components/${_group})
+endforeach()
