@@ -1,0 +1,23 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// The Fernlo mark at a given height, announced as "Fernlo".
+Item {
+    id: root
+    property real size: Fernlo.spacing.identitySize
+
+    implicitHeight: size
+    implicitWidth: image.implicitHeight > 0 ? size * image.implicitWidth / image.implicitHeight : size
+    Accessible.role: Accessible.Graphic
+    Accessible.name: "Fernlo"
+
+    Image {
+        id: image
+        anchors.fill: parent
+        source: "qrc:/qt/qml/Korvo/DesignSystem/assets/brand/fernlo_mark.png"
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+        mipmap: true
+        Accessible.ignored: true
+    }
+}

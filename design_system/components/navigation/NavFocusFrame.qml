@@ -1,0 +1,17 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// The keyboard-focus outline drawn around a navigation item or the site
+// block while it holds the focus.
+Rectangle {
+    property bool shown: false
+    property real outset: 2
+    anchors.fill: parent
+    anchors.margins: -outset
+    color: "transparent"
+    border.color: Fernlo.effects.focusBorder.color
+    border.width: Fernlo.effects.focusBorder.width
+    visible: shown
+    z: 10
+    Accessible.ignored: true
+}
