@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvo.DesignSystem
+
+// A tappable card of a grid of choices (the dashboard list). Hover and press
+// show only in its border; keyboard activation runs the tap action without
+// the pressed look. A title cut after two lines gets a tooltip.
+Item {
+    id: lc
+    required property string title
+    property var tapAction: null
+    property int leadingIcon: -1
+    property Component leading
+    property string subtitle
+    property bool marked: false
+
+    readonly property bool hovered: mouse.containsMouse
+    readonly property bool pressed: mouse.pressed
+    readonly property int animMs: KorvoMotionSettings.disableAnimations ? 0 : 120
+
+    implicitWidth: 280
+    implicitHeight: Math.max(64, content.implicitHeight + 28)
+
+    Accessible.role: Accessible.Button
+    Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
+    Accessible.focusable: true
+    Accessible.onPressAction: if (typeof lc.tapAction === "function") lc.tapAction()
+
+    Rectangle {
+        id: box
+        objectName: "korvo-list-card-box"
+        anchors.fill: parent
+        radius: 12
+        color: Fernlo.colors.surface
+        border.width: 1
+        border.color: KorvoRows.listCardBorder(Fernlo.colors, lc.hovered, lc.pressed)
+        Behavior on border.color { ColorAnimation { duration: lc.animMs; easing.type: Easing.OutCubic } }
+
+        Item {
+            objectName: "korvo-list-card-bar"
+            visible: lc.marked
+            x: 1
+            y: 1
+            width: parent.width - 2
+            height: 2
+            clip: true
+            Rectangle {
+                width: parent.width
+                height: 2 * radius
+                radius: 11
+                color: Fernlo.colors.accent
+            }
+        }
+        RowTopHighlight { radius: 12 }
+    }
+
+    RowLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 16
+        anchors.rightMargin: 12
+        anchors.topMargin: 14
+        spacing: 0
+        Loader {
+            Layout.alignment: Qt.AlignTop
+            sourceComponent: lc.leading ? lc.leading : (lc.leadingIcon >= 0 ? defaultIcon : null)
+            Component {
+                id: defaultIcon
+                IconGlyph { icon: lc.leadingIcon; size: 22; color: Fernlo.colors.textSecondary }
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: lc.leading || lc.leadingIcon >= 0 ? 14 : 0
+            Layout.rightMargin: 8
+            spacing: 2
+            Text {
+                id: titleText
+                objectName: "korvo-list-card-title"
+                Layout.fillWidth: true
+                text: lc.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font: Fernlo.type.title.font
+                color: Fernlo.colors.textPrimary
+                Accessible.ignored: true
+                readonly property bool cut: KorvoRows.textOverflows(titleText, font, lc.title, width, 2)
+                ToolTipArea { active: titleText.cut; text: lc.title }
+            }
+            Text {
+                visible: lc.subtitle.length > 0
+                Layout.fillWidth: true
+                text: lc.subtitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Fernlo.type.caption.font
+                color: Fernlo.colors.textSecondary
+                Accessible.ignored: true
+            }
+        }
+        IconGlyph {
+            Layout.alignment: Qt.AlignTop
+            icon: Icon.ChevronRight
+            size: 20
+            color: Qt.rgba(Fernlo.colors.textMuted.r, Fernlo.colors.textMuted.g, Fernlo.colors.textMuted.b, 0.7)
+        }
+    }
+
+    RowFocusFrame {
+        anchors.fill: parent
+        radius: 12
+        activate: lc.tapAction
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: if (typeof lc.tapAction === "function") lc.tapAction()
+    }
+}

@@ -1,0 +1,92 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// A segmented choice: as many columns as the widest label allows, rows of
+// equal cells whose tap targets meet. `segments` is a list of
+// { value, label }; choosing a segment emits changeRequested(value), also
+// for the current one.
+Item {
+    id: seg
+    required property var segments
+    property var current
+    signal changeRequested(var value)
+
+    readonly property var labels: segments.map(s => s.label)
+    implicitHeight: layout.implicitHeight
+    implicitWidth: 320
+
+    KorvoSegmentedLayout {
+        id: layout
+        labels: seg.labels
+        labelFont: Fernlo.type.caption.font
+        minTarget: Fernlo.spacing.minTarget
+        labelWeight: 600
+        availableWidth: seg.width
+    }
+
+    Rectangle {
+        objectName: "korvo-segmented-frame"
+        anchors.fill: parent
+        color: Fernlo.colors.surfaceNested
+        border.width: 1
+        border.color: Fernlo.colors.borderSubtle
+        radius: Fernlo.elevation.buttonRadius
+    }
+
+    Repeater {
+        model: seg.segments
+        delegate: Item {
+            id: cell
+            required property var modelData
+            required property int index
+            readonly property rect target: { layout.columns; return layout.cellRect(index) }
+            readonly property bool selected: modelData.value === seg.current
+            x: target.x
+            y: target.y
+            width: target.width
+            height: target.height
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.label
+            Accessible.selectable: true
+            Accessible.selected: selected
+            Accessible.onPressAction: seg.changeRequested(cell.modelData.value)
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: seg.changeRequested(cell.modelData.value)
+            }
+            Item {
+                anchors.fill: parent
+                anchors.topMargin: layout.cellTopPadding(cell.index)
+                anchors.bottomMargin: layout.cellBottomPadding(cell.index)
+                anchors.leftMargin: 1
+                anchors.rightMargin: 1
+                RowFocusFrame {
+                    anchors.fill: parent
+                    radius: Fernlo.elevation.buttonRadius - 3
+                    outset: 1
+                    activate: () => seg.changeRequested(cell.modelData.value)
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: Fernlo.elevation.buttonRadius - 3
+                    color: cell.selected ? Qt.rgba(Fernlo.colors.accent.r, Fernlo.colors.accent.g,
+                                                   Fernlo.colors.accent.b, 0.16) : "transparent"
+                    border.width: cell.selected ? 1 : 0
+                    border.color: Fernlo.colors.accent
+                    Behavior on color { ColorAnimation { duration: KorvoMotionSettings.disableAnimations ? 0 : 150 } }
+                    Text {
+                        anchors.centerIn: parent
+                        text: cell.modelData.label
+                        textFormat: Text.PlainText
+                        wrapMode: Text.NoWrap
+                        font: KorvoRows.withWeight(Fernlo.type.caption.font, cell.selected ? 600 : 500)
+                        color: cell.selected ? Fernlo.colors.accent : Fernlo.colors.textSecondary
+                        Accessible.ignored: true
+                    }
+                }
+            }
+        }
+    }
+}
