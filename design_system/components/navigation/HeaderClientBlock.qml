@@ -20,6 +20,7 @@ Item {
     readonly property int fadeDuration: KorvoMotionSettings.disableAnimations ? 0 : Fernlo.motion.fade
     property string outgoingName: ""
     property string lastName: ""
+    property bool ready: false
 
     implicitWidth: Math.max(minimumWidth, 2 * padding + chipWidth + gap + nameProbe.implicitWidth + chevronWidth)
     implicitHeight: switchable ? Math.max(Fernlo.spacing.minTarget, 24) : 24
@@ -34,8 +35,13 @@ Item {
             root.tapped()
         }
     }
-    Component.onCompleted: lastName = siteName
+    Component.onCompleted: {
+        lastName = siteName
+        ready = true
+    }
     onSiteNameChanged: {
+        if (!ready)
+            return
         outgoingName = lastName
         lastName = siteName
         if (fadeDuration > 0)

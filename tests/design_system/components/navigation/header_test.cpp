@@ -133,6 +133,8 @@ TEST(KorvoHeader, SiteBlockCrossFadesANewSiteUnlessAnimationsAreOff)
     Header h(f, u"siteName: \"Alpha\""_s, 1200);
     QQuickItem *outgoing = itemNamed(h.root, u"korvo-header-outgoing-row"_s);
     ASSERT_NE(outgoing, nullptr);
+    EXPECT_FALSE(outgoing->isVisible()); // the first name shows at once
+    EXPECT_EQ(itemNamed(h.root, u"korvo-header-name-row"_s)->opacity(), 1);
     h.header->setProperty("siteName", u"Beta"_s);
     EXPECT_TRUE(outgoing->isVisible());
     EXPECT_EQ(outgoing->property("name").toString(), u"Alpha"_s);
