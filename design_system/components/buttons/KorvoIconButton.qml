@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Templates as T
+import Korvo.DesignSystem
+
+// A square icon button at least the minimum target in size, with a tooltip
+// that also names it for assistive technology.
+T.AbstractButton {
+    id: button
+
+    required property int glyph
+    property string tooltip
+
+    implicitWidth: Fernlo.spacing.minTarget
+    implicitHeight: Fernlo.spacing.minTarget
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: tooltip
+
+    background: Rectangle {
+        radius: width / 2
+        color: button.visualFocus || button.hovered ? Qt.rgba(Fernlo.colors.textPrimary.r, Fernlo.colors.textPrimary.g, Fernlo.colors.textPrimary.b, 0.08) : "transparent"
+    }
+    contentItem: IconGlyph {
+        icon: button.glyph
+        size: 18
+        color: Fernlo.colors.textSecondary
+    }
+
+    T.ToolTip {
+        id: tip
+        parent: button
+        visible: button.hovered && button.tooltip.length > 0
+        delay: 500
+        y: button.height + 4
+        padding: 6
+        contentItem: Text {
+            text: tip.text
+            textFormat: Text.PlainText
+            font: Fernlo.type.caption.font
+            color: Fernlo.colors.textPrimary
+        }
+        background: Rectangle {
+            radius: 4
+            color: Fernlo.colors.surfaceRaised
+            border.color: Fernlo.colors.borderSubtle
+        }
+        text: button.tooltip
+    }
+}

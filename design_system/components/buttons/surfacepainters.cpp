@@ -1,0 +1,189 @@
+#include "design_system/components/buttons/surfacepainters.h"
+
+#include "design_system/painters/glowlayer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace korvo::ds {
+
+QPainterPath topHighlightPath(QSizeF size, double topLeftRadius, double topRightRadius)
+{
+    const double w = size.width();
+    const double h = size.height();
+    QPainterPath path;
+    if (w <= 2 || h <= 2)
+        return path;
+    const double rL = std::clamp(topLeftRadius, 0.0, w / 2);
+    const double rR = std::clamp(topRightRadius, 0.0, w / 2);
+    if (rL > 0.5) {
+        const double r = rL - 0.5;
+        path.moveTo(0.5, rL);
+        path.arcTo(QRectF(rL - r, rL - r, 2 * r, 2 * r), 180, -90);
+    } else {
+        path.moveTo(0.5, 0.5);
+    }
+    path.lineTo(w - std::max(rR, 0.5), 0.5);
+    if (rR > 0.5) {
+        const double r = rR - 0.5;
+        path.arcTo(QRectF(w - rR - r, rR - r, 2 * r, 2 * r), 90, -90);
+    }
+    return path;
+}
+
+TopHighlightPainter::TopHighlightPainter(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void TopHighlightPainter::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+    Q_EMIT colorChanged();
+}
+
+void TopHighlightPainter::setCornerRadius(double radius)
+{
+    if (m_cornerRadius == radius)
+        return;
+    m_cornerRadius = radius;
+    update();
+    Q_EMIT cornerRadiusChanged();
+}
+
+void TopHighlightPainter::paint(QPainter *painter)
+{
+    const QPainterPath path = topHighlightPath(size(), m_cornerRadius, m_cornerRadius);
+    if (path.isEmpty() || m_color.alpha() == 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPen pen(m_color, 1);
+    pen.setCapStyle(Qt::RoundCap);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+}
+
+BoxShadowItem::BoxShadowItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+}
+
+void BoxShadowItem::setShadows(const QList<FernloBoxShadow> &shadows)
+{
+    if (m_shadows == shadows)
+        return;
+    m_shadows = shadows;
+    double reach = 0;
+    for (const FernloBoxShadow &shadow : m_shadows)
+        reach = std::max(reach, 3 * sigmaFor(shadow.blurRadius));
+    m_margin = std::ceil(reach);
+    update();
+    Q_EMIT shadowsChanged();
+}
+
+void BoxShadowItem::setCornerRadius(double radius)
+{
+    if (m_cornerRadius == radius)
+        return;
+    m_cornerRadius = radius;
+    update();
+    Q_EMIT cornerRadiusChanged();
+}
+
+void BoxShadowItem::paint(QPainter *painter)
+{
+    const int w = static_cast<int>(std::ceil(width()));
+    const int h = static_cast<int>(std::ceil(height()));
+    if (m_shadows.isEmpty() || w <= 0 || h <= 0)
+        return;
+    const QRectF box = QRectF(0, 0, width(), height()).adjusted(m_margin, m_margin, -m_margin, -m_margin);
+    if (box.isEmpty())
+        return;
+    QImage coverage(w, h, QImage::Format_Grayscale8);
+    coverage.fill(0);
+    {
+        QPainter p(&coverage);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(box, m_cornerRadius, m_cornerRadius);
+    }
+    for (const FernloBoxShadow &shadow : m_shadows) {
+        std::vector<float> mask(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const uchar *line = coverage.constScanLine(y);
+            for (int x = 0; x < w; ++x)
+                mask[static_cast<size_t>(y) * w + x] = line[x] / 255.0f;
+        }
+        GlowLayer::blurMask(mask.data(), w, h, sigmaFor(shadow.blurRadius));
+        QImage tinted(w, h, QImage::Format_ARGB32_Premultiplied);
+        const double alpha = shadow.color.alphaF();
+        for (int y = 0; y < h; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(tinted.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const double a = std::clamp(double(mask[static_cast<size_t>(y) * w + x]), 0.0, 1.0) * alpha;
+                line[x] = qPremultiply(qRgba(shadow.color.red(), shadow.color.green(), shadow.color.blue(),
+                                             static_cast<int>(std::lround(a * 255))));
+            }
+        }
+        painter->drawImage(QPointF(0, 0), tinted);
+    }
+}
+
+ArcSpinnerItem::ArcSpinnerItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void ArcSpinnerItem::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+    Q_EMIT colorChanged();
+}
+
+void ArcSpinnerItem::setValue(double value)
+{
+    if (m_value == value)
+        return;
+    m_value = value;
+    update();
+    Q_EMIT valueChanged();
+}
+
+void ArcSpinnerItem::setStrokeWidth(double width)
+{
+    if (m_strokeWidth == width)
+        return;
+    m_strokeWidth = width;
+    update();
+    Q_EMIT strokeWidthChanged();
+}
+
+void ArcSpinnerItem::paint(QPainter *painter)
+{
+    const double inset = m_strokeWidth / 2;
+    const QRectF box = QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset);
+    if (box.isEmpty())
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPen pen(m_color, m_strokeWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    painter->setPen(pen);
+    // From twelve o'clock, clockwise.
+    painter->drawArc(box, 90 * 16, -static_cast<int>(std::lround(std::clamp(m_value, 0.0, 1.0) * 360 * 16)));
+}
+
+} // namespace korvo::ds

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "design_system/tokens/glowspec.h"
+
+#include <QColor>
+#include <QList>
+#include <QPainterPath>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace korvo::ds {
+
+// The lit top rim of a card: a 1-px line along the top edge that follows the
+// top corners' arcs (only their x radii count). Empty when the box is 2 px or
+// less in either direction.
+[[nodiscard]] QPainterPath topHighlightPath(QSizeF size, double topLeftRadius, double topRightRadius);
+
+// Paints the top highlight over the card it sits on (TopHighlightPainter);
+// it repaints only when the colour, radius or size change.
+class TopHighlightPainter : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
+
+public:
+    explicit TopHighlightPainter(QQuickItem *parent = nullptr);
+    [[nodiscard]] QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    [[nodiscard]] double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void colorChanged();
+    void cornerRadiusChanged();
+
+private:
+    QColor m_color;
+    double m_cornerRadius = 0;
+};
+
+// Box shadows (zero offset and spread) around a rounded rectangle the size of
+// the item, painted in software so they also show under the offscreen
+// platform. The blur radius maps to a normal blur of sigma 0.57735 r + 0.5.
+class BoxShadowItem : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QList<korvo::ds::FernloBoxShadow> shadows READ shadows WRITE setShadows NOTIFY shadowsChanged)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
+    Q_PROPERTY(double margin READ margin NOTIFY shadowsChanged)
+
+public:
+    explicit BoxShadowItem(QQuickItem *parent = nullptr);
+    [[nodiscard]] QList<FernloBoxShadow> shadows() const { return m_shadows; }
+    void setShadows(const QList<FernloBoxShadow> &shadows);
+    [[nodiscard]] double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
+    void paint(QPainter *painter) override;
+
+    // How far the shadows reach beyond the surface; the QML grows the item by it.
+    [[nodiscard]] double margin() const { return m_margin; }
+    [[nodiscard]] static double sigmaFor(double blurRadius) { return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0; }
+
+Q_SIGNALS:
+    void shadowsChanged();
+    void cornerRadiusChanged();
+
+private:
+    void updateBounds();
+
+    QList<FernloBoxShadow> m_shadows;
+    double m_cornerRadius = 0;
+    double m_margin = 0;
+};
+
+// The busy spinner's arc: `value` of a full turn from twelve o'clock, in a
+// stroke of `strokeWidth`. The QML turns it while animations run.
+class ArcSpinnerItem : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(double strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+
+public:
+    explicit ArcSpinnerItem(QQuickItem *parent = nullptr);
+    [[nodiscard]] QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    [[nodiscard]] double value() const { return m_value; }
+    void setValue(double value);
+    [[nodiscard]] double strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(double width);
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void colorChanged();
+    void valueChanged();
+    void strokeWidthChanged();
+
+private:
+    QColor m_color;
+    double m_value = 0.75;
+    double m_strokeWidth = 2;
+};
+
+} // namespace korvo::ds
