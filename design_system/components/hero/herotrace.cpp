@@ -1,0 +1,238 @@
+#include "design_system/components/hero/herotrace.h"
+
+#include "design_system/motion/ambientloop.h"
+#include "design_system/motion/korvomotionsettings.h"
+#include "design_system/painters/lumotraceitem.h"
+#include "design_system/tokens/fernlomotion.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QVariantAnimation>
+
+namespace korvo::ds {
+
+namespace {
+
+void applyInputs(LumoTraceItem &item, const LumoTracePainter::Inputs &in)
+{
+    item.setSamples(in.samples);
+    item.setFrom(in.from);
+    item.setTo(in.to);
+    item.setPalette(in.palette);
+    item.setLive(in.live);
+    item.setMute(in.mute);
+    item.setOffline(in.offline);
+    item.setGlow(in.glow);
+    item.setComplexWidth(in.complexWidth);
+    item.setTrackOpacity(in.trackOpacity);
+    item.setHaloOpacityScale(in.haloOpacityScale);
+    item.setPaperGrid(in.paperGrid.value_or(QColor()));
+    item.setStrokeWidth(in.strokeWidth);
+    item.setCoreOnly(in.coreOnly);
+}
+
+} // namespace
+
+HeroSweepLayer::HeroSweepLayer(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void HeroSweepLayer::setInputs(const std::optional<LumoTracePainter::Inputs> &inputs)
+{
+    const bool same = inputs.has_value() == m_inputs.has_value()
+                      && (!inputs || !LumoTracePainter(*inputs).shouldRepaint(LumoTracePainter(*m_inputs)));
+    if (same)
+        return;
+    m_inputs = inputs;
+    m_coreDirty = true;
+    update();
+}
+
+void HeroSweepLayer::setProgress(std::optional<double> progress)
+{
+    if (m_progress == progress)
+        return;
+    m_progress = progress;
+    update();
+}
+
+void HeroSweepLayer::paint(QPainter *painter)
+{
+    if (!m_inputs || !m_progress || width() <= 0 || height() <= 0)
+        return;
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = (size() * dpr).toSize();
+    if (m_coreDirty || m_core.size() != pixels) {
+        m_core = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_core.setDevicePixelRatio(dpr);
+        m_core.fill(Qt::transparent);
+        QPainter p(&m_core);
+        p.setRenderHint(QPainter::Antialiasing);
+        LumoTracePainter(*m_inputs).paint(p, size());
+        m_coreDirty = false;
+    }
+    QImage frame = m_core;
+    {
+        const SweepStops stops = sweepWindowStops(*m_progress, width());
+        QLinearGradient mask(0, 0, width(), 0);
+        mask.setColorAt(stops.lead, QColor(255, 255, 255, 0));
+        mask.setColorAt(stops.centre, QColor(255, 255, 255, kSweepPeakAlpha));
+        mask.setColorAt(stops.trail, QColor(255, 255, 255, 0));
+        QPainter p(&frame);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.fillRect(QRectF(QPointF(0, 0), size()), mask);
+    }
+    painter->drawImage(QPointF(0, 0), frame);
+}
+
+HeroTrace::HeroTrace(QQuickItem *parent)
+    : QQuickItem(parent)
+    , m_base(new LumoTraceItem(this))
+    , m_sweep(new HeroSweepLayer(this))
+    , m_loop(new AmbientLoop(this, AmbientPriority::HeroSweep))
+{
+    connect(m_loop, &AmbientLoop::runningChanged, this, &HeroTrace::syncSweep);
+}
+
+HeroTrace::~HeroTrace()
+{
+    if (m_controller)
+        m_controller->stop();
+}
+
+void HeroTrace::setSamples(const HealthSampleSeries &samples)
+{
+    if (m_window.samples == samples)
+        return;
+    m_window.samples = samples;
+    rebuild();
+}
+
+void HeroTrace::setFrom(const QDateTime &from)
+{
+    if (m_window.from == from)
+        return;
+    m_window.from = from;
+    rebuild();
+}
+
+void HeroTrace::setTo(const QDateTime &to)
+{
+    if (m_window.to == to)
+        return;
+    m_window.to = to;
+    rebuild();
+}
+
+void HeroTrace::setResolution(const HeroResolution &resolution)
+{
+    if (m_resolution == resolution)
+        return;
+    m_resolution = resolution;
+    rebuild();
+}
+
+void HeroTrace::setColors(const FernloColors &colors)
+{
+    if (m_colors == colors)
+        return;
+    m_colors = colors;
+    rebuild();
+}
+
+void HeroTrace::setEffects(const FernloEffects &effects)
+{
+    if (m_effects == effects)
+        return;
+    m_effects = effects;
+    rebuild();
+}
+
+void HeroTrace::setComplexWidth(double width)
+{
+    if (qFuzzyCompare(m_complexWidth, width))
+        return;
+    m_complexWidth = width;
+    rebuild();
+}
+
+bool HeroTrace::sweeping() const
+{
+    return m_controller && m_controller->state() == QAbstractAnimation::Running && m_sweep->progress().has_value();
+}
+
+bool HeroTrace::animationsDisabled() const
+{
+    const KorvoMotionSettings *settings = KorvoMotionSettings::of(this);
+    return settings && settings->disableAnimations();
+}
+
+void HeroTrace::rebuild()
+{
+    const bool hadSweep = sweepOn();
+    m_setup = heroTrace(m_window, m_resolution, m_colors, m_effects, m_complexWidth, animationsDisabled());
+    applyInputs(*m_base, m_setup.base);
+    m_sweep->setInputs(m_setup.sweep);
+    Q_EMIT inputsChanged();
+    if (isComponentComplete())
+        m_loop->setCondition(sweepOn());
+    syncSweep();
+    if (hadSweep != sweepOn())
+        Q_EMIT sweepChanged();
+}
+
+void HeroTrace::syncSweep()
+{
+    const bool was = sweeping();
+    if (sweepOn() && m_loop->running()) {
+        if (!m_controller) {
+            m_controller = new QVariantAnimation(this);
+            m_controller->setStartValue(0.0);
+            m_controller->setEndValue(1.0);
+            m_controller->setDuration(FernloMotion::standard().sweep);
+            m_controller->setLoopCount(-1);
+            connect(m_controller, &QVariantAnimation::valueChanged, this,
+                    [this](const QVariant &v) { m_sweep->setProgress(v.toDouble()); });
+        }
+        if (m_controller->state() != QAbstractAnimation::Running) {
+            m_sweep->setProgress(0.0);
+            m_controller->start();
+        }
+    } else {
+        if (m_controller)
+            m_controller->stop();
+        m_sweep->setProgress(std::nullopt);
+    }
+    if (was != sweeping())
+        Q_EMIT sweepChanged();
+}
+
+void HeroTrace::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (KorvoMotionSettings *settings = KorvoMotionSettings::of(this)) {
+        m_settingsConnection = connect(settings, &KorvoMotionSettings::disableAnimationsChanged, this,
+                                       &HeroTrace::rebuild, Qt::UniqueConnection);
+    }
+    m_loop->refresh();
+    rebuild();
+}
+
+void HeroTrace::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if ((change == ItemSceneChange || change == ItemParentHasChanged) && isComponentComplete())
+        m_loop->refresh();
+}
+
+void HeroTrace::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    m_base->setSize(newGeometry.size());
+    m_sweep->setSize(newGeometry.size());
+}
+
+} // namespace korvo::ds
