@@ -91,3 +91,24 @@ Item {
 const korvo::ds::GalleryRegistration hero(u"LumoHero"_s, QString::fromUtf16(kHeroPage), traceInputs());
 
 } // namespace
+
+namespace {
+
+const korvo::ds::GalleryRegistration picker(u"KorvoThemePicker"_s, uR"(
+import QtQuick
+import Korvo.DesignSystem
+
+Item {
+    Column {
+        x: 16
+        y: 16
+        width: parent.width - 32
+        spacing: 24
+        KorvoThemePicker { width: parent.width; mode: AppearanceMode.AppearanceMode.system }
+        KorvoThemePicker { width: 420; mode: AppearanceMode.AppearanceMode.dark }
+        KorvoThemePicker { width: 250; mode: AppearanceMode.AppearanceMode.highContrast }
+    }
+}
+)"_s);
+
+} // namespace

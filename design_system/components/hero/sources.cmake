@@ -9,6 +9,8 @@ list(APPEND DS_SOURCES
   components/hero/herowake.h components/hero/herowake.cpp
   components/hero/herocommandcenterlayout.h components/hero/herocommandcenterlayout.cpp
   components/hero/herocardframe.h components/hero/herocardframe.cpp
+  components/hero/themepicker.h components/hero/themepicker.cpp
+  components/hero/themepickeritems.h components/hero/themepickeritems.cpp
 )
 list(APPEND DS_QML_FILES
   components/hero/LumoHero.qml
@@ -18,6 +20,8 @@ list(APPEND DS_QML_FILES
   components/hero/HeroLockup.qml
   components/hero/HeroDetailsLink.qml
   components/hero/HeroCommandVerdict.qml
+  components/hero/KorvoThemePicker.qml
+  components/hero/ThemePickerCell.qml
 )
 list(APPEND DS_GALLERY_SOURCES components/hero/hero_gallery.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
