@@ -1,6 +1,7 @@
 #include "design_system/components/buttons/korvofocusring.h"
 
 #include <QGuiApplication>
+#include <QJSEngine>
 #include <QKeyEvent>
 
 namespace korvo::ds {
@@ -15,6 +16,13 @@ FocusHighlightMode::FocusHighlightMode(QObject *parent)
 FocusHighlightMode *FocusHighlightMode::instance()
 {
     static FocusHighlightMode *mode = new FocusHighlightMode(QCoreApplication::instance());
+    return mode;
+}
+
+FocusHighlightMode *FocusHighlightMode::create(QQmlEngine *, QJSEngine *)
+{
+    FocusHighlightMode *mode = instance();
+    QJSEngine::setObjectOwnership(mode, QJSEngine::CppOwnership);
     return mode;
 }
 

@@ -5,6 +5,9 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace korvo::ds {
 
 // Whether focus should be shown: after keyboard input (the traditional mode)
@@ -13,8 +16,13 @@ namespace korvo::ds {
 class FocusHighlightMode : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(FocusHighlight)
+    QML_SINGLETON
+    Q_PROPERTY(bool keyboard READ keyboard NOTIFY changed)
 public:
     [[nodiscard]] static FocusHighlightMode *instance();
+    // QML's view of the one instance; the application keeps ownership.
+    static FocusHighlightMode *create(QQmlEngine *, QJSEngine *);
     [[nodiscard]] bool keyboard() const { return m_keyboard; }
     void setKeyboard(bool keyboard);
 

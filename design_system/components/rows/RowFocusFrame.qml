@@ -3,7 +3,8 @@ import Korvo.DesignSystem
 
 // Keyboard focus for the row family: takes tab focus when it has an activate
 // action, runs it on Space, Enter or Return, and draws the theme's focus
-// border `outset` outside its edges while focused.
+// border `outset` outside its edges while focused in the keyboard
+// highlight mode (not after a pointer press).
 Item {
     id: frame
     property var activate: null
@@ -23,7 +24,7 @@ Item {
 
     Rectangle {
         objectName: "korvo-focus-ring"
-        visible: frame.activeFocus
+        visible: frame.activeFocus && FocusHighlight.keyboard
         z: 100
         anchors.fill: parent
         anchors.margins: -frame.outset

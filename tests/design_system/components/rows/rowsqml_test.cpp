@@ -2,6 +2,7 @@
 // the value placement, attention, selection, nesting and the disclose body.
 #include "qmlfixture.h"
 
+#include "design_system/components/buttons/korvofocusring.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
 
@@ -177,3 +178,22 @@ TEST_F(RowsQmlTest, StatusPillDrawsUpperCaseReadsUnchanged)
 }
 
 } // namespace
+
+TEST_F(RowsQmlTest, FocusRingOnlyInTheKeyboardHighlightMode)
+{
+    QQuickItem *row = make(u"KorvoSettingRow { width: 400; title: \"Units\"; tapAction: () => {} }"_s);
+    QQuickItem *focusable = nullptr;
+    for (QQuickItem *item : row->findChildren<QQuickItem *>()) {
+        if (item->activeFocusOnTab())
+            focusable = item;
+    }
+    ASSERT_NE(focusable, nullptr);
+    focusable->forceActiveFocus(Qt::TabFocusReason);
+    auto *mode = FocusHighlightMode::instance();
+    mode->setKeyboard(false); // as after a pointer press
+    settle();
+    EXPECT_FALSE(shown(row, u"korvo-focus-ring"_s));
+    mode->setKeyboard(true); // as after a key press
+    settle();
+    EXPECT_TRUE(shown(row, u"korvo-focus-ring"_s));
+}
