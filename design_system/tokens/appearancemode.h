@@ -18,4 +18,21 @@ Q_ENUM_NS(AppearanceMode)
 
 using AppearanceMode = AppearanceModeNs::AppearanceMode;
 
+// The token set of `mode` among the three shipped ones; system reads as dark
+// (the theme resolves system before it asks).
+template<typename T>
+[[nodiscard]] const T &pickForAppearance(AppearanceMode mode, const T &dark, const T &light, const T &highContrast)
+{
+    switch (mode) {
+    case AppearanceMode::light:
+        return light;
+    case AppearanceMode::highContrast:
+        return highContrast;
+    case AppearanceMode::system:
+    case AppearanceMode::dark:
+        break;
+    }
+    return dark;
+}
+
 } // namespace korvo::ds

@@ -153,16 +153,7 @@ const FernloColors &FernloColors::highContrast()
 
 const FernloColors &FernloColors::forAppearance(AppearanceMode mode)
 {
-    switch (mode) {
-    case AppearanceMode::light:
-        return light();
-    case AppearanceMode::highContrast:
-        return highContrast();
-    case AppearanceMode::system:
-    case AppearanceMode::dark:
-        break;
-    }
-    return dark();
+    return pickForAppearance(mode, dark(), light(), highContrast());
 }
 
 FernloColors FernloColors::lerp(const FernloColors &o, double t) const

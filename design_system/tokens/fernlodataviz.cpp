@@ -24,16 +24,7 @@ const FernloDataViz &FernloDataViz::forAppearance(AppearanceMode mode)
     static const FernloDataViz dark = make(0xFF617381, 0.3, 0xFF9DAAB6, 0xFF252C33, 0xFF383F45);
     static const FernloDataViz light = make(0xFF8A8A8A, 0.35, 0xFF4E5B58, 0xFFE2E8E6, 0xFFC9D2CF);
     static const FernloDataViz highContrast = make(0xFF5C5C5C, 1.0, 0xFF000000, 0xFF000000, 0xFF000000);
-    switch (mode) {
-    case AppearanceMode::light:
-        return light;
-    case AppearanceMode::highContrast:
-        return highContrast;
-    case AppearanceMode::system:
-    case AppearanceMode::dark:
-        break;
-    }
-    return dark;
+    return pickForAppearance(mode, dark, light, highContrast);
 }
 
 FernloDataViz FernloDataViz::lerp(const FernloDataViz &o, double t) const

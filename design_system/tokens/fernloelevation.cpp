@@ -23,16 +23,7 @@ const FernloElevation &FernloElevation::forAppearance(AppearanceMode mode)
     static const FernloElevation dark = make(0, 0x29FFFFFF, 1, 3);
     static const FernloElevation light = make(2, 0xFFC9D2CF, 1, 3);
     static const FernloElevation highContrast = make(0, 0xFF000000, 2, 6);
-    switch (mode) {
-    case AppearanceMode::light:
-        return light;
-    case AppearanceMode::highContrast:
-        return highContrast;
-    case AppearanceMode::system:
-    case AppearanceMode::dark:
-        break;
-    }
-    return dark;
+    return pickForAppearance(mode, dark, light, highContrast);
 }
 
 FernloElevation FernloElevation::lerp(const FernloElevation &o, double t) const
