@@ -1,5 +1,7 @@
 #include "galleryrenderer.h"
 
+#include <QCoreApplication>
+
 #include "design_system/theme/fernlo.h"
 
 #include <QEventLoop>
@@ -84,6 +86,9 @@ QImage renderQml(const GalleryElement &element, AppearanceMode appearance, QSize
     item->setSize(QSizeF(size));
     window.resize(size);
     window.show();
+    // Let queued work run first (popups opened on show, deferred layouts).
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QImage image = window.grabWindow();
     window.hide();
     root.reset(); // the item goes before the window that shows it
