@@ -51,7 +51,7 @@ Item {
                 color: Fernlo.colors.accent
             }
         }
-        RowTopHighlight { radius: 12 }
+        KorvoTopHighlight { anchors.fill: parent; cornerRadius: 12 }
     }
 
     RowLayout {

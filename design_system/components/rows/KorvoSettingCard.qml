@@ -78,6 +78,6 @@ ColumnLayout {
                     children[i].width = Qt.binding(() => rowsColumn.width)
             }
         }
-        RowTopHighlight { radius: card.radius }
+        KorvoTopHighlight { anchors.fill: parent; cornerRadius: card.radius }
     }
 }

@@ -92,6 +92,6 @@ Item {
                 }
             }
         }
-        RowTopHighlight { radius: card.radius }
+        KorvoTopHighlight { anchors.fill: parent; cornerRadius: card.radius }
     }
 }

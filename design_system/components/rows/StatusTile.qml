@@ -71,5 +71,5 @@ Rectangle {
         }
         Item { visible: !tile.fillsSpace; Layout.fillHeight: true }
     }
-    RowTopHighlight { radius: tile.radius }
+    KorvoTopHighlight { anchors.fill: parent; cornerRadius: tile.radius }
 }

@@ -14,7 +14,6 @@ list(APPEND DS_SOURCES
 )
 list(APPEND DS_QML_FILES
   components/rows/RowFocusFrame.qml
-  components/rows/RowTopHighlight.qml
   components/rows/ToolTipArea.qml
   components/rows/KorvoRowDivider.qml
   components/rows/KorvoSelectionChrome.qml
