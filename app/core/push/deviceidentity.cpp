@@ -65,12 +65,12 @@ QCoro::Task<QString> stableDeviceId(PreferenceStore &preferences)
         const quint64 generation = c.generation;
         pending = Future<QString>::fromTask(resolve(preferences));
         c.resolving = pending;
-        pending.whenSettled([generation, pending] {
+        pending.whenSettled([generation](const Future<QString> &settled) {
             Cache &c = cache();
             if (c.generation != generation)
                 return; // cleared meanwhile: the store may hold another id now
-            if (pending.hasValue())
-                c.id = pending.value();
+            if (settled.hasValue())
+                c.id = settled.value();
             c.resolving = {};
         });
     }
