@@ -86,6 +86,8 @@ QImage renderQml(const GalleryElement &element, AppearanceMode appearance, QSize
     item->setSize(QSizeF(size));
     window.resize(size);
     window.show();
+    // Focused elements show their focus only in an active window.
+    window.requestActivate();
     // Let queued work run first (popups opened on show, deferred layouts).
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

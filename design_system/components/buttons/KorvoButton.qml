@@ -38,6 +38,7 @@ KorvoFocusRing {
 
     Accessible.role: Accessible.Button
     Accessible.name: look.accessibleName
+    Accessible.description: look.accessibleDescription
     Accessible.focusable: enabled
     Accessible.onPressAction: activate()
 

@@ -9,7 +9,7 @@ KorvoFocusRingItem {
     id: root
 
     Rectangle {
-        objectName: "focusRing"
+        objectName: "korvo-focus-ring"
         z: 1000
         visible: root.showRing
         x: -root.outset

@@ -5,6 +5,8 @@
 
 #include <QQuickItem>
 
+using namespace Qt::StringLiterals;
+
 namespace korvo::ds {
 
 KorvoButtonModel::KorvoButtonModel(QObject *parent)
@@ -52,6 +54,11 @@ KorvoButtonLook KorvoButtonModel::look() const
 QString KorvoButtonModel::accessibleName() const
 {
     return m_semanticLabel.isEmpty() ? m_label : m_semanticLabel;
+}
+
+QString KorvoButtonModel::accessibleDescription() const
+{
+    return m_inputs.busy ? u"Busy"_s : QString();
 }
 
 double korvoButtonMeasuredWidth(const QQuickItem *context, const QString &label, bool hasIcon)

@@ -36,6 +36,7 @@ class KorvoButtonModel : public QObject
     Q_PROPERTY(QColor fillColor READ fillColor NOTIFY inputsChanged)
     Q_PROPERTY(QList<korvo::ds::FernloBoxShadow> shadows READ shadows NOTIFY inputsChanged)
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY inputsChanged)
+    Q_PROPERTY(QString accessibleDescription READ accessibleDescription NOTIFY inputsChanged)
 
 public:
     explicit KorvoButtonModel(QObject *parent = nullptr);
@@ -67,6 +68,8 @@ public:
     [[nodiscard]] QList<FernloBoxShadow> shadows() const { return look().shadows; }
     // The semantic label when given, else the label.
     [[nodiscard]] QString accessibleName() const;
+    // "Busy" while busy: Qt Quick 6.4 cannot report the busy state itself.
+    [[nodiscard]] QString accessibleDescription() const;
 
 Q_SIGNALS:
     void inputsChanged();

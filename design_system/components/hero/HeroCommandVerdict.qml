@@ -63,6 +63,7 @@ Item {
             maximumLineCount: verdict.presenter.verdictLines
             elide: Text.ElideRight
             Accessible.ignored: true
+            ToolTipArea { text: verdict.presenter.verdictText }
         }
     }
     TapHandler {

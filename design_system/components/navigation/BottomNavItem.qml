@@ -3,7 +3,7 @@ import Korvo.DesignSystem
 
 // One destination of the bottom bar: icon, label and a short selection bar
 // stacked in the middle of its share of the width.
-Item {
+KorvoFocusRing {
     id: root
     required property KorvoNavItem item
     property bool selected: false
@@ -12,18 +12,12 @@ Item {
 
     readonly property int duration: KorvoMotionSettings.disableAnimations ? 0 : Fernlo.motion.select
 
-    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: item.label
     Accessible.selectable: true
     Accessible.selected: selected
     Accessible.onPressAction: root.tapped()
-    Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-            event.accepted = true
-            root.tapped()
-        }
-    }
+    onActivated: root.tapped()
 
     Rectangle {
         anchors.fill: parent
@@ -74,5 +68,4 @@ Item {
         id: tap
         onTapped: root.tapped()
     }
-    NavFocusFrame { shown: root.activeFocus }
 }

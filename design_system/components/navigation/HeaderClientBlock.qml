@@ -157,9 +157,14 @@ Item {
         enabled: root.switchable
         onTapped: root.tapped()
     }
-    NavFocusFrame {
-        shown: root.switchable && root.activeFocus
-        outset: 0
+    // The plain focus highlight of a tappable area (this block has no KorvoFocusRing).
+    Rectangle {
+        anchors.fill: parent
+        visible: root.switchable && root.activeFocus && FocusHighlight.keyboard
         radius: Fernlo.elevation.buttonRadius
+        color: "transparent"
+        border.color: Fernlo.effects.focusBorder.color
+        border.width: Fernlo.effects.focusBorder.width
+        z: 10
     }
 }

@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import Korvo.DesignSystem
 
 // The identity row at the top of account, member, device and about cards:
 // a leading avatar or mark, a title (with a tooltip when it is cut off), an
 // optional detail line, and a chevron when the row can be tapped. Its own
 // texts are hidden from assistive technology; semanticLabel speaks for it.
-Item {
+KorvoFocusRing {
     id: root
     property Item leading: null
     property string title
@@ -31,36 +30,20 @@ Item {
     implicitHeight: Math.max(Fernlo.spacing.minTarget, column.implicitHeight + 4 * unit)
     implicitWidth: 2 * sidePadding + Fernlo.spacing.identitySize + 3 * unit + column.implicitWidth
                    + (tappable ? unit + 5 * unit : 0)
-    activeFocusOnTab: tappable
+    activatable: tappable
+    cornerRadius: Fernlo.elevation.nestedRadius
+    onActivated: root.tapped()
     Accessible.role: tappable ? Accessible.Button : Accessible.Grouping
     Accessible.name: semanticLabel
     Accessible.selectable: selected
     Accessible.selected: selected
     Accessible.onPressAction: if (root.tappable) root.tapped()
-    Keys.onPressed: (event) => {
-        if (root.tappable && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                              || event.key === Qt.Key_Space)) {
-            event.accepted = true
-            root.tapped()
-        }
-    }
 
-    // Selection treatment: a tint (not in the plain, high-contrast look) and a start-edge bar.
-    Rectangle {
-        objectName: "korvo-identity-header-selection-tint"
-        visible: root.selected && !Fernlo.effects.plainEmphasis
+    KorvoSelectionChrome {
         anchors.fill: parent
-        radius: Fernlo.elevation.nestedRadius
-        color: Fernlo.colors.hasAccentTint ? Fernlo.colors.accentTint : Fernlo.effects.selectionEmphasis.fill
-    }
-    Rectangle {
-        objectName: "korvo-identity-header-selection-bar"
         visible: root.selected
-        height: parent.height
-        width: Fernlo.effects.selectionEmphasis.hasAccentBar ? Fernlo.effects.selectionEmphasis.accentBar.width
-                                                             : Fernlo.elevation.accentBarWidth
-        color: Fernlo.effects.selectionEmphasis.hasAccentBar ? Fernlo.effects.selectionEmphasis.accentBar.color
-                                                             : Fernlo.colors.accent
+        tintKey: "korvo-identity-header-selection-tint"
+        barKey: "korvo-identity-header-selection-bar"
     }
 
     Rectangle {
@@ -113,9 +96,7 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: root.titleLines
             elide: Text.ElideRight
-            ToolTip.text: root.title
-            ToolTip.visible: root.titleCut && titleHover.hovered
-            HoverHandler { id: titleHover }
+            ToolTipArea { active: root.titleCut; text: root.title }
         }
         Flow {
             visible: root.hasDetail
@@ -156,9 +137,5 @@ Item {
         id: tap
         enabled: root.tappable
         onTapped: root.tapped()
-    }
-    NavFocusFrame {
-        shown: root.tappable && root.activeFocus
-        radius: Fernlo.elevation.nestedRadius
     }
 }

@@ -4,7 +4,7 @@ import Korvo.DesignSystem
 // One destination of the rail: icon and label beside each other (expanded)
 // or stacked (medium), a selection bar along the left edge, a tap or
 // Enter/Space to choose it.
-Item {
+KorvoFocusRing {
     id: root
     required property KorvoNavItem item
     property bool selected: false
@@ -17,18 +17,12 @@ Item {
 
     implicitHeight: KorvoNavigation.railItemHeight(expanded ? RailDensity.RailDensity.expanded : RailDensity.RailDensity.medium,
                                                    label.implicitHeight)
-    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: item.label
     Accessible.selectable: true
     Accessible.selected: selected
     Accessible.onPressAction: root.tapped()
-    Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-            event.accepted = true
-            root.tapped()
-        }
-    }
+    onActivated: root.tapped()
 
     Rectangle {
         anchors.fill: parent
@@ -82,5 +76,4 @@ Item {
         id: tap
         onTapped: root.tapped()
     }
-    NavFocusFrame { shown: root.activeFocus }
 }

@@ -36,7 +36,6 @@ list(APPEND DS_SOURCES
   components/navigation/korvonavigation.h components/navigation/korvonavigation.cpp
 )
 list(APPEND DS_QML_FILES
-  components/navigation/NavFocusFrame.qml
   components/navigation/KorvoNavBadge.qml
   components/navigation/NavIcon.qml
   components/navigation/NavRailItem.qml

@@ -26,13 +26,16 @@ ColumnLayout {
         expanded: dr.expanded
     }
 
-    Item {
+    KorvoFocusRing {
         id: header
         Layout.fillWidth: true
+        cornerRadius: Fernlo.elevation.nestedRadius
+        onActivated: dr.toggle()
         implicitHeight: Math.max(Fernlo.spacing.minTarget, headerLine.implicitHeight + 1.5 * dr.u)
         implicitWidth: headerLine.implicitWidth
         Accessible.role: Accessible.Button
         Accessible.name: dr.title
+        Accessible.description: KorvoRows.expandedStateText(dr.expanded)
         Accessible.focusable: true
         Accessible.onPressAction: dr.toggle()
 
@@ -69,10 +72,6 @@ ColumnLayout {
                     NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
                 }
             }
-        }
-        RowFocusFrame {
-            anchors.fill: parent
-            activate: dr.toggle
         }
         MouseArea {
             id: mouse

@@ -5,7 +5,7 @@ import Korvo.DesignSystem
 // A tappable card of a grid of choices (the dashboard list). Hover and press
 // show only in its border; keyboard activation runs the tap action without
 // the pressed look. A title cut after two lines gets a tooltip.
-Item {
+KorvoFocusRing {
     id: lc
     required property string title
     property var tapAction: null
@@ -25,6 +25,10 @@ Item {
     Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
     Accessible.focusable: true
     Accessible.onPressAction: if (typeof lc.tapAction === "function") lc.tapAction()
+
+    activatable: typeof tapAction === "function"
+    cornerRadius: 12
+    onActivated: tapAction()
 
     Rectangle {
         id: box
@@ -110,11 +114,6 @@ Item {
         }
     }
 
-    RowFocusFrame {
-        anchors.fill: parent
-        radius: 12
-        activate: lc.tapAction
-    }
     MouseArea {
         id: mouse
         anchors.fill: parent

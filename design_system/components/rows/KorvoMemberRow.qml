@@ -6,7 +6,7 @@ import Korvo.DesignSystem
 // pills laid out by density, and a chevron. One button for assistive
 // technology, labelled by the caller. Pills are Components (RolePill and
 // the like); the avatar is a Component holding a KorvoAvatar.
-Item {
+KorvoFocusRing {
     id: mr
     required property Component avatar
     required property string name
@@ -34,6 +34,10 @@ Item {
     Accessible.name: semanticLabel
     Accessible.focusable: typeof tapAction === "function"
     Accessible.onPressAction: if (typeof mr.tapAction === "function") mr.tapAction()
+
+    activatable: typeof tapAction === "function"
+    cornerRadius: Fernlo.elevation.nestedRadius
+    onActivated: tapAction()
 
     component PillFlow: Flow {
         objectName: "korvo-member-row-pills"
@@ -166,10 +170,6 @@ Item {
         }
     }
 
-    RowFocusFrame {
-        anchors.fill: parent
-        activate: mr.tapAction
-    }
     MouseArea {
         id: mouse
         anchors.fill: parent

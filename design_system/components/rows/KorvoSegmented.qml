@@ -45,29 +45,27 @@ Item {
             y: target.y
             width: target.width
             height: target.height
-            Accessible.role: Accessible.Button
-            Accessible.name: modelData.label
-            Accessible.selectable: true
-            Accessible.selected: selected
-            Accessible.onPressAction: seg.changeRequested(cell.modelData.value)
 
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: seg.changeRequested(cell.modelData.value)
             }
-            Item {
+            // The focusable segment inside the cell's padding; the whole cell is its tap target.
+            KorvoFocusRing {
                 anchors.fill: parent
                 anchors.topMargin: layout.cellTopPadding(cell.index)
                 anchors.bottomMargin: layout.cellBottomPadding(cell.index)
                 anchors.leftMargin: 1
                 anchors.rightMargin: 1
-                RowFocusFrame {
-                    anchors.fill: parent
-                    radius: Fernlo.elevation.buttonRadius - 3
-                    outset: 1
-                    activate: () => seg.changeRequested(cell.modelData.value)
-                }
+                cornerRadius: Fernlo.elevation.buttonRadius - 3
+                outset: 1
+                onActivated: seg.changeRequested(cell.modelData.value)
+                Accessible.role: Accessible.Button
+                Accessible.name: cell.modelData.label
+                Accessible.selectable: true
+                Accessible.selected: cell.selected
+                Accessible.onPressAction: seg.changeRequested(cell.modelData.value)
                 Rectangle {
                     anchors.fill: parent
                     radius: Fernlo.elevation.buttonRadius - 3

@@ -5,7 +5,7 @@ import Korvo.DesignSystem
 // The general row of a setting card. Its value sits beside the title when it
 // fits on the title's line, else under it; the decision is KorvoRows'.
 // A row with a tapAction (a function) is one button for assistive technology.
-Item {
+KorvoFocusRing {
     id: row
     required property string title
     property string subtitle
@@ -44,6 +44,10 @@ Item {
     Accessible.focusable: interactive
     Accessible.onPressAction: if (interactive) tapAction()
 
+    activatable: interactive
+    cornerRadius: Fernlo.elevation.nestedRadius
+    onActivated: tapAction()
+
     KorvoSelectionChrome {
         anchors.fill: parent
         visible: row.selected
@@ -57,12 +61,6 @@ Item {
         radius: Fernlo.elevation.nestedRadius
         visible: row.interactive && mouse.containsMouse
         color: row.nested ? Fernlo.colors.surfaceRaised : Fernlo.colors.surfaceNested
-    }
-
-    RowFocusFrame {
-        id: focusFrame
-        anchors.fill: parent
-        activate: row.interactive ? row.tapAction : null
     }
 
     MouseArea {

@@ -5,7 +5,7 @@ import Korvo.DesignSystem
 // changeRequested and the caller sets `value`. With a turnOffConfirmation
 // (a function receiving a KorvoTurnOffConfirmation to answer), turning off
 // waits for it; a second tap meanwhile does nothing.
-Item {
+KorvoFocusRing {
     id: sr
     required property string title
     required property bool value
@@ -38,6 +38,9 @@ Item {
     Accessible.onPressAction: sr.toggle()
     Accessible.onToggleAction: sr.toggle()
 
+    cornerRadius: Fernlo.elevation.nestedRadius
+    onActivated: sr.toggle()
+
     Rectangle {
         anchors.fill: parent
         radius: Fernlo.elevation.nestedRadius
@@ -55,10 +58,6 @@ Item {
         trailing: Component {
             DisplaySwitch { value: sr.value }
         }
-    }
-    RowFocusFrame {
-        anchors.fill: parent
-        activate: sr.toggle
     }
     MouseArea {
         id: mouse

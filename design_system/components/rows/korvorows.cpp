@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace korvo::ds {
 
 KorvoRows::KorvoRows(QObject *parent)
@@ -47,6 +49,11 @@ QString KorvoRows::rowLabel(const QString &title, const QString &semanticLabel) 
 QString KorvoRows::rowValue(const QString &subtitle, const QString &value) const
 {
     return settingRowSemantics({}, subtitle, value, {}).value;
+}
+
+QString KorvoRows::expandedStateText(bool expanded) const
+{
+    return expanded ? u"Expanded"_s : u"Collapsed"_s;
 }
 
 SelectionChromeSpec KorvoRows::selectionChrome(const FernloColors &colors, const FernloEffects &effects,

@@ -30,6 +30,8 @@ public:
     Q_INVOKABLE [[nodiscard]] bool kindIsLink(int kind) const;
     Q_INVOKABLE [[nodiscard]] QString rowLabel(const QString &title, const QString &semanticLabel) const;
     Q_INVOKABLE [[nodiscard]] QString rowValue(const QString &subtitle, const QString &value) const;
+    // The disclose row's expanded state in words: Qt Quick 6.4 cannot report it as a state.
+    Q_INVOKABLE [[nodiscard]] QString expandedStateText(bool expanded) const;
     Q_INVOKABLE [[nodiscard]] korvo::ds::SelectionChromeSpec selectionChrome(const korvo::ds::FernloColors &colors,
                                                                              const korvo::ds::FernloEffects &effects,
                                                                              const korvo::ds::FernloElevation &elevation) const;

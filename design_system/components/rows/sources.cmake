@@ -13,7 +13,6 @@ list(APPEND DS_SOURCES
   components/rows/korvorows.h components/rows/korvorows.cpp
 )
 list(APPEND DS_QML_FILES
-  components/rows/RowFocusFrame.qml
   components/rows/ToolTipArea.qml
   components/rows/KorvoRowDivider.qml
   components/rows/KorvoSelectionChrome.qml

@@ -106,6 +106,10 @@ TEST(KorvoButtonModel, AnnouncesTheSemanticLabelWhenGiven)
     EXPECT_EQ(model.accessibleName(), u"Save"_s);
     model.setSemanticLabel(u"Save the report"_s);
     EXPECT_EQ(model.accessibleName(), u"Save the report"_s);
+    EXPECT_EQ(model.accessibleDescription(), QString());
+    model.setBusy(true);
+    EXPECT_EQ(model.accessibleName(), u"Save the report"_s);
+    EXPECT_EQ(model.accessibleDescription(), u"Busy"_s);
 }
 
 TEST(KorvoFocusRing, InflatesEveryCornerByTheOutset)
@@ -224,7 +228,7 @@ TEST_F(KorvoButtonQml, RingFollowsKeyboardFocusNotAMouseClick)
     QTest::keyClick(&f.window, Qt::Key_Backtab);
     ASSERT_TRUE(b->hasActiveFocus());
     EXPECT_TRUE(ringItem->showRing());
-    auto *ring = b->findChild<QQuickItem *>(u"focusRing"_s);
+    auto *ring = b->findChild<QQuickItem *>(u"korvo-focus-ring"_s);
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->isVisible());
     EXPECT_EQ(ring->position(), QPointF(-2, -2));

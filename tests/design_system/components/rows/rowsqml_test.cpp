@@ -182,13 +182,8 @@ TEST_F(RowsQmlTest, StatusPillDrawsUpperCaseReadsUnchanged)
 TEST_F(RowsQmlTest, FocusRingOnlyInTheKeyboardHighlightMode)
 {
     QQuickItem *row = make(u"KorvoSettingRow { width: 400; title: \"Units\"; tapAction: () => {} }"_s);
-    QQuickItem *focusable = nullptr;
-    for (QQuickItem *item : row->findChildren<QQuickItem *>()) {
-        if (item->activeFocusOnTab())
-            focusable = item;
-    }
-    ASSERT_NE(focusable, nullptr);
-    focusable->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(row->activeFocusOnTab()); // the row itself takes the focus
+    row->forceActiveFocus(Qt::TabFocusReason);
     auto *mode = FocusHighlightMode::instance();
     mode->setKeyboard(false); // as after a pointer press
     settle();
