@@ -28,6 +28,8 @@ Item {
         colors: Fernlo.colors
         effects: Fernlo.effects
     }
+    // Content that reaches the card's edge stays inside this border.
+    readonly property real frameBorderWidth: frame.borderWidth
     readonly property bool commandCenter: layout === LumoHeroLayout.LumoHeroLayout.commandCenter
 
     implicitHeight: body.item ? body.item.implicitHeight : 0

@@ -17,17 +17,19 @@ HeroCommandCenterLayout {
     traceBlock: traceBlockItem
     stats: statsLoader.item ? statsLoader : null
 
-    // Rounded where it meets the card's outer corners, square inside.
+    // Rounded where it meets the card's outer corners, square inside; it
+    // stops at the card's border, which lies over the card's content.
     Rectangle {
         id: panel
         objectName: "korvo-hero-stats-panel"
         readonly property bool strip: cc.arrangement === HeroStatsArrangement.HeroStatsArrangement.strip
+        readonly property real inset: cc.hero.frameBorderWidth
         visible: statsLoader.item !== null
-        x: cc.statsPanelRect.x
-        y: cc.statsPanelRect.y
-        width: cc.statsPanelRect.width
-        height: cc.statsPanelRect.height
-        radius: Math.max(0, Fernlo.elevation.cardRadius - Fernlo.elevation.borderWidth)
+        x: cc.statsPanelRect.x + (strip ? inset : 0)
+        y: cc.statsPanelRect.y + (strip ? 0 : inset)
+        width: Math.max(0, cc.statsPanelRect.width - (strip ? 2 : 1) * inset)
+        height: Math.max(0, cc.statsPanelRect.height - (strip ? 1 : 2) * inset)
+        radius: Math.max(0, Fernlo.elevation.cardRadius - inset)
         color: Fernlo.colors.surfaceNested
         Rectangle {
             width: panel.strip ? parent.width : parent.radius

@@ -35,6 +35,7 @@ class HeroCardFrame : public QQuickPaintedItem
     Q_PROPERTY(korvo::ds::FernloEffects effects READ effects WRITE setEffects NOTIFY lookChanged)
     Q_PROPERTY(korvo::ds::FernloElevation elevation READ elevation WRITE setElevation NOTIFY lookChanged)
     Q_PROPERTY(double radius READ radius NOTIFY lookChanged)
+    Q_PROPERTY(double borderWidth READ borderWidth NOTIFY lookChanged)
     Q_PROPERTY(double margin READ margin CONSTANT)
 
 public:
@@ -49,6 +50,7 @@ public:
     [[nodiscard]] FernloElevation elevation() const { return m_elevation; }
     void setElevation(const FernloElevation &elevation);
     [[nodiscard]] double radius() const { return spec().radius; }
+    [[nodiscard]] double borderWidth() const { return spec().borderWidth; }
     [[nodiscard]] static double margin() { return 10; }
     [[nodiscard]] HeroFrameSpec spec() const { return heroFrameSpec(m_layout, m_effects, m_elevation); }
 

@@ -79,6 +79,7 @@ KorvoFocusRing {
 
         RowLayout {
             objectName: "korvo-member-row-identity"
+            clip: true // a row too narrow for its tracks cuts the names instead of overlapping them
             Layout.fillWidth: true
             spacing: 2 * mr.u
             Loader { sourceComponent: mr.avatar; Layout.alignment: Qt.AlignVCenter }
