@@ -1,0 +1,40 @@
+#include "core/viewmodel/viewmodel.h"
+
+#include "core/kernel/kernelerrors.h"
+#include "core/viewmodel/containerscope.h"
+
+namespace korvo {
+
+ViewModel::ViewModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ViewModel::~ViewModel()
+{
+    // Close subscriptions before the members they call back into are gone.
+    m_subscriptions.clear();
+}
+
+void ViewModel::attachTo(ProviderContainer &container)
+{
+    if (m_container)
+        return;
+    m_container = &container;
+    attached();
+}
+
+ProviderContainer &ViewModel::container() const
+{
+    if (!m_container)
+        throw ProviderDisposedError(QStringLiteral("a view model was used before it found its container"));
+    return *m_container;
+}
+
+void ViewModel::componentComplete()
+{
+    if (ProviderContainer *container = containerOf(this))
+        attachTo(*container);
+}
+
+} // namespace korvo
