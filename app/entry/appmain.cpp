@@ -7,6 +7,9 @@
 
 Q_IMPORT_QML_PLUGIN(Korvo_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
 
 extern "C" __attribute__((visibility("default"))) int korvo_app_main(const KorvoHostApi *host)
 {

@@ -10,12 +10,15 @@
 #include "core/push/pushproviders.h"
 #include "core/push/windowspushchannelbridge.h"
 #include "core/storage/securestore.h"
+#include "core/viewmodel/containerscope.h"
 #include "entry/uierrorhooks.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "features/alerts/data/alertsources.h"
 #include "features/auth/data/authservice.h"
 #include "features/dashboards/data/fleetstatussource.h"
 #include "features/field_report/state/markappstart.h"
+#include "features/shell/state/approuterprovider.h"
+#include "routing/ui/routerview.h"
 #include "features/update/state/desktopupdater.h"
 
 #include <QLoggingCategory>
@@ -124,8 +127,13 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
     // The deep-link source on the host's channels, made when first read.
     overrides.push_back(deepLinkSourceOverride(*services.messenger));
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));
-    if (services.view)
+    if (services.view) {
+        // The root view's view models find the container through the engine.
+        attachContainer(services.view->engine(), app.container.get());
+        // Every RouterView of the engine follows the app's router.
+        routing::RouterView::attachRouter(services.view->engine(), app.container->read(appRouterProvider).get());
         services.view->setSource(rootViewUrl);
+    }
 }
 
 QCoro::Task<> runGuardedStartup(StartupServices services, StartedApp &app)

@@ -1,17 +1,69 @@
 import QtQuick
+import Korvo.DesignSystem
+import Korvo.Routing
+import Korvo.Shell
+import Korvo.Modal
 
-// The root view. Until the router lands it shows the app's name on the
-// brand background.
+// The root view: the theme and motion choices, the clock, the shell or the
+// full-window screen the router shows, and the window's modal layer.
 Rectangle {
     id: root
-    color: "#0b1220"
 
-    Text {
-        anchors.centerIn: parent
-        text: "Fernlo"
-        textFormat: Text.PlainText
-        color: "#e6edf3"
-        font.pixelSize: 32
-        font.weight: Font.DemiBold
+    color: Fernlo.scaffoldBackground
+
+    RootViewModel { id: app }
+    RouterView { id: routerView }
+
+    Binding { target: Fernlo; property: "transitionDuration"; value: 200 }
+    Binding { target: Fernlo; property: "appearance"; value: app.appearance }
+    Binding { target: Fernlo; property: "wallMount"; value: app.wallMount }
+    Binding { target: KorvoMotionSettings; property: "reduceMotion"; value: app.reduceMotion }
+    Binding {
+        target: root.Window.window
+        when: root.Window.window !== null
+        property: "title"
+        value: app.title
+    }
+
+    KorvoClock {
+        id: clock
+        objectName: app.reportBoundaryKey
+        anchors.fill: parent
+        now: shellLoader.item ? shellLoader.item.model.clock : null
+
+        Loader {
+            id: shellLoader
+            anchors.fill: parent
+            active: routerView.shellShown
+            sourceComponent: AppShell { router: routerView }
+        }
+
+        // A full-window screen (sign-in, splash, beta access, what's new, an
+        // unknown location): kept while the router shows the same page.
+        Loader {
+            id: fullWindow
+            objectName: "korvo-full-window"
+            anchors.fill: parent
+            readonly property real pageId: routerView.fullWindowActive ? routerView.fullWindowPage.pageId : 0
+            onPageIdChanged: {
+                if (pageId === 0) {
+                    source = ""
+                    return
+                }
+                const page = routerView.fullWindowPage
+                setSource("qrc:/qt/qml/Korvo/Routing/KorvoDetailPage.qml", {
+                    pageId: page.pageId,
+                    location: page.location,
+                    routeName: page.routeName,
+                    screenUrl: page.screenUrl,
+                    screenProperties: page.screenProperties
+                })
+            }
+        }
+    }
+
+    // Dialogs and sheets cover the shell, its header and its navigation.
+    ModalHost {
+        anchors.fill: parent
     }
 }

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "render/offscreenrender.h"
 
 #include <QDir>
@@ -68,6 +69,9 @@ QImage render(QQmlEngine &engine, QQmlComponent &component, QSize size, const QV
     }
     window->resize(size);
     window->show();
+    // Let queued work run first (deferred layouts, items made on the next turn).
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const QImage image = window->grabWindow();
     window->hide();
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/kernel/providers.h"
+#include "core/push/deviceregistrar.h"
+#include "core/push/foregroundnotifier.h"
 #include "core/push/pushservice.h"
 
 #include <memory>
@@ -17,5 +19,13 @@ inline const Provider<std::shared_ptr<LocalNotifier>> localNotifierProvider(
 // The capabilities read at start-up; absent by default.
 inline const Provider<std::optional<WindowsPushCapabilities>> windowsPushDiagnosticsProvider(
     QStringLiteral("windowsPushDiagnosticsProvider"), [](Ref &) { return std::optional<WindowsPushCapabilities>(); });
+
+// The notification permission, read again only when invalidated (the root
+// view does so on every resume).
+extern const FutureProvider<PushPermission> notificationPermissionProvider;
+
+extern const Provider<std::shared_ptr<DeviceRegistrar>> deviceRegistrarProvider;
+
+extern const Provider<std::shared_ptr<ForegroundNotifier>> foregroundNotifierProvider;
 
 } // namespace korvo

@@ -2,7 +2,12 @@
 // The application's only way to push and local notifications. Readers get
 // the do-nothing services unless start-up installs the platform ones.
 
+#include "core/deeplinks/navigationtarget.h"
+#include "core/push/pushpermission.h"
+#include "core/push/pushstream.h"
 #include "core/push/windowspushcapabilities.h"
+
+#include <QCoroTask>
 
 #include <optional>
 
@@ -18,6 +23,11 @@ public:
     virtual ~PushService() = default;
     [[nodiscard]] bool isSupported() const { return !unsupportedReason().has_value(); }
     [[nodiscard]] virtual std::optional<PushUnsupportedReason> unsupportedReason() const = 0;
+    // The current permission, without asking the user.
+    [[nodiscard]] virtual QCoro::Task<PushPermission> permissionStatus() = 0;
+    // Where clicks on push notifications lead: the launch that started the
+    // app first, then later ones. New work for each listener.
+    [[nodiscard]] virtual PushStream<NavigationTarget> deepLinkRoutes() = 0;
 };
 
 class NoopPushService final : public PushService {
@@ -26,6 +36,9 @@ public:
     {
         return PushUnsupportedReason::notConfigured;
     }
+    [[nodiscard]] QCoro::Task<PushPermission> permissionStatus() override;
+    // Empty: ends at once.
+    [[nodiscard]] PushStream<NavigationTarget> deepLinkRoutes() override { return {}; }
 };
 
 // Push over the host's bridge; what it can do follows the host's report.
@@ -36,6 +49,11 @@ public:
     [[nodiscard]] std::optional<PushUnsupportedReason> unsupportedReason() const override;
     [[nodiscard]] const WindowsPushCapabilities &capabilities() const { return m_capabilities; }
     [[nodiscard]] qint64 refreshIntervalS() const { return m_refreshIntervalS; }
+    // The host's notification setting; unreadable counts as notDetermined.
+    [[nodiscard]] QCoro::Task<PushPermission> permissionStatus() override;
+    // The host's start-up activation (asked when listened to), then every
+    // later activation that is not a click on one of the app's own toasts.
+    [[nodiscard]] PushStream<NavigationTarget> deepLinkRoutes() override;
 
 private:
     WindowsPushChannelBridge &m_bridge;
@@ -46,18 +64,28 @@ private:
 class LocalNotifier {
 public:
     virtual ~LocalNotifier() = default;
+    // The non-empty payload of each click on a notification this app showed.
+    [[nodiscard]] virtual PushStream<QString> taps() = 0;
 };
 
-class NoopLocalNotifier final : public LocalNotifier {};
+class NoopLocalNotifier final : public LocalNotifier {
+public:
+    // Empty: ends at once.
+    [[nodiscard]] PushStream<QString> taps() override { return {}; }
+};
 
 // Notifications over the host's bridge.
 class WindowsLocalNotifier final : public LocalNotifier {
 public:
     explicit WindowsLocalNotifier(WindowsPushChannelBridge &bridge) : m_bridge(bridge) {}
     [[nodiscard]] WindowsPushChannelBridge &bridge() const { return m_bridge; }
+    [[nodiscard]] PushStream<QString> taps() override;
 
 private:
     WindowsPushChannelBridge &m_bridge;
 };
+
+// A notification setting of the host as a permission.
+[[nodiscard]] PushPermission permissionFromSetting(const QString &setting);
 
 } // namespace korvo

@@ -2,6 +2,9 @@
 
 #include "core/push/channelcall.h"
 
+#include <map>
+#include <vector>
+
 namespace korvo {
 
 namespace {
@@ -37,9 +40,91 @@ channel::Value tagArgument(const QString &tag)
 }
 } // namespace
 
+// The listeners of the event channel and whether it listens.
+struct WindowsPushChannelBridge::EventHub {
+    explicit EventHub(channel::BinaryMessenger &messenger) : channel(messenger, "korvo/wns/events") {}
+
+    void dispatch(const channel::Value &event)
+    {
+        if (!event.get<channel::ValueMap>())
+            return;
+        // A handler may add or remove listeners; each present one is called once.
+        std::vector<quint64> ids;
+        ids.reserve(listeners.size());
+        for (const auto &entry : listeners)
+            ids.push_back(entry.first);
+        for (const quint64 id : ids) {
+            const auto it = listeners.find(id);
+            if (it == listeners.end())
+                continue;
+            const auto handler = it->second;
+            handler(event);
+        }
+    }
+
+    channel::EventChannel channel;
+    std::map<quint64, std::function<void(const channel::Value &)>> listeners;
+    quint64 nextId = 0;
+    bool listening = false;
+};
+
 WindowsPushChannelBridge::WindowsPushChannelBridge(channel::BinaryMessenger &messenger)
-    : m_methods(messenger, "korvo/wns"), m_events(messenger, "korvo/wns/events")
+    : m_methods(messenger, "korvo/wns"), m_events(std::make_shared<EventHub>(messenger))
 {
+}
+
+WindowsPushChannelBridge::~WindowsPushChannelBridge()
+{
+    if (m_events->listening)
+        m_events->channel.cancel();
+}
+
+PushStream<channel::Value> WindowsPushChannelBridge::eventMaps()
+{
+    return PushStream<channel::Value>([weak = std::weak_ptr(m_events)](auto onEvent, auto) {
+        const auto hub = weak.lock();
+        if (!hub)
+            return PushSubscription();
+        const quint64 id = hub->nextId++;
+        hub->listeners.emplace(id, std::move(onEvent));
+        if (!hub->listening) {
+            hub->listening = true;
+            channel::EventChannel::Listener listener;
+            listener.onEvent = [weak](const channel::Value &event) {
+                if (const auto live = weak.lock())
+                    live->dispatch(event);
+            };
+            hub->channel.listen({}, std::move(listener));
+        }
+        return PushSubscription([weak, id] {
+            const auto live = weak.lock();
+            if (!live)
+                return;
+            live->listeners.erase(id);
+            if (live->listeners.empty() && live->listening) {
+                live->listening = false;
+                live->channel.cancel();
+            }
+        });
+    });
+}
+
+PushStream<QString> WindowsPushChannelBridge::activations()
+{
+    const PushStream<channel::Value> maps = eventMaps();
+    return PushStream<QString>([maps](auto onArgument, auto onError) {
+        return maps.listen(
+            [onArgument](const channel::Value &event) {
+                const channel::Value *kind = event.find("kind");
+                const std::string *kindText = kind ? kind->get<std::string>() : nullptr;
+                if (!kindText || *kindText != "activation")
+                    return;
+                const channel::Value *argument = event.find("argument");
+                if (const std::string *text = argument ? argument->get<std::string>() : nullptr)
+                    onArgument(QString::fromStdString(*text));
+            },
+            onError);
+    });
 }
 
 QCoro::Task<WindowsPushCapabilities> WindowsPushChannelBridge::capabilities()

@@ -10,6 +10,7 @@
 #include "core/push/deviceidentity.h"
 #include "features/admin/data/actingasinterceptor.h"
 #include "features/beta_access/state/betaaccessdenial.h"
+#include "features/dashboards/state/activesiteprovider.h"
 #include "features/field_report/state/failurelog.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,11 @@ protected:
             overrideWithValue(preferencesProvider,
                               std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
             overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
+            // Every site counts as the user's: the current client id alone decides.
+            overrideWith(activeSiteProvider, [](Ref &ref) -> std::optional<Site> {
+                const auto slug = ref.watch(currentClientIdProvider);
+                return slug ? std::optional<Site>(Site{*slug, *slug}) : std::nullopt;
+            }),
         });
     }
     void TearDown() override

@@ -24,6 +24,9 @@ struct ActingAs {
     bool operator==(const ActingAs &other) const = default;
 };
 
+// Why the last view-as session ended.
+enum class ActingAsEndCause { stopped, expired, signedOut };
+
 class ActingAsNotifier : public Notifier<std::optional<ActingAs>> {
 public:
     std::optional<ActingAs> build() override { return std::nullopt; }
@@ -32,6 +35,13 @@ public:
     // Ends an active session locally because the server says it expired;
     // does nothing without one.
     void expire();
+    // Ends the session by the user's choice.
+    void stop();
+    // Why the last session ended; set before listeners hear of the end.
+    [[nodiscard]] ActingAsEndCause lastEndCause() const { return m_lastEndCause; }
+
+private:
+    ActingAsEndCause m_lastEndCause = ActingAsEndCause::stopped;
 };
 
 inline const NotifierProvider<ActingAsNotifier> actingAsProvider(QStringLiteral("actingAsProvider"), KeepAlive);

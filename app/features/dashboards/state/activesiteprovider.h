@@ -1,9 +1,9 @@
 #pragma once
-// The site the user works in. Until the user's site list is loaded here, the
-// active site is the one named by the current client id, its name its slug.
+// The site the app shows: the one the user chose (the current client id, else
+// the slug stored at the last choice), else the first of the user's sites.
 
-#include "core/config/configproviders.h"
 #include "core/kernel/providers.h"
+#include "features/dashboards/state/site.h"
 
 #include <QString>
 
@@ -11,18 +11,16 @@
 
 namespace korvo {
 
-struct Site {
-    QString name;
-    QString slug;
-    bool operator==(const Site &other) const = default;
-};
+class PreferenceStore;
 
-inline const Provider<std::optional<Site>> activeSiteProvider(
-    QStringLiteral("activeSiteProvider"), [](Ref &ref) -> std::optional<Site> {
-        const std::optional<QString> slug = ref.watch(currentClientIdProvider);
-        if (!slug || slug->isEmpty())
-            return std::nullopt;
-        return Site{*slug, *slug};
-    });
+// The site whose slug is the current client id, else the one stored under
+// "active_site_slug", else the first site; null while the user has no site.
+// A chosen slug that is not in the list is passed over, not cleared.
+extern const Provider<std::optional<Site>> activeSiteProvider;
+
+// The slug under "active_site_slug"; null when absent or empty.
+[[nodiscard]] std::optional<QString> readPersistedSiteSlug(const PreferenceStore &preferences);
+// Stores the chosen slug under "active_site_slug".
+void writePersistedSiteSlug(PreferenceStore &preferences, const QString &slug);
 
 } // namespace korvo

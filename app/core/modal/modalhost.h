@@ -1,0 +1,64 @@
+#pragma once
+
+#include "korvomodalroute.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlComponent;
+class QQuickWindow;
+
+namespace korvo::modal {
+
+// The top-most layer of a window, where every modal opens: the root view
+// places one ModalHost above the app shell (a window without one gets one
+// on first use). Dialogs and sheets are Popups on the window's overlay, so a
+// modal opened from deep inside a branch covers the shell, its header and
+// its navigation. The host keeps the open routes, oldest first.
+class ModalHost : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit ModalHost(QQuickItem *parent = nullptr);
+    ~ModalHost() override;
+
+    // The host of the window showing `context`, made when the window has
+    // none; null when `context` is in no window.
+    [[nodiscard]] static ModalHost *of(const QQuickItem *context);
+    // The nearest open route holding `item`, or null.
+    [[nodiscard]] static KorvoModalRoute *routeOf(const QQuickItem *item);
+
+    [[nodiscard]] QList<KorvoModalRoute *> routes() const;
+
+    struct Request
+    {
+        KorvoModalRoute::Kind kind = KorvoModalRoute::Dialog;
+        QUrl frame;                 // the frame's QML (a Popup with a contentSlot)
+        QQmlComponent *content = nullptr;
+        QVariantMap properties;     // initial properties of the content
+        QQmlComponent *transition = nullptr; // general dialogs: a KorvoRouteTransition
+        QVariantMap frameProperties;
+    };
+    // Opens `request` over the window of `context`. The route always comes
+    // back; when nothing could be shown it has finished with nothing (or its
+    // dismiss value, which `prepare` may set before that).
+    static KorvoModalRoute *open(QQuickItem *context, const Request &request,
+                                 const std::function<void(KorvoModalRoute *)> &prepare = {});
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private:
+    void registerWindow(QQuickWindow *window);
+    KorvoModalRoute *show(QQmlEngine *engine, const Request &request, KorvoModalRoute *route);
+
+    QPointer<QQuickWindow> m_window;
+    QList<QPointer<KorvoModalRoute>> m_routes;
+};
+
+} // namespace korvo::modal

@@ -1,0 +1,47 @@
+#include "core/push/deviceregistrar.h"
+
+namespace korvo {
+
+DeviceRegistrar::DeviceRegistrar()
+    : m_state(std::make_shared<State>())
+{
+}
+
+QCoro::Task<> DeviceRegistrar::run(std::shared_ptr<State> state, Operation operation)
+{
+    Promise<void> done;
+    const Future<void> previous = std::exchange(state->tail, done.future());
+    try {
+        co_await previous;
+    } catch (...) {
+        // The one before failed on its own; this one still runs.
+    }
+    state->operations.append(operation);
+    done.setValue();
+}
+
+QCoro::Task<> DeviceRegistrar::sync()
+{
+    return run(m_state, Operation::sync);
+}
+
+QCoro::Task<> DeviceRegistrar::syncIfPermissionChanged()
+{
+    return run(m_state, Operation::syncIfPermissionChanged);
+}
+
+PushStream<QString> DeviceRegistrar::tokenRefreshes()
+{
+    return PushStream<QString>([weak = std::weak_ptr(m_state)](auto, auto) {
+        const auto state = weak.lock();
+        if (!state)
+            return PushSubscription();
+        ++state->tokenListeners;
+        return PushSubscription([weak] {
+            if (const auto live = weak.lock())
+                --live->tokenListeners;
+        });
+    });
+}
+
+} // namespace korvo

@@ -1,0 +1,42 @@
+#pragma once
+// Where a click on a notification leads. A toast's launch argument is a text
+// of pairs ("key=value" joined by ";", values percent-encoded): the app's own
+// notifications carry one pair "payload" whose value is an app-link target
+// (JSON {"c": site slug or null, "l": location}); push toasts carry push data.
+
+#include "core/deeplinks/navigationtarget.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace korvo {
+
+// Pairs in their first order; a key met again replaces the earlier value.
+using LaunchPairs = QList<std::pair<QString, QString>>;
+
+// Malformed pieces (no key, bad percent escapes, bytes that are not UTF-8)
+// are skipped one by one. Keys are trimmed, never decoded; "+" stays "+".
+[[nodiscard]] LaunchPairs parseLaunchArgument(const QString &argument);
+// A click on one of the app's own notifications: the argument holds "payload".
+[[nodiscard]] bool isLocalToastLaunch(const QString &argument);
+[[nodiscard]] std::optional<QString> localToastPayload(const QString &argument);
+// The payload's target for the app's own notifications, else the push route.
+[[nodiscard]] std::optional<NavigationTarget> launchTarget(const QString &argument);
+
+// The target of an app-link payload: a JSON object whose "l" is a non-empty
+// text and whose "c", when a non-empty text, is the site; nothing otherwise.
+[[nodiscard]] std::optional<NavigationTarget> decodeAppLinkTarget(const QString &payload);
+
+// The route of push data: a dashboard, the approval screen, a command result,
+// the notification settings or the alerts; nothing when nothing routable.
+[[nodiscard]] std::optional<NavigationTarget> pushRouteFromData(const LaunchPairs &data);
+
+// "/approve/" + the id as one encoded component.
+[[nodiscard]] QString stepUpApprovalLocation(const QString &challengeId);
+// "/?commandRun=" + the query-encoded id.
+[[nodiscard]] QString commandResultLocation(const QString &runId);
+
+} // namespace korvo

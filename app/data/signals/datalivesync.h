@@ -1,0 +1,18 @@
+#pragma once
+// The synchroniser of the backend data socket, started by its first read and
+// kept for the run (the app shell watches it only to start it). It opens
+// nothing yet.
+
+#include "core/kernel/providers.h"
+
+namespace korvo {
+
+class DataLiveSync : public AsyncNotifier<void> {
+public:
+    QCoro::Task<void> build() override { co_return; }
+};
+
+inline const AsyncNotifierProvider<DataLiveSync> dataLiveSyncProvider(QStringLiteral("dataLiveSyncProvider"),
+                                                                      KeepAlive);
+
+} // namespace korvo

@@ -1,0 +1,72 @@
+#include "data/timewindow/timerangenotifier.h"
+
+#include "core/kernel/clock.h"
+#include "data/timewindow/liveedgetick.h"
+#include "data/timewindow/windowedloads.h"
+
+#include <algorithm>
+
+namespace korvo {
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+constexpr std::chrono::milliseconds defaultLength = 24h;
+constexpr qint64 minimumSlideMs = 60'000;
+constexpr qint64 liveEdgeMs = 5'000;
+} // namespace
+
+const Provider<std::function<QDateTime()>> timeRangeClockProvider(
+    u"timeRangeClockProvider"_s,
+    [](Ref &) -> std::function<QDateTime()> { return [] { return defaultClock().nowUtc().toLocalTime(); }; },
+    KeepAlive);
+
+TimeRange TimeRangeNotifier::build()
+{
+    m_relative = defaultLength;
+    return windowEndingNow(defaultLength);
+}
+
+void TimeRangeNotifier::setRelative(std::chrono::milliseconds duration)
+{
+    if (!mounted())
+        return;
+    m_relative = duration;
+    setState(windowEndingNow(duration));
+}
+
+void TimeRangeNotifier::slideIfDue()
+{
+    if (!mounted() || !m_relative)
+        return;
+    const TimeRange &current = state();
+    const qint64 threshold = std::max(current.intervalMs(), minimumSlideMs);
+    if (current.to.msecsTo(now()) >= threshold)
+        moveToNow();
+}
+
+void TimeRangeNotifier::advanceLiveEdge()
+{
+    if (!mounted() || !m_relative)
+        return;
+    if (!ref().read(windowedLoadsProvider)->allSettled())
+        return;
+    if (state().to.msecsTo(now()) >= liveEdgeMs)
+        moveToNow();
+}
+
+QDateTime TimeRangeNotifier::now() const { return ref().read(timeRangeClockProvider)(); }
+
+TimeRange TimeRangeNotifier::windowEndingNow(std::chrono::milliseconds duration) const
+{
+    const QDateTime end = now();
+    return TimeRange{end.addMSecs(-duration.count()), end, std::nullopt};
+}
+
+void TimeRangeNotifier::moveToNow()
+{
+    setState(windowEndingNow(*m_relative));
+    ref().read(liveEdgeTickProvider.notifier()).bump();
+}
+
+} // namespace korvo

@@ -1,0 +1,16 @@
+#pragma once
+// What the user may do with the sites: switch between them, manage the
+// active site's team.
+
+#include "core/kernel/providers.h"
+
+namespace korvo {
+
+// The site list currently holds more than one site.
+extern const Provider<bool> canSwitchSitesProvider;
+
+// A site is active and the claims allow managing its team (a super admin, or
+// a manager or client admin there); false without claims.
+extern const Provider<bool> canManageCurrentTeamProvider;
+
+} // namespace korvo

@@ -1,0 +1,91 @@
+#include "features/settings/state/settingsregistry.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+const Provider<bool> alwaysVisible(u"alwaysVisible"_s, [](Ref &) { return true; }, KeepAlive);
+
+namespace {
+
+struct Registration {
+    int order;
+    std::function<SettingsSection()> make;
+};
+
+// Function-local, so registrations from any file's static initialisation find it made.
+std::vector<Registration> &registrations()
+{
+    static std::vector<Registration> list;
+    return list;
+}
+
+} // namespace
+
+SettingsSectionRegistration::SettingsSectionRegistration(int order, std::function<SettingsSection()> make)
+{
+    registrations().push_back(Registration{order, std::move(make)});
+}
+
+const QList<SettingsSection> &settingsSections()
+{
+    static QList<SettingsSection> sections;
+    static std::size_t made = 0;
+    if (made != registrations().size()) {
+        std::vector<Registration> ordered = registrations();
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const Registration &a, const Registration &b) { return a.order < b.order; });
+        sections.clear();
+        for (const Registration &registration : ordered)
+            sections.append(registration.make());
+        made = ordered.size();
+    }
+    return sections;
+}
+
+std::optional<SettingsSection> sectionById(const QList<SettingsSection> &sections, const QString &id)
+{
+    for (const SettingsSection &section : sections) {
+        if (section.id == id)
+            return section;
+    }
+    return std::nullopt;
+}
+
+std::optional<SettingsChild> childById(const SettingsSection &section, const QString &id)
+{
+    for (const SettingsChild &child : section.children) {
+        if (child.id == id)
+            return child;
+    }
+    return std::nullopt;
+}
+
+std::optional<SettingsRoute> settingsRouteFor(const QString &path)
+{
+    return settingsRouteFor(path, settingsSections());
+}
+
+std::optional<SettingsRoute> settingsRouteFor(const QString &path, const QList<SettingsSection> &sections)
+{
+    static const QString prefix = u"/settings/"_s;
+    if (!path.startsWith(prefix))
+        return std::nullopt;
+    const QStringList segments = path.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+    if (segments.isEmpty() || segments.size() > 2)
+        return std::nullopt;
+    std::optional<SettingsSection> section = sectionById(sections, segments.first());
+    if (!section)
+        return std::nullopt;
+    if (segments.size() == 1)
+        return SettingsRoute{*section, std::nullopt};
+    std::optional<SettingsChild> child = childById(*section, segments.at(1));
+    if (!child)
+        return std::nullopt;
+    return SettingsRoute{*section, child};
+}
+
+} // namespace korvo

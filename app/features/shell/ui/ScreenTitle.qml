@@ -1,0 +1,68 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Shell
+import Korvo.Routing
+
+// The title row at the top of a screen inside the shell: an optional back
+// button, the title on one line, an optional trailing element. With
+// `withGutter` the row is inset by the page gutter of its own width class,
+// and the back arrow's glyph lines up with that gutter.
+Item {
+    id: title
+
+    property string text
+    // Starts the row with the back button, which closes the current page.
+    property bool leading: false
+    property Component titleTrailing: null
+    property bool withGutter: false
+
+    implicitHeight: metrics.topPadding + Math.max(row.implicitHeight, leading ? 10 * Fernlo.spacing.unit : 0)
+                    + metrics.bottomPadding
+
+    ScreenTitleMetrics {
+        id: metrics
+        width: title.width
+        withGutter: title.withGutter
+        hasLeading: title.leading
+    }
+    RouterView { id: router }
+
+    Row {
+        id: row
+        x: metrics.startPadding
+        y: metrics.topPadding
+        width: title.width - metrics.startPadding - metrics.endPadding
+        spacing: 0
+
+        KorvoIconButton {
+            id: back
+            objectName: "korvo-screen-title-back"
+            visible: title.leading
+            width: 10 * Fernlo.spacing.unit
+            height: width
+            glyph: Icon.ArrowLeft
+            tooltip: "Back"
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: router.pop()
+        }
+        Text {
+            id: label
+            width: row.width - (back.visible ? back.width : 0) - (trailing.item ? trailing.item.width : 0)
+            anchors.verticalCenter: parent.verticalCenter
+            text: title.text
+            textFormat: Text.PlainText
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            font: Fernlo.type.title.font
+            color: Fernlo.colors.textPrimary
+            Accessible.role: Accessible.Heading
+            Accessible.name: title.text
+        }
+        Loader {
+            id: trailing
+            active: title.titleTrailing !== null
+            sourceComponent: title.titleTrailing
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

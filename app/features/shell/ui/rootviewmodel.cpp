@@ -1,0 +1,150 @@
+#include "features/shell/ui/rootviewmodel.h"
+
+#include "core/config/configproviders.h"
+#include "core/deeplinks/deeplinkproviders.h"
+#include "core/deeplinks/deeplinkresolver.h"
+#include "core/device/appearanceproviders.h"
+#include "core/errors/reporterror.h"
+#include "core/kernel/async.h"
+#include "core/push/pushproviders.h"
+#include "core/push/pushrouting.h"
+#include "features/auth/state/authnotifier.h"
+#include "features/dashboards/state/activesiteprovider.h"
+#include "features/field_report/state/reportboundary.h"
+#include "features/settings/state/reducemotion.h"
+#include "features/settings/state/wallmount.h"
+#include "features/settings/state/whatsnew.h"
+#include "features/shell/state/approuterprovider.h"
+#include "l10n/applocalizations.h"
+#include "routing/approuter.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace korvo {
+
+namespace {
+
+// The value a session state carries: a loading or failed state keeps the
+// value it had before.
+std::optional<AuthState> carried(const AsyncValue<AuthState> &state)
+{
+    if (state.hasValue())
+        return state.value();
+    return std::nullopt;
+}
+
+} // namespace
+
+RootViewModel::RootViewModel(QObject *parent)
+    : ViewModel(parent)
+{
+}
+
+RootViewModel::~RootViewModel() = default;
+
+QString RootViewModel::title() const
+{
+    return lookupAppLocalizations(QLocale(QLocale::English)).appTitle();
+}
+
+void RootViewModel::attached()
+{
+    ProviderContainer &c = container();
+    m_router = c.read(appRouterProvider);
+    m_reportBoundaryKey = c.read(reportBoundaryKeyProvider);
+
+    // Theme and motion.
+    listen(resolvedAppearanceProvider, [this](const ds::AppearanceMode &mode) {
+        m_appearance = mode;
+        Q_EMIT themeChanged();
+    }, true);
+    listen(wallMountActiveProvider, [this](const bool &on) {
+        m_wallMount = on;
+        Q_EMIT themeChanged();
+    }, true);
+    listen(reduceMotionProvider, [this](const bool &on) {
+        m_reduceMotion = on;
+        Q_EMIT reduceMotionChanged();
+    }, true);
+
+    // 1: push and toast routes.
+    m_pushSubscriptions.push_back(c.read(pushServiceProvider)->deepLinkRoutes().listen(
+        [this](const NavigationTarget &target) { navigateToTarget(target); }));
+    // 2: deep links, the one that started the app first.
+    listen(deepLinkStreamProvider, [this](const AsyncValue<QUrl> &link) {
+        if (!link.hasValue() || link.isLoading())
+            return;
+        if (const auto target = deepLinkLocation(link.value()))
+            navigateToTarget(*target);
+    }, true);
+    // 3: the session, with its current value at once.
+    const std::shared_ptr<DeviceRegistrar> registrar = c.read(deviceRegistrarProvider);
+    keep(c.listen(
+        authProvider,
+        [this](const AsyncValue<AuthState> *previous, const AsyncValue<AuthState> &next) {
+            onSession(previous ? carried(*previous) : std::nullopt, carried(next));
+        },
+        true));
+    // 4: token refreshes; the registrar posts each token itself.
+    m_pushSubscriptions.push_back(registrar->tokenRefreshes().listen([](const QString &) {}));
+    // 5: the app's return to the foreground.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                onResumeForPush();
+        });
+    }
+    // 6: foreground messages.
+    m_pushSubscriptions.push_back(c.read(foregroundNotifierProvider)->start());
+    // 7: clicks on the app's own notifications.
+    m_pushSubscriptions.push_back(c.read(localNotifierProvider)->taps().listen([this](const QString &payload) {
+        if (const auto target = decodeAppLinkTarget(payload))
+            navigateToTarget(*target);
+    }));
+}
+
+void RootViewModel::navigateToTarget(const NavigationTarget &target)
+{
+    ProviderContainer &c = container();
+    if (target.clientId && !target.clientId->isEmpty()) {
+        c.read(currentClientIdProvider.notifier()).set(*target.clientId);
+        writePersistedSiteSlug(*c.read(preferencesProvider), *target.clientId);
+    }
+    m_router->go(target.location);
+}
+
+void RootViewModel::onResumeForPush()
+{
+    ProviderContainer &c = container();
+    c.invalidate(notificationPermissionProvider);
+    const AsyncValue<AuthState> session = c.read(authProvider);
+    if (session.hasValue() && isAuthenticated(session.value()))
+        fireAndForget(c.read(deviceRegistrarProvider)->syncIfPermissionChanged(), QStringLiteral("zone"));
+}
+
+void RootViewModel::onSession(const std::optional<AuthState> &previous, const std::optional<AuthState> &next)
+{
+    const bool wasIn = previous && isAuthenticated(*previous);
+    const bool isIn = next && isAuthenticated(*next);
+    if (!isIn || wasIn)
+        return;
+    fireAndForget(container().read(deviceRegistrarProvider)->sync(), QStringLiteral("zone"));
+    // After the frame in which the change was seen, while still shown.
+    QPointer<RootViewModel> self(this);
+    nextTurn(this, [self] {
+        if (self)
+            self->afterSignIn();
+    });
+}
+
+void RootViewModel::afterSignIn()
+{
+    routing::AppRouter *router = m_router.get();
+    const bool shown = maybeShowWhatsNew(container(), [router](const QString &location) { router->push(location); });
+    // Passkey set-up is offered only where passkeys exist: never on this platform.
+    Q_UNUSED(shown);
+}
+
+} // namespace korvo

@@ -1,0 +1,68 @@
+#pragma once
+// The root view's state: the one place where outside events (deep links,
+// push and toast routes, clicks on the app's notifications, sign-in changes,
+// the app returning to the foreground) become navigation or background work.
+// It also gives the root view the theme and motion choices.
+
+#include "core/push/pushstream.h"
+#include "core/viewmodel/viewmodel.h"
+#include "design_system/tokens/appearancemode.h"
+#include "domain/entities/authstate.h"
+
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace korvo {
+
+namespace routing {
+class AppRouter;
+}
+struct NavigationTarget;
+
+class RootViewModel : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(korvo::ds::AppearanceModeNs::AppearanceMode appearance READ appearance NOTIFY themeChanged)
+    Q_PROPERTY(bool wallMount READ wallMount NOTIFY themeChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString reportBoundaryKey READ reportBoundaryKey CONSTANT)
+
+public:
+    explicit RootViewModel(QObject *parent = nullptr);
+    ~RootViewModel() override;
+
+    [[nodiscard]] ds::AppearanceMode appearance() const { return m_appearance; }
+    [[nodiscard]] bool wallMount() const { return m_wallMount; }
+    [[nodiscard]] bool reduceMotion() const { return m_reduceMotion; }
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString reportBoundaryKey() const { return m_reportBoundaryKey; }
+
+    // A site named by the target becomes the current and stored site; then
+    // the router goes to the target's location.
+    void navigateToTarget(const NavigationTarget &target);
+    // The app came back to the foreground.
+    void onResumeForPush();
+
+Q_SIGNALS:
+    void themeChanged();
+    void reduceMotionChanged();
+
+protected:
+    void attached() override;
+
+private:
+    void onSession(const std::optional<AuthState> &previous, const std::optional<AuthState> &next);
+    void afterSignIn();
+
+    std::shared_ptr<routing::AppRouter> m_router;
+    std::vector<PushSubscription> m_pushSubscriptions;
+    ds::AppearanceMode m_appearance = ds::AppearanceMode::dark;
+    bool m_wallMount = false;
+    bool m_reduceMotion = false;
+    QString m_reportBoundaryKey;
+};
+
+} // namespace korvo

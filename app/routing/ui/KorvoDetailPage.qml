@@ -1,0 +1,36 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// The page of one routed screen. The navigator animates `routeProgress`
+// (0 to 1 and back, linear) while a detail page enters or leaves; the page
+// then fades in along an ease-out cubic curve and slides up from 8 px below.
+// A self-animated page stays still and leaves the motion to the
+// KorvoDetailTransition inside it. Opaque, so the page below stays hidden.
+Rectangle {
+    id: page
+
+    property real pageId: 0
+    property string location
+    property string routeName
+    property bool detail: false
+    property bool selfAnimated: false
+    property url screenUrl
+    property var screenProperties: ({})
+    // False while the branch is not the current one: loops should stop.
+    property bool branchActive: true
+
+    property real routeProgress: 1
+    readonly property real routeCurve: 1 - Math.pow(1 - routeProgress, 3)
+    readonly property bool animatesItself: detail && !selfAnimated && !KorvoMotionSettings.disableAnimations
+
+    color: Fernlo.scaffoldBackground
+    opacity: animatesItself ? routeCurve : 1
+    transform: Translate { y: page.animatesItself ? (1 - page.routeCurve) * 8 : 0 }
+
+    Loader {
+        id: screen
+        objectName: "korvo-route-screen"
+        anchors.fill: parent
+        Component.onCompleted: setSource(page.screenUrl, page.screenProperties)
+    }
+}

@@ -1,0 +1,113 @@
+// Launch arguments, app-link payloads and push routes: pure functions.
+#include "core/push/pushrouting.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+LaunchPairs pairs(std::initializer_list<std::pair<QString, QString>> list)
+{
+    return LaunchPairs(list.begin(), list.end());
+}
+
+std::string show(const std::optional<NavigationTarget> &target)
+{
+    if (!target)
+        return "none";
+    return "(" + target->clientId.value_or(u"-"_s).toStdString() + ", " + target->location.toStdString() + ")";
+}
+
+} // namespace
+
+TEST(LaunchArgument, ParsesPairsAndSkipsMalformedPieces)
+{
+    const struct {
+        QString argument;
+        LaunchPairs parsed;
+    } table[] = {
+        {u"type=alert; clientId =acme;alertId=a%2F1;junk;=x"_s,
+         pairs({{u"type"_s, u"alert"_s}, {u"clientId"_s, u"acme"_s}, {u"alertId"_s, u"a/1"_s}})},
+        {u""_s, {}},
+        {u";;"_s, {}},
+        {u"=v"_s, {}},
+        {u"k="_s, pairs({{u"k"_s, u""_s}})},
+        {u"k=a=b"_s, pairs({{u"k"_s, u"a=b"_s}})},
+        {u"k=50%"_s, {}},
+        {u"k=%zz"_s, {}},
+        {u"k=%FF"_s, {}},
+        {u"k=a+b"_s, pairs({{u"k"_s, u"a+b"_s}})},
+        {u"a=1;b=2;a=3"_s, pairs({{u"a"_s, u"3"_s}, {u"b"_s, u"2"_s}})},
+        {u"k=%C3%A9;raw=é"_s, pairs({{u"k"_s, u"é"_s}})},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(parseLaunchArgument(row.argument), row.parsed) << row.argument.toStdString();
+}
+
+TEST(AppLinkTarget, DecodesOnlyAnObjectWithALocation)
+{
+    const struct {
+        QString payload;
+        std::optional<NavigationTarget> target;
+    } table[] = {
+        {uR"({"c":"acme","l":"/alerts"})"_s, NavigationTarget{u"acme"_s, u"/alerts"_s}},
+        {uR"({"c":null,"l":"/x"})"_s, NavigationTarget{std::nullopt, u"/x"_s}},
+        {uR"({"c":"","l":"/x"})"_s, NavigationTarget{std::nullopt, u"/x"_s}},
+        {uR"({"c":7,"l":"/x"})"_s, NavigationTarget{std::nullopt, u"/x"_s}},
+        {uR"({"l":"/x"})"_s, NavigationTarget{std::nullopt, u"/x"_s}},
+        {uR"({"c":"acme","l":""})"_s, std::nullopt},
+        {uR"({"c":"acme","l":5})"_s, std::nullopt},
+        {uR"({"c":"acme"})"_s, std::nullopt},
+        {uR"([{"l":"/x"}])"_s, std::nullopt},
+        {u"not json"_s, std::nullopt},
+        {u""_s, std::nullopt},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(show(decodeAppLinkTarget(row.payload)), show(row.target)) << row.payload.toStdString();
+}
+
+TEST(PushRoute, EachRuleOfThePushData)
+{
+    const struct {
+        LaunchPairs data;
+        std::optional<NavigationTarget> target;
+    } table[] = {
+        {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"D1"_s}, {u"type"_s, u"test"_s}}),
+         NavigationTarget{u"acme"_s, u"/dashboards/d/D1"_s}},
+        {pairs({{u"clientId"_s, u"acme"_s}, {u"dashboardUID"_s, u" D2 "_s}, {u"uid"_s, u"D1"_s}}),
+         NavigationTarget{u"acme"_s, u"/dashboards/d/D2"_s}},
+        {pairs({{u"uid"_s, u"D1"_s}}), std::nullopt},
+        {pairs({{u"type"_s, u"alert"_s}}), NavigationTarget{std::nullopt, u"/alerts"_s}},
+        {pairs({{u"type"_s, u"alert_status"_s}, {u"clientId"_s, u" acme "_s}}),
+         NavigationTarget{u"acme"_s, u"/alerts"_s}},
+        {pairs({{u"alertId"_s, u"a b"_s}}), NavigationTarget{std::nullopt, u"/alerts?alertId=a+b"_s}},
+        {pairs({{u"type"_s, u"command_result"_s}, {u"runId"_s, u"r/1"_s}}),
+         NavigationTarget{std::nullopt, u"/?commandRun=r%2F1"_s}},
+        {pairs({{u"type"_s, u"command_result"_s}, {u"clientId"_s, u"acme"_s}}), NavigationTarget{u"acme"_s, u"/"_s}},
+        {pairs({{u"type"_s, u"stepup_approval"_s}, {u"challengeId"_s, u"c 1"_s}, {u"clientId"_s, u"acme"_s}}),
+         NavigationTarget{std::nullopt, u"/approve/c%201"_s}},
+        {pairs({{u"type"_s, u"stepup_approval"_s}}), std::nullopt},
+        {pairs({{u"type"_s, u"test"_s}, {u"clientId"_s, u"acme"_s}}),
+         NavigationTarget{std::nullopt, u"/settings/notifications"_s}},
+        {pairs({{u"type"_s, u"Alert"_s}}), std::nullopt},
+        {pairs({{u"clientId"_s, u"acme"_s}}), std::nullopt},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(show(pushRouteFromData(row.data)), show(row.target)) << show(row.target);
+    EXPECT_EQ(stepUpApprovalLocation(u"a/b!*'()~é"_s), u"/approve/a%2Fb!*'()~%C3%A9"_s);
+}
+
+TEST(LaunchTarget, ThePayloadDecidesForTheAppsOwnToasts)
+{
+    const QString own = u"payload=%7B%22c%22%3A%22acme%22%2C%22l%22%3A%22%2Falerts%22%7D"_s;
+    EXPECT_EQ(show(launchTarget(own)), "(acme, /alerts)");
+    EXPECT_TRUE(isLocalToastLaunch(own));
+    EXPECT_EQ(localToastPayload(own), uR"({"c":"acme","l":"/alerts"})"_s);
+    EXPECT_EQ(show(launchTarget(u"payload=not-json;type=test"_s)), "none");
+    EXPECT_EQ(show(launchTarget(u"type=test"_s)), "(-, /settings/notifications)");
+    EXPECT_FALSE(isLocalToastLaunch(u"type=test"_s));
+    EXPECT_EQ(localToastPayload(u"type=test"_s), std::nullopt);
+    EXPECT_EQ(show(launchTarget(u""_s)), "none");
+}

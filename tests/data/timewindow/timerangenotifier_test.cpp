@@ -1,0 +1,106 @@
+// The shared window on the virtual clock: its start, presets, the 15 s slide
+// and the live edge.
+#include "clock/virtualclock.h"
+#include "data/timewindow/liveedgetick.h"
+#include "data/timewindow/timerangenotifier.h"
+#include "data/timewindow/windowedloads.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+class TimeWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock.installAsDefault();
+        subscription = container.listen(timeRangeProvider, [](const TimeRange &) {});
+    }
+
+    [[nodiscard]] TimeRange range() { return container.read(timeRangeProvider); }
+    [[nodiscard]] TimeRangeNotifier &window() { return container.read(timeRangeProvider.notifier()); }
+    [[nodiscard]] int ticks() { return container.read(liveEdgeTickProvider); }
+    [[nodiscard]] bool endsNowAfter(std::chrono::milliseconds length)
+    {
+        const TimeRange r = range();
+        return r.to == clock.nowUtc() && r.durationMs() == length.count();
+    }
+
+    korvo::testing::VirtualClock clock;
+    ProviderContainer container;
+    Subscription subscription;
+};
+
+const PanelKey panel{u"boiler"_s, 3, u"north"_s};
+
+} // namespace
+
+TEST(TimeWindowClock, AFixedClockGivesExactlyTheLastDay)
+{
+    const QDateTime fixed(QDate(2024, 3, 10), QTime(8, 30), Qt::LocalTime);
+    ProviderContainer container(
+        {overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([fixed] { return fixed; }))});
+    EXPECT_EQ(container.read(timeRangeProvider), (TimeRange{fixed.addMSecs(-86'400'000), fixed, std::nullopt}));
+    EXPECT_EQ(container.read(timeRangeProvider.notifier()).relativeDuration(), std::optional(24h));
+}
+
+TEST_F(TimeWindowTest, SetRelativeEndsNowWithoutATick)
+{
+    clock.advance(42'000);
+    window().setRelative(1h);
+    EXPECT_TRUE(endsNowAfter(1h));
+    EXPECT_EQ(window().relativeDuration(), std::optional<std::chrono::milliseconds>(1h));
+    EXPECT_EQ(ticks(), 0);
+}
+
+TEST_F(TimeWindowTest, SlidesOnceItsEndIsAsOldAsTheLargerOfAMinuteAndItsInterval)
+{
+    const struct {
+        std::chrono::milliseconds length;
+        qint64 thresholdMs;
+    } cases[] = {{1h, 60'000}, {24h, 86'400}, {7 * 24h, 604'800}};
+    int expectedTicks = 0;
+    for (const auto &c : cases) {
+        window().setRelative(c.length);
+        const TimeRange before = range();
+        clock.advance(c.thresholdMs - 1);
+        window().slideIfDue();
+        EXPECT_EQ(range(), before) << c.thresholdMs;
+        clock.advance(1);
+        window().slideIfDue();
+        EXPECT_TRUE(endsNowAfter(c.length)) << c.thresholdMs;
+        EXPECT_EQ(ticks(), ++expectedTicks);
+    }
+}
+
+TEST_F(TimeWindowTest, LiveEdgeAdvancesAfterFiveSecondsUnlessAWindowedLoadIsPending)
+{
+    const auto loads = container.read(windowedLoadsProvider);
+    clock.advance(4'999);
+    window().advanceLiveEdge();
+    EXPECT_EQ(ticks(), 0);
+
+    loads->begin(panel);
+    clock.advance(1);
+    window().advanceLiveEdge();
+    EXPECT_EQ(ticks(), 0) << "a windowed load holds the edge";
+
+    loads->settle(panel);
+    loads->begin(panel, false);
+    window().advanceLiveEdge();
+    EXPECT_TRUE(endsNowAfter(24h)) << "a load that does not depend on the window does not";
+    EXPECT_EQ(ticks(), 1);
+}
+
+TEST_F(TimeWindowTest, TheNextReaderAfterTheLastWatcherStartsAFreshDay)
+{
+    window().setRelative(1h);
+    subscription.close();
+    clock.advance(1'000);
+    EXPECT_FALSE(container.exists(timeRangeProvider));
+    EXPECT_TRUE(endsNowAfter(24h));
+}

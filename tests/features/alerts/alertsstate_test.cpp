@@ -1,0 +1,47 @@
+// The alert list's landing and the active alerts at their start.
+#include "core/config/configproviders.h"
+#include "core/kernel/nextturn.h"
+#include "features/alerts/state/activealertsprovider.h"
+#include "features/alerts/state/alertlivesync.h"
+#include "features/alerts/state/alertslanding.h"
+#include "features/dashboards/state/activesiteprovider.h"
+#include "features/dashboards/state/clientsprovider.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+
+TEST(AlertsLanding, OnlyTheExactNamesParse)
+{
+    EXPECT_EQ(AlertsLanding::tryParse(u"critical"), std::optional<AlertsLanding>(AlertsLanding::critical));
+    EXPECT_EQ(AlertsLanding::tryParse(u"breaches"), std::optional<AlertsLanding>(AlertsLanding::breaches));
+    for (const QString &text : {u"Critical"_s, u" critical"_s, u"breach"_s, u"warning"_s, QString(), u""_s})
+        EXPECT_FALSE(AlertsLanding::tryParse(text).has_value()) << text.toStdString();
+}
+
+TEST(ActiveAlerts, AnEmptyListThatFollowsTheActiveSite)
+{
+    ProviderContainer container(
+        {overrideWith(activeSiteProvider,
+                      [](Ref &ref) -> std::optional<Site> {
+                          const auto slug = ref.watch(currentClientIdProvider);
+                          return slug ? std::optional(Site{*slug, *slug}) : std::nullopt;
+                      }),
+         overrideWithValue(clientsProvider, QList<Site>{})});
+    int values = 0;
+    auto subscription = container.listen(activeAlertsProvider, [&](const AsyncValue<QList<Alert>> &next) {
+        if (!next.isLoading())
+            ++values;
+    });
+    EXPECT_TRUE(container.read(activeAlertsProvider).value().isEmpty());
+
+    container.read(currentClientIdProvider.notifier()).set(u"north"_s);
+    runPendingTurns();
+    EXPECT_TRUE(container.read(activeAlertsProvider).value().isEmpty());
+    EXPECT_EQ(values, 1) << "rebuilt for the new site";
+
+    EXPECT_TRUE(container.read(alertLiveSyncProvider).hasValue());
+    runPendingTurns();
+    EXPECT_TRUE(container.exists(alertLiveSyncProvider));
+}

@@ -1,0 +1,115 @@
+// The user's sites, the active site's three-way choice and the two
+// capabilities the shell reads.
+#include "core/config/configproviders.h"
+#include "features/auth/state/authnotifier.h"
+#include "features/dashboards/state/activesiteprovider.h"
+#include "features/dashboards/state/clientsprovider.h"
+#include "features/dashboards/state/sitecapabilities.h"
+
+#include "auth/fixedsession.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+using korvo::testing::FixedSession;
+
+namespace {
+
+class Sites : public ::testing::Test {
+protected:
+    void start(AuthState session)
+    {
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(preferencesProvider, store),
+            overrideWith(authProvider, [session] { return std::make_unique<FixedSession>(session); }),
+        });
+        subs.push_back(container->listen(activeSiteProvider, [](const std::optional<Site> &) {}));
+        subs.push_back(container->listen(canSwitchSitesProvider, [](bool) {}));
+        subs.push_back(container->listen(canManageCurrentTeamProvider, [](bool) {}));
+        runPendingTurns();
+    }
+    void choose(std::optional<QString> current)
+    {
+        container->read(currentClientIdProvider.notifier()).set(std::move(current));
+        runPendingTurns();
+    }
+    [[nodiscard]] std::optional<QString> activeSlug() const
+    {
+        const auto site = container->read(activeSiteProvider);
+        return site ? std::optional<QString>(site->slug) : std::nullopt;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> store = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
+    std::unique_ptr<ProviderContainer> container;
+    std::vector<Subscription> subs;
+};
+
+const FlRoleMap threeSites{{u"c"_s, FlRole::operatorRole}, {u"a"_s, FlRole::manager}, {u"b"_s, FlRole::clientAdmin}};
+
+} // namespace
+
+TEST_F(Sites, TheSessionsEntitledSitesInClaimOrderNamedBySlug)
+{
+    start(korvo::testing::signedInWith(threeSites));
+    EXPECT_EQ(container->read(clientsProvider).value(),
+              (QList<Site>{{u"c"_s, u"c"_s}, {u"a"_s, u"a"_s}, {u"b"_s, u"b"_s}}));
+    EXPECT_TRUE(container->read(canSwitchSitesProvider));
+}
+
+TEST_F(Sites, ActiveSiteIsTheCurrentThenTheStoredThenTheFirst)
+{
+    const struct {
+        std::optional<QString> current;
+        std::optional<QString> stored;
+        QString active;
+    } table[] = {
+        {std::nullopt, std::nullopt, u"c"_s},
+        {u"b"_s, u"a"_s, u"b"_s},
+        {std::nullopt, u"a"_s, u"a"_s},
+        {u"gone"_s, u"a"_s, u"a"_s},
+        {u"gone"_s, u"also-gone"_s, u"c"_s},
+        {std::nullopt, u""_s, u"c"_s},
+    };
+    start(korvo::testing::signedInWith(threeSites));
+    for (const auto &row : table) {
+        if (row.stored)
+            writePersistedSiteSlug(*store, *row.stored);
+        else
+            store->remove(u"active_site_slug"_s);
+        container->invalidate(activeSiteProvider); // a stored slug is read when the site is worked out
+        choose(row.current);
+        EXPECT_EQ(activeSlug(), row.active) << row.current.value_or(u"-"_s).toStdString() << " / "
+                                            << row.stored.value_or(u"-"_s).toStdString();
+    }
+    EXPECT_EQ(container->read(activeSiteProvider), (Site{u"c"_s, u"c"_s}));
+    EXPECT_EQ(readPersistedSiteSlug(*store), std::nullopt) << "an empty stored slug counts as none";
+}
+
+TEST_F(Sites, SignedOutThereIsNoSiteWhateverWasChosen)
+{
+    writePersistedSiteSlug(*store, u"a"_s);
+    start(Unauthenticated{false});
+    choose(u"a"_s);
+    EXPECT_TRUE(container->read(clientsProvider).value().isEmpty());
+    EXPECT_EQ(container->read(activeSiteProvider), std::nullopt);
+    EXPECT_FALSE(container->read(canSwitchSitesProvider));
+    EXPECT_FALSE(container->read(canManageCurrentTeamProvider));
+}
+
+TEST_F(Sites, TeamManagementFollowsTheRoleAtTheActiveSite)
+{
+    start(korvo::testing::signedInWith(threeSites));
+    EXPECT_FALSE(container->read(canManageCurrentTeamProvider)) << "operator at c";
+    choose(u"a"_s);
+    EXPECT_TRUE(container->read(canManageCurrentTeamProvider)) << "manager at a";
+    choose(u"b"_s);
+    EXPECT_TRUE(container->read(canManageCurrentTeamProvider)) << "client admin at b";
+
+    start(korvo::testing::signedInWith({{u"solo"_s, FlRole::operatorRole}}, true));
+    EXPECT_TRUE(container->read(canManageCurrentTeamProvider)) << "a super admin";
+    EXPECT_FALSE(container->read(canSwitchSitesProvider)) << "one site";
+}

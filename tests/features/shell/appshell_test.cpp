@@ -1,0 +1,128 @@
+// The shell on the virtual clock: the 15 s slide of the time window, the
+// stale branches after a site switch, the preset refresh, the layouts by
+// window width, and pictures of the shell at three widths.
+#include "shellfixture.h"
+
+#include "core/viewmodel/containerscope.h"
+#include "data/timewindow/timerangenotifier.h"
+#include "design_system/fonts/korvofonts.h"
+#include "features/shell/state/approuterprovider.h"
+#include "features/shell/ui/appshellmodel.h"
+#include "render/offscreenrender.h"
+#include "routing/ui/routerview.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model = std::make_unique<AppShellModel>();
+        model->attachTo(*app.container);
+        router = app.container->read(appRouterProvider);
+        runPendingTurns();
+    }
+    void TearDown() override { model.reset(); }
+    void chooseSite(const QString &slug)
+    {
+        app.container->read(currentClientIdProvider.notifier()).set(slug);
+        runPendingTurns();
+    }
+    [[nodiscard]] TimeRange window() const { return app.container->read(timeRangeProvider); }
+
+    korvo::testing::SignedInApp app;
+    std::unique_ptr<AppShellModel> model;
+    std::shared_ptr<routing::AppRouter> router;
+};
+
+TEST_F(Shell, SlidesTheTimeWindowEvery15SecondsOnceItIsDue)
+{
+    model->selectPreset(u"1h"_s);
+    const QDateTime end = window().to;
+    app.clock.advance(45'000); // three ticks: the end is not yet 60 s old
+    EXPECT_EQ(window().to, end);
+    app.clock.advance(15'000);
+    EXPECT_EQ(window().to, end.addSecs(60));
+    EXPECT_EQ(model->timeRangeKey(), u"1h"_s); // a slid preset window keeps matching
+}
+
+TEST_F(Shell, RefreshEndsAPresetWindowNowButLeavesACustomOne)
+{
+    model->selectPreset(u"24h"_s);
+    app.clock.advance(10'000);
+    model->refresh();
+    EXPECT_EQ(window().to, app.clock.nowUtc().toLocalTime());
+
+    TimeRange custom = window();
+    custom.from = custom.from.addMSecs(1); // one millisecond off: no preset
+    app.container->read(timeRangeProvider.notifier()).setRelative(std::chrono::milliseconds(custom.durationMs() - 1));
+    runPendingTurns();
+    EXPECT_EQ(model->timeRangeKey(), QString());
+    const QDateTime before = window().to;
+    app.clock.advance(5'000);
+    model->refresh();
+    EXPECT_EQ(window().to, before);
+}
+
+TEST_F(Shell, SwitchingSitesSendsBranchesShownForTheOldSiteToTheirRoots)
+{
+    chooseSite(u"plant-a"_s);
+    router->go(u"/dashboards/d/abc"_s);
+    router->go(u"/"_s);
+    chooseSite(u"plant-b"_s); // switched from the overview, which then opens
+    router->go(u"/"_s);
+    EXPECT_TRUE(model->branches().isStale(1));
+    EXPECT_FALSE(model->branches().isStale(0));
+
+    model->select(1); // Dashboards opens at its root
+    EXPECT_EQ(router->location(), u"/dashboards"_s);
+    router->go(u"/dashboards/d/xyz"_s);
+    model->select(0);
+    model->select(1); // no longer stale: resumes where it was left
+    EXPECT_EQ(router->location(), u"/dashboards/d/xyz"_s);
+    model->select(1); // a second tap returns to the root
+    EXPECT_EQ(router->location(), u"/dashboards"_s);
+}
+
+TEST_F(Shell, RailFromMediumWindowsAndTheBottomBarBelow)
+{
+    using L = AppShellModel::Layout;
+    EXPECT_EQ(model->layoutFor(599), L::Compact);
+    EXPECT_EQ(model->layoutFor(600), L::RailMedium);
+    EXPECT_EQ(model->layoutFor(1199), L::RailMedium);
+    EXPECT_EQ(model->layoutFor(1200), L::RailExpanded);
+}
+
+TEST_F(Shell, PicturesAtThreeWidths)
+{
+    ASSERT_TRUE(ds::registerDesignSystemFonts());
+    chooseSite(u"plant-a"_s);
+    QQmlEngine engine;
+    attachContainer(&engine, app.container.get());
+    routing::RouterView::attachRouter(&engine, router.get());
+    const QString out = QString::fromLocal8Bit(qgetenv("KORVO_TEST_TMP")) + u"/shell"_s;
+    for (const int width : {599, 800, 1300}) {
+        const QImage image = korvo::testing::renderItemToImage(
+            engine, QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(width, 700));
+        ASSERT_FALSE(image.isNull()) << width;
+        QDir().mkpath(out);
+        image.save(out + u"/shell-%1.png"_s.arg(width));
+    }
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+#include "fakerouterenvironment.h"
+#include "qmlfixture.h"
+
+#include "branchpagesmodel.h"
+#include "routerview.h"
+#include "routing/screenregistry.h"
+
+#include "design_system/fonts/korvofonts.h"
+#include "render/offscreenrender.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QQmlExpression>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
+
+using namespace Qt::StringLiterals;
+using namespace korvo::routing;
+using namespace korvo::routing::test;
+
+namespace {
+
+// Searches the item tree: Repeater and Loader items are not QObject children.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+RoutePage page(quint64 id, bool detail)
+{
+    RoutePage p;
+    p.id = id;
+    p.location = u"/p"_s + QString::number(id);
+    p.match.kind = RouteKind::dashboardViewer;
+    p.match.detail = detail;
+    return p;
+}
+
+TEST(BranchPagesModel, KeepsThePagesThatStayAndSaysHowTheTopChanged)
+{
+    BranchPagesModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy spy(&model, &BranchPagesModel::stackChanged);
+    const auto last = [&spy] { return std::pair{spy.last().at(0).toInt(), spy.last().at(1).toBool()}; };
+
+    model.setPages({page(1, false)});
+    EXPECT_EQ(last(), (std::pair{0, false}));
+    model.setPages({page(1, false), page(2, true)});
+    EXPECT_EQ(last(), (std::pair{1, true})) << "a detail page entered";
+    model.setPages({page(1, false), page(3, true)});
+    EXPECT_EQ(last(), (std::pair{1, true}));
+    model.setPages({page(1, false)});
+    EXPECT_EQ(last(), (std::pair{1, true})) << "a detail page left";
+    model.setPages({page(1, false)});
+    EXPECT_EQ(spy.count(), 4) << "no change, no signal";
+    model.setPages({page(4, false)});
+    EXPECT_EQ(last(), (std::pair{0, false}));
+
+    EXPECT_EQ(model.count(), 1);
+    const QVariantMap props = model.pagesFrom(0).first().toMap();
+    EXPECT_EQ(props.value(u"routeName"_s), u"DashboardViewerScreen"_s);
+    EXPECT_EQ(props.value(u"screenUrl"_s).toUrl().fileName(), u"PlaceholderScreen.qml"_s);
+    EXPECT_EQ(props.value(u"screenProperties"_s).toMap(),
+              (QVariantMap{{u"routeName"_s, u"DashboardViewerScreen"_s}, {u"location"_s, u"/p4"_s}}));
+}
+
+class RoutingQml : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { korvo::ds::registerDesignSystemFonts(); }
+
+    RoutingQml()
+    {
+        state->snapshot = signedIn();
+        state->sections = sampleSections(std::make_shared<SettingsFlags>());
+        router = std::make_unique<AppRouter>(std::make_unique<FakeRouterEnvironment>(state));
+        RouterView::attachRouter(&fx.engine, router.get());
+        fx.window.resize(400, 300);
+        fx.window.show();
+    }
+
+    QQuickItem *container()
+    {
+        return fx.create(u"import QtQuick\nimport Korvo.Routing\n"
+                         "AnimatedBranchContainer { width: 400; height: 300; view: RouterView {} }"_s);
+    }
+    static QObject *stackOf(QQuickItem *root, int branch)
+    {
+        auto *slot = findItem(root, u"korvo-branch-"_s + QString::number(branch));
+        return slot && !slot->childItems().isEmpty() ? slot->childItems().first()->property("stack").value<QObject *>()
+                                                     : nullptr;
+    }
+    static QQuickItem *top(QObject *stack) { return stack->property("currentItem").value<QQuickItem *>(); }
+    // The lowest page, created if the stack has not needed it yet.
+    static QQuickItem *bottomOf(QObject *stack)
+    {
+        QQmlExpression get(qmlContext(stack), stack, u"get(0, StackView.ForceLoad)"_s);
+        return get.evaluate().value<QQuickItem *>();
+    }
+
+    std::shared_ptr<FakeState> state = std::make_shared<FakeState>();
+    std::unique_ptr<AppRouter> router;
+    korvo::ds::test::QmlFixture fx;
+};
+
+TEST_F(RoutingQml, ContainerShowsTheCurrentBranchAndStacksFollowTheRouter)
+{
+    fx.motion->setReduceMotion(true);
+    QQuickItem *root = container();
+    ASSERT_NE(root, nullptr);
+    const auto slot = [root](int i) { return findItem(root, u"korvo-branch-"_s + QString::number(i)); };
+    const auto expectCurrent = [&slot](int current) {
+        for (int i = 0; i < kBranchCount; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(slot(i)->opacity(), i == current ? 1.0 : 0.0);
+            EXPECT_EQ(slot(i)->isVisible(), i == current);
+            EXPECT_EQ(slot(i)->isEnabled(), i == current);
+        }
+    };
+    expectCurrent(0);
+
+    router->go(u"/dashboards/d/a"_s);
+    expectCurrent(1);
+    QObject *stack = stackOf(root, 1);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->property("depth").toInt(), 2);
+    QQuickItem *detail = top(stack);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->property("location").toString(), u"/dashboards/d/a"_s);
+    auto *name = findItem(detail, u"korvo-placeholder-name"_s);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), u"DashboardViewerScreen"_s);
+
+    router->go(u"/alerts"_s);
+    expectCurrent(2);
+    EXPECT_FALSE(detail->property("branchActive").toBool());
+    router->goBranch(1, false);
+    expectCurrent(1);
+    EXPECT_EQ(top(stack), detail) << "the kept page is not rebuilt";
+    EXPECT_TRUE(detail->property("branchActive").toBool());
+
+    QQuickItem *list = bottomOf(stack);
+    ASSERT_NE(list, nullptr);
+    router->go(u"/dashboards/d/c"_s); // replaces the detail page only
+    EXPECT_EQ(stack->property("depth").toInt(), 2);
+    EXPECT_EQ(top(stack)->property("location").toString(), u"/dashboards/d/c"_s);
+    EXPECT_EQ(bottomOf(stack), list);
+    router->go(u"/dashboards/d/a"_s);
+    detail = top(stack);
+
+    router->push(u"/dashboards/d/b"_s);
+    EXPECT_EQ(stack->property("depth").toInt(), 3);
+    router->pop();
+    EXPECT_EQ(stack->property("depth").toInt(), 2);
+    EXPECT_EQ(top(stack), detail);
+    router->goBranch(1, true);
+    EXPECT_EQ(top(stack), list);
+    EXPECT_EQ(stack->property("depth").toInt(), 1);
+    EXPECT_EQ(top(stack)->property("location").toString(), u"/dashboards"_s);
+}
+
+TEST_F(RoutingQml, DetailPagesFadeAndSlideInUnlessSelfAnimated)
+{
+    QTemporaryDir dir;
+    const QString screen = dir.filePath(u"SettingsTestScreen.qml"_s);
+    QFile file(screen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nimport Korvo.Routing\nItem {\n"
+               "  property string sectionId\n  property string childId\n  property string backToTitle\n"
+               "  KorvoDetailTransition { objectName: \"moving\"; anchors.fill: parent }\n}\n");
+    file.close();
+    ScreenRegistry::registerScreen(RouteKind::settings, QUrl::fromLocalFile(screen));
+
+    QQuickItem *root = container();
+    ASSERT_NE(root, nullptr);
+    router->go(u"/dashboards"_s);
+    router->push(u"/dashboards/d/a"_s);
+    QQuickItem *detail = top(stackOf(root, 1));
+    EXPECT_LT(detail->property("routeProgress").toDouble(), 1.0);
+    EXPECT_LT(detail->opacity(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([detail] { return detail->property("routeProgress").toDouble() == 1.0; }, 2000));
+    EXPECT_EQ(detail->opacity(), 1.0);
+
+    router->go(u"/settings"_s);
+    router->push(u"/settings/security"_s, SettingsBackTo{u"Settings"_s});
+    QQuickItem *section = top(stackOf(root, 4));
+    auto *moving = findItem(section, u"moving"_s);
+    ASSERT_NE(moving, nullptr);
+    EXPECT_EQ(section->property("screenProperties").toMap().value(u"backToTitle"_s), u"Settings"_s);
+    EXPECT_LT(section->property("routeProgress").toDouble(), 1.0);
+    EXPECT_EQ(section->opacity(), 1.0) << "a self-animated page moves itself";
+    EXPECT_LT(moving->opacity(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([moving] { return moving->opacity() == 1.0; }, 2000));
+
+    fx.motion->setReduceMotion(true);
+    router->push(u"/dashboards/d/b"_s);
+    detail = top(stackOf(root, 1));
+    EXPECT_EQ(detail->property("routeProgress").toDouble(), 1.0);
+    EXPECT_EQ(detail->opacity(), 1.0);
+}
+
+TEST_F(RoutingQml, RouteErrorScreenShowsTheFailedLocationAndGoesHome)
+{
+    const QString failed = u"/dashboards/d/"_s + QString(u"boiler-room-"_s).repeated(30) + u"?focusPanel=7"_s;
+    const QString tmp = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath());
+    const QString png = tmp + u"/routing/route_error_screen.png"_s;
+    const QUrl url(u"qrc:/qt/qml/Korvo/Routing/RouteErrorScreen.qml"_s);
+    ASSERT_TRUE(korvo::testing::renderQmlToPng(fx.engine, url, QSize(480, 520), png, {{u"location"_s, failed}}));
+
+    router->go(u"/nope"_s);
+    QQuickItem *screen = fx.create(u"import QtQuick\nimport Korvo.Routing\nRouteErrorScreen { width: 480; height: 520 }"_s,
+                                   {{u"location"_s, failed}});
+    ASSERT_NE(screen, nullptr);
+    const auto text = [screen](const char *name) {
+        return findItem(screen, QString::fromLatin1(name));
+    };
+    EXPECT_EQ(text("korvo-route-error-title")->property("text").toString(), u"This page doesn’t exist"_s);
+    EXPECT_EQ(text("korvo-route-error-explanation")->property("text").toString(),
+              u"The link may be stale, or the dashboard it pointed at may have been renamed."_s);
+    QQuickItem *location = text("korvo-route-error-location");
+    EXPECT_EQ(location->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(location->property("truncated").toBool());
+    EXPECT_LE(location->width(), 420);
+
+    QQuickItem *button = text("korvo-route-error-overview");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->property("label").toString(), u"Go to Overview"_s);
+    QMetaObject::invokeMethod(button, "activate");
+    EXPECT_EQ(router->location(), u"/"_s);
+    EXPECT_TRUE(router->shellShown());
+}
+
+} // namespace
