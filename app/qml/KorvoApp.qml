@@ -29,7 +29,7 @@ Rectangle {
         id: clock
         objectName: app.reportBoundaryKey
         anchors.fill: parent
-        now: shellLoader.item ? shellLoader.item.model.clock : null
+        now: app.clock
 
         Loader {
             id: shellLoader

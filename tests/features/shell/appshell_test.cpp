@@ -4,6 +4,7 @@
 #include "shellfixture.h"
 
 #include "core/viewmodel/containerscope.h"
+#include "features/dashboards/state/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/fonts/korvofonts.h"
 #include "features/shell/state/approuterprovider.h"
@@ -99,6 +100,18 @@ TEST_F(Shell, SwitchingSitesSendsBranchesShownForTheOldSiteToTheirRoots)
     EXPECT_EQ(router->location(), u"/dashboards"_s);
 }
 
+TEST_F(Shell, ChoosingASiteMakesItCurrentStoresItAndOpensTheOverview)
+{
+    EXPECT_TRUE(model->siteSwitchable());
+    EXPECT_EQ(model->sites().size(), 2);
+    router->go(u"/alerts"_s);
+    model->selectSite(u"plant-b"_s);
+    runPendingTurns();
+    EXPECT_EQ(model->siteSlug(), u"plant-b"_s);
+    EXPECT_EQ(readPersistedSiteSlug(*app.preferences), u"plant-b"_s);
+    EXPECT_EQ(router->location(), u"/"_s);
+}
+
 TEST_F(Shell, RailFromMediumWindowsAndTheBottomBarBelow)
 {
     using L = AppShellModel::Layout;
@@ -123,6 +136,29 @@ TEST_F(Shell, PicturesAtThreeWidths)
         QDir().mkpath(out);
         image.save(out + u"/shell-%1.png"_s.arg(width));
     }
+    // The site chooser, opened over a window.
+    const QImage chooser = korvo::testing::renderItemToImage(engine, uR"(
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Modal
+import Korvo.Shell
+Rectangle {
+    color: Fernlo.scaffoldBackground
+    ModalHost { anchors.fill: parent }
+    Component {
+        id: chooser
+        SiteSwitcherContent {
+            sites: [{ name: "North Basin", slug: "plant-a" }, { name: "South Works", slug: "plant-b" }]
+            currentSlug: "plant-b"
+        }
+    }
+    Component.onCompleted: {
+        KorvoMotionSettings.reduceMotion = true
+        Qt.callLater(() => KorvoModal.showAdaptiveModal(this, chooser))
+    }
+})"_s, QSize(900, 600));
+    ASSERT_FALSE(chooser.isNull());
+    chooser.save(out + u"/site-chooser.png"_s);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 import QtQuick
 import Korvo.DesignSystem
 import Korvo.Shell
+import Korvo.Modal
 
 // The shell's header bar: the active site, the freshness readout and, on the
 // Overview and Dashboards branches, the time-range control.
@@ -19,6 +20,20 @@ KorvoHeader {
         now: header.model.clock
     }
     trailing: header.model.showsTimeRange ? [timeRange] : []
+    onSiteTapped: {
+        KorvoModal.showAdaptiveModal(header, switcher).then(slug => {
+            if (slug)
+                header.model.selectSite(slug)
+        })
+    }
+
+    Component {
+        id: switcher
+        SiteSwitcherContent {
+            sites: header.model.sites
+            currentSlug: header.model.siteSlug
+        }
+    }
 
     TimeRangeControl {
         id: timeRange

@@ -11,7 +11,9 @@
 #include "features/admin/state/actingas.h"
 #include "features/alerts/state/activealertsprovider.h"
 #include "features/alerts/state/alertlivesync.h"
+#include "core/config/configproviders.h"
 #include "features/dashboards/state/activesiteprovider.h"
+#include "features/dashboards/state/clientsprovider.h"
 #include "features/dashboards/state/sitecapabilities.h"
 #include "features/field_report/state/reportoutboxsync.h"
 #include "features/overview/state/unackedalertbadge.h"
@@ -51,6 +53,7 @@ void AppShellModel::attached()
     onLanded();
     listen(activeSiteProvider, [this](const std::optional<Site> &site) {
         m_siteName = site ? site->name : QString();
+        m_siteSlug = site ? site->slug : QString();
         Q_EMIT siteChanged();
         m_branches.onSiteChanged(site ? std::optional<QString>(site->slug) : std::nullopt);
     }, true);
@@ -66,6 +69,18 @@ void AppShellModel::attached()
     listen(wallMountWakeLockProvider, [](const auto &) {});
     listen(reportOutboxSyncProvider, [](const auto &) {});
 
+    listen(canSwitchSitesProvider, [this](const bool &can) {
+        m_siteSwitchable = can;
+        Q_EMIT siteChanged();
+    }, true);
+    listen(clientsProvider, [this](const AsyncValue<QList<Site>> &sites) {
+        m_sites.clear();
+        if (sites.hasValue()) {
+            for (const Site &site : sites.value())
+                m_sites.append(QVariantMap{{QStringLiteral("name"), site.name}, {QStringLiteral("slug"), site.slug}});
+        }
+        Q_EMIT siteChanged();
+    }, true);
     listen(canManageCurrentTeamProvider, [this](const bool &canManage) {
         const QList<ShellDestination> tabs = tabsFor(canManage);
         if (tabs == m_destinations)
@@ -215,6 +230,14 @@ void AppShellModel::refresh()
         selectPreset(*key);
     c.invalidate(activeAlertsProvider);
     c.invalidate(siteDashboardsProvider);
+}
+
+void AppShellModel::selectSite(const QString &slug)
+{
+    ProviderContainer &c = container();
+    c.read(currentClientIdProvider.notifier()).set(slug);
+    writePersistedSiteSlug(*c.read(preferencesProvider), slug);
+    m_router->go(QStringLiteral("/"));
 }
 
 void AppShellModel::stopActing()

@@ -34,6 +34,9 @@ class AppShellModel : public ViewModel {
     Q_PROPERTY(korvo::ds::NavBadge badge READ badge NOTIFY badgeChanged)
     Q_PROPERTY(QString siteName READ siteName NOTIFY siteChanged)
     Q_PROPERTY(bool siteSwitchable READ siteSwitchable NOTIFY siteChanged)
+    Q_PROPERTY(QString siteSlug READ siteSlug NOTIFY siteChanged)
+    // The user's sites as [{ name, slug }], for the site chooser.
+    Q_PROPERTY(QVariantList sites READ sites NOTIFY siteChanged)
     Q_PROPERTY(korvo::ds::ConnectionStatus status READ status NOTIFY freshnessChanged)
     Q_PROPERTY(QDateTime lastUpdated READ lastUpdated NOTIFY freshnessChanged)
     Q_PROPERTY(korvo::ds::NowSource *clock READ clock CONSTANT)
@@ -58,7 +61,9 @@ public:
     [[nodiscard]] int currentBranch() const;
     [[nodiscard]] ds::NavBadge badge() const { return m_badge; }
     [[nodiscard]] QString siteName() const { return m_siteName; }
-    [[nodiscard]] bool siteSwitchable() const { return false; }
+    [[nodiscard]] bool siteSwitchable() const { return m_siteSwitchable; }
+    [[nodiscard]] QString siteSlug() const { return m_siteSlug; }
+    [[nodiscard]] QVariantList sites() const { return m_sites; }
     [[nodiscard]] ds::ConnectionStatus status() const { return m_status; }
     [[nodiscard]] QDateTime lastUpdated() const { return m_lastUpdated; }
     [[nodiscard]] ds::NowSource *clock() const { return m_clock; }
@@ -80,6 +85,8 @@ public:
     // and dashboards.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void stopActing();
+    // The site chooser's choice: the current and stored site, then the overview.
+    Q_INVOKABLE void selectSite(const QString &slug);
 
     [[nodiscard]] const ShellBranchTracker &branches() const { return m_branches; }
 
@@ -107,6 +114,9 @@ private:
     QList<QObject *> m_navItems;
     ds::NavBadge m_badge;
     QString m_siteName;
+    QString m_siteSlug;
+    bool m_siteSwitchable = false;
+    QVariantList m_sites;
     ds::ConnectionStatus m_status = ds::ConnectionStatus::Loading;
     QDateTime m_lastUpdated;
     ds::NowSource *m_clock = nullptr;

@@ -3,6 +3,7 @@
 #include "core/config/configproviders.h"
 #include "core/deeplinks/deeplinkproviders.h"
 #include "core/deeplinks/deeplinkresolver.h"
+#include "core/freshness/freshnessclock.h"
 #include "core/device/appearanceproviders.h"
 #include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
@@ -54,6 +55,7 @@ void RootViewModel::attached()
     ProviderContainer &c = container();
     m_router = c.read(appRouterProvider);
     m_reportBoundaryKey = c.read(reportBoundaryKeyProvider);
+    m_clock = new ds::FunctionNowSource(c.read(freshnessClockProvider), this);
 
     // Theme and motion.
     listen(resolvedAppearanceProvider, [this](const ds::AppearanceMode &mode) {

@@ -6,6 +6,7 @@
 
 #include "core/push/pushstream.h"
 #include "core/viewmodel/viewmodel.h"
+#include "design_system/components/status/korvoclock.h"
 #include "design_system/tokens/appearancemode.h"
 #include "domain/entities/authstate.h"
 
@@ -28,7 +29,9 @@ class RootViewModel : public ViewModel {
     Q_PROPERTY(bool wallMount READ wallMount NOTIFY themeChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString reportBoundaryKey READ reportBoundaryKey CONSTANT)
+    Q_PROPERTY(QString reportBoundaryKey READ reportBoundaryKey NOTIFY themeChanged)
+    // The clock every age and countdown on screen reads.
+    Q_PROPERTY(korvo::ds::NowSource *clock READ clock NOTIFY themeChanged)
 
 public:
     explicit RootViewModel(QObject *parent = nullptr);
@@ -39,6 +42,7 @@ public:
     [[nodiscard]] bool reduceMotion() const { return m_reduceMotion; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString reportBoundaryKey() const { return m_reportBoundaryKey; }
+    [[nodiscard]] ds::NowSource *clock() const { return m_clock; }
 
     // A site named by the target becomes the current and stored site; then
     // the router goes to the target's location.
@@ -63,6 +67,7 @@ private:
     bool m_wallMount = false;
     bool m_reduceMotion = false;
     QString m_reportBoundaryKey;
+    ds::NowSource *m_clock = nullptr;
 };
 
 } // namespace korvo
