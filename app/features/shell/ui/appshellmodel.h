@@ -39,7 +39,7 @@ class AppShellModel : public ViewModel {
     Q_PROPERTY(QVariantList sites READ sites NOTIFY siteChanged)
     Q_PROPERTY(korvo::ds::ConnectionStatus status READ status NOTIFY freshnessChanged)
     Q_PROPERTY(QDateTime lastUpdated READ lastUpdated NOTIFY freshnessChanged)
-    Q_PROPERTY(korvo::ds::NowSource *clock READ clock CONSTANT)
+    Q_PROPERTY(korvo::ds::NowSource *clock READ clock NOTIFY freshnessChanged)
     Q_PROPERTY(bool showsTimeRange READ showsTimeRange NOTIFY destinationsChanged)
     Q_PROPERTY(QString timeRangeKey READ timeRangeKey NOTIFY timeRangeChanged)
     Q_PROPERTY(QVariantList presets READ presets CONSTANT)
