@@ -1,5 +1,7 @@
 #include "core/kernel/async.h"
 
+#include "core/kernel/ref.h"
+
 #include "core/errors/reporterror.h"
 
 namespace korvo {
@@ -20,6 +22,14 @@ void fireAndForget(QCoro::Task<> task, QString context)
     // The returned task is dropped: QCoro lets a started coroutine run on and
     // frees it when it ends.
     guarded(std::move(task), std::move(context));
+}
+
+Future<void> pendingUntilRebuilt(const Ref &ref)
+{
+    Promise<void> promise;
+    Future<void> future = promise.future();
+    ref.onDispose([promise = std::move(promise)] {});
+    return future;
 }
 
 } // namespace korvo

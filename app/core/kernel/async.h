@@ -12,6 +12,11 @@ namespace korvo {
 // reportError with `context` and a stack: never lost, never fatal.
 void fireAndForget(QCoro::Task<> task, QString context);
 
+class Ref;
+// Never settles while the build behind `ref` lasts; it breaks when that build
+// is replaced or disposed, which ends a build that waits on it.
+[[nodiscard]] Future<void> pendingUntilRebuilt(const Ref &ref);
+
 namespace detail {
 template<typename T>
 QCoro::Task<> discardResult(QCoro::Task<T> task)

@@ -1,5 +1,7 @@
 #include "modalslot.h"
 
+#include "design_system/components/rows/enclosingitem.h"
+
 namespace korvo::modal {
 
 ModalSlot::ModalSlot(QQuickItem *parent)
@@ -54,15 +56,7 @@ KorvoDialogScope::KorvoDialogScope(QQuickItem *parent)
 
 bool KorvoDialogScope::hosts(const QObject *context)
 {
-    for (const QObject *o = context; o;) {
-        if (qobject_cast<const KorvoDialogScope *>(o))
-            return true;
-        if (const auto *item = qobject_cast<const QQuickItem *>(o); item && item->parentItem())
-            o = item->parentItem();
-        else
-            o = o->parent();
-    }
-    return false;
+    return ds::isEnclosedBy<KorvoDialogScope>(context);
 }
 
 KorvoDialogScopeAttached *KorvoDialogScope::qmlAttachedProperties(QObject *object)

@@ -1,5 +1,7 @@
 #include "design_system/components/rows/nestedsurfacescope.h"
 
+#include "design_system/components/rows/enclosingitem.h"
+
 namespace korvo::ds {
 
 NestedSurfaceScopeAttached::NestedSurfaceScopeAttached(QObject *parent)
@@ -19,17 +21,7 @@ NestedSurfaceScope::NestedSurfaceScope(QQuickItem *parent)
 
 bool NestedSurfaceScope::isNested(const QObject *context)
 {
-    for (const QObject *o = context; o;) {
-        if (qobject_cast<const NestedSurfaceScope *>(o))
-            return true;
-        // Items follow their visual parent (Loader and Repeater content has
-        // no object parent inside the scope); other objects their owner.
-        if (const auto *item = qobject_cast<const QQuickItem *>(o); item && item->parentItem())
-            o = item->parentItem();
-        else
-            o = o->parent();
-    }
-    return false;
+    return isEnclosedBy<NestedSurfaceScope>(context);
 }
 
 NestedSurfaceScopeAttached *NestedSurfaceScope::qmlAttachedProperties(QObject *object)

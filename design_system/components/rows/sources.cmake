@@ -2,7 +2,7 @@
 # avatar, member row and role pill, and the status recipe with its pill, dot,
 # tile, fitted word, stat card and sparkline; the nested-surface marker.
 list(APPEND DS_SOURCES
-  components/rows/nestedsurfacescope.h components/rows/nestedsurfacescope.cpp
+  components/rows/nestedsurfacescope.h components/rows/nestedsurfacescope.cpp components/rows/enclosingitem.h
   components/rows/korvorowkind.h
   components/rows/settingrowlayout.h components/rows/settingrowlayout.cpp
   components/rows/switchrowcontroller.h components/rows/switchrowcontroller.cpp
