@@ -52,3 +52,13 @@ if [ "$lucide_want" != "$lucide_have" ]; then
   echo "setup: installing lucide-static $lucide_want"
   (cd "$LUCIDE_DIR" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi
+
+# The identity-provider client library that a test signs in to the fake
+# identity provider with (tools/cognito-check, git-ignored node_modules).
+CHECK_DIR="$(cd "$(dirname "$0")/.." && pwd)/tools/cognito-check"
+check_want=$(node -p "require('$CHECK_DIR/package-lock.json').packages['node_modules/amazon-cognito-identity-js'].version")
+check_have=$(node -p "require('$CHECK_DIR/node_modules/amazon-cognito-identity-js/package.json').version" 2>/dev/null || true)
+if [ "$check_want" != "$check_have" ]; then
+  echo "setup: installing amazon-cognito-identity-js $check_want"
+  (cd "$CHECK_DIR" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+fi

@@ -14,7 +14,7 @@
 #include "entry/uierrorhooks.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "features/alerts/data/alertsources.h"
-#include "features/auth/data/authservice.h"
+#include "features/auth/cognito/cognitoauthservice.h"
 #include "features/dashboards/data/fleetstatussource.h"
 #include "features/field_report/state/markappstart.h"
 #include "features/shell/state/approuterprovider.h"

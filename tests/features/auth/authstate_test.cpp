@@ -5,8 +5,10 @@
 #include "features/auth/state/authnotifier.h"
 #include "features/auth/state/claimsproviders.h"
 #include "features/auth/state/demosession.h"
+#include "features/auth/state/tokenstore.h"
 
 #include "auth/fixedsession.h"
+#include "storage/memorysecurestore.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +40,11 @@ Authenticated signedInAs(FlClaims claims)
 
 TEST(AuthProvider, NobodyIsSignedInAtStart)
 {
-    ProviderContainer container;
+    const auto nothingStored = std::make_shared<SecureTokenStore>(
+        std::make_shared<korvo::testing::MemorySecureStore>(), []() -> QCoro::Task<bool> { co_return true; });
+    ProviderContainer container({overrideWithValue(tokenStoreProvider, std::shared_ptr<TokenStore>(nothingStored))});
     auto sub = container.listen(authProvider, [](const AsyncValue<AuthState> &) {});
+    runPendingTurns();
     const AsyncValue<AuthState> session = container.read(authProvider);
     ASSERT_TRUE(session.hasValue());
     EXPECT_FALSE(session.isLoading());

@@ -41,9 +41,9 @@ public:
     QCoro::Task<> forceLogout() override;
 };
 
-// The session notifier as the HTTP clients see it; sign-in overrides it.
-inline const Provider<std::shared_ptr<AuthTokenController>> authTokenControllerProvider(
-    QStringLiteral("authTokenControllerProvider"),
-    [](Ref &) -> std::shared_ptr<AuthTokenController> { return std::make_shared<SignedOutTokenController>(); });
+// The session notifier as the HTTP clients see it: one object for the
+// provider's life that passes every call to the current session, so the
+// clients are not rebuilt on sign-in or sign-out (state/sessiontokencontroller.cpp).
+extern const Provider<std::shared_ptr<AuthTokenController>> authTokenControllerProvider;
 
 } // namespace korvo

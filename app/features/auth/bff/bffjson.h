@@ -1,0 +1,29 @@
+#pragma once
+// Small JSON and request helpers of the sign-in clients.
+
+#include "core/network/requestoptions.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace korvo::bff {
+
+// The text of a member; the empty text when it is absent or not text.
+[[nodiscard]] QString text(const QJsonObject &object, const QString &key);
+
+// A JSON object whose members keep the order given (QJsonObject sorts them).
+[[nodiscard]] QByteArray orderedObject(const QList<QPair<QString, QJsonValue>> &members);
+
+// A GET of `path`.
+[[nodiscard]] RequestOptions get(const QString &path);
+// A POST of `path`; a body given is sent as JSON.
+[[nodiscard]] RequestOptions post(const QString &path, QByteArray jsonBody = {});
+
+// A lifetime in seconds cut to a whole number, kept within ±100 years.
+[[nodiscard]] qint64 wholeSeconds(double seconds);
+
+} // namespace korvo::bff

@@ -1,0 +1,43 @@
+#pragma once
+// What the backend's sign-in endpoints answer besides tokens: the signed-in
+// user of /auth/me, the site list of a clients answer, and the address of the
+// backend's browser sign-in.
+
+#include "domain/entities/flclaims.h"
+#include "domain/entities/orderedjsonobject.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace korvo {
+
+struct FlMe {
+    QString username;
+    QString email;
+    FlClaims claims;
+    std::optional<bool> demo;
+
+    // "username" (else "subject"), "email", the claims of the whole object
+    // and "demo" when it is a boolean.
+    [[nodiscard]] static FlMe fromJson(const OrderedJsonObject &object);
+    bool operator==(const FlMe &) const = default;
+};
+
+struct ClientEntry {
+    QString name;
+    QString slug;
+    bool operator==(const ClientEntry &) const = default;
+};
+
+// The "clients" list: elements with a slug, in order; a missing or empty
+// name falls back to the slug.
+[[nodiscard]] QList<ClientEntry> parseClients(const QJsonObject &object);
+
+// "<base without one trailing slash>/auth/login?return_to=…[&identity_provider=…][&login_hint=…]".
+[[nodiscard]] QString buildLoginUrl(const QString &baseUrl, const QString &identityProvider, const QString &loginHint,
+                                    const QString &returnTo);
+
+} // namespace korvo

@@ -1,0 +1,174 @@
+#include "features/auth/state/tokenstore.h"
+
+#include "core/kernel/future.h"
+#include "core/storage/securestore.h"
+#include "features/auth/state/authlog.h"
+
+#include <QCoroSignal>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+const QString idTokenKey = u"korvo_id_token"_s;
+const QString accessTokenKey = u"korvo_access_token"_s;
+const QString refreshTokenKey = u"korvo_refresh_token"_s;
+const QString expiryKey = u"korvo_token_expiry"_s;
+const QString secretService = u"org.freedesktop.secrets"_s;
+constexpr int busCallLimitMs = 2000;
+
+// One call to the bus daemon; its reply or nothing.
+QCoro::Task<std::optional<QVariant>> askBus(QDBusConnection bus, QString method, QVariantList arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                                          u"org.freedesktop.DBus"_s, method);
+    message.setArguments(arguments);
+    QDBusPendingCallWatcher watcher(bus.asyncCall(message, busCallLimitMs));
+    co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+    const QDBusMessage reply = watcher.reply();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        co_return std::nullopt;
+    co_return reply.arguments().constFirst();
+}
+
+using FourSteps = std::array<Future<void>, 4>;
+
+FourSteps writeAll(SecureStore &store, const AuthTokens &tokens)
+{
+    return {Future<void>::fromTask(store.write(idTokenKey, tokens.idToken)),
+            Future<void>::fromTask(store.write(accessTokenKey, tokens.accessToken)),
+            Future<void>::fromTask(store.write(refreshTokenKey, tokens.refreshToken)),
+            Future<void>::fromTask(store.write(expiryKey, tokenExpiryText(tokens.expiresAt)))};
+}
+
+FourSteps removeAll(SecureStore &store)
+{
+    return {Future<void>::fromTask(store.remove(idTokenKey)), Future<void>::fromTask(store.remove(accessTokenKey)),
+            Future<void>::fromTask(store.remove(refreshTokenKey)), Future<void>::fromTask(store.remove(expiryKey))};
+}
+
+// Waits for every step (they run at once), then rethrows the first failure.
+QCoro::Task<> allOf(FourSteps steps)
+{
+    std::exception_ptr first;
+    for (const Future<void> &step : steps) {
+        try {
+            co_await step;
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+} // namespace
+
+QCoro::Task<bool> secretServiceRunning()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        co_return false;
+    QVariantList name;
+    name << secretService;
+    const std::optional<QVariant> owned = co_await askBus(bus, u"NameHasOwner"_s, name);
+    if (owned && owned->toBool())
+        co_return true;
+    const std::optional<QVariant> activatable = co_await askBus(bus, u"ListActivatableNames"_s, QVariantList());
+    co_return activatable && activatable->toStringList().contains(secretService);
+}
+
+QString tokenExpiryText(const QDateTime &expiresAt)
+{
+    return expiresAt.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime parseTokenExpiry(const QString &text)
+{
+    return QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+}
+
+SecureTokenStore::SecureTokenStore(std::shared_ptr<SecureStore> store, SecretServiceCheck check)
+    : m_store(std::move(store))
+    , m_check(std::move(check))
+{
+}
+
+QCoro::Task<bool> SecureTokenStore::persistent()
+{
+    if (!m_persistent) {
+        const bool running = co_await m_check();
+        if (!m_persistent) {
+            m_persistent = running;
+            if (!running)
+                qCWarning(lcAuth) << "No Secret Service on the session bus: the sign-in is kept in memory for this "
+                                     "run only and is not restored at the next start";
+        }
+    }
+    co_return *m_persistent;
+}
+
+QCoro::Task<std::optional<AuthTokens>> SecureTokenStore::read()
+{
+    // Not awaited inside the condition: GCC 12 resumes a dead frame after a
+    // suspension inside `if (!co_await …)`.
+    const bool inSecretService = co_await persistent();
+    if (!inSecretService)
+        co_return std::optional<AuthTokens>(m_memory);
+    const auto id = Future<std::optional<QString>>::fromTask(m_store->read(idTokenKey));
+    const auto access = Future<std::optional<QString>>::fromTask(m_store->read(accessTokenKey));
+    const auto refresh = Future<std::optional<QString>>::fromTask(m_store->read(refreshTokenKey));
+    const auto expiry = Future<std::optional<QString>>::fromTask(m_store->read(expiryKey));
+    const std::optional<QString> idToken = co_await id;
+    const std::optional<QString> accessToken = co_await access;
+    const std::optional<QString> refreshToken = co_await refresh;
+    const std::optional<QString> expiryText = co_await expiry;
+    if (!idToken || !refreshToken || !expiryText)
+        co_return std::nullopt;
+    const QDateTime expiresAt = parseTokenExpiry(*expiryText);
+    if (!expiresAt.isValid())
+        co_return std::nullopt;
+    AuthTokens tokens;
+    tokens.idToken = *idToken;
+    tokens.accessToken = accessToken.value_or(QString());
+    tokens.refreshToken = *refreshToken;
+    tokens.expiresAt = expiresAt;
+    co_return tokens;
+}
+
+QCoro::Task<> SecureTokenStore::save(AuthTokens tokens)
+{
+    const bool inSecretService = co_await persistent();
+    if (!inSecretService) {
+        m_memory = tokens;
+        co_return;
+    }
+    co_await allOf(writeAll(*m_store, tokens));
+}
+
+QCoro::Task<> SecureTokenStore::clear()
+{
+    const bool inSecretService = co_await persistent();
+    if (!inSecretService) {
+        m_memory.reset();
+        co_return;
+    }
+    co_await allOf(removeAll(*m_store));
+}
+
+const Provider<std::shared_ptr<TokenStore>> tokenStoreProvider(
+    u"tokenStoreProvider"_s,
+    [](Ref &) -> std::shared_ptr<TokenStore> {
+        static const auto store = std::make_shared<SecureTokenStore>(std::make_shared<KeychainSecureStore>());
+        return store;
+    },
+    KeepAlive);
+
+} // namespace korvo

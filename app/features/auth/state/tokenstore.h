@@ -1,0 +1,61 @@
+#pragma once
+// The token set of the native session in the platform's secure store, so a
+// restart signs the user in again. Four keys, written and removed together.
+
+#include "core/kernel/providers.h"
+#include "features/auth/data/authtokens.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace korvo {
+
+class SecureStore;
+
+class TokenStore {
+public:
+    virtual ~TokenStore() = default;
+    // The stored set, or none when it is incomplete or its expiry unreadable.
+    virtual QCoro::Task<std::optional<AuthTokens>> read() = 0;
+    virtual QCoro::Task<> save(AuthTokens tokens) = 0;
+    virtual QCoro::Task<> clear() = 0;
+};
+
+// Whether the desktop's Secret Service can be reached on the session bus.
+using SecretServiceCheck = std::function<QCoro::Task<bool>()>;
+[[nodiscard]] QCoro::Task<bool> secretServiceRunning();
+
+// The token set under "korvo_id_token", "korvo_access_token",
+// "korvo_refresh_token" and "korvo_token_expiry". The expiry is written in
+// UTC with "Z"; a zone-less (local) expiry reads back as well. Without a
+// Secret Service the set lives in memory for this run only (a warning is
+// logged), never in a plain file. Storage failures propagate.
+class SecureTokenStore final : public TokenStore {
+public:
+    explicit SecureTokenStore(std::shared_ptr<SecureStore> store, SecretServiceCheck check = secretServiceRunning);
+    QCoro::Task<std::optional<AuthTokens>> read() override;
+    QCoro::Task<> save(AuthTokens tokens) override;
+    QCoro::Task<> clear() override;
+
+private:
+    // Asks once per store whether the Secret Service runs.
+    QCoro::Task<bool> persistent();
+
+    std::shared_ptr<SecureStore> m_store;
+    SecretServiceCheck m_check;
+    std::optional<bool> m_persistent;
+    std::optional<AuthTokens> m_memory;
+};
+
+// The expiry as stored: ISO-8601 in UTC, with milliseconds and "Z".
+[[nodiscard]] QString tokenExpiryText(const QDateTime &expiresAt);
+// A stored expiry, with or without a zone; invalid when it does not parse.
+[[nodiscard]] QDateTime parseTokenExpiry(const QString &text);
+
+// The one token store of the run, over the desktop's secret service.
+extern const Provider<std::shared_ptr<TokenStore>> tokenStoreProvider;
+
+} // namespace korvo

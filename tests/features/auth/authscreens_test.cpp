@@ -1,0 +1,232 @@
+// The splash and sign-in screens in a window under the offscreen platform:
+// registered with the router, the password field's masking and its menu and
+// keys, and pictures of every stage in the three appearances.
+#include "loginfixture.h"
+
+#include "core/config/configproviders.h"
+#include "core/viewmodel/containerscope.h"
+#include "design_system/fonts/korvofonts.h"
+#include "design_system/motion/korvomotionsettings.h"
+#include "design_system/theme/fernlo.h"
+#include "features/auth/ui/linklauncher.h"
+#include "routing/screenregistry.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_AuthPlugin)
+
+using namespace korvo;
+using namespace korvo::auth;
+using namespace Qt::StringLiterals;
+using korvo::ds::AppearanceMode;
+using routing::RouteKind;
+using routing::ScreenRegistry;
+
+namespace {
+
+class Screens : public korvo::testing::LoginFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ds::registerDesignSystemFonts());
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        attachContainer(&engine, container.get());
+        motion = new ds::KorvoMotionSettings(&engine);
+        ds::KorvoMotionSettings::install(&engine, motion);
+        motion->setReduceMotion(true);
+    }
+    void TearDown() override
+    {
+        item.reset();
+        window.reset();
+        LoginFixture::TearDown();
+    }
+
+    // Shows the registered screen of `kind` with the route's properties.
+    QQuickItem *show(RouteKind kind, const QVariantMap &properties = {}, QSize size = QSize(480, 820))
+    {
+        QQmlComponent component(&engine, ScreenRegistry::screenFor(kind));
+        item.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+        EXPECT_TRUE(item) << component.errorString().toStdString();
+        if (!item)
+            return nullptr;
+        window = std::make_unique<QQuickWindow>();
+        item->setParentItem(window->contentItem());
+        item->setSize(size);
+        window->resize(size);
+        window->show();
+        settle();
+        return item.get();
+    }
+    LoginViewModel *model() const { return item->property("model").value<LoginViewModel *>(); }
+    static void settle()
+    {
+        runPendingTurns();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    template<typename T = QQuickItem>
+    T *find(const QString &name, QObject *in = nullptr) const
+    {
+        return (in ? in : item.get())->findChild<T *>(name);
+    }
+
+    // Writes the window in each appearance as <name>-<mode>.png; `prepare`
+    // runs once before the first picture.
+    void pictures(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/auth"_s;
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const std::pair<AppearanceMode, QString> modes[] = {
+            {AppearanceMode::dark, u"dark"_s}, {AppearanceMode::light, u"light"_s}, {AppearanceMode::highContrast, u"hc"_s}};
+        for (const auto &[mode, suffix] : modes) {
+            ds::Fernlo::of(item.get())->setAppearance(mode);
+            settle();
+            const QImage image = window->grabWindow();
+            ASSERT_FALSE(image.isNull());
+            EXPECT_TRUE(image.save(u"%1/%2-%3.png"_s.arg(dir, name, suffix)));
+        }
+    }
+
+    QQmlEngine engine;
+    ds::KorvoMotionSettings *motion = nullptr;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> item;
+};
+
+// Items in the visual tree below `root`, popups on the overlay included.
+QList<QQuickItem *> visualDescendants(QQuickItem *root)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *child : root->childItems())
+        items << child << visualDescendants(child);
+    return items;
+}
+
+QQuickItem *inputOf(QQuickItem *field)
+{
+    return field ? field->findChild<QQuickItem *>(u"korvo-login-field-input"_s) : nullptr;
+}
+
+} // namespace
+
+TEST_F(Screens, TheRouterShowsThemForLoginAndSplash)
+{
+    EXPECT_EQ(ScreenRegistry::screenFor(RouteKind::login), QUrl(u"qrc:/qt/qml/Korvo/Auth/LoginScreen.qml"_s));
+    EXPECT_EQ(ScreenRegistry::screenFor(RouteKind::splash), QUrl(u"qrc:/qt/qml/Korvo/Auth/SplashScreen.qml"_s));
+    ASSERT_TRUE(show(RouteKind::splash));
+    // Animations are off: the first frame already shows the whole line.
+    EXPECT_EQ(find(u"korvo-splash-reveal"_s)->width(), 220);
+}
+
+TEST_F(Screens, PasswordFieldMasksAndRefusesCopySelectAllWhileMasked)
+{
+    ASSERT_TRUE(show(RouteKind::login));
+    model()->setEmail(u"ada@plant.example"_s);
+    model()->continueWithEmail();
+    settle();
+    QQuickItem *input = inputOf(find(u"korvo-login-password"_s));
+    ASSERT_TRUE(input);
+    input->forceActiveFocus();
+    for (const char c : std::string("s3cret-word"))
+        QTest::keyClick(window.get(), c);
+    EXPECT_EQ(model()->password()->text(), u"s3cret-word"_s);
+    EXPECT_EQ(input->property("displayText").toString(), QString(11, QChar(0x2022)));
+
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(input->property("selectedText").toString(), QString());
+    QMetaObject::invokeMethod(input, "select", Q_ARG(int, 0), Q_ARG(int, 11));
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
+    EXPECT_EQ(model()->password()->text(), u"s3cret-word"_s);
+
+    // The menu offers only paste while masked, everything once shown.
+    const auto menuEntries = [&] {
+        const QPointF at = input->mapToScene(QPointF(10, input->height() / 2));
+        QTest::mouseClick(window.get(), Qt::RightButton, {}, at.toPoint());
+        settle();
+        QStringList shown;
+        for (QQuickItem *entry : visualDescendants(window->contentItem())) {
+            if (entry->objectName().startsWith(u"korvo-field-menu-"_s) && entry->isVisible())
+                shown << entry->property("label").toString();
+        }
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        settle();
+        return shown;
+    };
+    EXPECT_EQ(menuEntries(), QStringList{u"Paste"_s});
+
+    QQuickItem *toggle = find(u"korvo-reveal-toggle"_s, find(u"korvo-login-password"_s));
+    ASSERT_TRUE(toggle);
+    QMetaObject::invokeMethod(toggle, "clicked");
+    settle();
+    EXPECT_EQ(input->property("displayText").toString(), u"s3cret-word"_s);
+    EXPECT_EQ(menuEntries(), (QStringList{u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Select all"_s}));
+    input->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"s3cret-word"_s);
+}
+
+TEST_F(Screens, SplashPictures)
+{
+    ASSERT_TRUE(show(RouteKind::splash));
+    pictures(u"splash"_s);
+}
+
+TEST_F(Screens, SignInPictures)
+{
+    ASSERT_TRUE(show(RouteKind::login));
+    pictures(u"login-email"_s);
+
+    model()->setEmail(u"ada@plant.example"_s);
+    model()->continueWithEmail();
+    model()->password()->setText(u"wrong"_s);
+    fail(std::make_exception_ptr(AuthException(u"Incorrect username or password."_s, AuthFailureReason::unauthenticated)));
+    pictures(u"login-password"_s);
+}
+
+TEST_F(Screens, NewPasswordAndCodePictures)
+{
+    ASSERT_TRUE(show(RouteKind::login));
+    become(NewPasswordRequired{});
+    model()->newPassword()->setText(u"short"_s);
+    model()->setNewPassword();
+    pictures(u"login-new-password"_s);
+
+    become(PasskeyTotpRequired{});
+    model()->setTotpCode(u"123"_s);
+    pictures(u"login-code"_s);
+}
+
+TEST_F(Screens, LinkStagePictures)
+{
+    ASSERT_TRUE(show(RouteKind::login, {{u"inviteEmail"_s, u"bo@plant.example"_s}, {u"inviteToken"_s, u"T0K"_s}}));
+    pictures(u"login-invite"_s);
+
+    ASSERT_TRUE(show(RouteKind::login, {{u"resetEmail"_s, u"ada@plant.example"_s}, {u"resetCode"_s, u"C0DE"_s}}));
+    pictures(u"login-reset"_s);
+
+    auto recorder = std::make_unique<korvo::testing::RecordingLoginSession>();
+    recorder->resetResult = PasswordResetResult::codeInvalid;
+    model()->setSession(std::move(recorder));
+    model()->newPassword()->setText(u"Valid-Passw0rd"_s);
+    model()->confirmPassword()->setText(u"Valid-Passw0rd"_s);
+    model()->resetPassword();
+    pictures(u"login-reset-expired"_s);
+}

@@ -1,0 +1,142 @@
+// Token storage, the passkey sign-in preference and the passkey bridge of
+// this build, over an in-memory secure store.
+#include "core/passkeys/passkeybridge.h"
+#include "features/auth/state/passkeyloginpreference.h"
+#include "features/auth/state/tokenstore.h"
+
+#include "sessionfixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvo;
+using namespace korvo::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename T>
+T run(QCoro::Task<T> task)
+{
+    const auto future = Future<T>::fromTask(std::move(task));
+    runPendingTurns();
+    if constexpr (std::is_void_v<T>)
+        (void)future.value();
+    else
+        return future.value();
+}
+
+QCoro::Task<bool> noSecretService()
+{
+    co_return false;
+}
+
+AuthTokens sample(const QDateTime &expiresAt)
+{
+    return AuthTokens{u"id.token.sig"_s, u"access"_s, u"refresh"_s, expiresAt};
+}
+
+} // namespace
+
+TEST(SecureTokenStore, SavesFourKeysAndReadsThemBack)
+{
+    auto secure = std::make_shared<MemorySecureStore>();
+    SecureTokenStore store(secure, secretServiceUp);
+    const QDateTime local = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123), Qt::LocalTime);
+    run(store.save(sample(local)));
+    EXPECT_EQ(secure->values.value(u"korvo_token_expiry"_s), local.toUTC().toString(Qt::ISODateWithMs));
+    EXPECT_TRUE(secure->values.value(u"korvo_token_expiry"_s).endsWith(u'Z'));
+    const std::optional<AuthTokens> back = run(store.read());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, sample(local)) << "the same instant, to the millisecond";
+
+    run(store.clear());
+    EXPECT_TRUE(secure->values.isEmpty());
+    EXPECT_EQ(run(store.read()), std::nullopt);
+}
+
+TEST(SecureTokenStore, ReadsBothExpiryFormsAndRefusesIncompleteSets)
+{
+    auto secure = std::make_shared<MemorySecureStore>();
+    SecureTokenStore store(secure, secretServiceUp);
+    secure->values = {{u"korvo_id_token"_s, u"id"_s},
+                      {u"korvo_refresh_token"_s, u"refresh"_s},
+                      {u"korvo_token_expiry"_s, u"2024-05-06T07:08:09"_s}};
+    std::optional<AuthTokens> read = run(store.read());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->expiresAt, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::LocalTime));
+    EXPECT_EQ(read->accessToken, QString()) << "an absent access token is empty";
+
+    secure->values.insert(u"korvo_token_expiry"_s, u"2024-05-06T07:08:09Z"_s);
+    read = run(store.read());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->expiresAt, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC));
+
+    for (const QString &key : {u"korvo_id_token"_s, u"korvo_refresh_token"_s, u"korvo_token_expiry"_s}) {
+        auto incomplete = std::make_shared<MemorySecureStore>();
+        incomplete->values = secure->values;
+        incomplete->values.remove(key);
+        EXPECT_EQ(run(SecureTokenStore(incomplete, secretServiceUp).read()), std::nullopt) << key.toStdString();
+    }
+    secure->values.insert(u"korvo_token_expiry"_s, u"tomorrow"_s);
+    EXPECT_EQ(run(store.read()), std::nullopt);
+    EXPECT_EQ(secure->values.size(), 3) << "nothing is removed";
+}
+
+TEST(SecureTokenStore, StorageFailuresPropagate)
+{
+    auto secure = std::make_shared<MemorySecureStore>();
+    secure->mode = MemorySecureStore::Mode::Fail;
+    SecureTokenStore store(secure, secretServiceUp);
+    EXPECT_THROW(run(store.save(sample(QDateTime::currentDateTimeUtc()))), SecureStoreError);
+    EXPECT_THROW(run(store.read()), SecureStoreError);
+    EXPECT_THROW(run(store.clear()), SecureStoreError);
+}
+
+TEST(SecureTokenStore, WithoutASecretServiceOnlyInMemory)
+{
+    auto secure = std::make_shared<MemorySecureStore>();
+    SecureTokenStore store(secure, noSecretService);
+    const AuthTokens tokens = sample(QDateTime(QDate(2024, 1, 1), QTime(1, 0), Qt::UTC));
+    run(store.save(tokens));
+    EXPECT_EQ(secure->writes, 0) << "never written anywhere but memory";
+    EXPECT_EQ(run(store.read()), tokens);
+    run(store.clear());
+    EXPECT_EQ(run(store.read()), std::nullopt);
+}
+
+TEST(PasskeyLoginPreference, TrueOnlyForTheTextTrue)
+{
+    auto secure = std::make_shared<MemorySecureStore>();
+    SecurePasskeyLoginPreference preference(secure);
+    EXPECT_FALSE(run(preference.read())) << "absent";
+    run(preference.write(true));
+    EXPECT_EQ(secure->values.value(u"passkey_login_preferred"_s), u"true"_s);
+    EXPECT_TRUE(run(preference.read()));
+    run(preference.write(false));
+    EXPECT_EQ(secure->values.value(u"passkey_login_preferred"_s), u"false"_s);
+    EXPECT_FALSE(run(preference.read()));
+    secure->values.insert(u"passkey_login_preferred"_s, u"TRUE"_s);
+    EXPECT_FALSE(run(preference.read()));
+    secure->values.insert(u"passkey_login_preferred"_s, u"true"_s);
+    secure->mode = MemorySecureStore::Mode::Fail;
+    EXPECT_FALSE(run(preference.read())) << "a failing store reads as off";
+}
+
+TEST(PasskeyBridge, ThisBuildHasNone)
+{
+    UnavailablePasskeyBridge bridge;
+    EXPECT_FALSE(run(bridge.isPlatformAuthenticatorAvailable()));
+    for (auto ceremony : {&UnavailablePasskeyBridge::authenticate, &UnavailablePasskeyBridge::registerCredential}) {
+        try {
+            run((bridge.*ceremony)(QJsonObject()));
+            ADD_FAILURE() << "the ceremony was not refused";
+        } catch (const PasskeyUnavailableException &e) {
+            EXPECT_EQ(e.message(), u"no passkey support here"_s);
+            EXPECT_EQ(e.toString(), u"PasskeyUnavailableException(no passkey support here)"_s);
+        }
+    }
+    ProviderContainer container;
+    auto sub = container.listen(passkeyAvailableProvider, [](const AsyncValue<bool> &) {});
+    runPendingTurns();
+    EXPECT_EQ(container.read(passkeyAvailableProvider).value(), false);
+}
