@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  cmake ninja-build g++ ccache mold pkg-config git
+  cmake ninja-build g++ ccache mold pkg-config git openssl
   # Qt and libraries
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
@@ -62,3 +62,7 @@ if [ "$check_want" != "$check_have" ]; then
   echo "setup: installing amazon-cognito-identity-js $check_want"
   (cd "$CHECK_DIR" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi
+
+# The dev backend's CA, its certificate and the demo account, in the user's
+# own folder (not the repository).
+"$(dirname "$0")/devcerts.sh"

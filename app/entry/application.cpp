@@ -2,6 +2,7 @@
 
 #include "core/config/buildsettings.h"
 #include "core/kernel/async.h"
+#include "core/network/devtrust.h"
 #include "entry/bootstrap.h"
 #include "entry/uierrorhooks.h"
 
@@ -26,6 +27,8 @@ bool Application::start(const KorvoHostApi &host)
 {
     if (!host.send || !host.set_handler)
         return false;
+    // Before any request: the dev build's own CA.
+    trustDevCertificateAuthority();
     // Before any view is built: the type scale's families and the icon font.
     ds::registerDesignSystemFonts();
     auto *running = new Running; // lives for the process

@@ -10,6 +10,7 @@ Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_AuthPlugin)
 
 extern "C" __attribute__((visibility("default"))) int korvo_app_main(const KorvoHostApi *host)
 {

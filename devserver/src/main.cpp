@@ -1,23 +1,70 @@
 // korvo-devserver: the dev backend that the run command starts next to the app.
-// It listens on loopback only.
+// It listens on 127.0.0.1 only: the error collector on 8444 (HTTP), the
+// identity provider on 8445 and the backend on 8443 (HTTPS, with the local CA
+// of scripts/devcerts.sh).
+#include "demopeople.h"
+#include "devfolder.h"
 #include "errorcollector.h"
+#include "identityserver.h"
+#include "signinroutes.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QTextStream>
 
+#include <stdexcept>
+
+namespace {
+constexpr quint16 backendPort = 8443;
+constexpr quint16 collectorPort = 8444;
+constexpr quint16 identityPort = 8445;
+
+int portTaken(quint16 port)
+{
+    QTextStream(stderr) << "korvo-devserver: port " << port << " on 127.0.0.1 is taken" << Qt::endl;
+    return 1;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
+    using namespace korvo::dev;
     QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
 
-    QHttpServer collectorServer;
-    korvo::dev::ErrorCollector collector(collectorServer);
-    constexpr quint16 collectorPort = 8444;
-    if (collectorServer.listen(QHostAddress::LocalHost, collectorPort) == 0) {
-        QTextStream(stderr) << "korvo-devserver: port " << collectorPort << " on 127.0.0.1 is taken" << Qt::endl;
+    const DevFolder folder;
+    QSslConfiguration tls;
+    DemoAccount demo;
+    try {
+        tls = folder.serverTls();
+        demo = folder.demoAccount();
+    } catch (const std::runtime_error &error) {
+        QTextStream(stderr) << "korvo-devserver: " << error.what() << "; run scripts/devcerts.sh" << Qt::endl;
         return 1;
     }
-    QTextStream(stdout) << "korvo-devserver: error collector on http://127.0.0.1:" << collectorPort << Qt::endl;
+
+    QHttpServer collectorServer;
+    ErrorCollector collector(collectorServer);
+    if (collectorServer.listen(QHostAddress::LocalHost, collectorPort) == 0)
+        return portTaken(collectorPort);
+
+    IdentityServer identity({}, tls);
+    if (!identity.start(identityPort))
+        return portTaken(identityPort);
+    addDemoPeople(identity, demo);
+
+    QHttpServer backend;
+    backend.sslSetup(tls);
+    SignInRoutes signIn(backend, identity, demo, [&out](const QString &email, const QUrl &link) {
+        out << "password reset link for " << email << ": " << link.toString(QUrl::FullyEncoded) << Qt::endl;
+    });
+    if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
+        return portTaken(backendPort);
+
+    out << "korvo-devserver: error collector on http://127.0.0.1:" << collectorPort << Qt::endl;
+    out << "korvo-devserver: identity provider on " << identity.endpoint().toString() << " (issuer "
+        << identity.issuer() << ")" << Qt::endl;
+    out << "korvo-devserver: backend on https://localhost:" << backendPort << Qt::endl;
     return app.exec();
 }

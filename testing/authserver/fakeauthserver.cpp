@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageAuthenticationCode>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -40,11 +41,6 @@ QByteArray roleObject(const QList<QPair<QString, QString>> &roles)
     for (const auto &[key, role] : roles)
         members.append({key, quoted(role)});
     return object(members);
-}
-
-QByteArray jwt(const QByteArray &payload)
-{
-    return base64Url(R"({"alg":"none","typ":"JWT"})") + '.' + base64Url(payload) + '.' + base64Url("fake-signature");
 }
 
 ScriptedResponse json(int status, const QByteArray &body)
@@ -170,6 +166,14 @@ ScriptedResponse FakeAuthServer::token(const RecordedRequest &request)
                              {QStringLiteral("refresh_token"), quoted(QUuid::createUuid().toString(QUuid::Id128))},
                              {QStringLiteral("expires_in"), QByteArray::number(m_lifetimeS)},
                              {QStringLiteral("token_type"), quoted(QStringLiteral("Bearer"))}}));
+}
+
+QByteArray FakeAuthServer::jwt(const QByteArray &payload) const
+{
+    if (m_signingKey.isEmpty())
+        return base64Url(R"({"alg":"none","typ":"JWT"})") + '.' + base64Url(payload) + '.' + base64Url("fake-signature");
+    const QByteArray input = base64Url(R"({"alg":"HS256","typ":"JWT"})") + '.' + base64Url(payload);
+    return input + '.' + base64Url(QMessageAuthenticationCode::hash(input, m_signingKey, QCryptographicHash::Sha256));
 }
 
 QByteArray FakeAuthServer::idToken(const FakeAuthAccount &account, qint64 now) const

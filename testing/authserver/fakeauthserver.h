@@ -42,11 +42,16 @@ public:
     // Registers the three endpoints on `server`. `publicBase` is the address
     // clients see (the server's own when empty).
     void attach(FakeHttpServer &server, QUrl publicBase = {});
+    // The address clients see, for servers that route by themselves: the
+    // issuer; the endpoints lie at the root of its host.
+    void setPublicBase(QUrl base) { m_base = std::move(base); }
     [[nodiscard]] QUrl discoveryUrl() const;
 
     void setAccount(FakeAuthAccount account) { m_account = std::move(account); }
     void setAuthorizeOutcome(AuthorizeOutcome outcome) { m_outcome = outcome; }
     void setTokenLifetime(qint64 seconds) { m_lifetimeS = seconds; }
+    // Signs the tokens with HS256 under `key`; empty (the default): unsigned.
+    void setSigningKey(QByteArray key) { m_signingKey = std::move(key); }
     // The time the tokens are issued at (system time by default).
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
@@ -68,6 +73,7 @@ private:
         FakeAuthAccount account;
     };
 
+    [[nodiscard]] QByteArray jwt(const QByteArray &payload) const;
     [[nodiscard]] QByteArray idToken(const FakeAuthAccount &account, qint64 now) const;
     [[nodiscard]] QByteArray accessToken(const FakeAuthAccount &account, qint64 now) const;
     [[nodiscard]] ScriptedResponse tokenError(const QByteArray &error);
@@ -77,6 +83,7 @@ private:
     FakeAuthAccount m_account;
     AuthorizeOutcome m_outcome = AuthorizeOutcome::grant;
     qint64 m_lifetimeS = 3600;
+    QByteArray m_signingKey;
     std::function<QDateTime()> m_now;
     QHash<QString, Grant> m_codes;
     int m_issued = 0;

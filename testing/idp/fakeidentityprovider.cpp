@@ -400,6 +400,11 @@ void FakeIdentityProvider::addUser(const FakeIdpUser &user)
     d->accounts.insert(account.username, std::move(account));
 }
 
+bool FakeIdentityProvider::hasUser(const QString &name) const
+{
+    return d->find(name) != nullptr;
+}
+
 void FakeIdentityProvider::addResetCode(const QString &email, const QString &code, qint64 lifetimeS)
 {
     if (const State::Account *account = d->find(email))

@@ -73,6 +73,8 @@ public:
 
     // Adds or replaces the account of `user.email` (compared without case).
     void addUser(const FakeIdpUser &user);
+    // Whether an account signs in as `name`: its e-mail (without case) or username.
+    [[nodiscard]] bool hasUser(const QString &name) const;
     // A password-reset code for the account, valid for `lifetimeS` from now
     // (zero or less: already expired). Replaces an earlier code.
     void addResetCode(const QString &email, const QString &code, qint64 lifetimeS = 3600);

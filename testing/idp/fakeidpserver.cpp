@@ -38,6 +38,27 @@ void refuse(QHttpServerResponder &responder, int status, const QString &type, co
 
 } // namespace
 
+void answerIdpRequest(FakeIdentityProvider &provider, const QHttpServerRequest &request,
+                      QHttpServerResponder &responder)
+{
+    if (request.method() != QHttpServerRequest::Method::Post) {
+        refuse(responder, 405, u"UnknownOperationException"_s, u"Operations are POSTed"_s);
+        return;
+    }
+    if (!headerOf(request, "Content-Type").startsWith("application/x-amz-json-1.1")) {
+        refuse(responder, 400, u"SerializationException"_s, u"Expected Content-Type application/x-amz-json-1.1"_s);
+        return;
+    }
+    static const QByteArray prefix = "AWSCognitoIdentityProviderService.";
+    const QByteArray target = headerOf(request, "X-Amz-Target");
+    if (!target.startsWith(prefix)) {
+        refuse(responder, 400, u"UnknownOperationException"_s, u"Missing or foreign X-Amz-Target"_s);
+        return;
+    }
+    const FakeIdpAnswer answer = provider.handle(QString::fromLatin1(target.mid(prefix.size())), request.body());
+    writeJson(responder, answer.status, answer.body, answer.errorType);
+}
+
 FakeIdpServer::FakeIdpServer(FakeIdentityProvider::Options options, Clock &clock, QObject *parent)
     : QAbstractHttpServer(parent)
     , m_provider(std::move(options), clock)
@@ -71,22 +92,7 @@ bool FakeIdpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         refuse(responder, 404, u"UnknownOperationException"_s, u"Nothing at "_s + path);
         return true;
     }
-    if (request.method() != QHttpServerRequest::Method::Post) {
-        refuse(responder, 405, u"UnknownOperationException"_s, u"Operations are POSTed"_s);
-        return true;
-    }
-    if (!headerOf(request, "Content-Type").startsWith("application/x-amz-json-1.1")) {
-        refuse(responder, 400, u"SerializationException"_s, u"Expected Content-Type application/x-amz-json-1.1"_s);
-        return true;
-    }
-    static const QByteArray prefix = "AWSCognitoIdentityProviderService.";
-    const QByteArray target = headerOf(request, "X-Amz-Target");
-    if (!target.startsWith(prefix)) {
-        refuse(responder, 400, u"UnknownOperationException"_s, u"Missing or foreign X-Amz-Target"_s);
-        return true;
-    }
-    const FakeIdpAnswer answer = m_provider.handle(QString::fromLatin1(target.mid(prefix.size())), request.body());
-    writeJson(responder, answer.status, answer.body, answer.errorType);
+    answerIdpRequest(m_provider, request, responder);
     return true;
 }
 

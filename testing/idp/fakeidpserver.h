@@ -6,12 +6,18 @@
 #include "idp/fakeidentityprovider.h"
 
 #include <QAbstractHttpServer>
+#include <QHttpServerResponder>
 #include <QSslConfiguration>
 #include <QUrl>
 
 #include <optional>
 
 namespace korvo::testing {
+
+// Answers one request at the pool's endpoint: the operation of a POST, or the
+// pool's refusal. Servers that route by themselves call it for their root.
+void answerIdpRequest(FakeIdentityProvider &provider, const QHttpServerRequest &request,
+                      QHttpServerResponder &responder);
 
 class FakeIdpServer final : public QAbstractHttpServer {
     Q_OBJECT

@@ -84,14 +84,16 @@ protected:
         return (in ? in : item.get())->findChild<T *>(name);
     }
 
-    // Writes the window in each appearance as <name>-<mode>.png; `prepare`
-    // runs once before the first picture.
+    // Writes the window in each appearance as <name>-<mode>.png under the
+    // build's test-tmp/auth.
     void pictures(const QString &name)
     {
         const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/auth"_s;
         ASSERT_TRUE(QDir().mkpath(dir));
         const std::pair<AppearanceMode, QString> modes[] = {
-            {AppearanceMode::dark, u"dark"_s}, {AppearanceMode::light, u"light"_s}, {AppearanceMode::highContrast, u"hc"_s}};
+            {AppearanceMode::dark, u"dark"_s},
+            {AppearanceMode::light, u"light"_s},
+            {AppearanceMode::highContrast, u"hc"_s}};
         for (const auto &[mode, suffix] : modes) {
             ds::Fernlo::of(item.get())->setAppearance(mode);
             settle();
@@ -197,7 +199,8 @@ TEST_F(Screens, SignInPictures)
     model()->setEmail(u"ada@plant.example"_s);
     model()->continueWithEmail();
     model()->password()->setText(u"wrong"_s);
-    fail(std::make_exception_ptr(AuthException(u"Incorrect username or password."_s, AuthFailureReason::unauthenticated)));
+    fail(std::make_exception_ptr(
+        AuthException(u"Incorrect username or password."_s, AuthFailureReason::unauthenticated)));
     pictures(u"login-password"_s);
 }
 

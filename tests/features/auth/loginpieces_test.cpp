@@ -76,7 +76,8 @@ TEST_F(LegalLinks, OpenTheConfiguredPagesAndSayWhenTheyCannot)
     EXPECT_EQ(opened, QStringList{u"https://fernlo.example/privacy"_s});
     EXPECT_EQ(open(LegalLinksModel::Page::terms, [](const QUrl &) { return false; }),
               QStringList{u"Couldn't open Terms of Service"_s});
-    EXPECT_EQ(open(LegalLinksModel::Page::privacy, [](const QUrl &) -> bool { throw std::runtime_error("no browser"); }),
+    const auto throwing = [](const QUrl &) -> bool { throw std::runtime_error("no browser"); };
+    EXPECT_EQ(open(LegalLinksModel::Page::privacy, throwing),
               QStringList{u"Couldn't open Privacy Policy"_s});
     EXPECT_EQ(opened.last(), u"https://fernlo.example/privacy"_s);
 }

@@ -114,7 +114,8 @@ TEST(LoginRules, AuthenticatorCodeNeedsSixCharactersAndTakesOnlyDigits)
 
 TEST(LoginRules, StaffDomainsInAnyCaseSignInThroughGoogle)
 {
-    const LoginMethodResolver resolver({{u"partner.example"_s, u"Okta"_s}}, {u"fernlo.example"_s, u"staff.fernlo.example"_s});
+    const LoginMethodResolver resolver({{u"partner.example"_s, u"Okta"_s}},
+                                       {u"fernlo.example"_s, u"staff.fernlo.example"_s});
     struct Case {
         QString email;
         LoginMethod method;
@@ -192,7 +193,8 @@ TEST(LoginStatus, SignInFailureSentences)
         {"no failure", data(Unauthenticated{}), true, false, std::nullopt},
         {"reset required has its own line", failed(authError(u"r"_s, AuthFailureReason::passwordResetRequired)),
          false, false, std::nullopt},
-        {"unreachable", failed(unreachable), false, false, u"Couldn't reach Fernlo. Check your connection and try again."_s},
+        {"unreachable", failed(unreachable), false, false,
+         u"Couldn't reach Fernlo. Check your connection and try again."_s},
         {"unreachable during the demo", failed(unreachable), true, false,
          u"Couldn't reach Fernlo. Check your connection and try again."_s},
         {"demo, connection error", failed(network), true, false, u"Demo sign-in failed. Please try again."_s},
@@ -244,7 +246,8 @@ TEST(LoginStatus, ResetAndInvitationResults)
     invalid.linkInvalid = true;
 
     EXPECT_EQ(effectOf(PasswordResetResult::ok), home);
-    EXPECT_EQ(effectOf(PasswordResetResult::passwordSet), leave(u"Password updated. Sign in with your new password."_s));
+    EXPECT_EQ(effectOf(PasswordResetResult::passwordSet),
+              leave(u"Password updated. Sign in with your new password."_s));
     EXPECT_EQ(effectOf(PasswordResetResult::codeInvalid), invalid);
     EXPECT_EQ(effectOf(PasswordResetResult::passwordPolicy),
               error(u"That password doesn't meet the rules. Try a different one."_s));
@@ -258,4 +261,12 @@ TEST(LoginStatus, ResetAndInvitationResults)
               error(u"That password doesn't meet the rules. Try a different one."_s));
     EXPECT_EQ(effectOf(InviteResult::failed),
               error(u"Couldn't set your password. Check your connection and try again."_s));
+}
+
+TEST(LoginStatus, ResultTextForms)
+{
+    EXPECT_EQ(toString(PasswordResetResult::codeInvalid), u"PasswordResetResult.codeInvalid"_s);
+    EXPECT_EQ(toString(PasswordResetResult::passwordSet), u"PasswordResetResult.passwordSet"_s);
+    EXPECT_EQ(toString(InviteResult::inviteInvalid), u"InviteResult.inviteInvalid"_s);
+    EXPECT_EQ(toString(InviteResult::failed), u"InviteResult.failed"_s);
 }

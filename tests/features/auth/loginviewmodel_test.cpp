@@ -348,3 +348,48 @@ TEST_F(Login, ResetStageIsLockedWhileALinkIsSent)
     model.emailNewResetLink();
     EXPECT_EQ(ops->calls.size(), 1);
 }
+
+namespace {
+
+// Browser sign-in that the user abandons; every other call is unexpected.
+class AbandonedBrowserSignIn final : public AuthService {
+public:
+    QStringList calls;
+    QCoro::Task<PasswordLoginResult> loginWithPassword(QString, QString) override { throw unexpected(); }
+    QCoro::Task<AuthTokens> completeNewPassword(CognitoNewPasswordChallenge, QString) override { throw unexpected(); }
+    QCoro::Task<PasswordResetResult> confirmPasswordReset(QString, QString, QString) override { throw unexpected(); }
+    QCoro::Task<AuthTokens> loginWithIdp(QString provider, QString hint) override
+    {
+        calls << provider + u" "_s + hint;
+        throw AuthException(u"Sign-in cancelled"_s, AuthFailureReason::cancelled);
+        co_return {};
+    }
+    QCoro::Task<AuthTokens> refresh(QString) override { throw unexpected(); }
+    QCoro::Task<> signOut() override { co_return; }
+
+private:
+    static std::logic_error unexpected() { return std::logic_error("unexpected call"); }
+};
+
+} // namespace
+
+TEST(LoginWiring, ActionsReachTheSessionNotifier)
+{
+    auto service = std::make_shared<AbandonedBrowserSignIn>();
+    ProviderContainer container({
+        overrideWith(authProvider, [] { return std::make_unique<korvo::testing::ScriptedSession>(Unauthenticated{}); }),
+        overrideWithValue(authServiceProvider, std::shared_ptr<AuthService>(service)),
+    });
+    {
+        LoginViewModel model;
+        model.attachTo(container);
+        runPendingTurns();
+        model.setEmail(u" Ada@Fernlo.example"_s);
+        model.continueWithEmail();
+        runPendingTurns();
+        EXPECT_EQ(service->calls, QStringList{u"Google Ada@Fernlo.example"_s});
+        EXPECT_FALSE(model.busy());
+        EXPECT_EQ(model.failureLine(), u"Sign-in failed. Check your details and try again."_s);
+    }
+    container.dispose();
+}

@@ -118,7 +118,7 @@ Column {
         text: root.errorText.length > 0 ? root.errorText : root.helperText
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font: Fernlo.type.caption.font
+        font: Fernlo.type.meta.font
         color: root.errorText.length > 0 ? Fernlo.colorScheme.error : Fernlo.colors.textMuted
     }
 }

@@ -12,7 +12,7 @@ Column {
 
     signal submitted()
 
-    spacing: Fernlo.spacing.gap
+    spacing: Fernlo.spacing.panelPadding
 
     RevealPasswordField {
         objectName: "korvo-login-new-password"

@@ -8,7 +8,7 @@ Column {
 
     required property LoginViewModel model
 
-    spacing: Fernlo.spacing.gap
+    spacing: Fernlo.spacing.panelPadding
 
     Rectangle {
         objectName: "korvo-login-new-password-panel"

@@ -10,7 +10,7 @@ Column {
 
     required property LoginViewModel model
 
-    spacing: Fernlo.spacing.gap
+    spacing: Fernlo.spacing.panelPadding
 
     StageHeading {
         text: AuthTexts.resetTitle

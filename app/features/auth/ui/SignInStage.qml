@@ -14,7 +14,7 @@ Column {
         emailField.focusField()
     }
 
-    spacing: Fernlo.spacing.gap
+    spacing: Fernlo.spacing.panelPadding
 
     KorvoButton {
         objectName: "korvo-login-passkey"

@@ -9,7 +9,7 @@ Column {
 
     required property LoginViewModel model
 
-    spacing: Fernlo.spacing.gap
+    spacing: Fernlo.spacing.panelPadding
     Component.onCompleted: codeField.focusField()
 
     StageHeading {

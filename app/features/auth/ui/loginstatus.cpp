@@ -180,3 +180,41 @@ LinkResultEffect effectOf(PasswordResetResult result)
 }
 
 } // namespace korvo::auth
+
+namespace korvo {
+
+QString toString(PasswordResetResult result)
+{
+    switch (result) {
+    case PasswordResetResult::ok:
+        return QStringLiteral("PasswordResetResult.ok");
+    case PasswordResetResult::passwordSet:
+        return QStringLiteral("PasswordResetResult.passwordSet");
+    case PasswordResetResult::codeInvalid:
+        return QStringLiteral("PasswordResetResult.codeInvalid");
+    case PasswordResetResult::passwordPolicy:
+        return QStringLiteral("PasswordResetResult.passwordPolicy");
+    case PasswordResetResult::failed:
+        break;
+    }
+    return QStringLiteral("PasswordResetResult.failed");
+}
+
+QString toString(InviteResult result)
+{
+    switch (result) {
+    case InviteResult::ok:
+        return QStringLiteral("InviteResult.ok");
+    case InviteResult::passwordSet:
+        return QStringLiteral("InviteResult.passwordSet");
+    case InviteResult::inviteInvalid:
+        return QStringLiteral("InviteResult.inviteInvalid");
+    case InviteResult::passwordPolicy:
+        return QStringLiteral("InviteResult.passwordPolicy");
+    case InviteResult::failed:
+        break;
+    }
+    return QStringLiteral("InviteResult.failed");
+}
+
+} // namespace korvo

@@ -58,3 +58,11 @@ struct LinkResultEffect {
 [[nodiscard]] LinkResultEffect effectOf(PasswordResetResult result);
 
 } // namespace korvo::auth
+
+namespace korvo {
+
+// "PasswordResetResult." and "InviteResult." followed by the value's name.
+[[nodiscard]] QString toString(PasswordResetResult result);
+[[nodiscard]] QString toString(InviteResult result);
+
+} // namespace korvo

@@ -163,6 +163,7 @@ void LoginViewModel::setEmail(const QString &email)
         return;
     m_email = email;
     Q_EMIT emailChanged();
+    Q_EMIT changed(); // the address lines may show the typed e-mail
 }
 
 void LoginViewModel::setTotpCode(const QString &code)

@@ -1,0 +1,27 @@
+#include "demopeople.h"
+
+#include "identityserver.h"
+
+namespace korvo::dev {
+using namespace Qt::StringLiterals;
+
+void addDemoPeople(IdentityServer &identity, const DemoAccount &demo)
+{
+    const QJsonObject roles{{QLatin1String(northBasin), u"manager"_s}, {QLatin1String(southWorks), u"manager"_s}};
+    identity.pool().addUser({
+        .email = demo.email,
+        .password = demo.password,
+        .username = u"demo"_s,
+        .claims = {{u"fl_roles"_s, roles}, {u"fl_super_admin"_s, false}, {u"fl_partner_roles"_s, QJsonObject()}},
+    });
+
+    testing::FakeAuthAccount staff;
+    staff.sub = u"dev-staff"_s;
+    staff.username = u"staff"_s;
+    staff.email = QLatin1String(staffEmail);
+    staff.roles = {{QLatin1String(northBasin), u"client_admin"_s}, {QLatin1String(southWorks), u"client_admin"_s}};
+    staff.superAdmin = true;
+    identity.browserSignIn().setAccount(staff);
+}
+
+} // namespace korvo::dev

@@ -1,0 +1,21 @@
+#pragma once
+// The people of the demo site who can sign in: the shared demo account (a
+// manager at both demo sites) in the user pool, and a staff member of the
+// maker who signs in through the browser (the staff e-mail domains go there).
+
+#include "devfolder.h"
+
+#include <QString>
+
+namespace korvo::dev {
+
+class IdentityServer;
+
+inline constexpr char northBasin[] = "north-basin";
+inline constexpr char southWorks[] = "south-works";
+inline constexpr char staffEmail[] = "staff@fernlo.example";
+
+// Call once the identity server has started.
+void addDemoPeople(IdentityServer &identity, const DemoAccount &demo);
+
+} // namespace korvo::dev

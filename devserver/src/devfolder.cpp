@@ -1,0 +1,65 @@
+#include "devfolder.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace korvo::dev {
+using namespace Qt::StringLiterals;
+
+namespace {
+[[noreturn]] void fail(const QString &what)
+{
+    throw std::runtime_error(what.toStdString());
+}
+} // namespace
+
+DevFolder::DevFolder(QString path)
+    : m_path(std::move(path))
+{
+}
+
+QString DevFolder::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/korvo-dev"_s;
+}
+
+QByteArray DevFolder::read(const QString &name) const
+{
+    QFile file(m_path + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(u"cannot read "_s + file.fileName());
+    return file.readAll();
+}
+
+QSslConfiguration DevFolder::serverTls() const
+{
+    const QSslCertificate certificate(read(u"localhost.pem"_s), QSsl::Pem);
+    const QSslKey key(read(u"localhost.key"_s), QSsl::Ec, QSsl::Pem);
+    const QList<QSslCertificate> ca = QSslCertificate::fromData(read(u"ca.pem"_s), QSsl::Pem);
+    if (certificate.isNull() || key.isNull() || ca.isEmpty())
+        fail(u"the certificates in "_s + m_path + u" cannot be read"_s);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(QList<QSslCertificate>{certificate} + ca);
+    tls.setPrivateKey(key);
+    return tls;
+}
+
+DemoAccount DevFolder::demoAccount() const
+{
+    DemoAccount account;
+    for (const QByteArray &line : read(u"demo-account"_s).split('\n')) {
+        if (line.startsWith("email="))
+            account.email = QString::fromUtf8(line.mid(6)).trimmed();
+        else if (line.startsWith("password="))
+            account.password = QString::fromUtf8(line.mid(9)).trimmed();
+    }
+    if (account.email.isEmpty() || account.password.isEmpty())
+        fail(m_path + u"/demo-account lacks the e-mail or the password"_s);
+    return account;
+}
+
+} // namespace korvo::dev

@@ -1,0 +1,36 @@
+#pragma once
+// The per-user folder that scripts/devcerts.sh fills once,
+// "<XDG data home>/korvo-dev": the local CA, the servers' certificate for
+// localhost and 127.0.0.1 with its key, and the demo account.
+
+#include <QSslConfiguration>
+#include <QString>
+
+namespace korvo::dev {
+
+// The shared demonstration account; its password is made at set-up.
+struct DemoAccount {
+    QString email;
+    QString password;
+};
+
+class DevFolder {
+public:
+    explicit DevFolder(QString path = defaultPath());
+
+    [[nodiscard]] static QString defaultPath();
+    [[nodiscard]] const QString &path() const { return m_path; }
+
+    // The servers' TLS: certificate, key and the CA that signed them. Throws
+    // std::runtime_error naming the file that is missing or unreadable.
+    [[nodiscard]] QSslConfiguration serverTls() const;
+    // Throws std::runtime_error when the account file is missing or incomplete.
+    [[nodiscard]] DemoAccount demoAccount() const;
+
+private:
+    [[nodiscard]] QByteArray read(const QString &name) const;
+
+    QString m_path;
+};
+
+} // namespace korvo::dev

@@ -1,0 +1,64 @@
+#pragma once
+// The dev backend's identity provider on one HTTPS port of 127.0.0.1: the user
+// pool's JSON API at "/" (FakeIdentityProvider) and, for the browser sign-in,
+// the OpenID discovery document under the pool's issuer with the authorize and
+// token endpoints (FakeAuthServer). Both sign their tokens with one key made
+// at start, which verifyIdToken checks for the backend's routes.
+
+#include "authserver/fakeauthserver.h"
+#include "idp/fakeidentityprovider.h"
+
+#include <QAbstractHttpServer>
+#include <QJsonObject>
+#include <QSslConfiguration>
+
+#include <memory>
+#include <optional>
+
+namespace korvo::dev {
+
+class IdentityServer final : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    struct Settings {
+        QString poolId = QStringLiteral("local_devpool");
+        QString clientId = QStringLiteral("devclient");
+        // The host name in the issuer and the endpoints, as the app calls them.
+        QString host = QStringLiteral("localhost");
+    };
+
+    // `clock` stamps and checks the tokens; it must outlive the server.
+    IdentityServer(Settings settings, const QSslConfiguration &tls, Clock &clock = defaultClock());
+    ~IdentityServer() override;
+
+    // Listens on 127.0.0.1 (port 0: a free one) and opens the pool. False
+    // when the port is taken.
+    bool start(quint16 port);
+    [[nodiscard]] quint16 port() const { return m_port; }
+    // "https://<host>:<port>/": the pool's JSON API.
+    [[nodiscard]] QUrl endpoint() const;
+    // "https://<host>:<port>/<pool id>": the tokens' issuer.
+    [[nodiscard]] QString issuer() const;
+
+    // The pool and the browser sign-in, once started.
+    [[nodiscard]] testing::FakeIdentityProvider &pool() { return *m_pool; }
+    [[nodiscard]] testing::FakeAuthServer &browserSignIn() { return *m_browser; }
+
+    // The payload of an ID token that this server signed, for this pool's
+    // app client and not yet expired; none for anything else.
+    [[nodiscard]] std::optional<QJsonObject> verifyIdToken(const QString &token) const;
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    Settings m_settings;
+    Clock &m_clock;
+    QByteArray m_signingKey;
+    quint16 m_port = 0;
+    std::unique_ptr<testing::FakeIdentityProvider> m_pool;
+    std::unique_ptr<testing::FakeAuthServer> m_browser;
+};
+
+} // namespace korvo::dev

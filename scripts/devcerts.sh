@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Makes, once, what the dev backend needs in the per-user folder
+# "${XDG_DATA_HOME:-$HOME/.local/share}/korvo-dev": a local CA (trusted only by
+# the dev build of the app), a certificate for localhost and 127.0.0.1 signed
+# by it, and the demo account with a generated password. Idempotent: files
+# that exist and still hold are kept. Private keys and the password are 0600.
+set -euo pipefail
+
+dir="${XDG_DATA_HOME:-$HOME/.local/share}/korvo-dev"
+mkdir -p "$(dirname "$dir")"
+umask 077
+mkdir -p "$dir"
+chmod 700 "$dir"
+cd "$dir"
+
+if [ ! -s ca.key ] || [ ! -s ca.pem ] || ! openssl x509 -in ca.pem -noout -checkend 2592000 >/dev/null 2>&1; then
+  echo "devcerts: making the dev CA in $dir"
+  openssl req -x509 -new -nodes -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 \
+    -keyout ca.key.new -out ca.pem.new -days 3650 -subj "/CN=Korvo dev CA $(id -un)" \
+    -addext "basicConstraints=critical,CA:TRUE,pathlen:0" \
+    -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+  mv ca.key.new ca.key
+  mv ca.pem.new ca.pem
+  rm -f localhost.pem
+fi
+
+# A server certificate that the CA no longer verifies, or that expires within
+# 30 days, is made again.
+if [ ! -s localhost.key ] || [ ! -s localhost.pem ] \
+   || ! openssl verify -CAfile ca.pem localhost.pem >/dev/null 2>&1 \
+   || ! openssl x509 -in localhost.pem -noout -checkend 2592000 >/dev/null 2>&1; then
+  echo "devcerts: making the certificate for localhost and 127.0.0.1"
+  openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:prime256v1 -out localhost.key.new
+  openssl req -new -key localhost.key.new -subj "/CN=localhost" \
+    | openssl x509 -req -CA ca.pem -CAkey ca.key -set_serial "0x$(openssl rand -hex 16)" -days 825 \
+        -extfile <(printf '%s\n' "subjectAltName=DNS:localhost,IP:127.0.0.1" "basicConstraints=critical,CA:FALSE" \
+                     "keyUsage=critical,digitalSignature" "extendedKeyUsage=serverAuth") \
+        -out localhost.pem.new 2>/dev/null
+  mv localhost.key.new localhost.key
+  mv localhost.pem.new localhost.pem
+fi
+chmod 600 ca.key localhost.key
+
+# The demo account: the password has upper- and lower-case letters and digits,
+# as the identity provider's policy asks.
+if ! grep -q '^email=.' demo-account 2>/dev/null || ! grep -q '^password=.' demo-account 2>/dev/null; then
+  echo "devcerts: making the demo account"
+  while :; do
+    password=$(openssl rand -base64 48 | tr -dc 'A-Za-z0-9' | head -c 20)
+    [[ $password =~ [A-Z] && $password =~ [a-z] && $password =~ [0-9] ]] && break
+  done
+  printf 'email=%s\npassword=%s\n' "demo@demo.fernlo.example" "$password" > demo-account.new
+  mv demo-account.new demo-account
+fi
+chmod 600 demo-account
