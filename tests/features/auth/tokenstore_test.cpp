@@ -104,6 +104,26 @@ TEST(SecureTokenStore, WithoutASecretServiceOnlyInMemory)
     EXPECT_EQ(run(store.read()), std::nullopt);
 }
 
+TEST(SecureTokenStore, ASecretServiceThatNeverAnswersFallsBackToMemory)
+{
+    VirtualClock clock;
+    clock.installAsDefault();
+    auto secure = std::make_shared<MemorySecureStore>();
+    secure->mode = MemorySecureStore::Mode::Hang; // a locked keyring waiting for a prompt
+    SecureTokenStore store(secure, [] () -> QCoro::Task<bool> { co_return true; });
+    const auto read = Future<std::optional<AuthTokens>>::fromTask(store.read());
+    runPendingTurns();
+    EXPECT_FALSE(read.isSettled());
+    clock.advance(5'000);
+    runPendingTurns();
+    ASSERT_TRUE(read.isSettled());
+    EXPECT_EQ(read.value(), std::nullopt); // start signed out instead of waiting for ever
+
+    const AuthTokens tokens = sample(QDateTime(QDate(2024, 1, 1), QTime(1, 0), Qt::UTC));
+    run(store.save(tokens)); // kept in memory from now on
+    EXPECT_EQ(run(store.read()), tokens);
+}
+
 TEST(PasskeyLoginPreference, TrueOnlyForTheTextTrue)
 {
     auto secure = std::make_shared<MemorySecureStore>();

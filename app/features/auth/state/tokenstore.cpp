@@ -1,5 +1,6 @@
 #include "features/auth/state/tokenstore.h"
 
+#include "core/kernel/async.h"
 #include "core/kernel/future.h"
 #include "core/storage/securestore.h"
 #include "features/auth/state/authlog.h"
@@ -23,6 +24,9 @@ const QString refreshTokenKey = u"korvo_refresh_token"_s;
 const QString expiryKey = u"korvo_token_expiry"_s;
 const QString secretService = u"org.freedesktop.secrets"_s;
 constexpr int busCallLimitMs = 2000;
+// A Secret Service that does not answer in this time (a locked keyring
+// waiting for a prompt nobody sees) counts as none for the rest of the run.
+constexpr qint64 secretStoreLimitMs = 5000;
 
 // One call to the bus daemon; its reply or nothing.
 QCoro::Task<std::optional<QVariant>> askBus(QDBusConnection bus, QString method, QVariantList arguments)
@@ -122,14 +126,20 @@ QCoro::Task<std::optional<AuthTokens>> SecureTokenStore::read()
     const bool inSecretService = co_await persistent();
     if (!inSecretService)
         co_return std::optional<AuthTokens>(m_memory);
-    const auto id = Future<std::optional<QString>>::fromTask(m_store->read(idTokenKey));
-    const auto access = Future<std::optional<QString>>::fromTask(m_store->read(accessTokenKey));
-    const auto refresh = Future<std::optional<QString>>::fromTask(m_store->read(refreshTokenKey));
-    const auto expiry = Future<std::optional<QString>>::fromTask(m_store->read(expiryKey));
-    const std::optional<QString> idToken = co_await id;
-    const std::optional<QString> accessToken = co_await access;
-    const std::optional<QString> refreshToken = co_await refresh;
-    const std::optional<QString> expiryText = co_await expiry;
+    const auto id = withTimeout(m_store->read(idTokenKey), secretStoreLimitMs);
+    const auto access = withTimeout(m_store->read(accessTokenKey), secretStoreLimitMs);
+    const auto refresh = withTimeout(m_store->read(refreshTokenKey), secretStoreLimitMs);
+    const auto expiry = withTimeout(m_store->read(expiryKey), secretStoreLimitMs);
+    std::optional<QString> idToken, accessToken, refreshToken, expiryText;
+    try {
+        idToken = co_await id;
+        accessToken = co_await access;
+        refreshToken = co_await refresh;
+        expiryText = co_await expiry;
+    } catch (const TimeoutError &) {
+        keepInMemory();
+        co_return std::optional<AuthTokens>(m_memory);
+    }
     if (!idToken || !refreshToken || !expiryText)
         co_return std::nullopt;
     const QDateTime expiresAt = parseTokenExpiry(*expiryText);
@@ -150,7 +160,16 @@ QCoro::Task<> SecureTokenStore::save(AuthTokens tokens)
         m_memory = tokens;
         co_return;
     }
-    co_await allOf(writeAll(*m_store, tokens));
+    bool timedOut = false;
+    try {
+        co_await withTimeout(allOf(writeAll(*m_store, tokens)), secretStoreLimitMs);
+    } catch (const TimeoutError &) {
+        timedOut = true;
+    }
+    if (timedOut) {
+        keepInMemory();
+        m_memory = tokens;
+    }
 }
 
 QCoro::Task<> SecureTokenStore::clear()
@@ -160,14 +179,31 @@ QCoro::Task<> SecureTokenStore::clear()
         m_memory.reset();
         co_return;
     }
-    co_await allOf(removeAll(*m_store));
+    bool timedOut = false;
+    try {
+        co_await withTimeout(allOf(removeAll(*m_store)), secretStoreLimitMs);
+    } catch (const TimeoutError &) {
+        timedOut = true;
+    }
+    if (timedOut) {
+        keepInMemory();
+        m_memory.reset();
+    }
+}
+
+void SecureTokenStore::keepInMemory()
+{
+    if (m_persistent == false)
+        return;
+    m_persistent = false;
+    qCWarning(lcAuth) << "The Secret Service did not answer: the sign-in is kept in memory for this run only and "
+                         "is not restored at the next start";
 }
 
 const Provider<std::shared_ptr<TokenStore>> tokenStoreProvider(
     u"tokenStoreProvider"_s,
     [](Ref &) -> std::shared_ptr<TokenStore> {
-        static const auto store = std::make_shared<SecureTokenStore>(std::make_shared<KeychainSecureStore>());
-        return store;
+        return std::make_shared<SecureTokenStore>(std::make_shared<KeychainSecureStore>());
     },
     KeepAlive);
 

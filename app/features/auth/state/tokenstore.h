@@ -44,6 +44,9 @@ private:
     // Asks once per store whether the Secret Service runs.
     QCoro::Task<bool> persistent();
 
+    // From now on the set lives in memory only.
+    void keepInMemory();
+
     std::shared_ptr<SecureStore> m_store;
     SecretServiceCheck m_check;
     std::optional<bool> m_persistent;
