@@ -4,6 +4,7 @@
 
 #include "core/kernel/future.h"
 #include "core/kernel/nextturn.h"
+#include "http/spin.h"
 #include "core/network/httpclient.h"
 #include "http/fakehttpserver.h"
 
@@ -21,19 +22,7 @@ using korvo::testing::FakeHttpServer;
 using korvo::testing::RecordedRequest;
 using korvo::testing::ScriptedResponse;
 
-// Spins the Qt loop and the next-turn queue until `done` or `ms` of wall time.
-inline bool spinUntil(const std::function<bool()> &done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        runPendingTurns();
-    }
-    return true;
-}
+using korvo::testing::spinUntil;
 
 // Lets work that needs no time (a queued answer, a next turn) happen.
 inline void settle(int ms = 50)

@@ -168,6 +168,8 @@ public:
     QCoro::Task<> sendResetLink(QString email);
     QCoro::Task<> runInvite();
     QCoro::Task<> runReset();
+    // What an invitation or reset answer does to the screen.
+    void applyLinkResult(const LinkResultEffect &effect, bool invite);
 
 Q_SIGNALS:
     void changed();

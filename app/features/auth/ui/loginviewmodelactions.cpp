@@ -229,18 +229,7 @@ QCoro::Task<> LoginViewModel::runInvite()
     }
     if (!self)
         co_return;
-    const LinkResultEffect effect = effectOf(result);
-    if (effect.goHome)
-        Q_EMIT navigate(QStringLiteral("/"));
-    if (effect.leaveStage) {
-        leaveInviteStage();
-        m_notice = effect.notice;
-    }
-    if (effect.linkInvalid)
-        m_inviteInvalid = true;
-    if (!effect.error.isEmpty())
-        m_inviteError = effect.error;
-    commit();
+    applyLinkResult(effectOf(result), true);
 }
 
 void LoginViewModel::resetPassword()
@@ -265,17 +254,24 @@ QCoro::Task<> LoginViewModel::runReset()
     }
     if (!self)
         co_return;
-    const LinkResultEffect effect = effectOf(result);
+    applyLinkResult(effectOf(result), false);
+}
+
+void LoginViewModel::applyLinkResult(const LinkResultEffect &effect, bool invite)
+{
     if (effect.goHome)
         Q_EMIT navigate(QStringLiteral("/"));
     if (effect.leaveStage) {
-        leaveResetStage();
+        if (invite)
+            leaveInviteStage();
+        else
+            leaveResetStage();
         m_notice = effect.notice;
     }
     if (effect.linkInvalid)
-        m_resetLinkInvalid = true;
+        (invite ? m_inviteInvalid : m_resetLinkInvalid) = true;
     if (!effect.error.isEmpty())
-        m_resetError = effect.error;
+        (invite ? m_inviteError : m_resetError) = effect.error;
     commit();
 }
 
