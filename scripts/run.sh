@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
+# Also makes, once, the dev backend's certificates and the demo account.
 ./scripts/setup.sh
+devdir="${XDG_DATA_HOME:-$HOME/.local/share}/korvo-dev"
 
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
@@ -14,9 +16,34 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_DEV_BU
 cmake --build "$build" --target korvo app korvo-devserver
 command -v xdg-mime >/dev/null && host/plugins/deeplinks/register-desktop-entry.sh "$build/bin/korvo.desktop" || true
 
+for port in 8443 8444 8445; do
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    echo "run: port $port on 127.0.0.1 is in use (another korvo-devserver?)" >&2
+    exit 1
+  fi
+done
 "$build/bin/korvo-devserver" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+
+# Wait until the backend's ports answer: the backend, the error collector and
+# the identity provider; give up after 20 s.
+deadline=$(( $(date +%s) + 20 ))
+for port in 8443 8444 8445; do
+  until (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
+    if ! kill -0 "$server" 2>/dev/null; then
+      echo "run: the dev backend stopped" >&2
+      exit 1
+    fi
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      echo "run: the dev backend does not answer on port $port" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+done
+
+echo "Demo account: $(sed -n 's/^email=//p' "$devdir/demo-account") / $(sed -n 's/^password=//p' "$devdir/demo-account")"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display found; starting the app on a virtual one (xvfb-run)"

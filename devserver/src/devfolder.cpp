@@ -39,11 +39,10 @@ QSslConfiguration DevFolder::serverTls() const
 {
     const QSslCertificate certificate(read(u"localhost.pem"_s), QSsl::Pem);
     const QSslKey key(read(u"localhost.key"_s), QSsl::Ec, QSsl::Pem);
-    const QList<QSslCertificate> ca = QSslCertificate::fromData(read(u"ca.pem"_s), QSsl::Pem);
-    if (certificate.isNull() || key.isNull() || ca.isEmpty())
-        fail(u"the certificates in "_s + m_path + u" cannot be read"_s);
+    if (certificate.isNull() || key.isNull())
+        fail(u"the certificate or key in "_s + m_path + u" cannot be read"_s);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificateChain(QList<QSslCertificate>{certificate} + ca);
+    tls.setLocalCertificate(certificate);
     tls.setPrivateKey(key);
     return tls;
 }

@@ -21,7 +21,7 @@ public:
     [[nodiscard]] static QString defaultPath();
     [[nodiscard]] const QString &path() const { return m_path; }
 
-    // The servers' TLS: certificate, key and the CA that signed them. Throws
+    // The servers' TLS: the certificate and its key. Throws
     // std::runtime_error naming the file that is missing or unreadable.
     [[nodiscard]] QSslConfiguration serverTls() const;
     // Throws std::runtime_error when the account file is missing or incomplete.

@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QHostAddress>
 #include <QSslCertificate>
+#include <QSslKey>
 #include <QTemporaryDir>
 
 #include <stdexcept>
