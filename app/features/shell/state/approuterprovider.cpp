@@ -9,10 +9,16 @@
 #include "features/dashboards/state/clientsprovider.h"
 #include "features/field_report/state/routetrail.h"
 #include "features/settings/state/settingsregistry.h"
+#include "routing/location.h"
+
+#include <QLoggingCategory>
 
 namespace korvo {
 
 namespace {
+
+// Off by default; "korvo.router.debug=true" in QT_LOGGING_RULES turns it on.
+Q_LOGGING_CATEGORY(lcRouter, "korvo.router", QtInfoMsg)
 
 class ProviderRouterEnvironment final : public routing::RouterEnvironment {
 public:
@@ -87,6 +93,12 @@ const Provider<std::shared_ptr<routing::AppRouter>> appRouterProvider(
     [](Ref &ref) {
         auto router = std::make_shared<routing::AppRouter>(providerRouterEnvironment(ref));
         routing::AppRouter *r = router.get();
+        // The location's first segment only: parameters and queries may carry codes.
+        QObject::connect(r, &routing::AppRouter::changed, r, [r] {
+            const QString first = routing::parseLocation(r->location()).segments().value(0);
+            qCDebug(lcRouter).noquote() << "router: at" << u'/' + first
+                                        << (r->shellShown() ? "(shell)" : "(full window)");
+        });
         // Each of these changes runs the redirect again.
         ref.listen(authProvider, [r](const AsyncValue<AuthState> &) { r->refresh(); });
         ref.listen(clientsProvider, [r](const AsyncValue<QList<Site>> &) { r->refresh(); });
