@@ -250,9 +250,7 @@ sleep 1 # the screen's entry animation
 shot 1-login
 step "login screen shows"
 
-# Nothing has the keyboard focus when the screen opens; Tab moves it to the
-# first control, the e-mail field.
-xdo key Tab
+# The e-mail field has the keyboard focus when the screen opens.
 printf '%s\n' "$email" | type_stdin
 xdo key Return
 sleep 1 # the password field shows and takes the focus

@@ -15,6 +15,13 @@ Column {
     }
 
     spacing: Fernlo.spacing.panelPadding
+    // Typing starts in the field the stage asks for.
+    Component.onCompleted: {
+        if (root.model.passwordStep)
+            passwordField.focusField()
+        else
+            emailField.focusField()
+    }
 
     KorvoButton {
         objectName: "korvo-login-passkey"
