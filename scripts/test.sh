@@ -20,5 +20,14 @@ status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
 tested=$(( $(date +%s) - tested ))
 
-echo "build: ${built}s, tests: ${tested}s, total: $(( $(date +%s) - start ))s"
+# The end-to-end sign-in runs the dev configuration (app, dev backend) under
+# Xvfb; most of it comes from the compiler cache of the build above.
+e2e=$(date +%s)
+dev="$root/build-dev"
+cmake -S . -B "$dev" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_DEV_BUILD=ON >/dev/null
+cmake --build "$dev" --target korvo app korvo-devserver
+ctest --test-dir "$dev" --output-on-failure -R signin_e2e || status=$?
+e2e=$(( $(date +%s) - e2e ))
+
+echo "build: ${built}s, tests: ${tested}s, end to end: ${e2e}s, total: $(( $(date +%s) - start ))s"
 exit $status
