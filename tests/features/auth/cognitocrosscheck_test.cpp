@@ -43,11 +43,14 @@ protected:
         idp.provider().addUser({.email = u"new@plant.test"_s, .password = u"Temp-Pass-1"_s, .mustSetNewPassword = true});
     }
 
-    NodeRun signInWithNode(const QStringList &credentials)
+    NodeRun signInWithNode(const QStringList &credentials) { return runNode(u"signin.js"_s, credentials); }
+    NodeRun resetWithNode(const QStringList &arguments) { return runNode(u"reset.js"_s, arguments); }
+
+    NodeRun runNode(const QString &script, const QStringList &arguments)
     {
         QProcess process;
         process.setWorkingDirectory(m_checkDir);
-        process.start(m_node, QStringList{u"signin.js"_s, idp.endpoint().toString(), poolId, clientId} + credentials);
+        process.start(m_node, QStringList{script, idp.endpoint().toString(), poolId, clientId} + arguments);
         // The fake answers on this thread's loop: spin it while node runs.
         const bool ended = korvo::test::spinUntil([&] { return process.state() == QProcess::NotRunning; }, 60'000);
         if (!ended) {
@@ -109,4 +112,26 @@ TEST_F(CognitoCrossCheckTest, NewPasswordSetByTheReferenceClientSignsOurClientIn
                   .value(u"email"_s)
                   .toString(),
               u"new@plant.test"_s);
+}
+
+TEST_F(CognitoCrossCheckTest, ResetsAgreeBothWays)
+{
+    // The reference client confirms a reset code; our client signs in with the new password.
+    idp.provider().addResetCode(u"ana@plant.test"_s, u"123456"_s, 600);
+    const NodeRun wrong = resetWithNode({u"ana@plant.test"_s, u"654321"_s, u"Next-Pass-3"_s});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_EQ(wrong.result.value(u"code"_s).toString(), u"CodeMismatchException"_s);
+    const NodeRun right = resetWithNode({u"ana@plant.test"_s, u"123456"_s, u"Next-Pass-3"_s});
+    EXPECT_EQ(right.exitCode, 0) << QJsonDocument(right.result).toJson().toStdString();
+
+    CognitoAuthService service(nullptr, CognitoSettings{poolId, clientId, idp.endpoint().toString(), {}}, nullptr);
+    EXPECT_TRUE(std::holds_alternative<PasswordLoginSuccess>(
+        korvo::test::run(service.loginWithPassword(u"ana@plant.test"_s, u"Next-Pass-3"_s))));
+
+    // Our client confirms a reset code; the reference client signs in with the new password.
+    idp.provider().addResetCode(u"ana@plant.test"_s, u"777777"_s, 600);
+    EXPECT_EQ(korvo::test::run(service.confirmPasswordReset(u"ana@plant.test"_s, u"777777"_s, u"Last-Pass-4"_s)),
+              PasswordResetResult::ok);
+    const NodeRun signIn = signInWithNode({u"ana@plant.test"_s, u"Last-Pass-4"_s});
+    EXPECT_EQ(signIn.exitCode, 0) << QJsonDocument(signIn.result).toJson().toStdString();
 }
