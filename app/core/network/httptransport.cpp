@@ -2,11 +2,13 @@
 
 #include "core/kernel/clock.h"
 #include "core/kernel/future.h"
+#include "core/kernel/nextturn.h"
 #include "core/log/secretscrubber.h"
 #include "core/url/urlencoding.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QNetworkRequest>
 
 namespace korvo {
@@ -89,7 +91,7 @@ private:
         m_reply->abort();
     }
 
-    QNetworkReply *m_reply;
+    QPointer<QNetworkReply> m_reply;
     TimerFactory &m_timers;
     HttpTimeouts m_limits;
     std::weak_ptr<TransferWatch> m_self;
@@ -225,7 +227,12 @@ QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOpt
     QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [watch] { watch->requestSent(); });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [watch] { watch->activity(); });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [watch] { watch->activity(); });
-    QObject::connect(reply.get(), &QNetworkReply::finished, reply.get(), [finished]() mutable { finished.setValue(); });
+    // The transfer goes on after the reply's signal has returned: resuming it
+    // inside the signal could end the client, and with it the network access
+    // manager that is still emitting.
+    QObject::connect(reply.get(), &QNetworkReply::finished, reply.get(), [finished]() mutable {
+        nextTurn(nullptr, [finished]() mutable { finished.setValue(); });
+    });
     watch->start(watch);
     CancelToken::Registration onCancel;
     if (options.cancelToken)

@@ -225,7 +225,7 @@ TEST_F(HttpClientTest, EncodedPathsAndQueriesReachTheWireAsWritten)
     const QString path = u"/sites/"_s + QString::fromLatin1(url::encodePathSegment(u"a/b?c"_s)) + u"/x%20y"_s;
     ASSERT_TRUE(run(client()->get(path, options)).ok());
     ASSERT_EQ(server.requests().size(), 1);
-    const RecordedRequest &seen = server.requests().first();
+    const RecordedRequest seen = server.requests().first(); // requests() answers a copy
     EXPECT_EQ(seen.rawPath, "/sites/a%2Fb%3Fc/x%20y");
     EXPECT_EQ(seen.query.query(QUrl::FullyEncoded), u"q=a%2Bb%26c%3Dd%20%C3%A9"_s);
     EXPECT_EQ(seen.query.queryItemValue(u"q"_s, QUrl::FullyDecoded), u"a+b&c=d é"_s);

@@ -72,20 +72,17 @@ QCoro::Task<InviteResult> BffClient::completeInvite(QString email, QString token
     const QByteArray body =
         bff::orderedObject({{u"email"_s, email}, {u"token"_s, token}, {u"new_password"_s, newPassword}});
     const auto response = co_await exchange(bff::post(u"/auth/invite"_s, body));
-    if (!response || !response->data.isObject())
-        co_return InviteResult::failed;
-    const QJsonObject answer = response->data.toObject();
-    if (response->statusCode == 200) {
-        const QString status = bff::text(answer, u"status"_s);
-        if (status == u"ok"_s)
-            co_return InviteResult::ok;
-        co_return status == u"password_set"_s ? InviteResult::passwordSet : InviteResult::failed;
-    }
-    if (response->statusCode == 400) {
-        const QString detail = bff::text(answer, u"detail"_s);
-        if (detail == u"invite_invalid"_s)
-            co_return InviteResult::inviteInvalid;
-        co_return detail == u"password_policy"_s ? InviteResult::passwordPolicy : InviteResult::failed;
+    switch (bff::linkAnswer(response, u"invite_invalid"_s)) {
+    case bff::LinkAnswer::ok:
+        co_return InviteResult::ok;
+    case bff::LinkAnswer::passwordSet:
+        co_return InviteResult::passwordSet;
+    case bff::LinkAnswer::linkInvalid:
+        co_return InviteResult::inviteInvalid;
+    case bff::LinkAnswer::passwordPolicy:
+        co_return InviteResult::passwordPolicy;
+    case bff::LinkAnswer::failed:
+        break;
     }
     co_return InviteResult::failed;
 }

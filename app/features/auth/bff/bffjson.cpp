@@ -14,6 +14,26 @@ QString text(const QJsonObject &object, const QString &key)
     return value.isString() ? value.toString() : QString();
 }
 
+LinkAnswer linkAnswer(const std::optional<HttpResponse> &response, const QString &invalidDetail)
+{
+    if (!response || !response->data.isObject())
+        return LinkAnswer::failed;
+    const QJsonObject answer = response->data.toObject();
+    if (response->statusCode == 200) {
+        const QString status = text(answer, QStringLiteral("status"));
+        if (status == QStringLiteral("ok"))
+            return LinkAnswer::ok;
+        return status == QStringLiteral("password_set") ? LinkAnswer::passwordSet : LinkAnswer::failed;
+    }
+    if (response->statusCode == 400) {
+        const QString detail = text(answer, QStringLiteral("detail"));
+        if (detail == invalidDetail)
+            return LinkAnswer::linkInvalid;
+        return detail == QStringLiteral("password_policy") ? LinkAnswer::passwordPolicy : LinkAnswer::failed;
+    }
+    return LinkAnswer::failed;
+}
+
 QByteArray orderedObject(const QList<QPair<QString, QJsonValue>> &members)
 {
     QByteArray out = "{";

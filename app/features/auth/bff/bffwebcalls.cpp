@@ -41,20 +41,17 @@ QCoro::Task<PasswordResetResult> BffClient::resetPassword(QString email, QString
     const QByteArray body =
         bff::orderedObject({{u"email"_s, email}, {u"code"_s, code}, {u"new_password"_s, newPassword}});
     const auto response = co_await exchange(bff::post(u"/auth/password/reset"_s, body));
-    if (!response || !response->data.isObject())
-        co_return PasswordResetResult::failed;
-    const QJsonObject answer = response->data.toObject();
-    if (response->statusCode == 200) {
-        const QString status = bff::text(answer, u"status"_s);
-        if (status == u"ok"_s)
-            co_return PasswordResetResult::ok;
-        co_return status == u"password_set"_s ? PasswordResetResult::passwordSet : PasswordResetResult::failed;
-    }
-    if (response->statusCode == 400) {
-        const QString detail = bff::text(answer, u"detail"_s);
-        if (detail == u"code_invalid"_s)
-            co_return PasswordResetResult::codeInvalid;
-        co_return detail == u"password_policy"_s ? PasswordResetResult::passwordPolicy : PasswordResetResult::failed;
+    switch (bff::linkAnswer(response, u"code_invalid"_s)) {
+    case bff::LinkAnswer::ok:
+        co_return PasswordResetResult::ok;
+    case bff::LinkAnswer::passwordSet:
+        co_return PasswordResetResult::passwordSet;
+    case bff::LinkAnswer::linkInvalid:
+        co_return PasswordResetResult::codeInvalid;
+    case bff::LinkAnswer::passwordPolicy:
+        co_return PasswordResetResult::passwordPolicy;
+    case bff::LinkAnswer::failed:
+        break;
     }
     co_return PasswordResetResult::failed;
 }
