@@ -11,6 +11,9 @@ Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_AuthPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_StepUpPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_SecurityPlugin)
 
 extern "C" __attribute__((visibility("default"))) int korvo_app_main(const KorvoHostApi *host)
 {

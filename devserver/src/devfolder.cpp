@@ -1,6 +1,7 @@
 #include "devfolder.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QStandardPaths>
@@ -59,6 +60,19 @@ DemoAccount DevFolder::demoAccount() const
     if (account.email.isEmpty() || account.password.isEmpty())
         fail(m_path + u"/demo-account lacks the e-mail or the password"_s);
     return account;
+}
+
+QByteArray DevFolder::writeStepUpToken() const
+{
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    const QByteArray token = bytes.toHex();
+    QFile file(m_path + u"/dev-stepup-token"_s);
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, owner) || !file.setPermissions(owner) ||
+        file.write(token + '\n') != token.size() + 1)
+        fail(u"cannot write "_s + file.fileName());
+    return token;
 }
 
 } // namespace korvo::dev

@@ -26,6 +26,10 @@ public:
     [[nodiscard]] QSslConfiguration serverTls() const;
     // Throws std::runtime_error when the account file is missing or incomplete.
     [[nodiscard]] DemoAccount demoAccount() const;
+    // A new random token for the step-up dev routes, written to
+    // "dev-stepup-token" (readable by the user only) for scripts/dev-stepup.sh.
+    // Throws std::runtime_error when it cannot be written.
+    [[nodiscard]] QByteArray writeStepUpToken() const;
 
 private:
     [[nodiscard]] QByteArray read(const QString &name) const;

@@ -6,6 +6,7 @@
 #include "devfolder.h"
 #include "errorcollector.h"
 #include "identityserver.h"
+#include "securityroutes.h"
 #include "signinroutes.h"
 
 #include <QCoreApplication>
@@ -36,9 +37,11 @@ int main(int argc, char **argv)
     const DevFolder folder;
     QSslConfiguration tls;
     DemoAccount demo;
+    QByteArray stepUpToken;
     try {
         tls = folder.serverTls();
         demo = folder.demoAccount();
+        stepUpToken = folder.writeStepUpToken();
     } catch (const std::runtime_error &error) {
         QTextStream(stderr) << "korvo-devserver: " << error.what() << "; run scripts/devcerts.sh" << Qt::endl;
         return 1;
@@ -59,6 +62,7 @@ int main(int argc, char **argv)
     SignInRoutes signIn(backend, identity, demo, [&out](const QString &email, const QUrl &link) {
         out << "password reset link for " << email << ": " << link.toString(QUrl::FullyEncoded) << Qt::endl;
     });
+    SecurityRoutes security(backend, identity, demo, stepUpToken, [&out](const QString &line) { out << line << Qt::endl; });
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 
@@ -66,5 +70,8 @@ int main(int argc, char **argv)
     out << "korvo-devserver: identity provider on " << identity.endpoint().toString() << " (issuer "
         << identity.issuer() << ")" << Qt::endl;
     out << "korvo-devserver: backend on https://localhost:" << backendPort << Qt::endl;
+    out << "korvo-devserver: step-up codes print here; answer as the other device with "
+           "scripts/dev-stepup.sh approve|deny <challenge id>, or raise a command with scripts/dev-stepup.sh request"
+        << Qt::endl;
     return app.exec();
 }

@@ -19,6 +19,13 @@ QHttpServerResponse detail(const QString &text, Status status)
     return QHttpServerResponse(QJsonObject{{u"detail"_s, text}}, status);
 }
 
+QString sixDigits()
+{
+    return u"%1"_s.arg(QRandomGenerator::system()->bounded(1'000'000), 6, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
 QString bearerToken(const QHttpServerRequest &request)
 {
     for (const auto &[name, value] : request.headers()) {
@@ -27,13 +34,6 @@ QString bearerToken(const QHttpServerRequest &request)
     }
     return {};
 }
-
-QString sixDigits()
-{
-    return u"%1"_s.arg(QRandomGenerator::system()->bounded(1'000'000), 6, 10, QLatin1Char('0'));
-}
-
-} // namespace
 
 QUrl SignInRoutes::resetLinkBase()
 {

@@ -7,6 +7,7 @@
 #include "devfolder.h"
 
 #include <QHttpServer>
+#include <QHttpServerRequest>
 #include <QUrl>
 
 #include <functional>
@@ -14,6 +15,9 @@
 namespace korvo::dev {
 
 class IdentityServer;
+
+// The token of the request's "Authorization: Bearer" header; empty without one.
+[[nodiscard]] QString bearerToken(const QHttpServerRequest &request);
 
 // Delivers a password-reset link: the dev backend has no mail, it prints it.
 using ResetMailer = std::function<void(const QString &email, const QUrl &link)>;

@@ -82,4 +82,9 @@ KorvoModalRoute *KorvoModal::showKorvoDatePicker(QQuickItem *context, const QDat
     return openKorvoDatePicker(context, firstDate, helpText, initialDate, lastDate);
 }
 
+void KorvoModal::showSnackBar(QQuickItem *context, const QString &text)
+{
+    modal::showSnackBar(context, text);
+}
+
 } // namespace korvo::modal

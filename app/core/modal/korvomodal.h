@@ -2,6 +2,7 @@
 
 #include "korvoconfirmspec.h"
 #include "korvomodalroute.h"
+#include "snackbar.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -32,6 +33,7 @@ inline constexpr QRgb kBarrierColor = 0x8A000000;
 //   KorvoModal.showKorvoConfirm(this, KorvoModal.confirmSpec("Remove?", "...", "Remove"))
 //       .then(confirmed => { if (confirmed) viewModel.remove() })
 // Content closes its modal with KorvoModalRoute.close(value) (or dismiss()).
+// KorvoModal.showSnackBar(this, text) shows a short message at the bottom.
 class KorvoModal : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,7 @@ class KorvoModal : public QObject
     Q_PROPERTY(double sheetMaxHeightFactor MEMBER m_sheetMaxHeightFactor CONSTANT)
     Q_PROPERTY(double handleTarget MEMBER m_handleTarget CONSTANT)
     Q_PROPERTY(double closeButtonMinSize MEMBER m_closeButtonMinSize CONSTANT)
+    Q_PROPERTY(double snackBarMaxWidth MEMBER m_snackBarMaxWidth CONSTANT)
     Q_PROPERTY(QString closeLabel READ closeLabel CONSTANT)
     Q_PROPERTY(QString dismissLabel READ dismissLabel CONSTANT)
     Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
@@ -94,7 +97,11 @@ public:
                                                                   const QDateTime &initialDate,
                                                                   const QDateTime &lastDate);
 
+    // Shows `text` for four seconds at the bottom of the window of `context`.
+    Q_INVOKABLE void showSnackBar(QQuickItem *context, const QString &text);
+
 private:
+    double m_snackBarMaxWidth = kSnackBarMaxWidth;
     double m_dialogMaxWidth = kDialogMaxWidth;
     double m_dialogMaxHeight = kDialogMaxHeight;
     double m_dialogMinWidth = kDialogMinWidth;

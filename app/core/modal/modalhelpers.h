@@ -2,6 +2,7 @@
 
 #include "korvoconfirmspec.h"
 #include "korvomodalroute.h"
+#include "snackbar.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,6 +2,7 @@
 
 #include "modallog.h"
 #include "modalslot.h"
+#include "snackbar.h"
 
 #include <QHash>
 #include <QQmlComponent>
@@ -168,6 +169,36 @@ KorvoModalRoute *ModalHost::show(QQmlEngine *engine, const Request &request, Kor
     return route;
 }
 
+void ModalHost::showSnackBar(const QString &text)
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine && m_window && m_window->contentItem())
+        engine = qmlEngine(m_window->contentItem());
+    if (!m_snackBar && m_window && engine) {
+        QQmlComponent component(engine, QUrl(u"qrc:/qt/qml/Korvo/Modal/SnackBarPopup.qml"_s));
+        QObject *popup = component.isReady() ? component.createWithInitialProperties(
+                                                   {{u"parent"_s, QVariant::fromValue(m_window->contentItem())}},
+                                                   engine->rootContext())
+                                             : nullptr;
+        if (!popup) {
+            qCWarning(lcModal) << "cannot make the snack bar:" << component.errorString();
+            return;
+        }
+        popup->setParent(this);
+        m_snackBar = popup;
+    }
+    if (!m_snackBar) {
+        qCWarning(lcModal) << "a snack bar needs an item shown in a QML window";
+        return;
+    }
+    m_snackBar->setProperty("text", text);
+    QMetaObject::invokeMethod(m_snackBar, "open");
+    m_snackBarTimer = defaultTimerFactory().singleShot(kSnackBarDurationMs, [popup = m_snackBar] {
+        if (popup)
+            QMetaObject::invokeMethod(popup, "close");
+    });
+}
+
 void ModalHost::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
@@ -179,6 +210,11 @@ void ModalHost::registerWindow(QQuickWindow *window)
 {
     if (m_window && existingHost(m_window) == this)
         hosts().remove(m_window);
+    if (m_window != window) {
+        // The popup lies in the old window.
+        m_snackBarTimer.stop();
+        delete m_snackBar;
+    }
     m_window = window;
     if (window)
         hosts().insert(window, this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/kernel/clock.h"
 #include "korvomodalroute.h"
 
 #include <QPointer>
@@ -17,7 +18,8 @@ namespace korvo::modal {
 // places one ModalHost above the app shell (a window without one gets one
 // on first use). Dialogs and sheets are Popups on the window's overlay, so a
 // modal opened from deep inside a branch covers the shell, its header and
-// its navigation. The host keeps the open routes, oldest first.
+// its navigation. The host keeps the open routes, oldest first, and shows
+// the window's snack bar.
 class ModalHost : public QQuickItem
 {
     Q_OBJECT
@@ -50,6 +52,12 @@ public:
     static KorvoModalRoute *open(QQuickItem *context, const Request &request,
                                  const std::function<void(KorvoModalRoute *)> &prepare = {});
 
+    // Shows `text` in the window's snack bar for four seconds; a newer
+    // message replaces the one shown and starts the four seconds again.
+    void showSnackBar(const QString &text);
+    // The snack bar's popup, null before the first message.
+    [[nodiscard]] QObject *snackBar() const { return m_snackBar; }
+
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
@@ -59,6 +67,8 @@ private:
 
     QPointer<QQuickWindow> m_window;
     QList<QPointer<KorvoModalRoute>> m_routes;
+    QPointer<QObject> m_snackBar;
+    TimerHandle m_snackBarTimer;
 };
 
 } // namespace korvo::modal

@@ -1,6 +1,7 @@
 #include "features/settings/state/settingsregistry.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +45,69 @@ const QList<SettingsSection> &settingsSections()
         made = ordered.size();
     }
     return sections;
+}
+
+const Provider<QList<SettingsSection>> visibleSettingsSectionsProvider(
+    u"visibleSettingsSectionsProvider"_s,
+    [](Ref &ref) {
+        return visibleSettingsSections(settingsSections(),
+                                       [&ref](const Provider<bool> &visible) { return ref.watch(visible); });
+    },
+    KeepAlive);
+
+QList<SettingsSection> visibleSettingsSections(const QList<SettingsSection> &sections,
+                                               const std::function<bool(const Provider<bool> &)> &visible)
+{
+    QList<SettingsSection> kept;
+    for (const SettingsSection &section : sections) {
+        if (visible(section.visible ? *section.visible : alwaysVisible))
+            kept.append(section);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const SettingsSection &a, const SettingsSection &b) {
+        if (a.group != b.group)
+            return static_cast<int>(a.group) < static_cast<int>(b.group);
+        return a.position < b.position;
+    });
+    return kept;
+}
+
+std::optional<SettingsSection> quickSettingsSection(const QList<SettingsSection> &sections)
+{
+    std::optional<SettingsSection> quick;
+    for (const SettingsSection &section : sections) {
+        if (!section.quick)
+            continue;
+        if (quick)
+            throw std::logic_error("the settings registry has more than one quick section");
+        quick = section;
+    }
+    return quick;
+}
+
+std::optional<QString> settingsGroupLabel(SettingsGroup group)
+{
+    switch (group) {
+    case SettingsGroup::identity: return std::nullopt;
+    case SettingsGroup::display: return u"Appearance"_s;
+    case SettingsGroup::alerts: return u"Alerts"_s;
+    case SettingsGroup::device: return u"This device"_s;
+    case SettingsGroup::support: return u"Support"_s;
+    case SettingsGroup::adminTools: return u"Admin tools"_s;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> settingsGroupCaption(SettingsGroup group)
+{
+    if (group == SettingsGroup::adminTools)
+        return u"Only administrators see this"_s;
+    return std::nullopt;
+}
+
+QString toString(const SettingsSummary &summary)
+{
+    return u"SettingsSummary("_s + summary.text.value_or(u"null"_s) + (summary.attention ? u", attention"_s : QString())
+        + u")"_s;
 }
 
 std::optional<SettingsSection> sectionById(const QList<SettingsSection> &sections, const QString &id)

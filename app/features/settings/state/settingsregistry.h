@@ -28,6 +28,23 @@ public:
 // The registered sections by their order; each made once, on first use.
 [[nodiscard]] const QList<SettingsSection> &settingsSections();
 
+// The sections offered now, by group then position. Watches every section's
+// visibility, so it follows sign-in, view-as sessions and site changes.
+extern const Provider<QList<SettingsSection>> visibleSettingsSectionsProvider;
+// `sections` kept where `visible` says so, by group then position.
+[[nodiscard]] QList<SettingsSection> visibleSettingsSections(const QList<SettingsSection> &sections,
+                                                             const std::function<bool(const Provider<bool> &)> &visible);
+
+// The section drawn inline on the hub, whatever its visibility; none while
+// no quick section is registered. More than one is a defect of the registry
+// (std::logic_error).
+[[nodiscard]] std::optional<SettingsSection> quickSettingsSection(const QList<SettingsSection> &sections);
+
+// The label of a group on the hub and in the index; none for identity.
+[[nodiscard]] std::optional<QString> settingsGroupLabel(SettingsGroup group);
+// The caption under a group's label: "Only administrators see this" for the admin tools.
+[[nodiscard]] std::optional<QString> settingsGroupCaption(SettingsGroup group);
+
 [[nodiscard]] std::optional<SettingsSection> sectionById(const QList<SettingsSection> &sections, const QString &id);
 [[nodiscard]] std::optional<SettingsChild> childById(const SettingsSection &section, const QString &id);
 

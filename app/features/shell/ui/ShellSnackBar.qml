@@ -1,36 +1,21 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Modal
 import Korvo.Shell
 
 // A short message at the bottom of the shell, gone after four seconds.
-Rectangle {
+KorvoSnackBar {
     id: bar
 
-    function show(text) {
-        label.text = text
+    function show(message) {
+        bar.text = message
         visible = true
         hideTimer.restart()
     }
 
     visible: false
-    width: Math.min(560, parent ? parent.width - 2 * Fernlo.spacing.contentPadding : 560)
-    implicitHeight: label.implicitHeight + 4 * Fernlo.spacing.unit
-    radius: Fernlo.elevation.buttonRadius
-    color: Fernlo.colors.surfaceRaised
-    border.color: Fernlo.colors.borderSubtle
-    Accessible.role: Accessible.AlertMessage
-    Accessible.name: label.text
-
-    Text {
-        id: label
-        anchors.fill: parent
-        anchors.margins: 2 * Fernlo.spacing.unit
-        verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.Wrap
-        textFormat: Text.PlainText
-        font: Fernlo.type.body.font
-        color: Fernlo.colors.textPrimary
-    }
+    width: Math.min(KorvoModal.snackBarMaxWidth, parent ? parent.width - 2 * Fernlo.spacing.contentPadding
+                                                        : KorvoModal.snackBarMaxWidth)
 
     Timer {
         id: hideTimer

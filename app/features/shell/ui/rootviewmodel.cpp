@@ -12,6 +12,7 @@
 #include "features/auth/state/authnotifier.h"
 #include "features/dashboards/state/activesiteprovider.h"
 #include "features/field_report/state/reportboundary.h"
+#include "features/security/ui/enrollment/maybeofferpasskeysignin.h"
 #include "features/settings/state/reducemotion.h"
 #include "features/settings/state/wallmount.h"
 #include "features/settings/state/whatsnew.h"
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 namespace korvo {
 
@@ -146,7 +148,9 @@ void RootViewModel::afterSignIn()
     routing::AppRouter *router = m_router.get();
     const bool shown = maybeShowWhatsNew(container(), [router](const QString &location) { router->push(location); });
     // Passkey set-up is offered only where passkeys exist: never on this platform.
-    Q_UNUSED(shown);
+    // Its dialog opens over the root view, the item this model sits in.
+    if (!shown)
+        fireAndForget(maybeOfferPasskeySignIn(container(), qobject_cast<QQuickItem *>(parent())), QStringLiteral("zone"));
 }
 
 } // namespace korvo

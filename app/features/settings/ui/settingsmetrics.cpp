@@ -1,0 +1,76 @@
+#include "settingsmetrics.h"
+
+#include <algorithm>
+
+namespace korvo {
+
+namespace {
+
+SettingsIconTileSize tileSize(int size)
+{
+    switch (size) {
+    case 1: return SettingsIconTileSize::header;
+    case 2: return SettingsIconTileSize::headerCompact;
+    default: return SettingsIconTileSize::row;
+    }
+}
+
+} // namespace
+
+double SettingsScreen::gutterFor(double width)
+{
+    if (width >= 1200)
+        return 32;
+    if (width >= 600)
+        return 24;
+    return 16;
+}
+
+double SettingsScreen::panePaddingFor(double width) { return width >= 1200 ? 24 : 20; }
+
+double SettingsScreen::detailWidthFor(double width)
+{
+    return std::min(kSettingsMaxDetailWidth, width - 2 * gutterFor(width) - kSettingsIndexWidth - kSettingsPaneGap);
+}
+
+bool SettingsScreen::panesFit(double width)
+{
+    return width - 2 * gutterFor(width) >= kSettingsIndexWidth + kSettingsPaneGap + kSettingsLeastDetailWidth;
+}
+
+double SettingsScreen::paneOuterPaddingFor(double width) { return width >= 1200 ? 24 : 16; }
+
+SettingsLayout SettingsScreen::layoutFor(double width, bool hasSection, bool hasChild)
+{
+    if (panesFit(width))
+        return SettingsLayout::twoPane;
+    if (!hasSection)
+        return SettingsLayout::hub;
+    return hasChild ? SettingsLayout::child : SettingsLayout::section;
+}
+
+bool SettingsScreen::twoColumns(double bodyWidth, bool startBlocks, bool endBlocks)
+{
+    return bodyWidth >= kSettingsColumnMaxWidth && startBlocks && endBlocks;
+}
+
+SettingsIconTileMetrics settingsIconTileMetrics(SettingsIconTileSize size)
+{
+    switch (size) {
+    case SettingsIconTileSize::row: return {28, 16, true};
+    case SettingsIconTileSize::header: return {44, 22, false};
+    case SettingsIconTileSize::headerCompact: return {40, 20, false};
+    }
+    return {};
+}
+
+SettingsMetrics::SettingsMetrics(QObject *parent)
+    : QObject(parent)
+{
+}
+
+double SettingsMetrics::tileSide(int size) const { return settingsIconTileMetrics(tileSize(size)).side; }
+double SettingsMetrics::tileGlyph(int size) const { return settingsIconTileMetrics(tileSize(size)).glyph; }
+bool SettingsMetrics::tilePillRadius(int size) const { return settingsIconTileMetrics(tileSize(size)).pillRadius; }
+
+} // namespace korvo

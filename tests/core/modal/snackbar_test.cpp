@@ -1,0 +1,94 @@
+// Snack bars shown by the window's modal host.
+#include "modalfixture.h"
+
+#include "clock/virtualclock.h"
+#include "design_system/theme/fernlo.h"
+#include "modalhost.h"
+#include "modalopeners.h"
+#include "snackbar.h"
+
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlProperty>
+
+using namespace Qt::StringLiterals;
+using namespace korvo::modal;
+using korvo::modal::test::ModalFixture;
+
+namespace {
+
+class SnackBar : public ModalFixture
+{
+protected:
+    SnackBar() { clock.installAsDefault(); }
+
+    [[nodiscard]] bool barShown() const
+    {
+        QObject *popup = ModalHost::of(branch())->snackBar();
+        return popup && popup->property("visible").toBool();
+    }
+
+    korvo::testing::VirtualClock clock;
+};
+
+} // namespace
+
+TEST_F(SnackBar, ShowsPlainTextAtTheBottomForFourSecondsAndANewerMessageStartsAgain)
+{
+    showShell(QSize(900, 600));
+    showSnackBar(branch(), u"<b>Passkey</b> removed"_s);
+    settle();
+    ASSERT_TRUE(barShown());
+    QQuickItem *text = item(u"korvo-snackbar-text"_s);
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(shown(text));
+    EXPECT_EQ(text->property("text").toString(), u"<b>Passkey</b> removed"_s);
+    EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText);
+    QQuickItem *bar = item(u"korvo-snackbar"_s);
+    EXPECT_EQ(QQmlProperty(bar, u"Accessible.role"_s, qmlContext(bar)).read().toInt(), QAccessible::AlertMessage);
+    const QRectF rect = sceneRect(bar);
+    EXPECT_NEAR(rect.center().x(), 450, 1);
+    EXPECT_GT(rect.top(), 500) << "at the bottom of the window";
+    EXPECT_LE(rect.width(), kSnackBarMaxWidth);
+
+    clock.advance(3000);
+    showSnackBar(branch(), u"Passkey renamed"_s); // from QML: KorvoModal.showSnackBar(item, text)
+    clock.advance(3000);
+    settle();
+    ASSERT_TRUE(barShown()) << "the newer message gets its own four seconds";
+    EXPECT_EQ(text->property("text").toString(), u"Passkey renamed"_s);
+    clock.advance(1000);
+    settle();
+    EXPECT_FALSE(barShown());
+}
+
+TEST_F(SnackBar, ShowsOverAnOpenDialogWithoutTakingItsFocus)
+{
+    showShell(QSize(900, 600));
+    openAdaptiveModal(branch(), component(u"KorvoModalBody { title: \"Pump 3\" }"_s));
+    settle();
+    QQuickItem *focused = window->activeFocusItem();
+    QQmlComponent caller(&engine);
+    caller.setData("import QtQuick\nimport Korvo.Modal\nItem { id: caller; function say(t) { KorvoModal.showSnackBar(caller, t) } }",
+                   QUrl(u"qrc:/test/caller.qml"_s));
+    std::unique_ptr<QQuickItem> from(qobject_cast<QQuickItem *>(caller.create()));
+    ASSERT_TRUE(from);
+    from->setParentItem(branch());
+    QMetaObject::invokeMethod(from.get(), "say", Q_ARG(QVariant, u"Code sent"_s));
+    settle();
+    ASSERT_TRUE(barShown());
+    EXPECT_EQ(window->activeFocusItem(), focused);
+    EXPECT_EQ(routes().size(), 1);
+    const QImage image = window->grabWindow();
+    const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/modal-renders"_s;
+    ASSERT_TRUE(QDir().mkpath(dir));
+    EXPECT_TRUE(image.save(dir + u"/snackbar-over-dialog.png"_s));
+    from.reset();
+}
+
+TEST_F(SnackBar, WithoutAWindowNothingIsShown)
+{
+    QQuickItem loose;
+    showSnackBar(&loose, u"Saved"_s); // no window, no engine: a warning only
+    showSnackBar(nullptr, u"Saved"_s);
+}

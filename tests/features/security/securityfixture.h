@@ -1,0 +1,128 @@
+#pragma once
+// The security state among fakes: the backend on a loopback fake server, a
+// passkey bridge and a passkey-login preference that record what they are
+// asked, and the view-as session.
+
+#include "core/kernel/providers.h"
+#include "core/network/httpclient.h"
+#include "core/passkeys/passkeybridge.h"
+#include "features/admin/state/actingas.h"
+#include "features/auth/state/passkeyloginpreference.h"
+#include "features/security/data/securityclient.h"
+#include "features/security/state/securityoverview.h"
+
+#include "http/fakehttpserver.h"
+#include "http/spin.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace korvo::testing {
+
+using namespace Qt::StringLiterals;
+
+class RecordingBridge final : public PasskeyBridge {
+public:
+    QCoro::Task<bool> isPlatformAuthenticatorAvailable() override { co_return available; }
+    QCoro::Task<QJsonObject> authenticate(QJsonObject) override { co_return QJsonObject(); }
+    QCoro::Task<QJsonObject> registerCredential(QJsonObject creationOptions) override
+    {
+        registered.append(creationOptions);
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return QJsonObject{{u"id"_s, u"cred-1"_s}, {u"type"_s, u"public-key"_s}};
+    }
+
+    bool available = true;
+    std::exception_ptr failure;
+    QList<QJsonObject> registered;
+};
+
+class RecordingPreference final : public PasskeyLoginPreference {
+public:
+    QCoro::Task<bool> read() override { co_return writes.isEmpty() ? false : writes.last(); }
+    QCoro::Task<> write(bool preferred) override
+    {
+        writes.append(preferred);
+        co_return;
+    }
+    QList<bool> writes;
+};
+
+class SecurityFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        server.on("GET", u"/me/security"_s, [this](const RecordedRequest &) {
+            ScriptedResponse response;
+            response.status = overviewStatus;
+            response.body = overviewBody;
+            return response;
+        });
+        server.setFallback([](const RecordedRequest &) { return ScriptedResponse{200, {}, "{}"}; });
+    }
+    void TearDown() override
+    {
+        overview = Subscription();
+        container->dispose();
+    }
+
+    [[nodiscard]] virtual std::vector<Override> overrides()
+    {
+        return {
+            overrideWithValue(tolvanSecurityClientProvider,
+                              std::make_shared<TolvanSecurityClient>(HttpClient::create(
+                                  server.baseUrl().toString(), {5'000, 5'000, 5'000}))),
+            overrideWithValue(passkeyBridgeProvider, std::shared_ptr<PasskeyBridge>(bridge)),
+            overrideWithValue(passkeyLoginPreferenceProvider, std::shared_ptr<PasskeyLoginPreference>(preference)),
+        };
+    }
+
+    // Makes the container and lets a view watch the overview until it loaded.
+    void start()
+    {
+        container = std::make_unique<ProviderContainer>(overrides());
+        overview = container->listen(securityOverviewProvider, [](const AsyncValue<SecurityOverview> &) {});
+        ASSERT_TRUE(spinUntil([this] { return !state().isLoading(); }));
+    }
+
+    [[nodiscard]] AsyncValue<SecurityOverview> state() { return container->read(securityOverviewProvider); }
+    [[nodiscard]] SecurityOverviewNotifier &notifier()
+    {
+        return container->read(securityOverviewProvider.notifier());
+    }
+    void viewAs(bool actionsAllowed)
+    {
+        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed});
+    }
+    [[nodiscard]] qsizetype reads() const { return count("GET"); }
+    [[nodiscard]] qsizetype writes() const { return server.requests().size() - reads(); }
+    [[nodiscard]] qsizetype count(const QByteArray &method) const
+    {
+        qsizetype n = 0;
+        for (const RecordedRequest &request : server.requests())
+            n += request.method == method ? 1 : 0;
+        return n;
+    }
+    [[nodiscard]] QList<RecordedRequest> sent(const QByteArray &method, const QString &path) const
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &request : server.requests()) {
+            if (request.method == method && request.path == path)
+                out.append(request);
+        }
+        return out;
+    }
+
+    FakeHttpServer server;
+    int overviewStatus = 200;
+    QByteArray overviewBody = "{}";
+    std::shared_ptr<RecordingBridge> bridge = std::make_shared<RecordingBridge>();
+    std::shared_ptr<RecordingPreference> preference = std::make_shared<RecordingPreference>();
+    std::unique_ptr<ProviderContainer> container;
+    Subscription overview;
+};
+
+} // namespace korvo::testing

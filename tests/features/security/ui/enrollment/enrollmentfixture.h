@@ -1,0 +1,193 @@
+#pragma once
+// The set-up flow, the phone sheet and the passkey offer among fakes: the
+// backend's /me/security paths on a loopback fake server, a passkey
+// authenticator whose answers the test scripts, this device's description,
+// a fixed security clock and modals that record what they were asked.
+
+#include "core/config/configproviders.h"
+#include "core/config/preferencestore.h"
+#include "core/device/deviceproviders.h"
+#include "core/kernel/providers.h"
+#include "core/network/httpclient.h"
+#include "core/passkeys/passkeybridge.h"
+#include "features/auth/state/passkeyloginpreference.h"
+#include "features/security/data/securityclient.h"
+#include "features/security/state/securityoverview.h"
+#include "features/security/ui/securitymodals.h"
+
+#include "http/fakehttpserver.h"
+#include "http/spin.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace korvo::testing {
+
+using namespace Qt::StringLiterals;
+
+// A platform authenticator: available unless told otherwise; `availability`,
+// when set, holds the answer back until the test settles it.
+class ScriptedBridge final : public PasskeyBridge {
+public:
+    QCoro::Task<bool> isPlatformAuthenticatorAvailable() override
+    {
+        if (availability.isValid())
+            co_return co_await availability;
+        co_return available;
+    }
+    QCoro::Task<QJsonObject> authenticate(QJsonObject) override { co_return QJsonObject(); }
+    QCoro::Task<QJsonObject> registerCredential(QJsonObject) override
+    {
+        ++registrations;
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return QJsonObject{{u"id"_s, u"cred-1"_s}, {u"type"_s, u"public-key"_s}};
+    }
+
+    bool available = true;
+    Future<bool> availability;
+    std::exception_ptr failure;
+    int registrations = 0;
+};
+
+class MemoryPasskeyPreference final : public PasskeyLoginPreference {
+public:
+    QCoro::Task<bool> read() override { co_return value; }
+    QCoro::Task<> write(bool preferred) override
+    {
+        value = preferred;
+        co_return;
+    }
+    bool value = false;
+};
+
+// Modals that answer at once and record what they were asked.
+struct RecordedModals {
+    QList<modal::KorvoConfirmSpec> confirms;
+    bool confirmAnswer = true;
+    QList<bool> enrollments; // startAtPasskey of each
+    QStringList phoneSheets; // the masked number of each
+    std::function<bool()> phoneSheet = [] { return false; };
+
+    [[nodiscard]] std::shared_ptr<const SecurityModals> modals()
+    {
+        auto m = std::make_shared<SecurityModals>();
+        m->confirm = [this](QQuickItem *, modal::KorvoConfirmSpec spec) { return confirm(this, std::move(spec)); };
+        m->enrollment = [this](QQuickItem *, bool startAtPasskey) { return enroll(this, startAtPasskey); };
+        m->phoneVerify = [this](QQuickItem *, QString masked) { return phone(this, std::move(masked)); };
+        return m;
+    }
+
+private:
+    static QCoro::Task<bool> confirm(RecordedModals *self, modal::KorvoConfirmSpec spec)
+    {
+        self->confirms.append(spec);
+        co_return self->confirmAnswer;
+    }
+    static QCoro::Task<bool> enroll(RecordedModals *self, bool startAtPasskey)
+    {
+        self->enrollments.append(startAtPasskey);
+        co_return false;
+    }
+    static QCoro::Task<bool> phone(RecordedModals *self, QString masked)
+    {
+        self->phoneSheets.append(masked);
+        co_return self->phoneSheet();
+    }
+};
+
+class EnrollmentFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        server.on("GET", u"/me/security"_s, [this](const RecordedRequest &) { return json(overviewBody); });
+        server.on("POST", u"/me/security/passkeys/options"_s, [](const RecordedRequest &) {
+            return json(R"({"challenge_id":"reg-1","options":{"challenge":"abc"}})");
+        });
+        server.on("POST", u"/me/security/passkeys"_s, [this](const RecordedRequest &request) {
+            if (addAnswer.status != 200)
+                return addAnswer;
+            // The passkey shows in the next overview.
+            const QString name = QJsonDocument::fromJson(request.body).object().value(u"name"_s).toString();
+            QJsonObject overview = QJsonDocument::fromJson(overviewBody).object();
+            overview.insert(u"passkeys"_s, QJsonArray{QJsonObject{{u"id"_s, u"pk-1"_s}, {u"name"_s, name}}});
+            overviewBody = QJsonDocument(overview).toJson(QJsonDocument::Compact);
+            return json(R"({"id":"pk-1","name":"x"})");
+        });
+        server.on("POST", u"/me/security/phone/verify/send"_s,
+                  [](const RecordedRequest &) { return json(R"({"sent":true,"masked":"+44 •••• 12","resend_after_s":30})"); });
+        server.on("POST", u"/me/security/phone/verify"_s, [this](const RecordedRequest &) {
+            overviewBody = verifiedPhoneOverview;
+            return json(R"({"masked":"+44 •••• 12","verified":true})");
+        });
+    }
+    void TearDown() override
+    {
+        if (container)
+            container->dispose();
+    }
+
+    static ScriptedResponse json(const QByteArray &body, int status = 200) { return ScriptedResponse{status, {}, body}; }
+
+    [[nodiscard]] std::vector<Override> overrides()
+    {
+        const QDateTime now = this->now;
+        const std::optional<QString> label = deviceLabel;
+        return {
+            overrideWithValue(tolvanSecurityClientProvider,
+                              std::make_shared<TolvanSecurityClient>(
+                                  HttpClient::create(server.baseUrl().toString(), {5'000, 5'000, 5'000}))),
+            overrideWithValue(passkeyBridgeProvider, platformBridge ? platformBridge : std::shared_ptr<PasskeyBridge>(bridge)),
+            overrideWithValue(passkeyLoginPreferenceProvider, std::shared_ptr<PasskeyLoginPreference>(preference)),
+            overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
+            overrideWithValue(securityClockProvider, std::function<QDateTime()>([now] { return now; })),
+            overrideWithValue(securityModalsProvider, recorded.modals()),
+            overrideWith(deviceDescriptorProvider, [label](Ref) -> QCoro::Task<DeviceDescriptor> {
+                co_return DeviceDescriptor{label, std::nullopt};
+            }),
+        };
+    }
+    void start(std::vector<Override> extra = {})
+    {
+        std::vector<Override> all = overrides();
+        for (Override &o : extra)
+            all.push_back(std::move(o));
+        container = std::make_unique<ProviderContainer>(std::move(all));
+    }
+
+    // Spins until `done` holds; fails the test after ten seconds.
+    static void waitFor(const std::function<bool()> &done) { ASSERT_TRUE(spinUntil(done)); }
+    // Lets the loopback peer and the queued turns run for a short while.
+    static void settle() { (void)spinUntil([] { return false; }, 50); }
+
+    [[nodiscard]] QList<RecordedRequest> sent(const QByteArray &method, const QString &path) const
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &request : server.requests()) {
+            if (request.method == method && request.path == path)
+                out.append(request);
+        }
+        return out;
+    }
+
+    FakeHttpServer server;
+    QTemporaryDir dir;
+    QByteArray overviewBody = R"({"email":{"masked":"a•••@plant.test"}})";
+    QByteArray verifiedPhoneOverview =
+        R"({"phone":{"masked":"+44 •••• 12","verified":true},"email":{"masked":"a•••@plant.test"}})";
+    ScriptedResponse addAnswer{200, {}, {}};
+    std::optional<QString> deviceLabel = u"Ana's laptop"_s;
+    QDateTime now = QDateTime(QDate(2025, 3, 3), QTime(9, 0), Qt::UTC);
+    std::shared_ptr<ScriptedBridge> bridge = std::make_shared<ScriptedBridge>();
+    std::shared_ptr<PasskeyBridge> platformBridge; // instead of `bridge` when set
+    std::shared_ptr<MemoryPasskeyPreference> preference = std::make_shared<MemoryPasskeyPreference>();
+    RecordedModals recorded;
+    std::unique_ptr<ProviderContainer> container;
+};
+
+} // namespace korvo::testing

@@ -1,0 +1,18 @@
+#pragma once
+// A registry of test sections for the settings screen tests: an identity
+// section hidden while viewing as someone, a quick section with two blocks,
+// two alert sections (one with a summary and a sub-page), and admin tools.
+
+#include "core/kernel/providers.h"
+#include "features/settings/state/settingssection.h"
+
+namespace korvo::test {
+
+class SummaryState : public Notifier<SettingsSummary> {
+public:
+    SettingsSummary build() override { return {QStringLiteral("Push on this device"), false}; }
+    void set(SettingsSummary summary) { setState(std::move(summary)); }
+};
+extern const NotifierProvider<SummaryState> summaryState;
+
+} // namespace korvo::test

@@ -1,0 +1,80 @@
+#pragma once
+// A step-up client on a real HTTP client with the retry step, talking to a
+// fake backend on loopback; pauses run on a virtual clock.
+
+#include "clock/virtualclock.h"
+#include "core/network/retryinterceptor.h"
+#include "features/stepup/data/stepupclient.h"
+#include "http/fakehttpserver.h"
+#include "http/spin.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace korvo::test {
+
+using korvo::testing::FakeHttpServer;
+using korvo::testing::RecordedRequest;
+using korvo::testing::ScriptedResponse;
+using korvo::testing::spinUntil;
+
+inline ScriptedResponse reply(int status, const QByteArray &body = {})
+{
+    ScriptedResponse r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+
+inline FakeHttpServer::Handler always(int status, const QByteArray &body = {})
+{
+    return [status, body](const RecordedRequest &) { return reply(status, body); };
+}
+
+// Lets work that needs no time (answers on loopback, next turns) happen.
+inline void settle(int ms = 50)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runPendingTurns();
+    }
+}
+
+// Runs `task` and hands back its StepUpException; fails the test when it
+// ends otherwise.
+template<typename T>
+std::optional<StepUpException> stepUpFailureOf(QCoro::Task<T> task)
+{
+    try {
+        korvo::testing::runTask(std::move(task));
+    } catch (const StepUpException &e) {
+        return e;
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "other failure: " << e.what();
+        return std::nullopt;
+    }
+    ADD_FAILURE() << "no failure";
+    return std::nullopt;
+}
+
+class StepUpFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        http = HttpClient::create(server.baseUrl().toString(), {15'000, 15'000, 30'000},
+                                  {std::make_shared<RetryInterceptor>(clock)}, clock);
+        client = std::make_shared<TolvanStepUpClient>(http);
+    }
+
+    FakeHttpServer server;
+    korvo::testing::VirtualClock clock;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<TolvanStepUpClient> client;
+};
+
+} // namespace korvo::test

@@ -1,0 +1,221 @@
+// The approval screen's state and actions against a fake backend: outcomes,
+// deny and approve, the refused id and leaving through the router.
+#include "features/stepup/ui/approvalviewmodel.h"
+#include "stepupuifixture.h"
+
+#include "fakerouterenvironment.h"
+#include "routing/approuter.h"
+#include "routerview.h"
+
+using namespace korvo;
+using namespace korvo::test;
+using namespace Qt::StringLiterals;
+using Outcome = ApprovalViewModel::Outcome;
+using Status = ApprovalViewModel::Status;
+
+namespace {
+
+class Approval : public StepUpUiFixture {
+protected:
+    // Opens the screen's model on challenge "ch-1" whose GET answers `info`.
+    void open(const QByteArray &info, const QString &id = u"ch-1"_s)
+    {
+        server.on("GET", u"/stepup/"_s + id, answer(200, info));
+        model = std::make_unique<ApprovalViewModel>();
+        model->setChallengeId(id);
+        model->attachTo(*container);
+        ASSERT_TRUE(spinUntil([&] { return model->status() != Status::Loading && model->hasPasskey(); }));
+    }
+    // Expiry `seconds` from the virtual clock's now, as the backend writes it.
+    QByteArray pendingExpiringIn(int seconds, const char *extra = "") const
+    {
+        return u"{\"status\": \"pending\", \"expires_at\": \"%1\"%2}"_s
+            .arg(clock.nowUtc().addSecs(seconds).toString(Qt::ISODate), QString::fromUtf8(extra))
+            .toUtf8();
+    }
+
+    std::unique_ptr<ApprovalViewModel> model;
+};
+
+const char *kPasskeyOptions = R"(, "passkey_options": {"challenge": "abc"})";
+
+} // namespace
+
+TEST_F(Approval, PendingWithoutAPasskeyOffersDenyAndDone)
+{
+    open(R"({"status": "pending", "client": "North Basin", "command": {"label": "Start pump 2"}})");
+    EXPECT_EQ(model->status(), Status::Ready);
+    EXPECT_EQ(model->outcome(), Outcome::Pending);
+    EXPECT_EQ(model->headline(),
+              u"This device has no passkey, so it cannot approve. Approve from a device that has one, or use a "
+              u"texted or emailed code on the device that asked."_s);
+    EXPECT_TRUE(model->offersDeny());
+    EXPECT_FALSE(model->canApprove());
+    ASSERT_EQ(model->rows().size(), 2);
+    EXPECT_EQ(model->rows()[1].value, u"North Basin"_s);
+    model->approve(); // nothing to approve with
+    settle();
+    EXPECT_EQ(bridge->prompts, 0);
+}
+
+TEST_F(Approval, LoadedStatusesAndThePassedExpiry)
+{
+    const struct {
+        QByteArray info;
+        Outcome outcome;
+        QString headline;
+    } cases[] = {
+        {R"({"status": "denied"})", Outcome::Denied, u"Denied. Nothing was sent to the equipment."_s},
+        {R"({"status": "verified"})", Outcome::Consumed, u"This request was already approved."_s},
+        {R"({"status": "consumed"})", Outcome::Consumed, u"This request was already approved."_s},
+        {R"({"status": "expired"})", Outcome::Expired,
+         u"This request expired. Nothing was sent. Start again from the device that asked."_s},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.info.toStdString());
+        open(c.info, u"case-%1"_s.arg(++n)); // one member of the family per request
+        EXPECT_EQ(model->outcome(), c.outcome);
+        EXPECT_EQ(model->headline(), c.headline);
+        EXPECT_FALSE(model->offersDeny());
+        EXPECT_FALSE(model->canApprove());
+    }
+
+    // Still pending at the backend, but its time is up: expired, no expiry row.
+    open(pendingExpiringIn(90), u"late"_s);
+    EXPECT_EQ(model->rows().last().title, u"Expires in 1 min"_s);
+    clock.advance(60'000);
+    EXPECT_EQ(model->rows().last().title, u"Expires in less than a minute"_s);
+    clock.advance(30'000);
+    EXPECT_EQ(model->outcome(), Outcome::Expired);
+    EXPECT_EQ(model->rows().size(), 1);
+    EXPECT_FALSE(model->offersDeny());
+}
+
+TEST_F(Approval, DenyAndItsRefusals)
+{
+    open(R"({"status": "pending"})");
+    server.on("POST", u"/stepup/ch-1/deny"_s, answer(200, R"({"ok": true})"));
+    model->deny();
+    EXPECT_TRUE(model->busy());
+    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    EXPECT_EQ(model->outcome(), Outcome::Denied);
+    EXPECT_EQ(model->headline(), u"Denied. Nothing was sent to the equipment."_s);
+    EXPECT_FALSE(model->offersDeny());
+
+    const struct {
+        QByteArray body;
+        Outcome outcome;
+        QString error;
+    } refusals[] = {
+        {R"({"detail": {"code": "challenge_expired"}})", Outcome::Expired,
+         u"This verification expired. Start again."_s},
+        {R"({"detail": {"code": "challenge_consumed"}})", Outcome::Consumed,
+         u"This verification was already used. Start again."_s},
+        {R"({"detail": {"code": "stepup_unavailable"}})", Outcome::Pending,
+         u"Verification is unavailable right now. Try again in a moment."_s},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.body.toStdString());
+        open(R"({"status": "pending"})");
+        server.on("POST", u"/stepup/ch-1/deny"_s, answer(409, r.body));
+        model->deny();
+        ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+        EXPECT_EQ(model->outcome(), r.outcome);
+        EXPECT_EQ(model->errorText(), r.error);
+    }
+}
+
+TEST_F(Approval, ApproveWithThisDevicesPasskey)
+{
+    bridge->available = true;
+    open(QByteArray(R"({"status": "pending")") + kPasskeyOptions + "}");
+    EXPECT_TRUE(model->canApprove());
+    EXPECT_EQ(model->headline(), u"Approving sends this command to the equipment. Only approve it if you asked "
+                                 u"for it, or know who did."_s);
+    EXPECT_EQ(ApprovalViewModel::approveSpokenLabel(), u"Approve: Use Windows Hello"_s);
+
+    server.on("POST", u"/stepup/ch-1/passkey"_s, answer(200, R"({"status": "verified", "run_id": "r"})"));
+    model->approve();
+    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    EXPECT_EQ(model->outcome(), Outcome::Approved);
+    EXPECT_EQ(QJsonDocument::fromJson(server.requests().last().body).object(),
+              json(R"({"credential": {"id": "cred-1"}})"));
+
+    // An answer other than "verified": still pending, with a sentence.
+    open(QByteArray(R"({"status": "pending")") + kPasskeyOptions + "}");
+    server.on("POST", u"/stepup/ch-1/passkey"_s, answer(200, R"({"status": "pending"})"));
+    model->approve();
+    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    EXPECT_EQ(model->outcome(), Outcome::Pending);
+    EXPECT_EQ(model->errorText(), u"Couldn't approve. Try again."_s);
+
+    // Handed to the site without knowing what happened.
+    open(QByteArray(R"({"status": "pending")") + kPasskeyOptions + "}");
+    server.on("POST", u"/stepup/ch-1/passkey"_s, answer(502, R"({"detail": {"code": "dispatch_unknown"}})"));
+    model->approve();
+    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    EXPECT_EQ(model->outcome(), Outcome::HandedOff);
+    EXPECT_EQ(model->errorText(), u"The command may or may not have reached the site. Its record is being "
+                                  u"confirmed — check the run before trying again."_s);
+
+    // A dismissed prompt leaves everything as it was.
+    open(QByteArray(R"({"status": "pending")") + kPasskeyOptions + "}");
+    bridge->ceremony = []() -> QJsonObject { throw PasskeyCancelledException(); };
+    const int posts = requestsTo("POST", u"/stepup/ch-1/passkey"_s);
+    model->approve();
+    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    EXPECT_EQ(model->outcome(), Outcome::Pending);
+    EXPECT_EQ(model->errorText(), QString());
+    EXPECT_EQ(requestsTo("POST", u"/stepup/ch-1/passkey"_s), posts);
+}
+
+TEST_F(Approval, LoadFailuresAndRefusedIds)
+{
+    server.on("GET", u"/stepup/gone"_s, answer(404, R"({"detail": {"code": "challenge_expired"}})"));
+    model = std::make_unique<ApprovalViewModel>();
+    model->setChallengeId(u"gone"_s);
+    model->attachTo(*container);
+    ASSERT_TRUE(spinUntil([&] { return model->status() == Status::Failed; }));
+    EXPECT_EQ(model->loadErrorText(), u"This verification expired. Start again."_s);
+    EXPECT_FALSE(model->offersDeny());
+
+    server.clearRequests();
+    for (const QString &id : {u"../me/security"_s, u".."_s, u""_s, u"a/b"_s, u"a b"_s}) {
+        SCOPED_TRACE(id.toStdString());
+        model = std::make_unique<ApprovalViewModel>();
+        model->setChallengeId(id);
+        model->attachTo(*container);
+        settle();
+        EXPECT_EQ(model->status(), Status::Failed);
+        EXPECT_EQ(model->loadErrorText(), u"Couldn't load this request."_s);
+        model->deny();
+        settle();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(Approval, DoneGoesBackOrHome)
+{
+    namespace fake = korvo::routing::test;
+    auto state = std::make_shared<fake::FakeState>();
+    state->snapshot = fake::signedIn();
+    routing::AppRouter router(std::make_unique<fake::FakeRouterEnvironment>(state));
+    routing::RouterView view;
+    view.setRouter(&router);
+    open(R"({"status": "denied"})");
+
+    // Opened at the root (from a notification): home.
+    router.go(u"/approve/ch-1"_s);
+    ASSERT_EQ(router.location(), u"/approve/ch-1"_s);
+    ASSERT_FALSE(router.canPop());
+    model->leave(&view);
+    EXPECT_EQ(router.location(), u"/"_s);
+
+    // Opened over another page: back to it.
+    router.push(u"/approve/ch-1"_s);
+    ASSERT_EQ(router.branchStack(0).size(), 2);
+    model->leave(&view);
+    EXPECT_EQ(router.location(), u"/"_s);
+    EXPECT_EQ(router.branchStack(0).size(), 1);
+}

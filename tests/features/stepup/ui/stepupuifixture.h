@@ -1,0 +1,112 @@
+#pragma once
+// The step-up views against a fake backend on loopback: a step-up client on
+// a real HTTP client, the step-up clock and the timers on a virtual clock,
+// and a scriptable passkey bridge, all handed to a provider container.
+
+#include "clock/virtualclock.h"
+#include "core/kernel/container.h"
+#include "core/kernel/nextturn.h"
+#include "core/passkeys/passkeybridge.h"
+#include "features/stepup/data/stepupclient.h"
+#include "features/stepup/state/stepupproviders.h"
+#include "http/fakehttpserver.h"
+#include "http/spin.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+
+#include <functional>
+#include <memory>
+
+namespace korvo::test {
+
+using korvo::testing::FakeHttpServer;
+using korvo::testing::RecordedRequest;
+using korvo::testing::ScriptedResponse;
+using korvo::testing::spinUntil;
+
+inline FakeHttpServer::Handler answer(int status, const QByteArray &body = {})
+{
+    return [status, body](const RecordedRequest &) {
+        ScriptedResponse r;
+        r.status = status;
+        r.body = body;
+        return r;
+    };
+}
+
+// A bridge whose answers the test sets.
+class FakePasskeyBridge final : public PasskeyBridge {
+public:
+    bool available = false;
+    // Returns the credential or throws (PasskeyCancelledException, ...).
+    std::function<QJsonObject()> ceremony = [] { return QJsonObject{{QStringLiteral("id"), QStringLiteral("cred-1")}}; };
+    int availabilityAsked = 0;
+    int prompts = 0;
+
+    QCoro::Task<bool> isPlatformAuthenticatorAvailable() override
+    {
+        ++availabilityAsked;
+        co_return available;
+    }
+    QCoro::Task<QJsonObject> authenticate(QJsonObject) override
+    {
+        ++prompts;
+        co_return ceremony();
+    }
+    QCoro::Task<QJsonObject> registerCredential(QJsonObject) override { co_return QJsonObject{}; }
+};
+
+inline QJsonObject json(const char *text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+class StepUpUiFixture : public ::testing::Test {
+protected:
+    StepUpUiFixture()
+    {
+        clock.installAsDefault();
+        EXPECT_TRUE(server.listen());
+        http = HttpClient::create(server.baseUrl().toString(), {15'000, 15'000, 30'000}, {}, clock);
+        client = std::make_shared<TolvanStepUpClient>(http);
+        bridge = std::make_shared<FakePasskeyBridge>();
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(tolvanStepUpClientProvider, client),
+            overrideWithValue(stepUpClockProvider, std::function<QDateTime()>([this] { return clock.nowUtc(); })),
+            overrideWithValue(passkeyBridgeProvider, std::shared_ptr<PasskeyBridge>(bridge)),
+        });
+    }
+    ~StepUpUiFixture() override
+    {
+        container->dispose();
+        settle();
+    }
+
+    // Lets loopback answers and next turns run for a moment.
+    static void settle(int ms = 30)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            runPendingTurns();
+        }
+    }
+    [[nodiscard]] int requestsTo(const QByteArray &method, const QString &path) const
+    {
+        int n = 0;
+        for (const RecordedRequest &r : server.requests())
+            n += r.method == method && r.path == path ? 1 : 0;
+        return n;
+    }
+
+    korvo::testing::VirtualClock clock;
+    FakeHttpServer server;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<TolvanStepUpClient> client;
+    std::shared_ptr<FakePasskeyBridge> bridge;
+    std::unique_ptr<ProviderContainer> container;
+};
+
+} // namespace korvo::test

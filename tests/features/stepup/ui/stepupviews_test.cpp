@@ -1,0 +1,296 @@
+// The step-up views in windows under the offscreen platform: the approval
+// screen as the router creates it, the step-up sheet through
+// showStepUpSheet, the code field, and pictures of each in dark and light.
+#include "features/stepup/ui/approvalviewmodel.h"
+#include "features/stepup/ui/codeentrymodel.h"
+#include "features/stepup/ui/showstepupsheet.h"
+#include "features/stepup/ui/stepupsheetmodel.h"
+#include "stepupuifixture.h"
+
+#include "core/kernel/future.h"
+#include "core/viewmodel/containerscope.h"
+#include "design_system/fonts/korvofonts.h"
+#include "design_system/motion/korvomotionsettings.h"
+#include "design_system/theme/fernlo.h"
+#include "korvomodalroute.h"
+#include "modalhost.h"
+#include "routing/screenregistry.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_StepUpPlugin)
+
+using namespace korvo;
+using namespace korvo::test;
+using namespace Qt::StringLiterals;
+using korvo::ds::AppearanceMode;
+using Stage = StepUpSheetModel::Stage;
+
+namespace {
+
+const char *kAllWays = R"({"challenge_id": "ch-1", "run_id": "run-1", "rungs": {
+    "push": {"devices": [{"label": "Ada's laptop"}, {"label": "Control room"}, {"label": "Tablet"}]},
+    "sms": {"available": true, "masked": "•••• •••• 42"},
+    "email": {"masked": "a•••@plant.example"}}})";
+
+const char *kRequest = R"({"status": "pending", "client": "North Basin",
+    "command": {"label": "Start feed pump 2", "description": "Starts the pump and opens its valve.",
+                "steps": [{"label": "Open valve", "device_name": "V3", "mode": "auto"}, "Start pump P2"]},
+    "requested_from": {"device_label": "Ada's laptop", "platform": "windows", "ip_masked": "10.0.•.•"},
+    "expires_at": "2024-01-01T00:04:30Z"})";
+
+QList<QQuickItem *> descendants(QQuickItem *root)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *child : root->childItems())
+        items << child << descendants(child);
+    return items;
+}
+
+class Views : public StepUpUiFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ds::registerDesignSystemFonts());
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        attachContainer(&engine, container.get());
+        motion = new ds::KorvoMotionSettings(&engine);
+        ds::KorvoMotionSettings::install(&engine, motion);
+        motion->setReduceMotion(true);
+    }
+    void TearDown() override
+    {
+        item.reset();
+        window.reset();
+        settle();
+    }
+
+    // Shows the QML at `url` (or the QML text `source`) with `properties`
+    // in a new window of `size`.
+    QQuickItem *show(const QUrl &url, const QVariantMap &properties, QSize size, const QByteArray &source = {})
+    {
+        item.reset();
+        window = std::make_unique<QQuickWindow>();
+        QQmlComponent component(&engine);
+        if (source.isEmpty())
+            component.loadUrl(url);
+        else
+            component.setData(source, url);
+        item.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+        EXPECT_TRUE(item) << component.errorString().toStdString();
+        if (!item)
+            return nullptr;
+        item->setParentItem(window->contentItem());
+        item->setSize(size);
+        window->resize(size);
+        window->show();
+        settle();
+        return item.get();
+    }
+    // A bare page to open sheets over.
+    QQuickItem *showPage(QSize size)
+    {
+        return show(QUrl(u"qrc:/test/page.qml"_s), {}, size,
+                    "import QtQuick\nimport Korvo.DesignSystem\nRectangle { color: Fernlo.scaffoldBackground }\n");
+    }
+    // The first visible item named `name` in the window, popups included.
+    QQuickItem *find(const QString &name) const
+    {
+        for (QQuickItem *i : descendants(window->contentItem())) {
+            if (i->objectName() == name && i->isVisible())
+                return i;
+        }
+        return nullptr;
+    }
+    void click(const QString &name)
+    {
+        QQuickItem *target = find(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+        settle();
+    }
+    // Writes the window as <name>-dark.png and <name>-light.png under
+    // the build's test-tmp/stepup.
+    void pictures(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/stepup"_s;
+        ASSERT_TRUE(QDir().mkpath(dir));
+        for (const auto &[mode, suffix] :
+             {std::pair{AppearanceMode::dark, u"dark"_s}, std::pair{AppearanceMode::light, u"light"_s}}) {
+            ds::Fernlo::of(item.get())->setAppearance(mode);
+            settle();
+            const QImage image = window->grabWindow();
+            ASSERT_FALSE(image.isNull());
+            EXPECT_TRUE(image.save(u"%1/%2-%3.png"_s.arg(dir, name, suffix)));
+        }
+    }
+    QQuickItem *approval(const QString &id, QSize size = QSize(900, 760))
+    {
+        return show(routing::ScreenRegistry::screenFor(routing::RouteKind::approval), {{u"challengeId"_s, id}},
+                    size);
+    }
+    ApprovalViewModel *approvalModel() const { return item->property("model").value<ApprovalViewModel *>(); }
+    StepUpSheetModel *sheetModel() const
+    {
+        QQuickItem *sheet = nullptr;
+        for (QQuickItem *i : descendants(window->contentItem())) {
+            if (i->property("model").value<StepUpSheetModel *>())
+                sheet = i;
+        }
+        return sheet ? sheet->property("model").value<StepUpSheetModel *>() : nullptr;
+    }
+
+    QQmlEngine engine;
+    ds::KorvoMotionSettings *motion = nullptr;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> item;
+};
+
+} // namespace
+
+TEST_F(Views, ApprovalScreenIsTheRoutesScreenAndOffersWhatTheOutcomeAllows)
+{
+    server.on("GET", u"/stepup/ch-1"_s, answer(200, kRequest));
+    ASSERT_TRUE(approval(u"ch-1"_s));
+    ASSERT_TRUE(spinUntil([&] { return approvalModel()->status() == ApprovalViewModel::Ready; }));
+    settle();
+    EXPECT_TRUE(find(u"approval-deny"_s));
+    EXPECT_TRUE(find(u"approval-done"_s));
+    EXPECT_FALSE(find(u"approval-approve"_s));
+    EXPECT_EQ(find(u"approval-heading"_s)->property("text").toString(), u"Approve this?"_s);
+    pictures(u"approval-pending"_s);
+
+    server.on("POST", u"/stepup/ch-1/deny"_s, answer(200, R"({"ok": true})"));
+    click(u"approval-deny"_s);
+    ASSERT_TRUE(spinUntil([&] { return approvalModel()->outcome() == ApprovalViewModel::Denied; }));
+    settle();
+    EXPECT_FALSE(find(u"approval-deny"_s));
+    EXPECT_TRUE(find(u"approval-done"_s));
+    pictures(u"approval-denied"_s);
+
+    // An id from a link that is not a safe one: refused before any request.
+    server.clearRequests();
+    ASSERT_TRUE(approval(u"../me/security"_s, QSize(420, 760)));
+    EXPECT_EQ(find(u"approval-load-error"_s)->property("text").toString(), u"Couldn't load this request."_s);
+    EXPECT_TRUE(find(u"approval-done"_s));
+    EXPECT_FALSE(find(u"approval-deny"_s));
+    EXPECT_TRUE(server.requests().isEmpty());
+    pictures(u"approval-load-failure"_s);
+}
+
+TEST_F(Views, ApproveButtonSpeaksItsWay)
+{
+    bridge->available = true;
+    server.on("GET", u"/stepup/ch-1"_s, answer(200, R"({"status": "pending", "passkey_options": {"challenge": "x"}})"));
+    ASSERT_TRUE(approval(u"ch-1"_s));
+    ASSERT_TRUE(spinUntil([&] { return approvalModel()->canApprove(); }));
+    settle();
+    QQuickItem *approve = find(u"approval-approve"_s);
+    ASSERT_TRUE(approve);
+    EXPECT_EQ(approve->property("look").value<QObject *>()->property("accessibleName").toString(),
+              u"Approve: Use Windows Hello"_s);
+    EXPECT_FALSE(find(u"approval-done"_s));
+}
+
+TEST_F(Views, SheetStagesAndItsResult)
+{
+    ASSERT_TRUE(showPage(QSize(900, 760)));
+    const Future<std::optional<StepUpResult>> shown = Future<std::optional<StepUpResult>>::fromTask(
+        showStepUpSheet(item.get(), StepUpChallenge::fromJson(json(kAllWays)), u"Run Start feed pump 2"_s));
+    settle();
+    StepUpSheetModel *model = sheetModel();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(find(u"stepup-headline"_s)->property("text").toString(), u"Choose how to verify this is you."_s);
+    pictures(u"sheet-choose"_s);
+
+    // A texted code: the code entry with its countdown.
+    server.on("POST", u"/stepup/ch-1/code/send"_s,
+              answer(200, R"({"sent": true, "masked": "•••• •••• 42", "resend_after_s": 30})"));
+    click(u"stepup-row-1"_s);
+    ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Code; }));
+    settle();
+    QQuickItem *field = find(u"code-entry-field"_s);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus());
+    // Digits only, at most six.
+    for (const char c : std::string("4a 2-19x8765"))
+        QTest::keyClick(window.get(), c);
+    settle();
+    EXPECT_EQ(field->property("text").toString(), u"421987"_s);
+    EXPECT_FALSE(find(u"code-entry-resend"_s)->isEnabled());
+    EXPECT_EQ(find(u"code-entry-countdown"_s)->property("text").toString(), u"You can send a new code in 30s."_s);
+    clock.advance(3000);
+    settle();
+    EXPECT_EQ(find(u"code-entry-countdown"_s)->property("text").toString(), u"You can send a new code in 27s."_s);
+    pictures(u"sheet-code"_s);
+    click(u"code-entry-back"_s);
+    EXPECT_EQ(model->stage(), Stage::Choose);
+
+    // Waiting for another device, then the challenge expires there.
+    server.on("POST", u"/stepup/ch-1/push"_s, answer(200, R"({"sent": 3})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "pending"})"));
+    click(u"stepup-row-0"_s);
+    ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Push; }));
+    settle();
+    EXPECT_TRUE(find(u"stepup-push-waiting"_s));
+    pictures(u"sheet-push"_s);
+    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "expired"})"));
+    clock.advance(2000);
+    ASSERT_TRUE(spinUntil([&] { return model->ended(); }));
+    settle();
+    EXPECT_EQ(find(u"stepup-close"_s)->property("label").toString(), u"Close"_s);
+    EXPECT_FALSE(find(u"stepup-rows"_s));
+    pictures(u"sheet-ended"_s);
+
+    click(u"stepup-close"_s);
+    ASSERT_TRUE(spinUntil([&] { return shown.isSettled(); }));
+    EXPECT_EQ(shown.value(), std::nullopt);
+}
+
+TEST_F(Views, SheetClosesWithTheVerifiedChallengeAndStopsPollingWhenDismissed)
+{
+    ASSERT_TRUE(showPage(QSize(420, 800))); // compact: a bottom sheet
+    server.on("POST", u"/stepup/ch-1/push"_s, answer(200, R"({"sent": 1})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "pending"})"));
+    const StepUpChallenge challenge = StepUpChallenge::fromJson(json(kAllWays));
+
+    // Dismissed while waiting: the poll stops at once.
+    auto dismissed = Future<std::optional<StepUpResult>>::fromTask(showStepUpSheet(item.get(), challenge, u"Verify"_s));
+    settle();
+    QPointer<StepUpSheetModel> model = sheetModel();
+    ASSERT_TRUE(model);
+    model->choose(int(StepUpRung::push));
+    ASSERT_TRUE(spinUntil([&] { return model->polling(); }));
+    pictures(u"sheet-push-compact"_s);
+    modal::ModalHost::of(item.get())->routes().first()->dismiss();
+    settle();
+    ASSERT_TRUE(spinUntil([&] { return dismissed.isSettled(); }));
+    EXPECT_EQ(dismissed.value(), std::nullopt);
+    EXPECT_TRUE(!model || !model->polling());
+    const int polls = requestsTo("GET", u"/stepup/ch-1/status"_s);
+    clock.advance(6000);
+    settle();
+    EXPECT_EQ(requestsTo("GET", u"/stepup/ch-1/status"_s), polls);
+
+    // Verified on the other device: the result.
+    auto verified = Future<std::optional<StepUpResult>>::fromTask(showStepUpSheet(item.get(), challenge, u"Verify"_s));
+    settle();
+    model = sheetModel();
+    ASSERT_TRUE(model);
+    model->choose(int(StepUpRung::push));
+    ASSERT_TRUE(spinUntil([&] { return model->polling(); }));
+    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "verified", "run_id": "run-7"})"));
+    clock.advance(2000);
+    ASSERT_TRUE(spinUntil([&] { return verified.isSettled(); }));
+    EXPECT_EQ(verified.value(), (std::optional<StepUpResult>(StepUpResult{u"ch-1"_s, u"run-7"_s})));
+}
