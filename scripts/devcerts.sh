@@ -41,15 +41,20 @@ if [ ! -s localhost.key ] || [ ! -s localhost.pem ] \
 fi
 chmod 600 ca.key localhost.key
 
-# The demo account: the password has upper- and lower-case letters and digits,
-# as the identity provider's policy asks.
-if ! grep -q '^email=.' demo-account 2>/dev/null || ! grep -q '^password=.' demo-account 2>/dev/null; then
-  echo "devcerts: making the demo account"
-  while :; do
-    password=$(openssl rand -base64 48 | tr -dc 'A-Za-z0-9' | head -c 20)
-    [[ $password =~ [A-Z] && $password =~ [a-z] && $password =~ [0-9] ]] && break
-  done
-  printf 'email=%s\npassword=%s\n' "demo@demo.fernlo.example" "$password" > demo-account.new
-  mv demo-account.new demo-account
-fi
-chmod 600 demo-account
+# The accounts: the shared demo account and a site manager of one's own (the
+# demo account's settings are read-only). Each password has upper- and
+# lower-case letters and digits, as the identity provider's policy asks.
+make_account() { # file e-mail
+  if ! grep -q '^email=.' "$1" 2>/dev/null || ! grep -q '^password=.' "$1" 2>/dev/null; then
+    echo "devcerts: making the account in $1"
+    while :; do
+      password=$(openssl rand -base64 48 | tr -dc 'A-Za-z0-9' | head -c 20)
+      [[ $password =~ [A-Z] && $password =~ [a-z] && $password =~ [0-9] ]] && break
+    done
+    printf 'email=%s\npassword=%s\n' "$2" "$password" > "$1.new"
+    mv "$1.new" "$1"
+  fi
+  chmod 600 "$1"
+}
+make_account demo-account "demo@demo.fernlo.example"
+make_account manager-account "ada@north-basin.example"

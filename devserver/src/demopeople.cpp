@@ -5,7 +5,7 @@
 namespace korvo::dev {
 using namespace Qt::StringLiterals;
 
-void addDemoPeople(IdentityServer &identity, const DemoAccount &demo)
+void addDemoPeople(IdentityServer &identity, const DemoAccount &demo, const DemoAccount &manager)
 {
     const QJsonObject roles{{QLatin1String(northBasin), u"manager"_s}, {QLatin1String(southWorks), u"manager"_s}};
     identity.pool().addUser({
@@ -13,6 +13,15 @@ void addDemoPeople(IdentityServer &identity, const DemoAccount &demo)
         .password = demo.password,
         .username = u"demo"_s,
         .claims = {{u"fl_roles"_s, roles}, {u"fl_super_admin"_s, false}, {u"fl_partner_roles"_s, QJsonObject()}},
+    });
+
+    identity.pool().addUser({
+        .email = manager.email,
+        .password = manager.password,
+        .username = u"ada"_s,
+        .claims = {{u"fl_roles"_s, QJsonObject{{QLatin1String(northBasin), u"manager"_s}}},
+                   {u"fl_super_admin"_s, false},
+                   {u"fl_partner_roles"_s, QJsonObject()}},
     });
 
     testing::FakeAuthAccount staff;

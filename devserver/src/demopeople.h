@@ -1,6 +1,6 @@
 #pragma once
 // The people of the demo site who can sign in: the shared demo account (a
-// manager at both demo sites) in the user pool, and a staff member of the
+// manager at both demo sites) and a manager of north-basin in the user pool, and a staff member of the
 // maker who signs in through the browser (the staff e-mail domains go there).
 
 #include "devfolder.h"
@@ -16,6 +16,6 @@ inline constexpr char southWorks[] = "south-works";
 inline constexpr char staffEmail[] = "staff@fernlo.example";
 
 // Call once the identity server has started.
-void addDemoPeople(IdentityServer &identity, const DemoAccount &demo);
+void addDemoPeople(IdentityServer &identity, const DemoAccount &demo, const DemoAccount &manager);
 
 } // namespace korvo::dev

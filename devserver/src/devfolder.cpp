@@ -50,15 +50,25 @@ QSslConfiguration DevFolder::serverTls() const
 
 DemoAccount DevFolder::demoAccount() const
 {
+    return accountIn(u"demo-account"_s);
+}
+
+DemoAccount DevFolder::managerAccount() const
+{
+    return accountIn(u"manager-account"_s);
+}
+
+DemoAccount DevFolder::accountIn(const QString &file) const
+{
     DemoAccount account;
-    for (const QByteArray &line : read(u"demo-account"_s).split('\n')) {
+    for (const QByteArray &line : read(file).split('\n')) {
         if (line.startsWith("email="))
             account.email = QString::fromUtf8(line.mid(6)).trimmed();
         else if (line.startsWith("password="))
             account.password = QString::fromUtf8(line.mid(9)).trimmed();
     }
     if (account.email.isEmpty() || account.password.isEmpty())
-        fail(m_path + u"/demo-account lacks the e-mail or the password"_s);
+        fail(m_path + u"/"_s + file + u" lacks the e-mail or the password"_s);
     return account;
 }
 

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] QSslConfiguration serverTls() const;
     // Throws std::runtime_error when the account file is missing or incomplete.
     [[nodiscard]] DemoAccount demoAccount() const;
+    // A site manager of the dev sites with settings of their own.
+    [[nodiscard]] DemoAccount managerAccount() const;
     // A new random token for the step-up dev routes, written to
     // "dev-stepup-token" (readable by the user only) for scripts/dev-stepup.sh.
     // Throws std::runtime_error when it cannot be written.
@@ -33,6 +35,7 @@ public:
 
 private:
     [[nodiscard]] QByteArray read(const QString &name) const;
+    [[nodiscard]] DemoAccount accountIn(const QString &file) const;
 
     QString m_path;
 };

@@ -37,10 +37,12 @@ int main(int argc, char **argv)
     const DevFolder folder;
     QSslConfiguration tls;
     DemoAccount demo;
+    DemoAccount manager;
     QByteArray stepUpToken;
     try {
         tls = folder.serverTls();
         demo = folder.demoAccount();
+        manager = folder.managerAccount();
         stepUpToken = folder.writeStepUpToken();
     } catch (const std::runtime_error &error) {
         QTextStream(stderr) << "korvo-devserver: " << error.what() << "; run scripts/devcerts.sh" << Qt::endl;
@@ -55,7 +57,7 @@ int main(int argc, char **argv)
     IdentityServer identity({}, tls);
     if (!identity.start(identityPort))
         return portTaken(identityPort);
-    addDemoPeople(identity, demo);
+    addDemoPeople(identity, demo, manager);
 
     QHttpServer backend;
     backend.sslSetup(tls);

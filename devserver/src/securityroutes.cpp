@@ -165,7 +165,7 @@ SecurityRoutes::SecurityRoutes(QHttpServer &server, IdentityServer &identity, De
             QJsonDocument::fromJson(request.body()).object().value(u"email"_s).toString(state->demo.email);
         const QString id = state->backendOf(email).createCommandChallenge(demoCommand());
         const QString location = u"/approve/"_s + id;
-        state->print(u"command step-up for %1: open %2 in the app"_s.arg(email, location));
+        state->print(u"command step-up for %1: start the app with KORVO_DEV_OPEN=%2 to answer it"_s.arg(email, location));
         return json({{u"challenge_id"_s, id}, {u"location"_s, location}}, Status::Created);
     });
 

@@ -80,6 +80,10 @@ TEST(DevCerts, MakesPrivateFilesOnceThatTheDevBackendReads)
     EXPECT_TRUE(has([](QChar c) { return c.isUpper(); }));
     EXPECT_TRUE(has([](QChar c) { return c.isLower(); }));
     EXPECT_TRUE(has([](QChar c) { return c.isDigit(); }));
+    const korvo::dev::DemoAccount manager = folder.managerAccount();
+    EXPECT_EQ(manager.email, u"ada@north-basin.example"_s);
+    EXPECT_GE(manager.password.size(), 16);
+    EXPECT_NE(manager.password, password);
 
     // A second run keeps everything, the password included.
     const auto before = snapshot(dir);

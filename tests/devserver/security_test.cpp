@@ -54,7 +54,7 @@ protected:
 
         identity = std::make_unique<dev::IdentityServer>(dev::IdentityServer::Settings{.host = u"127.0.0.1"_s}, tls, time);
         ASSERT_TRUE(identity->start(0));
-        dev::addDemoPeople(*identity, demo);
+        dev::addDemoPeople(*identity, demo, folder.managerAccount());
         backend.sslSetup(tls);
         signIn = std::make_unique<dev::SignInRoutes>(backend, *identity, demo, [](const QString &, const QUrl &) {});
         routes = std::make_unique<dev::SecurityRoutes>(
@@ -159,7 +159,7 @@ TEST_F(DevBackendSecurity, CodesArePrintedAndTheDevRoutesAnswerAsTheOtherDevice)
     ASSERT_EQ(made.status, 201);
     const QString command = made.body[u"challenge_id"_s].toString();
     EXPECT_EQ(made.body[u"location"_s], u"/approve/"_s + command);
-    EXPECT_TRUE(printed.contains(u"command step-up for %1: open /approve/%2 in the app"_s.arg(demo.email, command)));
+    EXPECT_TRUE(printed.contains(u"command step-up for %1: start the app with KORVO_DEV_OPEN=/approve/%2 to answer it"_s.arg(demo.email, command)));
     const Answer info = signedIn("GET", u"/stepup/"_s + command);
     EXPECT_EQ(info.body[u"client"_s], u"north-basin"_s);
     EXPECT_EQ(info.body[u"command"_s][u"label"_s], u"Start transfer pump P2"_s);

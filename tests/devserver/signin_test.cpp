@@ -106,7 +106,7 @@ protected:
         const QSslConfiguration tls = folder.serverTls();
         identity = std::make_unique<IdentityServer>(IdentityServer::Settings{.host = u"127.0.0.1"_s}, tls, time);
         ASSERT_TRUE(identity->start(0));
-        dev::addDemoPeople(*identity, demo);
+        dev::addDemoPeople(*identity, demo, folder.managerAccount());
         backend.sslSetup(tls);
         routes = std::make_unique<SignInRoutes>(backend, *identity, demo, [this](const QString &email, const QUrl &link) {
             mails.append({email, link});

@@ -1,5 +1,6 @@
 #include "features/shell/ui/rootviewmodel.h"
 
+#include "core/config/buildsettings.h"
 #include "core/config/configproviders.h"
 #include "core/deeplinks/deeplinkproviders.h"
 #include "core/deeplinks/deeplinkresolver.h"
@@ -107,6 +108,14 @@ void RootViewModel::attached()
         if (const auto target = decodeAppLinkTarget(payload))
             navigateToTarget(*target);
     }));
+    // Dev build only: start at KORVO_DEV_OPEN (an in-app location such as
+    // the "/approve/<id>" the dev backend prints; this platform has no push
+    // service to open it). The router's redirects apply as to any location.
+    if constexpr (build::devBuild) {
+        const QString open = qEnvironmentVariable("KORVO_DEV_OPEN");
+        if (open.startsWith(u'/') && !open.startsWith(u"//"))
+            m_router->go(open);
+    }
 }
 
 void RootViewModel::navigateToTarget(const NavigationTarget &target)
