@@ -81,7 +81,9 @@ void KorvoModalRoute::close(const QVariant &value)
 {
     if (m_closing || m_finished)
         return;
-    m_pending = value;
+    // A value made in QML (an object, a list) arrives as a script value;
+    // callers in C++ get it as a plain variant.
+    m_pending = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
     requestClose();
 }
 

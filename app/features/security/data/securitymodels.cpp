@@ -1,62 +1,11 @@
 #include "features/security/data/securitymodels.h"
 
+#include "features/stepup/data/stepupjson.h"
 #include "features/stepup/data/stepupmodels.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
-
-namespace {
-
-// A text that is empty when absent or null: the text form of any other value.
-QString textForm(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? u"true"_s : u"false"_s;
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-            return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 17);
-    }
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return {};
-}
-
-bool isTrue(const QJsonValue &value)
-{
-    return value.isBool() && value.toBool();
-}
-
-// The object entries of a list; other entries (and a non-list) are skipped.
-template<typename T>
-QList<T> objectList(const QJsonValue &value)
-{
-    QList<T> out;
-    const QJsonArray array = value.toArray();
-    for (const QJsonValue &entry : array) {
-        if (entry.isObject())
-            out.append(T::fromJson(entry.toObject()));
-    }
-    return out;
-}
-
-} // namespace
 
 QString toString(PhoneSource source)
 {
@@ -123,11 +72,11 @@ ApproverEnrolledVia approverEnrolledViaFromWire(const QJsonValue &value)
 PasskeySummary PasskeySummary::fromJson(const QJsonObject &json)
 {
     PasskeySummary passkey;
-    passkey.id = textForm(json.value(u"id"_s));
-    passkey.name = textForm(json.value(u"name"_s));
+    passkey.id = jsonTextForm(json.value(u"id"_s));
+    passkey.name = jsonTextForm(json.value(u"name"_s));
     passkey.createdAt = parseStepUpUtc(json.value(u"created_at"_s));
     passkey.lastUsedAt = parseStepUpUtc(json.value(u"last_used_at"_s));
-    passkey.backedUp = isTrue(json.value(u"backed_up"_s));
+    passkey.backedUp = jsonIsTrue(json.value(u"backed_up"_s));
     return passkey;
 }
 
@@ -139,11 +88,10 @@ bool PhoneFactor::isCoolingOffAt(const QDateTime &now) const
 PhoneFactor PhoneFactor::fromJson(const QJsonObject &json)
 {
     PhoneFactor phone;
-    phone.masked = textForm(json.value(u"masked"_s));
-    phone.verified = isTrue(json.value(u"verified"_s));
+    phone.masked = jsonTextForm(json.value(u"masked"_s));
+    phone.verified = jsonIsTrue(json.value(u"verified"_s));
     phone.activeFrom = parseStepUpUtc(json.value(u"active_from"_s));
-    if (const QJsonValue setBy = json.value(u"set_by"_s); setBy.isString())
-        phone.setBy = setBy.toString();
+    phone.setBy = jsonOptionalText(json.value(u"set_by"_s));
     phone.source = phoneSourceFromWire(json.value(u"source"_s));
     if (const QJsonValue client = json.value(u"source_client"_s); client.isString()) {
         const QString trimmed = client.toString().trimmed();
@@ -156,21 +104,21 @@ PhoneFactor PhoneFactor::fromJson(const QJsonObject &json)
 ApprovalDeviceSummary ApprovalDeviceSummary::fromJson(const QJsonObject &json)
 {
     ApprovalDeviceSummary device;
-    device.deviceId = textForm(json.value(u"device_id"_s));
-    device.label = textForm(json.value(u"label"_s));
-    device.platform = textForm(json.value(u"platform"_s));
+    device.deviceId = jsonTextForm(json.value(u"device_id"_s));
+    device.label = jsonTextForm(json.value(u"label"_s));
+    device.platform = jsonTextForm(json.value(u"platform"_s));
     device.enrolledAt = parseStepUpUtc(json.value(u"enrolled_at"_s));
     device.enrolledVia = approverEnrolledViaFromWire(json.value(u"enrolled_via"_s));
-    device.thisDevice = isTrue(json.value(u"this_device"_s));
+    device.thisDevice = jsonIsTrue(json.value(u"this_device"_s));
     return device;
 }
 
 RemovedApprovalDevice RemovedApprovalDevice::fromJson(const QJsonObject &json)
 {
     RemovedApprovalDevice device;
-    device.deviceId = textForm(json.value(u"device_id"_s));
-    device.label = textForm(json.value(u"label"_s));
-    device.platform = textForm(json.value(u"platform"_s));
+    device.deviceId = jsonTextForm(json.value(u"device_id"_s));
+    device.label = jsonTextForm(json.value(u"label"_s));
+    device.platform = jsonTextForm(json.value(u"platform"_s));
     device.removedAt = parseStepUpUtc(json.value(u"removed_at"_s));
     return device;
 }
@@ -178,21 +126,21 @@ RemovedApprovalDevice RemovedApprovalDevice::fromJson(const QJsonObject &json)
 SecurityOverview SecurityOverview::fromJson(const QJsonObject &json)
 {
     SecurityOverview overview;
-    overview.passkeys = objectList<PasskeySummary>(json.value(u"passkeys"_s));
+    overview.passkeys = jsonObjectList<PasskeySummary>(json.value(u"passkeys"_s));
     if (const QJsonValue phone = json.value(u"phone"_s); phone.isObject())
         overview.phone = PhoneFactor::fromJson(phone.toObject());
     if (const QJsonValue email = json.value(u"email"_s); email.isObject())
-        overview.emailMasked = textForm(email.toObject().value(u"masked"_s));
-    overview.approvalDevices = objectList<ApprovalDeviceSummary>(json.value(u"approval_devices"_s));
-    overview.removedApprovalDevices = objectList<RemovedApprovalDevice>(json.value(u"removed_approval_devices"_s));
-    overview.passkeyLoginEnabled = isTrue(json.value(u"passkey_login_enabled"_s));
+        overview.emailMasked = jsonTextForm(email.toObject().value(u"masked"_s));
+    overview.approvalDevices = jsonObjectList<ApprovalDeviceSummary>(json.value(u"approval_devices"_s));
+    overview.removedApprovalDevices = jsonObjectList<RemovedApprovalDevice>(json.value(u"removed_approval_devices"_s));
+    overview.passkeyLoginEnabled = jsonIsTrue(json.value(u"passkey_login_enabled"_s));
     return overview;
 }
 
 PasskeyRegistrationOptions PasskeyRegistrationOptions::fromJson(const QJsonObject &json)
 {
     PasskeyRegistrationOptions offer;
-    offer.challengeId = textForm(json.value(u"challenge_id"_s));
+    offer.challengeId = jsonTextForm(json.value(u"challenge_id"_s));
     if (const QJsonValue options = json.value(u"options"_s); options.isObject())
         offer.options = options.toObject();
     return offer;

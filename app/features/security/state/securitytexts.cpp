@@ -156,10 +156,23 @@ QString securityErrorRowSubtitle(std::exception_ptr failure)
 {
     if (!failure)
         return u"Tap to try again."_s;
+    if (std::optional<QString> refusal = viewAsRefusalMessage(failure))
+        return *refusal;
     try {
         std::rethrow_exception(underlying(failure));
     } catch (const NetworkException &) {
         return u"Check your connection, then tap to retry."_s;
+    } catch (...) {
+    }
+    return u"Tap to try again."_s;
+}
+
+std::optional<QString> viewAsRefusalMessage(std::exception_ptr failure)
+{
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(underlying(failure));
     } catch (const ActingReadOnlyException &refusal) {
         return refusal.message();
     } catch (const AuthException &auth) {
@@ -167,7 +180,7 @@ QString securityErrorRowSubtitle(std::exception_ptr failure)
             return auth.message();
     } catch (...) {
     }
-    return u"Tap to try again."_s;
+    return std::nullopt;
 }
 
 QString securityLoadingLabel()

@@ -27,6 +27,10 @@ namespace korvo {
 // The row shown instead of a card's content when the overview failed to load.
 [[nodiscard]] QString securityErrorRowTitle();      // "Couldn't load your sign-in settings"
 [[nodiscard]] QString securityErrorRowSubtitle(std::exception_ptr failure);
+
+// The view-as refusal's own message when `failure` is one (also when a
+// security call wrapped it); none for any other failure.
+[[nodiscard]] std::optional<QString> viewAsRefusalMessage(std::exception_ptr failure);
 // The busy row's label while the overview loads: "Loading…", or the passkey
 // card's "Loading your passkeys…".
 [[nodiscard]] QString securityLoadingLabel();

@@ -66,6 +66,16 @@ QDateTime PasskeySheetBase::now() const
     return m_clock ? m_clock() : defaultClock().nowUtc().toLocalTime();
 }
 
+void PasskeySheetBase::finish(const std::exception_ptr &failure)
+{
+    if (!failure) {
+        Q_EMIT closeRequested();
+        return;
+    }
+    setBusy(false);
+    setError(stepUpErrorText(failure).value_or(QString()));
+}
+
 // One passkey's sheet.
 
 PasskeySheetModel::PasskeySheetModel(QObject *parent)
@@ -136,14 +146,8 @@ QCoro::Task<> PasskeySheetModel::runRename(QString name)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    if (!failure) {
-        Q_EMIT closeRequested();
-        co_return;
-    }
-    setBusy(false);
-    setError(stepUpErrorText(failure).value_or(QString()));
+    if (self)
+        finish(failure);
 }
 
 void PasskeySheetModel::remove(QQuickItem *context)
@@ -188,14 +192,8 @@ QCoro::Task<> PasskeySheetModel::runRemove(QPointer<QQuickItem> context)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    if (!failure) {
-        Q_EMIT closeRequested();
-        co_return;
-    }
-    setBusy(false);
-    setError(stepUpErrorText(failure).value_or(QString()));
+    if (self)
+        finish(failure);
 }
 
 // The add sheet.
@@ -252,15 +250,8 @@ QCoro::Task<> AddPasskeyModel::runCreate(QString name)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    if (!failure) {
-        Q_EMIT closeRequested();
-        co_return;
-    }
-    setBusy(false);
-    // None for a cancelled platform prompt.
-    setError(stepUpErrorText(failure).value_or(QString()));
+    if (self)
+        finish(failure);
 }
 
 } // namespace korvo

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
 #include <functional>
 
 namespace korvo {
@@ -46,6 +47,9 @@ protected:
     void setError(QString error);
     [[nodiscard]] SecurityOverviewNotifier &notifier() const;
     [[nodiscard]] QDateTime now() const;
+    // The end of a sheet's action: closes the sheet after a success, else
+    // leaves busy and shows the failure's sentence (none for a cancelled prompt).
+    void finish(const std::exception_ptr &failure);
 
 private:
     bool m_busy = false;

@@ -20,35 +20,7 @@ namespace {
 const QString kErrorKey = u"security-error"_s;
 const QString kLoadingKey = u"security-loading"_s;
 
-std::optional<QString> refusalOf(const AppException &failure)
-{
-    if (dynamic_cast<const ActingReadOnlyException *>(&failure))
-        return failure.message();
-    if (const auto *auth = dynamic_cast<const AuthException *>(&failure);
-        auth && auth->reason() == AuthFailureReason::actingReadOnly)
-        return failure.message();
-    return std::nullopt;
-}
-
 } // namespace
-
-std::optional<QString> viewAsRefusalMessage(std::exception_ptr failure)
-{
-    if (!failure)
-        return std::nullopt;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AppException &app) {
-        return refusalOf(app);
-    } catch (const StepUpException &stepUp) {
-        // The security client wraps every HTTP failure, the backend's view-as
-        // refusal included.
-        if (stepUp.cause())
-            return refusalOf(*stepUp.cause());
-    } catch (...) {
-    }
-    return std::nullopt;
-}
 
 int platformIcon(const QString &platformWire)
 {

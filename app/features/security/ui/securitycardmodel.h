@@ -87,12 +87,7 @@ private:
     TimerHandle m_timeTimer;
 };
 
-// The view-as refusal's own message when `failure` is one (also when a
-// client wrapped it); none for any other failure.
-[[nodiscard]] std::optional<QString> viewAsRefusalMessage(std::exception_ptr failure);
-
-// The icon of a device platform; the general device glyph when the icon font
-// lacks the platform's own.
+// The icon of a device platform.
 [[nodiscard]] int platformIcon(const QString &platformWire);
 
 } // namespace korvo

@@ -18,6 +18,8 @@
 
 namespace korvo {
 
+class PasskeyBridge;
+
 class TolvanStepUpClient {
 public:
     explicit TolvanStepUpClient(std::shared_ptr<HttpClient> http);
@@ -46,5 +48,12 @@ private:
 QCoro::Task<StepUpVerified> submitRidingBusy(std::shared_ptr<TolvanStepUpClient> client, QString challengeId,
                                              std::function<QCoro::Task<StepUpVerified>()> submit,
                                              TimerFactory &timers = defaultTimerFactory());
+
+// Completes a challenge with this device's passkey: the bridge's assertion for
+// `options`, submitted through submitRidingBusy. The bridge's failures (a
+// cancelled prompt included) pass through.
+QCoro::Task<StepUpVerified> verifyWithPasskey(std::shared_ptr<TolvanStepUpClient> client,
+                                              std::shared_ptr<PasskeyBridge> bridge, QString challengeId,
+                                              QJsonObject options, TimerFactory &timers = defaultTimerFactory());
 
 } // namespace korvo

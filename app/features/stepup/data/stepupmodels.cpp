@@ -1,7 +1,9 @@
 #include "features/stepup/data/stepupmodels.h"
 
+#include "core/network/jsontext.h"
+#include "features/stepup/data/stepupjson.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -13,45 +15,6 @@ namespace korvo {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A text field that is empty when absent: the text form of whatever stands there.
-QString textForm(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? u"true"_s : u"false"_s;
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-            return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 17);
-    }
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return {};
-}
-
-std::optional<QString> optionalText(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    return std::nullopt;
-}
-
-std::optional<QJsonObject> optionalObject(const QJsonValue &value)
-{
-    if (value.isObject())
-        return value.toObject();
-    return std::nullopt;
-}
 
 // A number truncated toward zero and held in an int; none for anything else.
 std::optional<qint64> wholeNumber(const QJsonValue &value)
@@ -72,6 +35,43 @@ int clampToInt(qint64 n)
 }
 
 } // namespace
+
+QString jsonTextForm(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? u"true"_s : u"false"_s;
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 17);
+    }
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        return QString::fromUtf8(compactJson(value));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return {};
+}
+
+std::optional<QString> jsonOptionalText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> jsonOptionalObject(const QJsonValue &value)
+{
+    if (value.isObject())
+        return value.toObject();
+    return std::nullopt;
+}
 
 QString stepUpRungWireName(StepUpRung rung)
 {
@@ -104,7 +104,7 @@ std::optional<StepUpRung> stepUpRungFromWire(const QJsonValue &value)
 
 StepUpApprovalDevice StepUpApprovalDevice::fromJson(const QJsonObject &json)
 {
-    return {textForm(json.value(u"label"_s))};
+    return {jsonTextForm(json.value(u"label"_s))};
 }
 
 bool StepUpRungs::passkeyOffered() const
@@ -122,7 +122,7 @@ StepUpRungs StepUpRungs::fromJson(const QJsonObject &json)
     StepUpRungs rungs;
     const QJsonValue passkey = json.value(u"passkey"_s);
     if (passkey.isObject())
-        rungs.passkeyOptions = optionalObject(passkey.toObject().value(u"options"_s));
+        rungs.passkeyOptions = jsonOptionalObject(passkey.toObject().value(u"options"_s));
 
     const QJsonValue push = json.value(u"push"_s);
     if (push.isObject()) {
@@ -139,14 +139,14 @@ StepUpRungs StepUpRungs::fromJson(const QJsonObject &json)
     const QJsonValue sms = json.value(u"sms"_s);
     if (sms.isObject()) {
         const QJsonObject object = sms.toObject();
-        rungs.smsAvailable = object.value(u"available"_s) == QJsonValue(true);
-        rungs.smsMasked = optionalText(object.value(u"masked"_s));
+        rungs.smsAvailable = jsonIsTrue(object.value(u"available"_s));
+        rungs.smsMasked = jsonOptionalText(object.value(u"masked"_s));
     }
 
     const QJsonValue email = json.value(u"email"_s);
     if (email.isObject()) {
         rungs.emailOffered = true;
-        rungs.emailMasked = optionalText(email.toObject().value(u"masked"_s));
+        rungs.emailMasked = jsonOptionalText(email.toObject().value(u"masked"_s));
     }
     return rungs;
 }
@@ -154,8 +154,8 @@ StepUpRungs StepUpRungs::fromJson(const QJsonObject &json)
 StepUpChallenge StepUpChallenge::fromJson(const QJsonObject &json)
 {
     StepUpChallenge challenge;
-    challenge.challengeId = textForm(json.value(u"challenge_id"_s));
-    challenge.runId = optionalText(json.value(u"run_id"_s));
+    challenge.challengeId = jsonTextForm(json.value(u"challenge_id"_s));
+    challenge.runId = jsonOptionalText(json.value(u"run_id"_s));
     const QJsonValue rungs = json.value(u"rungs"_s);
     if (rungs.isObject())
         challenge.rungs = StepUpRungs::fromJson(rungs.toObject());
@@ -169,14 +169,14 @@ bool StepUpInfo::isExpired() const { return status == u"expired"_s; }
 StepUpInfo StepUpInfo::fromJson(const QJsonObject &json)
 {
     StepUpInfo info;
-    info.status = textForm(json.value(u"status"_s));
-    info.client = optionalText(json.value(u"client"_s));
+    info.status = jsonTextForm(json.value(u"status"_s));
+    info.client = jsonOptionalText(json.value(u"client"_s));
 
     const QJsonValue command = json.value(u"command"_s);
     if (command.isObject()) {
         const QJsonObject object = command.toObject();
-        info.label = optionalText(object.value(u"label"_s));
-        info.description = optionalText(object.value(u"description"_s));
+        info.label = jsonOptionalText(object.value(u"label"_s));
+        info.description = jsonOptionalText(object.value(u"description"_s));
         const QJsonValue steps = object.value(u"steps"_s);
         if (steps.isArray()) {
             for (const QJsonValue &step : steps.toArray())
@@ -187,9 +187,9 @@ StepUpInfo StepUpInfo::fromJson(const QJsonObject &json)
     const QJsonValue from = json.value(u"requested_from"_s);
     if (from.isObject()) {
         const QJsonObject object = from.toObject();
-        info.deviceLabel = optionalText(object.value(u"device_label"_s));
-        info.platform = optionalText(object.value(u"platform"_s));
-        info.ipMasked = optionalText(object.value(u"ip_masked"_s));
+        info.deviceLabel = jsonOptionalText(object.value(u"device_label"_s));
+        info.platform = jsonOptionalText(object.value(u"platform"_s));
+        info.ipMasked = jsonOptionalText(object.value(u"ip_masked"_s));
     }
 
     info.expiresAt = parseStepUpUtc(json.value(u"expires_at"_s));
@@ -204,7 +204,7 @@ StepUpInfo StepUpInfo::fromJson(const QJsonObject &json)
             passkey = rungs.isObject() ? rungs.toObject().value(u"passkey"_s) : QJsonValue();
         }
         if (passkey.isObject())
-            info.passkeyOptions = optionalObject(passkey.toObject().value(u"options"_s));
+            info.passkeyOptions = jsonOptionalObject(passkey.toObject().value(u"options"_s));
     }
     return info;
 }
@@ -215,22 +215,22 @@ bool StepUpStatus::isExpired() const { return status == u"expired"_s; }
 
 StepUpStatus StepUpStatus::fromJson(const QJsonObject &json)
 {
-    return {textForm(json.value(u"status"_s)), stepUpRungFromWire(json.value(u"verified_rung"_s)),
-            optionalText(json.value(u"run_id"_s))};
+    return {jsonTextForm(json.value(u"status"_s)), stepUpRungFromWire(json.value(u"verified_rung"_s)),
+            jsonOptionalText(json.value(u"run_id"_s))};
 }
 
 bool StepUpVerified::isVerified() const { return status == u"verified"_s; }
 
 StepUpVerified StepUpVerified::fromJson(const QJsonObject &json)
 {
-    return {textForm(json.value(u"status"_s)), optionalText(json.value(u"run_id"_s))};
+    return {jsonTextForm(json.value(u"status"_s)), jsonOptionalText(json.value(u"run_id"_s))};
 }
 
 StepUpCodeSent StepUpCodeSent::fromJson(const QJsonObject &json)
 {
     StepUpCodeSent sent;
-    sent.sent = json.value(u"sent"_s) == QJsonValue(true);
-    sent.masked = textForm(json.value(u"masked"_s));
+    sent.sent = jsonIsTrue(json.value(u"sent"_s));
+    sent.masked = jsonTextForm(json.value(u"masked"_s));
     if (const auto seconds = wholeNumber(json.value(u"resend_after_s"_s)))
         sent.resendAfter = std::chrono::seconds(*seconds);
     return sent;
@@ -271,13 +271,13 @@ std::optional<QDateTime> parseStepUpUtc(const QJsonValue &value)
 QString stepUpStepLine(const QJsonValue &step)
 {
     if (!step.isObject())
-        return textForm(step);
+        return jsonTextForm(step);
     const QJsonObject object = step.toObject();
-    const QString label = textForm(object.value(u"label"_s)).trimmed();
-    const QString device = textForm(object.value(u"device_name"_s)).trimmed();
-    const QString kind = textForm(object.value(u"kind"_s)).trimmed();
+    const QString label = jsonTextForm(object.value(u"label"_s)).trimmed();
+    const QString device = jsonTextForm(object.value(u"device_name"_s)).trimmed();
+    const QString kind = jsonTextForm(object.value(u"kind"_s)).trimmed();
     const auto n = wholeNumber(object.value(u"n"_s));
-    const QString mode = textForm(object.value(u"mode"_s)).trimmed().toUpper();
+    const QString mode = jsonTextForm(object.value(u"mode"_s)).trimmed().toUpper();
 
     QStringList whatParts;
     for (const QString &part : {device, kind, n ? QString::number(*n) : QString()}) {

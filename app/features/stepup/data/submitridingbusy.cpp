@@ -1,5 +1,7 @@
 #include "features/stepup/data/stepupclient.h"
 
+#include "core/passkeys/passkeybridge.h"
+
 namespace korvo {
 using namespace Qt::StringLiterals;
 
@@ -52,6 +54,19 @@ QCoro::Task<StepUpVerified> submitRidingBusy(std::shared_ptr<TolvanStepUpClient>
     }
     StepUpVerified again = co_await submit();
     co_return again;
+}
+
+QCoro::Task<StepUpVerified> verifyWithPasskey(std::shared_ptr<TolvanStepUpClient> client,
+                                              std::shared_ptr<PasskeyBridge> bridge, QString challengeId,
+                                              QJsonObject options, TimerFactory &timers)
+{
+    QCoro::Task<QJsonObject> prompt = bridge->authenticate(std::move(options));
+    const QJsonObject credential = co_await std::move(prompt);
+    QCoro::Task<StepUpVerified> submit = submitRidingBusy(
+        client, challengeId, [client, challengeId, credential] { return client->passkey(challengeId, credential); },
+        timers);
+    StepUpVerified verified = co_await std::move(submit);
+    co_return verified;
 }
 
 } // namespace korvo

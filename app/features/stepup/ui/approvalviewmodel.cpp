@@ -212,10 +212,7 @@ QCoro::Task<> ApprovalViewModel::runApprove(QJsonObject options)
     std::exception_ptr failure;
     bool cancelled = false;
     try {
-        QCoro::Task<QJsonObject> prompt = bridge->authenticate(options);
-        const QJsonObject credential = co_await std::move(prompt);
-        QCoro::Task<StepUpVerified> task = submitRidingBusy(
-            client, id, [client, id, credential] { return client->passkey(id, credential); }, defaultTimerFactory());
+        QCoro::Task<StepUpVerified> task = verifyWithPasskey(client, bridge, id, options);
         verified = co_await std::move(task);
     } catch (const PasskeyCancelledException &) {
         cancelled = true;

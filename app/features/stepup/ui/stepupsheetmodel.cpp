@@ -10,7 +10,6 @@
 #include "features/stepup/ui/stepupviewrules.h"
 #include "features/stepup/ui/stepupviewtexts.h"
 
-#include <QJSValue>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -325,10 +324,7 @@ QCoro::Task<> StepUpSheetModel::passkey()
     std::exception_ptr failure;
     bool cancelled = false;
     try {
-        QCoro::Task<QJsonObject> prompt = bridge->authenticate(options);
-        const QJsonObject credential = co_await std::move(prompt);
-        QCoro::Task<StepUpVerified> task = submitRidingBusy(
-            c, id, [c, id, credential] { return c->passkey(id, credential); }, defaultTimerFactory());
+        QCoro::Task<StepUpVerified> task = verifyWithPasskey(c, bridge, id, options);
         verified = co_await std::move(task);
     } catch (const PasskeyCancelledException &) {
         cancelled = true;
@@ -475,12 +471,9 @@ std::optional<StepUpResult> StepUpSheetModel::resultFromVariant(const std::optio
 {
     if (!value)
         return std::nullopt;
-    // Through QML the map may arrive as a script value.
-    const QVariant plain =
-        value->metaType() == QMetaType::fromType<QJSValue>() ? value->value<QJSValue>().toVariant() : *value;
-    if (plain.typeId() != QMetaType::QVariantMap)
+    if (value->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const QVariantMap map = plain.toMap();
+    const QVariantMap map = value->toMap();
     if (!map.contains(u"challengeId"_s))
         return std::nullopt;
     StepUpResult result{map.value(u"challengeId"_s).toString(), std::nullopt};
