@@ -1,22 +1,33 @@
-# korvo_add_gtest(NAME <name> SOURCES ... LIBS ... [GUI] [KEYCHAIN])
-#   GUI:      runs under the offscreen platform
-#   KEYCHAIN: runs inside a private D-Bus session with an unlocked keyring
+include(GoogleTest)
+
+# Every test links the same Qt modules, so one precompiled header fits all.
+set(KORVO_TEST_QT_LIBS Qt6::Test Qt6::Widgets Qt6::Quick Qt6::Network QCoro6::Core QCoro6::Network)
+
+# korvo_add_gtest(NAME <name> SOURCES ... LIBS ... [GUI] [SESSION_BUS])
+#   One test executable per source area; ctest finds its cases itself.
+#   GUI:         a QApplication under the offscreen platform
+#   SESSION_BUS: every case runs inside a private D-Bus session with an
+#                unlocked throwaway keyring (testing/with-keyring.sh)
 function(korvo_add_gtest)
-  cmake_parse_arguments(T "GUI;KEYCHAIN" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;SESSION_BUS" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_GUI)
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} korvo_testmain_gui GTest::gtest GTest::gmock)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} korvo_testmain_gui)
   else()
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} korvo_testmain GTest::gtest GTest::gmock)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} korvo_testmain)
   endif()
-  if(T_KEYCHAIN)
-    add_test(NAME ${T_NAME} COMMAND ${CMAKE_SOURCE_DIR}/testing/with-keyring.sh $<TARGET_FILE:${T_NAME}>)
-  else()
-    add_test(NAME ${T_NAME} COMMAND $<TARGET_FILE:${T_NAME}>)
-  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${KORVO_TEST_QT_LIBS} GTest::gtest GTest::gmock korvo_build_settings)
+  korvo_use_pch(${T_NAME} TEST)
   set(env "KORVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  if(T_SESSION_BUS)
+    # Discovery and every case run through the wrapper.
+    set_target_properties(${T_NAME} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/testing/with-keyring.sh)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()

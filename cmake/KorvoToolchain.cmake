@@ -1,7 +1,13 @@
 # Compiler launcher, linker and warnings shared by every target.
+# Compiler cache: paths relative to the checkout, so another clone in another
+# folder hits too; the precompiled headers need the sloppiness that ccache
+# documents for them.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+    env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${CCACHE_PROGRAM})
 endif()
 
 find_program(MOLD_PROGRAM mold)
@@ -11,6 +17,23 @@ endif()
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+endif()
+
+# Debug information: function names and line tables, enough for a crash
+# trace; the full form (locals, types) on request.
+option(KORVO_FULL_DEBUG_INFO "Full debug information in RelWithDebInfo builds" OFF)
+if(NOT KORVO_FULL_DEBUG_INFO)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+endif()
+
+# Unity builds: each target compiles its sources in batches.
+option(KORVO_UNITY_BUILD "Compile each target's sources in batches" ON)
+if(KORVO_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+  # GCC warns about types from an anonymous namespace inside coroutine frames
+  # unless the source is the main file, which in a batch it is not.
+  add_compile_options(-Wno-subobject-linkage)
 endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-gnu-zero-variadic-macro-arguments)

@@ -72,3 +72,5 @@ void HostWindow::HandleClosed()
 }
 
 } // namespace korvo::host
+
+#include "moc_hostwindow.cpp"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the dev configuration, starts the dev
-# backend and opens the app; the backend stops when the app exits.
+# Installs what is missing, builds the dev configuration (bin-dev/: the
+# program with the dev backend's settings), starts the dev backend and opens
+# the app; the backend stops when the app exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -9,12 +10,10 @@ root=$(pwd)
 ./scripts/setup.sh
 devdir="${XDG_DATA_HOME:-$HOME/.local/share}/korvo-dev"
 
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
-build="$root/build-dev"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_DEV_BUILD=ON >/dev/null
-cmake --build "$build" --target korvo app korvo-devserver
-command -v xdg-mime >/dev/null && host/plugins/deeplinks/register-desktop-entry.sh "$build/bin/korvo.desktop" || true
+build="$root/build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target korvo app_dev korvo-devserver
+command -v xdg-mime >/dev/null && host/plugins/deeplinks/register-desktop-entry.sh "$build/bin-dev/korvo.desktop" || true
 
 for port in 8443 8444 8445; do
   if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
@@ -48,7 +47,7 @@ echo "Your own account (a manager at north-basin): $(sed -n 's/^email=//p' "$dev
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display found; starting the app on a virtual one (xvfb-run)"
-  xvfb-run -a "$build/bin/korvo" "$@"
+  xvfb-run -a "$build/bin-dev/korvo" "$@"
 else
-  "$build/bin/korvo" "$@"
+  "$build/bin-dev/korvo" "$@"
 fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test, the
+# end-to-end sign-in of the dev configuration (bin-dev/) under Xvfb included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -7,27 +8,33 @@ start=$(date +%s)
 
 ./scripts/setup.sh
 
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
 build="$root/build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# What this build costs: the CPU seconds of the steps it ran (the rows that
+# .ninja_log gains) and the compiler cache's hit rate over them.
+log_rows=$(cat "$build/.ninja_log" 2>/dev/null | wc -l)
+ccache_before=$(ccache --print-stats 2>/dev/null || true)
 built=$(date +%s)
 cmake --build "$build"
 built=$(( $(date +%s) - built ))
+cpu=$(tail -n +"$(( log_rows + 1 ))" "$build/.ninja_log" | awk -F '\t' '!/^#/ && !seen[$1 "|" $2 "|" $5]++ { t += ($2 - $1) / 1000 } END { printf "%.0f", t }')
+hits=$( { echo "$ccache_before" | sed 's/^/before\t/'; ccache --print-stats 2>/dev/null | sed 's/^/after\t/'; } | awk -F '\t' '
+  $2 ~ /^(direct_cache_hit|preprocessed_cache_hit)$/ { h[$1] += $3 }
+  $2 == "cache_miss" { m[$1] += $3 }
+  END { hit = h["after"] - h["before"]; miss = m["after"] - m["before"]
+        if (hit + miss > 0) printf "%d of %d compilations (%.0f%%)", hit, hit + miss, 100 * hit / (hit + miss)
+        else printf "no compilations" }')
 
 tested=$(date +%s)
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE e2e || status=$?
 tested=$(( $(date +%s) - tested ))
 
-# The end-to-end sign-in runs the dev configuration (app, dev backend) under
-# Xvfb; most of it comes from the compiler cache of the build above.
+# The end-to-end sign-in: the dev configuration (app, dev backend) under Xvfb.
 e2e=$(date +%s)
-dev="$root/build-dev"
-cmake -S . -B "$dev" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_DEV_BUILD=ON >/dev/null
-cmake --build "$dev" --target korvo app korvo-devserver
-ctest --test-dir "$dev" --output-on-failure -R signin_e2e || status=$?
+ctest --test-dir "$build" --output-on-failure -L e2e || status=$?
 e2e=$(( $(date +%s) - e2e ))
 
-echo "build: ${built}s, tests: ${tested}s, end to end: ${e2e}s, total: $(( $(date +%s) - start ))s"
+echo "build: ${built}s (${cpu} CPU s; compiler cache hits: ${hits}), tests: ${tested}s, end to end: ${e2e}s, total: $(( $(date +%s) - start ))s"
 exit $status

@@ -188,3 +188,5 @@ void AppRouter::finish()
 }
 
 } // namespace korvo::routing
+
+#include "moc_approuter.cpp"

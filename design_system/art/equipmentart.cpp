@@ -112,3 +112,5 @@ QString EquipmentOrnaments::assetPath(EquipmentType type)
 }
 
 } // namespace korvo::ds
+
+#include "moc_equipmentart.cpp"

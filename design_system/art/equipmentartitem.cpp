@@ -47,3 +47,5 @@ void EquipmentArtItem::paint(QPainter *painter)
 }
 
 } // namespace korvo::ds
+
+#include "moc_equipmentartitem.cpp"

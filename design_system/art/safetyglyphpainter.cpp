@@ -89,3 +89,5 @@ void SafetyGlyphPainter::paint(QPainter *painter)
 }
 
 } // namespace korvo::ds
+
+#include "moc_safetyglyphpainter.cpp"

@@ -53,3 +53,5 @@ SafetyGlyphLook SafetyGlyphs::look(SafetySeverity severity, bool filled, const s
 }
 
 } // namespace korvo::ds
+
+#include "moc_safetyglyphs.cpp"

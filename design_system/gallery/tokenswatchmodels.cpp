@@ -115,3 +115,5 @@ QHash<int, QByteArray> TypeRampModel::roleNames() const
 }
 
 } // namespace korvo::ds
+
+#include "moc_tokenswatchmodels.cpp"

@@ -45,3 +45,5 @@ QString IconFont::text(IconNs::Icon icon)
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvoicons.cpp"

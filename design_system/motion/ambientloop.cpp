@@ -106,3 +106,5 @@ void AmbientLoop::updateRunning()
 }
 
 } // namespace korvo::ds
+
+#include "moc_ambientloop.cpp"

@@ -143,3 +143,5 @@ void AmbientMotionLedger::applyGrants()
 }
 
 } // namespace korvo::ds
+
+#include "moc_ambientmotionledger.cpp"

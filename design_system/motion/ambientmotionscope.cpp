@@ -48,3 +48,5 @@ void AmbientMotionScope::itemChange(ItemChange change, const ItemChangeData &val
 }
 
 } // namespace korvo::ds
+
+#include "moc_ambientmotionscope.cpp"

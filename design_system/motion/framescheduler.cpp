@@ -69,3 +69,5 @@ void WindowFrameScheduler::frameEnded()
 }
 
 } // namespace korvo::ds
+
+#include "moc_framescheduler.cpp"

@@ -90,3 +90,5 @@ KorvoMotionSettings *KorvoMotionSettings::create(QQmlEngine *engine, QJSEngine *
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvomotionsettings.cpp"

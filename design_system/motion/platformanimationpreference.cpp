@@ -48,6 +48,9 @@ void PlatformAnimationPreference::start()
         settle();
         return;
     }
+    // The slot's QDBusVariant must be a known type when it is connected, or
+    // Qt D-Bus drops every SettingChanged of this connection (Qt 6.4).
+    qRegisterMetaType<QDBusVariant>();
     m_bus.connect(portalService, portalPath, settingsInterface, u"SettingChanged"_s, this,
                   SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, u"Read"_s);
@@ -100,3 +103,5 @@ void PlatformAnimationPreference::settle()
 }
 
 } // namespace korvo::ds
+
+#include "moc_platformanimationpreference.cpp"

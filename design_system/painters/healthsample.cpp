@@ -17,3 +17,5 @@ int healthRank(HealthSampleLevel level)
 }
 
 } // namespace korvo::ds
+
+#include "moc_healthsample.cpp"

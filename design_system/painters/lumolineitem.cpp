@@ -15,3 +15,5 @@ void LumoLineItem::paint(QPainter *painter)
 }
 
 } // namespace korvo::ds
+
+#include "moc_lumolineitem.cpp"

@@ -22,3 +22,5 @@ void LumoTraceItem::paint(QPainter *painter)
 }
 
 } // namespace korvo::ds
+
+#include "moc_lumotraceitem.cpp"

@@ -148,3 +148,5 @@ FernloEffects flEffects(const QObject *context) { return flEffects(themeOf(conte
 FernloDataViz flDataViz(const QObject *context) { return flDataViz(themeOf(context)); }
 
 } // namespace korvo::ds
+
+#include "moc_fernlo.cpp"

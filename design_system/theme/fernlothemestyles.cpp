@@ -33,3 +33,5 @@ FernloBottomSheetStyle FernloBottomSheetStyle::lerp(const FernloBottomSheetStyle
 }
 
 } // namespace korvo::ds
+
+#include "moc_fernlothemestyles.cpp"

@@ -12,3 +12,5 @@ KorvoFormFactor formFactorFor(double width)
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvoformfactor.cpp"

@@ -197,3 +197,5 @@ FernloColors FernloColors::lerp(const FernloColors &o, double t) const
 }
 
 } // namespace korvo::ds
+
+#include "moc_fernlocolors.cpp"

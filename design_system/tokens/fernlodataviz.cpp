@@ -39,3 +39,5 @@ FernloDataViz FernloDataViz::lerp(const FernloDataViz &o, double t) const
 }
 
 } // namespace korvo::ds
+
+#include "moc_fernlodataviz.cpp"

@@ -44,3 +44,5 @@ FernloElevation FernloElevation::lerp(const FernloElevation &o, double t) const
 }
 
 } // namespace korvo::ds
+
+#include "moc_fernloelevation.cpp"

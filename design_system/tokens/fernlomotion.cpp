@@ -14,3 +14,5 @@ const FernloMotion &FernloMotion::lerp(const FernloMotion &other, double t) cons
 }
 
 } // namespace korvo::ds
+
+#include "moc_fernlomotion.cpp"

@@ -57,3 +57,5 @@ FernloSpacing FernloSpacing::lerp(const FernloSpacing &o, double t) const
 }
 
 } // namespace korvo::ds
+
+#include "moc_fernlospacing.cpp"

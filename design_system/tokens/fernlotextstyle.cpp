@@ -68,3 +68,5 @@ FernloTextStyle FernloTextStyle::lerp(const FernloTextStyle &o, double t) const
 }
 
 } // namespace korvo::ds
+
+#include "moc_fernlotextstyle.cpp"

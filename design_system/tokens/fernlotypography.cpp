@@ -90,3 +90,5 @@ FernloTypography FernloTypography::lerp(const FernloTypography &o, double t) con
 }
 
 } // namespace korvo::ds
+
+#include "moc_fernlotypography.cpp"

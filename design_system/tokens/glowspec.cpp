@@ -28,3 +28,5 @@ GlowSpec GlowSpec::scaled(double factor) const
 }
 
 } // namespace korvo::ds
+
+#include "moc_glowspec.cpp"

@@ -19,7 +19,7 @@ using testing::ScriptedResponse;
 
 namespace {
 
-QByteArray methodName(QHttpServerRequest::Method method)
+QByteArray requestMethodName(QHttpServerRequest::Method method)
 {
     switch (method) {
     case QHttpServerRequest::Method::Get:
@@ -34,7 +34,7 @@ QByteArray methodName(QHttpServerRequest::Method method)
 RecordedRequest recorded(const QHttpServerRequest &request)
 {
     RecordedRequest out;
-    out.method = methodName(request.method());
+    out.method = requestMethodName(request.method());
     out.path = request.url().path();
     out.rawPath = request.url().path(QUrl::FullyEncoded).toLatin1();
     out.query = request.query();
@@ -163,3 +163,5 @@ void IdentityServer::missingHandler(const QHttpServerRequest &request, QTcpSocke
 }
 
 } // namespace korvo::dev
+
+#include "moc_identityserver.cpp"

@@ -342,3 +342,5 @@ void FakeHttpServer::answer(QTcpSocket *socket, const RecordedRequest &request, 
 }
 
 } // namespace korvo::testing
+
+#include "moc_fakehttpserver.cpp"

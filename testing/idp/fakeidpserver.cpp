@@ -103,3 +103,5 @@ void FakeIdpServer::missingHandler(const QHttpServerRequest &request, QTcpSocket
 }
 
 } // namespace korvo::testing
+
+#include "moc_fakeidpserver.cpp"

@@ -22,6 +22,11 @@ int main(int argc, char **argv)
         QDir().mkpath(dir);
         qputenv(var, dir.toLocal8Bit());
     }
+#ifdef KORVO_TEST_GUI
+    // ctest lists the cases at build time, without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     TestApp app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

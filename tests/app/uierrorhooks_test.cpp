@@ -11,18 +11,16 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_AppPlugin)
 
 using namespace korvo;
 
 namespace {
-struct Recorder final : ErrorReporter {
+struct HookRecorder final : ErrorReporter {
     QStringList contexts;
     QStringList messages;
-    Recorder() { installErrorReporter(this); }
-    ~Recorder() override { installErrorReporter(nullptr); }
+    HookRecorder() { installErrorReporter(this); }
+    ~HookRecorder() override { installErrorReporter(nullptr); }
     void report(std::exception_ptr e, const QString &context, const std::optional<StackTrace> &) override
     {
         contexts.append(context);
@@ -40,7 +38,7 @@ struct Forward final : channel::BinaryMessenger {
 
 TEST(UiErrorHooks, ErrorWhileAScreenBuildsIsReportedOnceWithTheQmlLabel)
 {
-    Recorder recorder;
+    HookRecorder recorder;
     QQmlEngine engine;
     installUiErrorHooks(engine);
     QQmlComponent component(&engine);
@@ -53,7 +51,7 @@ TEST(UiErrorHooks, ErrorWhileAScreenBuildsIsReportedOnceWithTheQmlLabel)
 
 TEST(UiErrorHooks, ExceptionFromAHostMessageHandlerIsReportedAsPlatform)
 {
-    Recorder recorder;
+    HookRecorder recorder;
     channel::ChannelHub hub;
     GuardedMessenger app(std::make_unique<Forward>(hub.appSide()));
     app.setHandler("korvo/wns/events", [](channel::Bytes, channel::BinaryMessenger::Reply) {
@@ -66,7 +64,7 @@ TEST(UiErrorHooks, ExceptionFromAHostMessageHandlerIsReportedAsPlatform)
 
 TEST(StartupFailure, AFailedStartShowsTheFailureScreenAndIsReported)
 {
-    Recorder recorder;
+    HookRecorder recorder;
     QTemporaryDir dir;
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));

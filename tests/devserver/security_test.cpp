@@ -30,7 +30,7 @@ using korvo::testing::spinUntil;
 
 namespace {
 
-struct Answer {
+struct SecurityAnswer {
     int status = 0;
     QJsonObject body;
 };
@@ -74,7 +74,7 @@ protected:
         return answer.body[u"AuthenticationResult"_s][u"IdToken"_s].toString().toLatin1();
     }
 
-    Answer send(const QByteArray &method, const QString &rawPath, QList<std::pair<QByteArray, QByteArray>> headers = {},
+    SecurityAnswer send(const QByteArray &method, const QString &rawPath, QList<std::pair<QByteArray, QByteArray>> headers = {},
                 const QByteArray &body = {})
     {
         QNetworkRequest request(QUrl(u"https://127.0.0.1:%1%2"_s.arg(port).arg(rawPath), QUrl::StrictMode));
@@ -88,11 +88,11 @@ protected:
         return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                 QJsonDocument::fromJson(reply->readAll()).object()};
     }
-    Answer signedIn(const QByteArray &method, const QString &rawPath, const QByteArray &body = {})
+    SecurityAnswer signedIn(const QByteArray &method, const QString &rawPath, const QByteArray &body = {})
     {
         return send(method, rawPath, {{"Authorization", "Bearer " + token}, {"X-Device-Id", "dev-test"}}, body);
     }
-    Answer devCall(const QString &rawPath, const QByteArray &tokenHeader)
+    SecurityAnswer devCall(const QString &rawPath, const QByteArray &tokenHeader)
     {
         return send("POST", rawPath, {{"X-Dev-Token", tokenHeader}});
     }
@@ -119,7 +119,7 @@ TEST_F(DevBackendSecurity, TheRoutesNeedASignedInTokenAndServeThatUsersSettings)
     EXPECT_EQ(send("POST", u"/stepup/x/code/send"_s, {{"Authorization", "Bearer nonsense"}}).status, 401);
 
     token = idToken();
-    const Answer overview = signedIn("GET", u"/me/security"_s);
+    const SecurityAnswer overview = signedIn("GET", u"/me/security"_s);
     ASSERT_EQ(overview.status, 200);
     EXPECT_EQ(overview.body[u"email"_s][u"masked"_s], u"d•••@demo.fernlo.example"_s);
     EXPECT_EQ(overview.body[u"approval_devices"_s][0][u"this_device"_s], true);
@@ -148,19 +148,19 @@ TEST_F(DevBackendSecurity, CodesArePrintedAndTheDevRoutesAnswerAsTheOtherDevice)
     EXPECT_EQ(devCall(u"/dev/stepup/%1/approve"_s.arg(id), {}).status, 403);
     EXPECT_EQ(devCall(u"/dev/stepup/%1/approve"_s.arg(id), QByteArray(devToken).replace(0, 1, "x")).status, 403);
     EXPECT_EQ(devCall(u"/dev/stepup/%1/approve"_s.arg(id), devToken).body[u"status"_s], u"verified"_s);
-    const Answer status = signedIn("GET", u"/stepup/%1/status"_s.arg(id));
+    const SecurityAnswer status = signedIn("GET", u"/stepup/%1/status"_s.arg(id));
     EXPECT_EQ(status.body[u"status"_s], u"verified"_s);
     EXPECT_EQ(status.body[u"verified_rung"_s], u"push"_s);
     EXPECT_EQ(devCall(u"/dev/stepup/%1/deny"_s.arg(id), devToken).status, 409);
     EXPECT_EQ(devCall(u"/dev/stepup/nope/deny"_s, devToken).status, 404);
 
     // A command waiting for approval, as the approval screen reads it.
-    const Answer made = devCall(u"/dev/stepup/command-request"_s, devToken);
+    const SecurityAnswer made = devCall(u"/dev/stepup/command-request"_s, devToken);
     ASSERT_EQ(made.status, 201);
     const QString command = made.body[u"challenge_id"_s].toString();
     EXPECT_EQ(made.body[u"location"_s], u"/approve/"_s + command);
     EXPECT_TRUE(printed.contains(u"command step-up for %1: start the app with KORVO_DEV_OPEN=/approve/%2 to answer it"_s.arg(demo.email, command)));
-    const Answer info = signedIn("GET", u"/stepup/"_s + command);
+    const SecurityAnswer info = signedIn("GET", u"/stepup/"_s + command);
     EXPECT_EQ(info.body[u"client"_s], u"north-basin"_s);
     EXPECT_EQ(info.body[u"command"_s][u"label"_s], u"Start transfer pump P2"_s);
     EXPECT_EQ(info.body[u"requested_from"_s][u"device_label"_s], u"Pixel 8"_s);

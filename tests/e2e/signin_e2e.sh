@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end sign-in on a virtual display, against the dev backend.
+# End-to-end sign-in on a virtual display, against the dev backend: the
+# dev configuration of the program (bin-dev/) and korvo-devserver.
 #
 #   signin_e2e.sh <build-dir> [screenshot-dir]
 #
@@ -30,7 +31,7 @@ if [ "${1:-}" != --inside ]; then
     for tool in xvfb-run xdotool import dbus-run-session gnome-keyring-daemon timeout openssl; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
-    for program in "$build/bin/korvo" "$build/bin/korvo-devserver" "$build/bin/data/app.so"; do
+    for program in "$build/bin-dev/korvo" "$build/bin/korvo-devserver" "$build/bin-dev/data/app.so"; do
         [ -e "$program" ] || missing+=("$program")
     done
     if [ ${#missing[@]} -ne 0 ]; then
@@ -201,7 +202,7 @@ type_stdin() {
 
 start_app() {
     local log="$shots/$1.log"
-    "$build/bin/korvo" >"$log" 2>&1 &
+    "$build/bin-dev/korvo" >"$log" 2>&1 &
     app=$!
 }
 

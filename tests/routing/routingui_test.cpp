@@ -17,9 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace korvo::routing;

@@ -16,3 +16,5 @@ ConnectivityError::ConnectivityError(const QString &message)
 }
 
 } // namespace korvo
+
+#include "moc_connectivityservice.cpp"

@@ -70,3 +70,5 @@ QList<ConnectivityResult> QtConnectivityService::current() const
 }
 
 } // namespace korvo
+
+#include "moc_qtconnectivityservice.cpp"

@@ -1,7 +1,7 @@
 #include "core/deeplinks/deeplinkresolver.h"
 
 #include "core/config/grafanaconfig.h"
-#include "core/deeplinks/deeplinksettings.h"
+#include "core/config/buildsettings.h"
 
 #include <QStringList>
 

@@ -39,3 +39,5 @@ AppearanceMode appearanceModeFromName(const std::optional<QString> &name)
 }
 
 } // namespace korvo
+
+#include "moc_appearancesignals.cpp"

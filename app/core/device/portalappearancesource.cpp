@@ -40,6 +40,9 @@ PortalAppearanceSource::PortalAppearanceSource(QDBusConnection bus, int timeoutM
 {
     if (!m_bus.isConnected())
         return;
+    // The slot's QDBusVariant must be a known type when it is connected, or
+    // Qt D-Bus drops every SettingChanged of this connection (Qt 6.4).
+    qRegisterMetaType<QDBusVariant>();
     // Listen first, so a change during the first read is not missed.
     m_bus.connect(portalService, portalPath, settingsInterface, u"SettingChanged"_s, this,
                   SLOT(onSettingChanged(QString, QString, QDBusVariant)));
@@ -118,3 +121,5 @@ bool PortalAppearanceSource::highContrastFromContrast(std::optional<uint> contra
 }
 
 } // namespace korvo
+
+#include "moc_portalappearancesource.cpp"

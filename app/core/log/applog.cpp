@@ -143,3 +143,5 @@ std::shared_ptr<AppLog> buildAppLog(ErrorTrackingSink &tracking)
 }
 
 } // namespace korvo
+
+#include "moc_applog.cpp"

@@ -54,3 +54,5 @@ QHash<int, QByteArray> AppLogModel::roleNames() const
 }
 
 } // namespace korvo
+
+#include "moc_applogmodel.cpp"

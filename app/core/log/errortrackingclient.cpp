@@ -164,3 +164,5 @@ void ErrorTrackingClient::drop(const Pending &pending, const char *why)
 }
 
 } // namespace korvo
+
+#include "moc_errortrackingclient.cpp"

@@ -211,3 +211,5 @@ void KorvoCalendarModel::refreshCells()
 }
 
 } // namespace korvo::modal
+
+#include "moc_korvocalendarmodel.cpp"

@@ -88,3 +88,5 @@ void KorvoModal::showSnackBar(QQuickItem *context, const QString &text)
 }
 
 } // namespace korvo::modal
+
+#include "moc_korvomodal.cpp"

@@ -188,3 +188,5 @@ void KorvoModalRoute::call(QJSValue callback) const
 }
 
 } // namespace korvo::modal
+
+#include "moc_korvomodalroute.cpp"

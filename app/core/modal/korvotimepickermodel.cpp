@@ -115,3 +115,5 @@ void KorvoTimePickerModel::setValue(Field field, int value)
 }
 
 } // namespace korvo::modal
+
+#include "moc_korvotimepickermodel.cpp"

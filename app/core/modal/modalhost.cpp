@@ -221,3 +221,5 @@ void ModalHost::registerWindow(QQuickWindow *window)
 }
 
 } // namespace korvo::modal
+
+#include "moc_modalhost.cpp"

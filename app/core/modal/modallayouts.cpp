@@ -165,3 +165,5 @@ void ActionWrap::layout()
 }
 
 } // namespace korvo::modal
+
+#include "moc_modallayouts.cpp"

@@ -78,3 +78,5 @@ void KorvoRouteTransition::setProgress(double progress)
 }
 
 } // namespace korvo::modal
+
+#include "moc_modalslot.cpp"

@@ -43,7 +43,7 @@ bool trustCaFile(const QString &path)
 
 void trustDevCertificateAuthority()
 {
-    if constexpr (build::devBuild) {
+    if (build::devBuild) {
         const QString path = devCaFile();
         if (!trustCaFile(path))
             qCWarning(lcDevTrust).noquote() << "no dev CA at" << path << "- run scripts/devcerts.sh";

@@ -38,3 +38,5 @@ void ViewModel::componentComplete()
 }
 
 } // namespace korvo
+
+#include "moc_viewmodel.cpp"

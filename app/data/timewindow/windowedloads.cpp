@@ -65,3 +65,5 @@ const Provider<std::shared_ptr<WindowedLoads>> windowedLoadsProvider(
     KeepAlive);
 
 } // namespace korvo
+
+#include "moc_windowedloads.cpp"

@@ -100,3 +100,5 @@ void BranchPagesModel::setPages(const QList<RoutePage> &pages)
 }
 
 } // namespace korvo::routing
+
+#include "moc_branchpagesmodel.cpp"

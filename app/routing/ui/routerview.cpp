@@ -119,3 +119,5 @@ void RouterView::goBranch(int branch, bool initialLocation)
 }
 
 } // namespace korvo::routing
+
+#include "moc_routerview.cpp"

@@ -54,3 +54,5 @@ double korvoButtonWidthFor(double labelWidth, double unit, bool hasIcon)
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvobuttonlook.cpp"

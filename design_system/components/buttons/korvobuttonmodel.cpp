@@ -79,3 +79,5 @@ double KorvoButtonMetrics::measuredWidth(QQuickItem *context, const QString &lab
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvobuttonmodel.cpp"

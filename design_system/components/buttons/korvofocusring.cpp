@@ -159,3 +159,5 @@ void KorvoFocusRingItem::updateRing()
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvofocusring.cpp"

@@ -67,3 +67,5 @@ QPointF KorvoMenuGeometry::position(const QRectF &anchor, const QRectF &padding,
 }
 
 } // namespace korvo::ds
+
+#include "moc_menulayout.cpp"

@@ -187,3 +187,5 @@ void ArcSpinnerItem::paint(QPainter *painter)
 }
 
 } // namespace korvo::ds
+
+#include "moc_surfacepainters.cpp"

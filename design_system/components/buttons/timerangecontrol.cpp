@@ -166,3 +166,5 @@ QFont TimeRangeControlModel::segmentFont(const QFont &meta, bool active) const
 }
 
 } // namespace korvo::ds
+
+#include "moc_timerangecontrol.cpp"

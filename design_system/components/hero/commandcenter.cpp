@@ -172,3 +172,5 @@ double signatureTraceHeight(double width, bool wallMount)
 }
 
 } // namespace korvo::ds
+
+#include "moc_commandcenter.cpp"

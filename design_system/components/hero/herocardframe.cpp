@@ -121,3 +121,5 @@ void HeroCardFrame::paint(QPainter *painter)
 }
 
 } // namespace korvo::ds
+
+#include "moc_herocardframe.cpp"

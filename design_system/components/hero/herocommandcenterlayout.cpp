@@ -115,3 +115,5 @@ void HeroCommandCenterLayout::layoutNow()
 }
 
 } // namespace korvo::ds
+
+#include "moc_herocommandcenterlayout.cpp"

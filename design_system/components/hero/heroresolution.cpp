@@ -203,3 +203,5 @@ double heroWakeOpacity(double t)
 }
 
 } // namespace korvo::ds
+
+#include "moc_heroresolution.cpp"

@@ -236,3 +236,5 @@ void HeroTrace::geometryChange(const QRectF &newGeometry, const QRectF &oldGeome
 }
 
 } // namespace korvo::ds
+
+#include "moc_herotrace.cpp"

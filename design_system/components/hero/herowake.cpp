@@ -57,3 +57,5 @@ void HeroWake::setContentOpacity(double opacity)
 }
 
 } // namespace korvo::ds
+
+#include "moc_herowake.cpp"

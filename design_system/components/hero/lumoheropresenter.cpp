@@ -67,3 +67,5 @@ double HeroMeasure::signatureTraceHeight(double width, bool wallMount)
 double HeroMeasure::complexWidth(double width) { return heroComplexWidth(width); }
 
 } // namespace korvo::ds
+
+#include "moc_lumoheropresenter.cpp"

@@ -90,3 +90,5 @@ LumoHeroState LumoHeroStates::fromCounts(int alarm, int healthy, int warning, co
 }
 
 } // namespace korvo::ds
+
+#include "moc_lumoherostate.cpp"

@@ -153,3 +153,5 @@ void ThemePickerLayout::layoutNow()
 }
 
 } // namespace korvo::ds
+
+#include "moc_themepickeritems.cpp"

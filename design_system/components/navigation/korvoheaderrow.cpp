@@ -134,3 +134,5 @@ void KorvoHeaderRow::updateImplicitSize()
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvoheaderrow.cpp"

@@ -112,3 +112,5 @@ bool KorvoNavigation::titleOverflows(QQuickItem *context, int lines, const QFont
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvonavigation.cpp"

@@ -32,3 +32,5 @@ void KorvoNavItem::setShowsBadge(bool shows)
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvonavitem.cpp"

@@ -21,3 +21,5 @@ QString navBadgeSpokenLabel(const NavBadge &badge)
 }
 
 } // namespace korvo::ds
+
+#include "moc_navbadge.cpp"

@@ -9,12 +9,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A fixed "now" so the pictures do not change from run to run.
-QDateTime galleryNow() { return QDateTime(QDate(2025, 3, 4), QTime(9, 4, 30)); }
+QDateTime navigationGalleryNow() { return QDateTime(QDate(2025, 3, 4), QTime(9, 4, 30)); }
 
-QVariantMap clockInputs()
+QVariantMap navigationClockInputs()
 {
-    static auto *source = new korvo::ds::FunctionNowSource([] { return galleryNow(); });
-    return {{u"clockSource"_s, QVariant::fromValue<QObject *>(source)}, {u"updatedAt"_s, galleryNow().addSecs(-75)}};
+    static auto *source = new korvo::ds::FunctionNowSource([] { return navigationGalleryNow(); });
+    return {{u"clockSource"_s, QVariant::fromValue<QObject *>(source)}, {u"updatedAt"_s, navigationGalleryNow().addSecs(-75)}};
 }
 
 const korvo::ds::GalleryRegistration rail(u"KorvoNavRail"_s, uR"(
@@ -54,7 +54,7 @@ Item {
         }
     }
 }
-)"_s, clockInputs());
+)"_s, navigationClockInputs());
 
 const korvo::ds::GalleryRegistration bottom(u"KorvoBottomNav"_s, uR"(
 import QtQuick
@@ -206,6 +206,6 @@ Item {
         }
     }
 }
-)"_s, clockInputs());
+)"_s, navigationClockInputs());
 
 } // namespace

@@ -57,3 +57,5 @@ double bottomNavHeight(double bottomInset)
 }
 
 } // namespace korvo::ds
+
+#include "moc_navmetrics.cpp"

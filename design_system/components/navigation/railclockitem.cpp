@@ -68,3 +68,5 @@ void RailClockItem::scheduleNextMinute()
 }
 
 } // namespace korvo::ds
+
+#include "moc_railclockitem.cpp"

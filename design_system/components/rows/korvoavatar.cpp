@@ -97,3 +97,5 @@ void KorvoAvatarRing::paint(QPainter *painter)
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvoavatar.cpp"

@@ -157,3 +157,5 @@ bool KorvoRows::statCardIsRed(int mode, const StatusRecipe &recipe, bool alarm) 
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvorows.cpp"

@@ -40,3 +40,5 @@ QColor nestedSurfaceFor(const FernloColors &colors, bool nested)
 }
 
 } // namespace korvo::ds
+
+#include "moc_nestedsurfacescope.cpp"

@@ -112,3 +112,5 @@ void KorvoSegmentedLayout::relayout()
 }
 
 } // namespace korvo::ds
+
+#include "moc_segmentedlayout.cpp"

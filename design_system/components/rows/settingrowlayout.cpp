@@ -97,3 +97,5 @@ QColor listCardBorderColor(const FernloColors &colors, bool hovered, bool presse
 }
 
 } // namespace korvo::ds
+
+#include "moc_settingrowlayout.cpp"

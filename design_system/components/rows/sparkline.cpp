@@ -114,3 +114,5 @@ void KorvoSparkline::paint(QPainter *painter)
 }
 
 } // namespace korvo::ds
+
+#include "moc_sparkline.cpp"

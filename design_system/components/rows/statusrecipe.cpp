@@ -113,3 +113,5 @@ bool statCardIsRed(StatColorMode mode, const StatusRecipe &recipe, bool alarm)
 }
 
 } // namespace korvo::ds
+
+#include "moc_statusrecipe.cpp"

@@ -115,3 +115,5 @@ void KorvoDiscloseRowController::sizeAnimationEnded()
 }
 
 } // namespace korvo::ds
+
+#include "moc_switchrowcontroller.cpp"

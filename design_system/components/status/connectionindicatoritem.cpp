@@ -143,3 +143,5 @@ void ConnectionIndicatorItem::setMarkOpacity(double opacity)
 }
 
 } // namespace korvo::ds
+
+#include "moc_connectionindicatoritem.cpp"

@@ -214,3 +214,5 @@ void FreshnessClusterItem::relayout()
 }
 
 } // namespace korvo::ds
+
+#include "moc_freshnessclusteritem.cpp"

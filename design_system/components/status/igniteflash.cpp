@@ -224,3 +224,5 @@ void IgniteFlashItem::followContentSize()
 }
 
 } // namespace korvo::ds
+
+#include "moc_igniteflash.cpp"

@@ -56,3 +56,5 @@ std::optional<QDateTime> KorvoClock::nowOf(const QQuickItem *item)
 }
 
 } // namespace korvo::ds
+
+#include "moc_korvoclock.cpp"

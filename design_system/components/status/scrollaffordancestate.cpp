@@ -127,3 +127,5 @@ void ScrollAffordanceState::readFlickable()
 }
 
 } // namespace korvo::ds
+
+#include "moc_scrollaffordancestate.cpp"

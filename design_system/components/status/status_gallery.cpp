@@ -9,14 +9,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A fixed "now" so the pictures do not change from run to run.
-QDateTime galleryNow() { return QDateTime(QDate(2025, 3, 4), QTime(14, 5, 0)); }
+QDateTime statusGalleryNow() { return QDateTime(QDate(2025, 3, 4), QTime(14, 5, 0)); }
 
-QVariantMap clockInputs()
+QVariantMap statusClockInputs()
 {
-    static auto *source = new korvo::ds::FunctionNowSource([] { return galleryNow(); });
+    static auto *source = new korvo::ds::FunctionNowSource([] { return statusGalleryNow(); });
     return {{u"clockSource"_s, QVariant::fromValue<QObject *>(source)},
-            {u"updatedAt"_s, galleryNow().addSecs(-75)},
-            {u"cachedAt"_s, galleryNow().addSecs(-3 * 3600)}};
+            {u"updatedAt"_s, statusGalleryNow().addSecs(-75)},
+            {u"cachedAt"_s, statusGalleryNow().addSecs(-3 * 3600)}};
 }
 
 const korvo::ds::GalleryRegistration indicator(u"ConnectionIndicator"_s, uR"(
@@ -113,7 +113,7 @@ Item {
         Sample { caption: "live, narrower: cut"; status: ConnectionStatus.Live; lastUpdated: page.updatedAt; boxWidth: 50 }
     }
 }
-)"_s, clockInputs());
+)"_s, statusClockInputs());
 
 const korvo::ds::GalleryRegistration clock(u"KorvoClock"_s, uR"(
 import QtQuick
@@ -141,7 +141,7 @@ Item {
         }
     }
 }
-)"_s, clockInputs());
+)"_s, statusClockInputs());
 
 const korvo::ds::GalleryRegistration scroll(u"KorvoScrollAffordance"_s, uR"(
 import QtQuick

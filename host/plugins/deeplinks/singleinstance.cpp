@@ -158,3 +158,5 @@ void SingleInstance::OnLine(QLocalSocket *peer, const QByteArray &line)
 }
 
 } // namespace korvo::host
+
+#include "moc_singleinstance.cpp"

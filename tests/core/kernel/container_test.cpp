@@ -229,19 +229,19 @@ TEST(ProviderFamily, OneProviderPerKeyNamedByItsKey)
 }
 
 namespace {
-struct PanelKey {
+struct TestPanelKey {
     QString uid;
     int panelId = 0;
-    bool operator==(const PanelKey &) const = default;
+    bool operator==(const TestPanelKey &) const = default;
     QString toString() const { return uid + u'/' + QString::number(panelId); }
 };
-size_t qHash(const PanelKey &key, size_t seed = 0) { return qHashMulti(seed, key.uid, key.panelId); }
+size_t qHash(const TestPanelKey &key, size_t seed = 0) { return qHashMulti(seed, key.uid, key.panelId); }
 } // namespace
 
 TEST(ProviderFamily, RecordKeysCompareByValueAndWholeFamilyInvalidates)
 {
     int builds = 0;
-    const auto panel = family<PanelKey>(u"panelProvider"_s, [&](Ref &, const PanelKey &key) {
+    const auto panel = family<TestPanelKey>(u"panelProvider"_s, [&](Ref &, const TestPanelKey &key) {
         ++builds;
         return key.panelId * 10;
     });

@@ -4,10 +4,7 @@
 #include "modalhost.h"
 
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
 
 using namespace Qt::StringLiterals;
 

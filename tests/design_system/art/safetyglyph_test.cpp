@@ -5,11 +5,9 @@
 #include "render/offscreenrender.h"
 
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace korvo::ds;

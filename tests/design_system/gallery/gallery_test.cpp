@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace korvo::ds;
@@ -28,7 +26,7 @@ const GalleryRegistration paintedBar(u"TestPaintedBar"_s, [](QPainter &painter, 
     painter.fillRect(QRectF(0, 0, size.width() / 2, size.height()), FernloColors::forAppearance(mode).accent);
 });
 
-QRgb pixel(const QImage &image, int x, int y)
+QRgb galleryPixel(const QImage &image, int x, int y)
 {
     return image.pixel(x, y);
 }
@@ -48,9 +46,9 @@ TEST(GalleryTest, QmlElementRendersInTheAppearance)
         ASSERT_FALSE(image.isNull()) << error.toStdString();
         EXPECT_EQ(image.size(), QSize(80, 60));
         const FernloColors &colors = FernloColors::forAppearance(mode);
-        EXPECT_EQ(pixel(image, 2, 2), colors.background.rgba()) << int(mode);
-        EXPECT_EQ(pixel(image, 40, 40), colors.critical.rgba()) << "initial properties apply; mode " << int(mode);
-        EXPECT_EQ(pixel(image, 15, 15), colors.background.rgba());
+        EXPECT_EQ(galleryPixel(image, 2, 2), colors.background.rgba()) << int(mode);
+        EXPECT_EQ(galleryPixel(image, 40, 40), colors.critical.rgba()) << "initial properties apply; mode " << int(mode);
+        EXPECT_EQ(galleryPixel(image, 15, 15), colors.background.rgba());
     }
 }
 
@@ -59,8 +57,8 @@ TEST(GalleryTest, PaintedElementRendersOnTheBackground)
     const QImage image = renderGalleryElement(galleryElements()[u"TestPaintedBar"_s], AppearanceMode::light,
                                               QSize(40, 10));
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(pixel(image, 5, 5), FernloColors::light().accent.rgba());
-    EXPECT_EQ(pixel(image, 35, 5), FernloColors::light().background.rgba());
+    EXPECT_EQ(galleryPixel(image, 5, 5), FernloColors::light().accent.rgba());
+    EXPECT_EQ(galleryPixel(image, 35, 5), FernloColors::light().background.rgba());
 }
 
 TEST(GalleryTest, BrokenQmlReportsTheError)

@@ -9,11 +9,9 @@
 #include <QQmlEngine>
 #include <QRawFont>
 #include <QSet>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace korvo::ds;

@@ -6,7 +6,6 @@
 
 #include <QQmlComponent>
 #include <QQmlContext>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -14,7 +13,6 @@
 using namespace Qt::StringLiterals;
 using namespace korvo::ds;
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
 
 namespace {
 

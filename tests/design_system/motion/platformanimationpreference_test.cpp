@@ -15,18 +15,18 @@ namespace {
 
 // The desktop portal's Settings interface, answering one key, on its own
 // connection to the private session bus of the test.
-class FakePortal : public QObject {
+class FakeSettingsPortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
-    explicit FakePortal(bool enableAnimations)
+    explicit FakeSettingsPortal(bool enableAnimations)
         : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"fake-portal"_s))
         , m_enable(enableAnimations)
     {
         m_bus.registerObject(u"/org/freedesktop/portal/desktop"_s, this, QDBusConnection::ExportAllSlots);
         m_bus.registerService(u"org.freedesktop.portal.Desktop"_s);
     }
-    ~FakePortal() override
+    ~FakeSettingsPortal() override
     {
         m_bus.unregisterService(u"org.freedesktop.portal.Desktop"_s);
         m_bus.unregisterObject(u"/org/freedesktop/portal/desktop"_s);
@@ -76,7 +76,7 @@ TEST(PlatformAnimationPreference, WithoutAPortalThePlatformNeverAsks)
 
 TEST(PlatformAnimationPreference, FollowsTheDesktopSettingAndItsChanges)
 {
-    FakePortal portal(false);
+    FakeSettingsPortal portal(false);
     PlatformAnimationPreference preference;
     waitSettled(preference);
     EXPECT_TRUE(preference.disablesAnimations());

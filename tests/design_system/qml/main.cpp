@@ -4,10 +4,8 @@
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -7,11 +7,9 @@
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace korvo::ds;

@@ -6,7 +6,7 @@ using namespace korvo::ds;
 
 namespace {
 
-QRgb argb(const QColor &c)
+QRgb effectArgb(const QColor &c)
 {
     return c.rgba();
 }
@@ -17,7 +17,7 @@ TEST(FernloEffectsTest, DarkSet)
     ASSERT_TRUE(e.criticalEmphasis.glow);
     EXPECT_EQ(*e.criticalEmphasis.glow,
               (GlowSpec{QColor::fromRgba(0xFFD63528), 16, GlowTechnique::analyticRRect, 1.0}));
-    EXPECT_EQ(argb(*e.criticalEmphasis.fill), 0x1AB71C1Cu);
+    EXPECT_EQ(effectArgb(*e.criticalEmphasis.fill), 0x1AB71C1Cu);
     EXPECT_EQ(*e.criticalEmphasis.border, (FernloBorderSide{2, QColor::fromRgba(0xFFD63528)}));
     EXPECT_FALSE(e.criticalEmphasis.accentBar);
 
@@ -25,15 +25,15 @@ TEST(FernloEffectsTest, DarkSet)
     EXPECT_FALSE(e.lumoEmphasis.fill);
     EXPECT_EQ(e.primaryButtonEmphasis.glow->intensity, 0.55);
     EXPECT_EQ(e.selectionEmphasis.glow->blurRadius, 6);
-    EXPECT_EQ(argb(*e.selectionEmphasis.fill), 0x1F14A5D8u);
+    EXPECT_EQ(effectArgb(*e.selectionEmphasis.fill), 0x1F14A5D8u);
     EXPECT_EQ(e.criticalTextGlow->technique, GlowTechnique::textShadow);
     EXPECT_EQ(*e.successGlow, (GlowSpec{QColor::fromRgba(0xFF22C55E), 8, GlowTechnique::bakedSprite, 0.6}));
     EXPECT_EQ(e.focusBorder, (FernloBorderSide{2, QColor::fromRgba(0xFF14A5D8)}));
-    EXPECT_EQ(argb(*e.topHighlight), 0x0FFFFFFFu);
+    EXPECT_EQ(effectArgb(*e.topHighlight), 0x0FFFFFFFu);
     EXPECT_EQ(e.haloSpread, 2.5);
     EXPECT_EQ(e.ribbonInactiveOpacity, 0.55);
     EXPECT_EQ(e.intensity, 1.0);
-    EXPECT_EQ(argb(e.traceCore), 0xFFC6EFFCu);
+    EXPECT_EQ(effectArgb(e.traceCore), 0xFFC6EFFCu);
     ASSERT_TRUE(e.ambientGradient);
     EXPECT_EQ(e.ambientGradient->radiusFactor, 1.1);
     EXPECT_EQ(e.ambientGradient->centreColor.rgb(), QColor::fromRgba(0xFF00CFF4).rgb());
@@ -46,7 +46,7 @@ TEST(FernloEffectsTest, LightAndHighContrastSets)
 {
     const FernloEffects &light = FernloEffects::forAppearance(AppearanceMode::light);
     EXPECT_FALSE(light.criticalEmphasis.glow);
-    EXPECT_EQ(argb(*light.criticalEmphasis.fill), 0xFFFEF2F2u);
+    EXPECT_EQ(effectArgb(*light.criticalEmphasis.fill), 0xFFFEF2F2u);
     EXPECT_EQ(*light.criticalEmphasis.border, (FernloBorderSide{3, QColor::fromRgba(0xFFDC2626)}));
     EXPECT_EQ(*light.criticalEmphasis.accentBar, (FernloBorderSide{8, QColor::fromRgba(0xFFB91C1C)}));
     EXPECT_TRUE(light.lumoEmphasis.isEmpty());
@@ -55,7 +55,7 @@ TEST(FernloEffectsTest, LightAndHighContrastSets)
     EXPECT_FALSE(light.criticalTextGlow || light.successGlow || light.topHighlight || light.ambientGradient);
     EXPECT_EQ(light.focusBorder, (FernloBorderSide{2, QColor::fromRgba(0xFF00719C)}));
     EXPECT_EQ(std::tuple(light.haloSpread, light.ribbonInactiveOpacity), std::tuple(0.0, 1.0));
-    EXPECT_EQ(argb(light.traceCore), 0xFF0E7490u);
+    EXPECT_EQ(effectArgb(light.traceCore), 0xFF0E7490u);
     EXPECT_FALSE(light.plainEmphasis());
 
     const FernloEffects &hc = FernloEffects::forAppearance(AppearanceMode::highContrast);
@@ -67,7 +67,7 @@ TEST(FernloEffectsTest, LightAndHighContrastSets)
     EXPECT_FALSE(hc.primaryButtonEmphasis.glow);
     EXPECT_EQ(*hc.selectionEmphasis.accentBar, (FernloBorderSide{6, QColor::fromRgba(0xFF005A7C)}));
     EXPECT_EQ(hc.focusBorder, (FernloBorderSide{3, QColor::fromRgba(0xFF000000)}));
-    EXPECT_EQ(argb(hc.traceCore), 0xFF0A1E26u);
+    EXPECT_EQ(effectArgb(hc.traceCore), 0xFF0A1E26u);
 }
 
 TEST(FernloEffectsTest, SetsAreSharedAndSystemTakesDark)

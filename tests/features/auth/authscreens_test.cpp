@@ -21,12 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_AuthPlugin)
 
 using namespace korvo;
 using namespace korvo::auth;

@@ -27,7 +27,7 @@ using korvo::testing::RecordedRequest;
 
 namespace {
 
-const QString clientId = u"devclient"_s;
+const QString browserClientId = u"devclient"_s;
 const QByteArray signedInPage = "Signed in. You can close this window and return to Fernlo.";
 const QByteArray failedPage = "Sign-in failed — you can close this window.";
 
@@ -45,7 +45,7 @@ bool portIsFree(quint16 port)
     return probe.listen(QHostAddress::LocalHost, port);
 }
 
-AuthException authFailureOf(const Future<AuthTokens> &future)
+AuthException browserAuthFailureOf(const Future<AuthTokens> &future)
 {
     try {
         (void)future.value();
@@ -70,7 +70,7 @@ protected:
     }
     [[nodiscard]] std::unique_ptr<BrowserIdpAuthenticator> makeAuthenticator(bool allowLoopbackHttp)
     {
-        return std::make_unique<BrowserIdpAuthenticator>(BrowserIdpSettings{clientId, port, allowLoopbackHttp},
+        return std::make_unique<BrowserIdpAuthenticator>(BrowserIdpSettings{browserClientId, port, allowLoopbackHttp},
                                                          browser.launcher(), clock, clock);
     }
     Future<AuthTokens> start(std::optional<QString> hint = std::nullopt, BrowserIdpAuthenticator *with = nullptr)
@@ -95,7 +95,7 @@ protected:
     }
 
     FakeHttpServer idpServer;
-    FakeAuthServer idp{clientId};
+    FakeAuthServer idp{browserClientId};
     korvo::testing::VirtualClock clock;
     FakeBrowser browser;
     quint16 port = 0;
@@ -129,7 +129,7 @@ TEST_F(BrowserSignInTest, SignsInThroughTheBrowserAndTheLoopbackRedirect)
     const QString redirect = u"http://localhost:"_s + QString::number(port) + u"/callback"_s;
     const QUrlQuery authorize = lastRequestTo(u"/oauth2/authorize"_s).query;
     const auto sent = [&](const QString &key) { return authorize.queryItemValue(key, QUrl::FullyDecoded); };
-    EXPECT_EQ(sent(u"client_id"_s), clientId);
+    EXPECT_EQ(sent(u"client_id"_s), browserClientId);
     EXPECT_EQ(sent(u"redirect_uri"_s), redirect);
     EXPECT_EQ(sent(u"scope"_s), u"openid email profile"_s);
     EXPECT_EQ(sent(u"identity_provider"_s), u"Okta"_s);
@@ -162,7 +162,7 @@ TEST_F(BrowserSignInTest, ASecondSignInWhileOneWaitsFailsAtOnceAndTheFirstGoesOn
 
     const Future<AuthTokens> second = start();
     ASSERT_TRUE(spinUntil([&] { return second.isSettled(); }));
-    const AuthException busy = authFailureOf(second);
+    const AuthException busy = browserAuthFailureOf(second);
     EXPECT_EQ(busy.message(),
               u"Could not start the sign-in helper. Another sign-in may be in progress — close it and try again."_s);
     EXPECT_EQ(busy.reason(), AuthFailureReason::unauthorized);
@@ -209,7 +209,7 @@ TEST_F(BrowserSignInTest, NoRedirectWithin300SecondsIsACancelledSignIn)
     EXPECT_FALSE(signIn.isSettled());
     clock.advance(1);
     ASSERT_TRUE(spinUntil([&] { return signIn.isSettled(); }));
-    const AuthException timedOut = authFailureOf(signIn);
+    const AuthException timedOut = browserAuthFailureOf(signIn);
     EXPECT_EQ(timedOut.message(), u"Sign-in timed out"_s);
     EXPECT_EQ(timedOut.reason(), AuthFailureReason::cancelled);
     EXPECT_TRUE(portIsFree(port));
@@ -227,7 +227,7 @@ TEST_F(BrowserSignInTest, ErrorRedirectsEndTheSignInWithTheFailurePage)
         idp.setAuthorizeOutcome(outcome);
         const Future<AuthTokens> signIn = start();
         ASSERT_TRUE(spinUntil([&] { return signIn.isSettled() && !browser.pages.isEmpty(); }));
-        const AuthException failure = authFailureOf(signIn);
+        const AuthException failure = browserAuthFailureOf(signIn);
         EXPECT_EQ(failure.message(), message);
         EXPECT_EQ(failure.reason(), reason);
         EXPECT_TRUE(browser.pages.first().body.contains(failedPage));
@@ -294,7 +294,7 @@ TEST_F(BrowserSignInTest, FailuresBeforeAndAfterTheBrowser)
             return signIn.isSettled();
         }));
         browser.pages.clear();
-        const AuthException failure = authFailureOf(signIn);
+        const AuthException failure = browserAuthFailureOf(signIn);
         EXPECT_EQ(failure.message(), c.message);
         EXPECT_EQ(failure.reason(), AuthFailureReason::unauthorized);
         EXPECT_EQ(browser.opened.size(), c.browserOpened ? 1 : 0);
@@ -307,7 +307,7 @@ TEST_F(BrowserSignInTest, OutsideTheDevBuildPlainHttpEndpointsAreRefused)
     const auto release = makeAuthenticator(false);
     const Future<AuthTokens> signIn = start(std::nullopt, release.get());
     ASSERT_TRUE(spinUntil([&] { return signIn.isSettled(); }));
-    EXPECT_EQ(authFailureOf(signIn).message(), u"Malformed discovery document"_s);
+    EXPECT_EQ(browserAuthFailureOf(signIn).message(), u"Malformed discovery document"_s);
     EXPECT_TRUE(browser.opened.isEmpty());
 }
 

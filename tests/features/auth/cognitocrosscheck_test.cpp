@@ -22,8 +22,8 @@ using korvo::testing::FakeIdpServer;
 
 namespace {
 
-const QString poolId = u"eu-west-1_CrossCheck"_s;
-const QString clientId = u"node-client"_s;
+const QString crossCheckPoolId = u"eu-west-1_CrossCheck"_s;
+const QString crossCheckClientId = u"node-client"_s;
 
 struct NodeRun {
     int exitCode = -1;
@@ -50,7 +50,7 @@ protected:
     {
         QProcess process;
         process.setWorkingDirectory(m_checkDir);
-        process.start(m_node, QStringList{script, idp.endpoint().toString(), poolId, clientId} + arguments);
+        process.start(m_node, QStringList{script, idp.endpoint().toString(), crossCheckPoolId, crossCheckClientId} + arguments);
         // The fake answers on this thread's loop: spin it while node runs.
         const bool ended = korvo::test::spinUntil([&] { return process.state() == QProcess::NotRunning; }, 60'000);
         if (!ended) {
@@ -64,7 +64,7 @@ protected:
         return {process.exitCode(), QJsonDocument::fromJson(output.trimmed()).object()};
     }
 
-    FakeIdpServer idp{FakeIdentityProvider::Options{poolId, clientId, {}, "cross-check-key", 3600, false}};
+    FakeIdpServer idp{FakeIdentityProvider::Options{crossCheckPoolId, crossCheckClientId, {}, "cross-check-key", 3600, false}};
 
 private:
     QString m_node;
@@ -105,7 +105,7 @@ TEST_F(CognitoCrossCheckTest, NewPasswordSetByTheReferenceClientSignsOurClientIn
     EXPECT_EQ(run.exitCode, 0) << QJsonDocument(run.result).toJson().toStdString();
     EXPECT_EQ(run.result.value(u"challenge"_s).toString(), u"NEW_PASSWORD_REQUIRED"_s);
 
-    CognitoAuthService service(nullptr, CognitoSettings{poolId, clientId, idp.endpoint().toString(), {}}, nullptr);
+    CognitoAuthService service(nullptr, CognitoSettings{crossCheckPoolId, crossCheckClientId, idp.endpoint().toString(), {}}, nullptr);
     const PasswordLoginResult result = korvo::test::run(service.loginWithPassword(u"new@plant.test"_s, u"Fresh-Pass-2"_s));
     ASSERT_TRUE(std::holds_alternative<PasswordLoginSuccess>(result));
     EXPECT_EQ(FakeIdentityProvider::tokenPayload(std::get<PasswordLoginSuccess>(result).tokens.idToken)
@@ -124,7 +124,7 @@ TEST_F(CognitoCrossCheckTest, ResetsAgreeBothWays)
     const NodeRun right = resetWithNode({u"ana@plant.test"_s, u"123456"_s, u"Next-Pass-3"_s});
     EXPECT_EQ(right.exitCode, 0) << QJsonDocument(right.result).toJson().toStdString();
 
-    CognitoAuthService service(nullptr, CognitoSettings{poolId, clientId, idp.endpoint().toString(), {}}, nullptr);
+    CognitoAuthService service(nullptr, CognitoSettings{crossCheckPoolId, crossCheckClientId, idp.endpoint().toString(), {}}, nullptr);
     EXPECT_TRUE(std::holds_alternative<PasswordLoginSuccess>(
         korvo::test::run(service.loginWithPassword(u"ana@plant.test"_s, u"Next-Pass-3"_s))));
 

@@ -26,7 +26,7 @@ SessionValue failed(std::exception_ptr error, std::optional<AuthState> carried =
     return SessionValue::error(std::move(error));
 }
 
-std::exception_ptr authError(const QString &message, AuthFailureReason reason = AuthFailureReason::unauthenticated)
+std::exception_ptr ruleAuthError(const QString &message, AuthFailureReason reason = AuthFailureReason::unauthenticated)
 {
     return std::make_exception_ptr(AuthException(message, reason));
 }
@@ -147,7 +147,7 @@ TEST(LoginStatus, BusyWhileLoadingOrSigningInUnlessFailed)
     EXPECT_TRUE(isLoginBusy(data(Unauthenticated{}).asLoading(false)));
     EXPECT_FALSE(isLoginBusy(data(Unauthenticated{})));
     EXPECT_FALSE(isLoginBusy(data(NewPasswordRequired{})));
-    EXPECT_FALSE(isLoginBusy(failed(authError(u"x"_s), AuthState(AuthLoading{}))));
+    EXPECT_FALSE(isLoginBusy(failed(ruleAuthError(u"x"_s), AuthState(AuthLoading{}))));
 }
 
 TEST(LoginStatus, SessionOpensAndClosesStages)
@@ -163,14 +163,14 @@ TEST(LoginStatus, SessionOpensAndClosesStages)
     const SessionStages newPassword{true, false};
     const Case cases[] = {
         {"new password opens", none, data(NewPasswordRequired{}), newPassword},
-        {"new password carried by a failure", none, failed(authError(u"x"_s), AuthState(NewPasswordRequired{})),
+        {"new password carried by a failure", none, failed(ruleAuthError(u"x"_s), AuthState(NewPasswordRequired{})),
          newPassword},
         {"code opens", none, data(PasskeyTotpRequired{}), code},
         {"code carried by loading", none, data(PasskeyTotpRequired{}).asLoading(false), code},
         {"signed out closes the code stage", code, data(Unauthenticated{}), none},
-        {"a failed sign-out keeps it", code, failed(authError(u"Code not accepted"_s), AuthState(Unauthenticated{})),
+        {"a failed sign-out keeps it", code, failed(ruleAuthError(u"Code not accepted"_s), AuthState(Unauthenticated{})),
          code},
-        {"a failed code keeps it", code, failed(authError(u"Code not accepted"_s), AuthState(AuthLoading{})), code},
+        {"a failed code keeps it", code, failed(ruleAuthError(u"Code not accepted"_s), AuthState(AuthLoading{})), code},
         {"signed out leaves the new-password stage", newPassword, data(Unauthenticated{}), newPassword},
         {"loading changes nothing", code, SessionValue::loading(), code},
     };
@@ -187,44 +187,44 @@ TEST(LoginStatus, SignInFailureSentences)
         bool passkey;
         std::optional<QString> line;
     };
-    const auto unreachable = authError(u"offline"_s, AuthFailureReason::unreachable);
+    const auto unreachable = ruleAuthError(u"offline"_s, AuthFailureReason::unreachable);
     const auto network = std::make_exception_ptr(NetworkException(u"timeout"_s));
     const Case cases[] = {
         {"no failure", data(Unauthenticated{}), true, false, std::nullopt},
-        {"reset required has its own line", failed(authError(u"r"_s, AuthFailureReason::passwordResetRequired)),
+        {"reset required has its own line", failed(ruleAuthError(u"r"_s, AuthFailureReason::passwordResetRequired)),
          false, false, std::nullopt},
         {"unreachable", failed(unreachable), false, false,
          u"Couldn't reach Fernlo. Check your connection and try again."_s},
         {"unreachable during the demo", failed(unreachable), true, false,
          u"Couldn't reach Fernlo. Check your connection and try again."_s},
         {"demo, connection error", failed(network), true, false, u"Demo sign-in failed. Please try again."_s},
-        {"passkey rate limit", failed(authError(u"Too many passkey sign-ins"_s)), false, true,
+        {"passkey rate limit", failed(ruleAuthError(u"Too many passkey sign-ins"_s)), false, true,
          u"Too many sign-in attempts just now. Try again in a moment."_s},
-        {"passkey off", failed(authError(u"Passkey sign-in is off for this account"_s)), false, true,
+        {"passkey off", failed(ruleAuthError(u"Passkey sign-in is off for this account"_s)), false, true,
          u"Passkey sign-in is turned off for this account. Use your password."_s},
-        {"passkey other", failed(authError(u"Passkey sign-in failed"_s)), false, true,
+        {"passkey other", failed(ruleAuthError(u"Passkey sign-in failed"_s)), false, true,
          u"Passkey sign-in didn't work. Try again, or continue with your email."_s},
-        {"password", failed(authError(u"Incorrect username or password."_s)), false, false,
+        {"password", failed(ruleAuthError(u"Incorrect username or password."_s)), false, false,
          u"Sign-in failed. Check your details and try again."_s},
-        {"rate limit text outside a passkey sign-in", failed(authError(u"Too many passkey sign-ins"_s)), false,
+        {"rate limit text outside a passkey sign-in", failed(ruleAuthError(u"Too many passkey sign-ins"_s)), false,
          false, u"Sign-in failed. Check your details and try again."_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(signInFailureLine(c.session, c.demo, c.passkey), c.line) << c.name;
 
-    EXPECT_TRUE(asksForPasswordReset(failed(authError(u"r"_s, AuthFailureReason::passwordResetRequired))));
+    EXPECT_TRUE(asksForPasswordReset(failed(ruleAuthError(u"r"_s, AuthFailureReason::passwordResetRequired))));
     EXPECT_FALSE(asksForPasswordReset(failed(unreachable)));
 }
 
 TEST(LoginStatus, StageFailureSentences)
 {
     EXPECT_EQ(newPasswordFailureLine(data(NewPasswordRequired{})), std::nullopt);
-    EXPECT_EQ(newPasswordFailureLine(failed(authError(u"policy"_s))),
+    EXPECT_EQ(newPasswordFailureLine(failed(ruleAuthError(u"policy"_s))),
               u"Couldn't set your password. Make sure it meets the rules and try again."_s);
     EXPECT_EQ(totpFailureLine(data(PasskeyTotpRequired{})), std::nullopt);
-    EXPECT_EQ(totpFailureLine(failed(authError(u"Too many passkey sign-ins"_s))),
+    EXPECT_EQ(totpFailureLine(failed(ruleAuthError(u"Too many passkey sign-ins"_s))),
               u"Too many sign-in attempts just now. Try again in a moment."_s);
-    EXPECT_EQ(totpFailureLine(failed(authError(u"Code not accepted"_s))), u"That code wasn't accepted. Try again."_s);
+    EXPECT_EQ(totpFailureLine(failed(ruleAuthError(u"Code not accepted"_s))), u"That code wasn't accepted. Try again."_s);
 }
 
 TEST(LoginStatus, ResetAndInvitationResults)

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 template<typename T>
-T run(QCoro::Task<T> task)
+T runNow(QCoro::Task<T> task)
 {
     const auto future = Future<T>::fromTask(std::move(task));
     runPendingTurns();
@@ -42,16 +42,16 @@ TEST(SecureTokenStore, SavesFourKeysAndReadsThemBack)
     auto secure = std::make_shared<MemorySecureStore>();
     SecureTokenStore store(secure, secretServiceUp);
     const QDateTime local = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123), Qt::LocalTime);
-    run(store.save(sample(local)));
+    runNow(store.save(sample(local)));
     EXPECT_EQ(secure->values.value(u"korvo_token_expiry"_s), local.toUTC().toString(Qt::ISODateWithMs));
     EXPECT_TRUE(secure->values.value(u"korvo_token_expiry"_s).endsWith(u'Z'));
-    const std::optional<AuthTokens> back = run(store.read());
+    const std::optional<AuthTokens> back = runNow(store.read());
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, sample(local)) << "the same instant, to the millisecond";
 
-    run(store.clear());
+    runNow(store.clear());
     EXPECT_TRUE(secure->values.isEmpty());
-    EXPECT_EQ(run(store.read()), std::nullopt);
+    EXPECT_EQ(runNow(store.read()), std::nullopt);
 }
 
 TEST(SecureTokenStore, ReadsBothExpiryFormsAndRefusesIncompleteSets)
@@ -61,13 +61,13 @@ TEST(SecureTokenStore, ReadsBothExpiryFormsAndRefusesIncompleteSets)
     secure->values = {{u"korvo_id_token"_s, u"id"_s},
                       {u"korvo_refresh_token"_s, u"refresh"_s},
                       {u"korvo_token_expiry"_s, u"2024-05-06T07:08:09"_s}};
-    std::optional<AuthTokens> read = run(store.read());
+    std::optional<AuthTokens> read = runNow(store.read());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->expiresAt, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::LocalTime));
     EXPECT_EQ(read->accessToken, QString()) << "an absent access token is empty";
 
     secure->values.insert(u"korvo_token_expiry"_s, u"2024-05-06T07:08:09Z"_s);
-    read = run(store.read());
+    read = runNow(store.read());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->expiresAt, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC));
 
@@ -75,10 +75,10 @@ TEST(SecureTokenStore, ReadsBothExpiryFormsAndRefusesIncompleteSets)
         auto incomplete = std::make_shared<MemorySecureStore>();
         incomplete->values = secure->values;
         incomplete->values.remove(key);
-        EXPECT_EQ(run(SecureTokenStore(incomplete, secretServiceUp).read()), std::nullopt) << key.toStdString();
+        EXPECT_EQ(runNow(SecureTokenStore(incomplete, secretServiceUp).read()), std::nullopt) << key.toStdString();
     }
     secure->values.insert(u"korvo_token_expiry"_s, u"tomorrow"_s);
-    EXPECT_EQ(run(store.read()), std::nullopt);
+    EXPECT_EQ(runNow(store.read()), std::nullopt);
     EXPECT_EQ(secure->values.size(), 3) << "nothing is removed";
 }
 
@@ -87,9 +87,9 @@ TEST(SecureTokenStore, StorageFailuresPropagate)
     auto secure = std::make_shared<MemorySecureStore>();
     secure->mode = MemorySecureStore::Mode::Fail;
     SecureTokenStore store(secure, secretServiceUp);
-    EXPECT_THROW(run(store.save(sample(QDateTime::currentDateTimeUtc()))), SecureStoreError);
-    EXPECT_THROW(run(store.read()), SecureStoreError);
-    EXPECT_THROW(run(store.clear()), SecureStoreError);
+    EXPECT_THROW(runNow(store.save(sample(QDateTime::currentDateTimeUtc()))), SecureStoreError);
+    EXPECT_THROW(runNow(store.read()), SecureStoreError);
+    EXPECT_THROW(runNow(store.clear()), SecureStoreError);
 }
 
 TEST(SecureTokenStore, WithoutASecretServiceOnlyInMemory)
@@ -97,11 +97,11 @@ TEST(SecureTokenStore, WithoutASecretServiceOnlyInMemory)
     auto secure = std::make_shared<MemorySecureStore>();
     SecureTokenStore store(secure, noSecretService);
     const AuthTokens tokens = sample(QDateTime(QDate(2024, 1, 1), QTime(1, 0), Qt::UTC));
-    run(store.save(tokens));
+    runNow(store.save(tokens));
     EXPECT_EQ(secure->writes, 0) << "never written anywhere but memory";
-    EXPECT_EQ(run(store.read()), tokens);
-    run(store.clear());
-    EXPECT_EQ(run(store.read()), std::nullopt);
+    EXPECT_EQ(runNow(store.read()), tokens);
+    runNow(store.clear());
+    EXPECT_EQ(runNow(store.read()), std::nullopt);
 }
 
 TEST(SecureTokenStore, ASecretServiceThatNeverAnswersFallsBackToMemory)
@@ -120,35 +120,35 @@ TEST(SecureTokenStore, ASecretServiceThatNeverAnswersFallsBackToMemory)
     EXPECT_EQ(read.value(), std::nullopt); // start signed out instead of waiting for ever
 
     const AuthTokens tokens = sample(QDateTime(QDate(2024, 1, 1), QTime(1, 0), Qt::UTC));
-    run(store.save(tokens)); // kept in memory from now on
-    EXPECT_EQ(run(store.read()), tokens);
+    runNow(store.save(tokens)); // kept in memory from now on
+    EXPECT_EQ(runNow(store.read()), tokens);
 }
 
 TEST(PasskeyLoginPreference, TrueOnlyForTheTextTrue)
 {
     auto secure = std::make_shared<MemorySecureStore>();
     SecurePasskeyLoginPreference preference(secure);
-    EXPECT_FALSE(run(preference.read())) << "absent";
-    run(preference.write(true));
+    EXPECT_FALSE(runNow(preference.read())) << "absent";
+    runNow(preference.write(true));
     EXPECT_EQ(secure->values.value(u"passkey_login_preferred"_s), u"true"_s);
-    EXPECT_TRUE(run(preference.read()));
-    run(preference.write(false));
+    EXPECT_TRUE(runNow(preference.read()));
+    runNow(preference.write(false));
     EXPECT_EQ(secure->values.value(u"passkey_login_preferred"_s), u"false"_s);
-    EXPECT_FALSE(run(preference.read()));
+    EXPECT_FALSE(runNow(preference.read()));
     secure->values.insert(u"passkey_login_preferred"_s, u"TRUE"_s);
-    EXPECT_FALSE(run(preference.read()));
+    EXPECT_FALSE(runNow(preference.read()));
     secure->values.insert(u"passkey_login_preferred"_s, u"true"_s);
     secure->mode = MemorySecureStore::Mode::Fail;
-    EXPECT_FALSE(run(preference.read())) << "a failing store reads as off";
+    EXPECT_FALSE(runNow(preference.read())) << "a failing store reads as off";
 }
 
 TEST(PasskeyBridge, ThisBuildHasNone)
 {
     UnavailablePasskeyBridge bridge;
-    EXPECT_FALSE(run(bridge.isPlatformAuthenticatorAvailable()));
+    EXPECT_FALSE(runNow(bridge.isPlatformAuthenticatorAvailable()));
     for (auto ceremony : {&UnavailablePasskeyBridge::authenticate, &UnavailablePasskeyBridge::registerCredential}) {
         try {
-            run((bridge.*ceremony)(QJsonObject()));
+            runNow((bridge.*ceremony)(QJsonObject()));
             ADD_FAILURE() << "the ceremony was not refused";
         } catch (const PasskeyUnavailableException &e) {
             EXPECT_EQ(e.message(), u"no passkey support here"_s);

@@ -56,7 +56,7 @@ QJsonObject bodyOf(const RecordedRequest &request)
 
 using Call = std::function<QCoro::Task<>(TolvanSecurityClient &)>;
 
-struct WriteCase {
+struct ClientWriteCase {
     const char *name;
     Call call;
     QByteArray method;
@@ -67,7 +67,7 @@ struct WriteCase {
 
 QCoro::Task<> drop(QCoro::Task<PasskeySummary> task) { co_await std::move(task); }
 
-QList<WriteCase> writeCases()
+QList<ClientWriteCase> clientWriteCases()
 {
     return {
         {"phoneVerifySend", [](TolvanSecurityClient &c) -> QCoro::Task<> { co_await c.phoneVerifySend(); }, "POST",
@@ -106,7 +106,7 @@ QList<WriteCase> writeCases()
 TEST_F(SecurityClientTest, WritesSendTheirMethodPathBodyAndStepUpHeader)
 {
     const auto c = client();
-    for (const WriteCase &write : writeCases()) {
+    for (const ClientWriteCase &write : clientWriteCases()) {
         SCOPED_TRACE(write.name);
         server.clearRequests();
         runTask(write.call(*c));
@@ -180,7 +180,7 @@ TEST_F(SecurityClientTest, HttpFailuresBecomeStepUpExceptionsAndWritesAreSentOnc
 {
     const auto c = client();
     server.setFallback(answer(503, R"({"detail":{"code":"dispatch_failed","detail":"down"}})"));
-    for (const WriteCase &write : writeCases()) {
+    for (const ClientWriteCase &write : clientWriteCases()) {
         SCOPED_TRACE(write.name);
         server.clearRequests();
         try {

@@ -17,14 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_SettingsPlugin)
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -44,7 +37,7 @@ QQuickItem *findShown(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-class SettingsRoute : public ::testing::Test {
+class SettingsRouteScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -98,7 +91,7 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsRoute, SectionPageFromTheRouteBackLinkPopsAndHubRowsOpenSections)
+TEST_F(SettingsRouteScreen, SectionPageFromTheRouteBackLinkPopsAndHubRowsOpenSections)
 {
     router->go(u"/settings"_s);
     router->push(u"/settings/security"_s);

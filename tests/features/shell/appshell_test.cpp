@@ -16,13 +16,7 @@
 
 #include <QDir>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
 
 using namespace korvo;
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 // The resolver from an opening link to a navigation target.
 #include "core/deeplinks/deeplinkresolver.h"
 
-#include "core/deeplinks/deeplinksettings.h"
+#include "core/config/buildsettings.h"
 
 #include <gtest/gtest.h>
 

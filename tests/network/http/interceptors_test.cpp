@@ -33,7 +33,7 @@ protected:
     korvo::testing::VirtualClock clock;
 };
 
-QJsonValue json(const char *text) { return *parseJson(QByteArray(text)); }
+QJsonValue jsonOf(const char *text) { return *parseJson(QByteArray(text)); }
 
 } // namespace
 
@@ -80,7 +80,7 @@ TEST(ActingAsNotifier, ExpireEndsOnlyAnActiveSession)
 TEST(BetaAccess, ParsesDenialsAndMakesTheirAddressSafe)
 {
     const BetaAccessSites sites{u"https://app.fernlo.example"_s, u"fernlo.example"_s};
-    const auto parse = [&](int status, const char *body) { return parseBetaAccessDenial(status, json(body), sites); };
+    const auto parse = [&](int status, const char *body) { return parseBetaAccessDenial(status, jsonOf(body), sites); };
 
     EXPECT_EQ(parse(403, R"({"error":"beta_access_required","message":"  Not yet  ","productionUrl":"https://web.fernlo.example/x"})"),
               (BetaAccessDenial{u"Not yet"_s, u"https://web.fernlo.example/x"_s}));
@@ -89,7 +89,7 @@ TEST(BetaAccess, ParsesDenialsAndMakesTheirAddressSafe)
     for (const char *unsafe : {R"("http://fernlo.example")", R"("https://evil.example")", R"("https://u:p@fernlo.example")",
                                R"("https://fernlo.example.evil.example")", "\"javascript:alert(1)\"", "42"}) {
         const QByteArray body = R"({"error":"beta_access_required","productionUrl":)" + QByteArray(unsafe) + "}";
-        const auto denial = parseBetaAccessDenial(403, json(body.constData()), sites);
+        const auto denial = parseBetaAccessDenial(403, jsonOf(body.constData()), sites);
         ASSERT_TRUE(denial) << unsafe;
         EXPECT_EQ(denial->productionUrl, sites.productionUrl) << unsafe;
     }

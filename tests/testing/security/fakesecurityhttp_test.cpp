@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Answer {
+struct HttpAnswer {
     int status = 0;
     QJsonObject body;
 };
@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(server.listen());
     }
 
-    Answer send(const QByteArray &method, const QString &rawPath, const QByteArray &body = {},
+    HttpAnswer send(const QByteArray &method, const QString &rawPath, const QByteArray &body = {},
                 const QByteArray &authorization = "Bearer good")
     {
         QNetworkRequest request(QUrl(server.baseUrl().toString() + rawPath, QUrl::StrictMode));
@@ -65,7 +65,7 @@ TEST_F(FakeSecurityHttpTest, AChallengeIsCompletedOverTheWire)
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(send("POST", u"/stepup/%1/code/send"_s.arg(id), R"({"rung":"email"})").status, 200);
     ASSERT_EQ(codes.size(), 1);
-    const Answer verified = send("POST", u"/stepup/%1/code/verify"_s.arg(id),
+    const HttpAnswer verified = send("POST", u"/stepup/%1/code/verify"_s.arg(id),
                                  QJsonDocument(QJsonObject{{u"code"_s, codes[0].code}}).toJson());
     EXPECT_EQ(verified.status, 200);
     EXPECT_EQ(verified.body[u"status"_s], u"verified"_s);
@@ -87,7 +87,7 @@ TEST_F(FakeSecurityHttpTest, EncodedSegmentsAreDecodedOnceAndTheCheckRefuses)
     EXPECT_EQ(send("DELETE", u"/me/security/approver/a%2Fb%252F"_s).status, 204);
     EXPECT_EQ(backend.user().removedApprovers.last().deviceId, u"a/b%2F"_s);
 
-    const Answer refused = send("GET", u"/me/security"_s, {}, "Bearer bad");
+    const HttpAnswer refused = send("GET", u"/me/security"_s, {}, "Bearer bad");
     EXPECT_EQ(refused.status, 401);
     EXPECT_EQ(refused.body[u"detail"_s], u"not_authenticated"_s);
     EXPECT_EQ(send("GET", u"/me/security"_s).body[u"approval_devices"_s][0][u"this_device"_s], true);

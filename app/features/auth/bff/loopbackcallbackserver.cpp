@@ -107,3 +107,5 @@ void LoopbackCallbackServer::answer(QTcpSocket *socket, const QByteArray &target
 }
 
 } // namespace korvo
+
+#include "moc_loopbackcallbackserver.cpp"

@@ -6,7 +6,6 @@
 #include "core/network/appexception.h"
 #include "core/network/httpfailure.h"
 #include "features/auth/bff/browseridpauthenticator.h"
-#include "features/auth/cognito/cognitobuildsettings.h"
 #include "features/auth/cognito/cognitoclient.h"
 #include "features/auth/cognito/cognitouser.h"
 

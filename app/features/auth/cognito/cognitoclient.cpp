@@ -18,12 +18,6 @@ std::optional<QJsonObject> parseObject(const QByteArray &body)
     return document.object();
 }
 
-QString textOf(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
-}
-
 // The error type and message of an error answer; the type may come as
 // "prefix#Name" or only in the "x-amzn-ErrorType" header ("Name:more").
 CognitoClientException refusalFrom(const HttpResponse &response)
@@ -32,12 +26,12 @@ CognitoClientException refusalFrom(const HttpResponse &response)
     QString code;
     QString message;
     if (body) {
-        code = textOf(*body, u"__type"_s);
+        code = cognitoText(*body, u"__type"_s);
         if (code.isEmpty())
-            code = textOf(*body, u"code"_s);
-        message = textOf(*body, u"message"_s);
+            code = cognitoText(*body, u"code"_s);
+        message = cognitoText(*body, u"message"_s);
         if (message.isEmpty())
-            message = textOf(*body, u"Message"_s);
+            message = cognitoText(*body, u"Message"_s);
     }
     if (code.isEmpty())
         code = response.headers.value(u"x-amzn-ErrorType"_s).value_or(QString()).section(u':', 0, 0);
@@ -62,6 +56,12 @@ HttpFailure withoutBody(const HttpFailure &failure)
 }
 
 } // namespace
+
+QString cognitoText(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isString() ? value.toString() : QString();
+}
 
 CognitoClientException::CognitoClientException(QString code, QString message, int statusCode)
     : std::runtime_error((code + u": "_s + message).toStdString())

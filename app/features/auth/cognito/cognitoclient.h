@@ -33,6 +33,9 @@ private:
     int m_statusCode;
 };
 
+// The string member `key` of an answer, or an empty string.
+[[nodiscard]] QString cognitoText(const QJsonObject &object, const QString &key);
+
 class CognitoClient {
 public:
     static constexpr qint64 requestTimeoutMs = 30'000;

@@ -12,16 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString textOf(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
-}
-
 srp::BigNumber numberOf(const QJsonObject &parameters, const QString &key)
 {
     try {
-        return srp::BigNumber::fromHex(textOf(parameters, key).toLatin1());
+        return srp::BigNumber::fromHex(cognitoText(parameters, key).toLatin1());
     } catch (const std::invalid_argument &) {
         throw FormatError("The sign-in service sent an unreadable " + key.toStdString());
     }
@@ -76,12 +70,12 @@ QCoro::Task<CognitoAuthOutcome> CognitoUser::authenticateUser(QString password, 
         {u"ClientMetadata"_s, QJsonObject()},
     };
     const QJsonObject challenge = co_await pool->client().request(u"InitiateAuth"_s, start, cancel);
-    if (textOf(challenge, u"ChallengeName"_s) != u"PASSWORD_VERIFIER"_s)
+    if (cognitoText(challenge, u"ChallengeName"_s) != u"PASSWORD_VERIFIER"_s)
         co_return outcomeOf(challenge);
 
     const QJsonObject parameters = challenge.value(u"ChallengeParameters"_s).toObject();
-    const QString userId = textOf(parameters, u"USER_ID_FOR_SRP"_s);
-    const QString secretBlock = textOf(parameters, u"SECRET_BLOCK"_s);
+    const QString userId = cognitoText(parameters, u"USER_ID_FOR_SRP"_s);
+    const QString secretBlock = cognitoText(parameters, u"SECRET_BLOCK"_s);
     if (userId.isEmpty() || secretBlock.isEmpty())
         throw FormatError("The sign-in service sent an incomplete password challenge");
     // From here on the pool knows the account by its SRP name.
@@ -103,7 +97,7 @@ QCoro::Task<CognitoAuthOutcome> CognitoUser::authenticateUser(QString password, 
         }},
         {u"ClientMetadata"_s, QJsonObject()},
     };
-    if (const QString session = textOf(challenge, u"Session"_s); !session.isEmpty())
+    if (const QString session = cognitoText(challenge, u"Session"_s); !session.isEmpty())
         answer.insert(u"Session"_s, session);
     const QJsonObject result = co_await pool->client().request(u"RespondToAuthChallenge"_s, answer, cancel);
     co_return outcomeOf(result);
@@ -159,14 +153,14 @@ CognitoAuthOutcome CognitoUser::outcomeOf(const QJsonObject &answer)
     const QJsonValue result = answer.value(u"AuthenticationResult"_s);
     if (result.isObject()) {
         const QJsonObject tokens = result.toObject();
-        outcome.session = CognitoUserSession{textOf(tokens, u"IdToken"_s), textOf(tokens, u"AccessToken"_s),
-                                             textOf(tokens, u"RefreshToken"_s)};
+        outcome.session = CognitoUserSession{cognitoText(tokens, u"IdToken"_s), cognitoText(tokens, u"AccessToken"_s),
+                                             cognitoText(tokens, u"RefreshToken"_s)};
         m_challengeSession.clear();
         return outcome;
     }
-    if (textOf(answer, u"ChallengeName"_s) == u"NEW_PASSWORD_REQUIRED"_s) {
-        m_challengeSession = textOf(answer, u"Session"_s);
-        const QString userId = textOf(answer.value(u"ChallengeParameters"_s).toObject(), u"USER_ID_FOR_SRP"_s);
+    if (cognitoText(answer, u"ChallengeName"_s) == u"NEW_PASSWORD_REQUIRED"_s) {
+        m_challengeSession = cognitoText(answer, u"Session"_s);
+        const QString userId = cognitoText(answer.value(u"ChallengeParameters"_s).toObject(), u"USER_ID_FOR_SRP"_s);
         if (!userId.isEmpty())
             m_username = userId;
         outcome.newPasswordRequired = true;

@@ -52,3 +52,5 @@ QCoro::Task<> LegalLinksModel::open(Page page)
 }
 
 } // namespace korvo::auth
+
+#include "moc_legallinksmodel.cpp"

@@ -96,3 +96,5 @@ QValidator::State TotpCodeValidator::validate(QString &input, int &) const
 }
 
 } // namespace korvo::auth
+
+#include "moc_loginvalidators.cpp"

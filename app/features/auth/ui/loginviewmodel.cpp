@@ -237,3 +237,5 @@ void LoginViewModel::clearPasswordFields()
 }
 
 } // namespace korvo::auth
+
+#include "moc_loginviewmodel.cpp"

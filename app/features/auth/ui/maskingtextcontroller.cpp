@@ -48,3 +48,5 @@ bool MaskingTextController::allows(EditAction action) const
 }
 
 } // namespace korvo::auth
+
+#include "moc_maskingtextcontroller.cpp"

@@ -88,3 +88,5 @@ void SplashReveal::setProgress(double value)
 }
 
 } // namespace korvo::auth
+
+#include "moc_splashreveal.cpp"

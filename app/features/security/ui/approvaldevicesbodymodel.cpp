@@ -13,7 +13,7 @@ namespace texts = securityui;
 
 namespace {
 
-const QString kEmptyKey = u"approver-empty"_s;
+const QString kNoDevicesKey = u"approver-empty"_s;
 const QString kRemovedHeadingKey = u"approver-removed-heading"_s;
 
 } // namespace
@@ -33,7 +33,7 @@ QList<SecurityRow> ApprovalDevicesBodyModel::rowsFor(const SecurityOverview &ove
     QList<SecurityRow> rows;
     if (overview.approvalDevices.isEmpty()) {
         SecurityRow empty;
-        empty.key = kEmptyKey;
+        empty.key = kNoDevicesKey;
         empty.title = texts::noDevices;
         rows << empty;
     }
@@ -151,3 +151,5 @@ void ApprovalDevicesBodyModel::setBusyDevice(std::optional<QString> deviceId)
 }
 
 } // namespace korvo
+
+#include "moc_approvaldevicesbodymodel.cpp"

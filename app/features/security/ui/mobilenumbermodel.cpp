@@ -16,7 +16,7 @@ namespace texts = securityui;
 namespace {
 
 const QString kPhoneKey = u"security-phone"_s;
-const QString kAddKey = u"security-phone-add"_s;
+const QString kAddNumberKey = u"security-phone-add"_s;
 const QString kChangeKey = u"security-phone-change"_s;
 
 } // namespace
@@ -93,12 +93,12 @@ QList<SecurityRow> MobileNumberBodyModel::rowsFor(const SecurityOverview &overvi
         } else if (!m_canSetUpAlerts) {
             row.subtitle = texts::noNumberNoAlerts;
         } else {
-            row.key = kAddKey;
+            row.key = kAddNumberKey;
             row.subtitle = texts::noNumberAdd;
             row.value = texts::add;
             row.kind = ds::KorvoRowKind::navigate;
             row.tappable = true;
-            setAction(kAddKey, [this](QPointer<QQuickItem>) { openNotifications(); });
+            setAction(kAddNumberKey, [this](QPointer<QQuickItem>) { openNotifications(); });
         }
         if (row.key.isEmpty())
             row.key = u"security-phone-none"_s;
@@ -166,3 +166,5 @@ QCoro::Task<> MobileNumberBodyModel::verify(QString masked, QPointer<QQuickItem>
 }
 
 } // namespace korvo
+
+#include "moc_mobilenumbermodel.cpp"

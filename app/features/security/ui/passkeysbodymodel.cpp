@@ -175,3 +175,5 @@ QCoro::Task<> PasskeysBodyModel::openPasskey(PasskeySummary passkey, QPointer<QQ
 }
 
 } // namespace korvo
+
+#include "moc_passkeysbodymodel.cpp"

@@ -255,3 +255,5 @@ QCoro::Task<> AddPasskeyModel::runCreate(QString name)
 }
 
 } // namespace korvo
+
+#include "moc_passkeysheetmodels.cpp"

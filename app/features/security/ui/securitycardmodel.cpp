@@ -167,3 +167,5 @@ void SecurityCardModel::start(QCoro::Task<> task)
 }
 
 } // namespace korvo
+
+#include "moc_securitycardmodel.cpp"

@@ -146,3 +146,5 @@ void separateRows(QList<SecurityRow> &rows)
 }
 
 } // namespace korvo
+
+#include "moc_securityrows.cpp"

@@ -46,3 +46,5 @@ bool SecuritySection::entrySelected(const QString &placement, bool hostSelected)
 }
 
 } // namespace korvo
+
+#include "moc_securitysectioninfo.cpp"

@@ -89,3 +89,5 @@ void PasskeyLoginBodyModel::setSaving(bool saving)
 }
 
 } // namespace korvo
+
+#include "moc_smallcardmodels.cpp"

@@ -214,3 +214,5 @@ bool syncSettingsEntries(QList<SettingsEntry *> &entries, const QList<SettingsEn
 }
 
 } // namespace korvo
+
+#include "moc_settingsentries.cpp"

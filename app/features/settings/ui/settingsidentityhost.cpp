@@ -125,3 +125,5 @@ SettingsIdentityHostAttached *SettingsIdentityHost::qmlAttachedProperties(QObjec
 }
 
 } // namespace korvo
+
+#include "moc_settingsidentityhost.cpp"

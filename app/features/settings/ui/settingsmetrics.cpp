@@ -74,3 +74,5 @@ double SettingsMetrics::tileGlyph(int size) const { return settingsIconTileMetri
 bool SettingsMetrics::tilePillRadius(int size) const { return settingsIconTileMetrics(tileSize(size)).pillRadius; }
 
 } // namespace korvo
+
+#include "moc_settingsmetrics.cpp"

@@ -235,3 +235,5 @@ void SettingsScreenModel::rebuild()
 }
 
 } // namespace korvo
+
+#include "moc_settingsscreenmodel.cpp"

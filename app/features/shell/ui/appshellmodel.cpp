@@ -246,3 +246,5 @@ void AppShellModel::stopActing()
 }
 
 } // namespace korvo
+
+#include "moc_appshellmodel.cpp"

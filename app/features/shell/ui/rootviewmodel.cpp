@@ -111,7 +111,7 @@ void RootViewModel::attached()
     // Dev build only: start at KORVO_DEV_OPEN (an in-app location such as
     // the "/approve/<id>" the dev backend prints; this platform has no push
     // service to open it). The router's redirects apply as to any location.
-    if constexpr (build::devBuild) {
+    if (build::devBuild) {
         const QString open = qEnvironmentVariable("KORVO_DEV_OPEN");
         if (open.startsWith(u'/') && !open.startsWith(u"//"))
             m_router->go(open);
@@ -163,3 +163,5 @@ void RootViewModel::afterSignIn()
 }
 
 } // namespace korvo
+
+#include "moc_rootviewmodel.cpp"

@@ -69,3 +69,5 @@ bool ScreenTitleMetrics::compact() const
 }
 
 } // namespace korvo
+
+#include "moc_screentitlemodel.cpp"

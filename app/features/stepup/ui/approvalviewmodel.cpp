@@ -19,7 +19,7 @@ namespace texts = stepupview;
 
 namespace {
 
-std::optional<QString> codeOf(std::exception_ptr failure)
+std::optional<QString> failureCode(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -183,7 +183,7 @@ QCoro::Task<> ApprovalViewModel::runDeny()
         m_override = ApprovalOutcome::denied;
     } else {
         m_error = stepUpErrorText(failure).value_or(QString());
-        const std::optional<QString> code = codeOf(failure);
+        const std::optional<QString> code = failureCode(failure);
         if (code == u"challenge_expired"_s)
             m_override = ApprovalOutcome::expired;
         else if (code == u"challenge_consumed"_s)
@@ -235,7 +235,7 @@ QCoro::Task<> ApprovalViewModel::runApprove(QJsonObject options)
         }
     } else {
         m_error = stepUpErrorText(failure).value_or(QString());
-        const std::optional<QString> code = codeOf(failure);
+        const std::optional<QString> code = failureCode(failure);
         if (code == u"challenge_expired"_s)
             m_override = ApprovalOutcome::expired;
         else if (code == u"challenge_consumed"_s)
@@ -290,3 +290,5 @@ void ApprovalViewModel::commit()
 }
 
 } // namespace korvo
+
+#include "moc_approvalviewmodel.cpp"

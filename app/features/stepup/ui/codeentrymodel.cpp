@@ -214,3 +214,5 @@ void CodeEntryModel::back()
 }
 
 } // namespace korvo
+
+#include "moc_codeentrymodel.cpp"

@@ -484,3 +484,5 @@ std::optional<StepUpResult> StepUpSheetModel::resultFromVariant(const std::optio
 }
 
 } // namespace korvo
+
+#include "moc_stepupsheetmodel.cpp"

@@ -20,15 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_StepUpPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_SecurityPlugin)
 
 using namespace korvo;
 using namespace korvo::testing;

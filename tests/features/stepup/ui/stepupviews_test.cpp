@@ -22,12 +22,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_StepUpPlugin)
 
 using namespace korvo;
 using namespace korvo::test;
@@ -37,7 +32,7 @@ using Stage = StepUpSheetModel::Stage;
 
 namespace {
 
-const char *kAllWays = R"({"challenge_id": "ch-1", "run_id": "run-1", "rungs": {
+const char *kViewWays = R"({"challenge_id": "ch-1", "run_id": "run-1", "rungs": {
     "push": {"devices": [{"label": "Ada's laptop"}, {"label": "Control room"}, {"label": "Tablet"}]},
     "sms": {"available": true, "masked": "•••• •••• 42"},
     "email": {"masked": "a•••@plant.example"}}})";
@@ -206,7 +201,7 @@ TEST_F(Views, SheetStagesAndItsResult)
 {
     ASSERT_TRUE(showPage(QSize(900, 760)));
     const Future<std::optional<StepUpResult>> shown = Future<std::optional<StepUpResult>>::fromTask(
-        showStepUpSheet(item.get(), StepUpChallenge::fromJson(json(kAllWays)), u"Run Start feed pump 2"_s));
+        showStepUpSheet(item.get(), StepUpChallenge::fromJson(json(kViewWays)), u"Run Start feed pump 2"_s));
     settle();
     StepUpSheetModel *model = sheetModel();
     ASSERT_TRUE(model);
@@ -262,7 +257,7 @@ TEST_F(Views, SheetClosesWithTheVerifiedChallengeAndStopsPollingWhenDismissed)
     ASSERT_TRUE(showPage(QSize(420, 800))); // compact: a bottom sheet
     server.on("POST", u"/stepup/ch-1/push"_s, answer(200, R"({"sent": 1})"));
     server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "pending"})"));
-    const StepUpChallenge challenge = StepUpChallenge::fromJson(json(kAllWays));
+    const StepUpChallenge challenge = StepUpChallenge::fromJson(json(kViewWays));
 
     // Dismissed while waiting: the poll stops at once.
     auto dismissed = Future<std::optional<StepUpResult>>::fromTask(showStepUpSheet(item.get(), challenge, u"Verify"_s));

@@ -262,3 +262,5 @@ void EnrollmentFlowModel::finish()
 }
 
 } // namespace korvo
+
+#include "moc_enrollmentflowmodel.cpp"

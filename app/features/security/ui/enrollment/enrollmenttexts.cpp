@@ -57,3 +57,5 @@ QString phoneSendLine(const QString &masked, bool sending)
 QString phoneCodeMessage(const QString &masked) { return u"Type the 6-digit code we sent to %1."_s.arg(masked); }
 
 } // namespace korvo::enrollment
+
+#include "moc_enrollmenttexts.cpp"

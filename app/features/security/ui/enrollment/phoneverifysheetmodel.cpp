@@ -126,3 +126,5 @@ void PhoneVerifySheetModel::close(bool verified)
 }
 
 } // namespace korvo
+
+#include "moc_phoneverifysheetmodel.cpp"

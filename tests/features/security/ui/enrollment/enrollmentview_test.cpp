@@ -23,12 +23,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_StepUpPlugin)
-Q_IMPORT_QML_PLUGIN(Korvo_SecurityPlugin)
 
 using namespace korvo;
 using namespace korvo::testing;

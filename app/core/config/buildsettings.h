@@ -1,0 +1,29 @@
+#pragma once
+// Settings of this build, fixed when the program is linked: the app module
+// links exactly one settings library (cmake/KorvoSettings.cmake), the
+// default one or the dev backend's.
+
+namespace korvo::build {
+extern const char apiBaseUrl[];
+extern const char privacyUrl[];
+extern const char termsUrl[];
+extern const char supportUrl[];
+extern const char sitesDomain[];
+extern const char errorTrackingDsn[];
+extern const char updateHost[];
+extern const char userPoolId[];
+extern const char userPoolClientId[];
+// The user pool's JSON API and its token issuer (base of its OpenID
+// discovery document).
+extern const char userPoolEndpoint[];
+extern const char userPoolIssuer[];
+extern const char wnsRemoteId[];
+// Per-site dashboard-service overrides: "slug=https://address;…"
+extern const char siteOverrides[];
+// Domain under which the web app, the backend and every site have their
+// host, and the domain of the short links that open the alerts.
+extern const char makerDomain[];
+extern const char shortLinkDomain[];
+extern const char version[];
+extern const bool devBuild;
+} // namespace korvo::build

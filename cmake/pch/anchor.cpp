@@ -1,0 +1,1 @@
+int korvoPchAnchor = 0;
