@@ -27,6 +27,7 @@ function(korvo_add_pch_hosts)
   set(libs ${KORVO_TEST_QT_LIBS})
   list(REMOVE_ITEM libs Qt6::Test)
   target_link_libraries(korvo_pch_test PRIVATE ${libs} GTest::gtest GTest::gmock)
+  target_compile_options(korvo_pch_test PRIVATE ${KORVO_TEST_CXX_OPTIONS})
   target_precompile_headers(korvo_pch_test PRIVATE ${dir}/test.h)
   set_target_properties(korvo_pch_core korvo_pch_gui korvo_pch_test PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
 endfunction()
@@ -43,6 +44,14 @@ function(korvo_use_pch target kind)
   endif()
   string(TOLOWER ${kind} kind)
   target_precompile_headers(${target} REUSE_FROM korvo_pch_${kind})
+  # The moc output that no source includes is compiled on its own, mostly
+  # empty: loading the header would cost more than it saves.
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    get_target_property(bin ${target} BINARY_DIR)
+    set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 # Gives every library of ours without a precompiled header the one of its

@@ -30,7 +30,7 @@ endif()
 option(KORVO_UNITY_BUILD "Compile each target's sources in batches" ON)
 if(KORVO_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
   # GCC warns about types from an anonymous namespace inside coroutine frames
   # unless the source is the main file, which in a batch it is not.
   add_compile_options(-Wno-subobject-linkage)

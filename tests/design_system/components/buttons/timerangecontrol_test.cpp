@@ -38,7 +38,7 @@ void collectItems(QQuickItem *root, QList<QQuickItem *> &out)
     }
 }
 
-QQuickItem *itemNamed(QQuickItem *root, const QString &name)
+QQuickItem *rangeItemNamed(QQuickItem *root, const QString &name)
 {
     QList<QQuickItem *> all;
     collectItems(root, all);
@@ -153,8 +153,8 @@ TEST_F(TimeRangeQml, SegmentsMarkTheActiveOneAndStillSelectIt)
 {
     QQuickItem *c = control(u"Segments"_s);
     ASSERT_NE(c, nullptr);
-    auto *active = itemNamed(c, u"segment-7d"_s);
-    auto *other = itemNamed(c, u"segment-1h"_s);
+    auto *active = rangeItemNamed(c, u"segment-7d"_s);
+    auto *other = rangeItemNamed(c, u"segment-1h"_s);
     ASSERT_TRUE(active && other);
     EXPECT_TRUE(active->property("active").toBool());
     EXPECT_FALSE(other->property("active").toBool());
