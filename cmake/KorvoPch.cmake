@@ -84,15 +84,6 @@ function(korvo_apply_pch)
   endforeach()
 endfunction()
 
-function(korvo_collect_targets out dir)
-  get_property(here DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(s ${subs})
-    korvo_collect_targets(more ${s})
-    list(APPEND here ${more})
-  endforeach()
-  set(${out} ${here} PARENT_SCOPE)
-endfunction()
 
 # Whether a target links a library whose name matches, following our own
 # libraries.

@@ -34,7 +34,5 @@ list(APPEND DS_SOURCES
 )
 # Generated files join the module's resources once the library exists (the
 # module's RESOURCES list copies its files at configure time, before these are made).
-# BIG_RESOURCES: rcc writes the object file itself; compiling the fonts as a
-# C++ byte array took 20 s.
-cmake_language(DEFER CALL qt_add_resources korvo_design_system korvo_ds_fonts BIG_RESOURCES
+cmake_language(DEFER CALL qt_add_resources korvo_design_system korvo_ds_fonts
   PREFIX /qt/qml/Korvo/DesignSystem FILES ${_korvo_inter_files})
