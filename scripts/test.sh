@@ -13,7 +13,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 # What this build costs: the CPU seconds of the steps it ran (the rows that
 # .ninja_log gains) and the compiler cache's hit rate over them.
-log_rows=$(cat "$build/.ninja_log" 2>/dev/null | wc -l)
+log_rows=0
+[ -f "$build/.ninja_log" ] && log_rows=$(wc -l < "$build/.ninja_log")
 ccache_before=$(ccache --print-stats 2>/dev/null || true)
 built=$(date +%s)
 cmake --build "$build"
