@@ -6,6 +6,9 @@ option(KORVO_PCH "Precompiled headers for the common Qt and standard headers" ON
 # GCC uses a precompiled header only where every macro defined when it was
 # built is defined alike, so the library hosts define only what every
 # library has (QT_CORE_LIB) and take the other modules' include folders alone.
+# The headers are named with angle brackets and found through the include
+# path, so the generated cmake_pch.hxx holds no path of this checkout and
+# another clone hits the compiler cache.
 function(korvo_add_pch_hosts)
   if(NOT KORVO_PCH)
     return()
@@ -14,12 +17,12 @@ function(korvo_add_pch_hosts)
   add_library(korvo_pch_core STATIC ${dir}/anchor.cpp)
   target_link_libraries(korvo_pch_core PRIVATE Qt6::Core)
   korvo_pch_includes(korvo_pch_core Qt6::Network QCoro6::Core QCoro6::Network)
-  target_precompile_headers(korvo_pch_core PRIVATE ${dir}/core.h)
+  target_precompile_headers(korvo_pch_core PRIVATE <korvo_pch_core.h>)
 
   add_library(korvo_pch_gui STATIC ${dir}/anchor.cpp)
   target_link_libraries(korvo_pch_gui PRIVATE Qt6::Core)
   korvo_pch_includes(korvo_pch_gui Qt6::Network Qt6::Gui Qt6::Qml Qt6::Quick QCoro6::Core QCoro6::Network)
-  target_precompile_headers(korvo_pch_gui PRIVATE ${dir}/gui.h)
+  target_precompile_headers(korvo_pch_gui PRIVATE <korvo_pch_gui.h>)
 
   # Every test links the same modules, so this one links them as tests do,
   # but Qt Test, which defines its folders for each target.
@@ -28,7 +31,10 @@ function(korvo_add_pch_hosts)
   list(REMOVE_ITEM libs Qt6::Test)
   target_link_libraries(korvo_pch_test PRIVATE ${libs} GTest::gtest GTest::gmock)
   target_compile_options(korvo_pch_test PRIVATE ${KORVO_TEST_CXX_OPTIONS})
-  target_precompile_headers(korvo_pch_test PRIVATE ${dir}/test.h)
+  target_precompile_headers(korvo_pch_test PRIVATE <korvo_pch_test.h>)
+  foreach(host korvo_pch_core korvo_pch_gui korvo_pch_test)
+    target_include_directories(${host} PRIVATE ${dir})
+  endforeach()
   set_target_properties(korvo_pch_core korvo_pch_gui korvo_pch_test PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
 endfunction()
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -21,6 +22,14 @@ int main(int argc, char **argv)
         const QString dir = home.filePath(QString::fromLatin1(var));
         QDir().mkpath(dir);
         qputenv(var, dir.toLocal8Bit());
+    }
+    // A runtime folder of our own where the environment has none (ctest
+    // lists the cases at build time); it must be private to the user.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
 #ifdef KORVO_TEST_GUI
     // ctest lists the cases at build time, without a display.

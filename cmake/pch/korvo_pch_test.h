@@ -1,9 +1,9 @@
-// Precompiled for the test executables: everything of gui.h plus
+// Precompiled for the test executables: everything of korvo_pch_gui.h plus
 // GoogleTest. Not Qt Test: its headers read a macro that names each test's
 // own folder.
 #pragma once
 
-#include "gui.h"
+#include "korvo_pch_gui.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

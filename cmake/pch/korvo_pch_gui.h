@@ -1,8 +1,8 @@
-// Precompiled for libraries with views: everything of core.h plus Qt Gui,
+// Precompiled for libraries with views: everything of korvo_pch_core.h plus Qt Gui,
 // Qml and Quick.
 #pragma once
 
-#include "core.h"
+#include "korvo_pch_core.h"
 
 #include <QColor>
 #include <QFont>
