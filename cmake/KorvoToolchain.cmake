@@ -10,6 +10,11 @@ if(CCACHE_PROGRAM)
         ${CCACHE_PROGRAM})
 endif()
 
+# Generated sources the same in every clone: qmlcachegen orders its output by
+# hash (seeded per process unless QT_HASH_SEED is 0) and rcc stamps each file's
+# modification time (the checkout time) unless overridden.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "env QT_HASH_SEED=0 QT_RCC_SOURCE_DATE_OVERRIDE=1")
+
 find_program(MOLD_PROGRAM mold)
 if(MOLD_PROGRAM)
   add_link_options(-fuse-ld=mold)
