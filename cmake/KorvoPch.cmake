@@ -24,12 +24,9 @@ function(korvo_add_pch_hosts)
   korvo_pch_includes(korvo_pch_gui Qt6::Network Qt6::Gui Qt6::Qml Qt6::Quick QCoro6::Core QCoro6::Network)
   target_precompile_headers(korvo_pch_gui PRIVATE <korvo_pch_gui.h>)
 
-  # Every test links the same modules, so this one links them as tests do,
-  # but Qt Test, which defines its folders for each target.
+  # Every test links the same modules, so this one links them as tests do.
   add_executable(korvo_pch_test ${dir}/main.cpp)
-  set(libs ${KORVO_TEST_QT_LIBS})
-  list(REMOVE_ITEM libs Qt6::Test)
-  target_link_libraries(korvo_pch_test PRIVATE ${libs} GTest::gtest GTest::gmock)
+  target_link_libraries(korvo_pch_test PRIVATE ${KORVO_TEST_QT_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(korvo_pch_test PRIVATE ${KORVO_TEST_CXX_OPTIONS})
   target_precompile_headers(korvo_pch_test PRIVATE <korvo_pch_test.h>)
   foreach(host korvo_pch_core korvo_pch_gui korvo_pch_test)

@@ -1,6 +1,5 @@
 // Precompiled for the test executables: everything of korvo_pch_gui.h plus
-// GoogleTest. Not Qt Test: its headers read a macro that names each test's
-// own folder.
+// GoogleTest and Qt Test.
 #pragma once
 
 #include "korvo_pch_gui.h"
@@ -8,4 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>

@@ -4,7 +4,7 @@
 
 #include "core/freshness/freshnessclock.h"
 #include "core/network/clients/httpclientproviders.h"
-#include "features/stepup/data/stepuptexts.h"
+#include "features/stepup/state/stepuptexts.h"
 #include "features/stepup/state/stepupproviders.h"
 
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 // exception's text form, and the sentence stepUpErrorText picks for each.
 #include "core/passkeys/passkeybridge.h"
 #include "features/stepup/data/stepupexception.h"
-#include "features/stepup/data/stepuptexts.h"
+#include "features/stepup/state/stepuptexts.h"
 
 #include <QJsonDocument>
 

@@ -2,7 +2,7 @@
 // and what each status leads to.
 #include "stepupfixture.h"
 
-#include "features/stepup/data/stepuptexts.h"
+#include "features/stepup/state/stepuptexts.h"
 
 using namespace korvo;
 using namespace korvo::test;

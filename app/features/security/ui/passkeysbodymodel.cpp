@@ -7,7 +7,7 @@
 #include "features/security/state/securitytexts.h"
 #include "features/security/ui/securitymodals.h"
 #include "features/security/ui/securityuitexts.h"
-#include "features/stepup/data/stepuptexts.h"
+#include "features/stepup/state/stepuptexts.h"
 
 #include <QUrl>
 #include <QVariant>

@@ -5,7 +5,7 @@
 #include "features/security/state/securityoverview.h"
 #include "features/security/ui/securitymodals.h"
 #include "features/security/ui/securityuitexts.h"
-#include "features/stepup/data/stepuptexts.h"
+#include "features/stepup/state/stepuptexts.h"
 
 using namespace Qt::StringLiterals;
 

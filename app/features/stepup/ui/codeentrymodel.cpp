@@ -2,7 +2,7 @@
 
 #include "core/kernel/async.h"
 #include "features/stepup/data/stepupexception.h"
-#include "features/stepup/data/stepuptexts.h"
+#include "features/stepup/state/stepuptexts.h"
 #include "features/stepup/state/stepupproviders.h"
 #include "features/stepup/ui/codeentryowner.h"
 #include "features/stepup/ui/stepupviewtexts.h"

@@ -5,7 +5,7 @@
 #include "core/passkeys/passkeybridge.h"
 #include "features/stepup/data/stepupclient.h"
 #include "features/stepup/data/stepupexception.h"
-#include "features/stepup/data/stepuptexts.h"
+#include "features/stepup/state/stepuptexts.h"
 #include "features/stepup/state/stepupproviders.h"
 #include "features/stepup/ui/stepupviewrules.h"
 #include "features/stepup/ui/stepupviewtexts.h"

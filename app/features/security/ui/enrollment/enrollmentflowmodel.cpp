@@ -8,7 +8,7 @@
 #include "core/passkeys/passkeybridge.h"
 #include "features/security/state/securityoverview.h"
 #include "features/security/ui/securitymodals.h"
-#include "features/stepup/data/stepuptexts.h"
+#include "features/stepup/state/stepuptexts.h"
 
 using namespace Qt::StringLiterals;
 

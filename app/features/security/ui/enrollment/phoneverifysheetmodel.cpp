@@ -4,7 +4,7 @@
 
 #include "core/kernel/async.h"
 #include "features/security/state/securityoverview.h"
-#include "features/stepup/data/stepuptexts.h"
+#include "features/stepup/state/stepuptexts.h"
 
 #include <QPointer>
 

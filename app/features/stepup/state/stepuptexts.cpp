@@ -1,4 +1,4 @@
-#include "features/stepup/data/stepuptexts.h"
+#include "features/stepup/state/stepuptexts.h"
 
 #include "core/network/appexception.h"
 #include "core/passkeys/passkeybridge.h"
