@@ -121,6 +121,18 @@ CASES = [
         'app/features/stepup/state/stepup.h:1: features/stepup may not use features/security'
         ' (#include "features/security/state/security.h")',
     ]),
+    ("inside a feature, data comes before state and state before ui", {
+        "app/features/stepup/data/client.h": '#include "features/stepup/state/flow.h"\n',
+        "app/features/stepup/state/flow.h": '#include "features/stepup/data/models.h"\n',
+        "app/features/stepup/data/models.h": "",
+        "app/features/stepup/ui/sheet.h": '#include "features/stepup/state/flow.h"\n',
+        "app/features/stepup/state/texts.h": '#include "features/stepup/ui/sheet.h"\n',
+    }, [
+        'app/features/stepup/data/client.h:1: features/stepup: data/ may not use state/'
+        ' (#include "features/stepup/state/flow.h")',
+        'app/features/stepup/state/texts.h:1: features/stepup: state/ may not use ui/'
+        ' (#include "features/stepup/ui/sheet.h")',
+    ]),
     ("targets made by helper functions and QML modules belong to the calling folder", {
         "cmake/Helpers.cmake": """
             function(korvo_add_thing)

@@ -107,6 +107,16 @@ def layer_of(path):
     return best
 
 
+# Inside a feature: data (wire models, clients) -> state -> ui.
+FEATURE_PARTS = ["data", "state", "ui"]
+
+
+def feature_part(path):
+    """The part of a feature a path lies in, or None."""
+    m = re.match(r"^app/features/[^/]+/([^/]+)/", path)
+    return m.group(1) if m and m.group(1) in FEATURE_PARTS else None
+
+
 def fits(pattern, layer):
     return pattern == layer or (pattern.endswith("/*") and layer.startswith(pattern[:-1]))
 
@@ -401,6 +411,10 @@ class Checker:
                 return
         if not allowed(src, dst):
             self.violations.append((*at, f"{src} may not use {dst} ({what})"))
+        elif src == dst and src.startswith("features/"):
+            low, high = feature_part(owner), feature_part(target_path)
+            if low and high and FEATURE_PARTS.index(low) < FEATURE_PARTS.index(high):
+                self.violations.append((*at, f"{src}: {low}/ may not use {high}/ ({what})"))
 
     def banned(self, owner, name, kind, at, what):
         layer = layer_of(owner)
