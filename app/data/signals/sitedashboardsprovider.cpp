@@ -1,8 +1,8 @@
 #include "data/signals/sitedashboardsprovider.h"
 
 #include "core/kernel/async.h"
-#include "features/dashboards/state/activesiteprovider.h"
-#include "features/dashboards/state/clientsprovider.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/sites/clientsprovider.h"
 
 namespace korvo {
 using namespace Qt::StringLiterals;

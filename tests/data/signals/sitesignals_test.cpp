@@ -6,8 +6,8 @@
 #include "data/signals/datalivesync.h"
 #include "data/signals/failingpanels.h"
 #include "data/signals/sitedashboardsprovider.h"
-#include "features/dashboards/state/activesiteprovider.h"
-#include "features/dashboards/state/clientsprovider.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/sites/clientsprovider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The alert list's landing and the active alerts at their start.
 #include "core/config/configproviders.h"
 #include "core/kernel/nextturn.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/sites/clientsprovider.h"
 #include "features/alerts/state/activealertsprovider.h"
 #include "features/alerts/state/alertlivesync.h"
 #include "features/alerts/state/alertslanding.h"
-#include "features/dashboards/state/activesiteprovider.h"
-#include "features/dashboards/state/clientsprovider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The user's sites, the active site's three-way choice and the two
 // capabilities the shell reads.
 #include "core/config/configproviders.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/sites/clientsprovider.h"
 #include "features/auth/state/authnotifier.h"
-#include "features/dashboards/state/activesiteprovider.h"
-#include "features/dashboards/state/clientsprovider.h"
 #include "features/dashboards/state/sitecapabilities.h"
 
 #include "auth/fixedsession.h"

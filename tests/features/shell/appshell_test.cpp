@@ -4,7 +4,7 @@
 #include "shellfixture.h"
 
 #include "core/viewmodel/containerscope.h"
-#include "features/dashboards/state/activesiteprovider.h"
+#include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/fonts/korvofonts.h"
 #include "features/shell/state/approuterprovider.h"

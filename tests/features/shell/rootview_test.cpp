@@ -5,7 +5,7 @@
 
 #include "core/deeplinks/deeplinkresolver.h"
 #include "core/push/deviceregistrar.h"
-#include "features/dashboards/state/activesiteprovider.h"
+#include "data/sites/activesiteprovider.h"
 #include "features/shell/state/approuterprovider.h"
 #include "features/shell/ui/rootviewmodel.h"
 

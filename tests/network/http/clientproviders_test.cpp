@@ -8,9 +8,10 @@
 #include "core/log/logprovider.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "core/push/deviceidentity.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/sites/apihttpprovider.h"
 #include "features/admin/data/actingasinterceptor.h"
 #include "features/beta_access/state/betaaccessdenial.h"
-#include "features/dashboards/state/activesiteprovider.h"
 #include "features/field_report/state/failurelog.h"
 
 #include <gtest/gtest.h>

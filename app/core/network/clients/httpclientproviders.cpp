@@ -11,7 +11,6 @@
 #include "features/admin/data/actingasinterceptor.h"
 #include "features/auth/data/authtokencontroller.h"
 #include "features/beta_access/data/betaaccessinterceptor.h"
-#include "features/dashboards/state/activesiteprovider.h"
 #include "features/field_report/state/failurelog.h"
 
 namespace korvo {
@@ -117,10 +116,5 @@ const Family<Provider<std::shared_ptr<HttpClient>>, QString> siteApiHttpProvider
         configureNativeKeepAlive(*client);
         return client;
     });
-
-const Provider<std::shared_ptr<HttpClient>> apiHttpProvider(u"apiHttpProvider"_s, [](Ref &ref) {
-    const std::optional<Site> site = ref.watch(activeSiteProvider);
-    return ref.watch(siteApiHttpProvider(site ? site->slug : QString()));
-});
 
 } // namespace korvo

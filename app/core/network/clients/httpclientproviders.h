@@ -1,8 +1,9 @@
 #pragma once
 // The shared HTTP clients: the Tolvan backend client, one client per site's
-// dashboard service through the backend's proxy, the active site's client and
-// the bare replay client of the token step. Each is rebuilt when what it
-// watches changes; requests under way finish on the old client.
+// dashboard service through the backend's proxy and the bare replay client of
+// the token step. Each is rebuilt when what it watches changes; requests
+// under way finish on the old client. The active site's client is in
+// data/sites/apihttpprovider.h.
 
 #include "core/kernel/providers.h"
 #include "core/network/httpclient.h"
@@ -28,8 +29,5 @@ extern const Provider<std::shared_ptr<HttpClient>> tolvanHttpProvider;
 // as one path segment; no host for the empty slug): token, view-as, beta
 // access, retry, traffic log, failure log.
 extern const Family<Provider<std::shared_ptr<HttpClient>>, QString> siteApiHttpProvider;
-
-// The client of the active site, or of the empty slug while none is active.
-extern const Provider<std::shared_ptr<HttpClient>> apiHttpProvider;
 
 } // namespace korvo

@@ -1,7 +1,7 @@
 #include "features/alerts/data/alertsources.h"
 
 #include "core/network/clients/httpclientproviders.h"
-#include "features/dashboards/state/activesiteprovider.h"
+#include "data/sites/activesiteprovider.h"
 
 namespace korvo {
 

@@ -1,8 +1,8 @@
 #include "features/dashboards/state/sitecapabilities.h"
 
+#include "data/sites/activesiteprovider.h"
+#include "data/sites/clientsprovider.h"
 #include "features/auth/state/claimsproviders.h"
-#include "features/dashboards/state/activesiteprovider.h"
-#include "features/dashboards/state/clientsprovider.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "features/security/ui/mobilenumbermodel.h"
 
+#include "data/sites/alertingsites.h"
+#include "data/sites/clientsprovider.h"
 #include "design_system/icons/korvoicons.h"
-#include "features/dashboards/state/clientsprovider.h"
-#include "features/notify/state/alertingsites.h"
 #include "features/security/state/securitytexts.h"
 #include "features/security/ui/securitymodals.h"
 #include "features/security/ui/securityuitexts.h"

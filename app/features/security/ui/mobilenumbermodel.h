@@ -3,7 +3,7 @@
 // from and its state (to verify, usable soon, verified), and the way to add
 // or change it under the notification settings.
 
-#include "features/dashboards/state/site.h"
+#include "data/sites/site.h"
 #include "features/security/ui/securitycardmodel.h"
 
 #include <QList>

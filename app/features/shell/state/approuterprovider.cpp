@@ -2,11 +2,11 @@
 
 #include "core/config/configproviders.h"
 #include "core/kernel/nextturn.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/sites/clientsprovider.h"
 #include "features/auth/state/authnotifier.h"
 #include "features/auth/state/claimsproviders.h"
 #include "features/beta_access/state/betaaccessdenial.h"
-#include "features/dashboards/state/activesiteprovider.h"
-#include "features/dashboards/state/clientsprovider.h"
 #include "features/field_report/state/routetrail.h"
 #include "features/settings/state/settingsregistry.h"
 #include "routing/location.h"

@@ -1,8 +1,7 @@
-#include "core/freshness/freshnessnotifier.h"
+#include "features/shell/state/freshnessnotifier.h"
 
 #include "core/connectivity/connectivityproviders.h"
 #include "core/freshness/freshnessclock.h"
-#include "core/freshness/freshnessrules.h"
 #include "data/signals/datafeedstatus.h"
 #include "data/signals/datapushsignal.h"
 #include "data/signals/failingpanels.h"
@@ -10,6 +9,7 @@
 #include "data/signals/sitedashboardsprovider.h"
 #include "data/timewindow/windowedloads.h"
 #include "features/alerts/state/activealertsprovider.h"
+#include "features/shell/state/freshnessrules.h"
 
 namespace korvo {
 

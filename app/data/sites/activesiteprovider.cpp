@@ -1,7 +1,7 @@
-#include "features/dashboards/state/activesiteprovider.h"
+#include "data/sites/activesiteprovider.h"
 
 #include "core/config/configproviders.h"
-#include "features/dashboards/state/clientsprovider.h"
+#include "data/sites/clientsprovider.h"
 
 using namespace Qt::StringLiterals;
 

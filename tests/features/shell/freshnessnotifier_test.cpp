@@ -3,7 +3,6 @@
 #include "core/connectivity/connectivityproviders.h"
 #include "core/connectivity/fakeconnectivityservice.h"
 #include "core/freshness/freshnessclock.h"
-#include "core/freshness/freshnessnotifier.h"
 #include "data/signals/datafeedstatus.h"
 #include "data/signals/datapushsignal.h"
 #include "data/signals/failingpanels.h"
@@ -11,6 +10,7 @@
 #include "data/signals/sitedashboardsprovider.h"
 #include "data/timewindow/windowedloads.h"
 #include "features/alerts/state/activealertsprovider.h"
+#include "features/shell/state/freshnessnotifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "features/dashboards/state/clientsprovider.h"
+#include "data/sites/clientsprovider.h"
 
+// TODO(layers): read the session from its domain-level provider once it moves out of the auth feature.
 #include "features/auth/state/authnotifier.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 // from the site list and the effective claims.
 
 #include "core/kernel/providers.h"
-#include "features/dashboards/state/site.h"
+#include "data/sites/site.h"
 
 #include <QList>
 

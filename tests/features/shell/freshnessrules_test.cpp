@@ -1,5 +1,5 @@
 // The freshness rules in order of precedence, and the 300 s horizon.
-#include "core/freshness/freshnessrules.h"
+#include "features/shell/state/freshnessrules.h"
 
 #include <gtest/gtest.h>
 

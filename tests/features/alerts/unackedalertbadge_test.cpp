@@ -1,6 +1,6 @@
 // The Alerts badge counts the unacknowledged alerts the list holds.
 #include "features/alerts/state/activealertsprovider.h"
-#include "features/overview/state/unackedalertbadge.h"
+#include "features/alerts/state/unackedalertbadge.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the slug stored at the last choice), else the first of the user's sites.
 
 #include "core/kernel/providers.h"
-#include "features/dashboards/state/site.h"
+#include "data/sites/site.h"
 
 #include <QString>
 

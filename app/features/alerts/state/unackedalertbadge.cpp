@@ -1,4 +1,4 @@
-#include "features/overview/state/unackedalertbadge.h"
+#include "features/alerts/state/unackedalertbadge.h"
 
 #include "features/alerts/state/activealertsprovider.h"
 

@@ -1,4 +1,4 @@
-#include "core/freshness/freshnessrules.h"
+#include "features/shell/state/freshnessrules.h"
 
 namespace korvo {
 

@@ -1,7 +1,8 @@
-#include "features/notify/state/alertingsites.h"
+#include "data/sites/alertingsites.h"
 
+#include "data/sites/clientsprovider.h"
+// TODO(layers): include the claims from domain/ once they move out of the auth feature.
 #include "features/auth/state/claimsproviders.h"
-#include "features/dashboards/state/clientsprovider.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 // The user's sites, in order.
 
 #include "core/kernel/providers.h"
-#include "features/dashboards/state/site.h"
+#include "data/sites/site.h"
 
 #include <QList>
 
