@@ -10,7 +10,7 @@
 #include "core/push/pushproviders.h"
 #include "core/push/windowspushchannelbridge.h"
 #include "core/storage/securestore.h"
-#include "core/viewmodel/containerscope.h"
+#include "ui/viewmodel/containerscope.h"
 #include "entry/uierrorhooks.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "features/alerts/data/alertsources.h"

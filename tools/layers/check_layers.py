@@ -56,7 +56,8 @@ ALLOWED = {
     "data": ["core", "domain"],
     "rendering": ["core", "domain", "data", "design_system"],
     "ui": ["core", "domain", "design_system"],
-    "routing": ["core", "domain", "ui"],
+    # The router's own views are QML built from the design system.
+    "routing": ["core", "domain", "ui", "design_system"],
     "features/*": ["core", "domain", "data", "rendering", "ui", "routing", "design_system", "channel"],
     "features/shell": ["features/*"],
     "features/security": ["features/stepup"],

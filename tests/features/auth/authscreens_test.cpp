@@ -4,7 +4,7 @@
 #include "loginfixture.h"
 
 #include "core/config/configproviders.h"
-#include "core/viewmodel/containerscope.h"
+#include "ui/viewmodel/containerscope.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/theme/fernlo.h"

@@ -3,7 +3,7 @@
 // the placement each custom block is told.
 #include "settingstestsections.h"
 
-#include "core/viewmodel/containerscope.h"
+#include "ui/viewmodel/containerscope.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/theme/fernlo.h"

@@ -3,7 +3,7 @@
 // opens its section.
 #include "../shell/shellfixture.h"
 
-#include "core/viewmodel/containerscope.h"
+#include "ui/viewmodel/containerscope.h"
 #include "design_system/fonts/korvofonts.h"
 #include "features/settings/state/reducemotion.h"
 #include "features/shell/state/approuterprovider.h"

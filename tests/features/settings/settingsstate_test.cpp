@@ -1,7 +1,7 @@
 // Device preferences, wall mount and its wake lock, what's new after sign-in
 // and the shell's reaction to view-as changes.
 #include "core/config/configproviders.h"
-#include "core/device/appearanceproviders.h"
+#include "ui/appearance/appearanceproviders.h"
 #include "features/settings/state/actingastransition.h"
 #include "features/settings/state/reducemotion.h"
 #include "features/settings/state/wallmount.h"

@@ -3,7 +3,7 @@
 // window width, and pictures of the shell at three widths.
 #include "shellfixture.h"
 
-#include "core/viewmodel/containerscope.h"
+#include "ui/viewmodel/containerscope.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/fonts/korvofonts.h"

@@ -1,6 +1,6 @@
 #include "core/config/configproviders.h"
-#include "core/device/appearanceproviders.h"
-#include "core/device/portalappearancesource.h"
+#include "ui/appearance/appearanceproviders.h"
+#include "ui/appearance/portalappearancesource.h"
 
 #include <QDBusVariant>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Runs inside a private D-Bus session (see CMakeLists.txt): a fake desktop
 // portal on its own connection and thread answers the source's calls.
-#include "core/device/portalappearancesource.h"
+#include "ui/appearance/portalappearancesource.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

@@ -3,7 +3,7 @@
 // terms page in the external browser; a link that cannot be opened becomes a
 // snack-bar message.
 
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -4,7 +4,7 @@
 // each button starts. It follows the session (authProvider) and opens the
 // reset or invitation stage from the route's link.
 
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 #include "features/auth/ui/loginsession.h"
 #include "features/auth/ui/loginstatus.h"
 #include "features/auth/ui/maskingtextcontroller.h"

@@ -4,7 +4,7 @@
 // Failures stay in the sheet as its error line; a sheet closes itself
 // (closeRequested) once its action succeeded.
 
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 #include "features/security/data/securitymodels.h"
 
 #include <QCoroTask>

@@ -6,7 +6,7 @@
 
 #include "core/kernel/asyncvalue.h"
 #include "core/kernel/clock.h"
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 #include "features/security/data/securitymodels.h"
 #include "features/security/ui/securityrows.h"
 

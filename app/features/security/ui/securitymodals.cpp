@@ -1,7 +1,7 @@
 #include "features/security/ui/securitymodals.h"
 
-#include "core/modal/modalhelpers.h"
-#include "core/modal/snackbar.h"
+#include "ui/modal/modalhelpers.h"
+#include "ui/modal/snackbar.h"
 #include "features/security/ui/enrollment/showenrollmentflow.h"
 #include "features/security/ui/enrollment/showphoneverifysheet.h"
 #include "features/stepup/ui/showstepupsheet.h"

@@ -4,7 +4,7 @@
 // answers. Each opens over the window of `context`.
 
 #include "core/kernel/providers.h"
-#include "core/modal/korvoconfirmspec.h"
+#include "ui/modal/korvoconfirmspec.h"
 #include "features/stepup/data/stepupmodels.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "features/settings/state/wallmount.h"
 
 #include "core/config/configproviders.h"
-#include "core/device/appearanceproviders.h"
+#include "ui/appearance/appearanceproviders.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 // child) shown, and the entries of the hub, the index and the page body,
 // following the registry's visibility and summary providers.
 
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 #include "settingsentries.h"
 #include "settingsmetrics.h"
 

@@ -5,7 +5,7 @@
 // the live synchronisers it keeps running while it is shown.
 
 #include "core/kernel/clock.h"
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 #include "design_system/components/navigation/navbadge.h"
 #include "design_system/components/status/connectionstatus.h"
 #include "design_system/components/status/korvoclock.h"

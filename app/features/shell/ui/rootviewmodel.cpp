@@ -4,7 +4,7 @@
 #include "core/config/configproviders.h"
 #include "core/deeplinks/deeplinkproviders.h"
 #include "core/deeplinks/deeplinkresolver.h"
-#include "core/device/appearanceproviders.h"
+#include "ui/appearance/appearanceproviders.h"
 #include "core/errors/reporterror.h"
 #include "core/freshness/freshnessclock.h"
 #include "core/kernel/async.h"

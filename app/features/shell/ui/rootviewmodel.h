@@ -5,7 +5,7 @@
 // It also gives the root view the theme and motion choices.
 
 #include "core/push/pushstream.h"
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 #include "design_system/components/status/korvoclock.h"
 #include "design_system/tokens/appearancemode.h"
 #include "domain/entities/authstate.h"

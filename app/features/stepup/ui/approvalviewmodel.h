@@ -5,7 +5,7 @@
 // request; the screen then shows its failure state.
 
 #include "core/kernel/clock.h"
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 #include "design_system/tokens/fernlospacing.h"
 #include "features/stepup/data/stepupmodels.h"
 #include "features/stepup/ui/stepuprow.h"

@@ -4,7 +4,7 @@
 // step-up clock by a 1 s ticker that runs only while the wait does.
 
 #include "core/kernel/clock.h"
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -6,7 +6,7 @@
 // request first checks that the sheet is still shown.
 
 #include "core/kernel/clock.h"
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 #include "features/stepup/data/stepupmodels.h"
 #include "features/stepup/ui/codeentryowner.h"
 #include "features/stepup/ui/stepuprow.h"

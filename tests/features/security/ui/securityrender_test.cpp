@@ -4,8 +4,8 @@
 // demo), the entry rows and the passkey sheet.
 #include "securityuifixture.h"
 
-#include "core/modal/modalhost.h"
-#include "core/viewmodel/containerscope.h"
+#include "ui/modal/modalhost.h"
+#include "ui/viewmodel/containerscope.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/theme/fernlo.h"

@@ -8,7 +8,7 @@
 #include "stepupuifixture.h"
 
 #include "core/kernel/future.h"
-#include "core/viewmodel/containerscope.h"
+#include "ui/viewmodel/containerscope.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/theme/fernlo.h"

@@ -6,7 +6,7 @@
 // user finished with "Done".
 
 #include "core/kernel/asyncvalue.h"
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 #include "features/security/data/securitymodels.h"
 
 #include <QCoroTask>

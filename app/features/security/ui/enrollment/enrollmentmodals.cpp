@@ -2,7 +2,7 @@
 #include "features/security/ui/enrollment/showenrollmentflow.h"
 #include "features/security/ui/enrollment/showphoneverifysheet.h"
 
-#include "core/modal/modalhelpers.h"
+#include "ui/modal/modalhelpers.h"
 
 #include <QPointer>
 #include <QQmlComponent>

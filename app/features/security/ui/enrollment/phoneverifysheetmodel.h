@@ -4,7 +4,7 @@
 // typed code to the backend through the code entry body it owns. The view
 // closes its modal with the value of closeRequested(): true once verified.
 
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 #include "features/stepup/ui/codeentryowner.h"
 
 #include <QtQml/qqmlregistration.h>

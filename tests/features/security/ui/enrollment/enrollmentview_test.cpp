@@ -5,9 +5,9 @@
 
 #include "clock/virtualclock.h"
 
-#include "core/modal/korvomodalroute.h"
-#include "core/modal/modalhost.h"
-#include "core/viewmodel/containerscope.h"
+#include "ui/modal/korvomodalroute.h"
+#include "ui/modal/modalhost.h"
+#include "ui/viewmodel/containerscope.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/theme/fernlo.h"

@@ -1,4 +1,4 @@
-#include "core/device/portalappearancesource.h"
+#include "ui/appearance/portalappearancesource.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>

@@ -1,4 +1,4 @@
-#include "core/viewmodel/containerscope.h"
+#include "ui/viewmodel/containerscope.h"
 
 #include <QHash>
 #include <QObject>

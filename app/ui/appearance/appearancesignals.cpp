@@ -1,4 +1,4 @@
-#include "core/device/appearancesignals.h"
+#include "ui/appearance/appearancesignals.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/appearancesignals.h"
+#include "ui/appearance/appearancesignals.h"
 
 #include <QDBusConnection>
 #include <QDBusVariant>

@@ -2,7 +2,7 @@
 // The appearance the whole application draws with: the user's choice, and for
 // "system" the platform's brightness and high-contrast setting.
 
-#include "core/device/appearancesignals.h"
+#include "ui/appearance/appearancesignals.h"
 #include "core/kernel/providers.h"
 
 #include <memory>

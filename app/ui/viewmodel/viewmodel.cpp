@@ -1,7 +1,7 @@
-#include "core/viewmodel/viewmodel.h"
+#include "ui/viewmodel/viewmodel.h"
 
 #include "core/kernel/kernelerrors.h"
-#include "core/viewmodel/containerscope.h"
+#include "ui/viewmodel/containerscope.h"
 
 namespace korvo {
 

@@ -1,7 +1,7 @@
-#include "core/device/appearanceproviders.h"
+#include "ui/appearance/appearanceproviders.h"
 
 #include "core/config/configproviders.h"
-#include "core/device/portalappearancesource.h"
+#include "ui/appearance/portalappearancesource.h"
 
 using namespace Qt::StringLiterals;
 
