@@ -1,6 +1,6 @@
 // The user's alerting sites from the site list and the effective claims.
-#include "features/admin/state/actingas.h"
-#include "features/auth/state/claimsproviders.h"
+#include "domain/session/actingas.h"
+#include "domain/session/claimsproviders.h"
 #include "features/dashboards/state/clientsprovider.h"
 #include "features/notify/state/alertingsites.h"
 

@@ -1,6 +1,6 @@
 #include "features/dashboards/state/clientsprovider.h"
 
-#include "features/auth/state/authnotifier.h"
+#include "domain/session/claimsproviders.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,9 +11,8 @@ namespace {
 QList<Site> entitledSites(Ref &ref)
 {
     QList<Site> sites;
-    const AsyncValue<AuthState> session = ref.watch(authProvider);
-    if (const Authenticated *signedIn = asAuthenticated(session.valueOrNull())) {
-        for (const QString &slug : signedIn->entitledSites())
+    if (const std::optional<FlClaims> claims = ref.watch(realClaimsProvider)) {
+        for (const QString &slug : claims->entitledSites())
             sites.append(Site{slug, slug});
     }
     return sites;

@@ -1,6 +1,6 @@
 #include "features/dashboards/state/sitecapabilities.h"
 
-#include "features/auth/state/claimsproviders.h"
+#include "domain/session/claimsproviders.h"
 #include "features/dashboards/state/activesiteprovider.h"
 #include "features/dashboards/state/clientsprovider.h"
 

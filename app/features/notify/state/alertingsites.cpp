@@ -1,6 +1,6 @@
 #include "features/notify/state/alertingsites.h"
 
-#include "features/auth/state/claimsproviders.h"
+#include "domain/session/claimsproviders.h"
 #include "features/dashboards/state/clientsprovider.h"
 
 using namespace Qt::StringLiterals;

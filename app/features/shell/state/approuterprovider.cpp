@@ -2,9 +2,9 @@
 
 #include "core/config/configproviders.h"
 #include "core/kernel/nextturn.h"
+#include "domain/session/betaaccessdenial.h"
+#include "domain/session/claimsproviders.h"
 #include "features/auth/state/authnotifier.h"
-#include "features/auth/state/claimsproviders.h"
-#include "features/beta_access/state/betaaccessdenial.h"
 #include "features/dashboards/state/activesiteprovider.h"
 #include "features/dashboards/state/clientsprovider.h"
 #include "features/field_report/state/routetrail.h"
