@@ -2,7 +2,8 @@
 // The shared HTTP clients: the Tolvan backend client, one client per site's
 // dashboard service through the backend's proxy, the active site's client and
 // the bare replay client of the token step. Each is rebuilt when what it
-// watches changes; requests under way finish on the old client.
+// watches changes; requests under way finish on the old client. The steps
+// that features make come from clientsteps.h, given at start-up.
 
 #include "core/kernel/providers.h"
 #include "core/network/httpclient.h"
