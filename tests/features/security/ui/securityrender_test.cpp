@@ -242,6 +242,8 @@ TEST_F(Render, TheEntryBlockIsARowOnTheHubAndInTheIndex)
 TEST_F(Render, ThePasskeySheetOpensThroughTheModalHost)
 {
     ASSERT_TRUE(show(kPage, QSize(1040, 760)));
+    // The overview comes from the fake backend, later than one settle on a busy machine.
+    ASSERT_TRUE(spinUntil([this] { return container->read(securityOverviewProvider).hasValue(); }));
     const QString id = container->read(securityOverviewProvider).value().passkeys.first().id;
     ASSERT_TRUE(spinUntil([&] { return find(u"passkey-"_s + id) != nullptr; }));
     auto *body = find(u"passkey-"_s + id)->parentItem();
