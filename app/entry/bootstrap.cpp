@@ -13,9 +13,13 @@
 #include "ui/viewmodel/containerscope.h"
 #include "entry/uierrorhooks.h"
 #include "core/network/clients/httpclientproviders.h"
+#include "features/admin/data/actingasinterceptor.h"
 #include "features/alerts/data/alertsources.h"
-#include "features/auth/cognito/cognitoauthservice.h"
+#include "features/auth/data/cognitoauthservice.h"
+#include "features/auth/state/sessionoverrides.h"
+#include "features/beta_access/data/betaaccessinterceptor.h"
 #include "features/dashboards/data/fleetstatussource.h"
+#include "features/field_report/state/failurelog.h"
 #include "features/field_report/state/markappstart.h"
 #include "features/shell/state/approuterprovider.h"
 #include "routing/ui/routerview.h"
@@ -42,6 +46,13 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     overrides.push_back(overrideWithValue(preferencesProvider, app.preferences));
     overrides.push_back(overrideWithValue(runningUnderTestHarnessProvider, false));
     overrides.push_back(overrideWithValue(authServiceProvider, makeCognitoAuthService(app.config)));
+    // The session as the layers below the sign-in feature see it, and the
+    // steps that features add to the shared clients.
+    for (Override &session : sessionOverrides())
+        overrides.push_back(std::move(session));
+    overrides.push_back(actingAsStepOverride());
+    overrides.push_back(betaAccessStepOverride());
+    overrides.push_back(failureLogStepOverride());
     overrides.push_back(overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(push)));
     overrides.push_back(overrideWithValue(windowsPushDiagnosticsProvider,
                                           std::optional<WindowsPushCapabilities>(app.capabilities)));

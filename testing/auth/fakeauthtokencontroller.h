@@ -3,7 +3,7 @@
 // renewal gives (a new token, a refusal, an unreachable identity provider, a
 // hang until released) and counts of every call.
 
-#include "features/auth/data/authtokencontroller.h"
+#include "core/network/authtokencontroller.h"
 
 #include "core/kernel/future.h"
 

@@ -1,6 +1,6 @@
 #include "idp/fakeidentityprovider.h"
 
-#include "features/auth/cognito/srpmath.h"
+#include "features/auth/data/srpmath.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 #include "core/push/pushproviders.h"
 #include "entry/bootstrap.h"
 #include "features/alerts/data/alertsources.h"
-#include "features/auth/cognito/cognitoauthservice.h"
+#include "features/auth/data/cognitoauthservice.h"
 #include "features/dashboards/data/fleetstatussource.h"
 
 #include "clock/virtualclock.h"

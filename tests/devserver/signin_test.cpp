@@ -10,10 +10,11 @@
 #include "core/network/httpfailure.h"
 #include "core/network/devtrust.h"
 #include "domain/entities/orderedjsonobject.h"
-#include "features/auth/bff/bffclient.h"
-#include "features/auth/bff/browseridpauthenticator.h"
-#include "features/auth/bff/flme.h"
-#include "features/auth/cognito/cognitoauthservice.h"
+#include "features/auth/data/bffclient.h"
+#include "features/auth/data/browseridpauthenticator.h"
+#include "features/auth/data/cognitoauthservice.h"
+#include "features/auth/data/flme.h"
+#include "features/beta_access/data/betaaccessinterceptor.h"
 
 #include "http/spin.h"
 
@@ -128,7 +129,8 @@ protected:
     }
     [[nodiscard]] std::shared_ptr<BffClient> bff() const
     {
-        return BffClient::forBase(backendUrl().toString(), [](const BetaAccessDenial &) {});
+        return BffClient::forBase(backendUrl().toString(),
+                                  std::make_shared<BetaAccessInterceptor>([](const BetaAccessDenial &) {}));
     }
     AuthTokens signInDemo()
     {

@@ -1,8 +1,7 @@
 #include "data/sites/alertingsites.h"
 
 #include "data/sites/clientsprovider.h"
-// TODO(layers): include the claims from domain/ once they move out of the auth feature.
-#include "features/auth/state/claimsproviders.h"
+#include "domain/session/claimsproviders.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,6 @@
 #include "data/sites/clientsprovider.h"
 
-// TODO(layers): read the session from its domain-level provider once it moves out of the auth feature.
-#include "features/auth/state/authnotifier.h"
+#include "domain/session/claimsproviders.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,9 +11,8 @@ namespace {
 QList<Site> entitledSites(Ref &ref)
 {
     QList<Site> sites;
-    const AsyncValue<AuthState> session = ref.watch(authProvider);
-    if (const Authenticated *signedIn = asAuthenticated(session.valueOrNull())) {
-        for (const QString &slug : signedIn->entitledSites())
+    if (const std::optional<FlClaims> claims = ref.watch(realClaimsProvider)) {
+        for (const QString &slug : claims->entitledSites())
             sites.append(Site{slug, slug});
     }
     return sites;

@@ -1,8 +1,8 @@
 // The user's alerting sites from the site list and the effective claims.
 #include "data/sites/alertingsites.h"
 #include "data/sites/clientsprovider.h"
-#include "features/admin/state/actingas.h"
-#include "features/auth/state/claimsproviders.h"
+#include "domain/session/actingas.h"
+#include "domain/session/claimsproviders.h"
 
 #include "http/spin.h"
 

@@ -1,5 +1,6 @@
 // The session at start, its renewals and its sign-outs.
-#include "features/beta_access/state/betaaccessdenial.h"
+#include "core/network/clients/clientsteps.h"
+#include "domain/session/betaaccessdenial.h"
 
 #include "sessionfixture.h"
 

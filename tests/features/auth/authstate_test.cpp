@@ -1,10 +1,10 @@
 // The session provider's first state, the claims providers under view-as,
 // and the demo flag with and without a preference store.
 #include "core/config/configproviders.h"
-#include "features/admin/state/actingas.h"
+#include "domain/session/actingas.h"
+#include "domain/session/claimsproviders.h"
+#include "domain/session/demosession.h"
 #include "features/auth/state/authnotifier.h"
-#include "features/auth/state/claimsproviders.h"
-#include "features/auth/state/demosession.h"
 #include "features/auth/state/tokenstore.h"
 
 #include "auth/fixedsession.h"
@@ -55,8 +55,7 @@ TEST(ClaimsProviders, TheViewedUsersClaimsWhileViewAsCarriesThem)
 {
     const FlClaims own = claimsAt(u"plant-1"_s, FlRole::manager);
     const FlClaims viewed = claimsAt(u"plant-9"_s, FlRole::operatorRole);
-    ProviderContainer container(
-        {overrideWith(authProvider, [own] { return std::make_unique<FixedSession>(signedInAs(own)); })});
+    ProviderContainer container(korvo::testing::fixedSession(signedInAs(own)));
     std::vector<std::optional<FlClaims>> seen;
     auto sub = container.listen(
         flClaimsProvider, [&](const std::optional<FlClaims> &claims) { seen.push_back(claims); }, true);
@@ -84,8 +83,7 @@ TEST(ClaimsProviders, TheViewedUsersClaimsWhileViewAsCarriesThem)
 TEST(ClaimsProviders, RealClaimsIgnoreViewAs)
 {
     const FlClaims own = claimsAt(u"plant-1"_s, FlRole::clientAdmin);
-    ProviderContainer container(
-        {overrideWith(authProvider, [own] { return std::make_unique<FixedSession>(signedInAs(own)); })});
+    ProviderContainer container(korvo::testing::fixedSession(signedInAs(own)));
     container.read(actingAsProvider.notifier())
         .adopt(ActingAs{u"bo"_s, u"Bo"_s, std::make_shared<const FlClaims>(), false});
     EXPECT_EQ(container.read(realClaimsProvider), own);

@@ -6,8 +6,9 @@
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
 #include "core/config/platformswitches.h"
-#include "features/auth/bff/betaaccessrequiredexception.h"
-#include "features/auth/bff/bffclient.h"
+#include "features/auth/data/betaaccessrequiredexception.h"
+#include "features/auth/data/bffclient.h"
+#include "features/beta_access/data/betaaccessinterceptor.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        client = BffClient::forBase(server.baseUrl().toString(), [this](const BetaAccessDenial &d) { denials.append(d); },
-                                    clock, clock);
+        client = BffClient::forBase(
+            server.baseUrl().toString(),
+            std::make_shared<BetaAccessInterceptor>([this](const BetaAccessDenial &d) { denials.append(d); }), clock,
+            clock);
     }
     // Every request to `path` answers `status` with `body`.
     void answer(const QByteArray &method, const QString &path, int status, const QByteArray &body = {})
@@ -291,9 +294,10 @@ TEST(BffClientProvider, UsesTheConfiguredBackendAndRecordsDenials)
     ASSERT_TRUE(server.listen());
     server.on("POST", u"/auth/password/forgot"_s,
               [](const RecordedRequest &) { return reply(403, betaDenialBody); });
-    ProviderContainer container({overrideWithValue(
-        appConfigProvider, std::shared_ptr<const AppConfig>(std::make_shared<FixedConfig>(
-                               server.baseUrl().toString(), QString(), QString(), QString())))});
+    ProviderContainer container({overrideWithValue(appConfigProvider,
+                                                   std::shared_ptr<const AppConfig>(std::make_shared<FixedConfig>(
+                                                       server.baseUrl().toString(), QString(), QString(), QString()))),
+                                 betaAccessStepOverride()});
     auto keep = container.listen(betaAccessDenialProvider, [](const std::optional<BetaAccessDenial> &) {});
     const auto client = container.read(bffClientProvider);
     auto watch = container.listen(bffClientProvider, [](const std::shared_ptr<BffClient> &) {});

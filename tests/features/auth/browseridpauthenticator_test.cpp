@@ -9,8 +9,8 @@
 #include "core/network/appexception.h"
 #include "domain/entities/flclaims.h"
 #include "domain/entities/jwtpayload.h"
-#include "features/auth/bff/browseridpauthenticator.h"
-#include "features/auth/bff/pkce.h"
+#include "features/auth/data/browseridpauthenticator.h"
+#include "features/auth/data/pkce.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Password sign-in, new password, reset and refresh through CognitoAuthService
 // against the fake identity provider on loopback, and how failures map.
-#include "features/auth/cognito/cognitoauthservice.h"
+#include "features/auth/data/cognitoauthservice.h"
 
 #include "core/network/appexception.h"
 #include "core/network/httpfailure.h"

@@ -2,7 +2,7 @@
 // protocol (tools/cognito-check, run under node), so that our client and our
 // fake cannot agree on a mistake: the library signs in to the fake, and our
 // client signs in with the password the library set.
-#include "features/auth/cognito/cognitoauthservice.h"
+#include "features/auth/data/cognitoauthservice.h"
 
 #include "idp/fakeidpserver.h"
 

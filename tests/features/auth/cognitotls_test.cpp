@@ -1,6 +1,6 @@
 // The fake identity provider over HTTPS, as the dev backend serves it: a
 // sign-in through a TLS connection that the client verifies.
-#include "features/auth/cognito/cognitoauthservice.h"
+#include "features/auth/data/cognitoauthservice.h"
 
 #include "idp/fakeidpserver.h"
 

@@ -4,7 +4,7 @@
 // it to the app's loopback callback, keeping every page the loopback answers.
 
 #include "core/kernel/future.h"
-#include "features/auth/bff/browseridpauthenticator.h"
+#include "features/auth/data/browseridpauthenticator.h"
 
 #include <QNetworkAccessManager>
 #include <QUrl>

@@ -2,8 +2,8 @@
 // the authorize address, the exchange form, the token answer, the endpoints
 // the sign-in accepts and the page the browser shows.
 #include "core/network/httpfailure.h"
-#include "features/auth/bff/idpprotocol.h"
-#include "features/auth/bff/pkce.h"
+#include "features/auth/data/idpprotocol.h"
+#include "features/auth/data/pkce.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,11 @@
 #include "core/kernel/future.h"
 #include "core/kernel/nextturn.h"
 #include "core/passkeys/passkeybridge.h"
-#include "features/auth/bff/bffclient.h"
+#include "core/passkeys/passkeyloginpreference.h"
+#include "domain/session/demosession.h"
+#include "features/auth/data/bffclient.h"
 #include "features/auth/state/authnotifier.h"
-#include "features/auth/state/demosession.h"
-#include "features/auth/state/passkeyloginpreference.h"
+#include "features/auth/state/sessionoverrides.h"
 #include "features/auth/state/tokenstore.h"
 
 #include "clock/virtualclock.h"
@@ -233,7 +234,7 @@ public:
     {
         clock.installAsDefault();
         preferences = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        std::vector<Override> overrides{
             overrideWithValue(authServiceProvider, std::shared_ptr<AuthService>(service)),
             overrideWithValue(bffClientProvider, std::shared_ptr<BffClient>(bff)),
             overrideWithValue(tokenStoreProvider, std::shared_ptr<TokenStore>(tokenStore)),
@@ -241,7 +242,10 @@ public:
             overrideWithValue(passkeyBridgeProvider, this->bridge),
             overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(connectivity)),
             overrideWithValue(passkeyLoginPreferenceProvider, passkeyPreference),
-        });
+        };
+        for (Override &session : sessionOverrides())
+            overrides.push_back(std::move(session));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         demo = container->listen(demoSessionProvider, [](bool) {});
     }
 

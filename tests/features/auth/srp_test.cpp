@@ -1,6 +1,6 @@
 // SRP pieces against known answers computed apart from this code
 // (tools/cognito-check/srp_vectors.py: plain integers, hashlib, hmac).
-#include "features/auth/cognito/srpmath.h"
+#include "features/auth/data/srpmath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Token storage and the passkey preference in the desktop's real secret
 // service (a throwaway keyring in a private session bus).
+#include "core/passkeys/passkeyloginpreference.h"
 #include "core/storage/securestore.h"
-#include "features/auth/state/passkeyloginpreference.h"
 #include "features/auth/state/tokenstore.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Token storage, the passkey sign-in preference and the passkey bridge of
 // this build, over an in-memory secure store.
 #include "core/passkeys/passkeybridge.h"
-#include "features/auth/state/passkeyloginpreference.h"
+#include "core/passkeys/passkeyloginpreference.h"
 #include "features/auth/state/tokenstore.h"
 
 #include "sessionfixture.h"

@@ -14,7 +14,6 @@
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
-using korvo::testing::FixedSession;
 
 namespace {
 
@@ -22,10 +21,9 @@ class Sites : public ::testing::Test {
 protected:
     void start(AuthState session)
     {
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            overrideWithValue(preferencesProvider, store),
-            overrideWith(authProvider, [session] { return std::make_unique<FixedSession>(session); }),
-        });
+        std::vector<Override> overrides = korvo::testing::fixedSession(session);
+        overrides.push_back(overrideWithValue(preferencesProvider, store));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         subs.push_back(container->listen(activeSiteProvider, [](const std::optional<Site> &) {}));
         subs.push_back(container->listen(canSwitchSitesProvider, [](bool) {}));
         subs.push_back(container->listen(canManageCurrentTeamProvider, [](bool) {}));

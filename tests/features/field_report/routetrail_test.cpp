@@ -2,7 +2,7 @@
 // router; and the reporting gate.
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
-#include "features/auth/state/demosession.h"
+#include "domain/session/demosession.h"
 #include "features/field_report/state/reportboundary.h"
 #include "features/field_report/state/reportingsuppressed.h"
 #include "features/field_report/state/reportoutboxsync.h"

@@ -21,6 +21,8 @@ protected:
         all.push_back(overrideWithValue(tokenStoreProvider, std::shared_ptr<TokenStore>(tokenStore)));
         all.push_back(overrideWithValue(preferencesProvider, preferences));
         all.push_back(overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(connectivity)));
+        for (Override &session : sessionOverrides())
+            all.push_back(std::move(session));
         return all;
     }
 

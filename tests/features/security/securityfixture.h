@@ -6,8 +6,8 @@
 #include "core/kernel/providers.h"
 #include "core/network/httpclient.h"
 #include "core/passkeys/passkeybridge.h"
-#include "features/admin/state/actingas.h"
-#include "features/auth/state/passkeyloginpreference.h"
+#include "core/passkeys/passkeyloginpreference.h"
+#include "domain/session/actingas.h"
 #include "features/security/data/securityclient.h"
 #include "features/security/state/securityoverview.h"
 

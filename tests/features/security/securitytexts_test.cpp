@@ -1,7 +1,7 @@
 // The sentences of the security cards, the passkey offer's texts and the
 // device platforms they name. Local dates are those of Central European time.
+#include "core/device/deviceplatform.h"
 #include "core/network/appexception.h"
-#include "features/devices/data/deviceplatform.h"
 #include "features/security/state/passkeyoffer.h"
 #include "features/security/state/securitytexts.h"
 #include "features/stepup/data/stepupexception.h"

@@ -3,7 +3,7 @@
 #include "settingstestsections.h"
 
 #include "core/kernel/nextturn.h"
-#include "features/admin/state/actingas.h"
+#include "domain/session/actingas.h"
 #include "features/settings/state/settingsregistry.h"
 #include "settingsentries.h"
 #include "settingsidentityhost.h"

@@ -1,6 +1,6 @@
 #include "settingstestsections.h"
 
-#include "features/admin/state/actingas.h"
+#include "domain/session/actingas.h"
 #include "features/settings/state/settingsregistry.h"
 
 using namespace Qt::StringLiterals;

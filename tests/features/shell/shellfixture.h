@@ -3,6 +3,7 @@
 // session at two sites, a temporary preference store, fake deep links and a
 // local notifier whose clicks the test makes, on the virtual clock.
 
+#include "auth/clientsteps.h"
 #include "auth/fixedsession.h"
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
@@ -59,12 +60,17 @@ struct SignedInApp {
     {
         clock.installAsDefault();
         preferences = PreferenceStore::load(dir.filePath(QStringLiteral("prefs.ini")));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        std::vector<Override> overrides{
             overrideWithValue(preferencesProvider, preferences),
-            overrideWith(authProvider, [session] { return std::make_unique<FixedSession>(session); }),
             overrideWithValue(deepLinkSourceProvider, std::shared_ptr<DeepLinkSource>(links)),
             overrideWithValue(localNotifierProvider, std::shared_ptr<LocalNotifier>(notifier)),
-        });
+        };
+        // The session and the shared clients' feature steps, as start-up gives them.
+        for (Override &given : fixedSession(session))
+            overrides.push_back(std::move(given));
+        for (Override &step : featureClientSteps())
+            overrides.push_back(std::move(step));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     ~SignedInApp() { container->dispose(); }
 

@@ -1,17 +1,21 @@
 // The four client providers: base addresses, which steps each chain holds,
-// and the view-as, beta-access and failure records they feed.
+// the view-as, beta-access and failure records they feed, and the loud
+// failure of a client whose feature steps start-up did not give.
 #include "httptesthelpers.h"
 
+#include "auth/clientsteps.h"
 #include "auth/fakeauthtokencontroller.h"
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
+#include "core/kernel/kernelerrors.h"
 #include "core/log/logprovider.h"
+#include "core/network/clients/clientsteps.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "core/push/deviceidentity.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/apihttpprovider.h"
+#include "domain/session/betaaccessdenial.h"
 #include "features/admin/data/actingasinterceptor.h"
-#include "features/beta_access/state/betaaccessdenial.h"
 #include "features/field_report/state/failurelog.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +37,14 @@ protected:
         server.setFallback(always(200, "{}"));
         clearDeviceIdCache();
         clock.installAsDefault();
+        container = std::make_unique<ProviderContainer>(overrides());
+    }
+    // As start-up gives them, with the fake session.
+    [[nodiscard]] std::vector<Override> overrides()
+    {
         const std::shared_ptr<const AppConfig> config =
             std::make_shared<FixedConfig>(server.baseUrl().toString(), u"p"_s, u"t"_s, u"s"_s);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        std::vector<Override> all{
             overrideWithValue(appConfigProvider, config),
             overrideWithValue(preferencesProvider,
                               std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
@@ -45,7 +54,10 @@ protected:
                 const auto slug = ref.watch(currentClientIdProvider);
                 return slug ? std::optional<Site>(Site{*slug, *slug}) : std::nullopt;
             }),
-        });
+        };
+        for (Override &step : korvo::testing::featureClientSteps())
+            all.push_back(std::move(step));
+        return all;
     }
     void TearDown() override
     {
@@ -150,4 +162,19 @@ TEST_F(ClientProviders, DenialsFailuresAndTrafficReachTheirRecords)
     EXPECT_EQ(failures.at(1).status, 404);
     const auto &history = container->read(logProvider)->history();
     EXPECT_EQ(std::count_if(history.begin(), history.end(), [](const LogRecord &r) { return r.key == u"http-error"_s; }), 2);
+}
+
+TEST_F(ClientProviders, AClientWithoutAFeatureStepFailsLoudly)
+{
+    const detail::ProviderBase *const steps[] = {&authTokenControllerProvider, &actingAsStepProvider,
+                                                 &betaAccessStepProvider, &failureLogStepProvider};
+    for (const detail::ProviderBase *missing : steps) {
+        SCOPED_TRACE(missing->name().toStdString());
+        std::vector<Override> given = overrides();
+        std::erase_if(given, [missing](const Override &o) { return &o.target() == missing; });
+        ProviderContainer partial(std::move(given));
+        EXPECT_THROW((void)partial.read(tolvanHttpProvider), UnimplementedError);
+        EXPECT_THROW((void)partial.read(siteApiHttpProvider(u"plant-7"_s)), UnimplementedError);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
 }

@@ -2,16 +2,14 @@
 
 #include "core/config/configproviders.h"
 #include "core/log/logprovider.h"
+#include "core/network/authtokencontroller.h"
+#include "core/network/clients/clientsteps.h"
 #include "core/network/clients/jwtinterceptor.h"
 #include "core/network/deviceidinterceptor.h"
 #include "core/network/leanloghttplogger.h"
 #include "core/network/retryinterceptor.h"
 #include "core/push/deviceidentity.h"
 #include "core/url/urlencoding.h"
-#include "features/admin/data/actingasinterceptor.h"
-#include "features/auth/data/authtokencontroller.h"
-#include "features/beta_access/data/betaaccessinterceptor.h"
-#include "features/field_report/state/failurelog.h"
 
 namespace korvo {
 using namespace Qt::StringLiterals;
@@ -21,22 +19,6 @@ HttpTimeouts sessionClientTimeouts() { return {15'000, 15'000, 30'000}; }
 HttpTimeouts refreshClientTimeouts() { return {10'000, std::nullopt, 10'000}; }
 
 namespace {
-
-// The view-as step, its hooks bound to the provider that builds the client:
-// nothing once that provider is gone.
-std::shared_ptr<Interceptor> actingAs(const Ref &ref)
-{
-    return actingAsInterceptor(
-        [ref]() -> std::optional<ActingAs> {
-            if (!ref.mounted())
-                return std::nullopt;
-            return ref.read(actingAsProvider);
-        },
-        [ref] {
-            if (ref.mounted())
-                ref.read(actingAsProvider.notifier()).expire();
-        });
-}
 
 // This installation's id from the preference store, read when asked.
 DeviceIdLookup deviceIdLookup(const Ref &ref)
@@ -48,6 +30,8 @@ DeviceIdLookup deviceIdLookup(const Ref &ref)
 }
 
 // What both session clients share: the steps around the ones that differ.
+// The token step is the client's own (it queues the client's requests); the
+// feature steps are shared by every client.
 struct SessionParts {
     std::shared_ptr<Interceptor> token;
     std::shared_ptr<Interceptor> actingAs;
@@ -63,14 +47,13 @@ SessionParts sessionParts(Ref &ref)
     const auto controller = ref.watch(authTokenControllerProvider);
     const auto replay = ref.watch(refreshHttpProvider);
     const auto log = ref.watch(logProvider);
-    const auto failureLog = ref.watch(failureLogProvider);
     return SessionParts{
         std::make_shared<JwtInterceptor>(controller, replay, u"Authorization"_s, u"Bearer "_s, timers),
-        actingAs(ref),
-        betaAccessInterceptorFor(ref),
+        ref.watch(actingAsStepProvider),
+        ref.watch(betaAccessStepProvider),
         std::make_shared<RetryInterceptor>(timers),
         std::make_shared<LeanLogHttpLogger>(log),
-        failureLogInterceptor(failureLog),
+        ref.watch(failureLogStepProvider),
     };
 }
 

@@ -3,7 +3,8 @@
 // dashboard service through the backend's proxy and the bare replay client of
 // the token step. Each is rebuilt when what it watches changes; requests
 // under way finish on the old client. The active site's client is in
-// data/sites/apihttpprovider.h.
+// data/sites/apihttpprovider.h; the steps that features make come from
+// clientsteps.h, given at start-up.
 
 #include "core/kernel/providers.h"
 #include "core/network/httpclient.h"

@@ -2,8 +2,8 @@
 
 #include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
+#include "core/network/authtokencontroller.h"
 #include "core/network/httpclient.h"
-#include "features/auth/data/authtokencontroller.h"
 
 namespace korvo {
 using namespace Qt::StringLiterals;

@@ -1,5 +1,6 @@
 #include "features/admin/data/actingasinterceptor.h"
 
+#include "core/network/clients/clientsteps.h"
 #include "core/network/errorbody.h"
 
 namespace korvo {
@@ -47,6 +48,25 @@ private:
 std::shared_ptr<Interceptor> actingAsInterceptor(ActingAsSessionHook session, ActingAsExpiryHook expired)
 {
     return std::make_shared<ActingAsInterceptor>(std::move(session), std::move(expired));
+}
+
+std::shared_ptr<Interceptor> actingAsInterceptorFor(const Ref &ref)
+{
+    return actingAsInterceptor(
+        [ref]() -> std::optional<ActingAs> {
+            if (!ref.mounted())
+                return std::nullopt;
+            return ref.read(actingAsProvider);
+        },
+        [ref] {
+            if (ref.mounted())
+                ref.read(actingAsProvider.notifier()).expire();
+        });
+}
+
+Override actingAsStepOverride()
+{
+    return overrideWith(actingAsStepProvider, [](Ref &ref) { return actingAsInterceptorFor(ref); });
 }
 
 RequestOptions actorOnlyOptions()

@@ -3,8 +3,9 @@
 // "X-Acting-As" unless the request is actor-only, and ends the session when
 // the server reports it expired.
 
+#include "core/kernel/providers.h"
 #include "core/network/interceptor.h"
-#include "features/admin/state/actingas.h"
+#include "domain/session/actingas.h"
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,13 @@ using ActingAsSessionHook = std::function<std::optional<ActingAs>()>;
 using ActingAsExpiryHook = std::function<void()>;
 
 [[nodiscard]] std::shared_ptr<Interceptor> actingAsInterceptor(ActingAsSessionHook session, ActingAsExpiryHook expired);
+
+// The step on the app's view-as session (actingAsProvider) while the provider
+// that `ref` builds is alive; nothing once it is gone.
+[[nodiscard]] std::shared_ptr<Interceptor> actingAsInterceptorFor(const Ref &ref);
+
+// The shared clients' view-as step (actingAsStepProvider), installed at start-up.
+[[nodiscard]] Override actingAsStepOverride();
 
 // Options of a request made as the staff member, never as the viewed user.
 [[nodiscard]] RequestOptions actorOnlyOptions();

@@ -2,7 +2,7 @@
 // What the session reaches of the identity provider: password sign-in, the
 // new-password challenge of a first sign-in, password reset, token refresh
 // and the hand-over to the browser sign-in. CognitoAuthService
-// (features/auth/cognito) is the one implementation; tests use fakes.
+// (cognitoauthservice.h) is the one implementation; tests use fakes.
 
 #include "core/kernel/providers.h"
 #include "features/auth/data/authtokens.h"
@@ -15,7 +15,7 @@
 
 namespace korvo {
 
-// The identity-provider client's user handle (features/auth/cognito).
+// The identity-provider client's user handle (cognitouser.h).
 class CognitoUser;
 
 // A first sign-in that waits for a new password: the handle that holds the

@@ -1,10 +1,9 @@
-// The password, demo, new-password, browser, reset and invitation flows of
-// the session notifier.
-#include "features/auth/state/authnotifier.h"
+#include "features/auth/state/authflows.h"
 
 #include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
-#include "features/auth/bff/bffclient.h"
+#include "features/auth/data/bffclient.h"
+#include "features/auth/state/authnotifier.h"
 #include "features/auth/state/sessionsteps.h"
 #include "features/auth/state/tokenstore.h"
 
@@ -21,70 +20,70 @@ std::exception_ptr demoSignInFailed()
 }
 } // namespace
 
-QCoro::Task<Authenticated> AuthNotifier::storeSession(AuthTokens tokens, bool recordDemoIdentity)
+QCoro::Task<Authenticated> AuthFlows::storeSession(AuthNotifier &auth, AuthTokens tokens, bool recordDemoIdentity)
 {
-    const AliveGuard alive = guard();
-    const std::shared_ptr<TokenStore> store = ref().read(tokenStoreProvider);
+    const AliveGuard alive = auth.guard();
+    const std::shared_ptr<TokenStore> store = auth.ref().read(tokenStoreProvider);
     // Built first: a malformed ID token fails the flow before it is stored.
     const Authenticated session = authenticatedFrom(tokens);
     co_await store->save(tokens);
     if (alive && recordDemoIdentity)
-        co_await recordNativeDemoIdentity(session.idToken);
+        co_await recordNativeDemoIdentity(auth, session.idToken);
     co_return session;
 }
 
-QCoro::Task<> AuthNotifier::recordNativeDemoIdentity(QString idToken)
+QCoro::Task<> AuthFlows::recordNativeDemoIdentity(AuthNotifier &auth, QString idToken)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard alive = auth.guard();
     std::optional<bool> demo;
     try {
-        const std::shared_ptr<BffClient> bff = bffClient();
+        const std::shared_ptr<BffClient> bff = auth.bffClient();
         demo = co_await withTimeout(bff->fetchMeDemo(idToken), demoCheckLimitMs, defaultTimerFactory());
     } catch (...) {
         // A slow or failing check leaves the flag alone.
     }
     if (alive && demo)
-        setDemo(*demo);
+        auth.setDemo(*demo);
 }
 
-QCoro::Task<> AuthNotifier::loginWithPassword(QString email, QString password)
+QCoro::Task<> AuthFlows::loginWithPassword(AuthNotifier &auth, QString email, QString password)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard alive = auth.guard();
     const QString address = normaliseEmail(email);
-    m_pendingChallenge.reset();
-    m_totpSession.reset();
-    setDemo(false);
-    setData(loadingState());
+    auth.m_pendingChallenge.reset();
+    auth.m_totpSession.reset();
+    auth.setDemo(false);
+    auth.setData(loadingState());
     std::exception_ptr error;
     try {
-        const std::shared_ptr<AuthService> service = authService();
+        const std::shared_ptr<AuthService> service = auth.authService();
         const PasswordLoginResult result = co_await service->loginWithPassword(address, password);
         if (!alive)
             co_return;
         if (const auto *success = std::get_if<PasswordLoginSuccess>(&result)) {
-            const Authenticated session = co_await storeSession(success->tokens, true);
+            const Authenticated session = co_await storeSession(auth, success->tokens, true);
             if (!alive)
                 co_return;
-            m_lastSignInMethod = SignInMethod::password;
-            setData(session);
+            auth.m_lastSignInMethod = SignInMethod::password;
+            auth.setData(session);
         } else {
-            m_pendingChallenge = std::get<PasswordLoginNewPasswordRequired>(result).challenge;
-            setData(newPasswordState());
+            auth.m_pendingChallenge = std::get<PasswordLoginNewPasswordRequired>(result).challenge;
+            auth.setData(newPasswordState());
         }
     } catch (...) {
         error = std::current_exception();
     }
     if (error && alive)
-        setFailure(error);
+        auth.setFailure(error);
 }
 
-QCoro::Task<> AuthNotifier::loginDemo()
+QCoro::Task<> AuthFlows::loginDemo(AuthNotifier &auth)
 {
-    const AliveGuard alive = guard();
-    setData(loadingState());
+    const AliveGuard alive = auth.guard();
+    auth.setData(loadingState());
     std::optional<DemoCredential> credential;
     try {
-        const std::shared_ptr<BffClient> bff = bffClient();
+        const std::shared_ptr<BffClient> bff = auth.bffClient();
         credential = co_await bff->fetchDemoCredential();
     } catch (...) {
         // No credential.
@@ -92,87 +91,88 @@ QCoro::Task<> AuthNotifier::loginDemo()
     if (!alive)
         co_return;
     if (!credential) {
-        setFailure(demoSignInFailed());
+        auth.setFailure(demoSignInFailed());
         co_return;
     }
-    co_await loginWithPassword(credential->email, credential->password);
-    if (alive && asAuthenticated(state().valueOrNull()))
-        setDemo(true);
+    co_await loginWithPassword(auth, credential->email, credential->password);
+    if (alive && asAuthenticated(auth.state().valueOrNull()))
+        auth.setDemo(true);
 }
 
-QCoro::Task<> AuthNotifier::completeNewPassword(QString newPassword)
+QCoro::Task<> AuthFlows::completeNewPassword(AuthNotifier &auth, QString newPassword)
 {
-    if (!m_pendingChallenge)
+    if (!auth.m_pendingChallenge)
         co_return;
-    const AliveGuard alive = guard();
-    const CognitoNewPasswordChallenge challenge = *m_pendingChallenge;
-    setData(loadingState());
+    const AliveGuard alive = auth.guard();
+    const CognitoNewPasswordChallenge challenge = *auth.m_pendingChallenge;
+    auth.setData(loadingState());
     std::exception_ptr error;
     try {
-        const std::shared_ptr<AuthService> service = authService();
+        const std::shared_ptr<AuthService> service = auth.authService();
         const AuthTokens tokens = co_await service->completeNewPassword(challenge, newPassword);
         if (!alive)
             co_return;
-        const Authenticated session = co_await storeSession(tokens, true);
+        const Authenticated session = co_await storeSession(auth, tokens, true);
         if (!alive)
             co_return;
-        m_pendingChallenge.reset();
-        m_lastSignInMethod = SignInMethod::password;
-        setData(session);
+        auth.m_pendingChallenge.reset();
+        auth.m_lastSignInMethod = SignInMethod::password;
+        auth.setData(session);
     } catch (...) {
         // The challenge stays, so another password can be tried.
         error = std::current_exception();
     }
     if (error && alive)
-        setFailure(error);
+        auth.setFailure(error);
 }
 
-QCoro::Task<> AuthNotifier::loginWithIdp(QString identityProviderName, QString loginHint)
+QCoro::Task<> AuthFlows::loginWithIdp(AuthNotifier &auth, QString identityProviderName, QString loginHint)
 {
-    const AliveGuard alive = guard();
-    m_pendingChallenge.reset();
-    m_totpSession.reset();
-    setData(loadingState());
+    const AliveGuard alive = auth.guard();
+    auth.m_pendingChallenge.reset();
+    auth.m_totpSession.reset();
+    auth.setData(loadingState());
     std::exception_ptr error;
     try {
-        const std::shared_ptr<AuthService> service = authService();
+        const std::shared_ptr<AuthService> service = auth.authService();
         const AuthTokens tokens = co_await service->loginWithIdp(identityProviderName, loginHint);
         if (!alive)
             co_return;
-        const Authenticated session = co_await storeSession(tokens, false);
+        const Authenticated session = co_await storeSession(auth, tokens, false);
         if (!alive)
             co_return;
-        m_lastSignInMethod = SignInMethod::idp;
-        setData(session);
+        auth.m_lastSignInMethod = SignInMethod::idp;
+        auth.setData(session);
         co_return;
     } catch (...) {
         error = std::current_exception();
     }
     reportError(error, u"login"_s, captureStackTrace());
     if (alive)
-        setFailure(error);
+        auth.setFailure(error);
 }
 
-QCoro::Task<bool> AuthNotifier::sendPasswordResetLink(QString email)
+QCoro::Task<bool> AuthFlows::sendPasswordResetLink(AuthNotifier &auth, QString email)
 {
-    const AliveGuard alive = guard();
-    const std::shared_ptr<BffClient> bff = bffClient();
+    const AliveGuard alive = auth.guard();
+    const std::shared_ptr<BffClient> bff = auth.bffClient();
     const bool accepted = co_await bff->forgotPassword(normaliseEmail(email));
-    if (alive && accepted && state().hasError() && !state().isLoading())
-        setData(signedOut(false));
+    if (alive && accepted && auth.state().hasError() && !auth.state().isLoading())
+        auth.setData(signedOut(false));
     co_return accepted;
 }
 
-QCoro::Task<PasswordResetResult> AuthNotifier::resetPassword(QString email, QString code, QString newPassword)
+QCoro::Task<PasswordResetResult> AuthFlows::resetPassword(AuthNotifier &auth, QString email, QString code,
+                                                          QString newPassword)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard alive = auth.guard();
     const QString address = normaliseEmail(email);
-    setDemo(false);
-    const AsyncValue<AuthState> captured = state();
-    setData(loadingState());
+    auth.setDemo(false);
+    const AsyncValue<AuthState> captured = auth.state();
+    auth.setData(loadingState());
     PasswordResetResult result = PasswordResetResult::failed;
     try {
-        const std::shared_ptr<AuthService> service = authService();
+        const std::shared_ptr<AuthService> service = auth.authService();
         result = co_await service->confirmPasswordReset(address, code, newPassword);
     } catch (...) {
         result = PasswordResetResult::failed;
@@ -180,23 +180,24 @@ QCoro::Task<PasswordResetResult> AuthNotifier::resetPassword(QString email, QStr
     if (!alive)
         co_return result;
     if (result != PasswordResetResult::ok) {
-        restore(captured);
+        restore(auth, captured);
         co_return result;
     }
-    const bool signedIn = co_await signInAfterPasswordSet(address, newPassword, u"password reset"_s, captured);
+    const bool signedIn = co_await signInAfterPasswordSet(auth, address, newPassword, u"password reset"_s, captured);
     co_return signedIn ? PasswordResetResult::ok : PasswordResetResult::passwordSet;
 }
 
-QCoro::Task<InviteResult> AuthNotifier::completeInvite(QString email, QString token, QString newPassword)
+QCoro::Task<InviteResult> AuthFlows::completeInvite(AuthNotifier &auth, QString email, QString token,
+                                                    QString newPassword)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard alive = auth.guard();
     const QString address = normaliseEmail(email);
-    setDemo(false);
-    const AsyncValue<AuthState> captured = state();
-    setData(loadingState());
+    auth.setDemo(false);
+    const AsyncValue<AuthState> captured = auth.state();
+    auth.setData(loadingState());
     InviteResult result = InviteResult::failed;
     try {
-        const std::shared_ptr<BffClient> bff = bffClient();
+        const std::shared_ptr<BffClient> bff = auth.bffClient();
         result = co_await bff->completeInvite(address, token, newPassword);
     } catch (...) {
         result = InviteResult::failed;
@@ -204,29 +205,29 @@ QCoro::Task<InviteResult> AuthNotifier::completeInvite(QString email, QString to
     if (!alive)
         co_return result;
     if (result != InviteResult::ok && result != InviteResult::passwordSet) {
-        restore(captured);
+        restore(auth, captured);
         co_return result;
     }
-    const bool signedIn = co_await signInAfterPasswordSet(address, newPassword, u"invite"_s, captured);
+    const bool signedIn = co_await signInAfterPasswordSet(auth, address, newPassword, u"invite"_s, captured);
     co_return signedIn ? InviteResult::ok : InviteResult::passwordSet;
 }
 
-QCoro::Task<bool> AuthNotifier::signInAfterPasswordSet(QString email, QString newPassword, QString context,
-                                                       AsyncValue<AuthState> captured)
+QCoro::Task<bool> AuthFlows::signInAfterPasswordSet(AuthNotifier &auth, QString email, QString newPassword,
+                                                    QString context, AsyncValue<AuthState> captured)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard alive = auth.guard();
     std::exception_ptr error;
     try {
-        const std::shared_ptr<AuthService> service = authService();
+        const std::shared_ptr<AuthService> service = auth.authService();
         const PasswordLoginResult login = co_await service->loginWithPassword(email, newPassword);
         if (!alive)
             co_return false;
         if (const auto *success = std::get_if<PasswordLoginSuccess>(&login)) {
-            const Authenticated session = co_await storeSession(success->tokens, true);
+            const Authenticated session = co_await storeSession(auth, success->tokens, true);
             if (!alive)
                 co_return false;
-            m_lastSignInMethod = SignInMethod::password;
-            setData(session);
+            auth.m_lastSignInMethod = SignInMethod::password;
+            auth.setData(session);
             co_return true;
         }
         // A new-password challenge here is dropped: the user signs in by hand.
@@ -236,17 +237,17 @@ QCoro::Task<bool> AuthNotifier::signInAfterPasswordSet(QString email, QString ne
     if (error)
         reportError(error, context, captureStackTrace());
     if (alive)
-        restore(captured);
+        restore(auth, captured);
     co_return false;
 }
 
-void AuthNotifier::restore(const AsyncValue<AuthState> &captured)
+void AuthFlows::restore(AuthNotifier &auth, const AsyncValue<AuthState> &captured)
 {
     const AuthState *value = captured.valueOrNull();
     if (value && isAuthenticated(*value))
-        setData(*value);
+        auth.setData(*value);
     else
-        setData(signedOut(false));
+        auth.setData(signedOut(false));
 }
 
 } // namespace korvo

@@ -4,13 +4,15 @@
 #include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
 #include "core/passkeys/passkeybridge.h"
-#include "features/auth/bff/bffclient.h"
+#include "core/passkeys/passkeyloginpreference.h"
+#include "domain/session/betaaccessdenial.h"
+#include "domain/session/demosession.h"
+#include "features/auth/data/bffclient.h"
+#include "features/auth/state/authflows.h"
 #include "features/auth/state/authlog.h"
-#include "features/auth/state/demosession.h"
-#include "features/auth/state/passkeyloginpreference.h"
+#include "features/auth/state/passkeyflows.h"
 #include "features/auth/state/sessionsteps.h"
 #include "features/auth/state/tokenstore.h"
-#include "features/beta_access/state/betaaccessdenial.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,21 +24,6 @@ AuthException notAuthenticated()
     return AuthException(u"Not authenticated"_s, AuthFailureReason::unauthenticated);
 }
 } // namespace
-
-QString toString(SignInMethod method)
-{
-    switch (method) {
-    case SignInMethod::restored:
-        return u"SignInMethod.restored"_s;
-    case SignInMethod::password:
-        return u"SignInMethod.password"_s;
-    case SignInMethod::idp:
-        return u"SignInMethod.idp"_s;
-    case SignInMethod::passkey:
-        return u"SignInMethod.passkey"_s;
-    }
-    return QString();
-}
 
 // Restore ---------------------------------------------------------------------
 
@@ -99,7 +86,7 @@ QCoro::Task<AuthState> AuthNotifier::coldStartPasskeyLogin()
         const bool preferred = co_await preference->read();
         if (!preferred)
             co_return signedOut(false);
-        co_return co_await passkeyCeremony(bridge);
+        co_return co_await PasskeyFlows::passkeyCeremony(*this, bridge);
     } catch (const PasskeyCancelledException &) {
     } catch (...) {
         error = std::current_exception();
@@ -242,6 +229,59 @@ QCoro::Task<> AuthNotifier::logout()
     setDemo(false);
     ref().read(betaAccessDenialProvider.notifier()).clear();
     setData(signedOut(true));
+}
+
+// Sign-in flows ---------------------------------------------------------------
+
+QCoro::Task<> AuthNotifier::loginWithPassword(QString email, QString password)
+{
+    return AuthFlows::loginWithPassword(*this, std::move(email), std::move(password));
+}
+
+QCoro::Task<> AuthNotifier::loginDemo()
+{
+    return AuthFlows::loginDemo(*this);
+}
+
+QCoro::Task<> AuthNotifier::completeNewPassword(QString newPassword)
+{
+    return AuthFlows::completeNewPassword(*this, std::move(newPassword));
+}
+
+QCoro::Task<> AuthNotifier::loginWithIdp(QString identityProviderName, QString loginHint)
+{
+    return AuthFlows::loginWithIdp(*this, std::move(identityProviderName), std::move(loginHint));
+}
+
+QCoro::Task<bool> AuthNotifier::sendPasswordResetLink(QString email)
+{
+    return AuthFlows::sendPasswordResetLink(*this, std::move(email));
+}
+
+QCoro::Task<PasswordResetResult> AuthNotifier::resetPassword(QString email, QString code, QString newPassword)
+{
+    return AuthFlows::resetPassword(*this, std::move(email), std::move(code), std::move(newPassword));
+}
+
+QCoro::Task<InviteResult> AuthNotifier::completeInvite(QString email, QString token, QString newPassword)
+{
+    return AuthFlows::completeInvite(*this, std::move(email), std::move(token), std::move(newPassword));
+}
+
+QCoro::Task<> AuthNotifier::loginWithPasskey()
+{
+    return PasskeyFlows::loginWithPasskey(*this);
+}
+
+QCoro::Task<> AuthNotifier::completePasskeyTotp(QString code)
+{
+    return PasskeyFlows::completePasskeyTotp(*this, std::move(code));
+}
+
+void AuthNotifier::cancelPasskeyTotp()
+{
+    m_totpSession.reset();
+    setData(signedOut(false));
 }
 
 // Shared ----------------------------------------------------------------------

@@ -1,17 +1,20 @@
 #pragma once
 // The one session of the app: `authProvider` holds it as an asynchronous
-// AuthState, loading only while the session is restored at start. Its
-// notifier runs every sign-in flow, renews the tokens (one renewal at a time)
-// and signs out; the HTTP clients reach it only as an AuthTokenController.
+// AuthState, loading only while the session is restored at start. The
+// notifier holds the session's state and its public methods: it restores the
+// session, renews the tokens (one renewal at a time) and signs out itself, and
+// runs each sign-in flow through AuthFlows (authflows.h) or PasskeyFlows
+// (passkeyflows.h). The HTTP clients reach it only as an AuthTokenController,
+// the other features through domain/session (sessionoverrides.h).
 
 #include "core/kernel/providers.h"
 #include "core/kernel/singleflight.h"
+#include "core/network/authtokencontroller.h"
 #include "domain/entities/authstate.h"
-#include "features/auth/bff/bffresults.h"
+#include "domain/session/signinmethod.h"
 #include "features/auth/data/authservice.h"
-#include "features/auth/data/authtokencontroller.h"
+#include "features/auth/data/bffresults.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <memory>
@@ -21,11 +24,6 @@ namespace korvo {
 
 class BffClient;
 class PasskeyBridge;
-
-// How the current session began.
-enum class SignInMethod { restored, password, idp, passkey };
-// "SignInMethod." followed by the name.
-[[nodiscard]] QString toString(SignInMethod method);
 
 class AuthNotifier : public AsyncNotifier<AuthState>, public AuthTokenController {
 public:
@@ -71,6 +69,10 @@ public:
     [[nodiscard]] const std::optional<QString> &totpSession() const { return m_totpSession; }
 
 private:
+    // The sign-in flows run on this notifier's state.
+    friend class AuthFlows;
+    friend class PasskeyFlows;
+
     QCoro::Task<AuthState> loadSaved();
     QCoro::Task<AuthState> coldStartPasskeyLogin();
     // Renews again once the connection is back, after a start that kept a
@@ -84,20 +86,6 @@ private:
     // Publishes a renewal unless the session it renewed has been replaced.
     void adoptRefreshed(const QString &usedRefreshToken, const Authenticated &session);
     QCoro::Task<QString> idToken(bool force);
-
-    // The session of a new token set, saved, with the demo identity recorded
-    // when asked; the caller sets the method and the state.
-    QCoro::Task<Authenticated> storeSession(AuthTokens tokens, bool recordDemoIdentity);
-    QCoro::Task<> recordNativeDemoIdentity(QString idToken);
-    // The sign-in with a new password after an accepted reset or invitation;
-    // true when it ended signed in, else `captured` is put back.
-    QCoro::Task<bool> signInAfterPasswordSet(QString email, QString newPassword, QString context,
-                                             AsyncValue<AuthState> captured);
-    void restore(const AsyncValue<AuthState> &captured);
-
-    QCoro::Task<AuthState> passkeyCeremony(std::shared_ptr<PasskeyBridge> bridge);
-    QCoro::Task<AuthState> applyPasskeyResult(PasskeyLoginResult result);
-    QCoro::Task<std::optional<QString>> deviceIdOrNull();
 
     void setData(AuthState state);
     void setFailure(std::exception_ptr error);

@@ -1,8 +1,8 @@
 #include "features/auth/state/sessionsteps.h"
 
 #include "core/network/appexception.h"
+#include "core/network/authtokencontroller.h"
 #include "domain/entities/jwtpayload.h"
-#include "features/auth/data/authtokencontroller.h"
 
 #include <QLocale>
 

@@ -3,8 +3,8 @@
 // model talks to this interface; in the app it forwards to the session
 // notifier, in tests to a recording fake.
 
-#include "features/auth/bff/bffresults.h"
 #include "features/auth/data/authservice.h"
+#include "features/auth/data/bffresults.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -6,8 +6,8 @@
 
 #include "core/kernel/asyncvalue.h"
 #include "domain/entities/authstate.h"
-#include "features/auth/bff/bffresults.h"
 #include "features/auth/data/authservice.h"
+#include "features/auth/data/bffresults.h"
 
 #include <QString>
 

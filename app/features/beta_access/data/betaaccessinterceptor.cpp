@@ -1,5 +1,7 @@
 #include "features/beta_access/data/betaaccessinterceptor.h"
 
+#include "core/network/clients/clientsteps.h"
+
 namespace korvo {
 
 BetaAccessInterceptor::BetaAccessInterceptor(Callback onDenial)
@@ -35,6 +37,11 @@ std::shared_ptr<Interceptor> betaAccessInterceptorFor(const Ref &ref)
         if (ref.mounted())
             ref.read(betaAccessDenialProvider.notifier()).deny(denial);
     });
+}
+
+Override betaAccessStepOverride()
+{
+    return overrideWith(betaAccessStepProvider, [](Ref &ref) { return betaAccessInterceptorFor(ref); });
 }
 
 } // namespace korvo

@@ -2,8 +2,9 @@
 // Watches every answer of an HTTP client for a beta-access denial and hands
 // it to a callback; it never changes, blocks or retries anything.
 
+#include "core/kernel/providers.h"
 #include "core/network/interceptor.h"
-#include "features/beta_access/state/betaaccessdenial.h"
+#include "domain/session/betaaccessdenial.h"
 
 #include <functional>
 #include <memory>
@@ -26,5 +27,8 @@ private:
 // Records denials with BetaAccessDenialNotifier::deny while the provider that
 // `ref` builds is alive; a client kept after that records nothing.
 [[nodiscard]] std::shared_ptr<Interceptor> betaAccessInterceptorFor(const Ref &ref);
+
+// The shared clients' beta-access step (betaAccessStepProvider), installed at start-up.
+[[nodiscard]] Override betaAccessStepOverride();
 
 } // namespace korvo

@@ -2,7 +2,7 @@
 
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
-#include "features/auth/state/claimsproviders.h"
+#include "domain/session/claimsproviders.h"
 
 using namespace Qt::StringLiterals;
 

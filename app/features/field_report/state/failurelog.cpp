@@ -2,6 +2,7 @@
 
 #include "core/kernel/clock.h"
 #include "core/log/secretscrubber.h"
+#include "core/network/clients/clientsteps.h"
 
 #include <QUrlQuery>
 
@@ -114,6 +115,12 @@ private:
 std::shared_ptr<Interceptor> failureLogInterceptor(std::shared_ptr<FailureLog> log)
 {
     return std::make_shared<FailureLogInterceptor>(std::move(log));
+}
+
+Override failureLogStepOverride()
+{
+    return overrideWith(failureLogStepProvider,
+                        [](Ref &ref) { return failureLogInterceptor(ref.watch(failureLogProvider)); });
 }
 
 } // namespace korvo

@@ -56,4 +56,8 @@ private:
 inline const Provider<std::shared_ptr<FailureLog>> failureLogProvider(
     QStringLiteral("failureLogProvider"), [](Ref &) { return std::make_shared<FailureLog>(); }, KeepAlive);
 
+// The shared clients' failure-log step (failureLogStepProvider) on the run's
+// log, installed at start-up.
+[[nodiscard]] Override failureLogStepOverride();
+
 } // namespace korvo

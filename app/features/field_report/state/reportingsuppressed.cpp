@@ -1,7 +1,7 @@
 #include "features/field_report/state/reportingsuppressed.h"
 
 #include "core/config/configproviders.h"
-#include "features/auth/state/demosession.h"
+#include "domain/session/demosession.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,9 +3,9 @@
 #include "core/errors/reporterror.h"
 #include "core/kernel/container.h"
 #include "core/passkeys/passkeybridge.h"
-#include "features/admin/state/actingas.h"
-#include "features/auth/state/authnotifier.h"
-#include "features/auth/state/demosession.h"
+#include "domain/session/actingas.h"
+#include "domain/session/demosession.h"
+#include "domain/session/signinmethod.h"
 #include "features/security/data/securityclient.h"
 #include "features/security/state/securityoverview.h"
 
@@ -16,7 +16,7 @@ namespace korvo {
 QCoro::Task<bool> passkeyOfferWanted(ProviderContainer &container)
 {
     // Only after a password sign-in: never after the browser, a passkey or a restore.
-    if (container.read(authProvider.notifier()).lastSignInMethod() != SignInMethod::password)
+    if (container.read(signInMethodProvider) != SignInMethod::password)
         co_return false;
     if (container.read(passkeyOfferShownProvider) || container.read(demoSessionProvider)
         || container.read(isActingProvider))

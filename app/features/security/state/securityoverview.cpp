@@ -3,9 +3,9 @@
 #include "core/config/configproviders.h"
 #include "core/freshness/freshnessclock.h"
 #include "core/passkeys/passkeybridge.h"
-#include "features/admin/state/actingas.h"
-#include "features/admin/state/actinggate.h"
-#include "features/auth/state/passkeyloginpreference.h"
+#include "core/passkeys/passkeyloginpreference.h"
+#include "domain/session/actingas.h"
+#include "domain/session/actinggate.h"
 #include "features/security/data/securityclient.h"
 
 using namespace Qt::StringLiterals;

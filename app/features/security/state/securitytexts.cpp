@@ -1,7 +1,7 @@
 #include "features/security/state/securitytexts.h"
 
+#include "core/device/deviceplatform.h"
 #include "core/network/appexception.h"
-#include "features/devices/data/deviceplatform.h"
 #include "features/stepup/data/stepupexception.h"
 
 #include <QStringList>

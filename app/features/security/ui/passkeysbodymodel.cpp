@@ -2,7 +2,7 @@
 
 #include "core/passkeys/passkeybridge.h"
 #include "design_system/icons/korvoicons.h"
-#include "features/admin/state/actinggate.h"
+#include "domain/session/actinggate.h"
 #include "features/security/state/securityoverview.h"
 #include "features/security/state/securitytexts.h"
 #include "features/security/ui/securitymodals.h"

@@ -1,11 +1,11 @@
 #include "features/security/ui/securitycardmodel.h"
 
+#include "core/device/deviceplatform.h"
 #include "core/kernel/async.h"
 #include "core/kernel/providers.h"
 #include "core/network/appexception.h"
 #include "design_system/icons/korvoicons.h"
-#include "features/devices/data/deviceplatform.h"
-#include "features/auth/state/demosession.h"
+#include "domain/session/demosession.h"
 #include "features/security/state/securityoverview.h"
 #include "features/security/state/securitytexts.h"
 #include "features/security/ui/securitymodals.h"

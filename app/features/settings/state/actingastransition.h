@@ -2,7 +2,7 @@
 // What the shell does when a view-as session starts, switches or ends: the
 // decision is made here, the view performs it.
 
-#include "features/admin/state/actingas.h"
+#include "domain/session/actingas.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/components/navigation/korvonavitem.h"
 #include "design_system/theme/korvoformfactor.h"
-#include "features/admin/state/actingas.h"
+#include "domain/session/actingas.h"
 #include "features/alerts/state/activealertsprovider.h"
 #include "features/alerts/state/alertlivesync.h"
 #include "features/alerts/state/unackedalertbadge.h"

@@ -2,7 +2,7 @@
 // (or refuse to send), the modals they open and the texts they report.
 #include "securityuifixture.h"
 
-#include "features/admin/state/actinggate.h"
+#include "domain/session/actinggate.h"
 #include "features/security/ui/approvaldevicesbodymodel.h"
 #include "features/security/ui/mobilenumbermodel.h"
 #include "features/security/ui/passkeysbodymodel.h"

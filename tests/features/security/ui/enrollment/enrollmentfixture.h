@@ -10,7 +10,7 @@
 #include "core/kernel/providers.h"
 #include "core/network/httpclient.h"
 #include "core/passkeys/passkeybridge.h"
-#include "features/auth/state/passkeyloginpreference.h"
+#include "core/passkeys/passkeyloginpreference.h"
 #include "features/security/data/securityclient.h"
 #include "features/security/state/securityoverview.h"
 #include "features/security/ui/securitymodals.h"

@@ -22,12 +22,15 @@ protected:
         const AuthTokens tokens = tokensFor(u"t"_s, QDateTime::currentDateTimeUtc().addSecs(3600));
         if (method == SignInMethod::restored)
             runTask(tokenStore->save(tokens));
-        start({
+        std::vector<Override> overrides{
             overrideWithValue(authServiceProvider, std::shared_ptr<AuthService>(service)),
             overrideWithValue(bffClientProvider, std::shared_ptr<BffClient>(bff)),
             overrideWithValue(tokenStoreProvider, std::shared_ptr<TokenStore>(tokenStore)),
             overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(connectivity)),
-        });
+        };
+        for (Override &session : sessionOverrides())
+            overrides.push_back(std::move(session));
+        start(std::move(overrides));
         session = container->listen(authProvider, [](const AsyncValue<AuthState> &) {});
         waitFor([this] { return !container->read(authProvider).isLoading(); });
         AuthNotifier &auth = container->read(authProvider.notifier());

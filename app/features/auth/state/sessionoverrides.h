@@ -1,0 +1,16 @@
+#pragma once
+// What the sign-in feature gives the layers below it, as overrides that
+// start-up installs: the session's token source for the shared HTTP clients
+// (authTokenControllerProvider), the signed-in user's own claims
+// (realClaimsProvider) and how the session began (signInMethodProvider).
+// Tests that run a session install them too.
+
+#include "core/kernel/providers.h"
+
+#include <vector>
+
+namespace korvo {
+
+[[nodiscard]] std::vector<Override> sessionOverrides();
+
+} // namespace korvo
