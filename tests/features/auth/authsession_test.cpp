@@ -1,7 +1,7 @@
 // The session at start, its renewals and its sign-outs.
 #include "features/beta_access/state/betaaccessdenial.h"
 
-#include "sessionfixture.h"
+#include "auth/sessionfixture.h"
 
 #include <gtest/gtest.h>
 

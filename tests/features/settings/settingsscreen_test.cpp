@@ -4,7 +4,7 @@
 
 #include "core/kernel/nextturn.h"
 #include "features/admin/state/actingas.h"
-#include "features/settings/state/settingsregistry.h"
+#include "routing/settingsregistry.h"
 #include "settingsentries.h"
 #include "settingsidentityhost.h"
 #include "settingsmetrics.h"
@@ -54,6 +54,8 @@ QString describe(const QList<QObject *> &entries)
 
 class SettingsScreenRules : public ::testing::Test {
 protected:
+    void SetUp() override { test::registerTestSettingsSections(); }
+
     std::unique_ptr<SettingsScreenModel> screen(double width, const QString &sectionId = {}, const QString &childId = {},
                                                 const QString &backTo = {})
     {

@@ -8,7 +8,7 @@
 #include "features/dashboards/state/activesiteprovider.h"
 #include "features/dashboards/state/clientsprovider.h"
 #include "features/field_report/state/routetrail.h"
-#include "features/settings/state/settingsregistry.h"
+#include "routing/settingsregistry.h"
 #include "routing/location.h"
 
 #include <QLoggingCategory>
