@@ -114,35 +114,18 @@ void QmlFixture::clear()
     settle();
 }
 
-QQuickItem *QmlFixture::itemIn(QQuickItem *root, const QString &name)
+QQuickItem *QmlFixture::itemIn(QQuickItem *root, const QString &name, bool visibleOnly)
 {
-    if (!root)
+    if (!root || (visibleOnly && !root->isVisible()))
         return nullptr;
     if (root->objectName() == name)
         return root;
     for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = itemIn(child, name))
+        if (QQuickItem *found = itemIn(child, name, visibleOnly))
             return found;
     }
     return nullptr;
 }
-
-namespace {
-
-QQuickItem *visibleIn(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = visibleIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 QQuickItem *QmlFixture::item(const QString &name) const
 {
@@ -151,7 +134,7 @@ QQuickItem *QmlFixture::item(const QString &name) const
 
 QQuickItem *QmlFixture::visibleItem(const QString &name) const
 {
-    return window ? visibleIn(window->contentItem(), name) : nullptr;
+    return window ? itemIn(window->contentItem(), name, true) : nullptr;
 }
 
 void QmlFixture::click(const QQuickItem *target)

@@ -59,7 +59,9 @@ public:
     [[nodiscard]] QQuickItem *item(const QString &name) const;
     // The same, looking only through visible items.
     [[nodiscard]] QQuickItem *visibleItem(const QString &name) const;
-    [[nodiscard]] static QQuickItem *itemIn(QQuickItem *root, const QString &name);
+    // The first item named `name` at or below `root`; with `visibleOnly`,
+    // looking only through visible items.
+    [[nodiscard]] static QQuickItem *itemIn(QQuickItem *root, const QString &name, bool visibleOnly = false);
 
     // Clicks the centre of `target` and settles; fails the test without it.
     void click(const QQuickItem *target);
