@@ -54,12 +54,14 @@ if(KORVO_WERROR)
   add_compile_options(-Werror)
 endif()
 
-# Adds every listed sub-folder that has a CMakeLists.txt.
+# Adds every listed sub-folder; a listed folder without a CMakeLists.txt
+# stops the configure instead of leaving its targets out unnoticed.
 macro(korvo_add_subdirs)
   foreach(_d ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/CMakeLists.txt)
-      add_subdirectory(${_d})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/CMakeLists.txt)
+      message(FATAL_ERROR "korvo_add_subdirs: ${CMAKE_CURRENT_SOURCE_DIR}/${_d} has no CMakeLists.txt")
     endif()
+    add_subdirectory(${_d})
   endforeach()
 endmacro()
 

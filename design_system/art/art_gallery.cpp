@@ -1,11 +1,14 @@
 // Gallery entries of the art area: every equipment drawing and safety glyph.
+#include "galleryareas.h"
 #include "galleryregistry.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace korvo::ds {
 
-const korvo::ds::GalleryRegistration equipmentArt(u"EquipmentArt"_s, uR"(
+void registerArtGallery()
+{
+    registerGalleryElement(u"EquipmentArt"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -28,7 +31,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration safetyGlyph(u"SafetyGlyph"_s, uR"(
+    registerGalleryElement(u"SafetyGlyph"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -56,5 +59,6 @@ Item {
     }
 }
 )"_s);
+}
 
-} // namespace
+} // namespace korvo::ds

@@ -28,8 +28,8 @@ struct GalleryElement
     GalleryPaint paint;
 };
 
-// The table of elements, filled before main() by the GalleryRegistration
-// objects of the files listed in DS_GALLERY_SOURCES.
+// The table of elements, filled by the areas' register functions
+// (galleryareas.h) when korvo-gallery starts.
 [[nodiscard]] inline QMap<QString, GalleryElement> &galleryElements()
 {
     static QMap<QString, GalleryElement> elements;
@@ -49,22 +49,11 @@ inline void registerGalleryElement(const QString &name, GalleryPaint paint)
     galleryElements().insert(name, GalleryElement{name, {}, {}, std::move(paint)});
 }
 
-// Registers at static initialisation, from an area's own file:
-//   namespace { const korvo::ds::GalleryRegistration trace(u"TracePainter"_s, u"..."_s); }
-// and in that area's sources.cmake:
+// An area registers its elements from one function in its own file,
+//   void registerPainterGallery() { registerGalleryElement(u"TracePainter"_s, paintTrace); }
+// declared and called in galleryareas.h, with the file in that area's
+// sources.cmake:
 //   list(APPEND DS_GALLERY_SOURCES painters/painters_gallery.cpp)
-// The files are compiled into korvo-gallery itself, not into the library, so
-// the linker keeps their registrations.
-struct GalleryRegistration
-{
-    GalleryRegistration(const QString &name, const QString &qmlSource, const QVariantMap &initialProperties = {})
-    {
-        registerGalleryElement(name, qmlSource, initialProperties);
-    }
-    GalleryRegistration(const QString &name, GalleryPaint paint)
-    {
-        registerGalleryElement(name, std::move(paint));
-    }
-};
+// The files are compiled into korvo-gallery itself, not into the library.
 
 } // namespace korvo::ds

@@ -2,6 +2,7 @@
 //               --width <px> --height <px> --out file.png
 // korvo-gallery --list
 #include "design_system/fonts/korvofonts.h"
+#include "galleryareas.h"
 #include "galleryregistry.h"
 #include "galleryrenderer.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv); // some elements use Qt Charts, which needs QApplication
     QApplication::setApplicationName(u"korvo-gallery"_s);
     korvo::ds::registerDesignSystemFonts();
+    korvo::ds::registerGalleryAreas();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Renders a design-system element to PNG."_s);

@@ -1,10 +1,14 @@
 // The gallery's own page: every colour role and the type ramp.
+#include "galleryareas.h"
 #include "galleryregistry.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace korvo::ds {
 
-const korvo::ds::GalleryRegistration tokensPage(u"Tokens"_s, u"import Korvo.Gallery\nTokensPage {}\n"_s);
+void registerTokensGallery()
+{
+    registerGalleryElement(u"Tokens"_s, u"import Korvo.Gallery\nTokensPage {}\n"_s);
+}
 
-} // namespace
+} // namespace korvo::ds

@@ -1,5 +1,6 @@
 // Gallery entries of the painters: the health trace with stamps, live beat,
 // halos or paper grid as the appearance gives them, and the heartbeat line.
+#include "galleryareas.h"
 #include "galleryregistry.h"
 
 #include "design_system/painters/lumolinepainter.h"
@@ -65,7 +66,14 @@ void paintLine(QPainter &painter, QSizeF size, AppearanceMode appearance)
     LumoLinePainter({0, 1, colors.textMuted, 0, 0}).paint(painter, QSizeF(size.width(), half));
 }
 
-const GalleryRegistration trace(u"LumoTrace"_s, paintTrace);
-const GalleryRegistration line(u"LumoLine"_s, paintLine);
-
 } // namespace
+
+namespace korvo::ds {
+
+void registerPainterGallery()
+{
+    registerGalleryElement(u"LumoTrace"_s, paintTrace);
+    registerGalleryElement(u"LumoLine"_s, paintLine);
+}
+
+} // namespace korvo::ds

@@ -94,6 +94,23 @@ private:
     int m_connectionCount = 0;
 };
 
+// A canned answer: `status` with `body` (and `headers`).
+[[nodiscard]] inline ScriptedResponse answer(int status, const QByteArray &body = {},
+                                             QList<QPair<QByteArray, QByteArray>> headers = {})
+{
+    ScriptedResponse r;
+    r.status = status;
+    r.body = body;
+    r.headers = std::move(headers);
+    return r;
+}
+
+// A route's handler that gives the same canned answer every time.
+[[nodiscard]] inline FakeHttpServer::Handler always(int status, const QByteArray &body = {})
+{
+    return [status, body](const RecordedRequest &) { return answer(status, body); };
+}
+
 } // namespace korvo::testing
 
 Q_DECLARE_METATYPE(korvo::testing::RecordedRequest)

@@ -27,6 +27,18 @@ inline bool spinUntil(const std::function<bool()> &done, int ms = 10'000)
     return true;
 }
 
+// Spins for `ms` of wall time, so that work needing no time (answers on
+// loopback, next turns) happens.
+inline void spinFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runPendingTurns();
+    }
+}
+
 // Runs `task` to its end: its value, or its failure rethrown.
 template<typename T>
 T runTask(QCoro::Task<T> task)

@@ -10,6 +10,7 @@
 #include "features/dashboards/data/fleetstatussource.h"
 
 #include "clock/virtualclock.h"
+#include "errors/recordingreporter.h"
 #include "http/fakehttpserver.h"
 #include "storage/memorysecurestore.h"
 
@@ -25,15 +26,6 @@ using namespace korvo;
 using namespace korvo::channel;
 
 namespace {
-// Records what reaches reportError while it is the installed reporter.
-struct Recorder final : ErrorReporter {
-    QStringList contexts;
-    void report(std::exception_ptr, const QString &context, const std::optional<StackTrace> &) override
-    {
-        contexts.append(context);
-    }
-};
-
 class Bootstrap : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,7 +57,7 @@ protected:
         return Future<void>::fromTask(bootstrap(services, app));
     }
 
-    Recorder recorder;
+    korvo::testing::RecordingReporter recorder;
     QTemporaryDir dir;
     ChannelHub hub;
     MethodChannel methods{hub.hostSide(), "korvo/wns"};
@@ -96,7 +88,7 @@ TEST_F(Bootstrap, SilentHostDelaysStartByExactlyThreeSecondsThenUsesTheFallback)
     (void)started.value();
     EXPECT_EQ(app.capabilities, WindowsPushCapabilities::fallback());
     // Reported before the log existed: to the earlier reporter, not the log.
-    EXPECT_TRUE(recorder.contexts.contains(QStringLiteral("windows-push-capabilities")));
+    EXPECT_TRUE(recorder.contexts().contains(QStringLiteral("windows-push-capabilities")));
     EXPECT_FALSE(logHas(*app.log, QStringLiteral("windows-push-capabilities")));
 }
 
@@ -106,7 +98,7 @@ TEST_F(Bootstrap, HostWithoutTheMethodGivesTheFallbackAtOnce)
     auto started = start();
     ASSERT_TRUE(started.isSettled());
     EXPECT_EQ(app.capabilities, WindowsPushCapabilities::fallback());
-    EXPECT_EQ(recorder.contexts, QStringList{QStringLiteral("windows-push-capabilities")});
+    EXPECT_EQ(recorder.contexts(), QStringList{QStringLiteral("windows-push-capabilities")});
 }
 
 TEST_F(Bootstrap, ContainerCarriesTheStartupValues)
@@ -115,7 +107,7 @@ TEST_F(Bootstrap, ContainerCarriesTheStartupValues)
     auto started = start();
     ASSERT_TRUE(started.isSettled());
     (void)started.value();
-    EXPECT_TRUE(recorder.contexts.isEmpty());
+    EXPECT_TRUE(recorder.contexts().isEmpty());
     ProviderContainer &c = *app.container;
     EXPECT_TRUE(c.read(appConfigProvider)->isProdConfig());
     EXPECT_EQ(c.read(preferencesProvider), app.preferences);

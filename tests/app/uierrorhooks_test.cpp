@@ -2,6 +2,8 @@
 #include "entry/bootstrap.h"
 #include "entry/uierrorhooks.h"
 
+#include "errors/recordingreporter.h"
+
 #include <korvo/channel/channels.h>
 
 #include <gtest/gtest.h>
@@ -16,17 +18,6 @@
 using namespace korvo;
 
 namespace {
-struct HookRecorder final : ErrorReporter {
-    QStringList contexts;
-    QStringList messages;
-    HookRecorder() { installErrorReporter(this); }
-    ~HookRecorder() override { installErrorReporter(nullptr); }
-    void report(std::exception_ptr e, const QString &context, const std::optional<StackTrace> &) override
-    {
-        contexts.append(context);
-        messages.append(describeError(e));
-    }
-};
 // Hands everything to another messenger (the guard takes ownership of its inner one).
 struct Forward final : channel::BinaryMessenger {
     explicit Forward(channel::BinaryMessenger &to) : target(to) {}
@@ -38,33 +29,33 @@ struct Forward final : channel::BinaryMessenger {
 
 TEST(UiErrorHooks, ErrorWhileAScreenBuildsIsReportedOnceWithTheQmlLabel)
 {
-    HookRecorder recorder;
+    korvo::testing::RecordingReporter recorder;
     QQmlEngine engine;
     installUiErrorHooks(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nItem { width: undefinedThing.width }", QUrl(QStringLiteral("file:///virtual/Broken.qml")));
     std::unique_ptr<QObject> item(component.create());
     ASSERT_NE(item, nullptr); // the screen still exists: the app goes on
-    ASSERT_EQ(recorder.contexts, QStringList{QStringLiteral("qml")});
-    EXPECT_TRUE(recorder.messages.at(0).contains(QStringLiteral("undefinedThing")));
+    ASSERT_EQ(recorder.contexts(), QStringList{QStringLiteral("qml")});
+    EXPECT_TRUE(recorder.messages().at(0).contains(QStringLiteral("undefinedThing")));
 }
 
 TEST(UiErrorHooks, ExceptionFromAHostMessageHandlerIsReportedAsPlatform)
 {
-    HookRecorder recorder;
+    korvo::testing::RecordingReporter recorder;
     channel::ChannelHub hub;
     GuardedMessenger app(std::make_unique<Forward>(hub.appSide()));
     app.setHandler("korvo/wns/events", [](channel::Bytes, channel::BinaryMessenger::Reply) {
         throw std::runtime_error("bad event");
     });
     hub.hostSide().send("korvo/wns/events", channel::encodeSuccessEnvelope(channel::Value("x")), {});
-    EXPECT_EQ(recorder.contexts, QStringList{QStringLiteral("platform")});
-    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("bad event")});
+    EXPECT_EQ(recorder.contexts(), QStringList{QStringLiteral("platform")});
+    EXPECT_EQ(recorder.messages(), QStringList{QStringLiteral("bad event")});
 }
 
 TEST(StartupFailure, AFailedStartShowsTheFailureScreenAndIsReported)
 {
-    HookRecorder recorder;
+    korvo::testing::RecordingReporter recorder;
     QTemporaryDir dir;
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -76,7 +67,7 @@ TEST(StartupFailure, AFailedStartShowsTheFailureScreenAndIsReported)
     StartedApp app;
     auto task = runGuardedStartup(services, app);
     QCoro::waitFor(task);
-    EXPECT_TRUE(recorder.contexts.contains(QStringLiteral("zone")));
+    EXPECT_TRUE(recorder.contexts().contains(QStringLiteral("zone")));
     EXPECT_EQ(view.source().fileName(), QStringLiteral("StartupFailure.qml"));
     EXPECT_EQ(view.status(), QQuickView::Ready);
     ASSERT_NE(view.rootObject(), nullptr);

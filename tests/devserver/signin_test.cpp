@@ -19,7 +19,7 @@
 #include "http/spin.h"
 
 #include "devcertsrun.h"
-#include "fakebrowser.h"
+#include "browser/fakebrowser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fakerouterenvironment.h"
+#include "router/fakerouterenvironment.h"
 
 #include "routing/approuter.h"
 

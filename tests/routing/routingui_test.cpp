@@ -1,11 +1,10 @@
-#include "fakerouterenvironment.h"
-#include "qmlfixture.h"
+#include "router/fakerouterenvironment.h"
+#include "qml/qmlfixture.h"
 
 #include "branchpagesmodel.h"
 #include "routerview.h"
 #include "routing/screenregistry.h"
 
-#include "design_system/fonts/korvofonts.h"
 #include "render/offscreenrender.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +27,7 @@ namespace {
 // Searches the item tree: Repeater and Loader items are not QObject children.
 QQuickItem *findItem(QQuickItem *root, const QString &name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
+    return korvo::testing::QmlFixture::itemIn(root, name);
 }
 
 RoutePage page(quint64 id, bool detail)
@@ -79,16 +70,14 @@ TEST(BranchPagesModel, KeepsThePagesThatStayAndSaysHowTheTopChanged)
 
 class RoutingQml : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { korvo::ds::registerDesignSystemFonts(); }
-
     RoutingQml()
     {
         state->snapshot = signedIn();
         state->sections = sampleSections(std::make_shared<SettingsFlags>());
         router = std::make_unique<AppRouter>(std::make_unique<FakeRouterEnvironment>(state));
         RouterView::attachRouter(&fx.engine, router.get());
-        fx.window.resize(400, 300);
-        fx.window.show();
+        fx.window->resize(400, 300);
+        fx.window->show();
     }
 
     QQuickItem *container()
@@ -112,7 +101,7 @@ protected:
 
     std::shared_ptr<FakeState> state = std::make_shared<FakeState>();
     std::unique_ptr<AppRouter> router;
-    korvo::ds::test::QmlFixture fx;
+    korvo::testing::QmlFixture fx{{.appFonts = true}};
 };
 
 TEST_F(RoutingQml, ContainerShowsTheCurrentBranchAndStacksFollowTheRouter)

@@ -1,12 +1,15 @@
 // Gallery pages of the buttons group: the button in its states, the top
 // highlight on a card, an open menu and the time range control's variants.
+#include "galleryareas.h"
 #include "galleryregistry.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace korvo::ds {
 
-const korvo::ds::GalleryRegistration buttons(u"KorvoButton"_s, uR"(
+void registerButtonGallery()
+{
+    registerGalleryElement(u"KorvoButton"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -32,7 +35,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration highlight(u"KorvoTopHighlight"_s, uR"(
+    registerGalleryElement(u"KorvoTopHighlight"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -55,7 +58,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration menu(u"KorvoMenu"_s, uR"(
+    registerGalleryElement(u"KorvoMenu"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -82,7 +85,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration timeRange(u"TimeRangeControl"_s, uR"(
+    registerGalleryElement(u"TimeRangeControl"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -108,5 +111,6 @@ Item {
     }
 }
 )"_s);
+}
 
-} // namespace
+} // namespace korvo::ds

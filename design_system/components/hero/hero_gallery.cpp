@@ -1,5 +1,6 @@
 // Gallery pages of the health hero: both layouts over a sample trace, and
 // the command-center layout with a stand-in statistics element.
+#include "galleryareas.h"
 #include "galleryregistry.h"
 
 #include "design_system/painters/healthsample.h"
@@ -88,13 +89,15 @@ Item {
 }
 )";
 
-const korvo::ds::GalleryRegistration hero(u"LumoHero"_s, QString::fromUtf16(kHeroPage), traceInputs());
-
 } // namespace
 
-namespace {
+namespace korvo::ds {
 
-const korvo::ds::GalleryRegistration picker(u"KorvoThemePicker"_s, uR"(
+void registerHeroGallery()
+{
+    registerGalleryElement(u"LumoHero"_s, QString::fromUtf16(kHeroPage), traceInputs());
+
+    registerGalleryElement(u"KorvoThemePicker"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -110,5 +113,6 @@ Item {
     }
 }
 )"_s);
+}
 
-} // namespace
+} // namespace korvo::ds

@@ -1,5 +1,6 @@
 // Gallery pages of the navigation components: rail in both densities, the
 // bottom bar, badges, identity headers, the brand pictures and the header.
+#include "galleryareas.h"
 #include "galleryregistry.h"
 
 #include "design_system/components/status/korvoclock.h"
@@ -17,7 +18,13 @@ QVariantMap navigationClockInputs()
     return {{u"clockSource"_s, QVariant::fromValue<QObject *>(source)}, {u"updatedAt"_s, navigationGalleryNow().addSecs(-75)}};
 }
 
-const korvo::ds::GalleryRegistration rail(u"KorvoNavRail"_s, uR"(
+} // namespace
+
+namespace korvo::ds {
+
+void registerNavigationGallery()
+{
+    registerGalleryElement(u"KorvoNavRail"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -56,7 +63,7 @@ Item {
 }
 )"_s, navigationClockInputs());
 
-const korvo::ds::GalleryRegistration bottom(u"KorvoBottomNav"_s, uR"(
+    registerGalleryElement(u"KorvoBottomNav"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -76,7 +83,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration badges(u"KorvoNavBadge"_s, uR"(
+    registerGalleryElement(u"KorvoNavBadge"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -97,7 +104,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration identity(u"KorvoIdentityHeader"_s, uR"(
+    registerGalleryElement(u"KorvoIdentityHeader"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -140,7 +147,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration brand(u"FernloBrand"_s, uR"(
+    registerGalleryElement(u"FernloBrand"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -161,7 +168,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration header(u"KorvoHeader"_s, uR"(
+    registerGalleryElement(u"KorvoHeader"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -207,5 +214,6 @@ Item {
     }
 }
 )"_s, navigationClockInputs());
+}
 
-} // namespace
+} // namespace korvo::ds

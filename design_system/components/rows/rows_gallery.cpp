@@ -1,12 +1,15 @@
 // Gallery pages of the row family, the people components and the status
 // surfaces, each in its main states.
+#include "galleryareas.h"
 #include "galleryregistry.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace korvo::ds {
 
-const korvo::ds::GalleryRegistration settingCard(u"KorvoSettingCard"_s, uR"(
+void registerRowGallery()
+{
+    registerGalleryElement(u"KorvoSettingCard"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -39,7 +42,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration settingRow(u"KorvoSettingRow"_s, uR"(
+    registerGalleryElement(u"KorvoSettingRow"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -70,7 +73,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration switchRow(u"KorvoSwitchRow"_s, uR"(
+    registerGalleryElement(u"KorvoSwitchRow"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -84,7 +87,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration discloseRow(u"KorvoDiscloseRow"_s, uR"(
+    registerGalleryElement(u"KorvoDiscloseRow"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -108,7 +111,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration segmentedPage(u"KorvoSegmented"_s, uR"(
+    registerGalleryElement(u"KorvoSegmented"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -133,7 +136,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration listCard(u"KorvoListCard"_s, uR"(
+    registerGalleryElement(u"KorvoListCard"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -153,7 +156,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration avatarPage(u"KorvoAvatar"_s, uR"(
+    registerGalleryElement(u"KorvoAvatar"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -170,7 +173,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration memberRow(u"KorvoMemberRow"_s, uR"(
+    registerGalleryElement(u"KorvoMemberRow"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -203,7 +206,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration rolePill(u"RolePill"_s, uR"(
+    registerGalleryElement(u"RolePill"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -219,7 +222,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration statusPill(u"StatusPill"_s, uR"(
+    registerGalleryElement(u"StatusPill"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -239,7 +242,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration statusDot(u"StatusDot"_s, uR"(
+    registerGalleryElement(u"StatusDot"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -254,7 +257,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration statusTile(u"StatusTile"_s, uR"(
+    registerGalleryElement(u"StatusTile"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -273,7 +276,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration statCard(u"StatCard"_s, uR"(
+    registerGalleryElement(u"StatCard"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -295,5 +298,6 @@ Item {
     }
 }
 )"_s);
+}
 
-} // namespace
+} // namespace korvo::ds

@@ -1,5 +1,6 @@
 // Gallery pages of the live-status components: the connection marks, the
 // freshness cluster in its forms and the clock that feeds it.
+#include "galleryareas.h"
 #include "galleryregistry.h"
 
 #include "design_system/components/status/korvoclock.h"
@@ -19,7 +20,13 @@ QVariantMap statusClockInputs()
             {u"cachedAt"_s, statusGalleryNow().addSecs(-3 * 3600)}};
 }
 
-const korvo::ds::GalleryRegistration indicator(u"ConnectionIndicator"_s, uR"(
+} // namespace
+
+namespace korvo::ds {
+
+void registerStatusGallery()
+{
+    registerGalleryElement(u"ConnectionIndicator"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -59,7 +66,7 @@ Item {
 }
 )"_s);
 
-const korvo::ds::GalleryRegistration cluster(u"FreshnessCluster"_s, uR"(
+    registerGalleryElement(u"FreshnessCluster"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -115,7 +122,7 @@ Item {
 }
 )"_s, statusClockInputs());
 
-const korvo::ds::GalleryRegistration clock(u"KorvoClock"_s, uR"(
+    registerGalleryElement(u"KorvoClock"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -143,7 +150,7 @@ Item {
 }
 )"_s, statusClockInputs());
 
-const korvo::ds::GalleryRegistration scroll(u"KorvoScrollAffordance"_s, uR"(
+    registerGalleryElement(u"KorvoScrollAffordance"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 
@@ -192,5 +199,6 @@ Item {
 
 }
 )"_s);
+}
 
-} // namespace
+} // namespace korvo::ds

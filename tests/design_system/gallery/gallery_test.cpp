@@ -12,8 +12,11 @@ using namespace korvo::ds;
 
 namespace {
 
-// A QML element that draws with the theme: a surface-coloured square.
-const GalleryRegistration surfaceSquare(u"TestSurfaceSquare"_s, uR"(
+// A QML element that draws with the theme (a surface-coloured square), and
+// a painted one.
+void registerTestElements()
+{
+    registerGalleryElement(u"TestSurfaceSquare"_s, uR"(
 import QtQuick
 import Korvo.DesignSystem
 Item {
@@ -21,24 +24,26 @@ Item {
     Rectangle { x: parent.inset; y: parent.inset; width: 20; height: 20; color: Fernlo.colors.critical }
 }
 )"_s, QVariantMap{{u"inset"_s, 30}});
-
-const GalleryRegistration paintedBar(u"TestPaintedBar"_s, [](QPainter &painter, QSizeF size, AppearanceMode mode) {
-    painter.fillRect(QRectF(0, 0, size.width() / 2, size.height()), FernloColors::forAppearance(mode).accent);
-});
+    registerGalleryElement(u"TestPaintedBar"_s, [](QPainter &painter, QSizeF size, AppearanceMode mode) {
+        painter.fillRect(QRectF(0, 0, size.width() / 2, size.height()), FernloColors::forAppearance(mode).accent);
+    });
+}
 
 QRgb galleryPixel(const QImage &image, int x, int y)
 {
     return image.pixel(x, y);
 }
 
-TEST(GalleryTest, RegistrationsFromOtherFilesAreInTheTable)
+TEST(GalleryTest, RegisteredElementsAreInTheTable)
 {
+    registerTestElements();
     EXPECT_TRUE(galleryElements().contains(u"TestSurfaceSquare"_s));
     EXPECT_TRUE(galleryElements().contains(u"TestPaintedBar"_s));
 }
 
 TEST(GalleryTest, QmlElementRendersInTheAppearance)
 {
+    registerTestElements();
     const GalleryElement &element = galleryElements()[u"TestSurfaceSquare"_s];
     for (AppearanceMode mode : {AppearanceMode::dark, AppearanceMode::light, AppearanceMode::highContrast}) {
         QString error;
@@ -54,6 +59,7 @@ TEST(GalleryTest, QmlElementRendersInTheAppearance)
 
 TEST(GalleryTest, PaintedElementRendersOnTheBackground)
 {
+    registerTestElements();
     const QImage image = renderGalleryElement(galleryElements()[u"TestPaintedBar"_s], AppearanceMode::light,
                                               QSize(40, 10));
     ASSERT_FALSE(image.isNull());

@@ -1,6 +1,6 @@
 // The sign-in flows of the session notifier against a fake identity provider
 // and a fake sign-in backend.
-#include "sessionfixture.h"
+#include "auth/sessionfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST(PasswordSignIn, AFailureBecomesTheErrorStateUnreported)
     f.finish(f.session().loginWithPassword(u"ana@example.com"_s, u"wrong"_s));
     EXPECT_EQ(f.failure(), u"Incorrect username or password."_s);
     EXPECT_FALSE(f.value().hasValue());
-    EXPECT_TRUE(f.reporter.contexts.isEmpty());
+    EXPECT_TRUE(f.reporter.contexts().isEmpty());
     EXPECT_EQ(f.stored(), std::nullopt);
 }
 
@@ -137,7 +137,7 @@ TEST(PasswordReset, ResultsAndWhatTheSessionBecomes)
         if (c.expected != PasswordResetResult::ok) {
             EXPECT_EQ(f.state(), c.startSignedIn ? before : AuthState(Unauthenticated{false}));
         }
-        EXPECT_EQ(f.reporter.contexts, c.reports);
+        EXPECT_EQ(f.reporter.contexts(), c.reports);
         EXPECT_FALSE(f.demoFlag());
     }
 }
@@ -200,7 +200,7 @@ TEST(BrowserSignIn, ReportedFailureOrASessionMarkedIdp)
     };
     f.finish(f.session().loginWithIdp(u"Acme"_s, QString()));
     EXPECT_EQ(f.failure(), u"Sign-in cancelled"_s);
-    EXPECT_EQ(f.reporter.contexts, QStringList{u"login"_s});
+    EXPECT_EQ(f.reporter.contexts(), QStringList{u"login"_s});
 
     f.service->onIdp = [&] { return f.expiringIn(3600, u"idp"_s); };
     f.finish(f.session().loginWithIdp(u"Acme"_s, u"ana@acme.com"_s));
@@ -216,13 +216,13 @@ TEST(PasskeySignIn, TheUnavailableBridgeFailsAtThePrompt)
     SignedOut f;
     f.finish(f.session().loginWithPasskey());
     EXPECT_EQ(f.bff->calls, QStringList{u"passkey options"_s});
-    EXPECT_EQ(f.reporter.contexts, QStringList{u"passkey login"_s});
+    EXPECT_EQ(f.reporter.contexts(), QStringList{u"passkey login"_s});
     EXPECT_EQ(f.failure(), u"Passkey sign-in failed"_s);
 }
 
 TEST(PasskeySignIn, ACodeStepThatSurvivesAWrongCode)
 {
-    SessionFixture f(std::make_shared<MemorySecureStore>(), std::make_shared<ReadyPasskeyBridge>());
+    SessionFixture f(std::make_shared<MemorySecureStore>(), readyPasskeyBridge());
     f.start();
     f.bff->passkeyAnswers = {PasskeyLoginTotpRequired{u"totp-session"_s}};
     f.finish(f.session().loginWithPasskey());
@@ -245,7 +245,7 @@ TEST(PasskeySignIn, ACodeStepThatSurvivesAWrongCode)
 
 TEST(PasskeySignIn, CancellingTheCodeStepSignsOut)
 {
-    SessionFixture f(std::make_shared<MemorySecureStore>(), std::make_shared<ReadyPasskeyBridge>());
+    SessionFixture f(std::make_shared<MemorySecureStore>(), readyPasskeyBridge());
     f.start();
     f.bff->passkeyAnswers = {PasskeyLoginTotpRequired{u"totp-session"_s}};
     f.finish(f.session().loginWithPasskey());
@@ -275,14 +275,14 @@ TEST(PasskeySignIn, RefusalsKeepTheirOwnMessage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SessionFixture f(std::make_shared<MemorySecureStore>(), std::make_shared<ReadyPasskeyBridge>());
+        SessionFixture f(std::make_shared<MemorySecureStore>(), readyPasskeyBridge());
         f.start();
         f.bff->options = c.options;
         if (c.answer)
             f.bff->passkeyAnswers = {*c.answer};
         f.finish(f.session().loginWithPasskey());
         EXPECT_EQ(f.failure(), c.message);
-        EXPECT_EQ(f.reporter.contexts.contains(u"passkey login"_s), c.reported);
+        EXPECT_EQ(f.reporter.contexts().contains(u"passkey login"_s), c.reported);
     }
 }
 
@@ -290,7 +290,7 @@ TEST(PasskeySignIn, AtStartOnlyWithAnAuthenticatorAndTheWish)
 {
     for (const bool preferred : {false, true}) {
         SCOPED_TRACE(preferred);
-        SessionFixture f(std::make_shared<MemorySecureStore>(), std::make_shared<ReadyPasskeyBridge>());
+        SessionFixture f(std::make_shared<MemorySecureStore>(), readyPasskeyBridge());
         f.bff->passkeyAnswers = {PasskeyLoginTokens{f.expiringIn(3600, u"cold"_s)}};
         f.finish(f.passkeyPreference->write(preferred));
         f.start();

@@ -5,18 +5,16 @@
 
 #include "core/config/configproviders.h"
 #include "ui/viewmodel/containerscope.h"
-#include "design_system/fonts/korvofonts.h"
-#include "design_system/motion/korvomotionsettings.h"
-#include "design_system/theme/fernlo.h"
 #include "features/auth/ui/linklauncher.h"
+#include "features/auth/ui/registerauth.h"
 #include "routing/screenregistry.h"
+
+#include "qml/qmlfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -36,37 +34,22 @@ class Screens : public korvo::testing::LoginFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ds::registerDesignSystemFonts());
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        attachContainer(&engine, container.get());
-        motion = new ds::KorvoMotionSettings(&engine);
-        ds::KorvoMotionSettings::install(&engine, motion);
-        motion->setReduceMotion(true);
+        registerAuth();
+        attachContainer(&qml.engine, container.get());
+        qml.settler = [] { settle(); };
     }
     void TearDown() override
     {
-        item.reset();
-        window.reset();
+        qml.clear();
         LoginFixture::TearDown();
     }
 
     // Shows the registered screen of `kind` with the route's properties.
     QQuickItem *show(RouteKind kind, const QVariantMap &properties = {}, QSize size = QSize(480, 820))
     {
-        QQmlComponent component(&engine, ScreenRegistry::screenFor(kind));
-        item.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
-        EXPECT_TRUE(item) << component.errorString().toStdString();
-        if (!item)
-            return nullptr;
-        window = std::make_unique<QQuickWindow>();
-        item->setParentItem(window->contentItem());
-        item->setSize(size);
-        window->resize(size);
-        window->show();
-        settle();
-        return item.get();
+        return qml.show(ScreenRegistry::screenFor(kind), size, properties);
     }
-    LoginViewModel *model() const { return item->property("model").value<LoginViewModel *>(); }
+    LoginViewModel *model() const { return qml.shown()->property("model").value<LoginViewModel *>(); }
     static void settle()
     {
         runPendingTurns();
@@ -76,32 +59,22 @@ protected:
     template<typename T = QQuickItem>
     T *find(const QString &name, QObject *in = nullptr) const
     {
-        return (in ? in : item.get())->findChild<T *>(name);
+        return (in ? in : qml.shown())->findChild<T *>(name);
     }
 
     // Writes the window in each appearance as <name>-<mode>.png under the
     // build's test-tmp/auth.
     void pictures(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/auth"_s;
-        ASSERT_TRUE(QDir().mkpath(dir));
         const std::pair<AppearanceMode, QString> modes[] = {
             {AppearanceMode::dark, u"dark"_s},
             {AppearanceMode::light, u"light"_s},
             {AppearanceMode::highContrast, u"hc"_s}};
-        for (const auto &[mode, suffix] : modes) {
-            ds::Fernlo::of(item.get())->setAppearance(mode);
-            settle();
-            const QImage image = window->grabWindow();
-            ASSERT_FALSE(image.isNull());
-            EXPECT_TRUE(image.save(u"%1/%2-%3.png"_s.arg(dir, name, suffix)));
-        }
+        for (const auto &[mode, suffix] : modes)
+            qml.picture(u"auth"_s, name + u'-' + suffix, mode);
     }
 
-    QQmlEngine engine;
-    ds::KorvoMotionSettings *motion = nullptr;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QQuickItem> item;
+    korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
 };
 
 // Items in the visual tree below `root`, popups on the overlay included.
@@ -139,30 +112,30 @@ TEST_F(Screens, PasswordFieldMasksAndRefusesCopySelectAllWhileMasked)
     ASSERT_TRUE(input);
     input->forceActiveFocus();
     for (const char c : std::string("s3cret-word"))
-        QTest::keyClick(window.get(), c);
+        QTest::keyClick(qml.window.get(), c);
     EXPECT_EQ(model()->password()->text(), u"s3cret-word"_s);
     EXPECT_EQ(input->property("displayText").toString(), QString(11, QChar(0x2022)));
 
     QGuiApplication::clipboard()->setText(u"before"_s);
-    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(qml.window.get(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(input->property("selectedText").toString(), QString());
     QMetaObject::invokeMethod(input, "select", Q_ARG(int, 0), Q_ARG(int, 11));
-    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(window.get(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(qml.window.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(qml.window.get(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
     EXPECT_EQ(model()->password()->text(), u"s3cret-word"_s);
 
     // The menu offers only paste while masked, everything once shown.
     const auto menuEntries = [&] {
         const QPointF at = input->mapToScene(QPointF(10, input->height() / 2));
-        QTest::mouseClick(window.get(), Qt::RightButton, {}, at.toPoint());
+        QTest::mouseClick(qml.window.get(), Qt::RightButton, {}, at.toPoint());
         settle();
         QStringList shown;
-        for (QQuickItem *entry : visualDescendants(window->contentItem())) {
+        for (QQuickItem *entry : visualDescendants(qml.window->contentItem())) {
             if (entry->objectName().startsWith(u"korvo-field-menu-"_s) && entry->isVisible())
                 shown << entry->property("label").toString();
         }
-        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTest::keyClick(qml.window.get(), Qt::Key_Escape);
         settle();
         return shown;
     };
@@ -175,8 +148,8 @@ TEST_F(Screens, PasswordFieldMasksAndRefusesCopySelectAllWhileMasked)
     EXPECT_EQ(input->property("displayText").toString(), u"s3cret-word"_s);
     EXPECT_EQ(menuEntries(), (QStringList{u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Select all"_s}));
     input->forceActiveFocus();
-    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(qml.window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(qml.window.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"s3cret-word"_s);
 }
 

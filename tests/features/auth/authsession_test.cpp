@@ -2,7 +2,7 @@
 #include "core/network/clients/clientsteps.h"
 #include "domain/session/betaaccessdenial.h"
 
-#include "sessionfixture.h"
+#include "auth/sessionfixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // a fake browser that follows its redirect to the app's callback server, and
 // the virtual clock for the 300 s wait and the 900 ms pause.
 #include "bfftesthelpers.h"
-#include "fakebrowser.h"
+#include "browser/fakebrowser.h"
 
 #include "authserver/fakeauthserver.h"
 #include "clock/virtualclock.h"

@@ -4,7 +4,7 @@
 #include "core/passkeys/passkeyloginpreference.h"
 #include "features/auth/state/tokenstore.h"
 
-#include "sessionfixture.h"
+#include "auth/sessionfixture.h"
 
 #include <gtest/gtest.h>
 

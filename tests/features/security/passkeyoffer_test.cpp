@@ -1,7 +1,7 @@
 // The checks before the passkey set-up offer after a sign-in.
 #include "securityfixture.h"
 
-#include "../auth/sessionfixture.h"
+#include "auth/sessionfixture.h"
 
 #include "features/security/state/passkeyoffer.h"
 
@@ -144,7 +144,7 @@ TEST_F(PasskeyOfferTest, AFailedReadIsReportedAndRefusesWithoutMarking)
     overviewStatus = 503;
     signIn();
     EXPECT_FALSE(wanted());
-    EXPECT_EQ(reporter.contexts, QStringList{u"passkey offer"_s});
+    EXPECT_EQ(reporter.contexts(), QStringList{u"passkey offer"_s});
     EXPECT_FALSE(offerShown());
 
     overviewStatus = 200;

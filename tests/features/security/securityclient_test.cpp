@@ -20,22 +20,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-FakeHttpServer::Handler answer(int status, QByteArray body = "{}")
-{
-    return [status, body](const RecordedRequest &) {
-        ScriptedResponse response;
-        response.status = status;
-        response.body = body;
-        return response;
-    };
-}
-
 class SecurityClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        server.setFallback(answer(200));
+        server.setFallback(always(200, "{}"));
     }
 
     // Retries without pauses, so a retried request would show at once.
@@ -152,10 +142,10 @@ TEST_F(SecurityClientTest, IdsOutsideTheSafeSetAreRefusedBeforeSending)
 TEST_F(SecurityClientTest, AnswersWithoutBodyOrNestingAreReadLeniently)
 {
     const auto c = client();
-    server.on("POST", u"/me/security/passkeys"_s, answer(200, ""));
-    server.on("POST", u"/me/security/phone/verify"_s, answer(204, ""));
-    server.on("POST", u"/me/security/passkeys/options"_s, answer(200, "[1,2]"));
-    server.on("GET", u"/me/security"_s, answer(200, ""));
+    server.on("POST", u"/me/security/passkeys"_s, always(200, ""));
+    server.on("POST", u"/me/security/phone/verify"_s, always(204, ""));
+    server.on("POST", u"/me/security/passkeys/options"_s, always(200, "[1,2]"));
+    server.on("GET", u"/me/security"_s, always(200, ""));
 
     const PasskeySummary empty = runTask(c->addPasskey(u"r"_s, {}, u"n"_s));
     EXPECT_EQ(empty, PasskeySummary());
@@ -167,19 +157,19 @@ TEST_F(SecurityClientTest, AnswersWithoutBodyOrNestingAreReadLeniently)
 
     // Nested under "passkey" / "phone", or the answer itself.
     server.on("PATCH", u"/me/security/passkeys/pk-1"_s,
-              answer(200, R"({"passkey":{"id":"pk-1","name":"Work"},"id":"outer"})"));
+              always(200, R"({"passkey":{"id":"pk-1","name":"Work"},"id":"outer"})"));
     EXPECT_EQ(runTask(c->renamePasskey(u"pk-1"_s, u"Work"_s)).name, u"Work"_s);
-    server.on("POST", u"/me/security/passkeys"_s, answer(201, R"({"id":"pk-2","name":"Top"})"));
+    server.on("POST", u"/me/security/passkeys"_s, always(201, R"({"id":"pk-2","name":"Top"})"));
     EXPECT_EQ(runTask(c->addPasskey(u"r"_s, {}, u"Top"_s)).id, u"pk-2"_s);
     server.on("POST", u"/me/security/phone/verify"_s,
-              answer(200, R"({"phone":{"masked":"•• 12","verified":true},"masked":"outer"})"));
+              always(200, R"({"phone":{"masked":"•• 12","verified":true},"masked":"outer"})"));
     EXPECT_EQ(runTask(c->phoneVerify(u"1"_s)).masked, u"•• 12"_s);
 }
 
 TEST_F(SecurityClientTest, HttpFailuresBecomeStepUpExceptionsAndWritesAreSentOnce)
 {
     const auto c = client();
-    server.setFallback(answer(503, R"({"detail":{"code":"dispatch_failed","detail":"down"}})"));
+    server.setFallback(always(503, R"({"detail":{"code":"dispatch_failed","detail":"down"}})"));
     for (const ClientWriteCase &write : clientWriteCases()) {
         SCOPED_TRACE(write.name);
         server.clearRequests();

@@ -5,14 +5,14 @@
 
 #include "core/kernel/providers.h"
 #include "core/network/httpclient.h"
-#include "core/passkeys/passkeybridge.h"
-#include "core/passkeys/passkeyloginpreference.h"
 #include "domain/session/actingas.h"
 #include "features/security/data/securityclient.h"
 #include "features/security/state/securityoverview.h"
 
+#include "auth/fakepasskeyloginpreference.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "passkeys/fakepasskeybridge.h"
 
 #include <QJsonDocument>
 
@@ -21,34 +21,6 @@
 namespace korvo::testing {
 
 using namespace Qt::StringLiterals;
-
-class RecordingBridge final : public PasskeyBridge {
-public:
-    QCoro::Task<bool> isPlatformAuthenticatorAvailable() override { co_return available; }
-    QCoro::Task<QJsonObject> authenticate(QJsonObject) override { co_return QJsonObject(); }
-    QCoro::Task<QJsonObject> registerCredential(QJsonObject creationOptions) override
-    {
-        registered.append(creationOptions);
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return QJsonObject{{u"id"_s, u"cred-1"_s}, {u"type"_s, u"public-key"_s}};
-    }
-
-    bool available = true;
-    std::exception_ptr failure;
-    QList<QJsonObject> registered;
-};
-
-class RecordingPreference final : public PasskeyLoginPreference {
-public:
-    QCoro::Task<bool> read() override { co_return writes.isEmpty() ? false : writes.last(); }
-    QCoro::Task<> write(bool preferred) override
-    {
-        writes.append(preferred);
-        co_return;
-    }
-    QList<bool> writes;
-};
 
 class SecurityFixture : public ::testing::Test {
 protected:
@@ -119,8 +91,8 @@ protected:
     FakeHttpServer server;
     int overviewStatus = 200;
     QByteArray overviewBody = "{}";
-    std::shared_ptr<RecordingBridge> bridge = std::make_shared<RecordingBridge>();
-    std::shared_ptr<RecordingPreference> preference = std::make_shared<RecordingPreference>();
+    std::shared_ptr<FakePasskeyBridge> bridge = std::make_shared<FakePasskeyBridge>();
+    std::shared_ptr<FakePasskeyLoginPreference> preference = std::make_shared<FakePasskeyLoginPreference>();
     std::unique_ptr<ProviderContainer> container;
     Subscription overview;
 };

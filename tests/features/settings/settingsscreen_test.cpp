@@ -4,7 +4,7 @@
 
 #include "core/kernel/nextturn.h"
 #include "domain/session/actingas.h"
-#include "features/settings/state/settingsregistry.h"
+#include "routing/settingsregistry.h"
 #include "settingsentries.h"
 #include "settingsidentityhost.h"
 #include "settingsmetrics.h"
@@ -54,6 +54,8 @@ QString describe(const QList<QObject *> &entries)
 
 class SettingsScreenRules : public ::testing::Test {
 protected:
+    void SetUp() override { test::registerTestSettingsSections(); }
+
     std::unique_ptr<SettingsScreenModel> screen(double width, const QString &sectionId = {}, const QString &childId = {},
                                                 const QString &backTo = {})
     {
@@ -111,14 +113,6 @@ TEST(SettingsMeasures, GuttersPanesAndDetailWidthByWindowWidth)
     EXPECT_TRUE(SettingsScreen::twoColumns(720, true, true));
     EXPECT_FALSE(SettingsScreen::twoColumns(719, true, true)) << "narrower than 720";
     EXPECT_FALSE(SettingsScreen::twoColumns(900, false, true)) << "only end blocks";
-
-    const auto tile = [](SettingsIconTileSize size) {
-        const SettingsIconTileMetrics m = settingsIconTileMetrics(size);
-        return std::tuple(m.side, m.glyph, m.pillRadius);
-    };
-    EXPECT_EQ(tile(SettingsIconTileSize::row), std::tuple(28.0, 16.0, true));
-    EXPECT_EQ(tile(SettingsIconTileSize::header), std::tuple(44.0, 22.0, false));
-    EXPECT_EQ(tile(SettingsIconTileSize::headerCompact), std::tuple(40.0, 20.0, false));
 }
 
 TEST_F(SettingsScreenRules, VisibleSectionsByGroupThenPositionAndViewAsHidesSecurityAtOnce)

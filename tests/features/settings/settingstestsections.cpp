@@ -1,7 +1,7 @@
 #include "settingstestsections.h"
 
 #include "domain/session/actingas.h"
-#include "features/settings/state/settingsregistry.h"
+#include "routing/settingsregistry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,42 +19,37 @@ const Provider<bool> never(u"never"_s, [](Ref &) { return false; });
 const Provider<SettingsSummary> notificationsSummary(u"notificationsSummary"_s,
                                                      [](Ref &ref) { return ref.watch(summaryState); });
 
-// Registered out of display order: group and position decide.
-const SettingsSectionRegistration developer(9, [] {
-    return SettingsSection{.id = u"developer"_s, .title = u"Developer"_s, .icon = 0xE58A,
-                           .description = u"Logs and switches for building the app."_s,
-                           .group = SettingsGroup::adminTools, .position = 1, .blocks = {{kNote}},
-                           .visible = &never};
-});
-const SettingsSectionRegistration viewAs(10, [] {
-    return SettingsSection{.id = u"view-as"_s, .title = u"View as a user"_s, .icon = 0xE0BA,
-                           .description = u"See the app as someone else sees it."_s,
-                           .group = SettingsGroup::adminTools, .position = -1, .blocks = {{kNote}}};
-});
-const SettingsSectionRegistration security(11, [] {
-    return SettingsSection{.id = u"security"_s, .title = u"Sign-in & verification"_s, .icon = 0xE1FF,
-                           .description = u"Passkeys, your phone and the devices that approve your sign-ins."_s,
-                           .group = SettingsGroup::identity, .position = 1,
-                           .blocks = {{kBlock}, {kNote, SettingsColumn::end}}, .visible = &securityVisible};
-});
-const SettingsSectionRegistration devices(4, [] {
-    return SettingsSection{.id = u"devices"_s, .title = u"Devices"_s, .icon = 0xE3A2,
-                           .description = u"Where you are signed in."_s, .group = SettingsGroup::alerts,
-                           .position = 1, .blocks = {{kNote}}};
-});
-const SettingsSectionRegistration notifications(3, [] {
-    return SettingsSection{.id = u"notifications"_s, .title = u"Notifications"_s, .icon = 0xE224,
-                           .description = u"How alarms reach you."_s, .group = SettingsGroup::alerts,
-                           .position = 0, .blocks = {{kNote}}, .summary = &notificationsSummary,
-                           .children = {SettingsChild{u"contact-methods"_s, nullptr, u"Ways to reach you"_s,
-                                                      u"Phones and addresses for alarms."_s, 0xE10F, kNote}}};
-});
-const SettingsSectionRegistration appearance(2, [] {
-    return SettingsSection{.id = u"appearance"_s, .title = u"Appearance"_s, .icon = 0xE11E,
-                           .description = u"Theme and motion."_s, .group = SettingsGroup::display,
-                           .position = 0, .blocks = {{kBlock}, {kNote}}, .quick = true};
-});
-
 } // namespace
+
+// Registered out of display order: group and position decide.
+void registerTestSettingsSections()
+{
+    registerSettingsSection(9, SettingsSection{.id = u"developer"_s, .title = u"Developer"_s, .icon = 0xE58A,
+                                               .description = u"Logs and switches for building the app."_s,
+                                               .group = SettingsGroup::adminTools, .position = 1,
+                                               .blocks = {{kNote}}, .visible = &never});
+    registerSettingsSection(10, SettingsSection{.id = u"view-as"_s, .title = u"View as a user"_s, .icon = 0xE0BA,
+                                                .description = u"See the app as someone else sees it."_s,
+                                                .group = SettingsGroup::adminTools, .position = -1,
+                                                .blocks = {{kNote}}});
+    registerSettingsSection(
+        11, SettingsSection{.id = u"security"_s, .title = u"Sign-in & verification"_s, .icon = 0xE1FF,
+                            .description = u"Passkeys, your phone and the devices that approve your sign-ins."_s,
+                            .group = SettingsGroup::identity, .position = 1,
+                            .blocks = {{kBlock}, {kNote, SettingsColumn::end}}, .visible = &securityVisible});
+    registerSettingsSection(4, SettingsSection{.id = u"devices"_s, .title = u"Devices"_s, .icon = 0xE3A2,
+                                               .description = u"Where you are signed in."_s,
+                                               .group = SettingsGroup::alerts, .position = 1, .blocks = {{kNote}}});
+    registerSettingsSection(
+        3, SettingsSection{.id = u"notifications"_s, .title = u"Notifications"_s, .icon = 0xE224,
+                           .description = u"How alarms reach you."_s, .group = SettingsGroup::alerts, .position = 0,
+                           .blocks = {{kNote}}, .summary = &notificationsSummary,
+                           .children = {SettingsChild{u"contact-methods"_s, nullptr, u"Ways to reach you"_s,
+                                                      u"Phones and addresses for alarms."_s, 0xE10F, kNote}}});
+    registerSettingsSection(2, SettingsSection{.id = u"appearance"_s, .title = u"Appearance"_s, .icon = 0xE11E,
+                                               .description = u"Theme and motion."_s,
+                                               .group = SettingsGroup::display, .position = 0,
+                                               .blocks = {{kBlock}, {kNote}}, .quick = true});
+}
 
 } // namespace korvo::test

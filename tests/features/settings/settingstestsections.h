@@ -4,7 +4,7 @@
 // two alert sections (one with a summary and a sub-page), and admin tools.
 
 #include "core/kernel/providers.h"
-#include "features/settings/state/settingssection.h"
+#include "routing/settingssection.h"
 
 namespace korvo::test {
 
@@ -14,5 +14,8 @@ public:
     void set(SettingsSummary summary) { setState(std::move(summary)); }
 };
 extern const NotifierProvider<SummaryState> summaryState;
+
+// Puts the test sections in the app's settings registry (again: no change).
+void registerTestSettingsSections();
 
 } // namespace korvo::test

@@ -1,7 +1,7 @@
 // The shell on the virtual clock: the 15 s slide of the time window, the
 // stale branches after a site switch, the preset refresh, the layouts by
 // window width, and pictures of the shell at three widths.
-#include "shellfixture.h"
+#include "shell/signedinapp.h"
 
 #include "ui/viewmodel/containerscope.h"
 #include "data/sites/activesiteprovider.h"

@@ -1,7 +1,7 @@
 // The root view's outside events: one device sync per sign-in edge, clicks on
 // the app's notifications and deep links opening their locations (switching
 // and storing the site they name), and the return to the foreground.
-#include "shellfixture.h"
+#include "shell/signedinapp.h"
 
 #include "core/deeplinks/deeplinkresolver.h"
 #include "core/push/deviceregistrar.h"

@@ -1,4 +1,3 @@
-#include "features/shell/state/screentitlemetrics.h"
 #include "features/shell/state/shellbranches.h"
 #include "features/shell/state/shellpresets.h"
 
@@ -87,15 +86,4 @@ TEST(ShellPresets, TimeRangeVariantByWindowWidth)
                  {1199, V::medium}, {1200, V::expanded}};
     for (const auto &c : cases)
         EXPECT_EQ(shellTimeRangeVariant(c.width), c.variant) << c.width;
-}
-
-TEST(ScreenTitleMetrics, GutterByRowWidthAndBackArrowInset)
-{
-    const ds::FernloSpacing s;
-    EXPECT_EQ(leadingInkInset(s), 4);
-    EXPECT_EQ(screenTitlePadding(s, 500, false, false), (ScreenTitlePadding{0, 16, 0, 8}));
-    EXPECT_EQ(screenTitlePadding(s, 500, true, true), (ScreenTitlePadding{12, 16, 16, 8}));
-    EXPECT_EQ(screenTitlePadding(s, 800, true, true), (ScreenTitlePadding{20, 16, 24, 8}));
-    EXPECT_EQ(screenTitlePadding(s, 1200, true, false), (ScreenTitlePadding{32, 16, 32, 8}));
-    EXPECT_EQ(screenTitlePadding(s, 1200, false, true), (ScreenTitlePadding{0, 16, 0, 8}));
 }

@@ -119,7 +119,7 @@ TEST_F(StepUpClientTest, ReadsKeepTheClientsRetry)
             continue;
         server.clearRequests();
         const QString path = call.name == std::string_view("get") ? u"/stepup/c1"_s : u"/stepup/c1/status"_s;
-        server.enqueue("GET", path, reply(503));
+        server.enqueue("GET", path, answer(503));
         server.on("GET", path, always(200, R"({"status": "pending"})"));
         const auto future = Future<>::fromTask(call.run(*client, u"c1"_s));
         ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == 1000; }))

@@ -18,30 +18,14 @@ namespace korvo::test {
 using korvo::testing::FakeHttpServer;
 using korvo::testing::RecordedRequest;
 using korvo::testing::ScriptedResponse;
+using korvo::testing::always;
+using korvo::testing::answer;
 using korvo::testing::spinUntil;
-
-inline ScriptedResponse reply(int status, const QByteArray &body = {})
-{
-    ScriptedResponse r;
-    r.status = status;
-    r.body = body;
-    return r;
-}
-
-inline FakeHttpServer::Handler always(int status, const QByteArray &body = {})
-{
-    return [status, body](const RecordedRequest &) { return reply(status, body); };
-}
 
 // Lets work that needs no time (answers on loopback, next turns) happen.
 inline void settle(int ms = 50)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        runPendingTurns();
-    }
+    korvo::testing::spinFor(ms);
 }
 
 // Runs `task` and hands back its StepUpException; fails the test when it

@@ -99,10 +99,10 @@ TEST_F(SubmitRidingBusyTest, VerifiedStatusAfterTheWaitEndsWithoutASecondSubmit)
 TEST_F(SubmitRidingBusyTest, NoUsableStatusSubmitsOnceMore)
 {
     // A status read that fails (not with a spent challenge), or a status still open.
-    for (const auto &status : {reply(404, R"({"code": "not_found"})"), reply(200, R"({"status": "pending"})"),
-                               reply(200, "")}) {
+    for (const auto &status : {answer(404, R"({"code": "not_found"})"), answer(200, R"({"status": "pending"})"),
+                               answer(200, "")}) {
         server.clearRequests();
-        server.enqueue("POST", verifyPath, reply(409, busy));
+        server.enqueue("POST", verifyPath, answer(409, busy));
         server.on("POST", verifyPath, always(200, R"({"status": "verified", "run_id": "R2"})"));
         server.on("GET", statusPath, [status](const RecordedRequest &) { return status; });
         const auto future = start();
@@ -138,12 +138,12 @@ TEST_F(SubmitRidingBusyTest, ASpentChallengeEndsTheRide)
         QString causeMessage;
     };
     const Case cases[] = {
-        {reply(200, R"({"status": "expired"})"), 410, u"challenge_expired"_s, u"Challenge expired"_s},
-        {reply(200, R"({"status": "denied"})"), 409, u"challenge_consumed"_s, u"Challenge spent"_s},
-        {reply(200, R"({"status": "consumed"})"), 409, u"challenge_consumed"_s, u"Challenge spent"_s},
+        {answer(200, R"({"status": "expired"})"), 410, u"challenge_expired"_s, u"Challenge expired"_s},
+        {answer(200, R"({"status": "denied"})"), 409, u"challenge_consumed"_s, u"Challenge spent"_s},
+        {answer(200, R"({"status": "consumed"})"), 409, u"challenge_consumed"_s, u"Challenge spent"_s},
         // The read's own spent failures are thrown as they are.
-        {reply(410, R"({"code": "challenge_expired"})"), 410, u"challenge_expired"_s, u"API error: 410"_s},
-        {reply(409, R"({"code": "challenge_consumed", "detail": "Used"})"), 409, u"challenge_consumed"_s, u"Used"_s},
+        {answer(410, R"({"code": "challenge_expired"})"), 410, u"challenge_expired"_s, u"API error: 410"_s},
+        {answer(409, R"({"code": "challenge_consumed", "detail": "Used"})"), 409, u"challenge_consumed"_s, u"Used"_s},
     };
     for (const Case &c : cases) {
         server.clearRequests();

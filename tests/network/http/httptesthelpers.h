@@ -22,17 +22,14 @@ using korvo::testing::FakeHttpServer;
 using korvo::testing::RecordedRequest;
 using korvo::testing::ScriptedResponse;
 
+using korvo::testing::always;
+using korvo::testing::answer;
 using korvo::testing::spinUntil;
 
 // Lets work that needs no time (a queued answer, a next turn) happen.
 inline void settle(int ms = 50)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        runPendingTurns();
-    }
+    korvo::testing::spinFor(ms);
 }
 
 // A call's outcome: the answer, or the failure it threw.
@@ -63,20 +60,6 @@ inline Outcome run(QCoro::Task<HttpResponse> task)
     if (!spinUntil([&] { return future.isSettled(); }))
         throw std::runtime_error("the call did not end");
     return future.value();
-}
-
-inline ScriptedResponse answer(int status, const QByteArray &body = {}, QList<QPair<QByteArray, QByteArray>> headers = {})
-{
-    ScriptedResponse r;
-    r.status = status;
-    r.body = body;
-    r.headers = std::move(headers);
-    return r;
-}
-
-inline FakeHttpServer::Handler always(int status, const QByteArray &body = {})
-{
-    return [status, body](const RecordedRequest &) { return answer(status, body); };
 }
 
 inline QByteArray header(const RecordedRequest &request, const QByteArray &name)

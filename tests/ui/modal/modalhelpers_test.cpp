@@ -147,7 +147,7 @@ TEST_F(ModalHelpers, ConfirmIsTrueOnlyFromTheConfirmButton)
             click(item(press));
         ASSERT_TRUE(routes().isEmpty());
         EXPECT_EQ(QCoro::waitFor(std::move(task)), c.want);
-        EXPECT_EQ(shell->property("shellClicks").toInt(), 0); // the barrier kept the tap from the shell
+        EXPECT_EQ(shell()->property("shellClicks").toInt(), 0); // the barrier kept the tap from the shell
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(ModalHelpers, ModalsSitAboveTheShellAndStack)
 {
     showShell(QSize(1000, 800));
     clickAt({5, 5});
-    ASSERT_EQ(shell->property("shellClicks").toInt(), 1);
+    ASSERT_EQ(shell()->property("shellClicks").toInt(), 1);
     KorvoModalRoute *outer = openAdaptiveModal(branch(), component(kTitledBody));
     // A modal opened from inside the first one stacks above it; closing it leaves the first.
     KorvoModalRoute *inner = openKorvoConfirm(item(u"body-text"_s), KorvoConfirmSpec{u"Sure?"_s, u""_s, u"Yes"_s});
@@ -224,15 +224,15 @@ TEST_F(ModalHelpers, ModalsSitAboveTheShellAndStack)
     EXPECT_EQ(routes(), QList<KorvoModalRoute *>{outer});
     clickAt({5, 5});
     EXPECT_TRUE(routes().isEmpty());
-    EXPECT_EQ(shell->property("shellClicks").toInt(), 1);
+    EXPECT_EQ(shell()->property("shellClicks").toInt(), 1);
 }
 
 TEST_F(ModalHelpers, AnOpenModalWhoseWindowGoesFinishesWithNothing)
 {
     showShell(QSize(1000, 800));
     auto result = showKorvoConfirm(branch(), KorvoConfirmSpec{u"Sure?"_s, u""_s, u"Yes"_s});
-    shell.reset(); // the root view and its ModalHost go
-    window.reset();
+    qml.clear(); // the root view and its ModalHost go
+    qml.window.reset();
     EXPECT_FALSE(QCoro::waitFor(std::move(result)));
     // Without a window there is nothing to show: nothing comes back at once.
     QQuickItem loose;
@@ -249,13 +249,13 @@ TEST_F(ModalHelpers, QmlCallersGetTheResultThroughThen)
     Component { id: sheetBody; KorvoModalBody { title: "Mute"; Text { text: "Until" } } }
     function adaptive() { KorvoModal.showAdaptiveModal(branch, sheetBody).then(function (v) { root.result = v }) }
 )"_s);
-    QMetaObject::invokeMethod(shell.get(), "confirm");
+    QMetaObject::invokeMethod(shell(), "confirm");
     click(item(u"korvo-confirm-confirm"_s));
-    EXPECT_EQ(shell->property("result"), QVariant(true));
-    QMetaObject::invokeMethod(shell.get(), "adaptive");
+    EXPECT_EQ(shell()->property("result"), QVariant(true));
+    QMetaObject::invokeMethod(shell(), "adaptive");
     ASSERT_TRUE(shown(item(u"korvo-dialog-close-button"_s)));
     click(item(u"korvo-dialog-close-button"_s));
-    EXPECT_FALSE(shell->property("result").isValid()); // undefined: dismissed
+    EXPECT_FALSE(shell()->property("result").isValid()); // undefined: dismissed
 }
 
 TEST_F(ModalHelpers, ClosingGivesTheKeyboardFocusBackToWhereItWas)
@@ -294,7 +294,7 @@ TEST_F(ModalHelpers, GeneralDialogPutsThePageInsideTheCallersTransition)
 
 TEST_F(ModalHelpers, WithAnimationsOnModalsFinishAfterTheirExitTransition)
 {
-    motion->setReduceMotion(false);
+    qml.motion->setReduceMotion(false);
     for (int width : {400, 1000}) { // a sliding sheet, a fading dialog
         SCOPED_TRACE(width);
         showShell(QSize(width, 800));

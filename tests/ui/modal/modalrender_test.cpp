@@ -45,11 +45,11 @@ protected:
                 const std::function<void(QQuickItem *)> &open)
     {
         showShell(size);
-        korvo::ds::Fernlo::of(shell.get())->setAppearance(mode);
-        const QImage before = window->grabWindow();
+        korvo::ds::Fernlo::of(shell())->setAppearance(mode);
+        const QImage before = qml.window->grabWindow();
         open(branch());
         ASSERT_EQ(routes().size(), 1);
-        const QImage image = window->grabWindow();
+        const QImage image = qml.window->grabWindow();
         ASSERT_FALSE(image.isNull());
         const QString file = u"%1/%2-%3.png"_s.arg(outputDir(), name,
                                                    mode == AppearanceMode::dark ? u"dark"_s : u"light"_s);

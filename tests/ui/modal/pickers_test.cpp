@@ -53,9 +53,9 @@ TEST_F(Pickers, DatePickerOpenedAt1530OffersThatDayAtMidnight)
     EXPECT_EQ(QCoro::waitFor(std::move(picked)), std::optional<QDate>(kDay));
 
     // From QML: a Date at local midnight of that day.
-    QMetaObject::invokeMethod(shell.get(), "pick");
+    QMetaObject::invokeMethod(shell(), "pick");
     click(item(u"korvo-date-picker-ok"_s));
-    const QDateTime result = shell->property("result").toDateTime().toLocalTime();
+    const QDateTime result = shell()->property("result").toDateTime().toLocalTime();
     EXPECT_EQ(result, QDateTime(kDay, QTime(0, 0)));
 }
 
@@ -146,11 +146,11 @@ TEST_F(Pickers, TimePickerTypesStepsAndChoosesByKeyboard)
     EXPECT_EQ(QCoro::waitFor(std::move(escaped)), std::nullopt);
 
     // From QML the time comes and goes as { hour, minute }.
-    QMetaObject::invokeMethod(shell.get(), "pick");
+    QMetaObject::invokeMethod(shell(), "pick");
     key(Qt::Key_Tab); // minute field
     key(Qt::Key_Up);
     click(item(u"korvo-time-picker-ok"_s));
-    const QVariantMap time = shell->property("result").toMap();
+    const QVariantMap time = shell()->property("result").toMap();
     EXPECT_EQ(time.value(u"hour"_s).toInt(), 6);
     EXPECT_EQ(time.value(u"minute"_s).toInt(), 6);
 }

@@ -67,8 +67,8 @@ TEST_F(SnackBar, ShowsOverAnOpenDialogWithoutTakingItsFocus)
     showShell(QSize(900, 600));
     openAdaptiveModal(branch(), component(u"KorvoModalBody { title: \"Pump 3\" }"_s));
     settle();
-    QQuickItem *focused = window->activeFocusItem();
-    QQmlComponent caller(&engine);
+    QQuickItem *focused = qml.window->activeFocusItem();
+    QQmlComponent caller(&qml.engine);
     caller.setData("import QtQuick\nimport Korvo.Modal\nItem { id: caller; function say(t) { KorvoModal.showSnackBar(caller, t) } }",
                    QUrl(u"qrc:/test/caller.qml"_s));
     std::unique_ptr<QQuickItem> from(qobject_cast<QQuickItem *>(caller.create()));
@@ -77,9 +77,9 @@ TEST_F(SnackBar, ShowsOverAnOpenDialogWithoutTakingItsFocus)
     QMetaObject::invokeMethod(from.get(), "say", Q_ARG(QVariant, u"Code sent"_s));
     settle();
     ASSERT_TRUE(barShown());
-    EXPECT_EQ(window->activeFocusItem(), focused);
+    EXPECT_EQ(qml.window->activeFocusItem(), focused);
     EXPECT_EQ(routes().size(), 1);
-    const QImage image = window->grabWindow();
+    const QImage image = qml.window->grabWindow();
     const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/modal-renders"_s;
     ASSERT_TRUE(QDir().mkpath(dir));
     EXPECT_TRUE(image.save(dir + u"/snackbar-over-dialog.png"_s));

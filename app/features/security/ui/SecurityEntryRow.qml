@@ -1,6 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
-import Korvo.Settings
+import Korvo.Routing
 import Korvo.Security
 
 // The row that stands for the whole section where the settings list

@@ -1,6 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
-import Korvo.Shell
+import Korvo.Routing
 import Korvo.Settings
 
 // "/settings" on a narrow window: the title, then every offered section.

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Routing
 import Korvo.Settings
 
 // The head of a section page: the back link when there is somewhere to go

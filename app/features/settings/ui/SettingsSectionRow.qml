@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Routing
 import Korvo.Settings
 
 // A section as a row: on the hub it navigates to the section, in the index

@@ -1,6 +1,6 @@
 #include "settingsentries.h"
 
-#include "features/settings/state/settingsregistry.h"
+#include "routing/settingsregistry.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 // group labels, index rows and the blocks of a page. QML draws one delegate
 // per entry and decides nothing.
 
-#include "features/settings/state/settingssection.h"
+#include "routing/settingssection.h"
 
 #include <QObject>
 #include <QUrl>

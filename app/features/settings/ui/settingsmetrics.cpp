@@ -4,19 +4,6 @@
 
 namespace korvo {
 
-namespace {
-
-SettingsIconTileSize tileSize(int size)
-{
-    switch (size) {
-    case 1: return SettingsIconTileSize::header;
-    case 2: return SettingsIconTileSize::headerCompact;
-    default: return SettingsIconTileSize::row;
-    }
-}
-
-} // namespace
-
 double SettingsScreen::gutterFor(double width)
 {
     if (width >= 1200)
@@ -54,24 +41,10 @@ bool SettingsScreen::twoColumns(double bodyWidth, bool startBlocks, bool endBloc
     return bodyWidth >= kSettingsColumnMaxWidth && startBlocks && endBlocks;
 }
 
-SettingsIconTileMetrics settingsIconTileMetrics(SettingsIconTileSize size)
-{
-    switch (size) {
-    case SettingsIconTileSize::row: return {28, 16, true};
-    case SettingsIconTileSize::header: return {44, 22, false};
-    case SettingsIconTileSize::headerCompact: return {40, 20, false};
-    }
-    return {};
-}
-
 SettingsMetrics::SettingsMetrics(QObject *parent)
     : QObject(parent)
 {
 }
-
-double SettingsMetrics::tileSide(int size) const { return settingsIconTileMetrics(tileSize(size)).side; }
-double SettingsMetrics::tileGlyph(int size) const { return settingsIconTileMetrics(tileSize(size)).glyph; }
-bool SettingsMetrics::tilePillRadius(int size) const { return settingsIconTileMetrics(tileSize(size)).pillRadius; }
 
 } // namespace korvo
 

@@ -1,7 +1,8 @@
 #pragma once
 // The measures of the settings screens: the layout chosen by width, the
-// gutters and pane widths, the header and the icon tiles. QML lays out with
-// these numbers; the team screens use the gutter too.
+// gutters and pane widths and the header (the icon tiles' are routing's,
+// SettingsIconTileMeasures). QML lays out with these numbers; the team
+// screens use the gutter too.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -37,15 +38,6 @@ struct SettingsScreen {
     // The two columns of a section body: wide enough and a block in each.
     [[nodiscard]] static bool twoColumns(double bodyWidth, bool startBlocks, bool endBlocks);
 };
-
-// The sizes of SettingsIconTile, in the order of its QML enum.
-enum class SettingsIconTileSize { row, header, headerCompact };
-struct SettingsIconTileMetrics {
-    double side = 0;
-    double glyph = 0;
-    bool pillRadius = false; // else the nested-card radius
-};
-[[nodiscard]] SettingsIconTileMetrics settingsIconTileMetrics(SettingsIconTileSize size);
 
 // QML face of the measures above.
 class SettingsMetrics : public QObject {
@@ -83,10 +75,6 @@ public:
     Q_INVOKABLE [[nodiscard]] bool headerCompact(double width) const { return width < kSettingsCompactHeaderBelow; }
     // Around the header's divider: 16 compact, else 20.
     Q_INVOKABLE [[nodiscard]] double headerDividerGap(bool compact) const { return compact ? 16 : 20; }
-    // `size` is SettingsIconTile's Size (Row, Header, HeaderCompact).
-    Q_INVOKABLE [[nodiscard]] double tileSide(int size) const;
-    Q_INVOKABLE [[nodiscard]] double tileGlyph(int size) const;
-    Q_INVOKABLE [[nodiscard]] bool tilePillRadius(int size) const;
 
 private:
     double m_indexWidth = kSettingsIndexWidth;

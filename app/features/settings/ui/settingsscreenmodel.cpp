@@ -1,7 +1,7 @@
 #include "settingsscreenmodel.h"
 
 #include "core/kernel/nextturn.h"
-#include "features/settings/state/settingsregistry.h"
+#include "routing/settingsregistry.h"
 #include "settingstexts.h"
 
 #include <QLoggingCategory>

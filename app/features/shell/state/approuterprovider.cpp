@@ -8,7 +8,7 @@
 #include "domain/session/claimsproviders.h"
 #include "features/auth/state/authnotifier.h"
 #include "features/field_report/state/routetrail.h"
-#include "features/settings/state/settingsregistry.h"
+#include "routing/settingsregistry.h"
 #include "routing/location.h"
 
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/buttons/korvobuttonlook.h"
 #include "design_system/components/buttons/korvobuttonmodel.h"
@@ -141,7 +141,7 @@ Item {
     }
     [[nodiscard]] int clicks() const { return m_root->property("clicks").toInt(); }
 
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *m_root = nullptr;
 };
 
@@ -214,18 +214,18 @@ TEST_F(KorvoButtonQml, RingFollowsKeyboardFocusNotAMouseClick)
     ASSERT_NE(b, nullptr);
     auto *ringItem = qobject_cast<KorvoFocusRingItem *>(b);
     ASSERT_NE(ringItem, nullptr);
-    f.window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
 
     // A click focuses it without a ring.
-    QTest::mouseClick(&f.window, Qt::LeftButton, {}, b->mapToScene({10, 10}).toPoint());
+    QTest::mouseClick(f.window.get(), Qt::LeftButton, {}, b->mapToScene({10, 10}).toPoint());
     EXPECT_TRUE(b->hasActiveFocus());
     EXPECT_FALSE(ringItem->showRing());
     EXPECT_EQ(clicks(), 1);
 
     // Tab away and back: the keyboard shows the ring, 2 outside with radius 12.
-    QTest::keyClick(&f.window, Qt::Key_Tab);
-    QTest::keyClick(&f.window, Qt::Key_Backtab);
+    QTest::keyClick(f.window.get(), Qt::Key_Tab);
+    QTest::keyClick(f.window.get(), Qt::Key_Backtab);
     ASSERT_TRUE(b->hasActiveFocus());
     EXPECT_TRUE(ringItem->showRing());
     auto *ring = b->findChild<QQuickItem *>(u"korvo-focus-ring"_s);
@@ -235,8 +235,8 @@ TEST_F(KorvoButtonQml, RingFollowsKeyboardFocusNotAMouseClick)
     EXPECT_EQ(ring->width(), b->width() + 4);
     EXPECT_EQ(ring->property("radius").toDouble(), 12);
 
-    QTest::keyClick(&f.window, Qt::Key_Return);
-    QTest::keyClick(&f.window, Qt::Key_Space);
+    QTest::keyClick(f.window.get(), Qt::Key_Return);
+    QTest::keyClick(f.window.get(), Qt::Key_Space);
     EXPECT_EQ(clicks(), 3);
 }
 

@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/buttons/timerangecontrol.h"
 #include "design_system/fonts/korvofonts.h"
@@ -145,7 +145,7 @@ Item {
     }
     [[nodiscard]] QStringList chosen() const { return m_root->property("chosen").toStringList(); }
 
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *m_root = nullptr;
 };
 
@@ -168,11 +168,11 @@ TEST_F(TimeRangeQml, SegmentsMarkTheActiveOneAndStillSelectIt)
 TEST_F(TimeRangeQml, MenuMarksTheActivePresetAndChoosingReturnsFocus)
 {
     f.motion->setReduceMotion(true);
-    f.window.resize(600, 500);
+    f.window->resize(600, 500);
     QQuickItem *c = control(u"Medium"_s);
     ASSERT_NE(c, nullptr);
-    f.window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
     auto *trigger = c->findChild<QQuickItem *>(u"timeRangeTriggerText"_s)->parentItem()->parentItem();
     ASSERT_NE(trigger, nullptr);
     auto *menu = trigger->property("menu").value<QObject *>();
@@ -212,15 +212,15 @@ TEST_F(TimeRangeQml, DismissingTheMenuSelectsNothing)
     f.motion->setReduceMotion(true);
     QQuickItem *c = control(u"Compact"_s);
     ASSERT_NE(c, nullptr);
-    f.window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
     auto *text = c->findChild<QQuickItem *>(u"timeRangeTriggerText"_s);
     EXPECT_EQ(text->property("text").toString(), u"7d"_s);
     auto *trigger = text->parentItem()->parentItem();
     auto *menu = trigger->property("menu").value<QObject *>();
     QMetaObject::invokeMethod(trigger, "showMenu");
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
-    QTest::keyClick(&f.window, Qt::Key_Escape);
+    QTest::keyClick(f.window.get(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
     EXPECT_TRUE(chosen().isEmpty());
     EXPECT_FALSE(trigger->property("expanded").toBool());

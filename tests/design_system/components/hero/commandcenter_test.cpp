@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/hero/commandcenter.h"
 #include "design_system/components/hero/herocommandcenterlayout.h"
@@ -151,7 +151,7 @@ LumoHero {
             layout->layoutNow();
         return root;
     }
-    test::QmlFixture fx;
+    korvo::testing::QmlFixture fx;
     HeroCommandCenterLayout *m_layout = nullptr;
 };
 

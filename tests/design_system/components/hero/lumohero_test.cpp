@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/hero/herocardframe.h"
 #include "design_system/components/hero/heroresolution.h"
@@ -165,7 +165,7 @@ class LumoHeroQml : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { registerDesignSystemFonts(); }
-    test::QmlFixture fx;
+    korvo::testing::QmlFixture fx;
 };
 
 TEST_F(LumoHeroQml, WakesOnceWhenTheFirstLiveStateArrives)

@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/hero/themepicker.h"
 #include "design_system/components/hero/themepickeritems.h"
@@ -94,7 +94,7 @@ class ThemePickerQml : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { registerDesignSystemFonts(); }
-    test::QmlFixture fx;
+    korvo::testing::QmlFixture fx;
 };
 
 TEST_F(ThemePickerQml, CellsActivateAnnounceAndMarkTheChoice)

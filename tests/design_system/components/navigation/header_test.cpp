@@ -1,5 +1,5 @@
 #include "navtestsupport.h"
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/navigation/korvoheaderrow.h"
 #include "design_system/components/status/freshnessclusteritem.h"
@@ -16,7 +16,7 @@ namespace {
 
 TEST(KorvoHeaderRow, PlacesSlotItemsAndStacksLaterSlotsOnTop)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *root = f.create(uR"(
 import QtQuick
 import Korvo.DesignSystem
@@ -56,7 +56,7 @@ KorvoHeaderRow {
 
 struct Header
 {
-    explicit Header(test::QmlFixture &f, const QString &props, double width)
+    explicit Header(korvo::testing::QmlFixture &f, const QString &props, double width)
     {
         test::useDesignFonts();
         root = f.create(uR"(
@@ -94,7 +94,7 @@ TEST(KorvoHeader, ShowsTheLockupOnlyWhenWideAndNotCompact)
     const Row rows[] = {{1000, false, false, 64}, {900, false, true, 64}, {1400, true, true, 56}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.rowWidth);
-        test::QmlFixture f;
+        korvo::testing::QmlFixture f;
         const double padding = r.compact ? 16 : 24;
         Header h(f, u"siteName: \"North\"; compact: %1"_s.arg(r.compact ? u"true"_s : u"false"_s), r.rowWidth + 2 * padding);
         EXPECT_EQ(h.header->property("markOnly").toBool(), r.markOnly);
@@ -107,7 +107,7 @@ TEST(KorvoHeader, ShowsTheLockupOnlyWhenWideAndNotCompact)
 
 TEST(KorvoHeader, LongSiteNameIsCutBeforeTheClusterShrinksBelowItsMinimum)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Header h(f, uR"(
         siteName: "Southern Reservoir Pumping, Filtration and Distribution Station Number Seven"
         siteSwitchable: true
@@ -129,7 +129,7 @@ TEST(KorvoHeader, LongSiteNameIsCutBeforeTheClusterShrinksBelowItsMinimum)
 
 TEST(KorvoHeader, SiteBlockCrossFadesANewSiteUnlessAnimationsAreOff)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Header h(f, u"siteName: \"Alpha\""_s, 1200);
     QQuickItem *outgoing = itemNamed(h.root, u"korvo-header-outgoing-row"_s);
     ASSERT_NE(outgoing, nullptr);

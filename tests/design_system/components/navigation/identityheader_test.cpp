@@ -1,5 +1,5 @@
 #include "navtestsupport.h"
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/navigation/korvonavigation.h"
 #include "design_system/theme/fernlo.h"
@@ -21,7 +21,7 @@ const QString kLong = u"Astrid Berglund-Montgomery, night-shift operations super
 TEST(IdentityHeader, TitleOverflowsOnlyWhenCutAtAFiniteWidth)
 {
     test::useDesignFonts();
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *context = f.create(u"import QtQuick\nItem {}"_s);
     QFont body(u"Inter"_s);
     body.setPixelSize(15);
@@ -32,7 +32,7 @@ TEST(IdentityHeader, TitleOverflowsOnlyWhenCutAtAFiniteWidth)
     EXPECT_FALSE(identityTitleOverflows(context, 1, body, kLong, std::numeric_limits<double>::quiet_NaN()));
 }
 
-QQuickItem *makeHeader(test::QmlFixture &f, const QString &props)
+QQuickItem *makeHeader(korvo::testing::QmlFixture &f, const QString &props)
 {
     test::useDesignFonts();
     return f.create(uR"(
@@ -49,7 +49,7 @@ KorvoIdentityHeader {
 
 TEST(KorvoIdentityHeader, ChevronAndTooltipFollowTheInputs)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *plain = makeHeader(f, u"title: \"Korvo\""_s);
     EXPECT_FALSE(itemNamed(plain, u"korvo-identity-header-chevron"_s)->isVisible());
     EXPECT_FALSE(plain->property("titleCut").toBool());
@@ -76,7 +76,7 @@ TEST(Brand, PicturesAreInTheModuleAndTheLockupFollowsTheThemeBrightness)
     EXPECT_GT(dark.width(), 3 * dark.height());
     EXPECT_NE(dark, light);
 
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *lockup = f.create(u"import QtQuick\nimport Korvo.DesignSystem\nFernloLockup {}"_s);
     Fernlo *theme = Fernlo::of(lockup);
     ASSERT_NE(theme, nullptr);

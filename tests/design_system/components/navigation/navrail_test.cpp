@@ -1,5 +1,5 @@
 #include "navtestsupport.h"
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/navigation/navmetrics.h"
 #include "design_system/components/navigation/railclockitem.h"
@@ -58,7 +58,7 @@ Item {
 }
 )"_s;
 
-QQuickItem *makeRail(test::QmlFixture &f, const QString &density, int selected)
+QQuickItem *makeRail(korvo::testing::QmlFixture &f, const QString &density, int selected)
 {
     test::useDesignFonts();
     return itemNamed(f.create(kRail.arg(density).arg(selected)), u"rail"_s);
@@ -77,7 +77,7 @@ TEST(KorvoNavRail, DensityDecidesWidthLabelPlacementAndClock)
                         {u"RailDensity.RailDensity.medium"_s, 88, false, false}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.density.toStdString());
-        test::QmlFixture f;
+        korvo::testing::QmlFixture f;
         QQuickItem *rail = makeRail(f, r.density, 0);
         ASSERT_NE(rail, nullptr);
         EXPECT_EQ(rail->width(), r.width);
@@ -98,7 +98,7 @@ TEST(KorvoNavRail, DensityDecidesWidthLabelPlacementAndClock)
 
 TEST(KorvoNavRail, OnlyBadgedDestinationsShowTheBadge)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *rail = makeRail(f, u"RailDensity.RailDensity.expanded"_s, 1);
     auto badgeOf = [rail](int index) {
         return itemNamed(itemNamed(rail, u"korvo-nav-rail-item-%1"_s.arg(index)), u"korvo-nav-badge"_s);
@@ -111,7 +111,7 @@ TEST(KorvoNavRail, OnlyBadgedDestinationsShowTheBadge)
 
 TEST(KorvoNavRail, EnterOrSpaceOnAFocusedDestinationReportsItsIndex)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *rail = makeRail(f, u"RailDensity.RailDensity.expanded"_s, 0);
     QSignalSpy chosen(rail, SIGNAL(destinationSelected(int)));
     QQuickItem *item = itemNamed(rail, u"korvo-nav-rail-item-2"_s);
@@ -128,7 +128,7 @@ TEST(KorvoNavRail, EnterOrSpaceOnAFocusedDestinationReportsItsIndex)
 
 TEST(KorvoNavRail, SelectionChangesAtOnceWithAnimationsDisabledAndOutOfRangeSelectsNothing)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     f.motion->setReduceMotion(true);
     QQuickItem *rail = makeRail(f, u"RailDensity.RailDensity.expanded"_s, 0);
     auto bar = [rail](int index) {
@@ -147,7 +147,7 @@ TEST(KorvoNavRail, SelectionChangesAtOnceWithAnimationsDisabledAndOutOfRangeSele
 TEST(KorvoBottomNav, EqualSharesAndTheBarHeight)
 {
     test::useDesignFonts();
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *root = f.create(uR"(
 import QtQuick
 import Korvo.DesignSystem
@@ -183,7 +183,7 @@ TEST(RailClock, FormatsAndArmsTheTimerForTheNextMinute)
 
 TEST(RailClock, AdvancesAtEachMinuteBoundaryAndRollsOverMidnight)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QDateTime now(QDate(2025, 3, 4), QTime(9, 4, 30));
     FunctionNowSource source([&now] { return now; });
     QQuickItem *root = f.create(uR"(

@@ -1,6 +1,6 @@
 // The row, people and status components loaded in QML: their element keys,
 // the value placement, attention, selection, nesting and the disclose body.
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/buttons/korvofocusring.h"
 #include "design_system/fonts/korvofonts.h"
@@ -26,8 +26,8 @@ protected:
     static void SetUpTestSuite() { registerDesignSystemFonts(); }
     void SetUp() override
     {
-        fx.window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fx.window));
+        fx.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.window.get()));
     }
     QQuickItem *make(const QString &body)
     {
@@ -38,7 +38,7 @@ protected:
     void settle()
     {
         for (int i = 0; i < 3; ++i) {
-            fx.window.requestUpdate();
+            fx.window->requestUpdate();
             QTest::qWait(20);
         }
     }
@@ -49,7 +49,7 @@ protected:
         return k && k->isVisible();
     }
 
-    test::QmlFixture fx;
+    korvo::testing::QmlFixture fx;
 };
 
 TEST_F(RowsQmlTest, EveryComponentLoads)

@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/status/connectionindicatoritem.h"
 #include "design_system/components/status/connectionmark.h"
@@ -112,7 +112,7 @@ Item {
 
 struct Scoped
 {
-    explicit Scoped(test::QmlFixture &f)
+    explicit Scoped(korvo::testing::QmlFixture &f)
     {
         root = f.create(QString::fromUtf8(kScoped));
         mark = root->findChild<ConnectionIndicatorItem *>(u"mark"_s);
@@ -125,7 +125,7 @@ struct Scoped
 
 TEST(ConnectionIndicator, BreathesOnlyOnceTheBudgetGrantsASlot)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Scoped s(f);
     ASSERT_TRUE(s.mark && s.ledger);
     auto alarmA = s.ledger->acquire(AmbientPriority::AlarmBreath);
@@ -149,7 +149,7 @@ TEST(ConnectionIndicator, BreathesOnlyOnceTheBudgetGrantsASlot)
 
 TEST(ConnectionIndicator, LeavingLiveReleasesTheSlotAndShowsAStillDot)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Scoped s(f);
     s.mark->setStatus(ConnectionStatus::Live);
     EXPECT_TRUE(s.mark->breathing());
@@ -164,7 +164,7 @@ TEST(ConnectionIndicator, LeavingLiveReleasesTheSlotAndShowsAStillDot)
 
 TEST(ConnectionIndicator, WithAnimationsDisabledNeverAcquiresNorBreathes)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     f.motion->setReduceMotion(true);
     Scoped s(f);
     s.mark->setStatus(ConnectionStatus::Live);
@@ -177,7 +177,7 @@ TEST(ConnectionIndicator, WithAnimationsDisabledNeverAcquiresNorBreathes)
 
 TEST(ConnectionIndicator, WithoutAScopeBreathesFreely)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *root = f.create(uR"(
 import QtQuick
 import Korvo.DesignSystem
@@ -192,7 +192,7 @@ Item { ConnectionIndicator { objectName: "mark"; status: ConnectionStatus.Live }
 
 TEST(ConnectionIndicator, AnnouncesEachStatusByName)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Scoped s(f);
     QAccessibleInterface *node = QAccessible::queryAccessibleInterface(s.mark);
     ASSERT_NE(node, nullptr);

@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/status/freshnessclusteritem.h"
 #include "design_system/components/status/freshnesslabels.h"
@@ -71,7 +71,7 @@ TEST(FreshnessLabels, FullFormFitsUpToItsOwnWidthAndNeverInANonNumber)
 // A cluster on a clock the test moves.
 struct Cluster
 {
-    explicit Cluster(test::QmlFixture &f)
+    explicit Cluster(korvo::testing::QmlFixture &f)
         : source([this] { return now; })
     {
         root = f.create(uR"(
@@ -94,7 +94,7 @@ Item { FreshnessCluster { objectName: "cluster" } }
 
 TEST(FreshnessCluster, LiveAgeIsRecomputedOnEveryTenSecondTick)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Cluster c(f);
     c.item->setStatus(ConnectionStatus::Live);
     c.item->setLastUpdated(kNow.addSecs(-55));
@@ -111,7 +111,7 @@ TEST(FreshnessCluster, LiveAgeIsRecomputedOnEveryTenSecondTick)
 
 TEST(FreshnessCluster, DropsToTheShortFormWhenNarrowAndIsCutWhenNarrowerStill)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Cluster c(f);
     c.item->setStatus(ConnectionStatus::Live);
     c.item->setLastUpdated(kNow.addSecs(-12));
@@ -134,7 +134,7 @@ TEST(FreshnessCluster, DropsToTheShortFormWhenNarrowAndIsCutWhenNarrowerStill)
 
 TEST(FreshnessCluster, ShowsTheMeasuredTextInTheTextElement)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Cluster c(f);
     c.item->setStatus(ConnectionStatus::Stale);
     c.item->setLastUpdated(kNow.addSecs(-3600));
@@ -153,7 +153,7 @@ TEST(FreshnessCluster, ShowsTheMeasuredTextInTheTextElement)
 
 TEST(FreshnessCluster, OnlyLiveWithATimeTicks)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Cluster c(f);
     c.item->setLastUpdated(kNow.addSecs(-5));
     for (auto status : {ConnectionStatus::Delayed, ConnectionStatus::Offline, ConnectionStatus::Loading,
@@ -171,7 +171,7 @@ TEST(FreshnessCluster, OnlyLiveWithATimeTicks)
 
 TEST(FreshnessCluster, DoesNotTickWhileAnimationsAreDisabled)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Cluster c(f);
     c.item->setStatus(ConnectionStatus::Live);
     c.item->setLastUpdated(kNow.addSecs(-5));

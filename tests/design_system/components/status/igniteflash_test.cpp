@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/status/igniteflash.h"
 #include "design_system/theme/fernlo.h"
@@ -25,7 +25,7 @@ Item {
 }
 )";
 
-IgniteFlashItem *makeFlash(test::QmlFixture &f, bool trigger)
+IgniteFlashItem *makeFlash(korvo::testing::QmlFixture &f, bool trigger)
 {
     QQuickItem *root = f.create(QString::fromUtf8(kFlash).arg(trigger ? u"true"_s : u"false"_s));
     return root ? root->findChild<IgniteFlashItem *>(u"flash"_s) : nullptr;
@@ -47,7 +47,7 @@ TEST(IgniteFlashBorder, FadesFromOpaqueToNothingInsideTheBox)
 
 TEST(IgniteFlash, FlashesOnceOnARisingEdgeButNotAtCreation)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     IgniteFlashItem *created = makeFlash(f, true);
     ASSERT_NE(created, nullptr);
     EXPECT_FALSE(created->flashing());
@@ -76,7 +76,7 @@ TEST(IgniteFlash, FlashesOnceOnARisingEdgeButNotAtCreation)
 
 TEST(IgniteFlash, NeverFlashesInThePlainLookOrWithAnimationsDisabled)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     IgniteFlashItem *flash = makeFlash(f, false);
     ASSERT_NE(flash, nullptr);
     Fernlo *theme = Fernlo::of(flash);
@@ -95,7 +95,7 @@ TEST(IgniteFlash, NeverFlashesInThePlainLookOrWithAnimationsDisabled)
 
 TEST(IgniteFlash, LaysOutLikeItsChildAndTakesNoInput)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     IgniteFlashItem *flash = makeFlash(f, false);
     ASSERT_NE(flash, nullptr);
     auto *child = flash->findChild<QQuickItem *>(u"child"_s);

@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/status/freshnessclusteritem.h"
 #include "design_system/components/status/korvoclock.h"
@@ -16,7 +16,7 @@ const QDateTime kNoon(QDate(2025, 3, 4), QTime(12, 0));
 
 TEST(KorvoClock, HandsItsTimeToEveryItemBelowIt)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *root = f.create(uR"(
 import QtQuick
 import Korvo.DesignSystem

@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/status/paintedtextpainter.h"
 
@@ -73,7 +73,7 @@ TEST(PaintedTextPainter, WrapsWithinAWidthAndReportsAnExceededLineLimit)
 
 TEST(PaintedTextPainter, MeasuresWhatATextElementInTheSamePlaceShows)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     QQuickItem *root = f.create(uR"(
 import QtQuick
 import QtQuick.Controls.Basic

@@ -1,4 +1,4 @@
-#include "qmlfixture.h"
+#include "qml/qmlfixture.h"
 
 #include "design_system/components/status/scrollaffordancestate.h"
 
@@ -80,7 +80,7 @@ Item {
 
 struct Strip
 {
-    Strip(test::QmlFixture &f, int contentWidth)
+    Strip(korvo::testing::QmlFixture &f, int contentWidth)
     {
         root = f.create(QString::fromUtf8(kStrip).arg(contentWidth));
         affordance = root->findChild<QQuickItem *>(u"affordance"_s);
@@ -97,7 +97,7 @@ struct Strip
 
 TEST(KorvoScrollAffordance, FadesTheEdgesThatHaveMoreContent)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Strip s(f, 500);
     ASSERT_TRUE(s.state && s.strip && s.nested);
     EXPECT_FALSE(s.state->moreBefore());
@@ -124,7 +124,7 @@ TEST(KorvoScrollAffordance, FadesTheEdgesThatHaveMoreContent)
 
 TEST(KorvoScrollAffordance, ContentThatFitsNeverFadesUntilItGrows)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Strip s(f, 80);
     ASSERT_TRUE(s.state);
     EXPECT_FALSE(s.state->masked());
@@ -137,7 +137,7 @@ TEST(KorvoScrollAffordance, ContentThatFitsNeverFadesUntilItGrows)
 
 TEST(KorvoScrollAffordance, TheScrollbarShowsBeforeScrollingInItsGutter)
 {
-    test::QmlFixture f;
+    korvo::testing::QmlFixture f;
     Strip s(f, 500);
     ASSERT_TRUE(s.affordance && s.strip);
     EXPECT_EQ(s.strip->height(), 35.0); // 5 short of the bottom, where the thumb runs

@@ -6,19 +6,14 @@
 
 #include "ui/modal/modalhost.h"
 #include "ui/viewmodel/containerscope.h"
-#include "design_system/fonts/korvofonts.h"
-#include "design_system/motion/korvomotionsettings.h"
-#include "design_system/theme/fernlo.h"
 #include "features/security/ui/passkeysbodymodel.h"
 #include "features/security/ui/passkeysheetmodels.h"
 
+#include "qml/qmlfixture.h"
+#include "qml/warninglog.h"
 #include "security/fakesecurityuser.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 
 
@@ -83,92 +78,40 @@ Rectangle {
 }
 )";
 
-QStringList warnings;
-
-void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        warnings << message;
-}
-
 class Render : public SecurityUiFixture {
 protected:
     void SetUp() override
     {
         SecurityUiFixture::SetUp();
-        ASSERT_TRUE(ds::registerDesignSystemFonts());
         realModals = true;
         sites = {Site{u"North Plant"_s, u"plant-7"_s}};
         overview = FakeSecurityUser::demo(u"plant-7"_s, u"a•••@plant.example"_s, clock.nowUtc())
                        .overviewJson(u"dev_this_pc"_s);
         makeContainer();
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        attachContainer(&engine, container.get());
-        motion = new ds::KorvoMotionSettings(&engine);
-        ds::KorvoMotionSettings::install(&engine, motion);
-        motion->setReduceMotion(true);
-        warnings.clear();
-        previous = qInstallMessageHandler(collect);
+        attachContainer(&qml.engine, container.get());
+        qml.settler = [] { spinUntil([] { return false; }, 150); };
+        warnings.emplace();
     }
     void TearDown() override
     {
-        qInstallMessageHandler(previous);
-        item.reset();
-        window.reset();
+        warnings.reset();
+        qml.clear();
         SecurityUiFixture::TearDown();
     }
 
     QQuickItem *show(const char *source, QSize size)
     {
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(source), QUrl(u"qrc:/security-test/Page.qml"_s));
-        item.reset(qobject_cast<QQuickItem *>(component.create()));
-        EXPECT_TRUE(item) << component.errorString().toStdString();
-        if (!item)
-            return nullptr;
-        window = std::make_unique<QQuickWindow>();
-        window->resize(size);
-        item->setParentItem(window->contentItem());
-        item->setSize(size);
-        window->show();
-        settle();
-        return item.get();
+        return qml.showSource(QByteArray(source), size, {}, QUrl(u"qrc:/security-test/Page.qml"_s));
     }
-    void settle()
-    {
-        spinUntil([] { return false; }, 150);
-    }
+    void settle() { qml.settle(); }
     // The item named `name` in the visual tree (repeated rows included).
-    [[nodiscard]] QQuickItem *find(const QString &name) const { return findIn(item.get(), name); }
-    static QQuickItem *findIn(QQuickItem *root, const QString &name)
-    {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    [[nodiscard]] QQuickItem *find(const QString &name) const { return findIn(qml.shown(), name); }
+    static QQuickItem *findIn(QQuickItem *root, const QString &name) { return QmlFixture::itemIn(root, name); }
     // Writes the window as <name>.png under the build's test-tmp/security-ui.
-    void picture(const QString &name, AppearanceMode mode)
-    {
-        const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/security-ui"_s;
-        ASSERT_TRUE(QDir().mkpath(dir));
-        ds::Fernlo::of(item.get())->setAppearance(mode);
-        settle();
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(u"%1/%2.png"_s.arg(dir, name)));
-    }
+    void picture(const QString &name, AppearanceMode mode) { qml.picture(u"security-ui"_s, name, mode); }
 
-    QQmlEngine engine;
-    ds::KorvoMotionSettings *motion = nullptr;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QQuickItem> item;
-    QtMessageHandler previous = nullptr;
+    QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+    std::optional<WarningLog> warnings;
 };
 
 TEST_F(Render, TheSectionPageShowsEveryCardFromTheOverview)
@@ -185,13 +128,13 @@ TEST_F(Render, TheSectionPageShowsEveryCardFromTheOverview)
     EXPECT_TRUE(find(u"security-passkey-login"_s));
     picture(u"section-dark"_s, AppearanceMode::dark);
     picture(u"section-light"_s, AppearanceMode::light);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings->all().isEmpty()) << warnings->all().join(u'\n').toStdString();
 
     setDemo(true);
     settle();
     EXPECT_TRUE(find(u"passkeys-demo"_s));
     picture(u"section-demo-light"_s, AppearanceMode::light);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings->all().isEmpty()) << warnings->all().join(u'\n').toStdString();
 }
 
 TEST_F(Render, EmptyAndFailedOverviewsDrawTheirRows)
@@ -208,7 +151,7 @@ TEST_F(Render, EmptyAndFailedOverviewsDrawTheirRows)
     ASSERT_TRUE(spinUntil([this] { return find(u"security-error"_s) != nullptr; }));
     settle();
     picture(u"section-error-light"_s, AppearanceMode::light);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings->all().isEmpty()) << warnings->all().join(u'\n').toStdString();
 }
 
 TEST_F(Render, TheEntryBlockIsARowOnTheHubAndInTheIndex)
@@ -236,7 +179,7 @@ TEST_F(Render, TheEntryBlockIsARowOnTheHubAndInTheIndex)
     QSignalSpy opened(find(u"hub"_s), SIGNAL(openRequested()));
     QMetaObject::invokeMethod(rows.at(0), "activated");
     EXPECT_EQ(opened.size(), 1);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings->all().isEmpty()) << warnings->all().join(u'\n').toStdString();
 }
 
 TEST_F(Render, ThePasskeySheetOpensThroughTheModalHost)
@@ -254,10 +197,10 @@ TEST_F(Render, ThePasskeySheetOpensThroughTheModalHost)
     ASSERT_TRUE(card);
     card->activate(u"passkey-"_s + id, body);
     ASSERT_TRUE(spinUntil([this] {
-        return !modal::ModalHost::of(item.get())->routes().isEmpty();
+        return !modal::ModalHost::of(qml.shown())->routes().isEmpty();
     }));
     settle();
-    QQuickItem *sheet = findIn(window->contentItem(), u"passkey-sheet"_s);
+    QQuickItem *sheet = findIn(qml.window->contentItem(), u"passkey-sheet"_s);
     ASSERT_TRUE(sheet);
     auto *model = sheet->property("model").value<PasskeySheetModel *>();
     ASSERT_TRUE(model);
@@ -265,18 +208,18 @@ TEST_F(Render, ThePasskeySheetOpensThroughTheModalHost)
     EXPECT_EQ(model->name(), u"Work laptop"_s);
     picture(u"passkey-sheet-dark"_s, AppearanceMode::dark);
     picture(u"passkey-sheet-light"_s, AppearanceMode::light);
-    modal::ModalHost::of(item.get())->routes().first()->dismiss();
+    modal::ModalHost::of(qml.shown())->routes().first()->dismiss();
     settle();
 
     // On a compact window it is a bottom sheet.
-    window->resize(QSize(420, 760));
-    item->setSize(QSize(420, 760));
+    qml.window->resize(QSize(420, 760));
+    qml.shown()->setSize(QSize(420, 760));
     card->activate(u"passkey-"_s + id, body);
-    ASSERT_TRUE(spinUntil([this] { return findIn(window->contentItem(), u"passkey-sheet"_s) != nullptr; }));
+    ASSERT_TRUE(spinUntil([this] { return findIn(qml.window->contentItem(), u"passkey-sheet"_s) != nullptr; }));
     picture(u"passkey-sheet-compact-dark"_s, AppearanceMode::dark);
-    modal::ModalHost::of(item.get())->routes().first()->dismiss();
+    modal::ModalHost::of(qml.shown())->routes().first()->dismiss();
     settle();
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings->all().isEmpty()) << warnings->all().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // an administrator views the app as someone else.
 #include "securityuifixture.h"
 
-#include "features/settings/state/settingsregistry.h"
+#include "features/security/ui/registersecurity.h"
+#include "routing/settingsregistry.h"
 
 using namespace korvo;
 using namespace korvo::testing;
@@ -12,6 +13,12 @@ namespace {
 
 class Section : public SecurityUiFixture {
 protected:
+    void SetUp() override
+    {
+        SecurityUiFixture::SetUp();
+        registerSecurity();
+    }
+
     [[nodiscard]] bool offered()
     {
         for (const SettingsSection &section : container->read(visibleSettingsSectionsProvider)) {

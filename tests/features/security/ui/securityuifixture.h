@@ -6,21 +6,22 @@
 
 #include "core/kernel/providers.h"
 #include "core/network/httpclient.h"
-#include "core/passkeys/passkeybridge.h"
-#include "core/passkeys/passkeyloginpreference.h"
-#include "data/sites/alertingsites.h"
-#include "data/sites/clientsprovider.h"
 #include "domain/session/actingas.h"
 #include "domain/session/demosession.h"
+#include "data/sites/clientsprovider.h"
+#include "data/sites/alertingsites.h"
 #include "features/security/data/securityclient.h"
 #include "features/security/state/securityoverview.h"
 #include "features/security/ui/securitycardmodel.h"
 #include "features/security/ui/securitymodals.h"
 #include "features/stepup/state/stepupproviders.h"
 
+#include "auth/fakepasskeyloginpreference.h"
 #include "clock/virtualclock.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "passkeys/fakepasskeybridge.h"
+#include "security/recordingsecuritymodals.h"
 
 #include <gtest/gtest.h>
 
@@ -30,72 +31,6 @@
 namespace korvo::testing {
 
 using namespace Qt::StringLiterals;
-
-class QuietBridge final : public PasskeyBridge {
-public:
-    QCoro::Task<bool> isPlatformAuthenticatorAvailable() override { co_return false; }
-    QCoro::Task<QJsonObject> authenticate(QJsonObject) override { co_return QJsonObject(); }
-    QCoro::Task<QJsonObject> registerCredential(QJsonObject) override
-    {
-        co_return QJsonObject{{u"id"_s, u"cred-1"_s}, {u"type"_s, u"public-key"_s}};
-    }
-};
-
-class MemoryPreference final : public PasskeyLoginPreference {
-public:
-    QCoro::Task<bool> read() override { co_return value; }
-    QCoro::Task<> write(bool preferred) override
-    {
-        value = preferred;
-        co_return;
-    }
-    bool value = false;
-};
-
-// Records every modal a card opens and answers as scripted.
-struct RecordingModals {
-    QList<modal::KorvoConfirmSpec> confirms;
-    bool confirmAnswer = true;
-    QStringList stepUpTitles;
-    // The step-up sheet's stand-in: by default it is dismissed.
-    std::function<QCoro::Task<std::optional<StepUpResult>>(StepUpChallenge)> verify;
-    QStringList snackBars;
-    QList<bool> enrollments;
-    QStringList phoneChecks;
-    QList<QPair<QUrl, QVariantMap>> sheets;
-
-    [[nodiscard]] std::shared_ptr<const SecurityModals> modals()
-    {
-        auto made = std::make_shared<SecurityModals>();
-        made->confirm = [this](QQuickItem *, modal::KorvoConfirmSpec spec) -> QCoro::Task<bool> {
-            confirms.append(spec);
-            co_return confirmAnswer;
-        };
-        made->stepUp = [this](QQuickItem *, StepUpChallenge challenge,
-                              QString title) -> QCoro::Task<std::optional<StepUpResult>> {
-            stepUpTitles.append(title);
-            if (!verify)
-                co_return std::nullopt;
-            auto verifying = verify(std::move(challenge));
-            std::optional<StepUpResult> result = co_await verifying;
-            co_return result;
-        };
-        made->snackBar = [this](QQuickItem *, QString text) { snackBars.append(text); };
-        made->enrollment = [this](QQuickItem *, bool startAtPasskey) -> QCoro::Task<bool> {
-            enrollments.append(startAtPasskey);
-            co_return false;
-        };
-        made->phoneVerify = [this](QQuickItem *, QString masked) -> QCoro::Task<bool> {
-            phoneChecks.append(masked);
-            co_return false;
-        };
-        made->sheet = [this](QQuickItem *, QUrl url, QVariantMap properties) -> QCoro::Task<std::optional<QVariant>> {
-            sheets.append({url, properties});
-            co_return std::nullopt;
-        };
-        return made;
-    }
-};
 
 // "[kind] title — subtitle = value" with " !" for attention, " >" for a tap,
 // " …" for a busy row, " (pill)", " {spoken label}" and a leading "| " for a divider.
@@ -175,7 +110,7 @@ protected:
         return {
             overrideWithValue(tolvanSecurityClientProvider, std::make_shared<TolvanSecurityClient>(http)),
             overrideWithValue(tolvanStepUpClientProvider, std::make_shared<TolvanStepUpClient>(http)),
-            overrideWithValue(passkeyBridgeProvider, std::shared_ptr<PasskeyBridge>(std::make_shared<QuietBridge>())),
+            overrideWithValue(passkeyBridgeProvider, std::shared_ptr<PasskeyBridge>(bridge)),
             overrideWithValue(passkeyLoginPreferenceProvider, std::shared_ptr<PasskeyLoginPreference>(preference)),
             overrideWithValue(securityModalsProvider, realModals ? appSecurityModals() : recorder.modals()),
             overrideWithValue(securityClockProvider,
@@ -267,8 +202,13 @@ protected:
     bool canSetUpAlerts = true;
     std::optional<Site> singleSite;
     QList<Site> sites;
-    std::shared_ptr<MemoryPreference> preference = std::make_shared<MemoryPreference>();
-    RecordingModals recorder;
+    std::shared_ptr<FakePasskeyBridge> bridge = [] {
+        auto unavailable = std::make_shared<FakePasskeyBridge>();
+        unavailable->available = false;
+        return unavailable;
+    }();
+    std::shared_ptr<FakePasskeyLoginPreference> preference = std::make_shared<FakePasskeyLoginPreference>();
+    RecordingSecurityModals recorder;
     bool realModals = false;  // the app's dialogs and sheets instead of the recorder
     std::unique_ptr<ProviderContainer> container;
     std::vector<std::unique_ptr<ViewModel>> models;

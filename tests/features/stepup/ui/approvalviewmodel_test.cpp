@@ -3,7 +3,7 @@
 #include "features/stepup/ui/approvalviewmodel.h"
 #include "stepupuifixture.h"
 
-#include "fakerouterenvironment.h"
+#include "router/fakerouterenvironment.h"
 #include "routing/approuter.h"
 #include "routerview.h"
 
@@ -20,7 +20,7 @@ protected:
     // Opens the screen's model on challenge "ch-1" whose GET answers `info`.
     void open(const QByteArray &info, const QString &id = u"ch-1"_s)
     {
-        server.on("GET", u"/stepup/"_s + id, answer(200, info));
+        server.on("GET", u"/stepup/"_s + id, always(200, info));
         model = std::make_unique<ApprovalViewModel>();
         model->setChallengeId(id);
         model->attachTo(*container);
@@ -95,7 +95,7 @@ TEST_F(Approval, LoadedStatusesAndThePassedExpiry)
 TEST_F(Approval, DenyAndItsRefusals)
 {
     open(R"({"status": "pending"})");
-    server.on("POST", u"/stepup/ch-1/deny"_s, answer(200, R"({"ok": true})"));
+    server.on("POST", u"/stepup/ch-1/deny"_s, always(200, R"({"ok": true})"));
     model->deny();
     EXPECT_TRUE(model->busy());
     ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
@@ -118,7 +118,7 @@ TEST_F(Approval, DenyAndItsRefusals)
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.body.toStdString());
         open(R"({"status": "pending"})");
-        server.on("POST", u"/stepup/ch-1/deny"_s, answer(409, r.body));
+        server.on("POST", u"/stepup/ch-1/deny"_s, always(409, r.body));
         model->deny();
         ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
         EXPECT_EQ(model->outcome(), r.outcome);
@@ -135,7 +135,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
                                  u"for it, or know who did."_s);
     EXPECT_EQ(ApprovalViewModel::approveSpokenLabel(), u"Approve: Use Windows Hello"_s);
 
-    server.on("POST", u"/stepup/ch-1/passkey"_s, answer(200, R"({"status": "verified", "run_id": "r"})"));
+    server.on("POST", u"/stepup/ch-1/passkey"_s, always(200, R"({"status": "verified", "run_id": "r"})"));
     model->approve();
     ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
     EXPECT_EQ(model->outcome(), Outcome::Approved);
@@ -144,7 +144,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
 
     // An answer other than "verified": still pending, with a sentence.
     open(QByteArray(R"({"status": "pending")") + kPasskeyOptions + "}");
-    server.on("POST", u"/stepup/ch-1/passkey"_s, answer(200, R"({"status": "pending"})"));
+    server.on("POST", u"/stepup/ch-1/passkey"_s, always(200, R"({"status": "pending"})"));
     model->approve();
     ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
     EXPECT_EQ(model->outcome(), Outcome::Pending);
@@ -152,7 +152,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
 
     // Handed to the site without knowing what happened.
     open(QByteArray(R"({"status": "pending")") + kPasskeyOptions + "}");
-    server.on("POST", u"/stepup/ch-1/passkey"_s, answer(502, R"({"detail": {"code": "dispatch_unknown"}})"));
+    server.on("POST", u"/stepup/ch-1/passkey"_s, always(502, R"({"detail": {"code": "dispatch_unknown"}})"));
     model->approve();
     ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
     EXPECT_EQ(model->outcome(), Outcome::HandedOff);
@@ -172,7 +172,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
 
 TEST_F(Approval, LoadFailuresAndRefusedIds)
 {
-    server.on("GET", u"/stepup/gone"_s, answer(404, R"({"detail": {"code": "challenge_expired"}})"));
+    server.on("GET", u"/stepup/gone"_s, always(404, R"({"detail": {"code": "challenge_expired"}})"));
     model = std::make_unique<ApprovalViewModel>();
     model->setChallengeId(u"gone"_s);
     model->attachTo(*container);

@@ -34,7 +34,7 @@ protected:
     // The push stage, polling, after a push answered with `sent`.
     void waitForPush(const QByteArray &pushAnswer = R"({"sent": 3})")
     {
-        server.on("POST", u"/stepup/ch-1/push"_s, answer(200, pushAnswer));
+        server.on("POST", u"/stepup/ch-1/push"_s, always(200, pushAnswer));
         model->choose(int(StepUpRung::push));
         ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Push; }));
         ASSERT_TRUE(model->polling());
@@ -51,7 +51,7 @@ protected:
     void enterCode()
     {
         server.on("POST", u"/stepup/ch-1/code/send"_s,
-                  answer(200, R"({"sent": true, "masked": "•••• 42", "resend_after_s": 30})"));
+                  always(200, R"({"sent": true, "masked": "•••• 42", "resend_after_s": 30})"));
         model->choose(int(StepUpRung::sms));
         ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Code; }));
     }
@@ -113,7 +113,7 @@ TEST_F(Sheet, PushNamesTheDevicesAskedAndPollsEveryTwoSeconds)
 {
     open(R"({"challenge_id": "ch-1", "rungs": {"push": {"devices": [{"label": "Ada's laptop"}]}}})");
     EXPECT_EQ(model->rows().first().subtitle, u"Ada's laptop"_s);
-    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "pending"})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "pending"})"));
     waitForPush(R"({"sent": 1})");
     EXPECT_EQ(model->pushText(),
               u"We asked your other device to approve this. Open the notification there and approve it."_s);
@@ -139,7 +139,7 @@ TEST_F(Sheet, PollOutcomes)
 {
     // Denied: back to the list with the other ways still usable.
     open(kAllWays);
-    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "denied"})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "denied"})"));
     waitForPush();
     pollOnce();
     EXPECT_EQ(model->stage(), Stage::Choose);
@@ -150,7 +150,7 @@ TEST_F(Sheet, PollOutcomes)
 
     // Expired: ended, only Close.
     open(kAllWays);
-    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "expired"})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "expired"})"));
     waitForPush();
     pollOnce();
     EXPECT_TRUE(model->ended());
@@ -161,7 +161,7 @@ TEST_F(Sheet, PollOutcomes)
 
     // Consumed counts as verified: closes with the result.
     open(kAllWays);
-    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "consumed", "run_id": "run-9"})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "consumed", "run_id": "run-9"})"));
     waitForPush();
     pollOnce();
     ASSERT_EQ(closed->size(), 1);
@@ -170,7 +170,7 @@ TEST_F(Sheet, PollOutcomes)
 
     // A passing server failure is ignored and the poll goes on.
     open(kAllWays);
-    server.on("GET", u"/stepup/ch-1/status"_s, answer(503, R"({"code": "stepup_unavailable"})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, always(503, R"({"code": "stepup_unavailable"})"));
     waitForPush();
     pollOnce();
     EXPECT_TRUE(model->polling());
@@ -222,7 +222,7 @@ TEST_F(Sheet, CodeSentThenVerified)
 {
     open(R"({"challenge_id": "ch-1", "run_id": "run-1", "rungs": {"email": {"masked": "a•••@plant.example"}}})");
     server.on("POST", u"/stepup/ch-1/code/send"_s,
-              answer(200, R"({"sent": true, "masked": "a•••@plant.example", "resend_after_s": 30})"));
+              always(200, R"({"sent": true, "masked": "a•••@plant.example", "resend_after_s": 30})"));
     model->choose(int(StepUpRung::email));
     ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Code; }));
     EXPECT_EQ(model->codeTitle(), u"Check your email"_s);
@@ -230,7 +230,7 @@ TEST_F(Sheet, CodeSentThenVerified)
     EXPECT_EQ(model->resendWaitSeconds(), 30);
     EXPECT_EQ(QJsonDocument::fromJson(server.requests().last().body).object(), json(R"({"rung": "email"})"));
 
-    server.on("POST", u"/stepup/ch-1/code/verify"_s, answer(200, R"({"status": "verified"})"));
+    server.on("POST", u"/stepup/ch-1/code/verify"_s, always(200, R"({"status": "verified"})"));
     EXPECT_EQ(verify(u"123456"_s), nullptr);
     // No run id in the answer: the result carries none (the caller falls back to the challenge's).
     EXPECT_EQ(result(), (QVariantMap{{u"challengeId"_s, u"ch-1"_s}}));
@@ -241,7 +241,7 @@ TEST_F(Sheet, CodeSentThenVerified)
 TEST_F(Sheet, CodeSendWithoutACodeSentShowsTheUnavailableSentence)
 {
     open(kAllWays);
-    server.on("POST", u"/stepup/ch-1/code/send"_s, answer(200, R"({"sent": false})"));
+    server.on("POST", u"/stepup/ch-1/code/send"_s, always(200, R"({"sent": false})"));
     model->choose(int(StepUpRung::sms));
     ASSERT_TRUE(spinUntil([&] { return !model->busy() && !model->errorText().isEmpty(); }));
     EXPECT_EQ(model->stage(), Stage::Choose);
@@ -253,7 +253,7 @@ TEST_F(Sheet, DispatchFailedAfterACodeClosesWithTheRunOrEnds)
     // A command challenge with a run id: the caller shows the run.
     open(R"({"challenge_id": "ch-1", "run_id": "run-1", "rungs": {"sms": {"available": true, "masked": "•• 42"}}})");
     enterCode();
-    server.on("POST", u"/stepup/ch-1/code/verify"_s, answer(502, kEndingBody("dispatch_failed")));
+    server.on("POST", u"/stepup/ch-1/code/verify"_s, always(502, kEndingBody("dispatch_failed")));
     EXPECT_EQ(verify(u"123456"_s), nullptr);
     EXPECT_EQ(result(), (QVariantMap{{u"challengeId"_s, u"ch-1"_s}, {u"runId"_s, u"run-1"_s}}));
 
@@ -271,7 +271,7 @@ TEST_F(Sheet, DispatchFailedAfterACodeClosesWithTheRunOrEnds)
     open(R"({"challenge_id": "ch-1", "rungs": {"sms": {"available": true, "masked": "•• 42"}}})");
     enterCode();
     server.on("POST", u"/stepup/ch-1/code/verify"_s,
-              answer(400, R"({"detail": {"code": "code_invalid", "attempts_left": 1}})"));
+              always(400, R"({"detail": {"code": "code_invalid", "attempts_left": 1}})"));
     EXPECT_NE(verify(u"123456"_s), nullptr);
     EXPECT_EQ(model->stage(), Stage::Code);
     EXPECT_FALSE(model->ended());
@@ -301,8 +301,8 @@ TEST_F(Sheet, ConsumedChallengeReadsTheStatus)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status.toStdString());
-        server.on("GET", u"/stepup/ch-1/status"_s, answer(200, c.status));
-        server.on("POST", u"/stepup/ch-1/code/verify"_s, answer(409, kEndingBody("challenge_consumed")));
+        server.on("GET", u"/stepup/ch-1/status"_s, always(200, c.status));
+        server.on("POST", u"/stepup/ch-1/code/verify"_s, always(409, kEndingBody("challenge_consumed")));
         open(c.challenge);
         enterCode();
         EXPECT_EQ(verify(u"123456"_s), nullptr);
@@ -320,10 +320,10 @@ TEST_F(Sheet, ResendAsksForTheSameWayAgain)
 {
     open(kAllWays);
     enterCode();
-    server.on("POST", u"/stepup/ch-1/code/send"_s, answer(200, R"({"sent": true, "resend_after_s": 45})"));
+    server.on("POST", u"/stepup/ch-1/code/send"_s, always(200, R"({"sent": true, "resend_after_s": 45})"));
     EXPECT_EQ(korvo::testing::runTask(model->resend()), 45s);
     EXPECT_EQ(QJsonDocument::fromJson(server.requests().last().body).object(), json(R"({"rung": "sms"})"));
-    server.on("POST", u"/stepup/ch-1/code/send"_s, answer(200, R"({"sent": false})"));
+    server.on("POST", u"/stepup/ch-1/code/send"_s, always(200, R"({"sent": false})"));
     EXPECT_THROW(korvo::testing::runTask(model->resend()), StepUpException);
 
     model->back();

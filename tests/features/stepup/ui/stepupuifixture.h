@@ -1,7 +1,8 @@
 #pragma once
 // The step-up views against a fake backend on loopback: a step-up client on
 // a real HTTP client, the step-up clock and the timers on a virtual clock,
-// and a scriptable passkey bridge, all handed to a provider container.
+// and a fake passkey bridge (unavailable until the test says otherwise), all
+// handed to a provider container.
 
 #include "clock/virtualclock.h"
 #include "core/kernel/container.h"
@@ -11,6 +12,7 @@
 #include "features/stepup/state/stepupproviders.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "passkeys/fakepasskeybridge.h"
 
 #include <gtest/gtest.h>
 
@@ -26,39 +28,9 @@ namespace korvo::test {
 using korvo::testing::FakeHttpServer;
 using korvo::testing::RecordedRequest;
 using korvo::testing::ScriptedResponse;
+using korvo::testing::always;
 using korvo::testing::spinUntil;
-
-inline FakeHttpServer::Handler answer(int status, const QByteArray &body = {})
-{
-    return [status, body](const RecordedRequest &) {
-        ScriptedResponse r;
-        r.status = status;
-        r.body = body;
-        return r;
-    };
-}
-
-// A bridge whose answers the test sets.
-class FakePasskeyBridge final : public PasskeyBridge {
-public:
-    bool available = false;
-    // Returns the credential or throws (PasskeyCancelledException, ...).
-    std::function<QJsonObject()> ceremony = [] { return QJsonObject{{QStringLiteral("id"), QStringLiteral("cred-1")}}; };
-    int availabilityAsked = 0;
-    int prompts = 0;
-
-    QCoro::Task<bool> isPlatformAuthenticatorAvailable() override
-    {
-        ++availabilityAsked;
-        co_return available;
-    }
-    QCoro::Task<QJsonObject> authenticate(QJsonObject) override
-    {
-        ++prompts;
-        co_return ceremony();
-    }
-    QCoro::Task<QJsonObject> registerCredential(QJsonObject) override { co_return QJsonObject{}; }
-};
+using korvo::testing::FakePasskeyBridge;
 
 inline QJsonObject json(const char *text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
@@ -71,6 +43,7 @@ protected:
         http = HttpClient::create(server.baseUrl().toString(), {15'000, 15'000, 30'000}, {}, clock);
         client = std::make_shared<TolvanStepUpClient>(http);
         bridge = std::make_shared<FakePasskeyBridge>();
+        bridge->available = false;
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(tolvanStepUpClientProvider, client),
             overrideWithValue(stepUpClockProvider, std::function<QDateTime()>([this] { return clock.nowUtc(); })),
@@ -84,15 +57,7 @@ protected:
     }
 
     // Lets loopback answers and next turns run for a moment.
-    static void settle(int ms = 30)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            runPendingTurns();
-        }
-    }
+    static void settle(int ms = 30) { korvo::testing::spinFor(ms); }
     [[nodiscard]] int requestsTo(const QByteArray &method, const QString &path) const
     {
         int n = 0;

@@ -3,24 +3,20 @@
 // showStepUpSheet, the code field, and pictures of each in dark and light.
 #include "features/stepup/ui/approvalviewmodel.h"
 #include "features/stepup/ui/codeentrymodel.h"
+#include "features/stepup/ui/registerstepup.h"
 #include "features/stepup/ui/showstepupsheet.h"
 #include "features/stepup/ui/stepupsheetmodel.h"
 #include "stepupuifixture.h"
 
+#include "qml/qmlfixture.h"
+
 #include "core/kernel/future.h"
 #include "ui/viewmodel/containerscope.h"
-#include "design_system/fonts/korvofonts.h"
-#include "design_system/motion/korvomotionsettings.h"
-#include "design_system/theme/fernlo.h"
 #include "korvomodalroute.h"
 #include "modalhost.h"
 #include "routing/screenregistry.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 
@@ -55,107 +51,57 @@ class Views : public StepUpUiFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ds::registerDesignSystemFonts());
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        attachContainer(&engine, container.get());
-        motion = new ds::KorvoMotionSettings(&engine);
-        ds::KorvoMotionSettings::install(&engine, motion);
-        motion->setReduceMotion(true);
+        registerStepUp();
+        attachContainer(&qml.engine, container.get());
+        qml.settler = [] { settle(); };
     }
     void TearDown() override
     {
-        item.reset();
-        window.reset();
+        qml.clear();
         settle();
     }
 
-    // Shows the QML at `url` (or the QML text `source`) with `properties`
-    // in a new window of `size`.
-    QQuickItem *show(const QUrl &url, const QVariantMap &properties, QSize size, const QByteArray &source = {})
-    {
-        item.reset();
-        window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine);
-        if (source.isEmpty())
-            component.loadUrl(url);
-        else
-            component.setData(source, url);
-        item.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
-        EXPECT_TRUE(item) << component.errorString().toStdString();
-        if (!item)
-            return nullptr;
-        item->setParentItem(window->contentItem());
-        item->setSize(size);
-        window->resize(size);
-        window->show();
-        settle();
-        return item.get();
-    }
     // A bare page to open sheets over.
     QQuickItem *showPage(QSize size)
     {
-        return show(QUrl(u"qrc:/test/page.qml"_s), {}, size,
-                    "import QtQuick\nimport Korvo.DesignSystem\nRectangle { color: Fernlo.scaffoldBackground }\n");
+        return qml.showSource("import QtQuick\nimport Korvo.DesignSystem\nRectangle { color: Fernlo.scaffoldBackground }\n",
+                              size, {}, QUrl(u"qrc:/test/page.qml"_s));
     }
     // The first visible item named `name` in the window, popups included.
-    QQuickItem *find(const QString &name) const
-    {
-        for (QQuickItem *i : descendants(window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
-    void click(const QString &name)
-    {
-        QQuickItem *target = find(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
-        settle();
-    }
+    QQuickItem *find(const QString &name) const { return qml.visibleItem(name); }
+    void click(const QString &name) { qml.click(name); }
     // Writes the window as <name>-dark.png and <name>-light.png under
     // the build's test-tmp/stepup.
     void pictures(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/stepup"_s;
-        ASSERT_TRUE(QDir().mkpath(dir));
         for (const auto &[mode, suffix] :
-             {std::pair{AppearanceMode::dark, u"dark"_s}, std::pair{AppearanceMode::light, u"light"_s}}) {
-            ds::Fernlo::of(item.get())->setAppearance(mode);
-            settle();
-            const QImage image = window->grabWindow();
-            ASSERT_FALSE(image.isNull());
-            EXPECT_TRUE(image.save(u"%1/%2-%3.png"_s.arg(dir, name, suffix)));
-        }
+             {std::pair{AppearanceMode::dark, u"dark"_s}, std::pair{AppearanceMode::light, u"light"_s}})
+            qml.picture(u"stepup"_s, name + u'-' + suffix, mode);
     }
     QQuickItem *approval(const QString &id, QSize size = QSize(900, 760))
     {
-        return show(routing::ScreenRegistry::screenFor(routing::RouteKind::approval), {{u"challengeId"_s, id}},
-                    size);
+        return qml.show(routing::ScreenRegistry::screenFor(routing::RouteKind::approval), size,
+                        {{u"challengeId"_s, id}});
     }
-    ApprovalViewModel *approvalModel() const { return item->property("model").value<ApprovalViewModel *>(); }
+    ApprovalViewModel *approvalModel() const { return qml.shown()->property("model").value<ApprovalViewModel *>(); }
     StepUpSheetModel *sheetModel() const
     {
         QQuickItem *sheet = nullptr;
-        for (QQuickItem *i : descendants(window->contentItem())) {
+        for (QQuickItem *i : descendants(qml.window->contentItem())) {
             if (i->property("model").value<StepUpSheetModel *>())
                 sheet = i;
         }
         return sheet ? sheet->property("model").value<StepUpSheetModel *>() : nullptr;
     }
 
-    QQmlEngine engine;
-    ds::KorvoMotionSettings *motion = nullptr;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QQuickItem> item;
+    korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
 };
 
 } // namespace
 
 TEST_F(Views, ApprovalScreenIsTheRoutesScreenAndOffersWhatTheOutcomeAllows)
 {
-    server.on("GET", u"/stepup/ch-1"_s, answer(200, kRequest));
+    server.on("GET", u"/stepup/ch-1"_s, always(200, kRequest));
     ASSERT_TRUE(approval(u"ch-1"_s));
     ASSERT_TRUE(spinUntil([&] { return approvalModel()->status() == ApprovalViewModel::Ready; }));
     settle();
@@ -165,7 +111,7 @@ TEST_F(Views, ApprovalScreenIsTheRoutesScreenAndOffersWhatTheOutcomeAllows)
     EXPECT_EQ(find(u"approval-heading"_s)->property("text").toString(), u"Approve this?"_s);
     pictures(u"approval-pending"_s);
 
-    server.on("POST", u"/stepup/ch-1/deny"_s, answer(200, R"({"ok": true})"));
+    server.on("POST", u"/stepup/ch-1/deny"_s, always(200, R"({"ok": true})"));
     click(u"approval-deny"_s);
     ASSERT_TRUE(spinUntil([&] { return approvalModel()->outcome() == ApprovalViewModel::Denied; }));
     settle();
@@ -186,7 +132,7 @@ TEST_F(Views, ApprovalScreenIsTheRoutesScreenAndOffersWhatTheOutcomeAllows)
 TEST_F(Views, ApproveButtonSpeaksItsWay)
 {
     bridge->available = true;
-    server.on("GET", u"/stepup/ch-1"_s, answer(200, R"({"status": "pending", "passkey_options": {"challenge": "x"}})"));
+    server.on("GET", u"/stepup/ch-1"_s, always(200, R"({"status": "pending", "passkey_options": {"challenge": "x"}})"));
     ASSERT_TRUE(approval(u"ch-1"_s));
     ASSERT_TRUE(spinUntil([&] { return approvalModel()->canApprove(); }));
     settle();
@@ -201,7 +147,7 @@ TEST_F(Views, SheetStagesAndItsResult)
 {
     ASSERT_TRUE(showPage(QSize(900, 760)));
     const Future<std::optional<StepUpResult>> shown = Future<std::optional<StepUpResult>>::fromTask(
-        showStepUpSheet(item.get(), StepUpChallenge::fromJson(json(kViewWays)), u"Run Start feed pump 2"_s));
+        showStepUpSheet(qml.shown(), StepUpChallenge::fromJson(json(kViewWays)), u"Run Start feed pump 2"_s));
     settle();
     StepUpSheetModel *model = sheetModel();
     ASSERT_TRUE(model);
@@ -210,7 +156,7 @@ TEST_F(Views, SheetStagesAndItsResult)
 
     // A texted code: the code entry with its countdown.
     server.on("POST", u"/stepup/ch-1/code/send"_s,
-              answer(200, R"({"sent": true, "masked": "•••• •••• 42", "resend_after_s": 30})"));
+              always(200, R"({"sent": true, "masked": "•••• •••• 42", "resend_after_s": 30})"));
     click(u"stepup-row-1"_s);
     ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Code; }));
     settle();
@@ -219,7 +165,7 @@ TEST_F(Views, SheetStagesAndItsResult)
     EXPECT_TRUE(field->hasActiveFocus());
     // Digits only, at most six.
     for (const char c : std::string("4a 2-19x8765"))
-        QTest::keyClick(window.get(), c);
+        QTest::keyClick(qml.window.get(), c);
     settle();
     EXPECT_EQ(field->property("text").toString(), u"421987"_s);
     EXPECT_FALSE(find(u"code-entry-resend"_s)->isEnabled());
@@ -232,14 +178,14 @@ TEST_F(Views, SheetStagesAndItsResult)
     EXPECT_EQ(model->stage(), Stage::Choose);
 
     // Waiting for another device, then the challenge expires there.
-    server.on("POST", u"/stepup/ch-1/push"_s, answer(200, R"({"sent": 3})"));
-    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "pending"})"));
+    server.on("POST", u"/stepup/ch-1/push"_s, always(200, R"({"sent": 3})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "pending"})"));
     click(u"stepup-row-0"_s);
     ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Push; }));
     settle();
     EXPECT_TRUE(find(u"stepup-push-waiting"_s));
     pictures(u"sheet-push"_s);
-    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "expired"})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "expired"})"));
     clock.advance(2000);
     ASSERT_TRUE(spinUntil([&] { return model->ended(); }));
     settle();
@@ -255,19 +201,19 @@ TEST_F(Views, SheetStagesAndItsResult)
 TEST_F(Views, SheetClosesWithTheVerifiedChallengeAndStopsPollingWhenDismissed)
 {
     ASSERT_TRUE(showPage(QSize(420, 800))); // compact: a bottom sheet
-    server.on("POST", u"/stepup/ch-1/push"_s, answer(200, R"({"sent": 1})"));
-    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "pending"})"));
+    server.on("POST", u"/stepup/ch-1/push"_s, always(200, R"({"sent": 1})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "pending"})"));
     const StepUpChallenge challenge = StepUpChallenge::fromJson(json(kViewWays));
 
     // Dismissed while waiting: the poll stops at once.
-    auto dismissed = Future<std::optional<StepUpResult>>::fromTask(showStepUpSheet(item.get(), challenge, u"Verify"_s));
+    auto dismissed = Future<std::optional<StepUpResult>>::fromTask(showStepUpSheet(qml.shown(), challenge, u"Verify"_s));
     settle();
     QPointer<StepUpSheetModel> model = sheetModel();
     ASSERT_TRUE(model);
     model->choose(int(StepUpRung::push));
     ASSERT_TRUE(spinUntil([&] { return model->polling(); }));
     pictures(u"sheet-push-compact"_s);
-    modal::ModalHost::of(item.get())->routes().first()->dismiss();
+    modal::ModalHost::of(qml.shown())->routes().first()->dismiss();
     settle();
     ASSERT_TRUE(spinUntil([&] { return dismissed.isSettled(); }));
     EXPECT_EQ(dismissed.value(), std::nullopt);
@@ -278,13 +224,13 @@ TEST_F(Views, SheetClosesWithTheVerifiedChallengeAndStopsPollingWhenDismissed)
     EXPECT_EQ(requestsTo("GET", u"/stepup/ch-1/status"_s), polls);
 
     // Verified on the other device: the result.
-    auto verified = Future<std::optional<StepUpResult>>::fromTask(showStepUpSheet(item.get(), challenge, u"Verify"_s));
+    auto verified = Future<std::optional<StepUpResult>>::fromTask(showStepUpSheet(qml.shown(), challenge, u"Verify"_s));
     settle();
     model = sheetModel();
     ASSERT_TRUE(model);
     model->choose(int(StepUpRung::push));
     ASSERT_TRUE(spinUntil([&] { return model->polling(); }));
-    server.on("GET", u"/stepup/ch-1/status"_s, answer(200, R"({"status": "verified", "run_id": "run-7"})"));
+    server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "verified", "run_id": "run-7"})"));
     clock.advance(2000);
     ASSERT_TRUE(spinUntil([&] { return verified.isSettled(); }));
     EXPECT_EQ(verified.value(), (std::optional<StepUpResult>(StepUpResult{u"ch-1"_s, u"run-7"_s})));

@@ -9,14 +9,15 @@
 #include "core/device/deviceproviders.h"
 #include "core/kernel/providers.h"
 #include "core/network/httpclient.h"
-#include "core/passkeys/passkeybridge.h"
-#include "core/passkeys/passkeyloginpreference.h"
 #include "features/security/data/securityclient.h"
 #include "features/security/state/securityoverview.h"
 #include "features/security/ui/securitymodals.h"
 
+#include "auth/fakepasskeyloginpreference.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "passkeys/fakepasskeybridge.h"
+#include "security/recordingsecuritymodals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,77 +29,6 @@
 namespace korvo::testing {
 
 using namespace Qt::StringLiterals;
-
-// A platform authenticator: available unless told otherwise; `availability`,
-// when set, holds the answer back until the test settles it.
-class ScriptedBridge final : public PasskeyBridge {
-public:
-    QCoro::Task<bool> isPlatformAuthenticatorAvailable() override
-    {
-        if (availability.isValid())
-            co_return co_await availability;
-        co_return available;
-    }
-    QCoro::Task<QJsonObject> authenticate(QJsonObject) override { co_return QJsonObject(); }
-    QCoro::Task<QJsonObject> registerCredential(QJsonObject) override
-    {
-        ++registrations;
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return QJsonObject{{u"id"_s, u"cred-1"_s}, {u"type"_s, u"public-key"_s}};
-    }
-
-    bool available = true;
-    Future<bool> availability;
-    std::exception_ptr failure;
-    int registrations = 0;
-};
-
-class MemoryPasskeyPreference final : public PasskeyLoginPreference {
-public:
-    QCoro::Task<bool> read() override { co_return value; }
-    QCoro::Task<> write(bool preferred) override
-    {
-        value = preferred;
-        co_return;
-    }
-    bool value = false;
-};
-
-// Modals that answer at once and record what they were asked.
-struct RecordedModals {
-    QList<modal::KorvoConfirmSpec> confirms;
-    bool confirmAnswer = true;
-    QList<bool> enrollments; // startAtPasskey of each
-    QStringList phoneSheets; // the masked number of each
-    std::function<bool()> phoneSheet = [] { return false; };
-
-    [[nodiscard]] std::shared_ptr<const SecurityModals> modals()
-    {
-        auto m = std::make_shared<SecurityModals>();
-        m->confirm = [this](QQuickItem *, modal::KorvoConfirmSpec spec) { return confirm(this, std::move(spec)); };
-        m->enrollment = [this](QQuickItem *, bool startAtPasskey) { return enroll(this, startAtPasskey); };
-        m->phoneVerify = [this](QQuickItem *, QString masked) { return phone(this, std::move(masked)); };
-        return m;
-    }
-
-private:
-    static QCoro::Task<bool> confirm(RecordedModals *self, modal::KorvoConfirmSpec spec)
-    {
-        self->confirms.append(spec);
-        co_return self->confirmAnswer;
-    }
-    static QCoro::Task<bool> enroll(RecordedModals *self, bool startAtPasskey)
-    {
-        self->enrollments.append(startAtPasskey);
-        co_return false;
-    }
-    static QCoro::Task<bool> phone(RecordedModals *self, QString masked)
-    {
-        self->phoneSheets.append(masked);
-        co_return self->phoneSheet();
-    }
-};
 
 class EnrollmentFixture : public ::testing::Test {
 protected:
@@ -183,10 +113,10 @@ protected:
     ScriptedResponse addAnswer{200, {}, {}};
     std::optional<QString> deviceLabel = u"Ana's laptop"_s;
     QDateTime now = QDateTime(QDate(2025, 3, 3), QTime(9, 0), Qt::UTC);
-    std::shared_ptr<ScriptedBridge> bridge = std::make_shared<ScriptedBridge>();
+    std::shared_ptr<FakePasskeyBridge> bridge = std::make_shared<FakePasskeyBridge>();
     std::shared_ptr<PasskeyBridge> platformBridge; // instead of `bridge` when set
-    std::shared_ptr<MemoryPasskeyPreference> preference = std::make_shared<MemoryPasskeyPreference>();
-    RecordedModals recorded;
+    std::shared_ptr<FakePasskeyLoginPreference> preference = std::make_shared<FakePasskeyLoginPreference>();
+    RecordingSecurityModals recorded;
     std::unique_ptr<ProviderContainer> container;
 };
 

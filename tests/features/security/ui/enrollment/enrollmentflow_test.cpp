@@ -189,7 +189,7 @@ TEST_F(EnrollmentFlow, BlankNameIsRefusedWithoutARequest)
     EXPECT_FALSE(f.busy());
     EXPECT_EQ(f.step(), Step::Passkey);
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(bridge->registrations, 0);
+    EXPECT_TRUE(bridge->registered.isEmpty());
 }
 
 TEST_F(EnrollmentFlow, CreatedPasskeyLeadsThroughBackupToDoneWithTrue)
@@ -246,7 +246,7 @@ TEST_F(EnrollmentFlow, BackupSentenceFollowsAVerifiedNumber)
     overviewBody = R"({"phone":{"masked":"+44 •••• 12","verified":false},"email":{"masked":"a•••@plant.test"}})";
     EnrollmentFlowModel &f = openReady();
     // The phone sheet verifies the number; its reload is what the step shows next.
-    recorded.phoneSheet = [this] {
+    recorded.phoneAnswer = [this] {
         runTask(container->read(securityOverviewProvider.notifier()).phoneVerify(u"123456"_s));
         return true;
     };
@@ -259,7 +259,7 @@ TEST_F(EnrollmentFlow, BackupSentenceFollowsAVerifiedNumber)
 
     QSignalSpy changed(&f, &EnrollmentFlowModel::changed);
     runTask(f.runVerifyPhone());
-    EXPECT_EQ(recorded.phoneSheets, QStringList{u"+44 •••• 12"_s});
+    EXPECT_EQ(recorded.phoneChecks, QStringList{u"+44 •••• 12"_s});
     EXPECT_FALSE(changed.isEmpty());
     EXPECT_EQ(f.step(), Step::Backup);
     EXPECT_FALSE(f.offersVerify());

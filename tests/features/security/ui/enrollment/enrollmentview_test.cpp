@@ -4,12 +4,11 @@
 #include "enrollmentfixture.h"
 
 #include "clock/virtualclock.h"
+#include "modal/modalshell.h"
+#include "qml/qmlfixture.h"
 
 #include "ui/modal/korvomodalroute.h"
-#include "ui/modal/modalhost.h"
 #include "ui/viewmodel/containerscope.h"
-#include "design_system/fonts/korvofonts.h"
-#include "design_system/motion/korvomotionsettings.h"
 #include "design_system/theme/fernlo.h"
 #include "features/security/ui/enrollment/enrollmentflowmodel.h"
 #include "features/security/ui/enrollment/phoneverifysheetmodel.h"
@@ -17,11 +16,7 @@
 #include "features/security/ui/enrollment/showphoneverifysheet.h"
 #include "features/stepup/ui/codeentrymodel.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 
@@ -30,77 +25,43 @@ using namespace korvo::testing;
 using namespace Qt::StringLiterals;
 using korvo::ds::AppearanceMode;
 using korvo::modal::KorvoModalRoute;
-using korvo::modal::ModalHost;
 
 namespace {
 
 using Step = EnrollmentFlowModel::Step;
 
-QQuickItem *findNamed(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 class EnrollmentView : public EnrollmentFixture {
 protected:
-    static void SetUpTestSuite() { ds::registerDesignSystemFonts(); }
-
     void SetUp() override
     {
         EnrollmentFixture::SetUp();
         clock.installAsDefault(); // the code entry's wait runs on it
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        auto *motion = new ds::KorvoMotionSettings(&engine);
-        motion->setReduceMotion(true);
-        ds::KorvoMotionSettings::install(&engine, motion);
+        qml.settler = [] { settle(); };
     }
     void TearDown() override
     {
-        shell.reset();
-        window.reset();
+        qml.clear();
+        qml.window.reset();
         settle();
-        attachContainer(&engine, nullptr);
+        attachContainer(&qml.engine, nullptr);
         EnrollmentFixture::TearDown();
     }
 
     // A fresh container behind a fresh window of `size` holding a modal host.
     void show(QSize size, AppearanceMode mode = AppearanceMode::dark)
     {
-        shell.reset();
-        window.reset();
+        qml.clear();
         if (container)
             container->dispose();
         start();
-        attachContainer(&engine, container.get());
-        window = std::make_unique<QQuickWindow>();
-        window->resize(size);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Korvo.DesignSystem\nimport Korvo.Modal\n"
-                          "Rectangle { color: Fernlo.scaffoldBackground\n"
-                          "  Item { objectName: \"branch\"; width: 10; height: 10 }\n"
-                          "  ModalHost { anchors.fill: parent } }",
-                          QUrl(u"qrc:/test/shell.qml"_s));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        shell.reset(qobject_cast<QQuickItem *>(component.create()));
-        ASSERT_TRUE(shell);
-        shell->setParentItem(window->contentItem());
-        shell->setSize(size);
-        ds::Fernlo::of(shell.get())->setAppearance(mode);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        attachContainer(&qml.engine, container.get());
+        ASSERT_TRUE(shell.show(size));
+        ds::Fernlo::of(qml.shown())->setAppearance(mode);
     }
-    [[nodiscard]] QQuickItem *branch() const { return findNamed(shell.get(), u"branch"_s); }
+    [[nodiscard]] QQuickItem *branch() const { return shell.branch(); }
     [[nodiscard]] KorvoModalRoute *route() const
     {
-        const QList<KorvoModalRoute *> routes = ModalHost::of(branch())->routes();
+        const QList<KorvoModalRoute *> routes = shell.routes();
         return routes.isEmpty() ? nullptr : routes.last();
     }
     template<typename T>
@@ -109,31 +70,22 @@ protected:
         KorvoModalRoute *r = route();
         return r && r->root() ? r->root()->findChild<T *>() : nullptr;
     }
-    [[nodiscard]] QQuickItem *item(const QString &name) const { return findNamed(window->contentItem(), name); }
+    [[nodiscard]] QQuickItem *item(const QString &name) const { return qml.item(name); }
     void click(const QString &name)
     {
         QQuickItem *target = item(name);
         ASSERT_TRUE(target && target->isVisible()) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
-        settle();
+        qml.click(target);
     }
     void snap(const QString &name, AppearanceMode mode)
     {
         settle();
-        const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/enrollment-renders"_s;
-        ASSERT_TRUE(QDir().mkpath(dir));
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        const QString file =
-            u"%1/%2-%3.png"_s.arg(dir, name, mode == AppearanceMode::dark ? u"dark"_s : u"light"_s);
-        EXPECT_TRUE(image.save(file)) << file.toStdString();
+        qml.picture(u"enrollment-renders"_s, name + (mode == AppearanceMode::dark ? u"-dark"_s : u"-light"_s));
     }
 
     VirtualClock clock;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QQuickItem> shell;
+    QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+    ModalShell shell{qml};
 };
 
 TEST_F(EnrollmentView, CancelAndDismissalBothAnswerFalse)
@@ -155,9 +107,9 @@ TEST_F(EnrollmentView, CancelAndDismissalBothAnswerFalse)
     waitFor([&] { return flow->createEnabled() && flow->seeded(); });
     // What is typed in the field is the name the model holds.
     click(u"enrollment-passkey-name"_s);
-    QTest::keyClick(window.get(), Qt::Key_End);
-    QTest::keyClick(window.get(), Qt::Key_Space);
-    QTest::keyClick(window.get(), Qt::Key_2);
+    QTest::keyClick(qml.window.get(), Qt::Key_End);
+    QTest::keyClick(qml.window.get(), Qt::Key_Space);
+    QTest::keyClick(qml.window.get(), Qt::Key_2);
     EXPECT_EQ(flow->name(), u"Ana's laptop 2"_s);
     click(u"enrollment-create"_s);
     waitFor([&] { return flow->step() == Step::Backup; });

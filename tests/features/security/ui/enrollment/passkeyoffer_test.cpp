@@ -2,7 +2,7 @@
 // device with a passkey authenticator leads to it, once per install; this
 // build has none, so it never shows and records nothing.
 #include "enrollmentfixture.h"
-#include "sessionfixture.h"
+#include "auth/sessionfixture.h"
 
 #include "features/security/ui/enrollment/maybeofferpasskeysignin.h"
 

@@ -1,4 +1,4 @@
-#include "features/shell/state/screentitlemetrics.h"
+#include "routing/ui/screentitlemetrics.h"
 
 #include "design_system/theme/korvoformfactor.h"
 

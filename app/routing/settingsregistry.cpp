@@ -1,8 +1,7 @@
-#include "features/settings/state/settingsregistry.h"
+#include "routing/settingsregistry.h"
 
 #include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -12,39 +11,36 @@ const Provider<bool> alwaysVisible(u"alwaysVisible"_s, [](Ref &) { return true; 
 
 namespace {
 
-struct Registration {
-    int order;
-    std::function<SettingsSection()> make;
-};
-
-// Function-local, so registrations from any file's static initialisation find it made.
-std::vector<Registration> &registrations()
+SettingsRegistry &appRegistry()
 {
-    static std::vector<Registration> list;
-    return list;
+    static SettingsRegistry registry;
+    return registry;
 }
 
 } // namespace
 
-SettingsSectionRegistration::SettingsSectionRegistration(int order, std::function<SettingsSection()> make)
+void SettingsRegistry::add(int order, SettingsSection section)
 {
-    registrations().push_back(Registration{order, std::move(make)});
+    const qsizetype earlier = std::find_if(m_sections.cbegin(), m_sections.cend(),
+                                           [&section](const SettingsSection &s) { return s.id == section.id; })
+        - m_sections.cbegin();
+    if (earlier < m_sections.size()) {
+        m_orders.removeAt(earlier);
+        m_sections.removeAt(earlier);
+    }
+    const qsizetype at = std::upper_bound(m_orders.cbegin(), m_orders.cend(), order) - m_orders.cbegin();
+    m_orders.insert(at, order);
+    m_sections.insert(at, std::move(section));
+}
+
+void registerSettingsSection(int order, SettingsSection section)
+{
+    appRegistry().add(order, std::move(section));
 }
 
 const QList<SettingsSection> &settingsSections()
 {
-    static QList<SettingsSection> sections;
-    static std::size_t made = 0;
-    if (made != registrations().size()) {
-        std::vector<Registration> ordered = registrations();
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const Registration &a, const Registration &b) { return a.order < b.order; });
-        sections.clear();
-        for (const Registration &registration : ordered)
-            sections.append(registration.make());
-        made = ordered.size();
-    }
-    return sections;
+    return appRegistry().sections();
 }
 
 const Provider<QList<SettingsSection>> visibleSettingsSectionsProvider(

@@ -6,7 +6,6 @@
 #include "core/config/configproviders.h"
 #include "core/connectivity/connectivityproviders.h"
 #include "core/connectivity/fakeconnectivityservice.h"
-#include "core/errors/reporterror.h"
 #include "core/kernel/future.h"
 #include "core/kernel/nextturn.h"
 #include "core/passkeys/passkeybridge.h"
@@ -18,6 +17,8 @@
 #include "features/auth/state/tokenstore.h"
 
 #include "clock/virtualclock.h"
+#include "errors/recordingreporter.h"
+#include "passkeys/fakepasskeybridge.h"
 #include "storage/memorysecurestore.h"
 
 #include <QJsonDocument>
@@ -194,30 +195,13 @@ public:
     }
 };
 
-// A platform authenticator that answers every prompt.
-class ReadyPasskeyBridge final : public PasskeyBridge {
-public:
-    QCoro::Task<bool> isPlatformAuthenticatorAvailable() override { co_return true; }
-    QCoro::Task<QJsonObject> authenticate(QJsonObject) override
-    {
-        QJsonObject credential;
-        credential.insert(u"id"_s, u"credential-1"_s);
-        co_await nextTurnAwaitable();
-        co_return credential;
-    }
-    QCoro::Task<QJsonObject> registerCredential(QJsonObject) override { co_return QJsonObject(); }
-};
-
-class RecordingReporter final : public ErrorReporter {
-public:
-    RecordingReporter() { installErrorReporter(this); }
-    ~RecordingReporter() override { installErrorReporter(nullptr); }
-    void report(std::exception_ptr, const QString &context, const std::optional<StackTrace> &) override
-    {
-        contexts << context;
-    }
-    QStringList contexts;
-};
+// A platform authenticator that answers every prompt, on the next turn.
+inline std::shared_ptr<PasskeyBridge> readyPasskeyBridge()
+{
+    auto bridge = std::make_shared<FakePasskeyBridge>();
+    bridge->answerOnNextTurn = true;
+    return bridge;
+}
 
 inline QCoro::Task<bool> secretServiceUp()
 {

@@ -1,4 +1,4 @@
-#include "fakebrowser.h"
+#include "browser/fakebrowser.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkProxy>

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvo.DesignSystem
-import Korvo.Shell
 import Korvo.Routing
 
 // The title row at the top of a screen inside the shell: an optional back

@@ -1,9 +1,8 @@
-// Puts the "Sign-in & verification" section in the settings registry when
-// the program starts: its identity block (the Passkeys card on its page) and
-// four cards, each drawn by this module's QML.
+#include "features/security/ui/registersecurity.h"
+
 #include "features/security/state/securityoverview.h"
 #include "features/security/ui/securityuitexts.h"
-#include "features/settings/state/settingsregistry.h"
+#include "routing/settingsregistry.h"
 
 #include <QUrl>
 
@@ -41,8 +40,13 @@ SettingsSection securitySection()
     };
 }
 
-const SettingsSectionRegistration registration(11, securitySection);
-
 } // namespace
+
+// Its identity block (the Passkeys card on its page) and four cards, each
+// drawn by this module's QML.
+void registerSecurity()
+{
+    registerSettingsSection(11, securitySection());
+}
 
 } // namespace korvo

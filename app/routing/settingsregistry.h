@@ -1,31 +1,43 @@
 #pragma once
 // The settings registry: every section of the settings, in one fixed order.
-// Sections register themselves from the file that defines them:
+// Features add their sections from their register function, which start-up
+// calls before any view is built:
 //
-//   namespace {
-//   const korvo::SettingsSectionRegistration account(10, [] {
-//       return korvo::SettingsSection{.id = u"account"_s, .title = u"Account"_s};
-//   });
+//   void registerAccount()
+//   {
+//       korvo::registerSettingsSection(10, korvo::SettingsSection{.id = u"account"_s, .title = u"Account"_s});
 //   }
 //
-// The number is the section's place in the registry (ascending, unique). The
-// registration runs at static initialisation, so it must sit in a file that
-// the application links for other reasons too (the one defining the
-// section's providers), or the linker drops it with its static library.
+// The number is the section's place in the registry (ascending). It lives
+// next to the screen registry, so a feature adds a section without
+// depending on the settings feature that draws them.
 
-#include "features/settings/state/settingssection.h"
+#include "routing/settingssection.h"
 
 #include <functional>
 #include <optional>
 
 namespace korvo {
 
-class SettingsSectionRegistration {
+// Sections by their place. The app has one (settingsSections()); a test may
+// make its own.
+class SettingsRegistry {
 public:
-    SettingsSectionRegistration(int order, std::function<SettingsSection()> make);
+    // Puts `section` at place `order`, replacing a section registered earlier
+    // with the same id, so registering twice changes nothing.
+    void add(int order, SettingsSection section);
+    // By place; sections with the same place in the order they came.
+    [[nodiscard]] const QList<SettingsSection> &sections() const { return m_sections; }
+
+private:
+    QList<int> m_orders; // the place of each of m_sections
+    QList<SettingsSection> m_sections;
 };
 
-// The registered sections by their order; each made once, on first use.
+// Adds `section` to the app's registry at place `order`.
+void registerSettingsSection(int order, SettingsSection section);
+
+// The app's registered sections by their place.
 [[nodiscard]] const QList<SettingsSection> &settingsSections();
 
 // The sections offered now, by group then position. Watches every section's

@@ -1,7 +1,7 @@
-#include "features/shell/ui/screentitlemodel.h"
+#include "routing/ui/screentitlemodel.h"
 
 #include "design_system/theme/korvoformfactor.h"
-#include "features/shell/state/screentitlemetrics.h"
+#include "routing/ui/screentitlemetrics.h"
 
 namespace korvo {
 

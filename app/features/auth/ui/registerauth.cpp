@@ -1,20 +1,17 @@
-// Registers the sign-in and splash screens with the router when the program
-// starts.
+#include "features/auth/ui/registerauth.h"
+
 #include "routing/screenregistry.h"
 
 #include <QUrl>
-#include <QtGlobal>
 
-namespace {
+namespace korvo {
 
-void registerAuthScreens()
+void registerAuth()
 {
-    using korvo::routing::RouteKind;
-    using korvo::routing::ScreenRegistry;
+    using routing::RouteKind;
+    using routing::ScreenRegistry;
     ScreenRegistry::registerScreen(RouteKind::login, QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Auth/LoginScreen.qml")));
     ScreenRegistry::registerScreen(RouteKind::splash, QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Auth/SplashScreen.qml")));
 }
 
-} // namespace
-
-Q_CONSTRUCTOR_FUNCTION(registerAuthScreens)
+} // namespace korvo

@@ -1,6 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
-import Korvo.Settings
+import Korvo.Routing
 
 // A section's glyph on a rounded tile: plain in hub rows, emphasised (accent
 // on the accent tint) in page headers and for the selected index row.
@@ -13,9 +13,14 @@ Rectangle {
     property bool emphasised: false
     property int size: SettingsIconTile.Row
 
-    implicitWidth: SettingsMetrics.tileSide(tile.size)
+    SettingsIconTileMeasures {
+        id: measures
+        size: tile.size
+    }
+
+    implicitWidth: measures.side
     implicitHeight: implicitWidth
-    radius: SettingsMetrics.tilePillRadius(tile.size) ? Fernlo.elevation.pillRadius : Fernlo.elevation.nestedRadius
+    radius: measures.pillRadius ? Fernlo.elevation.pillRadius : Fernlo.elevation.nestedRadius
     color: !tile.emphasised ? Fernlo.colors.surfaceRaised
            : Fernlo.colors.hasAccentTint ? Fernlo.colors.accentTint : Fernlo.colors.surface
     border.width: Fernlo.elevation.borderWidth
@@ -25,7 +30,7 @@ Rectangle {
     IconGlyph {
         anchors.centerIn: parent
         icon: tile.glyph
-        size: SettingsMetrics.tileGlyph(tile.size)
+        size: measures.glyph
         color: tile.emphasised ? Fernlo.colors.accent : Fernlo.colors.textSecondary
     }
 }

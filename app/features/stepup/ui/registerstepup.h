@@ -1,0 +1,9 @@
+#pragma once
+// What the step-up feature adds to the app: the approval screen in the
+// router's screen registry. Start-up calls it (entry/registerfeatures).
+
+namespace korvo {
+
+void registerStepUp();
+
+} // namespace korvo

@@ -1,0 +1,189 @@
+#include "qml/qmlfixture.h"
+
+#include "core/kernel/nextturn.h"
+#include "design_system/fonts/korvofonts.h"
+#include "design_system/theme/fernlo.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo::testing {
+
+QmlFixture::QmlFixture(QmlFixtureOptions options)
+{
+    if (options.appFonts) {
+        EXPECT_TRUE(ds::registerDesignSystemFonts());
+    }
+    engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not search it by itself
+    motion = new ds::KorvoMotionSettings(nullptr);
+    motion->setReduceMotion(options.reduceMotion);
+    ds::KorvoMotionSettings::install(&engine, motion);
+    window->resize(400, 300);
+}
+
+QmlFixture::~QmlFixture()
+{
+    // Items go before the window that shows them.
+    m_shown.reset();
+    m_roots.clear();
+    window.reset();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QQuickItem *QmlFixture::create(const QString &qml, const QVariantMap &properties)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml.toUtf8(), QUrl(u"qrc:/test/item.qml"_s));
+    EXPECT_FALSE(component.isError()) << component.errorString().toStdString();
+    QObject *object = component.createWithInitialProperties(properties, engine.rootContext());
+    EXPECT_NE(object, nullptr) << component.errorString().toStdString();
+    auto *made = qobject_cast<QQuickItem *>(object);
+    if (!made) {
+        delete object;
+        return nullptr;
+    }
+    if (!window)
+        window = std::make_unique<QQuickWindow>();
+    made->setParentItem(window->contentItem());
+    m_roots.emplace_back(object);
+    return made;
+}
+
+namespace {
+
+// Loads and creates the component; the caller owns the item.
+std::unique_ptr<QQuickItem> make(QQmlComponent &component, const QVariantMap &properties)
+{
+    EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+    QObject *object = component.createWithInitialProperties(properties);
+    EXPECT_NE(object, nullptr) << component.errorString().toStdString();
+    auto *made = qobject_cast<QQuickItem *>(object);
+    if (!made)
+        delete object;
+    return std::unique_ptr<QQuickItem>(made);
+}
+
+} // namespace
+
+QQuickItem *QmlFixture::show(const QUrl &url, QSize size, const QVariantMap &properties)
+{
+    clear();
+    QQmlComponent component(&engine, url);
+    m_shown = make(component, properties);
+    if (!m_shown)
+        return nullptr;
+    return showMade(size);
+}
+
+QQuickItem *QmlFixture::showSource(const QByteArray &qml, QSize size, const QVariantMap &properties, const QUrl &url)
+{
+    clear();
+    QQmlComponent component(&engine);
+    component.setData(qml, url);
+    m_shown = make(component, properties);
+    if (!m_shown)
+        return nullptr;
+    return showMade(size);
+}
+
+QQuickItem *QmlFixture::showMade(QSize size)
+{
+    window = std::make_unique<QQuickWindow>();
+    window->resize(size);
+    m_shown->setParentItem(window->contentItem());
+    m_shown->setSize(size);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    settle();
+    return m_shown.get();
+}
+
+void QmlFixture::clear()
+{
+    if (!m_shown)
+        return;
+    m_shown.reset();
+    settle();
+}
+
+QQuickItem *QmlFixture::itemIn(QQuickItem *root, const QString &name, bool visibleOnly)
+{
+    if (!root || (visibleOnly && !root->isVisible()))
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = itemIn(child, name, visibleOnly))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *QmlFixture::item(const QString &name) const
+{
+    return window ? itemIn(window->contentItem(), name) : nullptr;
+}
+
+QQuickItem *QmlFixture::visibleItem(const QString &name) const
+{
+    return window ? itemIn(window->contentItem(), name, true) : nullptr;
+}
+
+void QmlFixture::click(const QQuickItem *target)
+{
+    ASSERT_TRUE(target);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    settle();
+}
+
+void QmlFixture::click(const QString &name)
+{
+    const QQuickItem *target = visibleItem(name);
+    ASSERT_TRUE(target) << name.toStdString();
+    click(target);
+}
+
+void QmlFixture::settle()
+{
+    if (settler) {
+        settler();
+        return;
+    }
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        runPendingTurns();
+    }
+}
+
+void QmlFixture::picture(const QString &folder, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u'/' + folder;
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(window);
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const QString file = u"%1/%2.png"_s.arg(dir, name);
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+}
+
+void QmlFixture::picture(const QString &folder, const QString &name, ds::AppearanceMode mode)
+{
+    const QObject *context = m_shown ? static_cast<QObject *>(m_shown.get())
+                                     : (m_roots.empty() ? nullptr : m_roots.back().get());
+    ASSERT_TRUE(context);
+    ds::Fernlo::of(context)->setAppearance(mode);
+    settle();
+    picture(folder, name);
+}
+
+} // namespace korvo::testing

@@ -1,0 +1,35 @@
+// Start-up's registrations: every feature's screens and settings sections
+// are in their registries once registerFeatures has run.
+#include "entry/registerfeatures.h"
+
+#include "routing/screenregistry.h"
+#include "routing/settingsregistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+using routing::RouteKind;
+using routing::ScreenRegistry;
+
+TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
+{
+    registerFeatures();
+    registerFeatures(); // twice changes nothing
+    const struct {
+        RouteKind kind;
+        const char *screen;
+    } screens[] = {
+        {RouteKind::splash, "qrc:/qt/qml/Korvo/Auth/SplashScreen.qml"},
+        {RouteKind::login, "qrc:/qt/qml/Korvo/Auth/LoginScreen.qml"},
+        {RouteKind::approval, "qrc:/qt/qml/Korvo/StepUp/ApprovalScreen.qml"},
+        {RouteKind::settings, "qrc:/qt/qml/Korvo/Settings/SettingsScreen.qml"},
+    };
+    for (const auto &row : screens)
+        EXPECT_EQ(ScreenRegistry::screenFor(row.kind), QUrl(QString::fromUtf8(row.screen))) << row.screen;
+
+    QStringList sections;
+    for (const SettingsSection &section : settingsSections())
+        sections.append(section.id);
+    EXPECT_EQ(sections, QStringList{u"security"_s});
+}
