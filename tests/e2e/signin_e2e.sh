@@ -281,6 +281,17 @@ shot 5-shell-after-restart
 grep -q 'router: at /login' "$shots/app-second.log" && fail "the login screen showed after the restart"
 last_location "$shots/app-second.log" | grep -q '(shell)' || fail "the app left the shell after the restart: $(last_location "$shots/app-second.log")"
 step "restarted: the shell shows without typing"
+
+# The settings, from the sidebar's last destination.
+window=$(app_window) || fail "the app's window did not show after the restart"
+xdo mousemove --window "$window" 80 298 click 1
+wait_for_line "$shots/app-second.log" 15 'router: at /settings' "$app" || {
+    shot 6-no-settings
+    fail "the settings did not show"
+}
+sleep 1
+shot 6-settings
+step "the settings show"
 stop "$app"
 app=""
 stop "$server"
