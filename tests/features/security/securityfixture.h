@@ -9,7 +9,7 @@
 #include "features/security/data/securityclient.h"
 #include "features/security/state/securityoverview.h"
 
-#include "auth/fakepasskeyloginpreference.h"
+#include "passkeys/fakepasskeyloginpreference.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "passkeys/fakepasskeybridge.h"

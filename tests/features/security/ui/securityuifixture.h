@@ -16,7 +16,7 @@
 #include "features/security/ui/securitymodals.h"
 #include "features/stepup/state/stepupproviders.h"
 
-#include "auth/fakepasskeyloginpreference.h"
+#include "passkeys/fakepasskeyloginpreference.h"
 #include "clock/virtualclock.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"

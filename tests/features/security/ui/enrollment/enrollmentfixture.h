@@ -13,7 +13,7 @@
 #include "features/security/state/securityoverview.h"
 #include "features/security/ui/securitymodals.h"
 
-#include "auth/fakepasskeyloginpreference.h"
+#include "passkeys/fakepasskeyloginpreference.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "passkeys/fakepasskeybridge.h"
