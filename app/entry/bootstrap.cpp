@@ -15,7 +15,9 @@
 #include "core/network/clients/httpclientproviders.h"
 #include "features/admin/data/actingasinterceptor.h"
 #include "features/alerts/data/alertsources.h"
+#include "features/auth/data/browseridpauthenticator.h"
 #include "features/auth/data/cognitoauthservice.h"
+#include "features/auth/state/browsersignintexts.h"
 #include "features/auth/state/sessionoverrides.h"
 #include "features/beta_access/data/betaaccessinterceptor.h"
 #include "features/dashboards/data/fleetstatussource.h"
@@ -45,7 +47,7 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     overrides.push_back(overrideWithValue(logProvider, app.log));
     overrides.push_back(overrideWithValue(preferencesProvider, app.preferences));
     overrides.push_back(overrideWithValue(runningUnderTestHarnessProvider, false));
-    overrides.push_back(overrideWithValue(authServiceProvider, makeCognitoAuthService(app.config)));
+    overrides.push_back(overrideWithValue(authServiceProvider, makeCognitoAuthService(app.config, makeDesktopIdpAuthenticator(browserSignInPage()))));
     // The session as the layers below the sign-in feature see it, and the
     // steps that features add to the shared clients.
     for (Override &session : sessionOverrides())

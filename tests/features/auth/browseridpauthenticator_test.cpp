@@ -10,6 +10,7 @@
 #include "domain/entities/flclaims.h"
 #include "domain/entities/jwtpayload.h"
 #include "features/auth/data/browseridpauthenticator.h"
+#include "features/auth/state/browsersignintexts.h"
 #include "features/auth/data/pkce.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,9 @@ protected:
     }
     [[nodiscard]] std::unique_ptr<BrowserIdpAuthenticator> makeAuthenticator(bool allowLoopbackHttp)
     {
-        return std::make_unique<BrowserIdpAuthenticator>(BrowserIdpSettings{browserClientId, port, allowLoopbackHttp},
-                                                         browser.launcher(), clock, clock);
+        BrowserIdpSettings settings{browserClientId, port, allowLoopbackHttp};
+        settings.page = browserSignInPage();
+        return std::make_unique<BrowserIdpAuthenticator>(std::move(settings), browser.launcher(), clock, clock);
     }
     Future<AuthTokens> start(std::optional<QString> hint = std::nullopt, BrowserIdpAuthenticator *with = nullptr)
     {

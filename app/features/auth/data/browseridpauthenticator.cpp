@@ -50,9 +50,9 @@ QCoro::Task<Endpoints> discover(std::shared_ptr<HttpClient> http, QString discov
 // Answers the browser's redirect and settles `promise` with the first code or
 // error that carries this sign-in's state. Settling waits for the next turn,
 // so the page is written before the server may close.
-LoopbackCallbackServer::Handler callbackHandler(Promise<QString> promise, QString state)
+LoopbackCallbackServer::Handler callbackHandler(Promise<QString> promise, QString state, BrowserIdpPage page)
 {
-    return [promise, state](const QUrlQuery &query) mutable -> LoopbackReply {
+    return [promise, state, page = std::move(page)](const QUrlQuery &query) mutable -> LoopbackReply {
         const bool hasCode = query.hasQueryItem(u"code"_s);
         const bool hasError = query.hasQueryItem(u"error"_s);
         if (!hasCode && !hasError)
@@ -68,8 +68,7 @@ LoopbackCallbackServer::Handler callbackHandler(Promise<QString> promise, QStrin
                     promise.setError(mapCallbackError(error).toExceptionPtr());
             });
         }
-        const char *message = hasCode && ours ? idptext::pageSignedIn : idptext::pageFailed;
-        return {200, QByteArrayLiteral("text/html; charset=utf-8"), closePage(QString::fromUtf8(message))};
+        return {200, QByteArrayLiteral("text/html; charset=utf-8"), closePage(hasCode && ours ? page.signedIn : page.failed)};
     };
 }
 
@@ -82,11 +81,11 @@ bool openInBrowser(const UrlLauncher &launcher, const QUrl &url)
     }
 }
 
-QCoro::Task<QString> captureCodeViaLoopback(QUrl authorizeUrl, QString state, quint16 port, UrlLauncher launcher,
-                                            TimerFactory &timers)
+QCoro::Task<QString> captureCodeViaLoopback(QUrl authorizeUrl, QString state, quint16 port, BrowserIdpPage page,
+                                            UrlLauncher launcher, TimerFactory &timers)
 {
     Promise<QString> settled;
-    auto server = std::make_unique<LoopbackCallbackServer>(callbackHandler(settled, state));
+    auto server = std::make_unique<LoopbackCallbackServer>(callbackHandler(settled, state, std::move(page)));
     if (!server->listen(port))
         throw authFailure(idptext::helperBusy, AuthFailureReason::unauthorized);
 
@@ -164,15 +163,16 @@ QCoro::Task<AuthTokens> BrowserIdpAuthenticator::signIn(QString discoveryUrl, QS
     const QUrl authorizeUrl = buildCognitoAuthorizeUrl(
         endpoints.authorization,
         {settings.clientId, redirect, identityProviderName, codeChallengeS256(verifier), state, std::move(loginHint)});
-    const QString code = co_await captureCodeViaLoopback(authorizeUrl, state, settings.loopbackPort, launcher, timers);
+    const QString code = co_await captureCodeViaLoopback(authorizeUrl, state, settings.loopbackPort, settings.page, launcher, timers);
     co_return co_await exchangeCode(http, endpoints.token,
                                     buildTokenExchangeBody(settings.clientId, code, redirect, verifier), clock);
 }
 
-std::shared_ptr<DesktopIdpAuthenticator> makeDesktopIdpAuthenticator()
+std::shared_ptr<DesktopIdpAuthenticator> makeDesktopIdpAuthenticator(BrowserIdpPage page)
 {
-    return std::make_shared<BrowserIdpAuthenticator>(
-        BrowserIdpSettings{QString::fromUtf8(build::userPoolClientId)}, systemBrowserLauncher());
+    BrowserIdpSettings settings{QString::fromUtf8(build::userPoolClientId)};
+    settings.page = std::move(page);
+    return std::make_shared<BrowserIdpAuthenticator>(std::move(settings), systemBrowserLauncher());
 }
 
 } // namespace korvo

@@ -23,6 +23,12 @@ using UrlLauncher = std::function<bool(const QUrl &)>;
 // QDesktopServices: the system's default browser.
 [[nodiscard]] UrlLauncher systemBrowserLauncher();
 
+// The two lines of the page the browser shows after the redirect.
+struct BrowserIdpPage {
+    QString signedIn;
+    QString failed;
+};
+
 struct BrowserIdpSettings {
     // The user pool's app client.
     QString clientId;
@@ -30,6 +36,7 @@ struct BrowserIdpSettings {
     quint16 loopbackPort = 8770;
     // Only the dev build's identity provider serves http, on a loopback host.
     bool allowLoopbackHttp = build::devBuild;
+    BrowserIdpPage page = {};
 };
 
 class BrowserIdpAuthenticator final : public DesktopIdpAuthenticator {
@@ -55,7 +62,8 @@ private:
     TimerFactory &m_timers;
 };
 
-// The authenticator of this build: the pool's app client and the system browser.
-[[nodiscard]] std::shared_ptr<DesktopIdpAuthenticator> makeDesktopIdpAuthenticator();
+// The authenticator of this build: the pool's app client and the system
+// browser, showing `page` after the redirect.
+[[nodiscard]] std::shared_ptr<DesktopIdpAuthenticator> makeDesktopIdpAuthenticator(BrowserIdpPage page);
 
 } // namespace korvo

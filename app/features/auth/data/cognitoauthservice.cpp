@@ -195,8 +195,6 @@ QCoro::Task<> CognitoAuthService::signOut()
 std::shared_ptr<AuthService> makeCognitoAuthService(std::shared_ptr<const AppConfig> config,
                                                     std::shared_ptr<DesktopIdpAuthenticator> browser)
 {
-    if (!browser)
-        browser = makeDesktopIdpAuthenticator();
     return std::make_shared<CognitoAuthService>(std::move(config), CognitoSettings::fromBuild(), std::move(browser));
 }
 

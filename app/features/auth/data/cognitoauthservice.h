@@ -61,9 +61,9 @@ private:
     TimerFactory &m_timers;
 };
 
-// The service of this build, on the build's pool; without `browser`, with
-// the build's browser sign-in (makeDesktopIdpAuthenticator).
+// The service of this build, on the build's pool, signing in through
+// `browser` where the pool sends the user to a browser.
 [[nodiscard]] std::shared_ptr<AuthService> makeCognitoAuthService(std::shared_ptr<const AppConfig> config,
-                                                                  std::shared_ptr<DesktopIdpAuthenticator> browser = nullptr);
+                                                                  std::shared_ptr<DesktopIdpAuthenticator> browser);
 
 } // namespace korvo

@@ -1,6 +1,6 @@
 #pragma once
-// The texts of the desktop browser sign-in: its failures and the page the
-// browser shows after the redirect.
+// The failures of the desktop browser sign-in, as its exceptions name them
+// (the login screen words its own sentence from the failure's reason).
 
 namespace korvo::idptext {
 
@@ -13,8 +13,5 @@ inline constexpr char timedOut[] = "Sign-in timed out";
 inline constexpr char cancelled[] = "Sign-in cancelled";
 inline constexpr char failed[] = "Sign-in failed";
 inline constexpr char malformedTokens[] = "Malformed token response";
-
-inline constexpr char pageSignedIn[] = "Signed in. You can close this window and return to Fernlo.";
-inline constexpr char pageFailed[] = "Sign-in failed — you can close this window.";
 
 } // namespace korvo::idptext
