@@ -36,6 +36,8 @@ qsizetype skipString(const QByteArray &text, qsizetype i)
 
 qsizetype skipValue(const QByteArray &text, qsizetype i)
 {
+    if (i >= text.size())
+        return i;
     const char first = text.at(i);
     if (first == '"')
         return skipString(text, i);
@@ -84,7 +86,9 @@ std::optional<OrderedJsonObject> OrderedJsonObject::fromJson(const QByteArray &j
         return std::nullopt;
 
     OrderedJsonObject result;
-    qsizetype i = skipSpace(json, 0) + 1; // past "{"
+    // QJsonDocument skips a byte-order mark at the very start (and only there).
+    const qsizetype start = json.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype i = skipSpace(json, start) + 1; // past "{"
     while (true) {
         i = skipSpace(json, i);
         if (i >= json.size() || json.at(i) == '}')

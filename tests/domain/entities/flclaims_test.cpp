@@ -59,6 +59,9 @@ TEST(FlClaimsParse, RoleMapsInEveryWrittenForm)
          roles({{"zeta", FlRole::manager}, {"alpha", FlRole::clientAdmin}, {"mid", FlRole::operatorRole}})},
         {R"({"fl_roles":"{\"zeta\":\"manager\",\"alpha\":\"operator\"}"})",
          roles({{"zeta", FlRole::manager}, {"alpha", FlRole::operatorRole}})},
+        // A text claim may start with a byte-order mark, as the JSON reader allows.
+        {R"({"fl_roles":"\ufeff{\"zeta\":\"manager\",\"alpha\":\"operator\"}"})",
+         roles({{"zeta", FlRole::manager}, {"alpha", FlRole::operatorRole}})},
         {R"({"fl_roles":"[]"})", {}},
         {R"({"fl_roles":"{not json"})", {}},
         {R"({"fl_roles":""})", {}},

@@ -67,3 +67,18 @@ TEST(OrderedJson, NestedOrderEscapesAndRepeatedKeys)
     EXPECT_FALSE(OrderedJsonObject::fromJson("[1]").has_value());
     EXPECT_FALSE(OrderedJsonObject::fromJson("{\"a\":").has_value());
 }
+
+// A leading byte-order mark is taken where the JSON reader takes it (first,
+// before any blank) and refused elsewhere, as the reader refuses it.
+TEST(OrderedJson, ByteOrderMarkOnlyAtTheStart)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    for (const QByteArray &text : {bom + R"({"a":1,"b":{"c":2}})", bom + R"(  {"a":1,"b":{"c":2}} )"}) {
+        const auto object = OrderedJsonObject::fromJson(text);
+        ASSERT_TRUE(object.has_value()) << text.constData();
+        EXPECT_EQ(object->keys(), (QStringList{u"a"_s, u"b"_s}));
+        EXPECT_EQ(object->value(u"a"_s).toInt(), 1);
+    }
+    EXPECT_FALSE(OrderedJsonObject::fromJson(" " + bom + R"({"a":1})").has_value());
+    EXPECT_FALSE(OrderedJsonObject::fromJson(R"({"a":)" + bom + "1}").has_value());
+}
