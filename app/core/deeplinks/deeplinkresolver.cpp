@@ -132,7 +132,7 @@ std::optional<NavigationTarget> deepLinkLocation(const QUrl &link, const DeepLin
     const QStringList labels = host.first(host.size() - makerDomain.size() - 1).split(u'.');
 
     if (labels.size() == 2 && labels[0] == u"alerts"_s) {
-        if (!isSiteSlug(labels[1]))
+        if (isReservedHostLabel(labels[1]) || !isSiteSlug(labels[1]))
             return std::nullopt;
         return NavigationTarget{labels[1], u"/alerts"_s};
     }

@@ -133,6 +133,10 @@ TEST(DeepLinkLocation, OutsideTextCannotReshapeTheLocation)
         {"https://plant_7.fernlo.test/", nullptr, nullptr},
         {"https://-plant.fernlo.test/", nullptr, nullptr},
         {"https://alerts.plant_7.fernlo.test/", nullptr, nullptr},
+        // The maker's own hosts are never a site, in the alerts form either.
+        {"https://alerts.api.fernlo.test/", nullptr, nullptr},
+        {"https://alerts.www.fernlo.test/", nullptr, nullptr},
+        {"https://alerts.korvo.fernlo.test/", nullptr, nullptr},
         {"https://a123456789012345678901234567890123456789012345678901234567890123.fernlo.test/", nullptr, nullptr},
         // The uid is decoded once, checked, and stays one segment.
         {"https://plant-7.fernlo.test/d/a%3Fb%23c", "plant-7", "/dashboards/d/a%3Fb%23c"},
