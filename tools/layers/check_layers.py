@@ -148,6 +148,14 @@ def cmake_commands(text):
         end = n if end < 0 else end + len(m.group(0))
         return end
 
+    def comment(at, line):
+        """Skips a line or bracket comment at `at`: (line, index after it)."""
+        end = bracket(at + 1)
+        if end is None:
+            end = text.find("\n", at)
+            end = n if end < 0 else end
+        return line + text.count("\n", at, end), end
+
     while i < n:
         c = text[i]
         if c == "\n":
@@ -156,12 +164,7 @@ def cmake_commands(text):
         elif c.isspace():
             i += 1
         elif c == "#":
-            end = bracket(i + 1)
-            if end is None:
-                end = text.find("\n", i)
-                end = n if end < 0 else end
-            line += text.count("\n", i, end)
-            i = end
+            line, i = comment(i, line)
         else:
             m = re.match(r"[A-Za-z_][A-Za-z0-9_]*", text[i:])
             if not m:
@@ -189,12 +192,7 @@ def cmake_commands(text):
                     depth -= 1
                     i += 1
                 elif c == "#":
-                    end = bracket(i + 1)
-                    if end is None:
-                        end = text.find("\n", i)
-                        end = n if end < 0 else end
-                    line += text.count("\n", i, end)
-                    i = end
+                    line, i = comment(i, line)
                 elif c == '"':
                     j, buf = i + 1, []
                     while j < n and text[j] != '"':
