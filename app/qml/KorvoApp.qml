@@ -31,15 +31,21 @@ Rectangle {
         anchors.fill: parent
         now: app.clock
 
+        // Under a pushed full-window page the shell keeps its state but is
+        // out of sight: no pointer, key or tab focus, no accessibility node
+        // and no ambient loops until the page goes.
         Loader {
             id: shellLoader
             anchors.fill: parent
             active: routerView.shellShown
+            visible: !routerView.shellCovered
+            enabled: visible
             sourceComponent: AppShell { router: routerView }
         }
 
         // A full-window screen (sign-in, splash, beta access, what's new, an
-        // unknown location): kept while the router shows the same page.
+        // unknown location): kept while the router shows the same page, and
+        // modal over the shell when pushed on it.
         Loader {
             id: fullWindow
             objectName: "korvo-full-window"

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] int currentBranch() const { return m_currentBranch; }
     // The shell is shown (possibly under a pushed full-window page).
     [[nodiscard]] bool shellShown() const { return !m_fullWindowBase.has_value(); }
+    // A full-window page is pushed over the shell: the shell stays but takes
+    // no input and pauses until the page goes.
+    [[nodiscard]] bool shellCovered() const { return shellShown() && !m_overlays.isEmpty(); }
     // The full-window page on top of everything, or null when the shell's
     // branch is what shows.
     [[nodiscard]] const RoutePage *fullWindowPage() const;

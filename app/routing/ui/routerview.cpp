@@ -63,6 +63,11 @@ bool RouterView::shellShown() const
     return m_router && m_router->shellShown();
 }
 
+bool RouterView::shellCovered() const
+{
+    return m_router && m_router->shellCovered();
+}
+
 bool RouterView::fullWindowActive() const
 {
     return m_router && m_router->fullWindowPage();

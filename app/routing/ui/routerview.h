@@ -23,6 +23,7 @@ class RouterView : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool shellShown READ shellShown NOTIFY changed)
+    Q_PROPERTY(bool shellCovered READ shellCovered NOTIFY changed)
     Q_PROPERTY(bool fullWindowActive READ fullWindowActive NOTIFY changed)
     Q_PROPERTY(QVariantMap fullWindowPage READ fullWindowPage NOTIFY changed)
     Q_PROPERTY(int currentBranch READ currentBranch NOTIFY changed)
@@ -38,6 +39,8 @@ public:
     void setRouter(AppRouter *router);
 
     [[nodiscard]] bool shellShown() const;
+    // A full-window page is pushed over the shell.
+    [[nodiscard]] bool shellCovered() const;
     [[nodiscard]] bool fullWindowActive() const;
     // The properties of the full-window page on top (see pageProperties);
     // empty while the shell's branch shows.
