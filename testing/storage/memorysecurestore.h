@@ -1,17 +1,21 @@
 #pragma once
-// An in-memory secure store for tests, which can fail or hang on demand.
+// An in-memory secure store for tests, which can fail, hang or hold its
+// answers until the test lets them through.
 
 #include "core/storage/securestore.h"
 
 #include <QHash>
 
 #include <coroutine>
+#include <utility>
+#include <vector>
 
 namespace korvo::testing {
 
 class MemorySecureStore final : public SecureStore {
 public:
-    enum class Mode { Normal, Fail, Hang };
+    // Hold: each call waits until resumeHeld(), then goes on as in the mode of that moment.
+    enum class Mode { Normal, Fail, Hang, Hold };
     Mode mode = Mode::Normal;
     QHash<QString, QString> values;
     int writes = 0;
@@ -35,19 +39,33 @@ public:
         values.remove(key);
     }
 
+    // Lets every held call go on, oldest first.
+    void resumeHeld()
+    {
+        const std::vector<std::coroutine_handle<>> held = std::exchange(m_held, {});
+        for (const std::coroutine_handle<> handle : held)
+            handle.resume();
+    }
+
 private:
-    // Never resumes in Hang mode; throws in Fail mode.
+    // Never resumes in Hang mode; parks in Hold mode; throws in Fail mode.
     struct Gate {
+        MemorySecureStore *store;
         Mode mode;
-        bool await_ready() const noexcept { return mode != Mode::Hang; }
-        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        bool await_ready() const noexcept { return mode != Mode::Hang && mode != Mode::Hold; }
+        void await_suspend(std::coroutine_handle<> handle) const
+        {
+            if (mode == Mode::Hold)
+                store->m_held.push_back(handle);
+        }
         void await_resume() const
         {
-            if (mode == Mode::Fail)
+            if (store->mode == Mode::Fail)
                 throw SecureStoreError("secure store unavailable");
         }
     };
-    Gate gate() const { return Gate{mode}; }
+    Gate gate() { return Gate{this, mode}; }
+    std::vector<std::coroutine_handle<>> m_held;
 };
 
 } // namespace korvo::testing

@@ -124,6 +124,35 @@ TEST(SecureTokenStore, ASecretServiceThatNeverAnswersFallsBackToMemory)
     EXPECT_EQ(runNow(store.read()), tokens);
 }
 
+TEST(SecureTokenStore, ASignOutAfterAStallLeavesNoSetBehind)
+{
+    VirtualClock clock;
+    clock.installAsDefault();
+    auto secure = std::make_shared<MemorySecureStore>();
+    SecureTokenStore store(secure, secretServiceUp);
+    runNow(store.save(sample(QDateTime(QDate(2024, 1, 1), QTime(1, 0), Qt::UTC))));
+
+    // A refresh's save meets a keyring waiting for a prompt, and gives up.
+    secure->mode = MemorySecureStore::Mode::Hold;
+    const AuthTokens refreshed = sample(QDateTime(QDate(2024, 1, 1), QTime(2, 0), Qt::UTC));
+    const auto save = Future<void>::fromTask(store.save(refreshed));
+    clock.advance(5'000);
+    runPendingTurns();
+    ASSERT_TRUE(save.isSettled());
+    EXPECT_EQ(runNow(store.read()), refreshed) << "kept in memory";
+
+    runNow(store.clear()); // the sign-out does not wait for the keyring
+    EXPECT_EQ(runNow(store.read()), std::nullopt);
+
+    // The keyring answers new calls first, then the save that waited lands.
+    secure->mode = MemorySecureStore::Mode::Normal;
+    runPendingTurns();
+    secure->resumeHeld();
+    runPendingTurns();
+    EXPECT_TRUE(secure->values.isEmpty()) << secure->values.keys().join(u',').toStdString();
+    EXPECT_EQ(runNow(SecureTokenStore(secure, secretServiceUp).read()), std::nullopt) << "the next start is signed out";
+}
+
 TEST(PasskeyLoginPreference, TrueOnlyForTheTextTrue)
 {
     auto secure = std::make_shared<MemorySecureStore>();

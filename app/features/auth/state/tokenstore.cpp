@@ -1,5 +1,6 @@
 #include "features/auth/state/tokenstore.h"
 
+#include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
 #include "core/kernel/future.h"
 #include "core/storage/securestore.h"
@@ -72,6 +73,31 @@ QCoro::Task<> allOf(FourSteps steps)
     }
     if (first)
         std::rethrow_exception(first);
+}
+
+// Writes `tokens`, or removes the set when none, once `previous` has settled
+// either way: a late step is never overtaken by a later one.
+QCoro::Task<> afterSettled(Future<void> previous, std::shared_ptr<SecureStore> store,
+                           std::optional<AuthTokens> tokens)
+{
+    try {
+        co_await previous;
+    } catch (...) {
+        // Its own caller got the failure.
+    }
+    FourSteps steps = tokens ? writeAll(*store, *tokens) : removeAll(*store);
+    co_await allOf(std::move(steps));
+}
+
+// A removal that nobody waits for still says when the set stays behind.
+void warnIfNotRemoved(const Future<void> &removal)
+{
+    removal.then([] { qCInfo(lcAuth) << "The signed-out sign-in was removed from the Secret Service"; },
+                 [](std::exception_ptr error) {
+                     qCWarning(lcAuth).noquote()
+                         << u"The signed-out sign-in could not be removed from the Secret Service (%1): the next "
+                                u"start may restore it"_s.arg(describeError(error));
+                 });
 }
 } // namespace
 
@@ -162,7 +188,8 @@ QCoro::Task<> SecureTokenStore::save(AuthTokens tokens)
     }
     bool timedOut = false;
     try {
-        co_await withTimeout(allOf(writeAll(*m_store, tokens)), secretStoreLimitMs);
+        const Future<void> written = withTimeout(queue(tokens), secretStoreLimitMs);
+        co_await written;
     } catch (const TimeoutError &) {
         timedOut = true;
     }
@@ -175,20 +202,33 @@ QCoro::Task<> SecureTokenStore::save(AuthTokens tokens)
 QCoro::Task<> SecureTokenStore::clear()
 {
     const bool inSecretService = co_await persistent();
+    m_memory.reset();
     if (!inSecretService) {
-        m_memory.reset();
+        // A Secret Service that stopped answering may still hold a set, or
+        // receive a late one: it goes once the service answers, without
+        // holding up the sign-out.
+        if (m_stalled)
+            warnIfNotRemoved(queue(std::nullopt));
         co_return;
     }
+    const Future<void> removal = queue(std::nullopt);
     bool timedOut = false;
     try {
-        co_await withTimeout(allOf(removeAll(*m_store)), secretStoreLimitMs);
+        const Future<void> removed = withTimeout(removal, secretStoreLimitMs);
+        co_await removed;
     } catch (const TimeoutError &) {
         timedOut = true;
     }
     if (timedOut) {
         keepInMemory();
-        m_memory.reset();
+        warnIfNotRemoved(removal);
     }
+}
+
+Future<void> SecureTokenStore::queue(std::optional<AuthTokens> tokens)
+{
+    m_last = Future<void>::fromTask(afterSettled(m_last, m_store, std::move(tokens)));
+    return m_last;
 }
 
 void SecureTokenStore::keepInMemory()
@@ -196,8 +236,9 @@ void SecureTokenStore::keepInMemory()
     if (m_persistent == false)
         return;
     m_persistent = false;
-    qCWarning(lcAuth) << "The Secret Service did not answer: the sign-in is kept in memory for this run only and "
-                         "is not restored at the next start";
+    m_stalled = true;
+    qCWarning(lcAuth) << "The Secret Service did not answer: sign-ins are kept in memory from now on; what it "
+                         "holds, or still receives, is restored at the next start unless a sign-out removes it";
 }
 
 const Provider<std::shared_ptr<TokenStore>> tokenStoreProvider(

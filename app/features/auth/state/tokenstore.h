@@ -2,6 +2,7 @@
 // The token set of the native session in the platform's secure store, so a
 // restart signs the user in again. Four keys, written and removed together.
 
+#include "core/kernel/future.h"
 #include "core/kernel/providers.h"
 #include "features/auth/data/authtokens.h"
 
@@ -33,6 +34,8 @@ using SecretServiceCheck = std::function<QCoro::Task<bool>()>;
 // UTC with "Z"; a zone-less (local) expiry reads back as well. Without a
 // Secret Service the set lives in memory for this run only (a warning is
 // logged), never in a plain file. Storage failures propagate.
+// Writes and removals reach the Secret Service one save or clear at a time,
+// in call order, so a save that answers late never lands after a clear.
 class SecureTokenStore final : public TokenStore {
 public:
     explicit SecureTokenStore(std::shared_ptr<SecureStore> store, SecretServiceCheck check = secretServiceRunning);
@@ -46,11 +49,17 @@ private:
 
     // From now on the set lives in memory only.
     void keepInMemory();
+    // Writes `tokens` (or removes the set when none) once every earlier
+    // save or clear has settled.
+    Future<void> queue(std::optional<AuthTokens> tokens);
 
     std::shared_ptr<SecureStore> m_store;
     SecretServiceCheck m_check;
     std::optional<bool> m_persistent;
+    // The Secret Service is there but stopped answering: it may still hold a set.
+    bool m_stalled = false;
     std::optional<AuthTokens> m_memory;
+    Future<void> m_last = Future<void>::ready();
 };
 
 // The expiry as stored: ISO-8601 in UTC, with milliseconds and "Z".
