@@ -1,6 +1,7 @@
 // Password sign-in, new password, reset and refresh through CognitoAuthService
 // against the fake identity provider on loopback, and how failures map.
 #include "features/auth/data/cognitoauthservice.h"
+#include "features/auth/data/cognitouser.h"
 
 #include "core/network/appexception.h"
 #include "core/network/httpfailure.h"
@@ -297,6 +298,22 @@ TEST_F(CognitoScriptedAnswersTest, ErrorTypesAreReadFromBodyOrHeader)
     const RecordedRequest request = server.requests().first();
     EXPECT_EQ(request.headers.value("x-amz-target"), "AWSCognitoIdentityProviderService.InitiateAuth");
     EXPECT_EQ(request.headers.value("content-type"), "application/x-amz-json-1.1");
+}
+
+TEST_F(CognitoScriptedAnswersTest, EveryRefusalOfANewPasswordIsUnauthorized)
+{
+    // Unlike a password sign-in, the answer to the challenge knows no reset reason.
+    const auto pool = std::make_shared<CognitoUserPool>(poolId, clientId, server.baseUrl().toString() + u'/', clock, clock);
+    const CognitoNewPasswordChallenge challenge{std::make_shared<CognitoUser>(pool, u"a@b.test"_s), u"a@b.test"_s};
+    for (const char *type : {"PasswordResetRequiredException", "InvalidPasswordException"}) {
+        ScriptedResponse refusal;
+        refusal.status = 400;
+        refusal.body = QByteArray(R"({"__type":")") + type + R"(","message":"Refused here"})";
+        server.enqueue("POST", u"/"_s, refusal);
+        const AuthException e = authFailureOf([&] { (void)run(service->completeNewPassword(challenge, u"Pass-word-1"_s)); });
+        EXPECT_EQ(e.reason(), AuthFailureReason::unauthorized) << type;
+        EXPECT_EQ(e.message(), u"Refused here"_s) << type;
+    }
 }
 
 TEST_F(CognitoScriptedAnswersTest, SilentServiceTimesOutAfter30sAsUnreachable)

@@ -61,19 +61,22 @@ QCoro::Task<T> withinOperationTime(QCoro::Task<T> task, CancelToken cancel, Time
     }
 }
 
+// Whether a refusal demanding a password reset keeps its own reason.
+enum class ResetRefusal { own, asOthers };
+
 // The sign-in steps' failures: refusals become AuthException (reason
-// `reason`, or passwordResetRequired where the pool demands a reset); a
-// time-out or lost connection becomes reason unreachable; anything else
-// goes on unchanged.
+// `reason`, or passwordResetRequired where the pool demands a reset and
+// `reset` keeps it apart); a time-out or lost connection becomes reason
+// unreachable; anything else goes on unchanged.
 template<typename T>
-QCoro::Task<T> mappedSignIn(QCoro::Task<T> task, AuthFailureReason reason)
+QCoro::Task<T> mappedSignIn(QCoro::Task<T> task, AuthFailureReason reason, ResetRefusal reset)
 {
     try {
         co_return co_await std::move(task);
     } catch (const CognitoClientException &e) {
-        throw AuthException(e.message(), e.code() == u"PasswordResetRequiredException"_s
-                                             ? AuthFailureReason::passwordResetRequired
-                                             : reason);
+        const bool resetRequired =
+            reset == ResetRefusal::own && e.code() == u"PasswordResetRequiredException"_s;
+        throw AuthException(e.message(), resetRequired ? AuthFailureReason::passwordResetRequired : reason);
     } catch (const TimeoutError &e) {
         throwUnreachable(QString::fromUtf8(e.what()));
     } catch (const HttpFailure &e) {
@@ -118,7 +121,7 @@ QCoro::Task<PasswordLoginResult> CognitoAuthService::loginWithPassword(QString e
     const CancelToken cancel;
     const CognitoAuthOutcome outcome = co_await mappedSignIn(
         withinOperationTime(user->authenticateUser(std::move(password), cancel), cancel, m_timers),
-        AuthFailureReason::unauthorized);
+        AuthFailureReason::unauthorized, ResetRefusal::own);
     if (outcome.newPasswordRequired)
         co_return PasswordLoginNewPasswordRequired{CognitoNewPasswordChallenge{user, std::move(email)}};
     if (!outcome.session)
@@ -134,7 +137,7 @@ QCoro::Task<AuthTokens> CognitoAuthService::completeNewPassword(CognitoNewPasswo
     const CancelToken cancel;
     const CognitoAuthOutcome outcome = co_await mappedSignIn(
         withinOperationTime(user->completeNewPasswordChallenge(std::move(newPassword), cancel), cancel, m_timers),
-        AuthFailureReason::unauthorized);
+        AuthFailureReason::unauthorized, ResetRefusal::asOthers);
     if (!outcome.session)
         throw AuthException(u"Sign-in failed"_s, AuthFailureReason::unauthorized);
     co_return fromSession(*outcome.session, AuthFailureReason::unauthorized);
