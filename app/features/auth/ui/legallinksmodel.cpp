@@ -26,12 +26,12 @@ QString LegalLinksModel::termsLabel()
 
 void LegalLinksModel::openPrivacy()
 {
-    fireAndForget(open(Page::privacy), QStringLiteral("legal link"));
+    fireAndForget(open(Page::privacy), QStringLiteral("zone"));
 }
 
 void LegalLinksModel::openTerms()
 {
-    fireAndForget(open(Page::terms), QStringLiteral("legal link"));
+    fireAndForget(open(Page::terms), QStringLiteral("zone"));
 }
 
 QCoro::Task<> LegalLinksModel::open(Page page)

@@ -206,7 +206,7 @@ QString LoginViewModel::resetAddress() const
 
 void LoginViewModel::start(QCoro::Task<> task)
 {
-    fireAndForget(std::move(task), QStringLiteral("login"));
+    fireAndForget(std::move(task), QStringLiteral("zone"));
 }
 
 void LoginViewModel::commit()

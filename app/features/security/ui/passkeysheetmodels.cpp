@@ -18,7 +18,7 @@ namespace {
 
 void startSheetTask(QCoro::Task<> task)
 {
-    fireAndForget(std::move(task), u"passkey sheet"_s);
+    fireAndForget(std::move(task), u"zone"_s);
 }
 
 } // namespace

@@ -163,7 +163,7 @@ std::shared_ptr<const SecurityModals> SecurityCardModel::modals() const
 
 void SecurityCardModel::start(QCoro::Task<> task)
 {
-    fireAndForget(std::move(task), u"security settings"_s);
+    fireAndForget(std::move(task), u"zone"_s);
 }
 
 } // namespace korvo

@@ -66,7 +66,7 @@ void ApprovalViewModel::attached()
         }, true);
     }
     // An unsafe id is refused before any request: the screen shows its failure.
-    fireAndForget(resolvePasskey(), u"approval screen"_s);
+    fireAndForget(resolvePasskey(), u"zone"_s);
     commit();
 }
 
@@ -158,7 +158,7 @@ void ApprovalViewModel::deny()
 {
     if (m_busy || !offersDeny())
         return;
-    fireAndForget(runDeny(), u"approval screen"_s);
+    fireAndForget(runDeny(), u"zone"_s);
 }
 
 QCoro::Task<> ApprovalViewModel::runDeny()
@@ -196,7 +196,7 @@ void ApprovalViewModel::approve()
 {
     if (m_busy || !canApprove())
         return;
-    fireAndForget(runApprove(*m_info->passkeyOptions), u"approval screen"_s);
+    fireAndForget(runApprove(*m_info->passkeyOptions), u"zone"_s);
 }
 
 QCoro::Task<> ApprovalViewModel::runApprove(QJsonObject options)

@@ -133,7 +133,7 @@ void CodeEntryModel::verify()
     }
     if (!owner())
         return;
-    fireAndForget(runVerify(code), u"code entry"_s);
+    fireAndForget(runVerify(code), u"zone"_s);
 }
 
 QCoro::Task<> CodeEntryModel::runVerify(QString code)
@@ -164,7 +164,7 @@ void CodeEntryModel::resend()
 {
     if (!canResend() || !owner())
         return;
-    fireAndForget(runResend(), u"code entry"_s);
+    fireAndForget(runResend(), u"zone"_s);
 }
 
 QCoro::Task<> CodeEntryModel::runResend()

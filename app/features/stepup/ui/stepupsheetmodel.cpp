@@ -88,7 +88,7 @@ std::shared_ptr<TolvanStepUpClient> StepUpSheetModel::client() const
     return container().read(tolvanStepUpClientProvider);
 }
 
-void StepUpSheetModel::start(QCoro::Task<> task) { fireAndForget(std::move(task), u"step-up sheet"_s); }
+void StepUpSheetModel::start(QCoro::Task<> task) { fireAndForget(std::move(task), u"zone"_s); }
 
 void StepUpSheetModel::attached() { start(resolvePasskey()); }
 

@@ -3,6 +3,7 @@
 #include "features/stepup/ui/approvalviewmodel.h"
 #include "stepupuifixture.h"
 
+#include "errors/recordingreporter.h"
 #include "router/fakerouterenvironment.h"
 #include "routing/approuter.h"
 #include "routerview.h"
@@ -193,6 +194,25 @@ TEST_F(Approval, LoadFailuresAndRefusedIds)
         settle();
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(Approval, AFailureNobodyCatchesIsReportedFromTheGuardedScope)
+{
+    korvo::testing::RecordingReporter reporter;
+    container->dispose();
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(tolvanStepUpClientProvider, client),
+        overrideWith(passkeyBridgeProvider, [](Ref &) -> std::shared_ptr<PasskeyBridge> {
+            throw std::runtime_error("no passkey bridge");
+        }),
+    });
+    server.on("GET", u"/stepup/ch-1"_s, always(200, pendingExpiringIn(60)));
+    model = std::make_unique<ApprovalViewModel>();
+    model->setChallengeId(u"ch-1"_s);
+    model->attachTo(*container);
+    settle();
+    EXPECT_EQ(reporter.contexts(), QStringList{u"zone"_s});
+    EXPECT_EQ(reporter.messages(), QStringList{u"no passkey bridge"_s});
 }
 
 TEST_F(Approval, DoneGoesBackOrHome)

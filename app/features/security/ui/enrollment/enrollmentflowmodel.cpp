@@ -14,12 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-const QString kContext = u"enrollment"_s;
-
-} // namespace
-
 EnrollmentFlowModel::EnrollmentFlowModel(QObject *parent)
     : ViewModel(parent)
 {
@@ -184,7 +178,7 @@ void EnrollmentFlowModel::createPasskey()
 {
     if (m_step != Passkey || !createEnabled())
         return;
-    fireAndForget(runCreate(), kContext);
+    fireAndForget(runCreate(), u"zone"_s);
 }
 
 QCoro::Task<> EnrollmentFlowModel::runCreate()
@@ -230,7 +224,7 @@ void EnrollmentFlowModel::verifyPhone()
 {
     if (m_step != Backup || !offersVerify())
         return;
-    fireAndForget(runVerifyPhone(), kContext);
+    fireAndForget(runVerifyPhone(), u"zone"_s);
 }
 
 QCoro::Task<> EnrollmentFlowModel::runVerifyPhone()

@@ -47,7 +47,7 @@ void PhoneVerifySheetModel::attached()
 {
     // The overview stays loaded while the sheet shows.
     listen(securityOverviewProvider, [](const AsyncValue<SecurityOverview> &) {});
-    fireAndForget(send(), u"phone verify"_s);
+    fireAndForget(send(), u"zone"_s);
 }
 
 QCoro::Task<> PhoneVerifySheetModel::send()
@@ -87,7 +87,7 @@ void PhoneVerifySheetModel::sendAgain()
 {
     if (m_sending || m_sent || !isAttached())
         return;
-    fireAndForget(send(), u"phone verify"_s);
+    fireAndForget(send(), u"zone"_s);
 }
 
 void PhoneVerifySheetModel::notNow()
