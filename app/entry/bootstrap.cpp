@@ -3,6 +3,7 @@
 #include "core/config/configproviders.h"
 #include "core/deeplinks/deeplinkproviders.h"
 #include "core/kernel/async.h"
+#include "core/kernel/clockprovider.h"
 #include "core/log/applog.h"
 #include "core/log/logerrorreporter.h"
 #include "core/log/logprovider.h"
@@ -139,6 +140,9 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
     std::vector<Override> overrides = startupOverrides(app, push);
     // The deep-link source on the host's channels, made when first read.
     overrides.push_back(deepLinkSourceOverride(*services.messenger));
+    // The real clock, unless a test runs start-up on its own timers.
+    if (!services.timers)
+        overrides.push_back(overrideWithValue(clockProvider, systemTimeServices()));
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));
     if (services.view) {
         // The root view's view models find the container through the engine.

@@ -61,6 +61,28 @@ void propagateThroughChain(benchmark::State &state)
 }
 BENCHMARK(propagateThroughChain)->Arg(10)->Arg(100);
 
+// 10,000 panel-like members listened to and let go, as a screen that runs for
+// days opens and closes panels: the family ends each round with no members.
+void familyMembersComeAndGo(benchmark::State &state)
+{
+    const auto panel = family<int>(u"panelProvider"_s, [](Ref &, const int &id) { return id * 2; });
+    ProviderContainer container;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Subscription> open;
+    open.reserve(static_cast<std::size_t>(count));
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        for (int id = 0; id < count; ++id)
+            open.push_back(container.listen(panel(id), [](const int &) {}));
+        peak = panel.memberCount();
+        open.clear();
+        runPendingTurns();
+    }
+    state.counters["members_peak"] = static_cast<double>(peak);
+    state.counters["members_after"] = static_cast<double>(panel.memberCount());
+}
+BENCHMARK(familyMembersComeAndGo)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

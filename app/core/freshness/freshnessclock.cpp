@@ -1,6 +1,6 @@
 #include "core/freshness/freshnessclock.h"
 
-#include "core/kernel/clock.h"
+#include "core/kernel/clockprovider.h"
 
 namespace korvo {
 using namespace Qt::StringLiterals;
@@ -8,7 +8,9 @@ using namespace std::chrono_literals;
 
 const Provider<std::function<QDateTime()>> freshnessClockProvider(
     u"freshnessClockProvider"_s,
-    [](Ref &) -> std::function<QDateTime()> { return [] { return defaultClock().nowUtc().toLocalTime(); }; },
+    [](Ref &ref) -> std::function<QDateTime()> {
+        return [clock = ref.watch(clockProvider).clock] { return clock->nowUtc().toLocalTime(); };
+    },
     KeepAlive);
 
 const Provider<std::chrono::milliseconds> staleAfterProvider(u"staleAfterProvider"_s,

@@ -58,8 +58,10 @@ public:
     }
     ~AsyncNotifierElement() override
     {
-        if (m_notifier)
+        if (m_notifier) {
             m_notifier->m_element = nullptr;
+            m_notifier->markGone();
+        }
     }
     [[nodiscard]] N &notifier()
     {
@@ -76,7 +78,7 @@ protected:
             m_notifier = std::shared_ptr<N>(m_create());
             m_notifier->m_element = this;
         }
-        m_notifier->m_scope = scope;
+        m_notifier->startBuild(scope);
         driveBuild<S>(scope, keepWhileBuilding<S>(m_notifier, m_notifier->build()));
     }
 

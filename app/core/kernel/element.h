@@ -22,6 +22,7 @@ inline constexpr Lifetime KeepAlive = Lifetime::KeepAlive;
 namespace detail {
 
 class Element;
+class FamilyBase;
 class Graph;
 
 // A provider's identity (its address) and how to make its element. Declared as
@@ -38,13 +39,22 @@ public:
     // `overrideData` is the typed payload of an override of this provider, or null.
     [[nodiscard]] virtual std::unique_ptr<Element> createElement(Graph &graph, const void *overrideData) const = 0;
 
+    // Containers count their elements and overrides of it; a family member
+    // goes back to its family when the last one goes.
+    void hold() const { ++m_holds; }
+    void release() const;
+
 private:
+    friend class FamilyBase;
     QString m_name;
     Lifetime m_lifetime;
+    mutable const FamilyBase *m_family = nullptr;
+    mutable int m_holds = 0;
 };
 
-// A family's identity and the members it has made so far, for invalidating
-// them all at once.
+// A family's identity and its live members, for invalidating them all at
+// once. A member lives while some container has its element (or overrides
+// it); the family drops it when the last element is disposed.
 class FamilyBase {
 public:
     explicit FamilyBase(QString name);
@@ -54,9 +64,16 @@ public:
 
     [[nodiscard]] const QString &name() const { return m_name; }
     [[nodiscard]] const std::vector<const ProviderBase *> &members() const { return m_members; }
+    [[nodiscard]] std::size_t memberCount() const { return m_members.size(); }
 
 protected:
-    void addMember(const ProviderBase *member) const { m_members.push_back(member); }
+    void addMember(const ProviderBase *member) const;
+    // Deletes the member object; it is no longer used anywhere.
+    virtual void dropMember(const ProviderBase *member) const = 0;
+
+private:
+    friend class ProviderBase;
+    void memberUnused(const ProviderBase *member) const;
 
 private:
     QString m_name;
@@ -80,7 +97,7 @@ struct ListenerNode {
 struct BuildScope {
     Element *element = nullptr;
     Graph *graph = nullptr;
-    const ProviderBase *provider = nullptr;
+    QString providerName; // a family member may be gone before its last Ref
     std::vector<std::function<void()>> onDispose;
     std::vector<std::function<void()>> onCancel;
     std::vector<std::function<void()>> onResume;

@@ -1,8 +1,10 @@
 #pragma once
 // Families: one provider per key (site slug, dashboard uid, panel id...). A
-// member is made on first use and kept by the family, so the same key always
-// gives the same provider; its name shows the key ("siteApiHttpProvider(plant-7)").
-// Keys need == and std::hash or qHash.
+// member is made on first use and kept while a container uses it, so the same
+// key gives the same provider meanwhile; once its element is disposed the
+// member goes, and the next use of the key makes a new one. Look members up
+// when needed rather than keeping references to them. Its name shows the key
+// ("siteApiHttpProvider(plant-7)"). Keys need == and std::hash or qHash.
 
 #include "core/kernel/asyncnotifier.h"
 #include "core/kernel/futureprovider.h"
@@ -76,13 +78,25 @@ public:
         auto member = m_make(name() + u'(' + detail::keyText(arg) + u')', arg);
         const P &result = *member;
         addMember(&result);
+        m_keys.emplace(&result, arg);
         m_byKey.emplace(arg, std::move(member));
         return result;
+    }
+
+protected:
+    void dropMember(const detail::ProviderBase *member) const override
+    {
+        const auto key = m_keys.find(member);
+        if (key == m_keys.end())
+            return;
+        m_byKey.erase(key->second);
+        m_keys.erase(key);
     }
 
 private:
     Make m_make;
     mutable std::unordered_map<Arg, std::unique_ptr<P>, detail::KeyHash<Arg>> m_byKey;
+    mutable std::unordered_map<const detail::ProviderBase *, Arg> m_keys;
 };
 
 // `build(Ref &, const Arg &)` returning T gives Provider<T> members; returning

@@ -18,6 +18,14 @@ void runContinuation(const std::function<void()> &fn) noexcept
     }
 }
 
+void runContinuationsLater(std::vector<std::function<void()>> continuations, std::shared_ptr<const void> keep)
+{
+    nextTurn(nullptr, [list = std::move(continuations), keep = std::move(keep)] {
+        for (const auto &fn : list)
+            runContinuation(fn);
+    });
+}
+
 void deferBrokenPromise(std::function<void()> fail) { nextTurn(nullptr, std::move(fail)); }
 
 } // namespace korvo::detail

@@ -2,7 +2,9 @@
 // A result that settles once, with a value or an error, and that any number of
 // coroutines may co_await (a QCoro::Task can be awaited by one owner only).
 // Promise<T> settles it; dropping every Promise unsettled fails it with
-// BrokenPromiseError on the next turn, so no awaiter waits forever.
+// BrokenPromiseError on the next turn, so no awaiter waits forever. Awaiters
+// and callbacks waiting when it settles run on the next turn, never inside
+// the code that settled it; a future already settled does not suspend.
 
 #include "core/kernel/futurestate.h"
 
@@ -40,7 +42,7 @@ public:
     // The same pending result (not merely equal values).
     [[nodiscard]] bool isSameAs(const Future &other) const { return m_state == other.m_state; }
 
-    // Calls `fn` once settled (at once when it already is), with the settled
+    // Calls `fn` on the turn after it settles (at once when it already is), with the settled
     // Future or with nothing. Prefer the first: a callback that captures its
     // own future keeps it alive for as long as it stays pending.
     template<typename F>

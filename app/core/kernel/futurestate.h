@@ -22,11 +22,15 @@ namespace detail {
 
 // Runs one continuation of a settled future; an escaping exception is reported ("zone").
 void runContinuation(const std::function<void()> &fn) noexcept;
+// Runs the continuations of a future that just settled on the next turn, so
+// no awaiter resumes inside the code (often a build) that settled it.
+// `keep` holds the settled state until they ran.
+void runContinuationsLater(std::vector<std::function<void()>> continuations, std::shared_ptr<const void> keep);
 // Fails `fail` on the next turn (a promise dropped unsettled).
 void deferBrokenPromise(std::function<void()> fail);
 
 template<typename T>
-struct FutureState {
+struct FutureState : std::enable_shared_from_this<FutureState<T>> {
     using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
     std::optional<Stored> value;
     std::exception_ptr error;
@@ -40,10 +44,10 @@ struct FutureState {
         value = std::move(v);
         error = std::move(e);
         settled = true;
-        const auto list = std::move(continuations);
+        auto list = std::move(continuations);
         continuations.clear();
-        for (const auto &fn : list)
-            runContinuation(fn);
+        if (!list.empty())
+            runContinuationsLater(std::move(list), this->shared_from_this());
         return true;
     }
 };

@@ -26,6 +26,24 @@ FamilyBase::FamilyBase(QString name)
 
 FamilyBase::~FamilyBase() = default;
 
+void FamilyBase::addMember(const ProviderBase *member) const
+{
+    member->m_family = this;
+    m_members.push_back(member);
+}
+
+void FamilyBase::memberUnused(const ProviderBase *member) const
+{
+    std::erase(m_members, member);
+    dropMember(member);
+}
+
+void ProviderBase::release() const
+{
+    if (--m_holds == 0 && m_family)
+        m_family->memberUnused(this);
+}
+
 Element::Element(Graph &graph, const ProviderBase &provider)
     : m_graph(graph)
     , m_provider(provider)
@@ -46,9 +64,16 @@ Graph::Graph(const std::vector<Override> &overrides)
         if (!m_overrides.emplace(&entry.target(), entry).second)
             throw std::invalid_argument((u"overridden twice: "_s + entry.target().name()).toStdString());
     }
+    for (const auto &[provider, entry] : m_overrides)
+        provider->hold();
 }
 
-Graph::~Graph() { dispose(); }
+Graph::~Graph()
+{
+    dispose();
+    for (const auto &[provider, entry] : m_overrides)
+        provider->release();
+}
 
 Element &Graph::obtain(const ProviderBase &provider)
 {
@@ -60,6 +85,7 @@ Element &Graph::obtain(const ProviderBase &provider)
     auto element = provider.createElement(*this, found == m_overrides.end() ? nullptr : found->second.payload());
     Element &result = *element;
     m_elements.emplace(&provider, std::move(element));
+    provider.hold();
     return result;
 }
 
@@ -109,7 +135,7 @@ void Graph::ensureBuilt(Element &element)
     auto scope = std::make_shared<BuildScope>();
     scope->element = &element;
     scope->graph = this;
-    scope->provider = &element.provider();
+    scope->providerName = element.provider().name();
     element.m_scope = scope;
     try {
         element.build(scope, reason);
@@ -354,7 +380,9 @@ void Graph::disposeElement(Element &element)
                       forward.end());
     }
     element.m_dependents.clear();
-    m_elements.erase(&element.provider());
+    const ProviderBase &provider = element.provider();
+    m_elements.erase(&provider);
+    provider.release(); // may delete a family member
 }
 
 void Graph::dispose()

@@ -50,8 +50,10 @@ public:
     }
     ~NotifierElement() override
     {
-        if (m_notifier)
+        if (m_notifier) {
             m_notifier->m_element = nullptr;
+            m_notifier->markGone();
+        }
     }
     [[nodiscard]] N &notifier()
     {
@@ -67,7 +69,7 @@ protected:
             m_notifier = std::shared_ptr<N>(m_create());
             m_notifier->m_element = this;
         }
-        m_notifier->m_scope = scope;
+        m_notifier->startBuild(scope);
         return m_notifier->build();
     }
 

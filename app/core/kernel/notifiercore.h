@@ -6,18 +6,38 @@
 
 namespace korvo {
 
-// True while the object that handed it out lives; check it after co_await.
+namespace detail {
+class NotifierCore;
+
+// Shared by a notifier and the guards its methods hold.
+struct NotifierLife {
+    quint64 calls = 0; // counts guardLatest() calls and builds
+    bool gone = false; // the provider was disposed
+};
+} // namespace detail
+
+// What a notifier's coroutine method takes before its first co_await: it holds
+// the notifier alive for the method's whole run and tells, after each
+// co_await, whether the answer still counts.
 class AliveGuard {
 public:
-    explicit AliveGuard(std::weak_ptr<const int> token)
-        : m_token(std::move(token))
+    AliveGuard(std::shared_ptr<const detail::NotifierCore> owner, std::shared_ptr<const detail::NotifierLife> life,
+               quint64 call)
+        : m_owner(std::move(owner))
+        , m_life(std::move(life))
+        , m_call(call)
     {
     }
-    [[nodiscard]] bool alive() const { return !m_token.expired(); }
+    // False once the provider was disposed; for guardLatest() also once a
+    // newer such call or a rebuild started.
+    [[nodiscard]] bool alive() const { return !m_life->gone && (m_call == 0 || m_call == m_life->calls); }
+    [[nodiscard]] bool stale() const { return !alive(); }
     explicit operator bool() const { return alive(); }
 
 private:
-    std::weak_ptr<const int> m_token;
+    std::shared_ptr<const detail::NotifierCore> m_owner;
+    std::shared_ptr<const detail::NotifierLife> m_life;
+    quint64 m_call;
 };
 
 namespace detail {
@@ -29,16 +49,19 @@ class AsyncNotifierElement;
 
 // The notifier object is created on first use and kept across rebuilds; it is
 // destroyed when its provider is disposed.
-class NotifierCore {
+class NotifierCore : public std::enable_shared_from_this<NotifierCore> {
 public:
     NotifierCore() = default;
-    virtual ~NotifierCore() = default;
+    virtual ~NotifierCore() { m_life->gone = true; }
     NotifierCore(const NotifierCore &) = delete;
     NotifierCore &operator=(const NotifierCore &) = delete;
 
-    // Alive while this object exists; take it before the first co_await of a
-    // coroutine method and return when it is false after one.
-    [[nodiscard]] AliveGuard guard() const { return AliveGuard(m_alive); }
+    // Take it before the first co_await of a coroutine method; stale once the
+    // provider is disposed.
+    [[nodiscard]] AliveGuard guard() const { return AliveGuard(weak_from_this().lock(), m_life, 0); }
+    // Like guard(), and also stale once a newer guardLatest() or a rebuild
+    // started: for loads whose older answers must not overwrite newer ones.
+    [[nodiscard]] AliveGuard guardLatest() const { return AliveGuard(weak_from_this().lock(), m_life, ++m_life->calls); }
     // False once the provider was disposed (the object may still run a build).
     [[nodiscard]] bool mounted() const { return m_scope && m_scope->element; }
 
@@ -57,8 +80,16 @@ private:
     template<typename N>
     friend class AsyncNotifierElement;
 
+    // A build starts: it overtakes running guardLatest() calls.
+    void startBuild(std::shared_ptr<BuildScope> scope)
+    {
+        m_scope = std::move(scope);
+        ++m_life->calls;
+    }
+    void markGone() { m_life->gone = true; }
+
     std::shared_ptr<BuildScope> m_scope;
-    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
+    std::shared_ptr<NotifierLife> m_life = std::make_shared<NotifierLife>();
 };
 
 // `p.notifier()`: the notifier object itself. Watching it never rebuilds the

@@ -44,12 +44,17 @@
 //   container.invalidate(sitesProvider);   // rebuilt on the next turn, loading with the old data
 //   // In a build: ref.watch / ref.read / ref.listen / ref.onDispose / ref.keepAlive();
 //   // after each co_await check ref.mounted() before using the Ref or captured state.
+//   // A notifier's coroutine method takes guard() (or guardLatest() for a load
+//   // that newer calls overtake) before its first co_await: the notifier then
+//   // lives until the method ends, and `if (!call.stale())` tells whether its
+//   // answer still counts.
 //
 // Rules: everything runs on the UI thread. Values are copied on read (hold big
 // or polymorphic values by shared_ptr or implicitly shared Qt types). Auto-
 // dispose providers go on the turn after nobody watches or listens to them;
 // ref.onDispose closes what a build opened, at rebuild and at disposal.
-// Invalidations within one turn give one rebuild on the next turn. Listeners
+// Invalidations within one turn give one rebuild on the next turn; awaiters
+// of a future resume on the turn after it settles. Listeners
 // run only on real changes (by == where the state has it); streams notify on
 // every emission. A plain provider's failed build is rethrown by read/watch;
 // async failures live in the AsyncValue. Circles throw ProviderCycleError.

@@ -48,7 +48,7 @@ detail::Graph &Ref::graph() const
 void Ref::requireMounted() const
 {
     if (!mounted()) {
-        const QString name = m_scope && m_scope->provider ? m_scope->provider->name() : u"a provider"_s;
+        const QString name = m_scope && !m_scope->providerName.isEmpty() ? m_scope->providerName : u"a provider"_s;
         throw ProviderDisposedError(u"%1 used its ref after it was disposed or rebuilt"_s.arg(name));
     }
 }

@@ -19,6 +19,7 @@ public:
     template<typename F>
     Future<T> run(const K &key, F &&action)
     {
+        prune();
         for (const auto &entry : *m_pending) {
             if (entry.key == key)
                 return entry.future;
@@ -36,15 +37,26 @@ public:
 
     [[nodiscard]] bool isPending(const K &key) const
     {
+        prune();
         return std::any_of(m_pending->begin(), m_pending->end(), [&](const Entry &e) { return e.key == key; });
     }
-    [[nodiscard]] std::size_t pendingCount() const { return m_pending->size(); }
+    [[nodiscard]] std::size_t pendingCount() const
+    {
+        prune();
+        return m_pending->size();
+    }
 
 private:
     struct Entry {
         K key;
         Future<T> future;
     };
+    // A settled fetch is dropped at once; its clean-up callback only comes on
+    // the next turn.
+    void prune() const
+    {
+        std::erase_if(*m_pending, [](const Entry &e) { return e.future.isSettled(); });
+    }
     static Future<T> toFuture(Future<T> future) { return future; }
     static Future<T> toFuture(QCoro::Task<T> task) { return Future<T>::fromTask(std::move(task)); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Runs asynchronous jobs one at a time in arrival order: the queue of a
 // queued interceptor step. A job holds its Turn while it runs; dropping the
-// Turn lets the next one start.
+// Turn lets the next one start, on the next turn of the event loop (never
+// inside the teardown of the job that let go).
 
 #include "core/kernel/future.h"
 

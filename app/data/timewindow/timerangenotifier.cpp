@@ -1,6 +1,6 @@
 #include "data/timewindow/timerangenotifier.h"
 
-#include "core/kernel/clock.h"
+#include "core/kernel/clockprovider.h"
 #include "data/timewindow/liveedgetick.h"
 #include "data/timewindow/windowedloads.h"
 
@@ -18,7 +18,9 @@ constexpr qint64 liveEdgeMs = 5'000;
 
 const Provider<std::function<QDateTime()>> timeRangeClockProvider(
     u"timeRangeClockProvider"_s,
-    [](Ref &) -> std::function<QDateTime()> { return [] { return defaultClock().nowUtc().toLocalTime(); }; },
+    [](Ref &ref) -> std::function<QDateTime()> {
+        return [clock = ref.watch(clockProvider).clock] { return clock->nowUtc().toLocalTime(); };
+    },
     KeepAlive);
 
 TimeRange TimeRangeNotifier::build()

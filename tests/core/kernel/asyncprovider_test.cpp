@@ -1,5 +1,6 @@
 // Asynchronous providers: future providers, stream providers and async
 // notifiers, with the loads settled by hand through promises.
+#include "core/kernel/async.h"
 #include "core/kernel/providers.h"
 #include "kerneltesthelpers.h"
 
@@ -68,6 +69,7 @@ TEST(FutureProviders, LoadRefreshReloadAndFailureKeepThePreviousData)
     container.invalidate(value);
     nextTurns();
     loads.pending[3].setValue(4);
+    nextTurns();
 
     EXPECT_EQ(seen, (QStringList{u"loading"_s, u"data 1"_s, u"loading 1 refreshing"_s, u"data 2"_s,
                                  u"loading 2 reloading"_s, u"error 2"_s, u"loading 2 +error refreshing"_s,
@@ -98,6 +100,7 @@ TEST(FutureProviders, AnAnswerOvertakenByANewerBuildIsDropped)
             loads.pending[1].setValue(2);
             loads.pending[0].setValue(1);
         }
+        nextTurns();
         EXPECT_EQ(data, std::vector<int>{2});
         EXPECT_EQ(container.read(value).value(), 2);
     }
@@ -118,6 +121,7 @@ TEST(FutureProviders, AWatcherAwaitsTheFutureAndReloadsWithIt)
     EXPECT_TRUE(container.read(dashboards).isLoading()) << "pending while the list loads";
 
     loads.pending[0].setValue(3);
+    nextTurns();
     EXPECT_EQ(container.read(dashboards).value(), 30);
     container.invalidate(sites);
     nextTurns();
@@ -139,6 +143,7 @@ TEST(FutureProviders, RefreshOfTheFutureGivesTheNewLoadAndDisposalFailsIt)
     Future<int> reload = container.refresh(value.future());
     EXPECT_FALSE(reload.isSettled());
     loads.pending[1].setValue(2);
+    nextTurns();
     EXPECT_EQ(reload.value(), 2);
 
     Future<int> abandoned = container.refresh(value.future());
@@ -204,7 +209,9 @@ TEST(StreamProviders, ACoroutineBuildThatFailsEndsInAnErrorState)
     ProviderContainer container;
     auto sub = container.listen(feed, [](const AsyncValue<int> &) {});
     loads.pending[0].setValue(1);
+    nextTurns();
     loads.pending[1].setError(std::make_exception_ptr(std::runtime_error("first check failed")));
+    nextTurns();
 
     const auto state = container.read(feed);
     EXPECT_TRUE(state.hasError());
@@ -241,6 +248,7 @@ TEST(AsyncNotifiers, BuildRestoresMethodsSetAndADisposedBuildEndsSafely)
     Future<int> first = container.read(session.future());
 
     loads.pending[0].setValue(7);
+    nextTurns();
     EXPECT_EQ(first.value(), 7);
     container.read(session.notifier()).signOut();
     EXPECT_EQ(container.read(session).value(), 0);
@@ -251,4 +259,73 @@ TEST(AsyncNotifiers, BuildRestoresMethodsSetAndADisposedBuildEndsSafely)
     nextTurns();
     EXPECT_FALSE(container.exists(session));
     loads.pending[1].setValue(8); // resumes a build whose provider is gone
+    nextTurns();
+}
+
+namespace {
+// A reload method the way notifiers write them: a guard first, then awaits.
+class Reloader : public AsyncNotifier<int> {
+public:
+    Reloader(Loads &loads, bool *destroyed)
+        : m_loads(loads)
+        , m_destroyed(destroyed)
+    {
+    }
+    ~Reloader() override { *m_destroyed = true; }
+    QCoro::Task<int> build() override { co_return 0; }
+    QCoro::Task<> reload()
+    {
+        const AliveGuard call = guardLatest();
+        const int value = co_await m_loads.next();
+        m_answers.push_back(value); // uses the object after the await
+        if (!call.stale())
+            setState(AsyncValue<int>::data(value));
+    }
+    std::vector<int> m_answers;
+
+private:
+    Loads &m_loads;
+    bool *m_destroyed;
+};
+} // namespace
+
+TEST(AsyncNotifiers, AMethodHoldsItsNotifierAndAnOvertakenAnswerIsDropped)
+{
+    Loads loads;
+    bool destroyed = false;
+    const AsyncNotifierProvider<Reloader> reloader(
+        u"reloader"_s, [&] { return std::make_unique<Reloader>(loads, &destroyed); });
+    ProviderContainer container;
+    auto sub = container.listen(reloader, [](const AsyncValue<int> &) {});
+    Reloader &notifier = container.read(reloader.notifier());
+    std::optional<AliveGuard> outside = notifier.guard();
+
+    fireAndForget(notifier.reload(), u"test"_s);
+    fireAndForget(notifier.reload(), u"test"_s);
+    loads.pending[1].setValue(2);
+    nextTurns();
+    loads.pending[0].setValue(1); // the older call answers last
+    nextTurns();
+    EXPECT_EQ(notifier.m_answers, (std::vector<int>{2, 1}));
+    EXPECT_EQ(container.read(reloader).value(), 2);
+
+    // A rebuild overtakes a running call too.
+    fireAndForget(notifier.reload(), u"test"_s);
+    container.invalidate(reloader);
+    nextTurns();
+    loads.pending[2].setValue(3);
+    nextTurns();
+    EXPECT_EQ(container.read(reloader).value(), 0);
+
+    // Disposed while a call runs: the notifier stays until the call ends.
+    fireAndForget(notifier.reload(), u"test"_s);
+    sub.close();
+    nextTurns();
+    ASSERT_FALSE(container.exists(reloader));
+    EXPECT_TRUE(outside->stale());
+    outside.reset();
+    EXPECT_FALSE(destroyed);
+    loads.pending[3].setValue(4);
+    nextTurns();
+    EXPECT_TRUE(destroyed);
 }

@@ -60,6 +60,8 @@ TEST(Future, EveryAwaiterGetsTheSameOutcome)
             promise.setError(std::make_exception_ptr(std::runtime_error("gone")));
         else
             promise.setValue(7);
+        EXPECT_TRUE(seen.isEmpty()) << "resumed inside setValue/setError";
+        nextTurns();
         EXPECT_EQ(seen, QStringList(3, c.expected));
 
         collect(promise.future(), &seen); // late awaiter: no suspension
@@ -80,6 +82,8 @@ TEST(Future, SettlesOnceAndThenCallbacksRunInOrder)
     EXPECT_TRUE(promise.setValue(1));
     EXPECT_FALSE(promise.setValue(2));
     EXPECT_FALSE(promise.setError(std::make_exception_ptr(std::runtime_error("late"))));
+    EXPECT_TRUE(events.isEmpty());
+    nextTurns();
     promise.future().then([&](int v) { events << u"late %1"_s.arg(v); });
 
     EXPECT_EQ(events, (QStringList{u"first 1"_s, u"second 1"_s, u"late 1"_s}));
@@ -106,6 +110,7 @@ TEST(Future, FromTaskCarriesValuesAndErrors)
     const auto failed = Future<>::fromTask(failAfter(gate.future()));
     EXPECT_FALSE(ok.isSettled());
     gate.setValue(41);
+    nextTurns();
     EXPECT_EQ(ok.value(), 42);
     EXPECT_THROW((void)failed.value(), std::runtime_error);
 }
@@ -121,6 +126,7 @@ TEST(FireAndForget, EscapingErrorsGoToTheReporterWithTheirContext)
     ASSERT_EQ(reporter.reports.size(), 1u);
 
     gate.setValue(1);
+    nextTurns();
 
     ASSERT_EQ(reporter.reports.size(), 2u);
     EXPECT_EQ(reporter.reports[0].context, u"device-id"_s);
@@ -157,12 +163,14 @@ TEST(WithTimeout, AnAnswerInTimeWinsAndStopsTheTimer)
     const auto limited = withTimeout(valueAfter(gate.future()), 3000, clock);
     clock.advance(1000);
     gate.setValue(9);
+    nextTurns();
     EXPECT_EQ(limited.value(), 10);
     EXPECT_EQ(clock.pendingTimers(), 0);
 
     Promise<int> failing;
     const auto failed = withTimeout(failing.future(), 3000, clock);
     failing.setError(std::make_exception_ptr(std::runtime_error("no host")));
+    nextTurns();
     EXPECT_THROW((void)failed.value(), std::runtime_error);
 }
 
@@ -207,4 +215,33 @@ TEST(NextTurn, TheQtEventLoopRunsItToo)
     nextTurn(nullptr, [&] { ran = true; });
     QCoreApplication::processEvents();
     EXPECT_TRUE(ran);
+}
+
+namespace {
+QCoro::Task<> readAfter(Future<void> gate, ProviderContainer *container, const Provider<int> *h, QString *out)
+{
+    co_await gate;
+    try {
+        *out = QString::number(container->read(*h));
+    } catch (const std::exception &e) {
+        *out = QString::fromUtf8(e.what());
+    }
+}
+} // namespace
+
+TEST(Future, AwaitersResumeOnTheTurnAfterTheBuildThatSettledIt)
+{
+    // The build of h settles the future; the awaiter then reads h itself.
+    Promise<void> built;
+    const Provider<int> h(u"h"_s, [&](Ref &) {
+        built.setValue();
+        return 7;
+    });
+    ProviderContainer container;
+    QString seen;
+    readAfter(built.future(), &container, &h, &seen);
+    EXPECT_EQ(container.read(h), 7);
+    EXPECT_TRUE(seen.isEmpty()) << "resumed inside the build";
+    nextTurns();
+    EXPECT_EQ(seen, u"7"_s);
 }

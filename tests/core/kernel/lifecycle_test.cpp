@@ -221,3 +221,43 @@ TEST(ProviderLifecycle, DisposingTheContainerClosesEverythingDependentsFirst)
     EXPECT_FALSE(sub.isActive());
     EXPECT_THROW((void)container.read(base), ProviderDisposedError);
 }
+
+namespace {
+QCoro::Task<int> awaitLoad(Future<int> load) { co_return co_await load; }
+} // namespace
+
+TEST(ProviderFamily, AMemberGoesWithItsElementWhileKeepAliveAndOverriddenOnesStay)
+{
+    const auto member = family<int>(u"memberProvider"_s, [](Ref &, const int &key) { return key; });
+    const auto kept = family<int>(u"keptProvider"_s, [](Ref &, const int &key) { return key; }, KeepAlive);
+    std::vector<Promise<int>> loads(2);
+    const auto loading = family<int>(u"loadingProvider"_s,
+                                     [&](Ref, int key) { return awaitLoad(loads[static_cast<size_t>(key)].future()); });
+    auto container = std::make_unique<ProviderContainer>(std::vector{overrideWithValue(member(99), -1)});
+    {
+        std::vector<Subscription> listening;
+        for (int key = 0; key < 2; ++key) {
+            EXPECT_EQ(container->read(member(key)), key); // a read alone
+            listening.push_back(container->listen(member(key + 10), [](const int &) {}));
+            listening.push_back(container->listen(loading(key), [](const AsyncValue<int> &) {}));
+            (void)container->read(kept(key));
+        }
+        EXPECT_EQ(container->read(member(99)), -1);
+        nextTurns();
+        EXPECT_EQ(member.memberCount(), 3u) << "the listened ones and the overridden one";
+        loads[0].setValue(7);
+        nextTurns();
+    }
+    nextTurns();
+    EXPECT_EQ(member.memberCount(), 1u);
+    EXPECT_EQ(loading.memberCount(), 0u);
+    EXPECT_EQ(kept.memberCount(), 2u);
+    EXPECT_EQ(container->read(member(99)), -1) << "the override still applies";
+    EXPECT_EQ(container->read(member(1)), 1) << "a key comes back as a new member";
+
+    loads[1].setValue(8); // the load of a member that is gone ends quietly
+    nextTurns();
+    container.reset();
+    EXPECT_EQ(member.memberCount(), 0u);
+    EXPECT_EQ(kept.memberCount(), 0u);
+}

@@ -95,6 +95,7 @@ TEST(SingleFlight, AnActionThatThrowsStoresNothingAndAReadyResultIsNotKept)
     auto fromTask = flight.run(u"t"_s, [&] { return [](Future<int> f) -> QCoro::Task<int> { co_return co_await f; }(gate.future()); });
     EXPECT_TRUE(flight.isPending(u"t"_s));
     gate.setValue(5);
+    korvo::test::nextTurns();
     EXPECT_EQ(fromTask.value(), 5);
     EXPECT_FALSE(flight.isPending(u"t"_s));
 }

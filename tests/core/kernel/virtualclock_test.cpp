@@ -1,6 +1,8 @@
 // The virtual clock: timers fire in time order, only when the test moves time.
 // The system timers get one smoke test on the real event loop.
 #include "clock/virtualclock.h"
+#include "core/kernel/clockprovider.h"
+#include "core/kernel/container.h"
 #include "core/kernel/nextturn.h"
 #include "core/kernel/systemclock.h"
 
@@ -122,4 +124,31 @@ TEST(SystemTimers, FireOnTheEventLoopAndStopWithTheirHandle)
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(ticker.isActive());
     EXPECT_GE(korvo::SystemClock().monotonicMs(), before);
+}
+
+TEST(ClockProvider, AContainerSharesItsClockAndLetsGoOfItWhenDisposed)
+{
+    const korvo::Provider<qint64> uptime(u"uptime"_s, [](korvo::Ref &ref) {
+        return ref.watch(korvo::clockProvider).clock->monotonicMs();
+    });
+    auto clock = std::make_shared<VirtualClock>();
+    const std::weak_ptr<VirtualClock> watched = clock;
+    clock->advance(5000);
+    auto container = std::make_unique<korvo::ProviderContainer>(std::vector{korvo::overrideClock(clock)});
+    EXPECT_EQ(container->read(uptime), 5000);
+    int fired = 0;
+    auto timer = container->read(korvo::clockProvider).timers->singleShot(10, [&] { ++fired; });
+    clock.reset();
+    ASSERT_FALSE(watched.expired()) << "the container holds it";
+    watched.lock()->advance(10);
+    EXPECT_EQ(fired, 1);
+    container.reset();
+    EXPECT_TRUE(watched.expired());
+
+    // Without an override: the process defaults, as they are at each call.
+    korvo::ProviderContainer plain;
+    const auto time = plain.read(korvo::clockProvider);
+    VirtualClock installed(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
+    installed.installAsDefault();
+    EXPECT_EQ(time.clock->nowUtc().date().year(), 2030);
 }

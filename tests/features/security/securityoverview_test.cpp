@@ -147,6 +147,21 @@ TEST_F(SecurityOverviewTest, AReloadKeepsThePreviousOverviewWhileLoading)
     EXPECT_TRUE(state().value().passkeys.isEmpty());
 }
 
+TEST_F(SecurityOverviewTest, AnOlderReloadThatAnswersLastIsDropped)
+{
+    start();
+    ScriptedResponse older{200, {}, withPasskey};
+    older.delayMs = 200;
+    server.enqueue("GET", u"/me/security"_s, older);
+    server.enqueue("GET", u"/me/security"_s, ScriptedResponse{200, {}, "{}"});
+    auto first = Future<void>::fromTask(notifier().reload());
+    auto second = Future<void>::fromTask(notifier().reload());
+    ASSERT_TRUE(spinUntil([&] { return first.isSettled() && second.isSettled(); }));
+    ASSERT_TRUE(state().hasValue());
+    EXPECT_FALSE(state().isLoading());
+    EXPECT_TRUE(state().value().passkeys.isEmpty()) << "the older answer overwrote the newer one";
+}
+
 TEST_F(SecurityOverviewTest, AddingTheFirstPasskeyTurnsPasskeySignInOn)
 {
     start();

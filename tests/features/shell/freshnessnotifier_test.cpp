@@ -91,12 +91,14 @@ TEST_F(FreshnessTest, DataArrivalsRecordUpdatesButBuildingDoesNot)
 
     clock.advance(1'000);
     alerts.answer({Alert{u"1"_s, AlertSeverity::critical, clock.nowUtc(), false}});
+    turn();
     EXPECT_EQ(value().lastUpdated, clock.nowUtc());
 }
 
 TEST_F(FreshnessTest, AFailedAlertReloadThatKeepsTheListRecordsAnUpdateButItsStartDoesNot)
 {
     alerts.answer({Alert{u"1"_s, AlertSeverity::warning, clock.nowUtc(), false}});
+    turn();
     const QDateTime firstLoad = clock.nowUtc();
 
     clock.advance(10'000);
@@ -107,6 +109,7 @@ TEST_F(FreshnessTest, AFailedAlertReloadThatKeepsTheListRecordsAnUpdateButItsSta
 
     clock.advance(5'000);
     alerts.fail();
+    turn();
     EXPECT_EQ(value().lastUpdated, clock.nowUtc());
 }
 

@@ -1,6 +1,7 @@
 #include "core/connectivity/connectivityproviders.h"
 #include "core/connectivity/fakeconnectivityservice.h"
 #include "core/connectivity/qtconnectivityservice.h"
+#include "core/kernel/nextturn.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,7 @@ TEST_F(OnlineStatusTest, LoadingUntilTheFirstCheckAnswersAndChangesWaitForIt)
     m_fake->change({R::none});
     EXPECT_TRUE(current().isLoading());
     m_fake->answerCheck({R::wifi});
+    korvo::runPendingTurns();
     EXPECT_EQ(values(), (std::vector<bool>{true, false}));
     EXPECT_FALSE(current().value());
 }
@@ -123,6 +125,7 @@ TEST_F(OnlineStatusTest, FailedFirstCheckEndsTheStream)
     m_fake->holdChecks();
     start();
     m_fake->failCheck(u"no backend"_s);
+    korvo::runPendingTurns();
     EXPECT_EQ(errorText(current()), u"no backend"_s);
     m_fake->change({R::wifi});
     EXPECT_TRUE(current().hasError());

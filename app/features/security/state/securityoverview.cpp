@@ -34,7 +34,8 @@ QCoro::Task<SecurityOverview> SecurityOverviewNotifier::build()
 
 QCoro::Task<> SecurityOverviewNotifier::reload()
 {
-    const AliveGuard alive = guard();
+    // A newer reload (or rebuild) overtakes this one: its answer is dropped.
+    const AliveGuard call = guardLatest();
     if (!mounted())
         co_return;
     std::shared_ptr<TolvanSecurityClient> client;
@@ -47,10 +48,10 @@ QCoro::Task<> SecurityOverviewNotifier::reload()
     setState(state().asLoading(false));
     try {
         SecurityOverview overview = co_await client->get();
-        if (alive && mounted())
+        if (!call.stale())
             setState(AsyncValue<SecurityOverview>::data(std::move(overview)));
     } catch (...) {
-        if (alive && mounted())
+        if (!call.stale())
             setState(AsyncValue<SecurityOverview>::error(std::current_exception()));
     }
 }
@@ -69,29 +70,27 @@ QCoro::Task<StepUpCodeSent> SecurityOverviewNotifier::phoneVerifySend()
 
 QCoro::Task<> SecurityOverviewNotifier::setPasskeyLogin(bool enabled)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     const Ref r = ref();
     const std::shared_ptr<TolvanSecurityClient> client = gatedClient(r);
     const std::shared_ptr<PasskeyLoginPreference> preference = r.read(passkeyLoginPreferenceProvider);
     co_await client->setPasskeyLogin(enabled);
     // Only once the backend took the change, so a refusal leaves it as it was.
     co_await preference->write(enabled);
-    if (alive)
-        co_await reloadIfMounted();
+    co_await reloadIfMounted();
 }
 
 QCoro::Task<> SecurityOverviewNotifier::phoneVerify(QString code)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     const std::shared_ptr<TolvanSecurityClient> client = gatedClient(ref());
     co_await client->phoneVerify(std::move(code));
-    if (alive)
-        co_await reloadIfMounted();
+    co_await reloadIfMounted();
 }
 
 QCoro::Task<PasskeySummary> SecurityOverviewNotifier::addPasskey(QString name, std::optional<QString> stepUp)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     const Ref r = ref();
     const std::shared_ptr<TolvanSecurityClient> client = gatedClient(r);
     const SecurityOverview *held = state().valueOrNull();
@@ -105,27 +104,24 @@ QCoro::Task<PasskeySummary> SecurityOverviewNotifier::addPasskey(QString name, s
     PasskeySummary added = co_await client->addPasskey(offer.challengeId, credential, std::move(name));
     if (preference)
         co_await preference->write(true);
-    if (alive)
-        co_await reloadIfMounted();
+    co_await reloadIfMounted();
     co_return added;
 }
 
 QCoro::Task<> SecurityOverviewNotifier::renamePasskey(QString passkeyId, QString name)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     const std::shared_ptr<TolvanSecurityClient> client = gatedClient(ref());
     co_await client->renamePasskey(std::move(passkeyId), std::move(name));
-    if (alive)
-        co_await reloadIfMounted();
+    co_await reloadIfMounted();
 }
 
 QCoro::Task<> SecurityOverviewNotifier::deletePasskey(QString passkeyId, QString stepUpChallengeId)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     const std::shared_ptr<TolvanSecurityClient> client = gatedClient(ref());
     co_await client->deletePasskey(std::move(passkeyId), std::move(stepUpChallengeId));
-    if (alive)
-        co_await reloadIfMounted();
+    co_await reloadIfMounted();
 }
 
 QCoro::Task<StepUpChallenge> SecurityOverviewNotifier::securityChallenge()
@@ -136,20 +132,18 @@ QCoro::Task<StepUpChallenge> SecurityOverviewNotifier::securityChallenge()
 
 QCoro::Task<> SecurityOverviewNotifier::allowApprover(QString deviceId)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     const std::shared_ptr<TolvanSecurityClient> client = gatedClient(ref());
     co_await client->allowApprover(std::move(deviceId));
-    if (alive)
-        co_await reloadIfMounted();
+    co_await reloadIfMounted();
 }
 
 QCoro::Task<> SecurityOverviewNotifier::removeApprover(QString deviceId)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     const std::shared_ptr<TolvanSecurityClient> client = gatedClient(ref());
     co_await client->removeApprover(std::move(deviceId));
-    if (alive)
-        co_await reloadIfMounted();
+    co_await reloadIfMounted();
 }
 
 const AsyncNotifierProvider<SecurityOverviewNotifier> securityOverviewProvider(u"securityOverviewProvider"_s);

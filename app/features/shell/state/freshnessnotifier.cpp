@@ -2,6 +2,7 @@
 
 #include "core/connectivity/connectivityproviders.h"
 #include "core/freshness/freshnessclock.h"
+#include "core/kernel/clockprovider.h"
 #include "data/signals/datafeedstatus.h"
 #include "data/signals/datapushsignal.h"
 #include "data/signals/failingpanels.h"
@@ -73,7 +74,7 @@ void FreshnessNotifier::recompute()
 
 void FreshnessNotifier::startTicker()
 {
-    m_ticker = defaultTimerFactory().repeating(tickMs, [this] { recompute(); });
+    m_ticker = ref().read(clockProvider).timers->repeating(tickMs, [this] { recompute(); });
 }
 
 Freshness FreshnessNotifier::compute() const
