@@ -51,6 +51,9 @@ HttpClient::~HttpClient() = default;
 QCoro::Task<HttpResponse> HttpClient::send(RequestOptions options)
 {
     const auto keepAlive = shared_from_this();
+    // Each phase answers into a local of its own: with GCC 12 a conditional
+    // expression that awaits in one branch and moves a CallState in the
+    // other corrupts the heap.
     CallState call = co_await prepare(std::move(options));
     if (!call.response && !call.failure) {
         CallState sent = co_await attempt(std::move(call));
