@@ -6,29 +6,25 @@
 
 namespace korvo::testing {
 
-namespace {
-template<typename Entry>
-class VirtualTimerControl final : public detail::TimerControl {
+class VirtualClock::Control final : public detail::TimerControl {
 public:
-    explicit VirtualTimerControl(std::weak_ptr<Entry> entry)
+    Control(std::shared_ptr<Entry> entry, std::weak_ptr<VirtualClock *> clock)
         : m_entry(std::move(entry))
+        , m_clock(std::move(clock))
     {
     }
-    void stop() override
+    void stop() override { m_entry->active = false; }
+    void restart() override
     {
-        if (const auto entry = m_entry.lock())
-            entry->active = false;
+        if (const auto clock = m_clock.lock())
+            (*clock)->rearm(m_entry);
     }
-    [[nodiscard]] bool isActive() const override
-    {
-        const auto entry = m_entry.lock();
-        return entry && entry->active;
-    }
+    [[nodiscard]] bool isActive() const override { return m_entry->active && !m_clock.expired(); }
 
 private:
-    std::weak_ptr<Entry> m_entry;
+    std::shared_ptr<Entry> m_entry;
+    std::weak_ptr<VirtualClock *> m_clock;
 };
-} // namespace
 
 VirtualClock::VirtualClock(QDateTime start)
     : m_start(start.isValid() ? start.toUTC() : QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC))
@@ -61,7 +57,16 @@ TimerHandle VirtualClock::add(qint64 ms, bool repeating, std::function<void()> f
     entry->repeating = repeating;
     entry->fn = std::move(fn);
     m_entries.push_back(entry);
-    return TimerHandle(std::make_unique<VirtualTimerControl<Entry>>(entry));
+    return TimerHandle(std::make_unique<Control>(std::move(entry), m_self));
+}
+
+void VirtualClock::rearm(const std::shared_ptr<Entry> &entry)
+{
+    entry->due = m_elapsed + entry->interval;
+    entry->order = ++m_order;
+    if (std::find(m_entries.begin(), m_entries.end(), entry) == m_entries.end())
+        m_entries.push_back(entry);
+    entry->active = true;
 }
 
 std::shared_ptr<VirtualClock::Entry> VirtualClock::nextDue(qint64 limit) const

@@ -43,7 +43,10 @@ private:
         bool active = true;
         std::function<void()> fn;
     };
+    class Control;
+
     TimerHandle add(qint64 ms, bool repeating, std::function<void()> fn);
+    void rearm(const std::shared_ptr<Entry> &entry);
     [[nodiscard]] std::shared_ptr<Entry> nextDue(qint64 limit) const;
 
     QDateTime m_start;
@@ -51,6 +54,8 @@ private:
     quint64 m_order = 0;
     std::vector<std::shared_ptr<Entry>> m_entries;
     bool m_installed = false;
+    // Lets a timer's handle outlive the clock.
+    std::shared_ptr<VirtualClock *> m_self = std::make_shared<VirtualClock *>(this);
 };
 
 } // namespace korvo::testing

@@ -43,6 +43,12 @@ void TimerHandle::stop()
         m_control->stop();
 }
 
+void TimerHandle::restart()
+{
+    if (m_control)
+        m_control->restart();
+}
+
 bool TimerHandle::isActive() const { return m_control && m_control->isActive(); }
 
 namespace {
@@ -60,6 +66,7 @@ public:
         m_timer->deleteLater();
     }
     void stop() override { m_timer->stop(); }
+    void restart() override { m_timer->start(); }
     [[nodiscard]] bool isActive() const override { return m_timer->isActive(); }
 
 private:

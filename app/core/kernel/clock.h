@@ -24,6 +24,7 @@ class TimerControl {
 public:
     virtual ~TimerControl();
     virtual void stop() = 0;
+    virtual void restart() = 0;
     [[nodiscard]] virtual bool isActive() const = 0;
 };
 } // namespace detail
@@ -37,6 +38,9 @@ public:
     TimerHandle &operator=(TimerHandle &&other) noexcept;
     ~TimerHandle();
     void stop();
+    // Starts the timer again for its whole interval from now, also after it
+    // fired or was stopped; nothing for an empty handle.
+    void restart();
     [[nodiscard]] bool isActive() const;
 
 private:

@@ -12,6 +12,16 @@ struct Rule {
     QString replacement;
 };
 
+// "a|b|c" of the names, each matched literally.
+template<std::size_t N>
+QString alternatives(const std::array<QLatin1String, N> &names)
+{
+    QStringList escaped;
+    for (const QLatin1String name : names)
+        escaped.append(QRegularExpression::escape(QString(name)));
+    return escaped.join(u'|');
+}
+
 const QList<Rule> &rules()
 {
     const auto ci = QRegularExpression::CaseInsensitiveOption;
@@ -19,14 +29,15 @@ const QList<Rule> &rules()
     static const QList<Rule> all = {
         // Header values: "Cookie: a=b", "authorization=...", or a JSON member
         // whose value is a string or a list (the traffic log writes headers so).
-        {QRegularExpression(uR"re(((?<![A-Za-z0-9_])"?(?:authorization|cookie|set-cookie)"?\s*[:=]\s*))re"
-                            uR"re((\[[^\]]*\]?|"(?:[^"\\]|\\.)*"?|[^\r\n]*))re"_s,
+        {QRegularExpression(uR"re(((?<![A-Za-z0-9_])"?(?:)re"_s + alternatives(secretHeaderNames)
+                                + uR"re()"?\s*[:=]\s*))re"_s
+                                + uR"re((\[[^\]]*\]?|"(?:[^"\\]|\\.)*"?|[^\r\n]*))re"_s,
                             ci),
          u"\\1"_s + mark},
         {QRegularExpression(uR"re(\b(bearer)\s+[A-Za-z0-9\-._~+/]+=*)re"_s, ci), u"\\1 "_s + mark},
         {QRegularExpression(uR"re((?<![A-Za-z0-9_\-])eyJ[A-Za-z0-9_\-]*\.[A-Za-z0-9_\-]+\.[A-Za-z0-9_\-]*)re"_s), mark},
-        {QRegularExpression(uR"re(((?<![A-Za-z0-9_.%\-])(?:token|code|password|secret|refresh_token|id_token|access_token)=))re"
-                            uR"re([^&#\s"'<>]*)re"_s,
+        {QRegularExpression(uR"re(((?<![A-Za-z0-9_.%\-])(?:)re"_s + alternatives(secretFieldNames) + uR"re()=))re"_s
+                                + uR"re([^&#\s"'<>]*)re"_s,
                             ci),
          u"\\1"_s + mark},
     };

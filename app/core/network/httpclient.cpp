@@ -51,16 +51,33 @@ HttpClient::~HttpClient() = default;
 QCoro::Task<HttpResponse> HttpClient::send(RequestOptions options)
 {
     const auto keepAlive = shared_from_this();
+    // Each phase answers into a local of its own: with GCC 12 a conditional
+    // expression that awaits in one branch and moves a CallState in the
+    // other corrupts the heap.
+    CallState call = co_await prepare(std::move(options));
+    if (!call.response && !call.failure) {
+        CallState sent = co_await attempt(std::move(call));
+        call = std::move(sent);
+    }
+    if (call.response && !call.resolvedEarly) {
+        CallState answered = co_await respond(std::move(call));
+        call = std::move(answered);
+    }
+    if (call.response)
+        co_return std::move(*call.response);
+    co_return co_await fail(std::move(*call.failure), call.rejected);
+}
+
+// The request steps in chain order, with the client's own base address and
+// time-outs where the caller left them unset.
+QCoro::Task<HttpClient::CallState> HttpClient::prepare(RequestOptions options)
+{
+    CallState call;
     if (!options.baseUrl)
         options.baseUrl = m_baseUrl;
     if (!options.timeouts)
         options.timeouts = m_timeouts;
-
-    std::optional<HttpResponse> response;
-    std::optional<HttpFailure> failure;
-    // After a rejection, later error steps see only cancelled failures.
-    bool rejected = false;
-    bool resolvedEarly = false;
+    call.options = std::move(options);
 
     for (const auto &step : m_chain) {
         if (!step->handles(Interceptor::RequestPhase))
@@ -68,81 +85,93 @@ QCoro::Task<HttpResponse> HttpClient::send(RequestOptions options)
         std::optional<RequestStep> result;
         std::exception_ptr thrown;
         try {
-            result.emplace(co_await step->onRequest(options));
+            result.emplace(co_await step->onRequest(call.options));
         } catch (...) {
             thrown = std::current_exception();
         }
         if (thrown) {
-            failure.emplace(failureFrom(thrown, options));
+            call.failure.emplace(failureFrom(thrown, call.options));
             break;
         }
         if (result->action() == StepAction::next) {
-            options = std::move(result->value());
+            call.options = std::move(result->value());
         } else if (result->action() == StepAction::resolve) {
-            response.emplace(std::move(result->response()));
-            resolvedEarly = true;
+            call.response.emplace(std::move(result->response()));
+            call.resolvedEarly = true;
             break;
         } else {
-            failure.emplace(std::move(result->failure()));
-            rejected = true;
+            call.failure.emplace(std::move(result->failure()));
+            call.rejected = true;
             break;
         }
     }
+    co_return call;
+}
 
-    if (!response && !failure) {
-        if (options.isCancelled()) {
-            failure.emplace(HttpFailureKind::cancelled, options, std::nullopt, u"The request was cancelled"_s);
-        } else {
-            TransferOutcome outcome = co_await transfer(*m_network, options, m_timers, m_idleKeepAliveS);
-            if (outcome.failure)
-                failure.emplace(std::move(*outcome.failure));
-            else if (outcome.response->isSuccess())
-                response.emplace(std::move(*outcome.response));
-            else
-                failure.emplace(HttpFailureKind::badResponse, options, *outcome.response,
-                                badResponseMessage(*outcome.response));
-        }
+// One exchange on the wire; a status outside 200 to 299 is a failure.
+QCoro::Task<HttpClient::CallState> HttpClient::attempt(CallState call)
+{
+    const RequestOptions &options = call.options;
+    if (options.isCancelled()) {
+        call.failure.emplace(HttpFailureKind::cancelled, options, std::nullopt, u"The request was cancelled"_s);
+        co_return call;
     }
+    TransferOutcome outcome = co_await transfer(*m_network, options, m_timers, m_idleKeepAliveS);
+    if (outcome.failure)
+        call.failure.emplace(std::move(*outcome.failure));
+    else if (outcome.response->isSuccess())
+        call.response.emplace(std::move(*outcome.response));
+    else
+        call.failure.emplace(HttpFailureKind::badResponse, options, *outcome.response,
+                             badResponseMessage(*outcome.response));
+    co_return call;
+}
 
-    if (response && !resolvedEarly) {
-        for (const auto &step : m_chain) {
-            if (!step->handles(Interceptor::ResponsePhase))
-                continue;
-            std::optional<ResponseStep> result;
-            std::exception_ptr thrown;
-            try {
-                result.emplace(co_await step->onResponse(*response));
-            } catch (...) {
-                thrown = std::current_exception();
-            }
-            if (thrown) {
-                failure.emplace(failureFrom(thrown, response->request));
-                response.reset();
-                break;
-            }
-            if (result->action() == StepAction::reject) {
-                failure.emplace(std::move(result->failure()));
-                response.reset();
-                rejected = true;
-                break;
-            }
-            response = std::move(result->action() == StepAction::next ? result->value() : result->response());
-            if (result->action() == StepAction::resolve)
-                break;
+// The response steps in chain order; one of them may still turn the answer
+// into a failure.
+QCoro::Task<HttpClient::CallState> HttpClient::respond(CallState call)
+{
+    for (const auto &step : m_chain) {
+        if (!step->handles(Interceptor::ResponsePhase))
+            continue;
+        std::optional<ResponseStep> result;
+        std::exception_ptr thrown;
+        try {
+            result.emplace(co_await step->onResponse(*call.response));
+        } catch (...) {
+            thrown = std::current_exception();
         }
+        if (thrown) {
+            call.failure.emplace(failureFrom(thrown, call.response->request));
+            call.response.reset();
+            break;
+        }
+        if (result->action() == StepAction::reject) {
+            call.failure.emplace(std::move(result->failure()));
+            call.response.reset();
+            call.rejected = true;
+            break;
+        }
+        call.response = std::move(result->action() == StepAction::next ? result->value() : result->response());
+        if (result->action() == StepAction::resolve)
+            break;
     }
-    if (response)
-        co_return std::move(*response);
+    co_return call;
+}
 
+// The error steps in chain order: the call ends with the answer one of them
+// resolves with, or else with the failure as the last step left it.
+QCoro::Task<HttpResponse> HttpClient::fail(HttpFailure failure, bool rejected)
+{
     for (const auto &step : m_chain) {
         if (!step->handles(Interceptor::ErrorPhase))
             continue;
-        if (rejected && failure->kind() != HttpFailureKind::cancelled)
+        if (rejected && failure.kind() != HttpFailureKind::cancelled)
             continue;
         std::optional<ErrorStep> result;
         std::exception_ptr thrown;
         try {
-            result.emplace(co_await step->onError(*failure, *this));
+            result.emplace(co_await step->onError(failure, *this));
         } catch (...) {
             thrown = std::current_exception();
         }
@@ -151,7 +180,7 @@ QCoro::Task<HttpResponse> HttpClient::send(RequestOptions options)
             try {
                 std::rethrow_exception(thrown);
             } catch (const HttpFailure &thrownFailure) {
-                failure.emplace(thrownFailure);
+                failure = thrownFailure;
             } catch (...) {
             }
             rejected = false;
@@ -159,18 +188,20 @@ QCoro::Task<HttpResponse> HttpClient::send(RequestOptions options)
         }
         switch (result->action()) {
         case StepAction::next:
-            failure.emplace(std::move(result->value()));
+            failure = std::move(result->value());
             rejected = false;
             break;
         case StepAction::resolve:
             co_return std::move(result->response());
         case StepAction::reject:
-            failure.emplace(std::move(result->failure()));
+            failure = std::move(result->failure());
             rejected = true;
             break;
+        case StepAction::finish:
+            throw std::move(result->failure());
         }
     }
-    throw std::move(*failure);
+    throw std::move(failure);
 }
 
 QCoro::Task<HttpResponse> HttpClient::sendWith(QByteArray method, QString path, QJsonValue body,

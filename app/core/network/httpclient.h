@@ -51,6 +51,22 @@ public:
     [[nodiscard]] std::optional<int> idleConnectionTimeout() const { return m_idleKeepAliveS; }
 
 private:
+    // Where a call stands between its phases: an answer or a failure once
+    // there is one, else the request still to send.
+    struct CallState {
+        RequestOptions options;
+        std::optional<HttpResponse> response;
+        std::optional<HttpFailure> failure;
+        // A step rejected: later error steps see only cancelled failures.
+        bool rejected = false;
+        // A request step answered for the server: no response step runs.
+        bool resolvedEarly = false;
+    };
+
+    QCoro::Task<CallState> prepare(RequestOptions options);
+    QCoro::Task<CallState> attempt(CallState call);
+    QCoro::Task<CallState> respond(CallState call);
+    QCoro::Task<HttpResponse> fail(HttpFailure failure, bool rejected);
     QCoro::Task<HttpResponse> sendWith(QByteArray method, QString path, QJsonValue body, RequestOptions options);
 
     QString m_baseUrl;

@@ -49,9 +49,16 @@ public:
         m_phase = Phase::receiving;
         arm(m_limits.receiveMs, HttpFailureKind::receiveTimeout);
     }
-    // Bytes or headers of the answer: the silence starts again.
+    // Bytes or headers of the answer: the silence starts again, on the one
+    // receive timer (answers report progress many times).
     void activity()
     {
+        if (m_expired || m_cancelled)
+            return;
+        if (m_phase == Phase::receiving) {
+            m_timer.restart();
+            return;
+        }
         m_phase = Phase::receiving;
         arm(m_limits.receiveMs, HttpFailureKind::receiveTimeout);
     }
@@ -73,9 +80,10 @@ public:
     [[nodiscard]] bool cancelled() const { return m_cancelled; }
 
 private:
+    // The phase's own timer; none when the phase has no limit.
     void arm(std::optional<qint64> ms, HttpFailureKind kind)
     {
-        m_timer.stop();
+        m_timer = TimerHandle();
         if (!ms)
             return;
         m_timer = m_timers.singleShot(*ms, [weak = m_self, kind] {

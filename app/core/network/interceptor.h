@@ -4,6 +4,8 @@
 // Each step passes on (next), resolves with an answer (the rest is skipped
 // and the caller gets it as a success) or rejects with a failure (the rest is
 // skipped; a cancelled failure is still offered to every later error step).
+// An error step that sent the request again through the same client ends
+// the call with that send's failure (finish): the later steps have seen it.
 
 #include "core/network/httpfailure.h"
 #include "core/network/httpresponse.h"
@@ -11,13 +13,14 @@
 
 #include <QCoroTask>
 
+#include <concepts>
 #include <optional>
 
 namespace korvo {
 
 class HttpClient;
 
-enum class StepAction { next, resolve, reject };
+enum class StepAction { next, resolve, reject, finish };
 
 template<typename T>
 class Step {
@@ -37,6 +40,15 @@ public:
     [[nodiscard]] static Step reject(HttpFailure failure)
     {
         Step s(StepAction::reject);
+        s.m_failure.emplace(std::move(failure));
+        return s;
+    }
+    // A failure that has already been through the rest of this chain: the
+    // caller gets it and no later step sees it again, whatever its kind.
+    [[nodiscard]] static Step finish(HttpFailure failure)
+        requires std::same_as<T, HttpFailure>
+    {
+        Step s(StepAction::finish);
         s.m_failure.emplace(std::move(failure));
         return s;
     }

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace korvo {
 using namespace Qt::StringLiterals;
 
@@ -12,11 +14,22 @@ namespace {
 const QString secretMark = u"***"_s;
 } // namespace
 
+namespace {
+
+template<std::size_t N>
+bool isAnyOf(const QString &name, const std::array<QLatin1String, N> &names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](QLatin1String secret) { return name.compare(secret, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
 bool isSecretHeader(const QString &name)
 {
-    const QString lower = name.trimmed().toLower();
-    return lower == u"authorization"_s || lower == u"cookie"_s || lower == u"set-cookie"_s
-        || lower.endsWith(u"-token"_s) || lower.endsWith(u"-key"_s);
+    const QString trimmed = name.trimmed();
+    return isAnyOf(trimmed, secretHeaderNames) || trimmed.endsWith(u"-token"_s, Qt::CaseInsensitive)
+        || trimmed.endsWith(u"-key"_s, Qt::CaseInsensitive);
 }
 
 QJsonObject maskedHeaderMap(const HttpHeaders &headers)
@@ -30,11 +43,7 @@ QJsonObject maskedHeaderMap(const HttpHeaders &headers)
     return map;
 }
 
-bool isSecretQueryName(const QString &name)
-{
-    const QString lower = name.toLower();
-    return lower == u"token"_s || lower == u"code"_s || lower == u"password"_s || lower == u"secret"_s;
-}
+bool isSecretQueryName(const QString &name) { return isAnyOf(name, secretFieldNames); }
 
 namespace {
 

@@ -11,11 +11,13 @@
 
 namespace korvo {
 
-// Authorization, Cookie, Set-Cookie and any name ending in "-Token" or "-Key".
+// The secret header names of secretscrubber.h, and any name ending in
+// "-Token" or "-Key".
 [[nodiscard]] bool isSecretHeader(const QString &name);
 // Name to list of values, secret values masked as "***".
 [[nodiscard]] QJsonObject maskedHeaderMap(const HttpHeaders &headers);
-// Query names whose values never leave masked: token, code, password, secret.
+// Query names whose values never leave unmasked: the secret field names of
+// secretscrubber.h.
 [[nodiscard]] bool isSecretQueryName(const QString &name);
 // The full address with those query values and any user information masked.
 [[nodiscard]] QString maskedAddress(const QUrl &url);

@@ -82,13 +82,14 @@ QCoro::Task<ErrorStep> RetryInterceptor::onError(HttpFailure failure, HttpClient
     if (options.isCancelled())
         co_return ErrorStep::next(std::move(failure));
 
+    std::optional<HttpFailure> again;
     try {
         HttpResponse response = co_await client.send(std::move(options));
         co_return ErrorStep::resolve(std::move(response));
-    } catch (const HttpFailure &again) {
-        failure = again;
+    } catch (const HttpFailure &retryFailure) {
+        again.emplace(retryFailure);
     }
-    co_return ErrorStep::next(std::move(failure));
+    co_return ErrorStep::finish(std::move(*again));
 }
 
 } // namespace korvo

@@ -1,7 +1,9 @@
 #pragma once
 // Retries transient failures through the same client, so each retry passes
-// the whole chain again (fresh token, headers, log entry). Waits 1, 2 and 4 s
-// before the three retries; the request's no-retry switch turns it off.
+// the whole chain again (fresh token, headers, log entry). A retry's failure
+// has been through the later steps there and ends the call as it is. Waits
+// 1, 2 and 4 s before the three retries; the request's no-retry switch turns
+// it off.
 
 #include "core/kernel/clock.h"
 #include "core/network/interceptor.h"

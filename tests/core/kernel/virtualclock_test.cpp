@@ -70,6 +70,32 @@ TEST(VirtualClock, RepeatingTimersStopWithTheirHandle)
     EXPECT_EQ(ticks.size(), 3u);
 }
 
+TEST(VirtualClock, RestartRunsTheWholeIntervalAgainFromNow)
+{
+    VirtualClock clock;
+    std::vector<qint64> fired;
+    auto timer = clock.singleShot(100, [&] { fired.push_back(clock.monotonicMs()); });
+    clock.advance(60);
+    timer.restart(); // while pending: one timer, due later
+    EXPECT_EQ(clock.pendingTimers(), 1);
+    EXPECT_EQ(clock.msUntilNextTimer(), 100);
+    clock.advance(100);
+    EXPECT_EQ(fired, (std::vector<qint64>{160}));
+
+    timer.restart(); // after it fired
+    timer.stop();
+    timer.restart(); // after it was stopped
+    EXPECT_TRUE(timer.isActive());
+    clock.advance(100);
+    EXPECT_EQ(fired, (std::vector<qint64>{160, 260}));
+
+    auto orphan = std::make_unique<VirtualClock>();
+    auto outlived = orphan->singleShot(10, [] {});
+    orphan.reset();
+    outlived.restart(); // its clock is gone: nothing happens
+    EXPECT_FALSE(outlived.isActive());
+}
+
 namespace {
 // A retry loop with back-off, written as production code would be.
 QCoro::Task<> retryWithBackoff(korvo::TimerFactory *timers, korvo::Clock *clock, std::vector<qint64> *attempts)
@@ -117,11 +143,16 @@ TEST(SystemTimers, FireOnTheEventLoopAndStopWithTheirHandle)
     }
     int ticks = 0;
     auto ticker = timers.repeating(1, [&] { ++ticks; });
+    int once = 0;
+    auto restarted = timers.singleShot(0, [&] { ++once; });
     const qint64 before = korvo::SystemClock().monotonicMs();
+    QCoro::waitFor(timers.sleep(20));
+    restarted.restart();
     QCoro::waitFor(timers.sleep(20));
 
     EXPECT_FALSE(dropped);
     EXPECT_GT(ticks, 0);
+    EXPECT_EQ(once, 2);
     EXPECT_TRUE(ticker.isActive());
     EXPECT_GE(korvo::SystemClock().monotonicMs(), before);
 }

@@ -1,7 +1,8 @@
 // The client and its chain rules against the loopback server: pass, resolve
 // and reject in each phase, cancelled failures offered to every error step,
-// bad statuses, time-outs on the virtual clock, cancellation, and addresses
-// that reach the wire exactly as encoded.
+// bad statuses, time-outs on the virtual clock (one receive timer however the
+// answer arrives), cancellation, and addresses that reach the wire exactly as
+// encoded.
 #include "httptesthelpers.h"
 
 #include "clock/virtualclock.h"
@@ -9,6 +10,9 @@
 #include "core/network/maphttpexception.h"
 #include "core/network/retryinterceptor.h"
 #include "core/url/urlencoding.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,66 @@ HttpFailure failureFor(const RequestOptions &options, HttpFailureKind kind)
 {
     return HttpFailure(kind, options, std::nullopt, u"refused by a step"_s);
 }
+
+// Counts the timers a client starts on the clock it wraps.
+class CountingTimerFactory final : public TimerFactory {
+public:
+    explicit CountingTimerFactory(TimerFactory &inner)
+        : m_inner(inner)
+    {
+    }
+    TimerHandle singleShot(qint64 ms, std::function<void()> fn) override
+    {
+        ++started;
+        return m_inner.singleShot(ms, std::move(fn));
+    }
+    TimerHandle repeating(qint64 ms, std::function<void()> fn) override
+    {
+        ++started;
+        return m_inner.repeating(ms, std::move(fn));
+    }
+    int started = 0;
+
+private:
+    TimerFactory &m_inner;
+};
+
+// Answers one request on 127.0.0.1 with its headers at once and its body in
+// the pieces that the test sends.
+class PiecemealPeer {
+public:
+    bool listen(qsizetype bodyLength)
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, bodyLength] {
+            m_socket = m_server.nextPendingConnection();
+            QObject::connect(m_socket, &QTcpSocket::readyRead, m_socket, [this, bodyLength] {
+                m_seen += m_socket->readAll();
+                if (!m_answered && m_seen.contains("\r\n\r\n")) {
+                    m_answered = true;
+                    m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+                                    + QByteArray::number(bodyLength) + "\r\nConnection: close\r\n\r\n");
+                }
+            });
+        });
+        return m_server.listen(QHostAddress::LocalHost);
+    }
+    [[nodiscard]] QString baseUrl() const { return u"http://127.0.0.1:%1"_s.arg(m_server.serverPort()); }
+    bool waitForRequest() { return spinUntil([&] { return m_answered; }); }
+    // Qt reports download progress at most every 100 ms: each piece waits
+    // past that, so each one is reported.
+    void send(const QByteArray &piece)
+    {
+        m_socket->write(piece);
+        m_socket->flush();
+        settle(110);
+    }
+
+private:
+    QTcpServer m_server;
+    QTcpSocket *m_socket = nullptr;
+    QByteArray m_seen;
+    bool m_answered = false;
+};
 
 } // namespace
 
@@ -178,6 +242,41 @@ TEST_F(HttpClientTest, ReceiveTimeOutRunsOnTheInjectedClock)
     ASSERT_TRUE(out.failure);
     EXPECT_EQ(out.failure->kind(), HttpFailureKind::receiveTimeout);
     EXPECT_EQ(mapHttpException(*out.failure)->message(), u"Connection timed out"_s);
+}
+
+TEST_F(HttpClientTest, AnAnswerInManyPiecesRestartsOneReceiveTimer)
+{
+    const QByteArray piece(100, 'x');
+    CountingTimerFactory timers(clock);
+    {
+        PiecemealPeer peer;
+        ASSERT_TRUE(peer.listen(6 * piece.size()));
+        const auto future = start(HttpClient::create(peer.baseUrl(), {15'000, 15'000, 30'000}, {}, timers)->get(u"/f"_s));
+        ASSERT_TRUE(peer.waitForRequest());
+        for (int i = 0; i < 6; ++i)
+            peer.send(piece);
+        ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
+        ASSERT_TRUE(future.value().ok());
+        EXPECT_EQ(future.value().response->body.size(), 6 * piece.size());
+        EXPECT_LE(timers.started, 3) << "at most one timer per phase";
+    }
+
+    // The silence is still counted from the latest piece.
+    PiecemealPeer stalling;
+    ASSERT_TRUE(stalling.listen(3 * piece.size()));
+    const auto future =
+        start(HttpClient::create(stalling.baseUrl(), {15'000, 15'000, 30'000}, {}, timers)->get(u"/f"_s));
+    ASSERT_TRUE(stalling.waitForRequest());
+    stalling.send(piece);
+    clock.advance(20'000);
+    stalling.send(piece);
+    ASSERT_TRUE(spinUntil([&] { return clock.msUntilNextTimer() == 30'000; }));
+    clock.advance(29'999);
+    settle();
+    EXPECT_FALSE(future.isSettled());
+    clock.advance(1);
+    ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
+    EXPECT_EQ(future.value().failure->kind(), HttpFailureKind::receiveTimeout);
 }
 
 TEST_F(HttpClientTest, ARefusedConnectionIsAConnectionError)

@@ -1,9 +1,16 @@
 // The retry policy: which failures are sent again, the 1, 2 and 4 s pauses on
-// the virtual clock, the no-retry switch, and writes retried like reads.
+// the virtual clock, the no-retry switch, writes retried like reads, and what
+// a retried call leaves in the traffic log and the failure log.
 #include "httptesthelpers.h"
 
+#include "auth/fakeauthtokencontroller.h"
 #include "clock/virtualclock.h"
+#include "core/log/applog.h"
+#include "core/network/clients/httpclientproviders.h"
+#include "core/network/clients/jwtinterceptor.h"
+#include "core/network/leanloghttplogger.h"
 #include "core/network/retryinterceptor.h"
+#include "features/field_report/state/failurelog.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +116,141 @@ TEST(RetryPolicy, DecidesByKindStatusAndCause)
         EXPECT_TRUE(RetryInterceptor::isRetryable(HttpFailure(kind, request))) << httpFailureKindName(kind).toStdString();
     EXPECT_FALSE(RetryInterceptor::isRetryable(
         HttpFailure(HttpFailureKind::unknown, request, std::nullopt, {}, std::make_exception_ptr(FormatError("bad")))));
+}
+
+namespace {
+
+// What happens while the call waits in its first retry pause.
+enum class DuringPause { nothing, cancel, signOut };
+
+struct RetriedCall {
+    const char *name;
+    QList<int> answers; // the server's statuses in arrival order; the last one repeats
+    bool noRetryWrite = false;
+    QList<qint64> pauses; // retry pauses that run out
+    DuringPause duringPause = DuringPause::nothing;
+    // Expected:
+    std::optional<int> status; // none: the call succeeds
+    int sent = 0;
+    int requestEntries = 0;
+    int errorEntries = 0;
+    int failureRecords = 0;
+};
+
+// The backend client's chain from the token step to the failure log, on a
+// loopback server that answers the given statuses in turn.
+struct RetryChainRig {
+    explicit RetryChainRig(QList<int> answers)
+    {
+        server.setFallback([this, answers](const RecordedRequest &) {
+            const int status = answers.at(std::min<qsizetype>(answered++, answers.size() - 1));
+            return answer(status, status == 200 ? QByteArray("{}") : QByteArray(R"({"detail":"busy"})"));
+        });
+        replay = HttpClient::create(QString(), refreshClientTimeouts(), {}, clock);
+    }
+    bool listen()
+    {
+        if (!server.listen())
+            return false;
+        client = HttpClient::create(
+            server.baseUrl().toString(), sessionClientTimeouts(),
+            {std::make_shared<JwtInterceptor>(session, replay, u"Authorization"_s, u"Bearer "_s, clock),
+             std::make_shared<RetryInterceptor>(clock), std::make_shared<LeanLogHttpLogger>(log),
+             failureLogInterceptor(failures)},
+            clock);
+        return true;
+    }
+    [[nodiscard]] int logged(const QString &key) const
+    {
+        return int(std::count_if(log->history().begin(), log->history().end(),
+                                 [&](const LogRecord &r) { return r.key == key; }));
+    }
+    [[nodiscard]] int records() const
+    {
+        int count = 0;
+        for (const RecentFailure &entry : failures->entries())
+            count += entry.count;
+        return count;
+    }
+
+    FakeHttpServer server;
+    int answered = 0;
+    korvo::testing::VirtualClock clock;
+    std::shared_ptr<korvo::testing::FakeAuthTokenController> session =
+        std::make_shared<korvo::testing::FakeAuthTokenController>(u"t0"_s);
+    std::shared_ptr<AppLog> log = std::make_shared<AppLog>();
+    std::shared_ptr<FailureLog> failures = std::make_shared<FailureLog>(&clock);
+    std::shared_ptr<HttpClient> replay;
+    std::shared_ptr<HttpClient> client;
+};
+
+} // namespace
+
+// Each attempt writes its own request entry; only the failure that ends the
+// call reaches the traffic log's error entries and the failure log, once.
+TEST(RetriedCalls, LogEachAttemptAndRecordTheEndingFailureOnce)
+{
+    const QList<RetriedCall> calls = {
+        {"success after retries", {503, 503, 200}, false, {1000, 2000}, DuringPause::nothing,
+         std::nullopt, 3, 3, 0, 0},
+        {"failure after retries", {503, 503, 503, 500}, false, {1000, 2000, 4000}, DuringPause::nothing,
+         500, 4, 4, 1, 1},
+        {"no-retry write", {503}, true, {}, DuringPause::nothing, 503, 1, 1, 1, 1},
+        // The replay after the renewal writes no entry of its own; its 503 is retried.
+        {"401, renewal, then retries", {401, 503, 503, 503, 500}, false, {1000, 2000, 4000}, DuringPause::nothing,
+         500, 5, 4, 1, 1},
+        {"cancelled during a retry pause", {503}, false, {}, DuringPause::cancel, 503, 1, 1, 1, 1},
+        // The retry is refused before it is sent; a cancelled failure is logged, never recorded.
+        {"signed out during a retry pause", {503}, false, {}, DuringPause::signOut, std::nullopt, 1, 1, 1, 0},
+    };
+    for (const RetriedCall &call : calls) {
+        SCOPED_TRACE(call.name);
+        RetryChainRig rig(call.answers);
+        ASSERT_TRUE(rig.listen());
+        RequestOptions options;
+        options.cancelToken.emplace();
+        const auto future = [&] {
+            if (!call.noRetryWrite)
+                return start(rig.client->get(u"/data"_s, options));
+            options.setNoRetry();
+            return start(rig.client->post(u"/data"_s, QJsonObject{{u"v"_s, 1}}, options));
+        }();
+        for (const qint64 pause : call.pauses) {
+            ASSERT_TRUE(spinUntil([&] { return rig.clock.msUntilNextTimer() == pause; })) << pause;
+            rig.clock.advance(pause);
+        }
+        if (call.duringPause != DuringPause::nothing) {
+            ASSERT_TRUE(spinUntil([&] { return rig.clock.msUntilNextTimer() == 1000; }));
+            if (call.duringPause == DuringPause::cancel) {
+                options.cancelToken->cancel();
+            } else {
+                rig.session->signIn(QString());
+                rig.clock.advance(1000);
+            }
+        }
+        ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
+        settle();
+
+        const Outcome out = future.value();
+        if (call.status) {
+            ASSERT_TRUE(out.failure);
+            EXPECT_EQ(out.failure->statusCode(), call.status);
+        } else if (call.duringPause == DuringPause::signOut) {
+            ASSERT_TRUE(out.failure);
+            EXPECT_EQ(out.failure->kind(), HttpFailureKind::cancelled);
+        } else {
+            EXPECT_TRUE(out.ok());
+            EXPECT_EQ(rig.logged(u"http-response"_s), 1);
+        }
+        EXPECT_EQ(rig.server.requests().size(), call.sent);
+        EXPECT_EQ(rig.logged(u"http-request"_s), call.requestEntries);
+        EXPECT_EQ(rig.logged(u"http-error"_s), call.errorEntries);
+        EXPECT_EQ(rig.records(), call.failureRecords);
+        if (call.status && call.errorEntries == 1) {
+            const LogRecord &error = *std::find_if(rig.log->history().begin(), rig.log->history().end(),
+                                                   [](const LogRecord &r) { return r.key == u"http-error"_s; });
+            EXPECT_TRUE(error.message.contains(u"\nStatus: "_s + QString::number(*call.status)))
+                << error.message.toStdString();
+        }
+    }
 }

@@ -4,7 +4,9 @@
 
 #include "clock/virtualclock.h"
 #include "core/log/applog.h"
+#include "core/log/secretscrubber.h"
 #include "core/network/leanloghttplogger.h"
+#include "core/network/redaction.h"
 #include "core/network/retryinterceptor.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +158,24 @@ TEST_F(TrafficLogTest, NoSecretReachesAnyLogRecord)
     const QString errorText = entries(u"http-error"_s).first().text();
     EXPECT_TRUE(errorText.contains(u"view=all"_s));
     EXPECT_TRUE(errorText.contains(u"\"X-Api-Key\": [\n    \"***\"\n  ]"_s)) << errorText.toStdString();
+}
+
+// The traffic log and the log's scrubber mask the same secret names.
+TEST(SecretNames, TheTrafficLogAndTheScrubberMaskTheSameNames)
+{
+    for (const QLatin1String name : secretHeaderNames) {
+        const QString header = QString(name).toUpper();
+        EXPECT_TRUE(isSecretHeader(header)) << header.toStdString();
+        EXPECT_FALSE(scrubSecrets(header + u": s3cr3t"_s).contains(u"s3cr3t"_s)) << header.toStdString();
+        HttpHeaders headers;
+        headers.add(header, u"s3cr3t"_s);
+        EXPECT_EQ(maskedHeaderMap(headers).value(header).toArray().first().toString(), u"***"_s);
+    }
+    for (const QLatin1String name : secretFieldNames) {
+        const QUrl address(u"https://x.example/p?"_s + name + u"=s3cr3t&view=all"_s);
+        EXPECT_EQ(maskedAddress(address), u"https://x.example/p?"_s + name + u"=***&view=all"_s);
+        EXPECT_FALSE(scrubSecrets(address.toString()).contains(u"s3cr3t"_s)) << name.data();
+    }
+    EXPECT_FALSE(isSecretHeader(u"X-Trace"_s));
+    EXPECT_FALSE(isSecretQueryName(u"view"_s));
 }
