@@ -68,7 +68,9 @@ QCoro::Task<bool> temporaryArguments()
 {
     const QString byValue = co_await echo(text("a") + text("b"));
     const QString byRef = co_await echoRef(text("c"));
-    co_return byValue == text("a") + text("b") && byRef == text("c");
+    const QString local = text("d");
+    const QString byCopy = co_await echo(local);
+    co_return byValue == text("a") + text("b") && byRef == text("c") && byCopy == local;
 }
 
 QCoro::Task<bool> boundThenIf()
