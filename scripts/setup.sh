@@ -22,6 +22,12 @@ PACKAGES=(
   xvfb xauth imagemagick xdotool dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
 )
 
+# Fuzzing (-DKORVO_FUZZ=ON, see CONTRIBUTING.md) needs clang and its
+# libFuzzer and sanitizer runtimes: `setup.sh --fuzz` adds them.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)

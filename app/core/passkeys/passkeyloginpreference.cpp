@@ -29,7 +29,10 @@ QCoro::Task<bool> SecurePasskeyLoginPreference::read()
 QCoro::Task<> SecurePasskeyLoginPreference::write(bool preferred)
 {
     const std::shared_ptr<SecureStore> store = m_store;
-    co_await store->write(preferenceKey, preferred ? u"true"_s : u"false"_s);
+    // A local: GCC 12 destroys a ternary's text made inside a co_await
+    // expression twice (CONTRIBUTING.md).
+    const QString value = preferred ? u"true"_s : u"false"_s;
+    co_await store->write(preferenceKey, value);
 }
 
 const Provider<std::shared_ptr<PasskeyLoginPreference>> passkeyLoginPreferenceProvider(

@@ -18,7 +18,7 @@ std::optional<QString> optionalText(const channel::Value &v, const char *what)
         return QString::fromStdString(*s);
     throw ChannelFormatError(std::string(what) + ": answer is not text");
 }
-// Built outside the coroutines: GCC 12 miscompiles braced initialisers there.
+// The showToast call's arguments.
 channel::Value toastArguments(const QString &title, const QString &body, const std::optional<QString> &tag,
                               const std::optional<QString> &launch)
 {

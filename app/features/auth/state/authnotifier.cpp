@@ -77,8 +77,8 @@ QCoro::Task<AuthState> AuthNotifier::coldStartPasskeyLogin()
     std::exception_ptr error;
     try {
         const std::shared_ptr<PasskeyBridge> bridge = r.read(passkeyBridgeProvider);
-        // Awaited outside the conditions: GCC 12 resumes a dead frame after
-        // a suspension inside `if (!co_await …)`.
+        // Awaited into locals: GCC 12 crashes on resuming a co_await inside
+        // an if or switch condition (CONTRIBUTING.md).
         const bool available = co_await bridge->isPlatformAuthenticatorAvailable();
         if (!available)
             co_return signedOut(false);

@@ -26,7 +26,7 @@ namespace korvo {
 // about reaching it), as opposed to a failure to reach it.
 [[nodiscard]] bool isRefusal(const std::exception_ptr &error);
 
-// The states, made outside coroutines (GCC 12 mishandles braced temporaries there).
+// The states the sign-in steps set.
 [[nodiscard]] AuthState signedOut(bool isExplicit);
 [[nodiscard]] AuthState loadingState();
 [[nodiscard]] AuthState newPasswordState();

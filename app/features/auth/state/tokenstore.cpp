@@ -147,8 +147,8 @@ QCoro::Task<bool> SecureTokenStore::persistent()
 
 QCoro::Task<std::optional<AuthTokens>> SecureTokenStore::read()
 {
-    // Not awaited inside the condition: GCC 12 resumes a dead frame after a
-    // suspension inside `if (!co_await …)`.
+    // Awaited into a local: GCC 12 crashes on resuming a co_await inside an
+    // if or switch condition (CONTRIBUTING.md).
     const bool inSecretService = co_await persistent();
     if (!inSecretService)
         co_return std::optional<AuthTokens>(m_memory);

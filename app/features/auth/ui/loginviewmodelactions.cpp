@@ -120,8 +120,8 @@ void LoginViewModel::forgotPassword()
 QCoro::Task<> LoginViewModel::confirmResetLink(QString email)
 {
     QPointer<LoginViewModel> self(this);
-    // Arguments are made before the co_await: g++ 12 may destroy temporaries
-    // inside a co_await expression twice.
+    // The spec is a local: GCC 12 destroys an aggregate built inside a
+    // co_await expression twice (CONTRIBUTING.md).
     const modal::KorvoConfirmSpec spec{texts::resetLinkTitle, texts::resetLinkMessage(email), texts::resetLinkConfirm};
     const bool confirmed = co_await m_confirmDialog(spec);
     if (self && confirmed)

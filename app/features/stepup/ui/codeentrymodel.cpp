@@ -145,10 +145,7 @@ QCoro::Task<> CodeEntryModel::runVerify(QString code)
     Q_EMIT changed();
     std::exception_ptr failure;
     try {
-        // The task is made before the co_await: g++ 12 may destroy
-        // temporaries inside a co_await expression twice.
-        QCoro::Task<> task = owner()->verify(code);
-        co_await std::move(task);
+        co_await owner()->verify(code);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -198,12 +198,9 @@ QCoro::Task<> EnrollmentFlowModel::runCreate()
     // even when the flow goes meanwhile.
     const Subscription keep = container().listen(securityOverviewProvider, [](const AsyncValue<SecurityOverview> &) {});
     SecurityOverviewNotifier &overview = container().read(securityOverviewProvider.notifier());
-    // Calls are made outside co_await: GCC 12 mishandles temporaries inside
-    // a co_await expression.
-    QCoro::Task<PasskeySummary> adding = overview.addPasskey(name);
     std::exception_ptr failure;
     try {
-        co_await std::move(adding);
+        co_await overview.addPasskey(name);
     } catch (...) {
         failure = std::current_exception();
     }

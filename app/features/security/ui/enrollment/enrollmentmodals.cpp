@@ -25,10 +25,8 @@ QCoro::Task<bool> showModule(QQuickItem *context, const QString &file, QVariantM
     std::unique_ptr<QQmlComponent> component;
     if (engine)
         component = std::make_unique<QQmlComponent>(engine, QUrl(u"qrc:/qt/qml/Korvo/Security/enrollment/"_s + file));
-    // Kept until the modal closes, like the objects it made.
-    // Called outside co_await: GCC 12 mishandles temporaries inside one.
-    QCoro::Task<std::optional<QVariant>> shown = modal::showAdaptiveModal(context, component.get(), properties);
-    const std::optional<QVariant> result = co_await std::move(shown);
+    // The component is kept until the modal closes, like the objects it made.
+    const std::optional<QVariant> result = co_await modal::showAdaptiveModal(context, component.get(), properties);
     co_return result && result->toBool();
 }
 

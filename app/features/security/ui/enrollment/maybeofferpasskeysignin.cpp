@@ -20,23 +20,19 @@ bool stillShown(const QPointer<QQuickItem> &view) { return view && view->window(
 QCoro::Task<bool> maybeOfferPasskeySignIn(ProviderContainer &container, QQuickItem *context)
 {
     const QPointer<QQuickItem> view(context);
-    // Calls are made outside co_await: GCC 12 mishandles temporaries inside
-    // a co_await expression.
-    QCoro::Task<bool> checking = passkeyOfferWanted(container);
-    const bool wanted = co_await std::move(checking);
+    const bool wanted = co_await passkeyOfferWanted(container);
     if (!wanted || !stillShown(view))
         co_return false;
 
     container.read(passkeyOfferShownProvider.notifier()).isShown();
     const PasskeyOfferSpec offer = passkeyOfferSpec(container.read(isWebProvider));
     const std::shared_ptr<const SecurityModals> modals = container.read(securityModalsProvider);
+    // The spec is a local: GCC 12 destroys an aggregate built inside a
+    // co_await expression twice (CONTRIBUTING.md).
     const modal::KorvoConfirmSpec spec{offer.title, offer.message, offer.confirmLabel};
-    QCoro::Task<bool> asking = modals->confirm(view, spec);
-    const bool confirmed = co_await std::move(asking);
-    if (confirmed && stillShown(view)) {
-        QCoro::Task<bool> enrolling = modals->enrollment(view, true);
-        co_await std::move(enrolling);
-    }
+    const bool confirmed = co_await modals->confirm(view, spec);
+    if (confirmed && stillShown(view))
+        co_await modals->enrollment(view, true);
     co_return true;
 }
 

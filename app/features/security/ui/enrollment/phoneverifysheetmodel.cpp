@@ -59,13 +59,10 @@ QCoro::Task<> PhoneVerifySheetModel::send()
     QPointer<PhoneVerifySheetModel> self(this);
     const Subscription hold = holdOverview(container());
     SecurityOverviewNotifier &overview = container().read(securityOverviewProvider.notifier());
-    // Calls are made outside co_await: GCC 12 mishandles temporaries inside
-    // a co_await expression.
-    QCoro::Task<StepUpCodeSent> sending = overview.phoneVerifySend();
     std::exception_ptr failure;
     StepUpCodeSent answer;
     try {
-        answer = co_await std::move(sending);
+        answer = co_await overview.phoneVerifySend();
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,0 +1,38 @@
+#pragma once
+// The fuzz harnesses: each takes one input of any bytes, hands it to one
+// parser of outside input and checks what must hold of the answer. A broken
+// rule aborts, so libFuzzer and the corpus replay both stop on it.
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace korvo::fuzz {
+
+int jsonCodec(const uint8_t *data, size_t size);
+int deepLink(const uint8_t *data, size_t size);
+int jwtClaims(const uint8_t *data, size_t size);
+int urlEncoding(const uint8_t *data, size_t size);
+int routerLocation(const uint8_t *data, size_t size);
+int stepUpAnswers(const uint8_t *data, size_t size);
+int securityAnswers(const uint8_t *data, size_t size);
+int errorBody(const uint8_t *data, size_t size);
+
+inline QByteArray bytes(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+// Stops the run when `holds` is false, in every build type.
+inline void require(bool holds, const char *what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "fuzz: broken rule: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace korvo::fuzz

@@ -1,0 +1,83 @@
+// Runs fuzz harnesses over their corpora with the normal compiler, so the
+// test command replays every saved input: korvo-fuzz-replay <harness>
+// <file or folder>...; --list names the harnesses.
+#include "harnesses/harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Harness {
+    const char *name;
+    int (*run)(const uint8_t *, size_t);
+};
+
+constexpr Harness harnesses[] = {
+    {"json_codec", korvo::fuzz::jsonCodec},
+    {"deep_link", korvo::fuzz::deepLink},
+    {"jwt_claims", korvo::fuzz::jwtClaims},
+    {"url_encoding", korvo::fuzz::urlEncoding},
+    {"router_location", korvo::fuzz::routerLocation},
+    {"stepup_answers", korvo::fuzz::stepUpAnswers},
+    {"security_answers", korvo::fuzz::securityAnswers},
+    {"error_body", korvo::fuzz::errorBody},
+};
+
+bool replay(const Harness &harness, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    const QByteArray input = file.readAll();
+    harness.run(reinterpret_cast<const uint8_t *>(input.constData()), static_cast<size_t>(input.size()));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const Harness &h : harnesses)
+            std::printf("%s\n", h.name);
+        return 0;
+    }
+    const Harness *harness = nullptr;
+    for (const Harness &h : harnesses) {
+        if (argc > 1 && std::strcmp(argv[1], h.name) == 0)
+            harness = &h;
+    }
+    if (!harness || argc < 3) {
+        std::fprintf(stderr, "usage: %s <harness> <file or folder>... (--list names the harnesses)\n", argv[0]);
+        return 2;
+    }
+    int inputs = 0;
+    for (int i = 2; i < argc; ++i) {
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        QStringList files{path};
+        if (QFileInfo(path).isDir()) {
+            files.clear();
+            const QDir dir(path);
+            for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+                files.append(dir.filePath(name));
+        }
+        for (const QString &file : files) {
+            if (!replay(*harness, file))
+                return 1;
+            ++inputs;
+        }
+    }
+    if (inputs == 0) {
+        std::fprintf(stderr, "%s: no input\n", harness->name);
+        return 1;
+    }
+    std::printf("%s: %d inputs\n", harness->name, inputs);
+    return 0;
+}
