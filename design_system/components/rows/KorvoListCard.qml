@@ -118,12 +118,15 @@ KorvoFocusRing {
         }
     }
 
+    // On the card itself: a child item's HoverHandler would hide the title
+    // below it from hover. A press still focuses the card, as on a child.
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
         id: tap
+        onPressedChanged: if (pressed && lc.activatable) lc.forceActiveFocus(Qt.MouseFocusReason)
         onTapped: if (typeof lc.tapAction === "function") lc.tapAction()
     }
 }

@@ -173,6 +173,8 @@ KorvoFocusRing {
         }
     }
 
+    // On the row itself: a child item's HoverHandler would hide the name
+    // below it from hover. A press still focuses the row, as on a child.
     HoverHandler {
         id: hover
         enabled: typeof mr.tapAction === "function"
@@ -180,6 +182,7 @@ KorvoFocusRing {
     }
     TapHandler {
         enabled: typeof mr.tapAction === "function"
+        onPressedChanged: if (pressed) mr.forceActiveFocus(Qt.MouseFocusReason)
         onTapped: mr.tapAction()
     }
 }

@@ -173,6 +173,7 @@ TEST_F(HoverTooltips, ListCardBorderFollowsHoverAndPress)
     QTest::mouseRelease(fx.window.get(), Qt::LeftButton, {}, centre);
     EXPECT_FALSE(card->property("pressed").toBool());
     EXPECT_EQ(card->property("acts").toInt(), 1);
+    EXPECT_TRUE(card->hasActiveFocus());
 
     moveTo({890, 590});
     EXPECT_FALSE(card->property("hovered").toBool());
