@@ -13,8 +13,8 @@ T.AbstractButton {
     implicitWidth: Fernlo.spacing.minTarget
     implicitHeight: Fernlo.spacing.minTarget
     focusPolicy: Qt.StrongFocus
-    // The style's default follows the platform's hover hint, which is off on
-    // some desktops: the tooltip needs hover.
+    // Not left to the platform's hover hint (off under some platforms,
+    // offscreen among them): the tooltip needs hover.
     hoverEnabled: true
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
