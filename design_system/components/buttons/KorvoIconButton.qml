@@ -9,6 +9,7 @@ T.AbstractButton {
 
     required property int glyph
     property string tooltip
+    property real glyphSize: 18
 
     implicitWidth: Fernlo.spacing.minTarget
     implicitHeight: Fernlo.spacing.minTarget
@@ -28,7 +29,7 @@ T.AbstractButton {
     }
     contentItem: IconGlyph {
         icon: button.glyph
-        size: 18
+        size: button.glyphSize
         color: Fernlo.colors.textSecondary
     }
 

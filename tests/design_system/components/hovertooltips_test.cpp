@@ -15,23 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The texts of the tooltips (popup items) visible in `window`.
-QStringList visibleTooltipTexts(const QQuickItem *item, bool inPopup = false)
-{
-    QStringList texts;
-    if (!item || !item->isVisible())
-        return texts;
-    inPopup = inPopup || item->inherits("QQuickPopupItem");
-    if (inPopup) {
-        const QString text = item->property("text").toString();
-        if (item->inherits("QQuickText") && !text.isEmpty())
-            texts << text;
-    }
-    for (const QQuickItem *child : item->childItems())
-        texts << visibleTooltipTexts(child, inPopup);
-    return texts;
-}
-
 // The first visible item named `name`, showing the text `name` or with the
 // tooltip `name`.
 QQuickItem *hoverTargetIn(QQuickItem *root, const QString &name)
@@ -73,8 +56,8 @@ protected:
             QTest::qWait(20);
         }
     }
-    QStringList tooltips() const { return visibleTooltipTexts(fx.window->contentItem()); }
-    void moveTo(QPointF scenePos) { QTest::mouseMove(fx.window.get(), scenePos.toPoint()); }
+    QStringList tooltips() const { return fx.tooltipTexts(); }
+    void moveTo(QPointF scenePos) { fx.hover(scenePos); }
 
     korvo::testing::QmlFixture fx;
 };
@@ -133,8 +116,7 @@ TEST_F(HoverTooltips, ShowOnHoverAndTapsStillAct)
         ASSERT_TRUE(tooltips().isEmpty());
 
         const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
-        moveTo(centre - QPointF(2, 0));
-        moveTo(centre);
+        fx.hover(target);
         EXPECT_TRUE(QTest::qWaitFor([&] { return tooltips().contains(expected); }, 3000))
             << tooltips().join(u'|').toStdString();
 
