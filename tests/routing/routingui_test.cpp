@@ -183,6 +183,7 @@ TEST_F(RoutingQml, ScreenTitleBackButtonIsAPaddedSquareWithATooltip)
     fx.hover(QPointF(399, 299));
     fx.hover(back);
     EXPECT_TRUE(QTest::qWaitFor([&] { return fx.tooltipTexts().contains(u"Back"_s); }, 3000));
+    fx.picture(u"routing"_s, u"screen-title-back"_s);
     fx.click(back);
     EXPECT_EQ(router->location(), u"/dashboards"_s);
 }

@@ -38,6 +38,12 @@ T.AbstractButton {
         parent: button
         visible: button.hovered && button.tooltip.length > 0
         delay: 500
+        // The template has no size of its own: without one the box is empty.
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                implicitContentWidth + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                 implicitContentHeight + topPadding + bottomPadding)
+        x: (button.width - implicitWidth) / 2
         y: button.height + 4
         padding: 6
         contentItem: Text {

@@ -15,6 +15,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The smallest visible tooltip box below `item`, or an empty size when none shows.
+QSizeF smallestTooltipBox(const QQuickItem *item)
+{
+    QSizeF smallest;
+    if (!item || !item->isVisible())
+        return smallest;
+    if (item->inherits("QQuickPopupItem") && item->parent() && item->parent()->inherits("QQuickToolTip"))
+        return item->size();
+    for (const QQuickItem *child : item->childItems()) {
+        const QSizeF box = smallestTooltipBox(child);
+        if (!box.isEmpty() && (smallest.isEmpty() || box.width() * box.height() < smallest.width() * smallest.height()))
+            smallest = box;
+    }
+    return smallest;
+}
+
 // The first visible item named `name`, showing the text `name` or with the
 // tooltip `name`.
 QQuickItem *hoverTargetIn(QQuickItem *root, const QString &name)
@@ -119,6 +135,11 @@ TEST_F(HoverTooltips, ShowOnHoverAndTapsStillAct)
         fx.hover(target);
         EXPECT_TRUE(QTest::qWaitFor([&] { return tooltips().contains(expected); }, 3000))
             << tooltips().join(u'|').toStdString();
+        // The box holds the text (at least a line of 12 px with padding).
+        const QSizeF box = smallestTooltipBox(fx.window->contentItem());
+        EXPECT_GE(box.height(), 12 + 2 * 6) << c.what;
+        EXPECT_GE(box.width(), 2 * 6 + 20) << c.what;
+        fx.picture(u"hover-tooltips"_s, QString::fromLatin1(c.what).replace(u' ', u'-').remove(u','));
 
         QTest::mouseClick(fx.window.get(), Qt::LeftButton, {}, centre.toPoint());
         EXPECT_EQ(host->property("acts").toInt(), c.actsPerClick);
@@ -152,6 +173,7 @@ TEST_F(HoverTooltips, ListCardBorderFollowsHoverAndPress)
     QTest::mousePress(fx.window.get(), Qt::LeftButton, {}, centre);
     EXPECT_TRUE(card->property("pressed").toBool());
     EXPECT_TRUE(QTest::qWaitFor([&] { return border() == accentAt(0.7); }, 2000));
+    fx.picture(u"hover-tooltips"_s, u"list-card-pressed"_s);
     QTest::mouseRelease(fx.window.get(), Qt::LeftButton, {}, centre);
     EXPECT_FALSE(card->property("pressed").toBool());
     EXPECT_EQ(card->property("acts").toInt(), 1);

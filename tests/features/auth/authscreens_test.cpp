@@ -199,6 +199,7 @@ TEST_F(Screens, LegalLinksKeepTheSeparatorWhenTheyWrapUnlessItCannotFit)
         }
         EXPECT_EQ(terms->y() > privacy->y() + privacy->height(), c.termsWrap);
         EXPECT_GE(links->implicitHeight(), terms->y() + terms->height());
+        qml.picture(u"auth"_s, u"legal-links-"_s + QString::number(int(c.width)));
     }
 }
 

@@ -252,6 +252,7 @@ TEST_F(TimeRangeQml, TriggerShowsPressesAndSaysWhetherItsMenuIsOpen)
     const double hoverInk = ink->opacity();
     QTest::mousePress(f.window.get(), Qt::LeftButton, {}, centre);
     EXPECT_GT(ink->opacity(), hoverInk);
+    f.picture(u"time-range"_s, u"trigger-pressed"_s);
     QTest::mouseRelease(f.window.get(), Qt::LeftButton, {}, centre);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
     EXPECT_EQ(state(), u"Expanded"_s);

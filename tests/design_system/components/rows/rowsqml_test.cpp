@@ -183,6 +183,7 @@ TEST_F(RowsQmlTest, StatCardValueBarFollowsTheRoundedCorners)
                             "  valueColor: \"#ff0000\"; mode: StatColorMode.StatColorMode.value }"_s);
     ASSERT_NE(card, nullptr);
     const QImage shot = fx.window->grabWindow();
+    fx.picture(u"rows"_s, u"stat-card-value-bar"_s);
     const qreal dpr = shot.devicePixelRatio();
     const auto at = [&](double x, double y) { return shot.pixelColor(QPointF(x, y).toPoint() * dpr); };
     const auto isBar = [](const QColor &c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
