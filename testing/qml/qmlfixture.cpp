@@ -155,6 +155,11 @@ void QmlFixture::click(const QString &name)
 void QmlFixture::hover(const QQuickItem *target)
 {
     ASSERT_TRUE(target);
+    // Layouts settle when the window draws: read the target's place after that.
+    for (int i = 0; i < 3; ++i) {
+        window->requestUpdate();
+        QTest::qWait(20);
+    }
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     hover(centre - QPointF(2, 0));
     hover(centre);
