@@ -152,6 +152,50 @@ void QmlFixture::click(const QString &name)
     click(target);
 }
 
+void QmlFixture::hover(const QQuickItem *target)
+{
+    ASSERT_TRUE(target);
+    // Layouts settle when the window draws: read the target's place after that.
+    for (int i = 0; i < 3; ++i) {
+        window->requestUpdate();
+        QTest::qWait(20);
+    }
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    hover(centre - QPointF(2, 0));
+    hover(centre);
+}
+
+void QmlFixture::hover(QPointF scenePos)
+{
+    QTest::mouseMove(window.get(), scenePos.toPoint());
+}
+
+namespace {
+
+QStringList popupTextsIn(const QQuickItem *item, bool inPopup)
+{
+    QStringList texts;
+    if (!item || !item->isVisible())
+        return texts;
+    inPopup = inPopup
+              || (item->inherits("QQuickPopupItem") && item->parent() && item->parent()->inherits("QQuickToolTip"));
+    if (inPopup && item->inherits("QQuickText")) {
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty())
+            texts << text;
+    }
+    for (const QQuickItem *child : item->childItems())
+        texts << popupTextsIn(child, inPopup);
+    return texts;
+}
+
+} // namespace
+
+QStringList QmlFixture::tooltipTexts() const
+{
+    return window ? popupTextsIn(window->contentItem(), false) : QStringList();
+}
+
 void QmlFixture::settle()
 {
     if (settler) {

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -67,6 +68,13 @@ public:
     void click(const QQuickItem *target);
     // Clicks the visible item named `name`.
     void click(const QString &name);
+    // Moves the mouse onto the centre of `target` (from a pixel beside it,
+    // so the move is seen), as hovering does; fails the test without it.
+    void hover(const QQuickItem *target);
+    // Moves the mouse onto `scenePos`.
+    void hover(QPointF scenePos);
+    // The texts of the tooltips (popups) shown in the window now.
+    [[nodiscard]] QStringList tooltipTexts() const;
     // Lets queued work run: `settler` when set, else a few rounds of deferred
     // deletes, posted events and next turns.
     void settle();

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QQmlExpression>
 #include <QFile>
+#include <QFont>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,6 +159,33 @@ TEST_F(RoutingQml, ContainerShowsTheCurrentBranchAndStacksFollowTheRouter)
     EXPECT_EQ(top(stack), list);
     EXPECT_EQ(stack->property("depth").toInt(), 1);
     EXPECT_EQ(top(stack)->property("location").toString(), u"/dashboards"_s);
+}
+
+TEST_F(RoutingQml, ScreenTitleBackButtonIsAPaddedSquareWithATooltip)
+{
+    router->go(u"/dashboards/d/a"_s);
+    QQuickItem *row = fx.create(u"import QtQuick\nimport Korvo.Routing\n"
+                                "ScreenTitle { width: 400; text: \"Boilers\"; leading: true; withGutter: true }"_s);
+    ASSERT_NE(row, nullptr);
+    auto *back = findItem(row, u"korvo-screen-title-back"_s);
+    ASSERT_NE(back, nullptr);
+    // A 48 tap target holding the 40 square, with the 24 glyph 8 inside it.
+    EXPECT_EQ(back->size(), QSizeF(48, 48));
+    auto *square = back->property("background").value<QQuickItem *>();
+    auto *glyph = back->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(square && glyph);
+    EXPECT_EQ(QRectF(square->position(), square->size()), QRectF(4, 4, 40, 40));
+    EXPECT_EQ(QRectF(glyph->position(), glyph->size()), QRectF(12, 12, 24, 24));
+    EXPECT_EQ(glyph->property("font").value<QFont>().pixelSize(), 24);
+    // The square starts at the gutter (16 on a compact row).
+    EXPECT_EQ(square->mapToItem(row, QPointF(0, 0)).x(), 16);
+
+    fx.hover(QPointF(399, 299));
+    fx.hover(back);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fx.tooltipTexts().contains(u"Back"_s); }, 3000));
+    fx.picture(u"routing"_s, u"screen-title-back"_s);
+    fx.click(back);
+    EXPECT_EQ(router->location(), u"/dashboards"_s);
 }
 
 TEST_F(RoutingQml, DetailPagesFadeAndSlideInUnlessSelfAnimated)

@@ -15,8 +15,7 @@ Item {
     property Component titleTrailing: null
     property bool withGutter: false
 
-    implicitHeight: metrics.topPadding + Math.max(row.implicitHeight, leading ? 10 * Fernlo.spacing.unit : 0)
-                    + metrics.bottomPadding
+    implicitHeight: metrics.topPadding + row.implicitHeight + metrics.bottomPadding
 
     ScreenTitleMetrics {
         id: metrics
@@ -33,12 +32,20 @@ Item {
         width: title.width - metrics.startPadding - metrics.endPadding
         spacing: 0
 
+        // The square with its padded glyph, centred in a larger tap target.
         KorvoIconButton {
             id: back
+            readonly property real targetInset: (metrics.leadingTarget - metrics.leadingSquare) / 2
             objectName: "korvo-screen-title-back"
             visible: title.leading
-            width: 10 * Fernlo.spacing.unit
+            width: metrics.leadingTarget
             height: width
+            topInset: targetInset
+            bottomInset: targetInset
+            leftInset: targetInset
+            rightInset: targetInset
+            padding: targetInset + metrics.leadingPadding
+            glyphSize: metrics.leadingGlyph
             glyph: Icon.ArrowLeft
             tooltip: "Back"
             anchors.verticalCenter: parent.verticalCenter

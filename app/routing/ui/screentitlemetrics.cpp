@@ -11,6 +11,12 @@ double leadingInkInset(const ds::FernloSpacing &spacing)
     return (48 - 10 * spacing.unit) / 2;
 }
 
+ScreenTitleLeadingSlot screenTitleLeadingSlot(const ds::FernloSpacing &spacing)
+{
+    const double square = 10 * spacing.unit;
+    return {square + 2 * leadingInkInset(spacing), square, 6 * spacing.unit, 2 * spacing.unit};
+}
+
 ScreenTitlePadding screenTitlePadding(const ds::FernloSpacing &spacing, double width, bool withGutter,
                                       bool hasLeading)
 {

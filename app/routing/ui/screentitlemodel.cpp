@@ -68,6 +68,26 @@ bool ScreenTitleMetrics::compact() const
     return ds::formFactorFor(m_width) == ds::KorvoFormFactor::compact;
 }
 
+double ScreenTitleMetrics::leadingTarget() const
+{
+    return screenTitleLeadingSlot(ds::FernloSpacing{}).target;
+}
+
+double ScreenTitleMetrics::leadingSquare() const
+{
+    return screenTitleLeadingSlot(ds::FernloSpacing{}).square;
+}
+
+double ScreenTitleMetrics::leadingGlyph() const
+{
+    return screenTitleLeadingSlot(ds::FernloSpacing{}).glyph;
+}
+
+double ScreenTitleMetrics::leadingPadding() const
+{
+    return screenTitleLeadingSlot(ds::FernloSpacing{}).padding;
+}
+
 } // namespace korvo
 
 #include "moc_screentitlemodel.cpp"

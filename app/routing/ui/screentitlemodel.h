@@ -17,6 +17,10 @@ class ScreenTitleMetrics : public QObject {
     Q_PROPERTY(double endPadding READ endPadding NOTIFY changed)
     Q_PROPERTY(double bottomPadding READ bottomPadding NOTIFY changed)
     Q_PROPERTY(bool compact READ compact NOTIFY changed)
+    Q_PROPERTY(double leadingTarget READ leadingTarget CONSTANT)
+    Q_PROPERTY(double leadingSquare READ leadingSquare CONSTANT)
+    Q_PROPERTY(double leadingGlyph READ leadingGlyph CONSTANT)
+    Q_PROPERTY(double leadingPadding READ leadingPadding CONSTANT)
 
 public:
     explicit ScreenTitleMetrics(QObject *parent = nullptr);
@@ -29,6 +33,11 @@ public:
     [[nodiscard]] double bottomPadding() const;
     // The width class is compact: the report action takes its compact form.
     [[nodiscard]] bool compact() const;
+    // The back button (screenTitleLeadingSlot).
+    [[nodiscard]] double leadingTarget() const;
+    [[nodiscard]] double leadingSquare() const;
+    [[nodiscard]] double leadingGlyph() const;
+    [[nodiscard]] double leadingPadding() const;
 
 Q_SIGNALS:
     void changed();

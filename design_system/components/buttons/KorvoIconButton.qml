@@ -9,10 +9,14 @@ T.AbstractButton {
 
     required property int glyph
     property string tooltip
+    property real glyphSize: 18
 
     implicitWidth: Fernlo.spacing.minTarget
     implicitHeight: Fernlo.spacing.minTarget
     focusPolicy: Qt.StrongFocus
+    // Not left to the platform's hover hint (off under some platforms,
+    // offscreen among them): the tooltip needs hover.
+    hoverEnabled: true
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
@@ -25,7 +29,7 @@ T.AbstractButton {
     }
     contentItem: IconGlyph {
         icon: button.glyph
-        size: 18
+        size: button.glyphSize
         color: Fernlo.colors.textSecondary
     }
 
@@ -34,6 +38,12 @@ T.AbstractButton {
         parent: button
         visible: button.hovered && button.tooltip.length > 0
         delay: 500
+        // The template has no size of its own: without one the box is empty.
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                implicitContentWidth + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                 implicitContentHeight + topPadding + bottomPadding)
+        x: (button.width - implicitWidth) / 2
         y: button.height + 4
         padding: 6
         contentItem: Text {

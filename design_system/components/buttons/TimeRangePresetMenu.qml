@@ -3,7 +3,8 @@ import Korvo.DesignSystem
 
 // The time range control's drop-down trigger and its preset menu. A second
 // tap while the menu is open opens nothing; after the menu closes, focus
-// returns to the trigger.
+// returns to the trigger. Assistive technology hears whether the menu is open
+// from the description.
 KorvoFocusRing {
     id: trigger
 
@@ -32,8 +33,16 @@ KorvoFocusRing {
 
     Accessible.role: Accessible.Button
     Accessible.name: control.triggerAccessibleName
+    Accessible.description: control.menuStateText(trigger.expanded)
     Accessible.focusable: true
 
+    Rectangle {
+        objectName: "timeRangeTriggerInk"
+        anchors.fill: parent
+        radius: 8
+        color: Fernlo.colors.textPrimary
+        opacity: tap.pressed ? 0.12 : hover.hovered ? 0.08 : 0
+    }
     Rectangle {
         anchors.fill: parent
         radius: 8
@@ -80,10 +89,14 @@ KorvoFocusRing {
         }
     }
 
-    MouseArea {
-        anchors.fill: parent
+    HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
-        onClicked: trigger.showMenu()
+    }
+    TapHandler {
+        id: tap
+        onPressedChanged: if (pressed) trigger.forceActiveFocus(Qt.MouseFocusReason)
+        onTapped: trigger.showMenu()
     }
 
     KorvoMenu {

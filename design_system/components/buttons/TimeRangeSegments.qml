@@ -54,6 +54,7 @@ Rectangle {
                 implicitWidth: Math.max(Fernlo.spacing.minTarget, label.implicitWidth + 20)
                 implicitHeight: Fernlo.spacing.minTarget
                 focusPolicy: Qt.StrongFocus
+                hoverEnabled: true // not left to the platform's hover hint
                 text: modelData.shortLabel
                 Accessible.name: modelData.shortLabel
                 onClicked: box.chosen(modelData)

@@ -53,6 +53,11 @@ bool FocusHighlightMode::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+QString expandedStateText(bool expanded)
+{
+    return expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed");
+}
+
 CornerRadii inflateRadius(const CornerRadii &radius, double outset)
 {
     const QSizeF grow(outset, outset);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QQuickItem>
 #include <QSizeF>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -36,6 +37,10 @@ private:
     explicit FocusHighlightMode(QObject *parent);
     bool m_keyboard = true; // desktops start in the keyboard mode
 };
+
+// An expanded or collapsed state in words, for the accessible description of
+// components that show or hide something: Qt Quick 6.4 has no such state.
+[[nodiscard]] QString expandedStateText(bool expanded);
 
 // Radii of four corners; each corner has an x and a y component.
 struct CornerRadii

@@ -1,5 +1,7 @@
 #include "design_system/components/buttons/timerangecontrol.h"
 
+#include "design_system/components/buttons/korvofocusring.h"
+
 #include <QJSValue>
 #include <QVariantMap>
 
@@ -156,6 +158,11 @@ QVariant TimeRangeControlModel::presetAt(int index) const
 } // namespace korvo::ds
 
 namespace korvo::ds {
+
+QString TimeRangeControlModel::menuStateText(bool open) const
+{
+    return expandedStateText(open);
+}
 
 QFont TimeRangeControlModel::segmentFont(const QFont &meta, bool active) const
 {

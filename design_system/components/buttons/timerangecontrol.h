@@ -116,6 +116,8 @@ public:
 
     // The preset at `index` as a QML value; an invalid variant out of range.
     [[nodiscard]] Q_INVOKABLE QVariant presetAt(int index) const;
+    // The trigger's open state for assistive technology (see expandedStateText).
+    [[nodiscard]] Q_INVOKABLE QString menuStateText(bool open) const;
     // A segment's label font: the meta style, semibold when active.
     [[nodiscard]] Q_INVOKABLE QFont segmentFont(const QFont &meta, bool active) const;
 

@@ -4,7 +4,9 @@ import Korvo.DesignSystem
 
 // A tappable card of a grid of choices (the dashboard list). Hover and press
 // show only in its border; keyboard activation runs the tap action without
-// the pressed look. A title cut after two lines gets a tooltip.
+// the pressed look. A title cut after two lines gets a tooltip. Pointer
+// handlers, not a hover-enabled MouseArea: in Qt 6.4 that would take the
+// hover from the title's tooltip.
 KorvoFocusRing {
     id: lc
     required property string title
@@ -14,12 +16,13 @@ KorvoFocusRing {
     property string subtitle
     property bool marked: false
 
-    readonly property bool hovered: mouse.containsMouse
-    readonly property bool pressed: mouse.pressed
+    readonly property bool hovered: hover.hovered
+    readonly property bool pressed: tap.pressed
     readonly property int animMs: KorvoMotionSettings.disableAnimations ? 0 : 120
 
     implicitWidth: 280
     implicitHeight: Math.max(64, content.implicitHeight + 28)
+    Behavior on implicitHeight { NumberAnimation { duration: lc.animMs; easing.type: Easing.OutCubic } }
 
     Accessible.role: Accessible.Button
     Accessible.name: subtitle.length > 0 ? title + ", " + subtitle : title
@@ -38,6 +41,7 @@ KorvoFocusRing {
         color: Fernlo.colors.surface
         border.width: 1
         border.color: KorvoRows.listCardBorder(Fernlo.colors, lc.hovered, lc.pressed)
+        Behavior on color { ColorAnimation { duration: lc.animMs; easing.type: Easing.OutCubic } }
         Behavior on border.color { ColorAnimation { duration: lc.animMs; easing.type: Easing.OutCubic } }
 
         Item {
@@ -114,11 +118,15 @@ KorvoFocusRing {
         }
     }
 
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        hoverEnabled: true
+    // On the card itself: a child item's HoverHandler would hide the title
+    // below it from hover. A press still focuses the card, as on a child.
+    HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
-        onClicked: if (typeof lc.tapAction === "function") lc.tapAction()
+    }
+    TapHandler {
+        id: tap
+        onPressedChanged: if (pressed && lc.activatable) lc.forceActiveFocus(Qt.MouseFocusReason)
+        onTapped: if (typeof lc.tapAction === "function") lc.tapAction()
     }
 }

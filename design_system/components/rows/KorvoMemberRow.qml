@@ -5,7 +5,9 @@ import Korvo.DesignSystem
 // A team member: avatar and names, then the role, state, origin and alert
 // pills laid out by density, and a chevron. One button for assistive
 // technology, labelled by the caller. Pills are Components (RolePill and
-// the like); the avatar is a Component holding a KorvoAvatar.
+// the like); the avatar is a Component holding a KorvoAvatar. Pointer
+// handlers, not a hover-enabled MouseArea: in Qt 6.4 that would take the
+// hover from the name's tooltip.
 KorvoFocusRing {
     id: mr
     required property Component avatar
@@ -66,7 +68,7 @@ KorvoFocusRing {
     Rectangle {
         anchors.fill: parent
         radius: Fernlo.elevation.nestedRadius
-        visible: typeof mr.tapAction === "function" && mouse.containsMouse
+        visible: hover.hovered
         color: Fernlo.colors.surfaceNested
     }
 
@@ -171,12 +173,16 @@ KorvoFocusRing {
         }
     }
 
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
+    // On the row itself: a child item's HoverHandler would hide the name
+    // below it from hover. A press still focuses the row, as on a child.
+    HoverHandler {
+        id: hover
         enabled: typeof mr.tapAction === "function"
-        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: mr.tapAction()
+    }
+    TapHandler {
+        enabled: typeof mr.tapAction === "function"
+        onPressedChanged: if (pressed) mr.forceActiveFocus(Qt.MouseFocusReason)
+        onTapped: mr.tapAction()
     }
 }

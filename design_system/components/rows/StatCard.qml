@@ -40,12 +40,21 @@ Item {
         border.width: card.background ? card.recipe.borderWidth : 0
         border.color: card.recipe.borderColor
 
-        Rectangle {
+        // The value mode's left edge: the card's own rounded shape cut to the
+        // bar's width, so the bar follows the left corners. (A Rectangle's
+        // radius does not clip its children.)
+        Item {
             objectName: "korvo-stat-card-bar"
             visible: !card.background
             width: Fernlo.elevation.accentBarWidth
             height: parent.height
-            color: card.valueColor
+            clip: true
+            Rectangle {
+                width: box.width
+                height: box.height
+                radius: card.radius
+                color: card.valueColor
+            }
         }
 
         IgniteFlash {

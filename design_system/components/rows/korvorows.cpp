@@ -1,5 +1,6 @@
 #include "design_system/components/rows/korvorows.h"
 
+#include "design_system/components/buttons/korvofocusring.h"
 #include "design_system/components/rows/korvoavatar.h"
 #include "design_system/components/status/paintedtextpainter.h"
 
@@ -53,7 +54,7 @@ QString KorvoRows::rowValue(const QString &subtitle, const QString &value) const
 
 QString KorvoRows::expandedStateText(bool expanded) const
 {
-    return expanded ? u"Expanded"_s : u"Collapsed"_s;
+    return korvo::ds::expandedStateText(expanded);
 }
 
 SelectionChromeSpec KorvoRows::selectionChrome(const FernloColors &colors, const FernloEffects &effects,

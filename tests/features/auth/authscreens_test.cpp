@@ -153,6 +153,56 @@ TEST_F(Screens, PasswordFieldMasksAndRefusesCopySelectAllWhileMasked)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"s3cret-word"_s);
 }
 
+TEST_F(Screens, RevealToggleShowsItsTooltipOnHover)
+{
+    ASSERT_TRUE(show(RouteKind::login));
+    model()->setEmail(u"ada@plant.example"_s);
+    model()->continueWithEmail();
+    settle();
+    QQuickItem *toggle = find(u"korvo-reveal-toggle"_s, find(u"korvo-login-password"_s));
+    ASSERT_TRUE(toggle);
+    qml.hover(toggle);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qml.tooltipTexts().contains(u"Show password"_s); }, 3000));
+    qml.click(toggle);
+    EXPECT_FALSE(model()->password()->obscure());
+    // A press closes the tooltip; hovering again names the other action.
+    qml.hover(QPointF(1, 1));
+    qml.hover(toggle);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qml.tooltipTexts().contains(u"Hide password"_s); }, 3000));
+}
+
+TEST_F(Screens, LegalLinksKeepTheSeparatorWhenTheyWrapUnlessItCannotFit)
+{
+    QQuickItem *links = qml.create(u"import QtQuick\nimport Korvo.Auth\nLegalLinks { model: LegalLinksModel {} }"_s);
+    ASSERT_TRUE(links);
+    auto *privacy = find(u"korvo-login-privacy"_s, links);
+    auto *separator = find(u"korvo-login-legal-separator"_s, links);
+    auto *terms = find(u"korvo-login-terms"_s, links);
+    ASSERT_TRUE(privacy && separator && terms);
+    const double gap = 4;
+    const double firstLine = privacy->implicitWidth() + gap + separator->implicitWidth();
+    const auto middle = [](const QQuickItem *item) { return item->y() + item->height() / 2; };
+
+    struct Case {
+        double width;
+        bool separatorShown;
+        bool termsWrap;
+    };
+    for (const Case &c : {Case{firstLine + gap + terms->implicitWidth(), true, false}, Case{firstLine, true, true},
+                          Case{firstLine - 1, false, true}}) {
+        SCOPED_TRACE(c.width);
+        links->setWidth(c.width);
+        EXPECT_EQ(separator->isVisible(), c.separatorShown);
+        if (c.separatorShown) {
+            EXPECT_EQ(middle(separator), middle(privacy));
+            EXPECT_GT(separator->x(), privacy->x() + privacy->width());
+        }
+        EXPECT_EQ(terms->y() > privacy->y() + privacy->height(), c.termsWrap);
+        EXPECT_GE(links->implicitHeight(), terms->y() + terms->height());
+        qml.picture(u"auth"_s, u"legal-links-"_s + QString::number(int(c.width)));
+    }
+}
+
 TEST_F(Screens, SplashPictures)
 {
     ASSERT_TRUE(show(RouteKind::splash));

@@ -1,11 +1,13 @@
 #include "modalfixture.h"
 
 #include "korvocalendarmodel.h"
+#include "korvomodal.h"
 #include "korvotimepickermodel.h"
 #include "modalhelpers.h"
 #include "modalhost.h"
 
 #include <QCoro/QCoroTask>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace korvo::modal;
@@ -93,6 +95,33 @@ TEST_F(Pickers, DatePickerFollowsTheKeyboardAndRefusesDaysOutOfBounds)
     click(item(u"korvo-date-picker-cancel"_s));
     ASSERT_TRUE(routes().isEmpty());
     EXPECT_EQ(QCoro::waitFor(std::move(cancelled)), std::nullopt);
+}
+
+TEST_F(Pickers, IconButtonsOfPickersAndDialogsShowTheirTooltipsOnHover)
+{
+    showShell(QSize(1000, 800));
+    const auto tooltipShows = [&](const QString &name, const QString &text) {
+        QQuickItem *button = item(name);
+        if (!button)
+            return false;
+        qml.hover(QPointF(1, 1));
+        qml.hover(button);
+        return QTest::qWaitFor([&] { return qml.tooltipTexts().contains(text); }, 3000);
+    };
+    auto picked = showKorvoDatePicker(branch(), QDateTime(QDate(2025, 1, 1), QTime()), {}, QDateTime(kDay, QTime()),
+                                      QDateTime(QDate(2025, 12, 31), QTime()));
+    EXPECT_TRUE(tooltipShows(u"korvo-date-picker-previous"_s, KorvoModal::previousMonthLabel()));
+    click(item(u"korvo-date-picker-previous"_s));
+    EXPECT_EQ(text(u"korvo-date-picker-month"_s), u"February 2025");
+    EXPECT_TRUE(tooltipShows(u"korvo-date-picker-next"_s, KorvoModal::nextMonthLabel()));
+    click(item(u"korvo-date-picker-cancel"_s));
+    EXPECT_EQ(QCoro::waitFor(std::move(picked)), std::nullopt);
+
+    auto closed = showKorvoDialog(branch(), component(u"KorvoDialog { KorvoDialogCloseButton {} }"_s));
+    EXPECT_TRUE(tooltipShows(u"korvo-dialog-close-button"_s, KorvoModal::closeLabel()));
+    click(item(u"korvo-dialog-close-button"_s));
+    ASSERT_TRUE(routes().isEmpty());
+    EXPECT_EQ(QCoro::waitFor(std::move(closed)), std::nullopt);
 }
 
 TEST_F(Pickers, DatePickerDayClickSelects)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -224,6 +226,46 @@ TEST_F(TimeRangeQml, DismissingTheMenuSelectsNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
     EXPECT_TRUE(chosen().isEmpty());
     EXPECT_FALSE(trigger->property("expanded").toBool());
+}
+
+TEST_F(TimeRangeQml, TriggerShowsPressesAndSaysWhetherItsMenuIsOpen)
+{
+    f.motion->setReduceMotion(true);
+    f.window->resize(800, 500);
+    QQuickItem *c = control(u"Expanded"_s);
+    ASSERT_NE(c, nullptr);
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    auto *trigger = c->findChild<QQuickItem *>(u"timeRangeTriggerText"_s)->parentItem()->parentItem();
+    auto *menu = trigger->property("menu").value<QObject *>();
+    auto *ink = rangeItemNamed(trigger, u"timeRangeTriggerInk"_s);
+    ASSERT_NE(ink, nullptr);
+    const auto state = [&] {
+        return QQmlProperty(trigger, u"Accessible.description"_s, qmlContext(trigger)).read().toString();
+    };
+    EXPECT_EQ(state(), u"Collapsed"_s);
+    EXPECT_EQ(ink->opacity(), 0);
+
+    const QPoint centre = trigger->mapToScene({trigger->width() / 2, trigger->height() / 2}).toPoint();
+    QTest::mouseMove(f.window.get(), centre);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ink->opacity() > 0; }, 2000));
+    const double hoverInk = ink->opacity();
+    QTest::mousePress(f.window.get(), Qt::LeftButton, {}, centre);
+    EXPECT_GT(ink->opacity(), hoverInk);
+    f.picture(u"time-range"_s, u"trigger-pressed"_s);
+    QTest::mouseRelease(f.window.get(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+    EXPECT_EQ(state(), u"Expanded"_s);
+
+    QTest::keyClick(f.window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
+    EXPECT_EQ(state(), u"Collapsed"_s);
+
+    // The segments highlight under the pointer.
+    auto *segment = rangeItemNamed(c, u"segment-1h"_s);
+    ASSERT_NE(segment, nullptr);
+    QTest::mouseMove(f.window.get(), segment->mapToScene({segment->width() / 2, segment->height() / 2}).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return segment->property("hovered").toBool(); }, 2000));
 }
 
 } // namespace

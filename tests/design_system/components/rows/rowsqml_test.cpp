@@ -177,6 +177,22 @@ TEST_F(RowsQmlTest, StatusPillDrawsUpperCaseReadsUnchanged)
     EXPECT_TRUE(drawnUpper);
 }
 
+TEST_F(RowsQmlTest, StatCardValueBarFollowsTheRoundedCorners)
+{
+    QQuickItem *card = make(u"StatCard { x: 10; y: 10; width: 200; height: 100; valueText: \"7\"\n"
+                            "  valueColor: \"#ff0000\"; mode: StatColorMode.StatColorMode.value }"_s);
+    ASSERT_NE(card, nullptr);
+    const QImage shot = fx.window->grabWindow();
+    fx.picture(u"rows"_s, u"stat-card-value-bar"_s);
+    const qreal dpr = shot.devicePixelRatio();
+    const auto at = [&](double x, double y) { return shot.pixelColor(QPointF(x, y).toPoint() * dpr); };
+    const auto isBar = [](const QColor &c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    EXPECT_TRUE(isBar(at(11, 60)));  // along the left edge
+    EXPECT_FALSE(isBar(at(10, 10))); // outside the top-left arc
+    EXPECT_FALSE(isBar(at(10, 109))); // outside the bottom-left arc
+    EXPECT_FALSE(isBar(at(11, 11)));
+}
+
 } // namespace
 
 TEST_F(RowsQmlTest, FocusRingOnlyInTheKeyboardHighlightMode)
