@@ -3,6 +3,7 @@
 #include "features/stepup/ui/stepupsheetmodel.h"
 #include "stepupuifixture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace korvo;
@@ -142,7 +143,7 @@ TEST_F(Sheet, PollOutcomes)
     server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "denied"})"));
     waitForPush();
     pollOnce();
-    EXPECT_EQ(model->stage(), Stage::Choose);
+    ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Choose; }));
     EXPECT_EQ(model->errorText(), u"Denied on your other device."_s);
     EXPECT_FALSE(model->ended());
     EXPECT_FALSE(model->polling());
@@ -153,7 +154,7 @@ TEST_F(Sheet, PollOutcomes)
     server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "expired"})"));
     waitForPush();
     pollOnce();
-    EXPECT_TRUE(model->ended());
+    ASSERT_TRUE(spinUntil([&] { return model->ended(); }));
     EXPECT_TRUE(model->rows().isEmpty());
     EXPECT_EQ(model->errorText(), u"This verification expired. Start again."_s);
     EXPECT_EQ(model->headline(), u"This verification can't be used any more. Close this and start again."_s);
@@ -164,7 +165,7 @@ TEST_F(Sheet, PollOutcomes)
     server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "consumed", "run_id": "run-9"})"));
     waitForPush();
     pollOnce();
-    ASSERT_EQ(closed->size(), 1);
+    ASSERT_TRUE(spinUntil([&] { return closed->size() == 1; }));
     EXPECT_EQ(result(), (QVariantMap{{u"challengeId"_s, u"ch-1"_s}, {u"runId"_s, u"run-9"_s}}));
     EXPECT_FALSE(model->polling());
 
@@ -204,7 +205,7 @@ TEST_F(Sheet, ASlowStatusIsNeverAskedTwiceAtOnce)
     server.on("GET", u"/stepup/ch-1/status"_s, [](const RecordedRequest &) {
         ScriptedResponse r;
         r.body = R"({"status": "pending"})";
-        r.delayMs = 150;
+        r.delayMs = 600; // long enough that a loaded machine still sees the ticks first
         return r;
     });
     waitForPush();
@@ -214,8 +215,17 @@ TEST_F(Sheet, ASlowStatusIsNeverAskedTwiceAtOnce)
     clock.advance(2000);
     settle(250);
     EXPECT_EQ(requestsTo("GET", u"/stepup/ch-1/status"_s), 1);
-    pollOnce();
-    EXPECT_EQ(requestsTo("GET", u"/stepup/ch-1/status"_s), 2);
+    // Once the first answer is in, a later tick asks again (a tick every 100 ms of
+    // wall time until then, so the push wait does not run out of virtual time).
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    EXPECT_TRUE(spinUntil([&] {
+        if (sinceTick.elapsed() >= 100) {
+            clock.advance(2000);
+            sinceTick.restart();
+        }
+        return requestsTo("GET", u"/stepup/ch-1/status"_s) == 2;
+    }));
 }
 
 TEST_F(Sheet, CodeSentThenVerified)
