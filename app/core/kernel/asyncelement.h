@@ -118,9 +118,11 @@ private:
 };
 
 // Runs a build's task to its end and hands the result to the element, unless
-// a newer build or disposal replaced that build meanwhile.
+// a newer build or disposal replaced that build meanwhile, or `stillCounts`
+// (when given) says something newer overtook it.
 template<typename T>
-QCoro::Task<> driveBuild(std::shared_ptr<BuildScope> scope, QCoro::Task<T> task)
+QCoro::Task<> driveBuild(std::shared_ptr<BuildScope> scope, QCoro::Task<T> task,
+                         std::function<bool()> stillCounts = {})
 {
     std::optional<typename AsyncValue<T>::Stored> value;
     std::exception_ptr error;
@@ -136,7 +138,7 @@ QCoro::Task<> driveBuild(std::shared_ptr<BuildScope> scope, QCoro::Task<T> task)
         error = std::current_exception();
         stack = captureStackTrace();
     }
-    if (!scope->element)
+    if (!scope->element || (stillCounts && !stillCounts()))
         co_return;
     auto &element = static_cast<AsyncElement<T> &>(*scope->element);
     if (error)

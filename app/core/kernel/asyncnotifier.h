@@ -79,7 +79,10 @@ protected:
             m_notifier->m_element = this;
         }
         m_notifier->startBuild(scope);
-        driveBuild<S>(scope, keepWhileBuilding<S>(m_notifier, m_notifier->build()));
+        QCoro::Task<S> task = m_notifier->build();
+        // Counted from here, so guards the build takes itself do not drop its answer.
+        auto stillCounts = m_notifier->buildStillCounts();
+        driveBuild<S>(scope, keepWhileBuilding<S>(m_notifier, std::move(task)), std::move(stillCounts));
     }
 
 private:

@@ -25,6 +25,20 @@ extern const Provider<TimeServices> clockProvider;
 // The real clock and QTimer-based timers.
 [[nodiscard]] TimeServices systemTimeServices();
 
+// `object`, shared so that whoever holds it also holds `time`: for objects
+// that keep references to the clock or the timer factory.
+template<typename T>
+[[nodiscard]] std::shared_ptr<T> holdingTime(std::shared_ptr<T> object, TimeServices time)
+{
+    struct Held {
+        TimeServices time;
+        std::shared_ptr<T> object; // released before the time it uses
+    };
+    auto held = std::make_shared<Held>(Held{std::move(time), std::move(object)});
+    T *const raw = held->object.get();
+    return std::shared_ptr<T>(std::move(held), raw);
+}
+
 // One object that is both clock and timer factory.
 template<typename C>
     requires std::derived_from<C, Clock> && std::derived_from<C, TimerFactory>

@@ -54,7 +54,9 @@ private:
 
 // A family's identity and its live members, for invalidating them all at
 // once. A member lives while some container has its element (or overrides
-// it); the family drops it when the last element is disposed.
+// it); the family drops it when the last element is disposed, and drops on
+// the next turn a member that no container took up (one made only to be
+// looked up, as in `container.exists(family(key))`).
 class FamilyBase {
 public:
     explicit FamilyBase(QString name);
@@ -74,10 +76,16 @@ protected:
 private:
     friend class ProviderBase;
     void memberUnused(const ProviderBase *member) const;
+    void dropUntaken() const;
 
 private:
     QString m_name;
     mutable std::vector<const ProviderBase *> m_members;
+    // Made since the last sweep; a member leaves the list when it goes.
+    mutable std::vector<const ProviderBase *> m_fresh;
+    mutable bool m_sweepQueued = false;
+    // Lets a queued sweep tell that the family is gone.
+    std::shared_ptr<const FamilyBase *> m_self;
 };
 
 // How a dependent watches: the value, the pending result of an async value, or

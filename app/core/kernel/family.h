@@ -2,7 +2,8 @@
 // Families: one provider per key (site slug, dashboard uid, panel id...). A
 // member is made on first use and kept while a container uses it, so the same
 // key gives the same provider meanwhile; once its element is disposed the
-// member goes, and the next use of the key makes a new one. Look members up
+// member goes, and the next use of the key makes a new one. A member that no
+// container took up by the next turn goes too. Look members up
 // when needed rather than keeping references to them. Its name shows the key
 // ("siteApiHttpProvider(plant-7)"). Keys need == and std::hash or qHash.
 

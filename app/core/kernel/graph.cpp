@@ -21,20 +21,38 @@ ProviderBase::~ProviderBase() = default;
 
 FamilyBase::FamilyBase(QString name)
     : m_name(std::move(name))
+    , m_self(std::make_shared<const FamilyBase *>(this))
 {
 }
 
-FamilyBase::~FamilyBase() = default;
+FamilyBase::~FamilyBase() { *m_self = nullptr; }
 
 void FamilyBase::addMember(const ProviderBase *member) const
 {
     member->m_family = this;
     m_members.push_back(member);
+    m_fresh.push_back(member);
+    if (std::exchange(m_sweepQueued, true))
+        return;
+    nextTurn(nullptr, [self = m_self] {
+        if (*self)
+            (*self)->dropUntaken();
+    });
+}
+
+void FamilyBase::dropUntaken() const
+{
+    m_sweepQueued = false;
+    for (const ProviderBase *member : std::exchange(m_fresh, {})) {
+        if (member->m_holds == 0)
+            memberUnused(member);
+    }
 }
 
 void FamilyBase::memberUnused(const ProviderBase *member) const
 {
     std::erase(m_members, member);
+    std::erase(m_fresh, member);
     dropMember(member);
 }
 

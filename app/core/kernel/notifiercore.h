@@ -61,6 +61,7 @@ public:
     [[nodiscard]] AliveGuard guard() const { return AliveGuard(weak_from_this().lock(), m_life, 0); }
     // Like guard(), and also stale once a newer guardLatest() or a rebuild
     // started: for loads whose older answers must not overwrite newer ones.
+    // It overtakes a running async build too, whose answer is then dropped.
     [[nodiscard]] AliveGuard guardLatest() const { return AliveGuard(weak_from_this().lock(), m_life, ++m_life->calls); }
     // False once the provider was disposed (the object may still run a build).
     [[nodiscard]] bool mounted() const { return m_scope && m_scope->element; }
@@ -85,6 +86,14 @@ private:
     {
         m_scope = std::move(scope);
         ++m_life->calls;
+    }
+    // Whether the running build's answer still counts: no guardLatest() call
+    // or rebuild started since.
+    [[nodiscard]] std::function<bool()> buildStillCounts() const
+    {
+        return [life = std::shared_ptr<const NotifierLife>(m_life), call = m_life->calls] {
+            return life->calls == call;
+        };
     }
     void markGone() { m_life->gone = true; }
 

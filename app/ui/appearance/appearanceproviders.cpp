@@ -25,11 +25,12 @@ AppearanceSignals PlatformAppearanceSignals::build()
 {
     const auto source = ref().watch(appearanceSignalsSourceProvider);
     QObject::disconnect(m_observer);
-    const AliveGuard alive = guard();
+    // Stale once the next build starts or the provider goes.
+    const AliveGuard current = guardLatest();
     m_observer = QObject::connect(source.get(), &AppearanceSignalsSource::changed, source.get(),
-                                  [this, alive, weak = std::weak_ptr(source)] {
+                                  [this, current, weak = std::weak_ptr(source)] {
                                       const auto live = weak.lock();
-                                      if (alive && mounted() && live)
+                                      if (!current.stale() && live)
                                           setState(live->read());
                                   });
     ref().onDispose([connection = m_observer] { QObject::disconnect(connection); });

@@ -329,3 +329,65 @@ TEST(AsyncNotifiers, AMethodHoldsItsNotifierAndAnOvertakenAnswerIsDropped)
     nextTurns();
     EXPECT_TRUE(destroyed);
 }
+
+namespace {
+// Its first load and its reloads all come from hand-settled loads.
+class SlowStart : public AsyncNotifier<int> {
+public:
+    explicit SlowStart(Loads &loads)
+        : m_loads(loads)
+    {
+    }
+    QCoro::Task<int> build() override { return await(m_loads.next()); }
+    QCoro::Task<> reload()
+    {
+        const AliveGuard call = guardLatest();
+        const int value = co_await m_loads.next();
+        if (!call.stale())
+            setState(AsyncValue<int>::data(value));
+    }
+    // Guarded, not "latest": it overtakes nothing.
+    QCoro::Task<> wait()
+    {
+        const AliveGuard keep = guard();
+        (void)co_await m_loads.next();
+    }
+
+private:
+    Loads &m_loads;
+};
+} // namespace
+
+TEST(AsyncNotifiers, AReloadDuringTheFirstBuildOvertakesTheBuildsAnswer)
+{
+    for (const bool reloadAnswersFirst : {true, false}) {
+        SCOPED_TRACE(reloadAnswersFirst ? "the reload answers first" : "the build answers first");
+        Loads loads;
+        const AsyncNotifierProvider<SlowStart> start(u"slowStart"_s,
+                                                     [&] { return std::make_unique<SlowStart>(loads); });
+        ProviderContainer container;
+        QStringList seen;
+        auto sub = container.listen(start, [&](const AsyncValue<int> &v) { seen << describe(v); });
+        const Future<int> first = container.read(start.future());
+        fireAndForget(container.read(start.notifier()).reload(), u"test"_s);
+        // Load 0 is the build's (answers 1), load 1 the reload's (answers 2).
+        for (const size_t load : reloadAnswersFirst ? std::vector<size_t>{1, 0} : std::vector<size_t>{0, 1}) {
+            loads.pending[load].setValue(static_cast<int>(load) + 1);
+            nextTurns();
+        }
+        EXPECT_EQ(seen, QStringList{u"data 2"_s}) << "the build's answer never lands";
+        ASSERT_TRUE(first.isSettled());
+        EXPECT_EQ(first.value(), 2);
+    }
+
+    // A plain guarded call leaves the build's answer alone.
+    Loads loads;
+    const AsyncNotifierProvider<SlowStart> start(u"slowStart"_s, [&] { return std::make_unique<SlowStart>(loads); });
+    ProviderContainer container;
+    auto sub = container.listen(start, [](const AsyncValue<int> &) {});
+    fireAndForget(container.read(start.notifier()).wait(), u"test"_s);
+    loads.pending[1].setValue(5);
+    loads.pending[0].setValue(1);
+    nextTurns();
+    EXPECT_EQ(describe(container.read(start)), u"data 1"_s);
+}

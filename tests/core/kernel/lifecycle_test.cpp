@@ -261,3 +261,29 @@ TEST(ProviderFamily, AMemberGoesWithItsElementWhileKeepAliveAndOverriddenOnesSta
     EXPECT_EQ(member.memberCount(), 0u);
     EXPECT_EQ(kept.memberCount(), 0u);
 }
+
+TEST(ProviderFamily, AMemberOnlyLookedUpGoesOnTheNextTurn)
+{
+    const auto member = family<int>(u"lookedUpProvider"_s, [](Ref &, const int &key) { return key; });
+    ProviderContainer container;
+    EXPECT_FALSE(container.exists(member(1)));
+    container.invalidate(member(2));
+    auto sub = container.listen(member(3), [](const int &) {});
+    EXPECT_EQ(member.memberCount(), 3u) << "the same turn may still use them";
+    nextTurns();
+    EXPECT_EQ(member.memberCount(), 1u) << "only the listened one stays";
+    EXPECT_TRUE(container.exists(member(3)));
+
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_FALSE(container.exists(member(1)));
+        nextTurns();
+    }
+    EXPECT_EQ(member.memberCount(), 1u);
+
+    // A family gone before its sweep runs.
+    {
+        const auto brief = family<int>(u"briefProvider"_s, [](Ref &, const int &key) { return key; });
+        EXPECT_FALSE(container.exists(brief(1)));
+    }
+    nextTurns();
+}

@@ -301,3 +301,44 @@ TEST(PasskeySignIn, AtStartOnlyWithAnAuthenticatorAndTheWish)
         }
     }
 }
+
+TEST(SignInOrder, ANewerSignInOvertakesARunningOne)
+{
+    SignedOut f;
+    f.bff->demoCredential = DemoCredential{u"demo@example.com"_s, u"demo"_s};
+    f.service->onLogin = [&](const QString &email, const QString &) -> PasswordLoginResult {
+        return PasswordLoginSuccess{f.expiringIn(3600, email)};
+    };
+    // The demo sign-in still waits for its credential when the user signs in.
+    QCoro::Task<> demo = f.session().loginDemo();
+    f.finish(f.session().loginWithPassword(u"ana@example.com"_s, u"pw"_s));
+    f.finish(std::move(demo));
+
+    EXPECT_EQ(f.service->loginEmails, QStringList{u"ana@example.com"_s}) << "the overtaken flow stops";
+    const Authenticated *session = asAuthenticated(f.value().valueOrNull());
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->idToken, f.expiringIn(3600, u"ana@example.com"_s).idToken);
+    EXPECT_EQ(f.stored(), f.expiringIn(3600, u"ana@example.com"_s));
+    EXPECT_FALSE(f.demoFlag());
+}
+
+TEST(SignInOrder, ASignInDuringTheRestoreKeepsItsSession)
+{
+    SessionFixture f;
+    f.service->onLogin = [&](const QString &, const QString &) -> PasswordLoginResult {
+        return PasswordLoginSuccess{f.expiringIn(3600, u"login"_s)};
+    };
+    f.secure->mode = MemorySecureStore::Mode::Hold;
+    f.start();
+    ASSERT_TRUE(f.value().isLoading()) << "the restore waits for the secure store";
+    f.secure->mode = MemorySecureStore::Mode::Normal;
+    f.finish(f.session().loginWithPassword(u"ana@example.com"_s, u"pw"_s));
+    ASSERT_TRUE(isAuthenticated(f.state()));
+
+    // The restore then finds nothing stored and would end signed out.
+    f.secure->values.clear();
+    f.secure->resumeHeld();
+    f.settle();
+    EXPECT_FALSE(f.value().isLoading());
+    EXPECT_TRUE(isAuthenticated(f.state()));
+}

@@ -6,6 +6,7 @@
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
 #include "core/config/platformswitches.h"
+#include "core/kernel/clockprovider.h"
 #include "features/auth/data/betaaccessrequiredexception.h"
 #include "features/auth/data/bffclient.h"
 #include "features/beta_access/data/betaaccessinterceptor.h"
@@ -288,24 +289,45 @@ TEST_F(BffClientTest, TheBrowserRedirectIsRefusedOutsideTheBrowserBuild)
     EXPECT_THROW(client->redirectToLogin(u"Okta"_s, u"a@b.example"_s), UnsupportedOperationError);
 }
 
-TEST(BffClientProvider, UsesTheConfiguredBackendAndRecordsDenials)
+TEST(BffClientProvider, UsesTheConfiguredBackendAndTheContainersClockAndRecordsDenials)
 {
     FakeHttpServer server;
     ASSERT_TRUE(server.listen());
     server.on("POST", u"/auth/password/forgot"_s,
               [](const RecordedRequest &) { return reply(403, betaDenialBody); });
-    ProviderContainer container({overrideWithValue(appConfigProvider,
-                                                   std::shared_ptr<const AppConfig>(std::make_shared<FixedConfig>(
-                                                       server.baseUrl().toString(), QString(), QString(), QString()))),
-                                 betaAccessStepOverride()});
-    auto keep = container.listen(betaAccessDenialProvider, [](const std::optional<BetaAccessDenial> &) {});
-    const auto client = container.read(bffClientProvider);
-    auto watch = container.listen(bffClientProvider, [](const std::shared_ptr<BffClient> &) {});
+    server.on("POST", u"/auth/passkey/totp"_s, [](const RecordedRequest &) {
+        return reply(200, R"({"id_token":"i","refresh_token":"r","expires_in":60})");
+    });
+    const QDateTime start(QDate(2031, 5, 6), QTime(7, 0), Qt::UTC);
+    auto clock = std::make_shared<korvo::testing::VirtualClock>(start);
+    auto container = std::make_unique<ProviderContainer>(std::vector{
+        overrideWithValue(appConfigProvider, std::shared_ptr<const AppConfig>(std::make_shared<FixedConfig>(
+                                                 server.baseUrl().toString(), QString(), QString(), QString()))),
+        betaAccessStepOverride(), overrideClock(clock)});
+    auto keep = container->listen(betaAccessDenialProvider, [](const std::optional<BetaAccessDenial> &) {});
+    auto client = container->read(bffClientProvider);
+    auto watch = container->listen(bffClientProvider, [](const std::shared_ptr<BffClient> &) {});
 
     EXPECT_FALSE(finish(client->forgotPassword(u"a"_s)));
-    ASSERT_TRUE(container.read(betaAccessDenialProvider));
-    EXPECT_EQ(container.read(betaAccessDenialProvider)->message, u"Not yet"_s);
+    ASSERT_TRUE(container->read(betaAccessDenialProvider));
+    EXPECT_EQ(container->read(betaAccessDenialProvider)->message, u"Not yet"_s);
     EXPECT_EQ(client->http()->timeouts(), (HttpTimeouts{15'000, 15'000, 30'000}));
+
+    // Time-outs on the container's timers, token expiry from its clock.
+    EXPECT_EQ(&client->http()->timers(), static_cast<TimerFactory *>(clock.get()));
+    const PasskeyLoginResult signedIn = finish(client->passkeyTotp(u"native"_s, u"1"_s, u"s"_s));
+    ASSERT_TRUE(std::holds_alternative<PasskeyLoginTokens>(signedIn));
+    EXPECT_EQ(std::get<PasskeyLoginTokens>(signedIn).tokens.expiresAt, start.toLocalTime().addSecs(60));
+
+    // The client holds the clock it uses after the container is gone.
+    const std::weak_ptr<korvo::testing::VirtualClock> used = clock;
+    clock.reset();
+    watch.close();
+    keep.close();
+    container.reset();
+    EXPECT_FALSE(used.expired());
+    client.reset();
+    EXPECT_TRUE(used.expired());
 }
 
 TEST(FlMe, ReadsTheUserAndFallsBackToTheSubject)

@@ -7,6 +7,7 @@
 #include "auth/fakeauthtokencontroller.h"
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
+#include "core/kernel/clockprovider.h"
 #include "core/kernel/kernelerrors.h"
 #include "core/log/logprovider.h"
 #include "core/network/clients/clientsteps.h"
@@ -177,4 +178,24 @@ TEST_F(ClientProviders, AClientWithoutAFeatureStepFailsLoudly)
         EXPECT_THROW((void)partial.read(siteApiHttpProvider(u"plant-7"_s)), UnimplementedError);
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(ClientProviders, ClientsRunOnTheContainersTimersAndHoldThem)
+{
+    auto own = std::make_shared<korvo::testing::VirtualClock>();
+    std::vector<Override> given = overrides();
+    given.push_back(overrideClock(own));
+    auto separate = std::make_unique<ProviderContainer>(std::move(given));
+    std::vector<std::shared_ptr<HttpClient>> clients{separate->read(refreshHttpProvider),
+                                                     separate->read(tolvanHttpProvider),
+                                                     separate->read(siteApiHttpProvider(u"plant-7"_s))};
+    for (const auto &client : clients)
+        EXPECT_EQ(&client->timers(), static_cast<TimerFactory *>(own.get())) << client->baseUrl().toStdString();
+
+    const std::weak_ptr<korvo::testing::VirtualClock> used = own;
+    own.reset();
+    separate.reset();
+    EXPECT_FALSE(used.expired()) << "the clients still hold it";
+    clients.clear();
+    EXPECT_TRUE(used.expired());
 }

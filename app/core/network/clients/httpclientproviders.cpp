@@ -1,6 +1,7 @@
 #include "core/network/clients/httpclientproviders.h"
 
 #include "core/config/configproviders.h"
+#include "core/kernel/clockprovider.h"
 #include "core/log/logprovider.h"
 #include "core/network/authtokencontroller.h"
 #include "core/network/clients/clientsteps.h"
@@ -41,9 +42,8 @@ struct SessionParts {
     std::shared_ptr<Interceptor> failures;
 };
 
-SessionParts sessionParts(Ref &ref)
+SessionParts sessionParts(Ref &ref, TimerFactory &timers)
 {
-    TimerFactory &timers = defaultTimerFactory();
     const auto controller = ref.watch(authTokenControllerProvider);
     const auto replay = ref.watch(refreshHttpProvider);
     const auto log = ref.watch(logProvider);
@@ -69,13 +69,17 @@ QString siteBaseUrl(const QString &apiBaseUrl, const QString &slug)
 
 } // namespace
 
-const Provider<std::shared_ptr<HttpClient>> refreshHttpProvider(u"refreshHttpProvider"_s, [](Ref &) {
-    return HttpClient::create(QString(), refreshClientTimeouts(), {}, defaultTimerFactory());
+// Each client runs its time-outs and pauses on the container's timers and
+// holds them, so they outlive it.
+const Provider<std::shared_ptr<HttpClient>> refreshHttpProvider(u"refreshHttpProvider"_s, [](Ref &ref) {
+    const TimeServices time = ref.watch(clockProvider);
+    return holdingTime(HttpClient::create(QString(), refreshClientTimeouts(), {}, *time.timers), time);
 });
 
 const Provider<std::shared_ptr<HttpClient>> tolvanHttpProvider(u"tolvanHttpProvider"_s, [](Ref &ref) {
     const auto config = ref.watch(appConfigProvider);
-    SessionParts parts = sessionParts(ref);
+    const TimeServices time = ref.watch(clockProvider);
+    SessionParts parts = sessionParts(ref, *time.timers);
     HttpClient::Chain chain{parts.token,
                             parts.actingAs,
                             parts.betaAccess,
@@ -84,20 +88,21 @@ const Provider<std::shared_ptr<HttpClient>> tolvanHttpProvider(u"tolvanHttpProvi
                             parts.retry,
                             parts.log,
                             parts.failures};
-    auto client = HttpClient::create(config->apiBaseUrl(), sessionClientTimeouts(), std::move(chain), defaultTimerFactory());
+    auto client = HttpClient::create(config->apiBaseUrl(), sessionClientTimeouts(), std::move(chain), *time.timers);
     configureNativeKeepAlive(*client);
-    return client;
+    return holdingTime(std::move(client), time);
 });
 
 const Family<Provider<std::shared_ptr<HttpClient>>, QString> siteApiHttpProvider =
     family<QString>(u"siteApiHttpProvider"_s, [](Ref &ref, const QString &slug) {
         const auto config = ref.watch(appConfigProvider);
-        SessionParts parts = sessionParts(ref);
+        const TimeServices time = ref.watch(clockProvider);
+        SessionParts parts = sessionParts(ref, *time.timers);
         HttpClient::Chain chain{parts.token, parts.actingAs, parts.betaAccess, parts.retry, parts.log, parts.failures};
         auto client = HttpClient::create(siteBaseUrl(config->apiBaseUrl(), slug), sessionClientTimeouts(),
-                                         std::move(chain), defaultTimerFactory());
+                                         std::move(chain), *time.timers);
         configureNativeKeepAlive(*client);
-        return client;
+        return holdingTime(std::move(client), time);
     });
 
 } // namespace korvo

@@ -1,6 +1,7 @@
 #include "features/auth/data/bffclient.h"
 
 #include "core/config/configproviders.h"
+#include "core/kernel/clockprovider.h"
 #include "core/network/clients/clientsteps.h"
 #include "core/network/errorbody.h"
 #include "features/auth/data/bffjson.h"
@@ -164,7 +165,9 @@ PasskeyLoginResult BffClient::passkeyOutcome(const HttpResponse &response, const
 
 const Provider<std::shared_ptr<BffClient>> bffClientProvider(u"bffClientProvider"_s, [](Ref &ref) {
     const auto config = ref.watch(appConfigProvider);
-    return BffClient::forBase(config->apiBaseUrl(), ref.watch(betaAccessStepProvider));
+    const TimeServices time = ref.watch(clockProvider);
+    return holdingTime(
+        BffClient::forBase(config->apiBaseUrl(), ref.watch(betaAccessStepProvider), *time.timers, *time.clock), time);
 });
 
 } // namespace korvo

@@ -20,21 +20,20 @@ std::exception_ptr demoSignInFailed()
 }
 } // namespace
 
-QCoro::Task<Authenticated> AuthFlows::storeSession(AuthNotifier &auth, AuthTokens tokens, bool recordDemoIdentity)
+QCoro::Task<Authenticated> AuthFlows::storeSession(AuthNotifier &auth, AliveGuard call, AuthTokens tokens,
+                                                  bool recordDemoIdentity)
 {
-    const AliveGuard alive = auth.guard();
     const std::shared_ptr<TokenStore> store = auth.ref().read(tokenStoreProvider);
     // Built first: a malformed ID token fails the flow before it is stored.
     const Authenticated session = authenticatedFrom(tokens);
     co_await store->save(tokens);
-    if (alive && recordDemoIdentity)
-        co_await recordNativeDemoIdentity(auth, session.idToken);
+    if (!call.stale() && recordDemoIdentity)
+        co_await recordNativeDemoIdentity(auth, call, session.idToken);
     co_return session;
 }
 
-QCoro::Task<> AuthFlows::recordNativeDemoIdentity(AuthNotifier &auth, QString idToken)
+QCoro::Task<> AuthFlows::recordNativeDemoIdentity(AuthNotifier &auth, AliveGuard call, QString idToken)
 {
-    const AliveGuard alive = auth.guard();
     std::optional<bool> demo;
     try {
         const std::shared_ptr<BffClient> bff = auth.bffClient();
@@ -42,13 +41,17 @@ QCoro::Task<> AuthFlows::recordNativeDemoIdentity(AuthNotifier &auth, QString id
     } catch (...) {
         // A slow or failing check leaves the flag alone.
     }
-    if (alive && demo)
+    if (!call.stale() && demo)
         auth.setDemo(*demo);
 }
 
 QCoro::Task<> AuthFlows::loginWithPassword(AuthNotifier &auth, QString email, QString password)
 {
-    const AliveGuard alive = auth.guard();
+    return signInWithPassword(auth, auth.guardLatest(), std::move(email), std::move(password));
+}
+
+QCoro::Task<> AuthFlows::signInWithPassword(AuthNotifier &auth, AliveGuard call, QString email, QString password)
+{
     const QString address = normaliseEmail(email);
     auth.m_pendingChallenge.reset();
     auth.m_totpSession.reset();
@@ -58,11 +61,11 @@ QCoro::Task<> AuthFlows::loginWithPassword(AuthNotifier &auth, QString email, QS
     try {
         const std::shared_ptr<AuthService> service = auth.authService();
         const PasswordLoginResult result = co_await service->loginWithPassword(address, password);
-        if (!alive)
+        if (call.stale())
             co_return;
         if (const auto *success = std::get_if<PasswordLoginSuccess>(&result)) {
-            const Authenticated session = co_await storeSession(auth, success->tokens, true);
-            if (!alive)
+            const Authenticated session = co_await storeSession(auth, call, success->tokens, true);
+            if (call.stale())
                 co_return;
             auth.m_lastSignInMethod = SignInMethod::password;
             auth.setData(session);
@@ -73,13 +76,13 @@ QCoro::Task<> AuthFlows::loginWithPassword(AuthNotifier &auth, QString email, QS
     } catch (...) {
         error = std::current_exception();
     }
-    if (error && alive)
+    if (error && !call.stale())
         auth.setFailure(error);
 }
 
 QCoro::Task<> AuthFlows::loginDemo(AuthNotifier &auth)
 {
-    const AliveGuard alive = auth.guard();
+    const AliveGuard call = auth.guardLatest();
     auth.setData(loadingState());
     std::optional<DemoCredential> credential;
     try {
@@ -88,14 +91,14 @@ QCoro::Task<> AuthFlows::loginDemo(AuthNotifier &auth)
     } catch (...) {
         // No credential.
     }
-    if (!alive)
+    if (call.stale())
         co_return;
     if (!credential) {
         auth.setFailure(demoSignInFailed());
         co_return;
     }
-    co_await loginWithPassword(auth, credential->email, credential->password);
-    if (alive && asAuthenticated(auth.state().valueOrNull()))
+    co_await signInWithPassword(auth, call, credential->email, credential->password);
+    if (!call.stale() && asAuthenticated(auth.state().valueOrNull()))
         auth.setDemo(true);
 }
 
@@ -103,17 +106,17 @@ QCoro::Task<> AuthFlows::completeNewPassword(AuthNotifier &auth, QString newPass
 {
     if (!auth.m_pendingChallenge)
         co_return;
-    const AliveGuard alive = auth.guard();
+    const AliveGuard call = auth.guardLatest();
     const CognitoNewPasswordChallenge challenge = *auth.m_pendingChallenge;
     auth.setData(loadingState());
     std::exception_ptr error;
     try {
         const std::shared_ptr<AuthService> service = auth.authService();
         const AuthTokens tokens = co_await service->completeNewPassword(challenge, newPassword);
-        if (!alive)
+        if (call.stale())
             co_return;
-        const Authenticated session = co_await storeSession(auth, tokens, true);
-        if (!alive)
+        const Authenticated session = co_await storeSession(auth, call, tokens, true);
+        if (call.stale())
             co_return;
         auth.m_pendingChallenge.reset();
         auth.m_lastSignInMethod = SignInMethod::password;
@@ -122,13 +125,13 @@ QCoro::Task<> AuthFlows::completeNewPassword(AuthNotifier &auth, QString newPass
         // The challenge stays, so another password can be tried.
         error = std::current_exception();
     }
-    if (error && alive)
+    if (error && !call.stale())
         auth.setFailure(error);
 }
 
 QCoro::Task<> AuthFlows::loginWithIdp(AuthNotifier &auth, QString identityProviderName, QString loginHint)
 {
-    const AliveGuard alive = auth.guard();
+    const AliveGuard call = auth.guardLatest();
     auth.m_pendingChallenge.reset();
     auth.m_totpSession.reset();
     auth.setData(loadingState());
@@ -136,10 +139,10 @@ QCoro::Task<> AuthFlows::loginWithIdp(AuthNotifier &auth, QString identityProvid
     try {
         const std::shared_ptr<AuthService> service = auth.authService();
         const AuthTokens tokens = co_await service->loginWithIdp(identityProviderName, loginHint);
-        if (!alive)
+        if (call.stale())
             co_return;
-        const Authenticated session = co_await storeSession(auth, tokens, false);
-        if (!alive)
+        const Authenticated session = co_await storeSession(auth, call, tokens, false);
+        if (call.stale())
             co_return;
         auth.m_lastSignInMethod = SignInMethod::idp;
         auth.setData(session);
@@ -148,16 +151,16 @@ QCoro::Task<> AuthFlows::loginWithIdp(AuthNotifier &auth, QString identityProvid
         error = std::current_exception();
     }
     reportError(error, u"login"_s, captureStackTrace());
-    if (alive)
+    if (!call.stale())
         auth.setFailure(error);
 }
 
 QCoro::Task<bool> AuthFlows::sendPasswordResetLink(AuthNotifier &auth, QString email)
 {
-    const AliveGuard alive = auth.guard();
+    const AliveGuard keep = auth.guard();
     const std::shared_ptr<BffClient> bff = auth.bffClient();
     const bool accepted = co_await bff->forgotPassword(normaliseEmail(email));
-    if (alive && accepted && auth.state().hasError() && !auth.state().isLoading())
+    if (!keep.stale() && accepted && auth.state().hasError() && !auth.state().isLoading())
         auth.setData(signedOut(false));
     co_return accepted;
 }
@@ -165,7 +168,7 @@ QCoro::Task<bool> AuthFlows::sendPasswordResetLink(AuthNotifier &auth, QString e
 QCoro::Task<PasswordResetResult> AuthFlows::resetPassword(AuthNotifier &auth, QString email, QString code,
                                                           QString newPassword)
 {
-    const AliveGuard alive = auth.guard();
+    const AliveGuard call = auth.guardLatest();
     const QString address = normaliseEmail(email);
     auth.setDemo(false);
     const AsyncValue<AuthState> captured = auth.state();
@@ -177,20 +180,21 @@ QCoro::Task<PasswordResetResult> AuthFlows::resetPassword(AuthNotifier &auth, QS
     } catch (...) {
         result = PasswordResetResult::failed;
     }
-    if (!alive)
+    if (call.stale())
         co_return result;
     if (result != PasswordResetResult::ok) {
         restore(auth, captured);
         co_return result;
     }
-    const bool signedIn = co_await signInAfterPasswordSet(auth, address, newPassword, u"password reset"_s, captured);
+    const bool signedIn =
+        co_await signInAfterPasswordSet(auth, call, address, newPassword, u"password reset"_s, captured);
     co_return signedIn ? PasswordResetResult::ok : PasswordResetResult::passwordSet;
 }
 
 QCoro::Task<InviteResult> AuthFlows::completeInvite(AuthNotifier &auth, QString email, QString token,
                                                     QString newPassword)
 {
-    const AliveGuard alive = auth.guard();
+    const AliveGuard call = auth.guardLatest();
     const QString address = normaliseEmail(email);
     auth.setDemo(false);
     const AsyncValue<AuthState> captured = auth.state();
@@ -202,29 +206,29 @@ QCoro::Task<InviteResult> AuthFlows::completeInvite(AuthNotifier &auth, QString 
     } catch (...) {
         result = InviteResult::failed;
     }
-    if (!alive)
+    if (call.stale())
         co_return result;
     if (result != InviteResult::ok && result != InviteResult::passwordSet) {
         restore(auth, captured);
         co_return result;
     }
-    const bool signedIn = co_await signInAfterPasswordSet(auth, address, newPassword, u"invite"_s, captured);
+    const bool signedIn = co_await signInAfterPasswordSet(auth, call, address, newPassword, u"invite"_s, captured);
     co_return signedIn ? InviteResult::ok : InviteResult::passwordSet;
 }
 
-QCoro::Task<bool> AuthFlows::signInAfterPasswordSet(AuthNotifier &auth, QString email, QString newPassword,
-                                                    QString context, AsyncValue<AuthState> captured)
+QCoro::Task<bool> AuthFlows::signInAfterPasswordSet(AuthNotifier &auth, AliveGuard call, QString email,
+                                                    QString newPassword, QString context,
+                                                    AsyncValue<AuthState> captured)
 {
-    const AliveGuard alive = auth.guard();
     std::exception_ptr error;
     try {
         const std::shared_ptr<AuthService> service = auth.authService();
         const PasswordLoginResult login = co_await service->loginWithPassword(email, newPassword);
-        if (!alive)
+        if (call.stale())
             co_return false;
         if (const auto *success = std::get_if<PasswordLoginSuccess>(&login)) {
-            const Authenticated session = co_await storeSession(auth, success->tokens, true);
-            if (!alive)
+            const Authenticated session = co_await storeSession(auth, call, success->tokens, true);
+            if (call.stale())
                 co_return false;
             auth.m_lastSignInMethod = SignInMethod::password;
             auth.setData(session);
@@ -236,7 +240,7 @@ QCoro::Task<bool> AuthFlows::signInAfterPasswordSet(AuthNotifier &auth, QString 
     }
     if (error)
         reportError(error, context, captureStackTrace());
-    if (alive)
+    if (!call.stale())
         restore(auth, captured);
     co_return false;
 }

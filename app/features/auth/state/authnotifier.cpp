@@ -86,7 +86,7 @@ QCoro::Task<AuthState> AuthNotifier::coldStartPasskeyLogin()
         const bool preferred = co_await preference->read();
         if (!preferred)
             co_return signedOut(false);
-        co_return co_await PasskeyFlows::passkeyCeremony(*this, bridge);
+        co_return co_await PasskeyFlows::passkeyCeremony(*this, guard(), bridge);
     } catch (const PasskeyCancelledException &) {
     } catch (...) {
         error = std::current_exception();
@@ -99,9 +99,9 @@ QCoro::Task<AuthState> AuthNotifier::coldStartPasskeyLogin()
 void AuthNotifier::refreshWhenOnline(const Ref &ref)
 {
     m_refreshWhenOnline = true;
-    const AliveGuard alive = guard();
-    ref.listen(onlineStatusProvider, [this, alive](const AsyncValue<bool> &next) {
-        if (!alive || !m_refreshWhenOnline || next.hasError() || !next.hasValue() || !next.value())
+    const AliveGuard keep = guard();
+    ref.listen(onlineStatusProvider, [this, keep](const AsyncValue<bool> &next) {
+        if (keep.stale() || !m_refreshWhenOnline || next.hasError() || !next.hasValue() || !next.value())
             return;
         fireAndForget(refreshAfterReconnect(), u"zone"_s);
     });
@@ -114,17 +114,17 @@ QCoro::Task<> AuthNotifier::refreshAfterReconnect()
     if (!current || !isNearExpiry(current->expiresAt, now()))
         co_return;
     const QString used = current->refreshToken;
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     std::exception_ptr error;
     try {
         const Authenticated session = co_await refreshFrom(used);
-        if (alive)
+        if (!keep.stale())
             adoptRefreshed(used, session);
         co_return;
     } catch (...) {
         error = std::current_exception();
     }
-    if (!alive)
+    if (keep.stale())
         co_return;
     if (isUnreachableFailure(error)) {
         m_refreshWhenOnline = true;
@@ -155,9 +155,9 @@ QCoro::Task<QString> AuthNotifier::idToken(bool force)
     if (!force && !isNearExpiry(current->expiresAt, now()))
         co_return QString(current->idToken);
     const QString used = current->refreshToken;
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     const Authenticated session = co_await refreshFrom(used);
-    if (alive)
+    if (!keep.stale())
         adoptRefreshed(used, session);
     co_return QString(session.idToken);
 }
@@ -169,7 +169,7 @@ Future<Authenticated> AuthNotifier::refreshFrom(QString refreshToken)
 
 QCoro::Task<Authenticated> AuthNotifier::doRefreshFrom(QString refreshToken)
 {
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     const int signOuts = m_signOuts;
     const std::shared_ptr<AuthService> service = authService();
     const std::shared_ptr<TokenStore> store = ref().read(tokenStoreProvider);
@@ -178,7 +178,7 @@ QCoro::Task<Authenticated> AuthNotifier::doRefreshFrom(QString refreshToken)
         tokens.refreshToken = refreshToken;
     const Authenticated session = authenticatedFrom(tokens);
     // Signed out meanwhile: the renewed set must not come back into storage.
-    if (alive && m_signOuts != signOuts)
+    if (!keep.stale() && m_signOuts != signOuts)
         throw notAuthenticated();
     co_await store->save(tokens);
     co_return session;
@@ -197,12 +197,12 @@ void AuthNotifier::adoptRefreshed(const QString &usedRefreshToken, const Authent
 
 QCoro::Task<> AuthNotifier::forceLogout()
 {
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     ++m_signOuts;
     m_refreshWhenOnline = false;
     const std::shared_ptr<TokenStore> store = ref().read(tokenStoreProvider);
     co_await store->clear();
-    if (!alive)
+    if (keep.stale())
         co_return;
     setDemo(false);
     setData(signedOut(false));
@@ -210,7 +210,7 @@ QCoro::Task<> AuthNotifier::forceLogout()
 
 QCoro::Task<> AuthNotifier::logout()
 {
-    const AliveGuard alive = guard();
+    const AliveGuard keep = guard();
     m_totpSession.reset();
     try {
         const std::shared_ptr<AuthService> service = authService();
@@ -218,13 +218,13 @@ QCoro::Task<> AuthNotifier::logout()
     } catch (...) {
         // The identity provider's sign-out is best effort.
     }
-    if (!alive)
+    if (keep.stale())
         co_return;
     ++m_signOuts;
     m_refreshWhenOnline = false;
     const std::shared_ptr<TokenStore> store = ref().read(tokenStoreProvider);
     co_await store->clear();
-    if (!alive)
+    if (keep.stale())
         co_return;
     setDemo(false);
     ref().read(betaAccessDenialProvider.notifier()).clear();

@@ -47,7 +47,7 @@ QCoro::Task<QString> deviceIdOf(std::shared_ptr<PreferenceStore> preferences)
 
 QCoro::Task<> PasskeyFlows::loginWithPasskey(AuthNotifier &auth)
 {
-    const AliveGuard alive = auth.guard();
+    const AliveGuard call = auth.guardLatest();
     auth.m_pendingChallenge.reset();
     auth.m_totpSession.reset();
     auth.setDemo(false);
@@ -56,8 +56,8 @@ QCoro::Task<> PasskeyFlows::loginWithPasskey(AuthNotifier &auth)
     bool cancelled = false;
     try {
         const std::shared_ptr<PasskeyBridge> bridge = auth.ref().read(passkeyBridgeProvider);
-        AuthState next = co_await passkeyCeremony(auth, bridge);
-        if (alive)
+        AuthState next = co_await passkeyCeremony(auth, call, bridge);
+        if (!call.stale())
             auth.setData(std::move(next));
         co_return;
     } catch (const PasskeyCancelledException &) {
@@ -65,7 +65,7 @@ QCoro::Task<> PasskeyFlows::loginWithPasskey(AuthNotifier &auth)
     } catch (...) {
         error = std::current_exception();
     }
-    if (!alive)
+    if (call.stale())
         co_return;
     if (cancelled) {
         auth.setData(signedOut(false));
@@ -77,7 +77,8 @@ QCoro::Task<> PasskeyFlows::loginWithPasskey(AuthNotifier &auth)
     }
 }
 
-QCoro::Task<AuthState> PasskeyFlows::passkeyCeremony(AuthNotifier &auth, std::shared_ptr<PasskeyBridge> bridge)
+QCoro::Task<AuthState> PasskeyFlows::passkeyCeremony(AuthNotifier &auth, AliveGuard call,
+                                                     std::shared_ptr<PasskeyBridge> bridge)
 {
     const std::shared_ptr<BffClient> bff = auth.bffClient();
     const PasskeyOptionsResult options = co_await bff->passkeyOptions();
@@ -88,15 +89,14 @@ QCoro::Task<AuthState> PasskeyFlows::passkeyCeremony(AuthNotifier &auth, std::sh
     const std::optional<QString> deviceId = co_await deviceIdOrNull(auth);
     PasskeyLoginResult result =
         co_await bff->passkeyLogin(offered.challengeId, QString::fromLatin1(nativePasskeyClient), credential, deviceId);
-    co_return co_await applyPasskeyResult(auth, std::move(result));
+    co_return co_await applyPasskeyResult(auth, std::move(call), std::move(result));
 }
 
-QCoro::Task<AuthState> PasskeyFlows::applyPasskeyResult(AuthNotifier &auth, PasskeyLoginResult result)
+QCoro::Task<AuthState> PasskeyFlows::applyPasskeyResult(AuthNotifier &auth, AliveGuard call, PasskeyLoginResult result)
 {
-    const AliveGuard alive = auth.guard();
     if (const auto *signedIn = std::get_if<PasskeyLoginTokens>(&result)) {
-        const Authenticated session = co_await AuthFlows::storeSession(auth, signedIn->tokens, true);
-        if (alive) {
+        const Authenticated session = co_await AuthFlows::storeSession(auth, call, signedIn->tokens, true);
+        if (!call.stale()) {
             auth.m_totpSession.reset();
             auth.m_lastSignInMethod = SignInMethod::passkey;
         }
@@ -130,7 +130,7 @@ QCoro::Task<> PasskeyFlows::completePasskeyTotp(AuthNotifier &auth, QString code
 {
     if (!auth.m_totpSession)
         co_return;
-    const AliveGuard alive = auth.guard();
+    const AliveGuard call = auth.guardLatest();
     const QString session = *auth.m_totpSession;
     auth.setData(loadingState());
     std::exception_ptr error;
@@ -138,7 +138,7 @@ QCoro::Task<> PasskeyFlows::completePasskeyTotp(AuthNotifier &auth, QString code
         const std::shared_ptr<BffClient> bff = auth.bffClient();
         PasskeyLoginResult result =
             co_await bff->passkeyTotp(QString::fromLatin1(nativePasskeyClient), code.trimmed(), session);
-        if (!alive)
+        if (call.stale())
             co_return;
         if (const auto *failed = std::get_if<PasskeyLoginFailed>(&result)) {
             // The code step stays open for another code.
@@ -146,15 +146,15 @@ QCoro::Task<> PasskeyFlows::completePasskeyTotp(AuthNotifier &auth, QString code
                 std::make_exception_ptr(passkeyFailure(failed->rateLimited ? tooManySignIns : codeNotAccepted)));
             co_return;
         }
-        AuthState next = co_await applyPasskeyResult(auth, std::move(result));
-        if (alive)
+        AuthState next = co_await applyPasskeyResult(auth, call, std::move(result));
+        if (!call.stale())
             auth.setData(std::move(next));
         co_return;
     } catch (...) {
         error = std::current_exception();
     }
     reportError(error, u"passkey totp"_s, captureStackTrace());
-    if (alive)
+    if (!call.stale())
         auth.setFailure(std::make_exception_ptr(passkeyFailure(codeNotAccepted)));
 }
 

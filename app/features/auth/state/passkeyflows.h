@@ -4,6 +4,7 @@
 // public methods call it); the session's restore at start uses the ceremony
 // too when the user switched passkey sign-in on.
 
+#include "core/kernel/notifiercore.h"
 #include "domain/entities/authstate.h"
 #include "features/auth/data/bffresults.h"
 
@@ -26,11 +27,12 @@ public:
 
     // Asks the backend for a challenge, the platform for the credential and
     // the backend for the session: Authenticated (stored) or the code step.
-    // Throws the flow's failures.
-    static QCoro::Task<AuthState> passkeyCeremony(AuthNotifier &auth, std::shared_ptr<PasskeyBridge> bridge);
+    // Throws the flow's failures. `call` is the guard of the caller.
+    static QCoro::Task<AuthState> passkeyCeremony(AuthNotifier &auth, AliveGuard call,
+                                                  std::shared_ptr<PasskeyBridge> bridge);
 
 private:
-    static QCoro::Task<AuthState> applyPasskeyResult(AuthNotifier &auth, PasskeyLoginResult result);
+    static QCoro::Task<AuthState> applyPasskeyResult(AuthNotifier &auth, AliveGuard call, PasskeyLoginResult result);
     static QCoro::Task<std::optional<QString>> deviceIdOrNull(AuthNotifier &auth);
 };
 
