@@ -152,4 +152,23 @@ TEST_F(FernloSingletonTest, TransitionBlendsThenLandsOnTheCachedTheme)
     EXPECT_EQ(read("minTarget").toDouble(), 48);
 }
 
+// C++ may ask for the theme before any QML of the engine has read it (a
+// component that shows no token): it is made then, and QML gets the same one.
+TEST(FernloOfTest, MakesTheSingletonForAnEngineWhoseQmlHasNotReadIt)
+{
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Korvo.DesignSystem\nQtObject {}\n",
+                      QUrl(u"qrc:/test/tokenless.qml"_s));
+    std::unique_ptr<QObject> tokenless(component.create());
+    ASSERT_TRUE(tokenless) << component.errorString().toStdString();
+
+    Fernlo *theme = Fernlo::of(tokenless.get());
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(Fernlo::of(tokenless.get()), theme);
+    QQmlExpression fromQml(qmlContext(tokenless.get()), tokenless.get(), u"Fernlo"_s);
+    EXPECT_EQ(fromQml.evaluate().value<QObject *>(), theme);
+}
+
 } // namespace
