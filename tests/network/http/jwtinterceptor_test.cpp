@@ -161,7 +161,9 @@ TEST_F(JwtTest, AHangingRenewalEndsTheCallAndFreesTheQueues)
     ASSERT_TRUE(spinUntil([&] { return stuck.isSettled(); }));
     EXPECT_EQ(stuck.value().failure->kind(), HttpFailureKind::connectionError);
     EXPECT_TRUE(session->signedIn());
+    // The abandoned renewal ends before the fixture goes: it holds the session.
     session->releaseRefreshes();
+    settle();
 }
 
 TEST_F(JwtTest, OtherFailuresWaitBehindA401BeingRenewed)
