@@ -1,0 +1,2 @@
+# Columnar frames and the frame parser.
+list(APPEND SITEDATA_SOURCES)

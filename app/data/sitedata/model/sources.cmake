@@ -1,0 +1,2 @@
+# Dashboard, panel, consolidated-query, field-configuration and dashboard-list models.
+list(APPEND SITEDATA_SOURCES)
