@@ -1,2 +1,8 @@
 # Dashboard, panel, consolidated-query, field-configuration and dashboard-list models.
-list(APPEND SITEDATA_SOURCES)
+list(APPEND SITEDATA_SOURCES
+  model/jsonfields.cpp
+  model/valuemapping.cpp
+  model/fieldconfig.cpp
+  model/korvospec.cpp
+  model/dashboard.cpp
+  model/sitedashboardsjson.cpp)
