@@ -26,6 +26,7 @@ constexpr Harness harnesses[] = {
     {"stepup_answers", korvo::fuzz::stepUpAnswers},
     {"security_answers", korvo::fuzz::securityAnswers},
     {"error_body", korvo::fuzz::errorBody},
+    {"dashboard_model", korvo::fuzz::dashboardModel},
 };
 
 bool replay(const Harness &harness, const QString &path)

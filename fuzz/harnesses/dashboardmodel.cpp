@@ -1,0 +1,31 @@
+// Site dashboards and dashboard lists, as the dashboard service and the
+// offline cache hand them over.
+#include "harness.h"
+
+#include "data/sitedata/model/dashboard.h"
+#include "data/sitedata/model/modelreaderror.h"
+#include "data/sitedata/model/sitedashboardsjson.h"
+
+#include <QJsonDocument>
+
+namespace korvo::fuzz {
+
+int dashboardModel(const uint8_t *data, size_t size)
+{
+    const QJsonObject object = QJsonDocument::fromJson(bytes(data, size)).object();
+    try {
+        const Dashboard dashboard = Dashboard::fromJson(object);
+        const QByteArray text = QJsonDocument(dashboard.toJson()).toJson(QJsonDocument::Compact);
+        require(Dashboard::fromJson(QJsonDocument::fromJson(text).object()) == dashboard,
+                "a written dashboard reads back equal");
+    } catch (const ModelReadError &) {
+    }
+    try {
+        const SiteDashboards list = siteDashboardsFromJson(object);
+        require(siteDashboardsFromJson(siteDashboardsToJson(list)) == list, "a written list reads back equal");
+    } catch (const ModelReadError &) {
+    }
+    return 0;
+}
+
+} // namespace korvo::fuzz
