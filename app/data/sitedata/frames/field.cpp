@@ -60,11 +60,11 @@ void FieldValues::appendSlots()
 {
     if (m_timeColumn)
         m_times.push_back(0);
-    if (!m_timeColumn || !m_numbers.empty())
+    if (!m_timeColumn || m_hasFractions)
         m_numbers.push_back(nan);
-    if (!m_strings.empty())
+    if (m_hasStrings)
         m_strings.emplace_back();
-    if (!m_booleans.empty())
+    if (m_hasBooleans)
         m_booleans.push_back(0);
 }
 
@@ -80,8 +80,10 @@ void FieldValues::appendNumber(double value)
         appendSlots();
         m_times.back() = static_cast<std::int64_t>(value);
     } else {
-        if (m_timeColumn && m_numbers.empty())
+        if (m_timeColumn && !m_hasFractions) {
             m_numbers.assign(m_kinds.size(), nan);
+            m_hasFractions = true;
+        }
         appendSlots();
         m_numbers.back() = value;
     }
@@ -90,8 +92,10 @@ void FieldValues::appendNumber(double value)
 
 void FieldValues::appendString(QString value)
 {
-    if (m_strings.empty())
+    if (!m_hasStrings) {
         m_strings.resize(m_kinds.size());
+        m_hasStrings = true;
+    }
     appendSlots();
     m_strings.back() = std::move(value);
     m_kinds.push_back(CellKind::string);
@@ -99,8 +103,10 @@ void FieldValues::appendString(QString value)
 
 void FieldValues::appendBoolean(bool value)
 {
-    if (m_booleans.empty())
+    if (!m_hasBooleans) {
         m_booleans.resize(m_kinds.size());
+        m_hasBooleans = true;
+    }
     appendSlots();
     m_booleans.back() = value ? 1 : 0;
     m_kinds.push_back(CellKind::boolean);

@@ -64,6 +64,9 @@ private:
     void appendSlots();
 
     bool m_timeColumn = false;
+    bool m_hasFractions = false;
+    bool m_hasStrings = false;
+    bool m_hasBooleans = false;
     std::vector<CellKind> m_kinds;
     std::vector<double> m_numbers;
     std::vector<std::int64_t> m_times;
