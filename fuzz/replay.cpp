@@ -26,6 +26,7 @@ constexpr Harness harnesses[] = {
     {"stepup_answers", korvo::fuzz::stepUpAnswers},
     {"security_answers", korvo::fuzz::securityAnswers},
     {"error_body", korvo::fuzz::errorBody},
+    {"frame_parser", korvo::fuzz::frameParser},
 };
 
 bool replay(const Harness &harness, const QString &path)
