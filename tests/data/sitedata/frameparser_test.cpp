@@ -12,6 +12,7 @@
 #include <cmath>
 
 using namespace korvo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -26,14 +27,14 @@ QString describe(const QList<DataFrame> &frames)
             for (qsizetype row = 0; row < field.values().size(); ++row) {
                 const QJsonValue cell = field.values().at(row);
                 cells.append(cell.isString() ? u'"' + cell.toString() + u'"'
-                             : cell.isBool() ? (cell.toBool() ? u"true"_qs : u"false"_qs)
-                             : cell.isNull() ? u"null"_qs
+                             : cell.isBool() ? (cell.toBool() ? u"true"_s : u"false"_s)
+                             : cell.isNull() ? u"null"_s
                                              : QString::number(cell.toDouble(), 'g', 17));
             }
-            fields.append(field.name() + u':' + fieldTypeName(field.type()) + u"=["_qs + cells.join(u',') + u']');
+            fields.append(field.name() + u':' + fieldTypeName(field.type()) + u"=["_s + cells.join(u',') + u']');
         }
         EXPECT_FALSE(frame.name().has_value());
-        lines.append(frame.refId().value_or(u"-"_qs) + u' ' + fields.join(u' '));
+        lines.append(frame.refId().value_or(u"-"_s) + u' ' + fields.join(u' '));
     }
     return lines.join(u'\n');
 }
@@ -117,7 +118,7 @@ TEST(FrameParser, QueryErrorFailsTheWholeAnswer)
             ADD_FAILURE() << c.json;
         } catch (const ApiException &e) {
             EXPECT_EQ(e.message().toStdString(), c.message);
-            EXPECT_EQ(e.path(), u"/api/ds/query"_qs);
+            EXPECT_EQ(e.path(), u"/api/ds/query"_s);
         }
     }
 }
@@ -182,7 +183,7 @@ TEST(FrameParser, CellsAreStoredOneArrayPerKind)
 
     const FieldValues &text = fields[2].values();
     ASSERT_EQ(text.strings().size(), 3u);
-    EXPECT_EQ(text.strings()[1], u"x"_qs);
+    EXPECT_EQ(text.strings()[1], u"x"_s);
     EXPECT_TRUE(text.isNull(0));
     EXPECT_TRUE(std::isnan(text.number(1)));
 
@@ -215,8 +216,8 @@ TEST(FrameParser, FramesCompareAndHashByValue)
       "data": {"values": [[1, 2], [0, "x"]]}}]}}})";
     EXPECT_NE(a, parse(nullForZero));
 
-    const Field renamed = a[0].fields()[1].copyWith(u"w"_qs);
-    EXPECT_EQ(renamed.name(), u"w"_qs);
+    const Field renamed = a[0].fields()[1].copyWith(u"w"_s);
+    EXPECT_EQ(renamed.name(), u"w"_s);
     EXPECT_EQ(renamed.values(), a[0].fields()[1].values());
     EXPECT_NE(renamed, a[0].fields()[1]);
     EXPECT_EQ(a[0].fields()[1].copyWith(), a[0].fields()[1]);
