@@ -4,7 +4,6 @@
 
 #include <simdjson.h>
 
-
 namespace korvo {
 
 namespace {
