@@ -27,6 +27,7 @@ constexpr Harness harnesses[] = {
     {"security_answers", korvo::fuzz::securityAnswers},
     {"error_body", korvo::fuzz::errorBody},
     {"dashboard_model", korvo::fuzz::dashboardModel},
+    {"frame_parser", korvo::fuzz::frameParser},
 };
 
 bool replay(const Harness &harness, const QString &path)

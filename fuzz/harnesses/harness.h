@@ -21,6 +21,7 @@ int stepUpAnswers(const uint8_t *data, size_t size);
 int securityAnswers(const uint8_t *data, size_t size);
 int errorBody(const uint8_t *data, size_t size);
 int dashboardModel(const uint8_t *data, size_t size);
+int frameParser(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

@@ -1,0 +1,102 @@
+#pragma once
+// One column of a data frame. Cells are stored columnar: one contiguous array
+// per kind of content, indexed by row, with a per-row kind as validity mask.
+
+#include <QJsonValue>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace korvo {
+
+enum class FieldType { time, number, string, boolean, other };
+
+// The wire name of a field type: "time", "number", "string", "boolean", "other".
+[[nodiscard]] QString fieldTypeName(FieldType type);
+// The field type of a wire name; unknown names read as other.
+[[nodiscard]] FieldType fieldTypeFromName(std::string_view name);
+
+// What one cell held as decoded from JSON.
+enum class CellKind : std::uint8_t { null, number, string, boolean };
+
+// The cells of one column in row order. numbers() has one entry per row, NaN
+// where the cell is not a number. In a time column whole-millisecond cells
+// live in times() instead, and numbers() is empty unless a fractional or
+// out-of-range number arrived. strings() and booleans() are empty until a cell
+// of their kind arrives, then they have one entry per row.
+class FieldValues {
+public:
+    explicit FieldValues(bool timeColumn = false) : m_timeColumn(timeColumn) {}
+
+    void reserve(std::size_t rows);
+    void appendNull();
+    void appendNumber(double value);
+    void appendString(QString value);
+    void appendBoolean(bool value);
+
+    [[nodiscard]] qsizetype size() const { return static_cast<qsizetype>(m_kinds.size()); }
+    [[nodiscard]] bool isEmpty() const { return m_kinds.empty(); }
+    [[nodiscard]] bool isTimeColumn() const { return m_timeColumn; }
+    [[nodiscard]] CellKind kind(qsizetype row) const { return m_kinds[static_cast<std::size_t>(row)]; }
+    [[nodiscard]] bool isNull(qsizetype row) const { return kind(row) == CellKind::null; }
+
+    // The number of a number cell; NaN for any other cell.
+    [[nodiscard]] double number(qsizetype row) const;
+    // A number cell as whole milliseconds, when it is one.
+    [[nodiscard]] std::optional<std::int64_t> time(qsizetype row) const;
+    [[nodiscard]] QString string(qsizetype row) const;
+    [[nodiscard]] bool boolean(qsizetype row) const;
+    // The cell as a JSON value (null, number, string or boolean).
+    [[nodiscard]] QJsonValue at(qsizetype row) const;
+
+    [[nodiscard]] std::span<const CellKind> kinds() const { return m_kinds; }
+    [[nodiscard]] std::span<const double> numbers() const { return m_numbers; }
+    [[nodiscard]] std::span<const std::int64_t> times() const { return m_times; }
+    [[nodiscard]] std::span<const QString> strings() const { return m_strings; }
+    [[nodiscard]] std::span<const std::uint8_t> booleans() const { return m_booleans; }
+
+    friend bool operator==(const FieldValues &a, const FieldValues &b);
+
+private:
+    void appendSlots();
+
+    bool m_timeColumn = false;
+    bool m_hasFractions = false;
+    bool m_hasStrings = false;
+    bool m_hasBooleans = false;
+    std::vector<CellKind> m_kinds;
+    std::vector<double> m_numbers;
+    std::vector<std::int64_t> m_times;
+    std::vector<QString> m_strings;
+    std::vector<std::uint8_t> m_booleans;
+};
+
+[[nodiscard]] size_t qHash(const FieldValues &values, size_t seed = 0);
+
+class Field {
+public:
+    Field() = default;
+    Field(QString name, FieldType type, FieldValues values);
+
+    [[nodiscard]] const QString &name() const { return m_name; }
+    [[nodiscard]] FieldType type() const { return m_type; }
+    [[nodiscard]] const FieldValues &values() const { return m_values; }
+
+    [[nodiscard]] Field copyWith(std::optional<QString> name = std::nullopt, std::optional<FieldType> type = std::nullopt,
+                                 std::optional<FieldValues> values = std::nullopt) const;
+    [[nodiscard]] QString toString() const;
+
+    friend bool operator==(const Field &a, const Field &b) = default;
+
+private:
+    QString m_name;
+    FieldType m_type = FieldType::other;
+    FieldValues m_values;
+};
+
+[[nodiscard]] size_t qHash(const Field &field, size_t seed = 0);
+
+} // namespace korvo
