@@ -39,7 +39,7 @@ QString describe(const QList<DataFrame> &frames)
     return lines.join(u'\n');
 }
 
-QList<DataFrame> parse(const char *json)
+QList<DataFrame> parseAnswer(const char *json)
 {
     return parseGrafanaFrames(QByteArray(json));
 }
@@ -93,7 +93,7 @@ TEST(FrameParser, ReadsAnswersIntoFramesInOrder)
     };
     for (const Case &c : cases) {
         QList<DataFrame> frames;
-        ASSERT_NO_THROW(frames = parse(c.json)) << c.what;
+        ASSERT_NO_THROW(frames = parseAnswer(c.json)) << c.what;
         EXPECT_EQ(describe(frames).toStdString(), c.frames) << c.what;
     }
 }
@@ -114,7 +114,7 @@ TEST(FrameParser, QueryErrorFailsTheWholeAnswer)
     };
     for (const Case &c : cases) {
         try {
-            (void)parse(c.json);
+            (void)parseAnswer(c.json);
             ADD_FAILURE() << c.json;
         } catch (const ApiException &e) {
             EXPECT_EQ(e.message().toStdString(), c.message);
@@ -151,12 +151,12 @@ TEST(FrameParser, WrongShapesFailWithATypeError)
                         "B": {"frames": [{"schema": 1}]}}})",
     };
     for (const char *json : cases)
-        EXPECT_THROW((void)parse(json), FrameTypeError) << json;
+        EXPECT_THROW((void)parseAnswer(json), FrameTypeError) << json;
 }
 
 TEST(FrameParser, CellsAreStoredOneArrayPerKind)
 {
-    const QList<DataFrame> frames = parse(R"({"results": {"A": {"frames": [{"schema": {"fields": [
+    const QList<DataFrame> frames = parseAnswer(R"({"results": {"A": {"frames": [{"schema": {"fields": [
         {"name": "t", "type": "time"}, {"name": "v", "type": "number"}, {"name": "s", "type": "string"},
         {"name": "mixed", "type": "time"}]},
       "data": {"values": [[1000, null, 3000], [0.5, null, 2], [null, "x", null], [10, 10.5, null]]}}]}}})");
@@ -201,8 +201,8 @@ TEST(FrameParser, FramesCompareAndHashByValue)
     const char *json = R"({"results": {"A": {"frames": [{"schema": {"refId": "A", "fields": [
         {"name": "t", "type": "time"}, {"name": "v", "type": "number"}]},
       "data": {"values": [[1, 2], [null, "x"]]}}]}}})";
-    const QList<DataFrame> a = parse(json);
-    const QList<DataFrame> b = parse(json);
+    const QList<DataFrame> a = parseAnswer(json);
+    const QList<DataFrame> b = parseAnswer(json);
     ASSERT_EQ(a.size(), 1);
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a[0]), qHash(b[0]));
@@ -210,11 +210,11 @@ TEST(FrameParser, FramesCompareAndHashByValue)
     const char *otherCell = R"({"results": {"A": {"frames": [{"schema": {"refId": "A", "fields": [
         {"name": "t", "type": "time"}, {"name": "v", "type": "number"}]},
       "data": {"values": [[1, 2], [null, "y"]]}}]}}})";
-    EXPECT_NE(a, parse(otherCell));
+    EXPECT_NE(a, parseAnswer(otherCell));
     const char *nullForZero = R"({"results": {"A": {"frames": [{"schema": {"refId": "A", "fields": [
         {"name": "t", "type": "time"}, {"name": "v", "type": "number"}]},
       "data": {"values": [[1, 2], [0, "x"]]}}]}}})";
-    EXPECT_NE(a, parse(nullForZero));
+    EXPECT_NE(a, parseAnswer(nullForZero));
 
     const Field renamed = a[0].fields()[1].copyWith(u"w"_s);
     EXPECT_EQ(renamed.name(), u"w"_s);
