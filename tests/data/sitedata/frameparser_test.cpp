@@ -221,4 +221,13 @@ TEST(FrameParser, FramesCompareAndHashByValue)
     EXPECT_EQ(renamed.values(), a[0].fields()[1].values());
     EXPECT_NE(renamed, a[0].fields()[1]);
     EXPECT_EQ(a[0].fields()[1].copyWith(), a[0].fields()[1]);
+
+    // Frames from the service carry no display settings; settings set later count in equality.
+    EXPECT_FALSE(a[0].fields()[1].config().has_value());
+    FieldConfigDefaults unit;
+    unit.unit = u"degC"_s;
+    const Field withUnit = a[0].fields()[1].copyWith(std::nullopt, std::nullopt, std::nullopt, unit);
+    EXPECT_EQ(withUnit.config(), unit);
+    EXPECT_NE(withUnit, a[0].fields()[1]);
+    EXPECT_EQ(withUnit.copyWith(u"w"_s).config(), unit);
 }

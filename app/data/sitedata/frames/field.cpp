@@ -211,16 +211,19 @@ size_t qHash(const FieldValues &values, size_t seed)
     return seed;
 }
 
-Field::Field(QString name, FieldType type, FieldValues values)
+Field::Field(QString name, FieldType type, FieldValues values, std::optional<FieldConfigDefaults> config)
     : m_name(std::move(name))
     , m_type(type)
     , m_values(std::move(values))
+    , m_config(std::move(config))
 {
 }
 
-Field Field::copyWith(std::optional<QString> name, std::optional<FieldType> type, std::optional<FieldValues> values) const
+Field Field::copyWith(std::optional<QString> name, std::optional<FieldType> type, std::optional<FieldValues> values,
+                      std::optional<FieldConfigDefaults> config) const
 {
-    return Field(name ? std::move(*name) : m_name, type.value_or(m_type), values ? std::move(*values) : m_values);
+    return Field(name ? std::move(*name) : m_name, type.value_or(m_type), values ? std::move(*values) : m_values,
+                 config ? std::move(config) : m_config);
 }
 
 QString Field::toString() const

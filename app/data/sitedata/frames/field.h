@@ -2,6 +2,8 @@
 // One column of a data frame. Cells are stored columnar: one contiguous array
 // per kind of content, indexed by row, with a per-row kind as validity mask.
 
+#include "data/sitedata/model/fieldconfig.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -79,14 +81,17 @@ private:
 class Field {
 public:
     Field() = default;
-    Field(QString name, FieldType type, FieldValues values);
+    Field(QString name, FieldType type, FieldValues values, std::optional<FieldConfigDefaults> config = std::nullopt);
 
     [[nodiscard]] const QString &name() const { return m_name; }
     [[nodiscard]] FieldType type() const { return m_type; }
     [[nodiscard]] const FieldValues &values() const { return m_values; }
+    // Per-column display settings: absent in frames read from the service.
+    [[nodiscard]] const std::optional<FieldConfigDefaults> &config() const { return m_config; }
 
     [[nodiscard]] Field copyWith(std::optional<QString> name = std::nullopt, std::optional<FieldType> type = std::nullopt,
-                                 std::optional<FieldValues> values = std::nullopt) const;
+                                 std::optional<FieldValues> values = std::nullopt,
+                                 std::optional<FieldConfigDefaults> config = std::nullopt) const;
     [[nodiscard]] QString toString() const;
 
     friend bool operator==(const Field &a, const Field &b) = default;
@@ -95,6 +100,7 @@ private:
     QString m_name;
     FieldType m_type = FieldType::other;
     FieldValues m_values;
+    std::optional<FieldConfigDefaults> m_config;
 };
 
 [[nodiscard]] size_t qHash(const Field &field, size_t seed = 0);
