@@ -28,6 +28,7 @@ constexpr Harness harnesses[] = {
     {"error_body", korvo::fuzz::errorBody},
     {"dashboard_model", korvo::fuzz::dashboardModel},
     {"frame_parser", korvo::fuzz::frameParser},
+    {"frame_codec", korvo::fuzz::frameCodec},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -22,6 +22,7 @@ int securityAnswers(const uint8_t *data, size_t size);
 int errorBody(const uint8_t *data, size_t size);
 int dashboardModel(const uint8_t *data, size_t size);
 int frameParser(const uint8_t *data, size_t size);
+int frameCodec(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
