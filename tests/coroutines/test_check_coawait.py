@@ -2,7 +2,6 @@
 """Tests of tools/coroutines/check_coawait.py: runs it on small trees."""
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -11,8 +10,31 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECKER = os.path.join(HERE, "..", "..", "tools", "coroutines", "check_coawait.py")
-FIXTURE = os.path.join(HERE, "fixture")
 PLANTED = ("app/features/sample/flow.cpp", 7)
+# The planted tree is written at run time, so the repository itself holds no
+# such condition. Line 7 is the planted one.
+FLOW = """// if (co_await ready()) in a comment is no fault.
+QCoro::Task<int> flow(Sample &s)
+{
+    const bool ready = co_await s.ready();
+    if (ready)
+        co_await s.start();
+    if (co_await s.confirmed())
+        co_return 1;
+    while (co_await s.next())
+        s.step();
+    co_return 0;
+}
+"""
+
+
+def planted_tree(tmp, source=FLOW):
+    root = os.path.join(tmp, "tree")
+    path = os.path.join(root, PLANTED[0])
+    os.makedirs(os.path.dirname(path))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(source)
+    return root
 
 
 def check(root):
@@ -28,19 +50,13 @@ def finding(line, keyword="if", path="app/x.cpp"):
 
 class FixtureTest(unittest.TestCase):
     def test_planted_condition_is_named_with_file_and_line(self):
-        code, found, _ = check(FIXTURE)
+        with tempfile.TemporaryDirectory() as tmp:
+            code, found, _ = check(planted_tree(tmp))
         self.assertEqual((code, found), (1, [finding(PLANTED[1], path=PLANTED[0])]))
 
     def test_fixture_without_the_planted_line_passes(self):
         with tempfile.TemporaryDirectory() as tmp:
-            root = os.path.join(tmp, "tree")
-            shutil.copytree(FIXTURE, root)
-            path = os.path.join(root, PLANTED[0])
-            with open(path, encoding="utf-8") as f:
-                lines = f.readlines()
-            lines[PLANTED[1] - 1] = lines[PLANTED[1] - 1].replace("co_await s.confirmed()", "s.isConfirmed()")
-            with open(path, "w", encoding="utf-8") as f:
-                f.writelines(lines)
+            root = planted_tree(tmp, FLOW.replace("co_await s.confirmed()", "s.isConfirmed()"))
             code, found, lines = check(root)
             self.assertEqual((code, found), (0, []))
             self.assertRegex(lines[0], r"^coroutines: no co_await in an if or switch condition in 1 sources")
