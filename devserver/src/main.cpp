@@ -8,6 +8,7 @@
 #include "identityserver.h"
 #include "securityroutes.h"
 #include "signinroutes.h"
+#include "siteroutes.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
         out << "password reset link for " << email << ": " << link.toString(QUrl::FullyEncoded) << Qt::endl;
     });
     SecurityRoutes security(backend, identity, demo, stepUpToken, [&out](const QString &line) { out << line << Qt::endl; });
+    SiteRoutes sites(backend, identity);
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 

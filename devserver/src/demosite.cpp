@@ -1,0 +1,110 @@
+#include "demosite.h"
+
+#include "demopeople.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <stdexcept>
+
+namespace korvo::dev {
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<QJsonObject> loadDashboards()
+{
+    QList<QJsonObject> dashboards;
+    for (const QString &name : {u"plant-overview"_s, u"filtration"_s, u"pumping"_s, u"water-quality"_s}) {
+        QFile file(u":/korvo-dev/site/"_s + name + u".json"_s);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::logic_error("demo dashboard " + name.toStdString() + " is not built in");
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            throw std::logic_error("demo dashboard " + name.toStdString() + " is not a JSON object");
+        dashboards.append(document.object());
+    }
+    return dashboards;
+}
+
+// "High-lift pumping station" -> "high-lift-pumping-station", as the service
+// makes its URL slugs.
+QString urlSlug(const QString &title)
+{
+    QString slug;
+    for (const QChar c : title.toLower()) {
+        if (c.isLetterOrNumber())
+            slug += c;
+        else if (!slug.isEmpty() && !slug.endsWith(u'-'))
+            slug += u'-';
+    }
+    while (slug.endsWith(u'-'))
+        slug.chop(1);
+    return slug;
+}
+
+QString urlOf(const QJsonObject &dashboard)
+{
+    const QString uid = dashboard.value(u"uid"_s).toString();
+    return u"/d/"_s + uid + u'/' + urlSlug(dashboard.value(u"title"_s).toString());
+}
+
+} // namespace
+
+QStringList demoSiteSlugs()
+{
+    return {QLatin1String(northBasin), QLatin1String(southWorks)};
+}
+
+bool isDemoSite(const QString &slug)
+{
+    return demoSiteSlugs().contains(slug);
+}
+
+const QList<QJsonObject> &demoDashboards()
+{
+    static const QList<QJsonObject> dashboards = loadDashboards();
+    return dashboards;
+}
+
+std::optional<QJsonObject> demoDashboard(const QString &uid)
+{
+    for (const QJsonObject &dashboard : demoDashboards()) {
+        if (dashboard.value(u"uid"_s).toString() == uid)
+            return dashboard;
+    }
+    return std::nullopt;
+}
+
+QJsonObject demoDashboardAnswer(const QJsonObject &dashboard, const QString &slug)
+{
+    const QJsonObject meta{
+        {u"type"_s, u"db"_s},
+        {u"slug"_s, urlSlug(dashboard.value(u"title"_s).toString())},
+        {u"url"_s, urlOf(dashboard)},
+        {u"folderTitle"_s, slug},
+        {u"canSave"_s, false},
+        {u"canEdit"_s, false},
+        {u"canStar"_s, false},
+        {u"provisioned"_s, true},
+        {u"version"_s, dashboard.value(u"version"_s)},
+    };
+    return {{u"dashboard"_s, dashboard}, {u"meta"_s, meta}};
+}
+
+QJsonObject demoDashboardList()
+{
+    QJsonArray entries;
+    for (const QJsonObject &dashboard : demoDashboards()) {
+        const QString uid = dashboard.value(u"uid"_s).toString();
+        entries.append(QJsonObject{{u"uid"_s, uid},
+                                   {u"title"_s, dashboard.value(u"title"_s)},
+                                   {u"url"_s, urlOf(dashboard)},
+                                   {u"isOverview"_s, uid == QLatin1String(demoOverviewUid)}});
+    }
+    return {{u"overviewUid"_s, QLatin1String(demoOverviewUid)}, {u"dashboards"_s, entries}};
+}
+
+} // namespace korvo::dev

@@ -1,0 +1,32 @@
+#pragma once
+// The dashboards of the demo sites, as the sites' dashboard service stores
+// them. Both demo sites run the same kind of water-treatment plant, so they
+// share one set of dashboards (JSON files under devserver/site, built in as
+// resources); the simulated values differ per site.
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace korvo::dev {
+
+inline constexpr char demoOverviewUid[] = "plant-overview";
+
+// The slugs of the demo sites, the ones the demo people hold roles at.
+[[nodiscard]] QStringList demoSiteSlugs();
+[[nodiscard]] bool isDemoSite(const QString &slug);
+
+// Every demo dashboard, overview first.
+[[nodiscard]] const QList<QJsonObject> &demoDashboards();
+[[nodiscard]] std::optional<QJsonObject> demoDashboard(const QString &uid);
+
+// The dashboard service's answer for one dashboard: {"dashboard", "meta"}.
+[[nodiscard]] QJsonObject demoDashboardAnswer(const QJsonObject &dashboard, const QString &slug);
+
+// The backend's list of a site's dashboards: {"overviewUid", "dashboards"}.
+[[nodiscard]] QJsonObject demoDashboardList();
+
+} // namespace korvo::dev

@@ -1,0 +1,82 @@
+#include "siteroutes.h"
+
+#include "demosite.h"
+#include "identityserver.h"
+#include "signinroutes.h"
+#include "simulatedplant.h"
+
+#include <QHttpServerRequest>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <optional>
+
+namespace korvo::dev {
+using namespace Qt::StringLiterals;
+using Method = QHttpServerRequest::Method;
+using Status = QHttpServerResponder::StatusCode;
+
+namespace {
+
+// The batch endpoint takes no more requests than the app puts in one.
+constexpr qsizetype maxBatchRequests = 200;
+
+QHttpServerResponse siteDetail(const QString &text, Status status)
+{
+    return QHttpServerResponse(QJsonObject{{u"detail"_s, text}}, status);
+}
+
+// The refusal for a caller who may not read the site, or none when they may.
+std::optional<QHttpServerResponse> refusal(const IdentityServer &identity, const QString &slug,
+                                           const QHttpServerRequest &request)
+{
+    const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+    if (!claims)
+        return siteDetail(u"not_authenticated"_s, Status::Unauthorized);
+    if (!isDemoSite(slug))
+        return siteDetail(u"site_not_found"_s, Status::NotFound);
+    const bool staff = claims->value(u"fl_super_admin"_s) == QJsonValue(true);
+    if (!staff && !claims->value(u"fl_roles"_s).toObject().contains(slug))
+        return siteDetail(u"forbidden"_s, Status::Forbidden);
+    return std::nullopt;
+}
+
+} // namespace
+
+SiteRoutes::SiteRoutes(QHttpServer &server, IdentityServer &identity)
+{
+    // Read now: a dashboard missing from the build fails here, not in a handler.
+    (void)demoDashboards();
+
+    server.route(u"/dashboards/<arg>"_s, Method::Get, [&identity](const QString &slug, const QHttpServerRequest &request) {
+        if (std::optional<QHttpServerResponse> refused = refusal(identity, slug, request))
+            return std::move(*refused);
+        return QHttpServerResponse(demoDashboardList());
+    });
+
+    server.route(u"/grafana/<arg>/api/dashboards/uid/<arg>"_s, Method::Get,
+                 [&identity](const QString &slug, const QString &uid, const QHttpServerRequest &request) {
+                     if (std::optional<QHttpServerResponse> refused = refusal(identity, slug, request))
+                         return std::move(*refused);
+                     const std::optional<QJsonObject> dashboard = demoDashboard(uid);
+                     if (!dashboard)
+                         return QHttpServerResponse(QJsonObject{{u"message"_s, u"Dashboard not found"_s}}, Status::NotFound);
+                     return QHttpServerResponse(demoDashboardAnswer(*dashboard, slug));
+                 });
+
+    server.route(u"/grafana/<arg>/ds/batch"_s, Method::Post, [&identity](const QString &slug, const QHttpServerRequest &request) {
+        if (std::optional<QHttpServerResponse> refused = refusal(identity, slug, request))
+            return std::move(*refused);
+        const QJsonValue requests = QJsonDocument::fromJson(request.body()).object().value(u"requests"_s);
+        if (!requests.isArray())
+            return siteDetail(u"requests_required"_s, Status::BadRequest);
+        if (requests.toArray().size() > maxBatchRequests)
+            return siteDetail(u"too_many_requests_in_batch"_s, Status::BadRequest);
+        QJsonArray results;
+        for (const QJsonValue &one : requests.toArray())
+            results.append(answerBatchRequest(slug, one));
+        return QHttpServerResponse(QJsonObject{{u"results"_s, results}});
+    });
+}
+
+} // namespace korvo::dev

@@ -1,0 +1,363 @@
+// The demo sites on the dev backend, started in-process over TLS: every demo
+// dashboard reads with the app's dashboard model, the batch endpoint answers
+// what the app's frame parser reads, and the routes refuse callers who may not
+// see the site.
+#include "demopeople.h"
+#include "demosite.h"
+#include "devfolder.h"
+#include "identityserver.h"
+#include "simulatedplant.h"
+#include "siteroutes.h"
+
+#include "data/sitedata/frames/frameparser.h"
+#include "data/sitedata/interpolation/interpolation.h"
+#include "data/sitedata/model/dashboard.h"
+#include "data/sitedata/model/sitedashboardsjson.h"
+
+#include "clock/virtualclock.h"
+#include "http/spin.h"
+
+#include "devcertsrun.h"
+
+#include <gtest/gtest.h>
+
+#include <QHttpServer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QSet>
+#include <QSslCertificate>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+using korvo::testing::spinUntil;
+
+namespace {
+
+struct SiteAnswer {
+    int status = 0;
+    QJsonObject body;
+};
+
+// Every panel, the ones folded into rows included.
+QList<Panel> siteTestAllPanels(const QList<Panel> &panels)
+{
+    QList<Panel> all;
+    for (const Panel &panel : panels) {
+        all.append(panel);
+        if (panel.panels)
+            all.append(siteTestAllPanels(*panel.panels));
+    }
+    return all;
+}
+
+QJsonObject siteTestRequest(qint64 from, qint64 to, const QList<std::pair<QString, QString>> &queries,
+                            int maxDataPoints, qint64 intervalMs, const QString &format = u"time_series"_s)
+{
+    QJsonArray list;
+    for (const auto &[refId, sql] : queries)
+        list.append(QJsonObject{{u"datasource"_s, QJsonObject{{u"uid"_s, u"historian"_s}, {u"type"_s, u"mysql"_s}}},
+                                {u"refId"_s, refId},
+                                {u"rawSql"_s, sql},
+                                {u"format"_s, format},
+                                {u"maxDataPoints"_s, maxDataPoints},
+                                {u"intervalMs"_s, intervalMs}});
+    return {{u"from"_s, QString::number(from)}, {u"to"_s, QString::number(to)}, {u"queries"_s, list}};
+}
+
+QList<DataFrame> siteTestFrames(const QJsonValue &element)
+{
+    return parseGrafanaFrames(QJsonDocument(element[u"response"_s].toObject()).toJson(QJsonDocument::Compact));
+}
+
+class DevBackendSite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(korvo::test::runDevCerts(qEnvironmentVariable("XDG_DATA_HOME"))); }
+
+    void SetUp() override
+    {
+        const dev::DevFolder folder;
+        demo = folder.demoAccount();
+        manager = folder.managerAccount();
+        const QSslConfiguration tls = folder.serverTls();
+        trust = QSslConfiguration::defaultConfiguration();
+        trust.setCaCertificates(QSslCertificate::fromPath(folder.path() + u"/ca.pem"_s));
+        network.setProxy(QNetworkProxy::NoProxy);
+
+        identity = std::make_unique<dev::IdentityServer>(dev::IdentityServer::Settings{.host = u"127.0.0.1"_s}, tls, time);
+        ASSERT_TRUE(identity->start(0));
+        dev::addDemoPeople(*identity, demo, manager);
+        backend.sslSetup(tls);
+        routes = std::make_unique<dev::SiteRoutes>(backend, *identity);
+        port = backend.listen(QHostAddress::LocalHost, 0);
+        ASSERT_NE(port, 0);
+        token = idTokenOf(demo.email);
+    }
+
+    QByteArray idTokenOf(const QString &email)
+    {
+        const QString refresh = identity->pool().issueRefreshToken(email);
+        const QJsonObject body{{u"AuthFlow"_s, u"REFRESH_TOKEN_AUTH"_s},
+                               {u"ClientId"_s, u"devclient"_s},
+                               {u"AuthParameters"_s, QJsonObject{{u"REFRESH_TOKEN"_s, refresh}}}};
+        const auto answer = identity->pool().handle(u"InitiateAuth"_s, QJsonDocument(body).toJson());
+        return answer.body[u"AuthenticationResult"_s][u"IdToken"_s].toString().toLatin1();
+    }
+
+    SiteAnswer send(const QByteArray &method, const QString &path, const QByteArray &bearer, const QByteArray &body = {})
+    {
+        QNetworkRequest request(QUrl(u"https://127.0.0.1:%1%2"_s.arg(port).arg(path)));
+        request.setSslConfiguration(trust);
+        if (!bearer.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + bearer);
+        if (!body.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, body));
+        EXPECT_TRUE(spinUntil([&] { return reply->isFinished(); }));
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                QJsonDocument::fromJson(reply->readAll()).object()};
+    }
+
+    SiteAnswer batch(const QString &slug, const QJsonArray &requests, const QByteArray &bearer)
+    {
+        return send("POST", u"/grafana/%1/ds/batch"_s.arg(slug), bearer,
+                    QJsonDocument(QJsonObject{{u"requests"_s, requests}}).toJson(QJsonDocument::Compact));
+    }
+
+    korvo::testing::VirtualClock time{QDateTime::currentDateTimeUtc()};
+    dev::DemoAccount demo;
+    dev::DemoAccount manager;
+    QByteArray token;
+    QSslConfiguration trust;
+    QNetworkAccessManager network;
+    std::unique_ptr<dev::IdentityServer> identity;
+    QHttpServer backend;
+    std::unique_ptr<dev::SiteRoutes> routes;
+    quint16 port = 0;
+};
+
+} // namespace
+
+TEST(DemoSiteDashboards, EveryDashboardReadsAndWritesBackEqual)
+{
+    QSet<QString> panelTypes;
+    QSet<std::size_t> mappingKinds;
+    bool collapsedRowWithPanels = false;
+    bool boundPanels = false;
+    bool variablesInSql = false;
+    bool overrides = false;
+    for (const QJsonObject &json : dev::demoDashboards()) {
+        SCOPED_TRACE(json[u"uid"_s].toString().toStdString());
+        const Dashboard dashboard = Dashboard::fromJson(json);
+        const QByteArray text = QJsonDocument(dashboard.toJson()).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(Dashboard::fromJson(QJsonDocument::fromJson(text).object()), dashboard);
+
+        for (const Panel &panel : siteTestAllPanels(dashboard.panels)) {
+            panelTypes.insert(panel.type);
+            collapsedRowWithPanels |= panel.type == u"row"_s && panel.collapsed.value_or(false) && panel.panels
+                && !panel.panels->isEmpty();
+            if (panel.korvo) {
+                boundPanels = true;
+                ASSERT_TRUE(dashboard.korvo);
+                EXPECT_TRUE(std::any_of(dashboard.korvo->queries.cbegin(), dashboard.korvo->queries.cend(),
+                                        [&](const KorvoQuery &q) { return q.id == panel.korvo->query; }));
+            }
+            if (!panel.fieldConfig)
+                continue;
+            overrides |= !panel.fieldConfig->overrides.isEmpty();
+            for (const ValueMapping &mapping : panel.fieldConfig->defaults.mappings.value_or(QList<ValueMapping>()))
+                mappingKinds.insert(mapping.mapping().index());
+            for (const Target &target : panel.targets) {
+                for (const TemplateVariable &variable : dashboard.templating)
+                    variablesInSql |= target.rawSql.contains(u'$' + variable.name);
+            }
+        }
+    }
+    for (const QString &type : {u"row"_s, u"stat"_s, u"gauge"_s, u"bargauge"_s, u"table"_s, u"state-timeline"_s,
+                                u"piechart"_s, u"text"_s, u"timeseries"_s})
+        EXPECT_TRUE(panelTypes.contains(type)) << type.toStdString();
+    EXPECT_EQ(mappingKinds.size(), 4u);
+    EXPECT_TRUE(collapsedRowWithPanels);
+    EXPECT_TRUE(boundPanels);
+    EXPECT_TRUE(variablesInSql);
+    EXPECT_TRUE(overrides);
+}
+
+TEST_F(DevBackendSite, ServesTheListAndEachDashboardAsTheServiceDoes)
+{
+    const SiteAnswer list = send("GET", u"/dashboards/north-basin"_s, token);
+    ASSERT_EQ(list.status, 200);
+    const SiteDashboards dashboards = siteDashboardsFromJson(list.body);
+    EXPECT_EQ(dashboards.overviewUid, u"plant-overview"_s);
+    ASSERT_EQ(dashboards.dashboards.size(), dev::demoDashboards().size());
+    EXPECT_TRUE(dashboards.dashboards.first().isOverview);
+
+    for (const SiteDashboard &entry : dashboards.dashboards) {
+        const SiteAnswer answer = send("GET", u"/grafana/south-works/api/dashboards/uid/"_s + entry.uid, token);
+        ASSERT_EQ(answer.status, 200) << entry.uid.toStdString();
+        EXPECT_EQ(Dashboard::fromJson(answer.body[u"dashboard"_s].toObject()).title, entry.title);
+        EXPECT_EQ(answer.body[u"meta"_s][u"url"_s].toString(), entry.url.value_or(QString()));
+    }
+}
+
+TEST_F(DevBackendSite, ABatchAnswersEachRequestInOrderWithFramesTheAppReads)
+{
+    const qint64 to = 1'765'000'000'000;
+    const QString trend = u"SELECT $__timeGroupAlias(ts, $__interval), tag AS metric, avg(value) AS value FROM readings "
+                          "WHERE $__timeFilter(ts) AND tag IN ('intake.flow', 'distribution.flow') GROUP BY 1, 2"_s;
+    const QString states = u"SELECT $__timeGroupAlias(ts, $__interval), max(value) FROM readings WHERE "
+                           "$__timeFilter(ts) AND tag = 'filter.f1.state'"_s;
+    const QJsonArray requests{
+        // Six hours at one minute asks 361 points: capped at 300.
+        siteTestRequest(to - 6 * 3'600'000, to, {{u"A"_s, trend}, {u"B"_s, states}}, 300, 60'000),
+        siteTestRequest(to - 3'600'000, to, {{u"C"_s, u"SELECT tag, value, ts AS time FROM latest WHERE tag IN "
+                                                        "('filter.f1.dp', 'filter.f2.dp') GROUP BY tag"_s}},
+                        1000, 3600, u"table"_s),
+    };
+    const SiteAnswer answer = batch(u"north-basin"_s, requests, token);
+    ASSERT_EQ(answer.status, 200);
+    const QJsonArray results = answer.body[u"results"_s].toArray();
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0][u"status"_s].toInt(), 200);
+    EXPECT_FALSE(results[0][u"cacheKey"_s].toString().isEmpty());
+    EXPECT_NE(results[0][u"cacheKey"_s], results[1][u"cacheKey"_s]);
+
+    const QList<DataFrame> first = siteTestFrames(results[0]);
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(first[0].refId(), u"A"_s);
+    EXPECT_EQ(first[1].refId(), u"B"_s);
+    ASSERT_EQ(first[0].fields().size(), 3);
+    EXPECT_EQ(first[0].fields()[0].type(), FieldType::time);
+    EXPECT_EQ(first[0].fields()[1].name(), u"intake.flow"_s);
+    const FieldValues &times = first[0].fields()[0].values();
+    EXPECT_GT(times.size(), 250);
+    EXPECT_LE(times.size(), 300);
+    EXPECT_GE(*times.time(0), to - 6 * 3'600'000);
+    EXPECT_LE(*times.time(times.size() - 1), to);
+    const qint64 step = *times.time(1) - *times.time(0);
+    EXPECT_GE(step, 60'000);
+    EXPECT_EQ(*times.time(0) % step, 0);
+    const FieldValues &codes = first[1].fields()[1].values();
+    for (qsizetype row = 0; row < codes.size(); ++row)
+        EXPECT_TRUE(QList<double>({0, 1, 2, 3}).contains(codes.number(row)));
+
+    const QList<DataFrame> second = siteTestFrames(results[1]);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second[0].refId(), u"C"_s);
+    ASSERT_EQ(second[0].fields().size(), 3);
+    EXPECT_EQ(second[0].fields()[0].values().string(1), u"filter.f2.dp"_s);
+    EXPECT_EQ(second[0].fields()[1].values().size(), 2);
+
+    // The same question gives the same values; the other site's plant differs.
+    EXPECT_EQ(siteTestFrames(batch(u"north-basin"_s, requests, token).body[u"results"_s][0]), first);
+    EXPECT_NE(siteTestFrames(batch(u"south-works"_s, requests, token).body[u"results"_s][0]), first);
+}
+
+TEST_F(DevBackendSite, EveryDemoQueryAnswersFramesForItsTarget)
+{
+    const qint64 to = 1'765'000'000'000;
+    for (const QJsonObject &json : dev::demoDashboards()) {
+        const Dashboard dashboard = Dashboard::fromJson(json);
+        TemplateValues values;
+        for (const TemplateVariable &variable : dashboard.templating)
+            values.insert(variable.name, variable.current.value_or(QString()));
+        QJsonArray requests;
+        QStringList refIds;
+        for (const Panel &panel : siteTestAllPanels(dashboard.panels)) {
+            for (const Target &target : panel.targets) {
+                requests.append(siteTestRequest(to - 3'600'000, to,
+                                                {{target.refId, interpolateVariables(target.rawSql, values, dashboard.templating)}},
+                                                1000, 3600, target.format.value_or(u"table"_s)));
+                refIds.append(dashboard.uid + u'/' + QString::number(panel.id));
+            }
+        }
+        for (const KorvoQuery &query : dashboard.korvo.value_or(KorvoSpec()).queries) {
+            requests.append(siteTestRequest(to - 3'600'000, to, {{query.id, query.sql}}, 1000, 3600, query.format));
+            refIds.append(dashboard.uid + u"/korvo "_s + query.id);
+        }
+        const QJsonArray results = batch(u"north-basin"_s, requests, token).body[u"results"_s].toArray();
+        ASSERT_EQ(results.size(), requests.size());
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            const QList<DataFrame> frames = siteTestFrames(results[i]);
+            EXPECT_EQ(frames.size(), 1) << refIds[i].toStdString();
+            if (!frames.isEmpty()) {
+                EXPECT_GE(frames[0].fields().size(), 2) << refIds[i].toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(DevBackendSite, RefusesCallersAndRequestsItCannotServe)
+{
+    const QByteArray managerToken = idTokenOf(manager.email);  // a role at north-basin only
+    const QString dashboard = u"/api/dashboards/uid/plant-overview"_s;
+    const struct {
+        QByteArray method;
+        QString path;
+        QByteArray bearer;
+        int status;
+    } cases[] = {
+        {"GET", u"/grafana/north-basin"_s + dashboard, {}, 401},
+        {"GET", u"/grafana/north-basin"_s + dashboard, "not.a.token", 401},
+        {"POST", u"/grafana/north-basin/ds/batch"_s, {}, 401},
+        {"GET", u"/dashboards/north-basin"_s, {}, 401},
+        {"GET", u"/grafana/east-mill"_s + dashboard, token, 404},
+        {"POST", u"/grafana/east-mill/ds/batch"_s, token, 404},
+        {"GET", u"/grafana/south-works"_s + dashboard, managerToken, 403},
+        {"POST", u"/grafana/south-works/ds/batch"_s, managerToken, 403},
+        {"GET", u"/grafana/north-basin"_s + dashboard, managerToken, 200},
+        {"POST", u"/grafana/north-basin/ds/batch"_s, token, 400},  // no "requests"
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(send(c.method, c.path, c.bearer, c.method == "POST" ? "{}" : "").status, c.status)
+            << c.method.constData() << ' ' << c.path.toStdString();
+
+    const SiteAnswer unknown = send("GET", u"/grafana/north-basin/api/dashboards/uid/no-such"_s, token);
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(unknown.body[u"message"_s], u"Dashboard not found"_s);
+
+    // A malformed request fails its own element; the others are answered.
+    const QJsonArray requests{QJsonObject{{u"from"_s, u"later"_s}, {u"to"_s, u"1"_s}, {u"queries"_s, QJsonArray()}},
+                              siteTestRequest(0, 60'000, {{u"A"_s, u"SELECT value FROM latest WHERE tag = 'intake.level'"_s}},
+                                              10, 1000)};
+    const QJsonArray results = batch(u"north-basin"_s, requests, token).body[u"results"_s].toArray();
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0][u"status"_s].toInt(), 400);
+    EXPECT_FALSE(results[0][u"error"_s].toString().isEmpty());
+    EXPECT_EQ(siteTestFrames(results[1]).size(), 1);
+}
+
+TEST(SimulatedPlant, ReadsTagsFromTheSqlAndKeepsWithinTheAskedPoints)
+{
+    EXPECT_EQ(dev::tagsInSql(u"WHERE tag IN ('a.b', 'c.d_e', 'a.b') AND x = 'plain' AND y = 'f.$filter.dp'"_s),
+              QStringList({u"a.b"_s, u"c.d_e"_s}));
+
+    const struct {
+        qint64 from;
+        qint64 to;
+        qint64 intervalMs;
+        int maxDataPoints;
+    } windows[] = {
+        {0, 3'600'000, 1, 1000},           // a step of 1 ms would be far too many
+        {1000, 1000, 1000, 1000},          // an empty window: one row
+        {0, 86'400'000, 60'000, 1},        // one point asked
+        {59'999, 120'001, 60'000, 1000},   // aligned to the step: 60 000 and 120 000
+    };
+    const QString sql = u"SELECT $__timeGroup(ts, $__interval), value FROM r WHERE tag = 'x.flow' AND tag2 = 'x.p1.state'"_s;
+    for (const auto &w : windows) {
+        const QJsonObject answer = dev::simulatedAnswer(
+            u"north-basin"_s, {{.refId = u"A"_s, .rawSql = sql, .intervalMs = w.intervalMs, .maxDataPoints = w.maxDataPoints}},
+            {w.from, w.to});
+        const QList<DataFrame> frames = parseGrafanaFrames(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        ASSERT_EQ(frames.size(), 1);
+        const FieldValues &times = frames[0].fields()[0].values();
+        EXPECT_GE(times.size(), 1);
+        EXPECT_LE(times.size(), w.maxDataPoints);
+        EXPECT_GE(*times.time(0), w.from);
+        EXPECT_LE(*times.time(times.size() - 1), w.to);
+    }
+    EXPECT_EQ(dev::simulatedValue(u"north-basin"_s, u"intake.flow"_s, 5000),
+              dev::simulatedValue(u"north-basin"_s, u"intake.flow"_s, 5000));
+}
