@@ -2,9 +2,14 @@
 // simdjson DOM parse of the same bytes for comparison. The frames benchmark
 // reports its speed as a share of the plain pass ("vs_validating_pass").
 #include "data/sitedata/frames/frameparser.h"
+#include "data/sitedata/model/dashboard.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <chrono>
 #include <cstdio>
@@ -89,5 +94,115 @@ void parseIntoFrames(benchmark::State &state)
 BENCHMARK(parseIntoFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Reading a 300-panel dashboard into the dashboard model: from parsed JSON
+// (what the data source and the offline cache hand over), and from its bytes
+// (parse plus read). The panels repeat the demo site's panel kinds, with their
+// thresholds, value mappings, overrides and options.
+namespace dashboardbench {
+
+const char demoPanels[] = R"json([
+ {"type": "stat", "id": 1, "title": "Differential pressure", "gridPos": {"h": 4, "w": 6, "x": 0, "y": 0},
+  "datasource": {"type": "grafana-postgresql-datasource", "uid": "historian"},
+  "fieldConfig": {"defaults": {"unit": "pressurebar", "decimals": 2, "min": 0, "max": 0.5,
+    "thresholds": {"mode": "absolute", "steps": [{"color": "green", "value": null}, {"color": "orange", "value": 0.25}, {"color": "red", "value": 0.35}]}},
+    "overrides": []},
+  "options": {"reduceOptions": {"calcs": ["lastNotNull"], "fields": "", "values": false}, "graphMode": "area", "colorMode": "value"},
+  "links": [{"title": "Backwash procedure", "url": "https://docs.fernlo.example/procedures/backwash", "targetBlank": true}],
+  "targets": [{"refId": "A", "format": "time_series",
+    "rawSql": "SELECT $__timeGroupAlias(ts, $__interval), tag AS metric, $agg(value) AS value FROM readings WHERE $__timeFilter(ts) AND tag = 'filter.$filter.dp' GROUP BY 1, 2 ORDER BY 1"}]},
+ {"type": "stat", "id": 2, "title": "Intake pump P1", "gridPos": {"h": 4, "w": 6, "x": 6, "y": 0},
+  "datasource": {"type": "grafana-postgresql-datasource", "uid": "historian"},
+  "fieldConfig": {"defaults": {
+    "mappings": [{"type": "value", "options": {"0": {"text": "Stopped", "color": "text", "index": 0}, "1": {"text": "Running", "color": "green", "index": 1},
+      "2": {"text": "Standby", "color": "blue", "index": 2}, "3": {"text": "Tripped", "color": "red", "index": 3}}},
+      {"type": "special", "options": {"match": "null+nan", "result": {"text": "No signal", "color": "gray", "index": 4}}}],
+    "thresholds": {"mode": "absolute", "steps": [{"color": "green", "value": null}, {"color": "red", "value": 3}]}},
+    "overrides": []},
+  "options": {"reduceOptions": {"calcs": ["lastNotNull"]}, "colorMode": "background",
+    "equipment": {"id": "intake-p1", "type": "pump", "name": "Intake pump P1", "role": "primary"}},
+  "targets": [{"refId": "A", "format": "table", "rawSql": "SELECT ts AS time, value FROM latest WHERE tag = 'intake.p1.state'"}]},
+ {"type": "gauge", "id": 3, "title": "Free chlorine residual", "gridPos": {"h": 4, "w": 6, "x": 12, "y": 0},
+  "datasource": {"type": "grafana-postgresql-datasource", "uid": "historian"},
+  "fieldConfig": {"defaults": {"unit": "conmgL", "decimals": 2, "min": 0, "max": 2,
+    "mappings": [{"type": "range", "options": {"from": 1.5, "to": null, "result": {"text": "Overdosed", "color": "red", "index": 0}}}],
+    "thresholds": {"mode": "absolute", "steps": [{"color": "red", "value": null}, {"color": "orange", "value": 0.2}, {"color": "green", "value": 0.5},
+      {"color": "orange", "value": 1.2}, {"color": "red", "value": 1.5}]}},
+    "overrides": []},
+  "options": {"reduceOptions": {"calcs": ["lastNotNull"]}, "showThresholdMarkers": true},
+  "targets": [{"refId": "A", "format": "table", "rawSql": "SELECT ts AS time, value FROM latest WHERE tag = 'dosing.chlorine'"}]},
+ {"type": "table", "id": 4, "title": "Filter readings", "gridPos": {"h": 8, "w": 12, "x": 0, "y": 4},
+  "datasource": {"type": "grafana-postgresql-datasource", "uid": "historian"},
+  "fieldConfig": {"defaults": {"custom": {"align": "auto", "cellOptions": {"type": "auto"}},
+    "mappings": [{"type": "regex", "options": {"pattern": "^filter\\.(f\\d)\\.(.+)$", "result": {"text": "Filter $1, $2", "index": 0}}}],
+    "thresholds": {"mode": "absolute", "steps": [{"color": "green", "value": null}]}},
+    "overrides": [{"matcher": {"id": "byName", "options": "value"}, "properties": [{"id": "decimals", "value": 2}, {"id": "custom.cellOptions", "value": {"type": "color-text"}}]},
+      {"matcher": {"id": "byName", "options": "time"}, "properties": [{"id": "unit", "value": "dateTimeAsIso"}, {"id": "custom.width", "value": 180}]}]},
+  "options": {"showHeader": true, "sortBy": [{"displayName": "tag", "desc": false}], "footer": {"show": false}},
+  "targets": [{"refId": "A", "format": "table",
+    "rawSql": "SELECT tag, value, ts AS time FROM latest WHERE tag IN ('filter.f1.dp', 'filter.f2.dp', 'filter.f3.dp', 'filter.f4.dp') GROUP BY tag ORDER BY tag"}]},
+ {"type": "timeseries", "id": 5, "title": "Flows in and out", "gridPos": {"h": 8, "w": 12, "x": 12, "y": 4},
+  "datasource": {"type": "grafana-postgresql-datasource", "uid": "historian"},
+  "fieldConfig": {"defaults": {"unit": "flowcmh", "decimals": 0, "custom": {"lineWidth": 2, "fillOpacity": 10}},
+    "overrides": [{"matcher": {"id": "byName", "options": "intake.flow"}, "properties": [{"id": "displayName", "value": "Raw water"}, {"id": "color", "value": {"mode": "fixed", "fixedColor": "blue"}}]},
+      {"matcher": {"id": "byName", "options": "distribution.flow"}, "properties": [{"id": "displayName", "value": "Into supply"}, {"id": "color", "value": {"mode": "fixed", "fixedColor": "green"}}]}]},
+  "options": {"legend": {"displayMode": "list", "placement": "bottom"}, "tooltip": {"mode": "multi"}},
+  "korvo": {"query": "trend", "series": ["intake.flow", "distribution.flow"]},
+  "targets": [{"refId": "A", "format": "time_series",
+    "rawSql": "SELECT $__timeGroupAlias(ts, $__interval), tag AS metric, avg(value) AS value FROM readings WHERE $__timeFilter(ts) AND tag IN ('intake.flow', 'distribution.flow') GROUP BY 1, 2 ORDER BY 1"}]}
+])json";
+
+constexpr int panelCount = 300;
+
+QByteArray largeDashboard()
+{
+    const QJsonArray source = QJsonDocument::fromJson(demoPanels).array();
+    QJsonArray panels;
+    for (int i = 0; i < panelCount; ++i) {
+        QJsonObject panel = source[i % source.size()].toObject();
+        panel[QStringLiteral("id")] = i + 1;
+        panel[QStringLiteral("title")] = panel[QStringLiteral("title")].toString() + QStringLiteral(" %1").arg(i / source.size() + 1);
+        panel[QStringLiteral("gridPos")] = QJsonObject{{QStringLiteral("h"), 4}, {QStringLiteral("w"), 6},
+                                                       {QStringLiteral("x"), (i % 4) * 6}, {QStringLiteral("y"), (i / 4) * 4}};
+        panels.append(panel);
+    }
+    const QJsonObject variable{{QStringLiteral("name"), QStringLiteral("filter")}, {QStringLiteral("type"), QStringLiteral("query")},
+                               {QStringLiteral("query"), QStringLiteral("SELECT name FROM assets WHERE kind = 'filter'")},
+                               {QStringLiteral("current"), QJsonObject{{QStringLiteral("text"), QStringLiteral("f2")}, {QStringLiteral("value"), QStringLiteral("f2")}}},
+                               {QStringLiteral("options"), QJsonArray{QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")}}};
+    const QJsonObject dashboard{
+        {QStringLiteral("uid"), QStringLiteral("plant-large")}, {QStringLiteral("title"), QStringLiteral("Plant, every panel")},
+        {QStringLiteral("schemaVersion"), 39}, {QStringLiteral("version"), 7},
+        {QStringLiteral("time"), QJsonObject{{QStringLiteral("from"), QStringLiteral("now-6h")}, {QStringLiteral("to"), QStringLiteral("now")}}},
+        {QStringLiteral("templating"), QJsonObject{{QStringLiteral("list"), QJsonArray{variable}}}},
+        {QStringLiteral("korvo"), QJsonObject{{QStringLiteral("queries"), QJsonArray{QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("trend")},
+            {QStringLiteral("sql"), QStringLiteral("SELECT $__timeGroupAlias(ts, $__interval), tag AS metric, avg(value) AS value FROM readings WHERE $__timeFilter(ts) GROUP BY 1, 2")}}}}}},
+        {QStringLiteral("panels"), panels}};
+    return QJsonDocument(dashboard).toJson(QJsonDocument::Compact);
+}
+
+void readLargeDashboard(benchmark::State &state)
+{
+    const QJsonObject object = QJsonDocument::fromJson(largeDashboard()).object();
+    if (Dashboard::fromJson(object).panels.size() != panelCount)
+        state.SkipWithError("the dashboard does not read");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Dashboard::fromJson(object));
+    state.counters["panels"] = panelCount;
+}
+BENCHMARK(readLargeDashboard)->Unit(benchmark::kMillisecond);
+
+void parseAndReadLargeDashboard(benchmark::State &state)
+{
+    const QByteArray bytes = largeDashboard();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Dashboard::fromJson(QJsonDocument::fromJson(bytes).object()));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["KB"] = static_cast<double>(bytes.size()) / 1e3;
+}
+BENCHMARK(parseAndReadLargeDashboard)->Unit(benchmark::kMillisecond);
+
+} // namespace dashboardbench
 
 BENCHMARK_MAIN();
