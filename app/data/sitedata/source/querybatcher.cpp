@@ -2,13 +2,9 @@
 
 #include "core/kernel/async.h"
 #include "core/kernel/nextturn.h"
-#include "core/network/appexception.h"
 #include "core/network/canceltoken.h"
-#include "data/sitedata/frames/domframes.h"
-#include "data/sitedata/frames/frameparser.h"
+#include "data/sitedata/source/batchanswer.h"
 #include "data/sitedata/source/queryfailures.h"
-
-#include <QJsonObject>
 
 #include <algorithm>
 #include <vector>
@@ -17,8 +13,6 @@ namespace korvo {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-namespace dom = simdjson::dom;
 
 using Entry = QueryBatcher::Entry;
 
@@ -58,98 +52,21 @@ QByteArray batchBody(const QList<Entry> &entries)
     return body;
 }
 
-[[noreturn]] void malformed(const char *what)
-{
-    throw FrameTypeError(what);
-}
-
-QString textOf(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// An optional member: absent and null both read as absent.
-bool memberOf(const dom::object &object, std::string_view key, dom::element &out)
-{
-    return object.at_key(key).get(out) == simdjson::SUCCESS && !out.is_null();
-}
-
-// The members that decide whether an element failed, as batchItemFailure reads them.
-QJsonObject failureMembers(const dom::object &element)
-{
-    QJsonObject members;
-    dom::element value;
-    for (const char *key : {"status", "retryAfterSeconds"}) {
-        double number = 0;
-        if (memberOf(element, key, value) && value.is_number() && value.get_double().get(number) == simdjson::SUCCESS)
-            members.insert(QLatin1String(key), number);
-    }
-    for (const char *key : {"error", "message"}) {
-        std::string_view text;
-        if (memberOf(element, key, value) && value.get_string().get(text) == simdjson::SUCCESS)
-            members.insert(QLatin1String(key), textOf(text));
-    }
-    return members;
-}
-
-// One element of the answer as its entry's result; throws its failure.
-QueryResult readElement(const dom::element *element)
-{
-    if (!element || element->is_null())
-        throw ApiException(u"batch result missing"_s, u"/ds/batch"_s);
-    dom::object object;
-    if (element->get_object().get(object) != simdjson::SUCCESS)
-        malformed("a batch result is not an object");
-    if (const std::exception_ptr failure = batchItemFailure(failureMembers(object)))
-        std::rethrow_exception(failure);
-
-    QueryResult result;
-    dom::element member;
-    if (memberOf(object, "cacheKey", member)) {
-        std::string_view key;
-        if (member.get_string().get(key) != simdjson::SUCCESS)
-            malformed("a batch result's cacheKey is not a string");
-        result.cacheKey = textOf(key);
-    }
-    if (memberOf(object, "response", member))
-        result.frames = framesFromDom(member);
-    return result;
-}
-
-// Settles every entry not settled yet from the answer, each by its own
-// element: a bad element fails its entry alone. Throws only when the answer
-// as a whole cannot be read.
+// Settles every entry not settled yet by its own element of the answer.
 void settleFromAnswer(QList<Entry> &entries, const QByteArray &body)
 {
-    thread_local dom::parser parser;
-    std::vector<dom::element> results;
-    if (!body.trimmed().isEmpty()) {
-        dom::element document;
-        if (parser.parse(body.constData(), static_cast<std::size_t>(body.size())).get(document) != simdjson::SUCCESS)
-            malformed("the batch answer is not JSON");
-        dom::object root;
-        if (document.get_object().get(root) != simdjson::SUCCESS)
-            malformed("the batch answer is not an object");
-        dom::element list;
-        if (memberOf(root, "results", list)) {
-            dom::array array;
-            if (list.get_array().get(array) != simdjson::SUCCESS)
-                malformed("the batch answer's results are not a list");
-            results.reserve(array.size());
-            for (const dom::element element : array)
-                results.push_back(element);
-        }
-    }
+    QList<bool> wanted;
+    wanted.reserve(entries.size());
+    for (const Entry &entry : std::as_const(entries))
+        wanted.append(!entry.result.isSettled());
+    const QList<std::optional<BatchOutcome>> outcomes = readBatchAnswer(body, wanted);
     for (qsizetype j = 0; j < entries.size(); ++j) {
-        Entry &entry = entries[j];
-        if (entry.result.isSettled())
+        if (!outcomes.at(j))
             continue;
-        try {
-            const auto index = static_cast<std::size_t>(j);
-            entry.result.setValue(readElement(index < results.size() ? &results[index] : nullptr));
-        } catch (...) {
-            entry.result.setError(std::current_exception());
-        }
+        if (const auto *result = std::get_if<QueryResult>(&*outcomes.at(j)))
+            entries[j].result.setValue(*result);
+        else
+            entries[j].result.setError(std::get<std::exception_ptr>(*outcomes.at(j)));
     }
 }
 

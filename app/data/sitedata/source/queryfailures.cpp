@@ -36,7 +36,7 @@ QString nonEmptyString(const QJsonValue &value)
     return value.isString() ? value.toString() : QString();
 }
 
-bool isTimeout(std::optional<qint64> status, const QJsonValue &error)
+bool isQueryTimeout(std::optional<qint64> status, const QJsonValue &error)
 {
     return status == 504 || (error.isString() && error.toString() == u"upstream_timeout"_s);
 }
@@ -65,7 +65,7 @@ std::optional<qint64> headerSeconds(const std::optional<QString> &header)
 
 // Seconds from the body first (truncated), else from the header, else 30;
 // never negative.
-std::chrono::seconds retryAfter(const QJsonValue &bodySeconds, const std::optional<QString> &header = std::nullopt)
+std::chrono::seconds retryAfterOf(const QJsonValue &bodySeconds, const std::optional<QString> &header = std::nullopt)
 {
     qint64 seconds = 30;
     if (bodySeconds.isDouble()) {
@@ -83,7 +83,7 @@ std::exception_ptr timeoutFrom(const QJsonObject &source, const std::optional<QS
 {
     const QString message = nonEmptyString(source.value(u"message"_s));
     return std::make_exception_ptr(QueryTimeoutException(message.isEmpty() ? defaultTimeoutMessage : message,
-                                                         retryAfter(source.value(u"retryAfterSeconds"_s), header)));
+                                                         retryAfterOf(source.value(u"retryAfterSeconds"_s), header)));
 }
 
 } // namespace
@@ -128,7 +128,7 @@ std::exception_ptr batchItemFailure(const QJsonObject &element)
     const QString errorText = nonEmptyString(error);
     if ((!status || *status == 200) && errorText.isEmpty())
         return nullptr;
-    if (isTimeout(status, error))
+    if (isQueryTimeout(status, error))
         return timeoutFrom(element, std::nullopt);
     if (status && *status >= 400 && *status <= 499)
         return std::make_exception_ptr(QueryRejectedException(static_cast<int>(*status)));
@@ -149,7 +149,7 @@ std::exception_ptr queryFailureFromHttp(const HttpFailure &failure)
         body = parsed->toObject();
     }
     const int status = response->statusCode;
-    if (isTimeout(status, body.value(u"error"_s)))
+    if (isQueryTimeout(status, body.value(u"error"_s)))
         return timeoutFrom(body, response->headers.value(u"retry-after"_s));
     if (status >= 400 && status <= 499)
         return std::make_exception_ptr(QueryRejectedException(status));
