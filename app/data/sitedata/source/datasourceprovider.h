@@ -21,6 +21,8 @@ namespace korvo {
 struct QueryResult {
     std::optional<QString> cacheKey;
     QList<DataFrame> frames;
+
+    friend bool operator==(const QueryResult &, const QueryResult &) = default;
 };
 
 class DataSourceProvider {
