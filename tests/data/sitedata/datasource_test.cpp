@@ -292,6 +292,22 @@ TEST_F(DataSourceTest, ARequestWhoseQueriesAreAllCancelledIsAborted)
     EXPECT_EQ(dsOutcome(second), u"QueryCancelledException"_s);
 }
 
+TEST_F(DataSourceTest, ARequestHoldingAQueryWithoutHandleIsNeverAborted)
+{
+    server.setHoldAnswers(true);
+    QueryCancel a;
+    const Future<QueryResult> cancelled = ask(u"a"_s, a);
+    const Future<QueryResult> unhandled = ask(u"free"_s);
+    ASSERT_TRUE(spinUntil([&] { return server.heldCount() == 1; }));
+    a.cancel();
+    ASSERT_TRUE(spinUntil([&] { return cancelled.isSettled(); }));
+    spinFor(20);
+    EXPECT_EQ(server.openConnectionCount(), 1);
+    server.releaseHeld();
+    ASSERT_TRUE(spinUntil([&] { return unhandled.isSettled(); }));
+    EXPECT_EQ(dsOutcome(unhandled), u"frames [free] key key:free"_s);
+}
+
 TEST_F(DataSourceTest, EachResultElementSettlesItsOwnCaller)
 {
     const QString bad = u"[1]"_s;
@@ -376,7 +392,8 @@ TEST_F(DataSourceTest, TheBatchRequestWaitsSixtyFiveSecondsForItsAnswer)
     server.on("POST", dsBatchPath, [silent](const RecordedRequest &) { return silent; });
     const Future<QueryResult> query = ask(u"slow"_s);
     ASSERT_TRUE(server.waitForRequests(1));
-    spinFor(100); // the client notes that the request is written
+    // The client has noted that the request is written: only the receive timer is left.
+    ASSERT_TRUE(spinUntil([&] { return clock.msUntilNextTimer() == std::optional<qint64>(65'000); }));
     clock.advance(64'000);
     spinFor(20);
     EXPECT_FALSE(query.isSettled());
