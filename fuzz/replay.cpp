@@ -29,6 +29,7 @@ constexpr Harness harnesses[] = {
     {"dashboard_model", korvo::fuzz::dashboardModel},
     {"frame_parser", korvo::fuzz::frameParser},
     {"frame_codec", korvo::fuzz::frameCodec},
+    {"batch_answer", korvo::fuzz::batchAnswer},
 };
 
 bool replay(const Harness &harness, const QString &path)

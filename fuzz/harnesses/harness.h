@@ -23,6 +23,7 @@ int errorBody(const uint8_t *data, size_t size);
 int dashboardModel(const uint8_t *data, size_t size);
 int frameParser(const uint8_t *data, size_t size);
 int frameCodec(const uint8_t *data, size_t size);
+int batchAnswer(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

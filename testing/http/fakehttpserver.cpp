@@ -20,6 +20,12 @@ struct FakeHttpServer::Connection {
     bool closing = false;
 };
 
+struct FakeHttpServer::Held {
+    QPointer<QTcpSocket> socket;
+    RecordedRequest request;
+    ScriptedResponse response;
+};
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -166,6 +172,34 @@ int FakeHttpServer::connectionCount() const
     return m_connectionCount;
 }
 
+int FakeHttpServer::openConnectionCount() const
+{
+    return static_cast<int>(m_connections.size());
+}
+
+void FakeHttpServer::setHoldAnswers(bool on)
+{
+    m_holding = on;
+}
+
+void FakeHttpServer::releaseHeld()
+{
+    for (const std::shared_ptr<Held> &held : std::exchange(m_held, {})) {
+        QTcpSocket *const socket = held->socket;
+        const std::shared_ptr<Connection> connection = socket ? m_connections.value(socket) : nullptr;
+        if (!connection)
+            continue;
+        connection->busy = false;
+        answer(socket, held->request, held->response);
+        processBuffer(socket);
+    }
+}
+
+int FakeHttpServer::heldCount() const
+{
+    return static_cast<int>(m_held.size());
+}
+
 void FakeHttpServer::acceptConnections()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
@@ -270,6 +304,11 @@ void FakeHttpServer::processBuffer(QTcpSocket *socket)
         }
         if (!keepAlive)
             connection->closing = true;
+        if (m_holding) {
+            connection->busy = true;
+            m_held.append(std::make_shared<Held>(Held{socket, request, response}));
+            return;
+        }
         if (response.delayMs > 0) {
             connection->busy = true;
             QTimer::singleShot(response.delayMs, socket, [this, socket, request, response] {

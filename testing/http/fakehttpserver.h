@@ -67,6 +67,14 @@ public:
     void clearRequests();
     bool waitForRequests(int count, int timeoutMs = 5000); // spins the event loop
     [[nodiscard]] int connectionCount() const; // TCP connections accepted so far
+    [[nodiscard]] int openConnectionCount() const; // accepted and not closed yet
+
+    // While on, every answer waits (its connection busy) until releaseHeld(),
+    // which sends the waiting ones in arrival order; answers to connections the
+    // client closed meanwhile are dropped.
+    void setHoldAnswers(bool on);
+    void releaseHeld();
+    [[nodiscard]] int heldCount() const;
 
 Q_SIGNALS:
     void requestReceived(const korvo::testing::RecordedRequest &request);
@@ -90,6 +98,9 @@ private:
     QList<Route> m_prefix;
     QList<QPair<QPair<QByteArray, QString>, ScriptedResponse>> m_queue;
     Handler m_fallback;
+    struct Held;
+    QList<std::shared_ptr<Held>> m_held;
+    bool m_holding = false;
     QList<RecordedRequest> m_requests;
     int m_connectionCount = 0;
 };

@@ -1,5 +1,7 @@
 #include "data/sitedata/frames/frameparser.h"
 
+#include "data/sitedata/frames/domframes.h"
+
 #include "core/network/appexception.h"
 
 #include <simdjson.h>
@@ -156,6 +158,27 @@ DataFrame readFrame(const dom::element &frameValue, const QString &entryKey)
 
 } // namespace
 
+QList<DataFrame> framesFromDom(const dom::element &document)
+{
+    const dom::object root = asObject(document, "the answer is not an object");
+    QList<DataFrame> frames;
+    dom::element resultsValue;
+    if (!findMember(root, "results", resultsValue))
+        return frames;
+    for (const dom::key_value_pair entry : asObject(resultsValue, "results is not an object")) {
+        const dom::object result = asObject(entry.value, "a result is not an object");
+        dom::element member;
+        if (result.at_key("error").get(member) == simdjson::SUCCESS)
+            throw ApiException(errorText(member), QStringLiteral("/api/ds/query"));
+        if (!findMember(result, "frames", member))
+            continue;
+        const QString key = toQString(entry.key);
+        for (const dom::element frame : asArray(member, "frames is not a list"))
+            frames.append(readFrame(frame, key));
+    }
+    return frames;
+}
+
 struct FrameParser::Impl {
     dom::parser parser;
 
@@ -164,23 +187,7 @@ struct FrameParser::Impl {
         dom::element document;
         if (parser.parse(answer.constData(), static_cast<std::size_t>(answer.size())).get(document) != simdjson::SUCCESS)
             fail("not JSON");
-        const dom::object root = asObject(document, "the answer is not an object");
-        QList<DataFrame> frames;
-        dom::element resultsValue;
-        if (!findMember(root, "results", resultsValue))
-            return frames;
-        for (const dom::key_value_pair entry : asObject(resultsValue, "results is not an object")) {
-            const dom::object result = asObject(entry.value, "a result is not an object");
-            dom::element member;
-            if (result.at_key("error").get(member) == simdjson::SUCCESS)
-                throw ApiException(errorText(member), QStringLiteral("/api/ds/query"));
-            if (!findMember(result, "frames", member))
-                continue;
-            const QString key = toQString(entry.key);
-            for (const dom::element frame : asArray(member, "frames is not a list"))
-                frames.append(readFrame(frame, key));
-        }
-        return frames;
+        return framesFromDom(document);
     }
 };
 

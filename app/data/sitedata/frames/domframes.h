@@ -1,0 +1,17 @@
+#pragma once
+// The frame reader for an answer that is part of a larger document already
+// parsed with simdjson (one element of a batch answer), so the document is
+// parsed once. Only for sources inside the site data library.
+
+#include "data/sitedata/frames/dataframe.h"
+
+#include <QList>
+
+#include <simdjson.h>
+
+namespace korvo {
+
+// As FrameParser::parse, from the answer's element.
+[[nodiscard]] QList<DataFrame> framesFromDom(const simdjson::dom::element &answer);
+
+} // namespace korvo

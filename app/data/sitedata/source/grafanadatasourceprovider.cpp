@@ -1,0 +1,95 @@
+#include "data/sitedata/source/grafanadatasourceprovider.h"
+
+#include "core/network/appexception.h"
+#include "core/network/jsontext.h"
+#include "core/url/urlencoding.h"
+#include "data/sitedata/model/modelreaderror.h"
+#include "data/sitedata/source/querybatcher.h"
+
+namespace korvo {
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray jsonText(const QString &text)
+{
+    return compactJson(QJsonValue(text));
+}
+
+Dashboard dashboardFromAnswer(const HttpResponse &response)
+{
+    QJsonValue answer = response.data;
+    if (answer.isString()) {
+        // A JSON body sent under another content type.
+        if (const auto parsed = parseJson(response.body))
+            answer = *parsed;
+    }
+    QJsonValue dashboard;
+    if (answer.isObject())
+        dashboard = answer.toObject().value(u"dashboard"_s);
+    else if (!answer.isNull() && !answer.isUndefined())
+        throw ModelTypeError(u"the dashboard answer is not an object"_s);
+    if (dashboard.isUndefined() || dashboard.isNull())
+        throw ApiException(u"Dashboard payload missing \"dashboard\" key"_s, u"/api/dashboards/uid"_s);
+    if (!dashboard.isObject())
+        throw ModelTypeError(u"dashboard is not an object"_s);
+    return Dashboard::fromJson(dashboard.toObject());
+}
+
+QCoro::Task<Dashboard> fetchDashboard(std::shared_ptr<HttpClient> client, QString uid)
+{
+    RequestOptions options;
+    // One segment whatever the uid holds: "/", "?" and dot segments cannot
+    // change which resource is asked for.
+    options.path = u"/api/dashboards/uid/"_s + QString::fromLatin1(url::encodePathSegment(uid));
+    const HttpResponse response = co_await client->send(std::move(options));
+    co_return dashboardFromAnswer(response);
+}
+
+} // namespace
+
+QByteArray queryRequestBody(const DataSourceRef &datasource, const TemplateValues &values,
+                            const QList<Target> &targets, const TimeRange &window,
+                            const QList<TemplateVariable> &variables)
+{
+    const QByteArray source = R"({"uid":)" + jsonText(datasource.uid) + R"(,"type":)"
+                              + jsonText(datasource.type.value_or(u"mysql"_s)) + '}';
+    const QByteArray interval = QByteArray::number(window.intervalMs());
+    QByteArray body = R"({"from":)" + jsonText(QString::number(window.from.toMSecsSinceEpoch()))
+                      + R"(,"to":)" + jsonText(QString::number(window.to.toMSecsSinceEpoch())) + R"(,"queries":[)";
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const Target &target = targets.at(i);
+        if (i > 0)
+            body += ',';
+        body += R"({"datasource":)" + source + R"(,"refId":)" + jsonText(target.refId) + R"(,"rawSql":)"
+                + jsonText(interpolateVariables(target.rawSql, values, variables)) + R"(,"format":)"
+                + jsonText(target.format.value_or(u"table"_s)) + R"(,"maxDataPoints":1000,"intervalMs":)" + interval
+                + '}';
+    }
+    body += "]}";
+    return body;
+}
+
+GrafanaDataSourceProvider::GrafanaDataSourceProvider(std::shared_ptr<HttpClient> client)
+    : m_client(std::move(client))
+{
+}
+
+GrafanaDataSourceProvider::~GrafanaDataSourceProvider() = default;
+
+Future<Dashboard> GrafanaDataSourceProvider::getDashboard(const QString &uid)
+{
+    return Future<Dashboard>::fromTask(fetchDashboard(m_client, uid));
+}
+
+Future<QueryResult> GrafanaDataSourceProvider::query(const DataSourceRef &datasource, const TemplateValues &values,
+                                                     const QList<Target> &targets, const TimeRange &window,
+                                                     const QList<TemplateVariable> &variables,
+                                                     std::optional<QueryCancel> cancel)
+{
+    if (!m_batcher)
+        m_batcher = std::make_shared<QueryBatcher>(m_client);
+    return m_batcher->enqueue(queryRequestBody(datasource, values, targets, window, variables), std::move(cancel));
+}
+
+} // namespace korvo
