@@ -11,6 +11,9 @@
 #include "http/spin.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -447,9 +450,10 @@ TEST_F(KorvoDatabaseTest, KilledWriterLosesNoCommittedRow)
 
     QByteArray output;
     const auto committed = [&output] {
+        // Whole lines only: the last one may still be coming.
         QStringList keys;
-        for (const QByteArray &line : output.split('\n'))
-            if (line.startsWith("committed ") && output.contains(line + '\n'))
+        for (const QByteArray &line : output.left(output.lastIndexOf('\n')).split('\n'))
+            if (line.startsWith("committed "))
                 keys.append(QString::fromLatin1(line.mid(10)));
         return keys;
     };

@@ -1,6 +1,7 @@
 #include "data/sitedata/store/korvodatabase.h"
 
 #include "core/kernel/clock.h"
+#include "core/kernel/nextturn.h"
 #include "data/sitedata/store/sqliteconnection.h"
 
 #include <QCoreApplication>
@@ -200,7 +201,12 @@ KorvoDatabase::KorvoDatabase(QString path, std::shared_ptr<Clock> clock)
         return std::monostate{};
     });
     storeWorkers().started(m_queue);
-    std::thread(runStoreWorker, m_queue, m_link, m_path).detach();
+    try {
+        std::thread(runStoreWorker, m_queue, m_link, m_path).detach();
+    } catch (...) {
+        storeWorkers().finished();
+        throw;
+    }
 }
 
 KorvoDatabase::~KorvoDatabase() { (void)close(); }
@@ -343,8 +349,8 @@ Future<void> KorvoDatabase::close()
     detail::KorvoStoreLink *link = m_link;
     link->settlers.insert(id, [promise, link]() mutable {
         promise.setValue();
-        // Everything issued before has settled: nothing more will arrive.
-        link->deleteLater();
+        // Everything issued before has settled and nothing more will arrive.
+        nextTurn(nullptr, [link] { delete link; });
     });
     if (!m_queue->push(KorvoStoreQueue::Task{id, {}, true})) {
         // Closed at exit already: the worker is gone or going.

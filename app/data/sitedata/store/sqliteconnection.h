@@ -47,6 +47,8 @@ public:
         sqlite3_stmt *m_stmt;
     };
 
+    // Prepared once per connection and kept, by the address of `sql`: pass
+    // string literals only. One handle per statement at a time.
     [[nodiscard]] Statement prepare(const char *sql);
     void exec(const char *sql);
     // Runs `work` inside BEGIN IMMEDIATE … COMMIT; rolls back and rethrows on failure.
