@@ -1,15 +1,21 @@
 // Reading a large query answer into columnar frames, and a plain validating
 // simdjson DOM parse of the same bytes for comparison. The frames benchmark
 // reports its speed as a share of the plain pass ("vs_validating_pass").
+// Also the offline cache round trip of a large query result.
+#include "core/kernel/nextturn.h"
+#include "data/sitedata/cache/framecodec.h"
 #include "data/sitedata/frames/frameparser.h"
 #include "data/sitedata/model/dashboard.h"
+#include "data/sitedata/store/korvodatabase.h"
 
-#include <benchmark/benchmark.h>
-#include <simdjson.h>
-
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <chrono>
 #include <cstdio>
@@ -204,5 +210,65 @@ void parseAndReadLargeDashboard(benchmark::State &state)
 BENCHMARK(parseAndReadLargeDashboard)->Unit(benchmark::kMillisecond);
 
 } // namespace dashboardbench
+// The offline cache round trip of a query result of about 1 MB: encode the
+// frames, store them, read the row back and decode it, on a temporary file.
+namespace cacheroundtrip {
+
+QList<DataFrame> megabyteOfFrames()
+{
+    constexpr int rows = 26'000;
+    FieldValues time(true);
+    FieldValues flow(false);
+    FieldValues state(false);
+    for (int r = 0; r < rows; ++r) {
+        time.appendNumber(1717243200000.0 + 1000.0 * r);
+        if (r % 997 == 0)
+            flow.appendNull();
+        else
+            flow.appendNumber(12.5 + (r * 3 % 1000) / 7.0);
+        state.appendString(r % 2 ? QStringLiteral("running") : QStringLiteral("idle"));
+    }
+    return {DataFrame({Field(QStringLiteral("Time"), FieldType::time, time),
+                       Field(QStringLiteral("flow"), FieldType::number, flow),
+                       Field(QStringLiteral("state"), FieldType::string, state)},
+                      QStringLiteral("pump"), QStringLiteral("A"))};
+}
+
+template<typename T>
+typename Future<T>::Stored settle(const Future<T> &future)
+{
+    while (!future.isSettled()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runPendingTurns();
+    }
+    return future.value();
+}
+
+void cacheRoundTrip(benchmark::State &state)
+{
+    static int argc = 1;
+    static char name[] = "data_bench";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv); // kept for the run: the database settles on its event loop
+    QTemporaryDir dir;
+    const QList<DataFrame> frames = megabyteOfFrames();
+    const qint64 bytes = DataFrameCodec::encode(frames).size();
+    auto db = std::make_unique<KorvoDatabase>(dir.filePath(QStringLiteral("korvo_cache.sqlite")), nullptr);
+    settle(db->opened());
+    const QString key(64, u'a');
+    for (auto _ : state) {
+        const QString blob = QString::fromUtf8(DataFrameCodec::encode(frames));
+        settle(db->upsertQuery(key, QDateTime::currentDateTime(), blob));
+        const auto row = settle(db->query(key));
+        benchmark::DoNotOptimize(DataFrameCodec::decode(row->responseBlob.toUtf8()));
+    }
+    settle(db->close());
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(cacheRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime(); // the worker does half the work
+
+} // namespace cacheroundtrip
 
 BENCHMARK_MAIN();

@@ -52,6 +52,10 @@ void AppLog::verbose(const QString &message) { addLevel(LogLevel::Verbose, {}, m
 void AppLog::critical(const QString &title, const QString &message) { addLevel(LogLevel::Critical, title, message, {}, {}); }
 void AppLog::error(const QString &title, const QString &message) { addLevel(LogLevel::Error, title, message, {}, {}); }
 void AppLog::warning(const QString &title, const QString &message) { addLevel(LogLevel::Warning, title, message, {}, {}); }
+void AppLog::warning(const QString &title, const QString &message, std::exception_ptr error)
+{
+    addLevel(LogLevel::Warning, title, message, std::move(error), {});
+}
 void AppLog::info(const QString &title, const QString &message) { addLevel(LogLevel::Info, title, message, {}, {}); }
 void AppLog::debug(const QString &title, const QString &message) { addLevel(LogLevel::Debug, title, message, {}, {}); }
 void AppLog::verbose(const QString &title, const QString &message) { addLevel(LogLevel::Verbose, title, message, {}, {}); }

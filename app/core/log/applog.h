@@ -46,6 +46,8 @@ public:
     void critical(const QString &title, const QString &message);
     void error(const QString &title, const QString &message);
     void warning(const QString &title, const QString &message);
+    // A titled warning about a caught error.
+    void warning(const QString &title, const QString &message, std::exception_ptr error);
     void info(const QString &title, const QString &message);
     void debug(const QString &title, const QString &message);
     void verbose(const QString &title, const QString &message);

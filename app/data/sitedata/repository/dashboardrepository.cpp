@@ -1,0 +1,90 @@
+#include "data/sitedata/repository/dashboardrepository.h"
+
+#include "core/kernel/clock.h"
+#include "core/log/applog.h"
+#include "core/network/appexception.h"
+#include "core/network/httpfailure.h"
+#include "data/sitedata/model/modelreaderror.h"
+#include "data/sitedata/source/datasourceprovider.h"
+#include "data/sitedata/store/korvodatabase.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace korvo {
+
+namespace {
+
+// The stored JSON text of a dashboard, read strictly.
+Dashboard dashboardRepoRead(const QString &text)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw FormatError(parseError.errorString().toStdString());
+    if (!document.isObject())
+        throw ModelTypeError(QStringLiteral("Cached dashboard is not an object"));
+    return Dashboard::fromJson(document.object());
+}
+
+} // namespace
+
+DashboardRepository::DashboardRepository(std::shared_ptr<KorvoDatabase> database,
+                                         std::shared_ptr<DataSourceProvider> source, QString slug,
+                                         std::shared_ptr<Clock> clock, std::shared_ptr<AppLog> log)
+    : m_database(std::move(database)), m_source(std::move(source)), m_slug(std::move(slug)), m_clock(std::move(clock)),
+      m_log(std::move(log))
+{
+}
+
+QCoro::Task<CachedData<Dashboard>> DashboardRepository::getDashboard(QString uid, bool online)
+{
+    const QDateTime fetchedAt = m_clock->nowUtc().toLocalTime();
+    if (online) {
+        std::optional<Dashboard> fetched;
+        try {
+            fetched = co_await m_source->getDashboard(uid);
+        } catch (const HttpFailure &) {
+            // Unreachable: fall back to the cached copy below.
+        }
+        if (fetched) {
+            writeCache(uid, *fetched, fetchedAt);
+            co_return CachedData<Dashboard>{std::move(*fetched), fetchedAt, false};
+        }
+    }
+    std::optional<CachedData<Dashboard>> cached = co_await readCache(uid);
+    if (!cached)
+        throw CacheException(QStringLiteral("Offline with no cached dashboard"));
+    co_return std::move(*cached);
+}
+
+QCoro::Task<std::optional<CachedData<Dashboard>>> DashboardRepository::cachedDashboard(QString uid)
+{
+    co_return co_await readCache(uid);
+}
+
+QCoro::Task<std::optional<CachedData<Dashboard>>> DashboardRepository::readCache(QString uid)
+{
+    std::optional<DashboardCacheData> row;
+    try {
+        row = co_await m_database->dashboard(uid, m_slug);
+    } catch (...) {
+        m_log->warning(QStringLiteral("DashboardRepository"),
+                       QStringLiteral("dashboard cache read failed for %1 — treating as a miss").arg(uid),
+                       std::current_exception());
+    }
+    if (!row)
+        co_return std::nullopt;
+    co_return CachedData<Dashboard>{dashboardRepoRead(row->jsonBlob), row->fetchedAt, true};
+}
+
+void DashboardRepository::writeCache(const QString &uid, const Dashboard &dashboard, const QDateTime &fetchedAt)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(dashboard.toJson()).toJson(QJsonDocument::Compact));
+    m_database->upsertDashboard(m_slug, fetchedAt, text, uid).then([] {}, [log = m_log, uid](std::exception_ptr error) {
+        log->warning(QStringLiteral("DashboardRepository"),
+                     QStringLiteral("dashboard cache write failed for %1 — serving live").arg(uid), std::move(error));
+    });
+}
+
+} // namespace korvo

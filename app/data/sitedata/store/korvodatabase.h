@@ -1,0 +1,77 @@
+#pragma once
+// The offline cache: the last fetched copy of each dashboard per site and of
+// each query result, in one SQLite file. One worker thread owns the
+// connection and runs the statements one at a time, in the order they were
+// issued; each call's Future settles on the thread that made the database,
+// so nothing here blocks that thread, opening and closing included.
+
+#include "core/kernel/future.h"
+#include "data/sitedata/store/cacherows.h"
+#include "data/sitedata/store/korvodatabaseerror.h"
+
+#include <memory>
+#include <optional>
+
+namespace korvo {
+
+class Clock;
+namespace detail {
+struct KorvoStoreQueue;
+class KorvoStoreLink;
+} // namespace detail
+
+class KorvoDatabase {
+public:
+    static constexpr int schemaVersion = 1;
+    static constexpr qint64 queryTtlSeconds = 300;
+    // Query rows fetched longer ago than this are evicted.
+    static constexpr qint64 staleQueryAgeSeconds = 86'400;
+
+    // Starts opening `path` in the background (the first statement waits for
+    // it); `clock` gives the present time of the eviction.
+    KorvoDatabase(QString path, std::shared_ptr<Clock> clock);
+    // Closes as close() does, without waiting: statements issued before still
+    // run and settle their futures.
+    ~KorvoDatabase();
+    KorvoDatabase(const KorvoDatabase &) = delete;
+    KorvoDatabase &operator=(const KorvoDatabase &) = delete;
+
+    [[nodiscard]] const QString &path() const { return m_path; }
+    // Settles once the file is open; fails with the failure that every
+    // statement then fails with (for instance a file of another schema version).
+    [[nodiscard]] Future<void> opened() const { return m_opened; }
+
+    [[nodiscard]] Future<std::optional<DashboardCacheData>> dashboard(const QString &uid, const QString &clientId);
+    // Inserts, or overwrites json_blob and fetched_at of the (uid, clientId) row; etag is written NULL.
+    Future<void> upsertDashboard(const QString &clientId, const QDateTime &fetchedAt, const QString &jsonBlob,
+                                 const QString &uid);
+    [[nodiscard]] Future<std::optional<QueryCacheData>> query(const QString &cacheKey);
+    // Inserts, or overwrites response_blob and fetched_at of the row; ttl_seconds is written 300.
+    Future<void> upsertQuery(const QString &cacheKey, const QDateTime &fetchedAt, const QString &responseBlob);
+    Future<void> deleteQuery(const QString &cacheKey);
+    // Deletes the query rows fetched before the present time (read now, from
+    // the clock) less 24 hours. Dashboard rows are never evicted.
+    Future<void> evictStaleQueries();
+    // Empties both tables in one transaction; on a failure nothing is deleted.
+    Future<void> clearAll();
+
+    // Runs the statements already issued, then closes the connection; later
+    // calls fail with KorvoDatabaseError at once. Closing again returns the
+    // same future.
+    Future<void> close();
+    [[nodiscard]] bool isClosing() const { return m_close.isValid(); }
+
+private:
+    template<typename T, typename Work>
+    Future<T> submit(Work work);
+
+    QString m_path;
+    std::shared_ptr<Clock> m_clock;
+    std::shared_ptr<detail::KorvoStoreQueue> m_queue;
+    detail::KorvoStoreLink *m_link = nullptr; // owner thread; deletes itself once the worker has closed
+    quint64 m_lastTaskId = 0;
+    Future<void> m_opened;
+    Future<void> m_close;
+};
+
+} // namespace korvo

@@ -1,0 +1,212 @@
+#include "data/sitedata/store/sqliteconnection.h"
+
+#include "data/sitedata/store/korvodatabaseerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace korvo {
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int storeSchemaVersion = 1;
+// Another process (a second window) may hold the write lock for a moment.
+constexpr int storeBusyTimeoutMs = 5000;
+
+// The tables as they are created in a new file; their order is the schema's.
+constexpr const char *storeSchema[] = {
+    R"(CREATE TABLE "dashboard_cache" ("uid" TEXT NOT NULL, "client_id" TEXT NOT NULL, "json_blob" TEXT NOT NULL, )"
+    R"("fetched_at" INTEGER NOT NULL, "etag" TEXT NULL, PRIMARY KEY ("uid", "client_id")))",
+    R"(CREATE TABLE "query_cache" ("cache_key" TEXT NOT NULL, "response_blob" TEXT NOT NULL, )"
+    R"("fetched_at" INTEGER NOT NULL, "ttl_seconds" INTEGER NOT NULL DEFAULT 300, PRIMARY KEY ("cache_key")))",
+};
+
+QString storeErrorText(sqlite3 *db, int rc)
+{
+    return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+KorvoDatabaseError storeVersionError(const QString &path, qint64 version)
+{
+    return KorvoDatabaseError(
+        u"%1 records schema version %2; this build reads version %3"_s.arg(path).arg(version).arg(storeSchemaVersion));
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!QDir().mkpath(file.absolutePath()))
+        throw KorvoDatabaseError(u"cannot create the folder of %1"_s.arg(path));
+    const int rc = sqlite3_open_v2(QFile::encodeName(file.absoluteFilePath()).constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = storeErrorText(m_db, rc);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw KorvoDatabaseError(u"cannot open %1: %2"_s.arg(path, text), rc);
+    }
+    try {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, storeBusyTimeoutMs);
+        // Read first, so that a file of another version is left as it is.
+        qint64 version = userVersion();
+        if (version != 0 && version != storeSchemaVersion)
+            throw storeVersionError(path, version);
+        // WAL: readers never wait for the writer and a commit is one append.
+        // synchronous=NORMAL: in WAL mode a killed process never loses a
+        // committed row and the file never corrupts; only a power cut may
+        // roll back the last commits, which a cache fetches again.
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        if (version == 0) {
+            transaction([this] {
+                // Another process may have created it meanwhile.
+                if (userVersion() == 0)
+                    createSchema();
+            });
+            version = userVersion();
+            if (version != storeSchemaVersion)
+                throw storeVersionError(path, version);
+        }
+    } catch (...) {
+        for (sqlite3_stmt *stmt : std::as_const(m_statements))
+            sqlite3_finalize(stmt);
+        m_statements.clear();
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    // Every statement is finalized, so the close cannot be refused; it also
+    // checkpoints the WAL into the main file.
+    sqlite3_close(m_db);
+}
+
+qint64 SqliteConnection::userVersion()
+{
+    Statement read = prepare("PRAGMA user_version");
+    return read.step() ? read.integer(0) : 0;
+}
+
+void SqliteConnection::createSchema()
+{
+    for (const char *sql : storeSchema)
+        exec(sql);
+    exec("PRAGMA user_version = 1");
+    static_assert(storeSchemaVersion == 1);
+}
+
+void SqliteConnection::fail(int rc, const QString &what) const
+{
+    throw KorvoDatabaseError(u"%1: %2"_s.arg(what, storeErrorText(m_db, rc)), rc);
+}
+
+SqliteConnection::Statement SqliteConnection::prepare(const char *sql)
+{
+    sqlite3_stmt *stmt = m_statements.value(sql);
+    if (!stmt) {
+        const int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc, u"cannot prepare a statement"_s);
+        m_statements.insert(sql, stmt);
+    }
+    return Statement(m_db, stmt);
+}
+
+void SqliteConnection::exec(const char *sql)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw KorvoDatabaseError(text, rc);
+    }
+}
+
+void SqliteConnection::rollback() noexcept
+{
+    // A failed statement may already have ended the transaction.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+SqliteConnection::Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt)
+    : m_db(db)
+    , m_stmt(stmt)
+{
+}
+
+SqliteConnection::Statement::~Statement()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void SqliteConnection::Statement::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        throw KorvoDatabaseError(storeErrorText(m_db, rc), rc);
+}
+
+SqliteConnection::Statement &SqliteConnection::Statement::bind(int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    check(sqlite3_bind_text64(m_stmt, index, utf8.isNull() ? "" : utf8.constData(), sqlite3_uint64(utf8.size()),
+                              SQLITE_TRANSIENT, SQLITE_UTF8));
+    return *this;
+}
+
+SqliteConnection::Statement &SqliteConnection::Statement::bind(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(m_stmt, index, value));
+    return *this;
+}
+
+SqliteConnection::Statement &SqliteConnection::Statement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_stmt, index));
+    return *this;
+}
+
+bool SqliteConnection::Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw KorvoDatabaseError(storeErrorText(m_db, rc), rc);
+}
+
+void SqliteConnection::Statement::run()
+{
+    while (step()) {
+    }
+}
+
+QString SqliteConnection::Statement::text(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+qint64 SqliteConnection::Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+bool SqliteConnection::Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+} // namespace korvo
