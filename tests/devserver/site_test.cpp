@@ -13,6 +13,10 @@
 #include "data/sitedata/interpolation/interpolation.h"
 #include "data/sitedata/model/dashboard.h"
 #include "data/sitedata/model/sitedashboardsjson.h"
+#include "data/sitedata/source/grafanadatasourceprovider.h"
+#include "core/network/devtrust.h"
+#include "core/network/httpclient.h"
+#include "core/network/interceptor.h"
 
 #include "clock/virtualclock.h"
 #include "http/spin.h"
@@ -71,6 +75,23 @@ QList<DataFrame> siteTestFrames(const QJsonValue &element)
 {
     return parseGrafanaFrames(QJsonDocument(element[u"response"_s].toObject()).toJson(QJsonDocument::Compact));
 }
+
+// Signs every request with the demo user's token.
+class SiteTestBearer final : public Interceptor {
+public:
+    explicit SiteTestBearer(QByteArray token)
+        : Interceptor(RequestPhase), m_token(std::move(token))
+    {
+    }
+    QCoro::Task<RequestStep> onRequest(RequestOptions options) override
+    {
+        options.headers.set(u"Authorization"_s, u"Bearer "_s + QString::fromLatin1(m_token));
+        co_return RequestStep::next(std::move(options));
+    }
+
+private:
+    QByteArray m_token;
+};
 
 class DevBackendSite : public ::testing::Test {
 protected:
@@ -360,4 +381,44 @@ TEST(SimulatedPlant, ReadsTagsFromTheSqlAndKeepsWithinTheAskedPoints)
     }
     EXPECT_EQ(dev::simulatedValue(u"north-basin"_s, u"intake.flow"_s, 5000),
               dev::simulatedValue(u"north-basin"_s, u"intake.flow"_s, 5000));
+}
+
+// The app's own data source against the dev backend: every demo dashboard
+// comes through it, and every panel query of them, sent in one turn, is
+// answered with frames.
+TEST_F(DevBackendSite, TheAppsDataSourceReadsEveryDashboardAndItsPanelQueries)
+{
+    ASSERT_TRUE(trustCaFile(dev::DevFolder().path() + u"/ca.pem"_s));
+    const auto client = HttpClient::create(u"https://127.0.0.1:%1/grafana/north-basin"_s.arg(port),
+                                           HttpTimeouts{10'000, 10'000, 10'000},
+                                           {std::make_shared<SiteTestBearer>(token)});
+    GrafanaDataSourceProvider source(client);
+    const QDateTime end = QDateTime::currentDateTimeUtc();
+    const TimeRange window{end.addSecs(-6 * 3600), end, std::nullopt};
+    QList<Future<QueryResult>> answers;
+    for (const QJsonObject &json : dev::demoDashboards()) {
+        Future<Dashboard> fetched = source.getDashboard(json[u"uid"_s].toString());
+        ASSERT_TRUE(spinUntil([&] { return fetched.isSettled(); }));
+        const Dashboard dashboard = fetched.value();
+        TemplateValues values;
+        for (const TemplateVariable &variable : dashboard.templating) {
+            if (variable.current)
+                values.insert(variable.name, *variable.current);
+        }
+        for (const Panel &panel : siteTestAllPanels(dashboard.panels)) {
+            if (panel.targets.isEmpty())
+                continue;
+            answers.append(source.query(DataSourceRef{u"historian"_s, u"mysql"_s}, values, panel.targets, window,
+                                        dashboard.templating));
+        }
+    }
+    ASSERT_FALSE(answers.isEmpty());
+    ASSERT_TRUE(spinUntil([&] {
+        return std::all_of(answers.cbegin(), answers.cend(), [](const auto &answer) { return answer.isSettled(); });
+    }));
+    for (const Future<QueryResult> &answer : answers) {
+        ASSERT_TRUE(answer.hasValue());
+        EXPECT_FALSE(answer.value().frames.isEmpty());
+        EXPECT_TRUE(answer.value().cacheKey.has_value());
+    }
 }
