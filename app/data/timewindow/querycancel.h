@@ -4,6 +4,7 @@
 // (the site data source's batcher above all) stops on it.
 
 #include "core/kernel/future.h"
+#include "core/network/canceltoken.h"
 
 #include <functional>
 #include <memory>
@@ -13,21 +14,7 @@ namespace korvo {
 class QueryCancel {
 public:
     // Removes its callback when destroyed.
-    class Registration {
-    public:
-        Registration() = default;
-        Registration(std::weak_ptr<void> state, quint64 id);
-        Registration(Registration &&other) noexcept;
-        Registration &operator=(Registration &&other) noexcept;
-        Registration(const Registration &) = delete;
-        Registration &operator=(const Registration &) = delete;
-        ~Registration();
-
-    private:
-        void release();
-        std::weak_ptr<void> m_state;
-        quint64 m_id = 0;
-    };
+    using Registration = CancelToken::Registration;
 
     // A fresh handle, not cancelled.
     QueryCancel();
