@@ -2,27 +2,14 @@
 // with the certificates that set-up makes: the ID-token check, the printed
 // codes, raw path segments through QHttpServer, and the dev routes that
 // answer as the other device.
-#include "demopeople.h"
-#include "devfolder.h"
-#include "identityserver.h"
 #include "securityroutes.h"
 #include "signinroutes.h"
 
-#include "clock/virtualclock.h"
-#include "http/spin.h"
 #include "security/fakesecuritybackend.h"
 
-#include "devcertsrun.h"
+#include "devbackendtest.h"
 
-#include <gtest/gtest.h>
-
-#include <QHttpServer>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSslCertificate>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -30,84 +17,33 @@ using korvo::testing::spinUntil;
 
 namespace {
 
-struct SecurityAnswer {
-    int status = 0;
-    QJsonObject body;
-};
-
-class DevBackendSecurity : public ::testing::Test {
+class DevBackendSecurity : public korvo::test::DevBackendTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(korvo::test::runDevCerts(qEnvironmentVariable("XDG_DATA_HOME")));
-    }
-
     void SetUp() override
     {
-        const dev::DevFolder folder;
-        demo = folder.demoAccount();
+        DevBackendTest::SetUp();
         devToken = folder.writeStepUpToken();
-        const QSslConfiguration tls = folder.serverTls();
-        trust = QSslConfiguration::defaultConfiguration();
-        trust.setCaCertificates(QSslCertificate::fromPath(folder.path() + u"/ca.pem"_s));
-        network.setProxy(QNetworkProxy::NoProxy);
-
-        identity = std::make_unique<dev::IdentityServer>(dev::IdentityServer::Settings{.host = u"127.0.0.1"_s}, tls, time);
-        ASSERT_TRUE(identity->start(0));
-        dev::addDemoPeople(*identity, demo, folder.managerAccount());
-        backend.sslSetup(tls);
         signIn = std::make_unique<dev::SignInRoutes>(backend, *identity, demo, [](const QString &, const QUrl &) {});
         routes = std::make_unique<dev::SecurityRoutes>(
             backend, *identity, demo, devToken, [this](const QString &line) { printed.append(line); }, time);
-        port = backend.listen(QHostAddress::LocalHost, 0);
-        ASSERT_NE(port, 0);
+        listen();
     }
 
-    // The demo account's ID token, minted by the pool as a refresh would.
-    QByteArray idToken()
-    {
-        const QString refresh = identity->pool().issueRefreshToken(demo.email);
-        const QJsonObject body{{u"AuthFlow"_s, u"REFRESH_TOKEN_AUTH"_s},
-                               {u"ClientId"_s, u"devclient"_s},
-                               {u"AuthParameters"_s, QJsonObject{{u"REFRESH_TOKEN"_s, refresh}}}};
-        const auto answer = identity->pool().handle(u"InitiateAuth"_s, QJsonDocument(body).toJson());
-        return answer.body[u"AuthenticationResult"_s][u"IdToken"_s].toString().toLatin1();
-    }
+    QByteArray idToken() { return idTokenOf(demo.email); }
 
-    SecurityAnswer send(const QByteArray &method, const QString &rawPath, QList<std::pair<QByteArray, QByteArray>> headers = {},
-                const QByteArray &body = {})
-    {
-        QNetworkRequest request(QUrl(u"https://127.0.0.1:%1%2"_s.arg(port).arg(rawPath), QUrl::StrictMode));
-        request.setSslConfiguration(trust);
-        for (const auto &[name, value] : headers)
-            request.setRawHeader(name, value);
-        if (!body.isEmpty())
-            request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, body));
-        EXPECT_TRUE(spinUntil([&] { return reply->isFinished(); }));
-        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                QJsonDocument::fromJson(reply->readAll()).object()};
-    }
-    SecurityAnswer signedIn(const QByteArray &method, const QString &rawPath, const QByteArray &body = {})
+    korvo::test::DevAnswer signedIn(const QByteArray &method, const QString &rawPath, const QByteArray &body = {})
     {
         return send(method, rawPath, {{"Authorization", "Bearer " + token}, {"X-Device-Id", "dev-test"}}, body);
     }
-    SecurityAnswer devCall(const QString &rawPath, const QByteArray &tokenHeader)
+    korvo::test::DevAnswer devCall(const QString &rawPath, const QByteArray &tokenHeader)
     {
         return send("POST", rawPath, {{"X-Dev-Token", tokenHeader}});
     }
 
-    korvo::testing::VirtualClock time{QDateTime::currentDateTimeUtc()};
-    dev::DemoAccount demo;
     QByteArray devToken;
     QByteArray token;
-    QSslConfiguration trust;
-    QNetworkAccessManager network;
-    std::unique_ptr<dev::IdentityServer> identity;
-    QHttpServer backend;
     std::unique_ptr<dev::SignInRoutes> signIn;
     std::unique_ptr<dev::SecurityRoutes> routes;
-    quint16 port = 0;
     QStringList printed;
 };
 
@@ -119,7 +55,7 @@ TEST_F(DevBackendSecurity, TheRoutesNeedASignedInTokenAndServeThatUsersSettings)
     EXPECT_EQ(send("POST", u"/stepup/x/code/send"_s, {{"Authorization", "Bearer nonsense"}}).status, 401);
 
     token = idToken();
-    const SecurityAnswer overview = signedIn("GET", u"/me/security"_s);
+    const korvo::test::DevAnswer overview = signedIn("GET", u"/me/security"_s);
     ASSERT_EQ(overview.status, 200);
     EXPECT_EQ(overview.body[u"email"_s][u"masked"_s], u"d•••@demo.fernlo.example"_s);
     EXPECT_EQ(overview.body[u"approval_devices"_s][0][u"this_device"_s], true);
@@ -148,19 +84,19 @@ TEST_F(DevBackendSecurity, CodesArePrintedAndTheDevRoutesAnswerAsTheOtherDevice)
     EXPECT_EQ(devCall(u"/dev/stepup/%1/approve"_s.arg(id), {}).status, 403);
     EXPECT_EQ(devCall(u"/dev/stepup/%1/approve"_s.arg(id), QByteArray(devToken).replace(0, 1, "x")).status, 403);
     EXPECT_EQ(devCall(u"/dev/stepup/%1/approve"_s.arg(id), devToken).body[u"status"_s], u"verified"_s);
-    const SecurityAnswer status = signedIn("GET", u"/stepup/%1/status"_s.arg(id));
+    const korvo::test::DevAnswer status = signedIn("GET", u"/stepup/%1/status"_s.arg(id));
     EXPECT_EQ(status.body[u"status"_s], u"verified"_s);
     EXPECT_EQ(status.body[u"verified_rung"_s], u"push"_s);
     EXPECT_EQ(devCall(u"/dev/stepup/%1/deny"_s.arg(id), devToken).status, 409);
     EXPECT_EQ(devCall(u"/dev/stepup/nope/deny"_s, devToken).status, 404);
 
     // A command waiting for approval, as the approval screen reads it.
-    const SecurityAnswer made = devCall(u"/dev/stepup/command-request"_s, devToken);
+    const korvo::test::DevAnswer made = devCall(u"/dev/stepup/command-request"_s, devToken);
     ASSERT_EQ(made.status, 201);
     const QString command = made.body[u"challenge_id"_s].toString();
     EXPECT_EQ(made.body[u"location"_s], u"/approve/"_s + command);
     EXPECT_TRUE(printed.contains(u"command step-up for %1: start the app with KORVO_DEV_OPEN=/approve/%2 to answer it"_s.arg(demo.email, command)));
-    const SecurityAnswer info = signedIn("GET", u"/stepup/"_s + command);
+    const korvo::test::DevAnswer info = signedIn("GET", u"/stepup/"_s + command);
     EXPECT_EQ(info.body[u"client"_s], u"north-basin"_s);
     EXPECT_EQ(info.body[u"command"_s][u"label"_s], u"Start transfer pump P2"_s);
     EXPECT_EQ(info.body[u"requested_from"_s][u"device_label"_s], u"Pixel 8"_s);

@@ -2,48 +2,29 @@
 // dashboard reads with the app's dashboard model, the batch endpoint answers
 // what the app's frame parser reads, and the routes refuse callers who may not
 // see the site.
-#include "demopeople.h"
 #include "demosite.h"
-#include "devfolder.h"
-#include "identityserver.h"
 #include "simulatedplant.h"
 #include "siteroutes.h"
 
+#include "core/network/devtrust.h"
+#include "core/network/httpclient.h"
+#include "core/network/interceptor.h"
 #include "data/sitedata/frames/frameparser.h"
 #include "data/sitedata/interpolation/interpolation.h"
 #include "data/sitedata/model/dashboard.h"
 #include "data/sitedata/model/sitedashboardsjson.h"
 #include "data/sitedata/source/grafanadatasourceprovider.h"
-#include "core/network/devtrust.h"
-#include "core/network/httpclient.h"
-#include "core/network/interceptor.h"
 
-#include "clock/virtualclock.h"
-#include "http/spin.h"
+#include "devbackendtest.h"
 
-#include "devcertsrun.h"
-
-#include <gtest/gtest.h>
-
-#include <QHttpServer>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QSet>
-#include <QSslCertificate>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
 using korvo::testing::spinUntil;
 
 namespace {
-
-struct SiteAnswer {
-    int status = 0;
-    QJsonObject body;
-};
 
 // Every panel, the ones folded into rows included.
 QList<Panel> siteTestAllPanels(const QList<Panel> &panels)
@@ -93,70 +74,32 @@ private:
     QByteArray m_token;
 };
 
-class DevBackendSite : public ::testing::Test {
+class DevBackendSite : public korvo::test::DevBackendTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(korvo::test::runDevCerts(qEnvironmentVariable("XDG_DATA_HOME"))); }
-
     void SetUp() override
     {
-        const dev::DevFolder folder;
-        demo = folder.demoAccount();
-        manager = folder.managerAccount();
-        const QSslConfiguration tls = folder.serverTls();
-        trust = QSslConfiguration::defaultConfiguration();
-        trust.setCaCertificates(QSslCertificate::fromPath(folder.path() + u"/ca.pem"_s));
-        network.setProxy(QNetworkProxy::NoProxy);
-
-        identity = std::make_unique<dev::IdentityServer>(dev::IdentityServer::Settings{.host = u"127.0.0.1"_s}, tls, time);
-        ASSERT_TRUE(identity->start(0));
-        dev::addDemoPeople(*identity, demo, manager);
-        backend.sslSetup(tls);
+        DevBackendTest::SetUp();
         routes = std::make_unique<dev::SiteRoutes>(backend, *identity);
-        port = backend.listen(QHostAddress::LocalHost, 0);
-        ASSERT_NE(port, 0);
+        listen();
         token = idTokenOf(demo.email);
     }
 
-    QByteArray idTokenOf(const QString &email)
+    korvo::test::DevAnswer send(const QByteArray &method, const QString &path, const QByteArray &bearer,
+                                const QByteArray &body = {})
     {
-        const QString refresh = identity->pool().issueRefreshToken(email);
-        const QJsonObject body{{u"AuthFlow"_s, u"REFRESH_TOKEN_AUTH"_s},
-                               {u"ClientId"_s, u"devclient"_s},
-                               {u"AuthParameters"_s, QJsonObject{{u"REFRESH_TOKEN"_s, refresh}}}};
-        const auto answer = identity->pool().handle(u"InitiateAuth"_s, QJsonDocument(body).toJson());
-        return answer.body[u"AuthenticationResult"_s][u"IdToken"_s].toString().toLatin1();
+        if (bearer.isEmpty())
+            return DevBackendTest::send(method, path, {}, body);
+        return DevBackendTest::send(method, path, {{"Authorization", "Bearer " + bearer}}, body);
     }
 
-    SiteAnswer send(const QByteArray &method, const QString &path, const QByteArray &bearer, const QByteArray &body = {})
-    {
-        QNetworkRequest request(QUrl(u"https://127.0.0.1:%1%2"_s.arg(port).arg(path)));
-        request.setSslConfiguration(trust);
-        if (!bearer.isEmpty())
-            request.setRawHeader("Authorization", "Bearer " + bearer);
-        if (!body.isEmpty())
-            request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, body));
-        EXPECT_TRUE(spinUntil([&] { return reply->isFinished(); }));
-        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                QJsonDocument::fromJson(reply->readAll()).object()};
-    }
-
-    SiteAnswer batch(const QString &slug, const QJsonArray &requests, const QByteArray &bearer)
+    korvo::test::DevAnswer batch(const QString &slug, const QJsonArray &requests, const QByteArray &bearer)
     {
         return send("POST", u"/grafana/%1/ds/batch"_s.arg(slug), bearer,
                     QJsonDocument(QJsonObject{{u"requests"_s, requests}}).toJson(QJsonDocument::Compact));
     }
 
-    korvo::testing::VirtualClock time{QDateTime::currentDateTimeUtc()};
-    dev::DemoAccount demo;
-    dev::DemoAccount manager;
     QByteArray token;
-    QSslConfiguration trust;
-    QNetworkAccessManager network;
-    std::unique_ptr<dev::IdentityServer> identity;
-    QHttpServer backend;
     std::unique_ptr<dev::SiteRoutes> routes;
-    quint16 port = 0;
 };
 
 } // namespace
@@ -208,7 +151,7 @@ TEST(DemoSiteDashboards, EveryDashboardReadsAndWritesBackEqual)
 
 TEST_F(DevBackendSite, ServesTheListAndEachDashboardAsTheServiceDoes)
 {
-    const SiteAnswer list = send("GET", u"/dashboards/north-basin"_s, token);
+    const korvo::test::DevAnswer list = send("GET", u"/dashboards/north-basin"_s, token);
     ASSERT_EQ(list.status, 200);
     const SiteDashboards dashboards = siteDashboardsFromJson(list.body);
     EXPECT_EQ(dashboards.overviewUid, u"plant-overview"_s);
@@ -216,7 +159,7 @@ TEST_F(DevBackendSite, ServesTheListAndEachDashboardAsTheServiceDoes)
     EXPECT_TRUE(dashboards.dashboards.first().isOverview);
 
     for (const SiteDashboard &entry : dashboards.dashboards) {
-        const SiteAnswer answer = send("GET", u"/grafana/south-works/api/dashboards/uid/"_s + entry.uid, token);
+        const korvo::test::DevAnswer answer = send("GET", u"/grafana/south-works/api/dashboards/uid/"_s + entry.uid, token);
         ASSERT_EQ(answer.status, 200) << entry.uid.toStdString();
         EXPECT_EQ(Dashboard::fromJson(answer.body[u"dashboard"_s].toObject()).title, entry.title);
         EXPECT_EQ(answer.body[u"meta"_s][u"url"_s].toString(), entry.url.value_or(QString()));
@@ -237,7 +180,7 @@ TEST_F(DevBackendSite, ABatchAnswersEachRequestInOrderWithFramesTheAppReads)
                                                         "('filter.f1.dp', 'filter.f2.dp') GROUP BY tag"_s}},
                         1000, 3600, u"table"_s),
     };
-    const SiteAnswer answer = batch(u"north-basin"_s, requests, token);
+    const korvo::test::DevAnswer answer = batch(u"north-basin"_s, requests, token);
     ASSERT_EQ(answer.status, 200);
     const QJsonArray results = answer.body[u"results"_s].toArray();
     ASSERT_EQ(results.size(), 2);
@@ -335,7 +278,7 @@ TEST_F(DevBackendSite, RefusesCallersAndRequestsItCannotServe)
         EXPECT_EQ(send(c.method, c.path, c.bearer, c.method == "POST" ? "{}" : "").status, c.status)
             << c.method.constData() << ' ' << c.path.toStdString();
 
-    const SiteAnswer unknown = send("GET", u"/grafana/north-basin/api/dashboards/uid/no-such"_s, token);
+    const korvo::test::DevAnswer unknown = send("GET", u"/grafana/north-basin/api/dashboards/uid/no-such"_s, token);
     EXPECT_EQ(unknown.status, 404);
     EXPECT_EQ(unknown.body[u"message"_s], u"Dashboard not found"_s);
 
@@ -388,7 +331,7 @@ TEST(SimulatedPlant, ReadsTagsFromTheSqlAndKeepsWithinTheAskedPoints)
 // answered with frames.
 TEST_F(DevBackendSite, TheAppsDataSourceReadsEveryDashboardAndItsPanelQueries)
 {
-    ASSERT_TRUE(trustCaFile(dev::DevFolder().path() + u"/ca.pem"_s));
+    ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
     const auto client = HttpClient::create(u"https://127.0.0.1:%1/grafana/north-basin"_s.arg(port),
                                            HttpTimeouts{10'000, 10'000, 10'000},
                                            {std::make_shared<SiteTestBearer>(token)});
