@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace korvo;
 using namespace korvo::testing;
 using namespace Qt::StringLiterals;
@@ -68,20 +70,21 @@ TEST(PanelKeyRegistry, RecordsMovesAndAnnouncesChangesOnALaterTurn)
 TEST(PanelKeyRegistry, DisposingTheProviderClosesTheChanges)
 {
     std::shared_ptr<PanelKeyRegistry> registry;
+    std::optional<LiveChangeCount> count;
     {
         ProviderContainer container;
         registry = container.read(panelKeyRegistryProvider);
         EXPECT_EQ(container.read(panelKeyRegistryProvider), registry); // one for the run
-        LiveChangeCount count(*registry);
+        count.emplace(*registry);
         registry->record(u"north"_s, u"pumps"_s, 3, u"A"_s);
         runPendingTurns();
-        EXPECT_EQ(count.events, 1);
+        EXPECT_EQ(count->events, 1);
+        registry->record(u"north"_s, u"pumps"_s, 4, u"A"_s); // on its way when the provider goes
     }
     EXPECT_TRUE(registry->isDisposed());
-    LiveChangeCount late(*registry);
     registry->record(u"north"_s, u"pumps"_s, 3, u"B"_s);
     runPendingTurns();
-    EXPECT_EQ(late.events, 0);
+    EXPECT_EQ(count->events, 1);
     EXPECT_EQ(registry->cacheKeyFor(PanelKey{u"pumps"_s, 3, u"north"_s}), std::optional(u"B"_s));
 }
 
