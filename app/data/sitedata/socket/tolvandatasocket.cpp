@@ -93,6 +93,10 @@ QCoro::Task<> TolvanDataSocket::open(bool fromTimer)
             if (const auto socket = weak.lock())
                 socket->onDropped(id);
         }});
+    m_handshake = m_timers->singleShot(handshakeTimeoutMs, [weak, id] {
+        if (const auto socket = weak.lock())
+            socket->onDropped(id);
+    });
     const Future<void> ready = channel->ready();
     bool opened = true;
     try {
@@ -106,6 +110,7 @@ QCoro::Task<> TolvanDataSocket::open(bool fromTimer)
         onDropped(id);
         co_return;
     }
+    m_handshake = {};
     m_connected = true;
     m_attempt = 0;
     m_connectionState.publish(true);
@@ -118,6 +123,7 @@ void TolvanDataSocket::onDropped(quint64 channelId)
         return;
     m_connected = false;
     m_connectionState.publish(false);
+    m_handshake = {};
     m_subscription.close();
     m_channel.reset(); // dropping the channel deletes its connection
     if (!m_closed)
@@ -143,6 +149,7 @@ QCoro::Task<> TolvanDataSocket::disconnect()
     if (wasOpen)
         m_connectionState.publish(false);
     m_reconnect = {};
+    m_handshake = {};
     const std::shared_ptr<DataChannel> channel = std::exchange(m_channel, nullptr);
     ++m_channelId;
     m_subscription.close();
