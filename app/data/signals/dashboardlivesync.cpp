@@ -10,6 +10,18 @@
 namespace korvo {
 using namespace Qt::StringLiterals;
 
+namespace {
+// A reconnect on resume that fails is not observed: the feed's client keeps
+// trying by itself, and the next resume tries again.
+QCoro::Task<> syncConnectQuietly(std::shared_ptr<DashboardChangeFeed> feed)
+{
+    try {
+        co_await feed->connect();
+    } catch (...) {
+    }
+}
+} // namespace
+
 QCoro::Task<void> DashboardLiveSync::build()
 {
     const Ref ref = this->ref();
@@ -43,7 +55,7 @@ void DashboardLiveSync::onLifecycleChange(AppLifecycleState state, const std::sh
 {
     switch (state) {
     case AppLifecycleState::resumed:
-        fireAndForget(feed->connect(), u"dashboard-feed"_s);
+        fireAndForget(syncConnectQuietly(feed), u"dashboard-feed"_s);
         reconcile();
         break;
     case AppLifecycleState::inactive:
