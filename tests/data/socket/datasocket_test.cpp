@@ -363,6 +363,34 @@ TEST(DataSocketHandshake, ASilentPeerCountsAsAFailedAttempt)
     EXPECT_EQ(clock->pendingTimers(), 0);
 }
 
+TEST(DataSocketHandshake, DisconnectWhileTheTokenIsFetchedOpensNothing)
+{
+    auto clock = std::make_shared<VirtualClock>();
+    Promise<QString> gate;
+    int opened = 0;
+    auto socket = TolvanDataSocket::create(
+        u"ws://127.0.0.1:1/ws/data/x"_s,
+        [&gate]() -> QCoro::Task<QString> {
+            const Future<QString> token = gate.future();
+            co_return co_await token;
+        },
+        clock,
+        [&](const QUrl &, const QString &) -> std::shared_ptr<DataChannel> {
+            ++opened;
+            return std::make_shared<SilentChannel>();
+        });
+    fireAndForget(socket->connect(), u"test"_s);
+    runPendingTurns();
+    fireAndForget(socket->disconnect(), u"test"_s);
+    runPendingTurns();
+    gate.setValue(u"t"_s);
+    runPendingTurns();
+    runPendingTurns();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_FALSE(socket->hasChannel());
+}
+
 // The provider: the session and the site decide, in that order.
 class DataSocketProviderTest : public ::testing::Test {
 protected:
