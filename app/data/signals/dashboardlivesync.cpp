@@ -37,7 +37,7 @@ QCoro::Task<void> DashboardLiveSync::build()
 
     m_changes = feed->changes().listen([this, alive = guard(), delayMs](const DashboardChangeEvent &event) {
         if (alive)
-            onEvent(event, delayMs);
+            _onEvent(event, delayMs);
     });
     ref.listen(appLifecycleProvider, [this, alive = guard(), weakFeed = std::weak_ptr(feed)](const AppLifecycleState &state) {
         if (const auto current = weakFeed.lock(); current && alive)
@@ -56,7 +56,7 @@ void DashboardLiveSync::onLifecycleChange(AppLifecycleState state, const std::sh
     switch (state) {
     case AppLifecycleState::resumed:
         fireAndForget(syncConnectQuietly(feed), u"dashboard-feed"_s);
-        reconcile();
+        _reconcile();
         break;
     case AppLifecycleState::inactive:
         break;
@@ -68,13 +68,13 @@ void DashboardLiveSync::onLifecycleChange(AppLifecycleState state, const std::sh
     }
 }
 
-void DashboardLiveSync::reconcile()
+void DashboardLiveSync::_reconcile()
 {
     if (mounted())
         ref().invalidate(siteDashboardsProvider);
 }
 
-void DashboardLiveSync::onEvent(const DashboardChangeEvent &event, qint64 delayMs)
+void DashboardLiveSync::_onEvent(const DashboardChangeEvent &event, qint64 delayMs)
 {
     if (!mounted())
         return;
@@ -94,15 +94,15 @@ void DashboardLiveSync::onEvent(const DashboardChangeEvent &event, qint64 delayM
         ref.invalidate(dashboardProvider(key));
         break;
     case DashboardChangeAction::updated:
-        debounced(event.dashboardUid, delayMs, refresh);
+        _debounced(event.dashboardUid, delayMs, refresh);
         break;
     case DashboardChangeAction::added:
-        debounced(listKey, delayMs, [this] { reconcile(); });
+        _debounced(listKey, delayMs, [this] { _reconcile(); });
         break;
     }
 }
 
-void DashboardLiveSync::debounced(const QString &key, qint64 delayMs, std::function<void()> action)
+void DashboardLiveSync::_debounced(const QString &key, qint64 delayMs, std::function<void()> action)
 {
     m_pending.erase(key);
     m_pending[key] = m_timers->singleShot(delayMs, [this, alive = guard(), key, action = std::move(action)] {

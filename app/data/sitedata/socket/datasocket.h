@@ -65,10 +65,10 @@ private:
                      DataChannelConnector connector);
 
     // fromTimer: the attempt was started by the reconnect timer.
-    QCoro::Task<> open(bool fromTimer);
-    void onDropped(quint64 channelId);
-    void onFrame(const ChannelFrame &frame);
-    void send(const QString &type, const QStringList &keys);
+    QCoro::Task<> _open(bool fromTimer);
+    void _onDropped(quint64 channelId);
+    void _onFrame(const ChannelFrame &frame);
+    void _send(const QString &type, const QStringList &keys);
     void scheduleReconnect();
 
     QString m_address;
