@@ -43,12 +43,14 @@ public:
     QList<QList<Target>> targets;
 };
 
+// One frame of the "trend" query with the given times and a value of 1 at each.
 QList<DataFrame> panTimes(const QString &times)
 {
+    const qsizetype rows = times.isEmpty() ? 0 : times.count(u',') + 1;
+    const QString ones = QStringList(rows, u"1"_s).join(u',');
     return DataFrameCodec::decode(
         uR"([{"refId":"trend","name":null,"fields":[{"name":"time","type":"time","values":[%1],"config":null},
-             {"name":"v","type":"number","values":[%2],"config":null}]}])"_s
-            .arg(times, times.isEmpty() ? QString() : times.split(u',').replaceInStrings(QRegularExpression(u".+"_s), u"1"_s).join(u','))
+             {"name":"v","type":"number","values":[%2],"config":null}]}])"_s.arg(times, ones)
             .toUtf8());
 }
 

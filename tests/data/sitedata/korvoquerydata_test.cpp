@@ -24,9 +24,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QList<DataFrame> korvoFrames(const char *json) { return DataFrameCodec::decode(QByteArray(json)); }
+QList<DataFrame> consolidatedFrames(const char *json) { return DataFrameCodec::decode(QByteArray(json)); }
 
-KorvoBinding korvoBind(const QString &query, std::optional<QString> column = std::nullopt,
+KorvoBinding consolidatedBind(const QString &query, std::optional<QString> column = std::nullopt,
                        std::optional<QString> as = std::nullopt)
 {
     KorvoBinding binding;
@@ -38,7 +38,7 @@ KorvoBinding korvoBind(const QString &query, std::optional<QString> column = std
 
 // Records every query; answers with the next queued failure, else frames
 // carrying each target's refId.
-class KorvoFakeSource final : public DataSourceProvider {
+class ConsolidatedFakeSource final : public DataSourceProvider {
 public:
     struct Call {
         DataSourceRef datasource;
@@ -77,7 +77,7 @@ public:
     }
 };
 
-Dashboard korvoDashboard()
+Dashboard consolidatedDashboard()
 {
     Dashboard dashboard;
     dashboard.uid = u"pumps"_s;
@@ -92,7 +92,7 @@ Dashboard korvoDashboard()
 
 class KorvoQueryDataTest : public ::testing::Test {
 protected:
-    void start(Dashboard dashboard = korvoDashboard(), std::exception_ptr dashboardFailure = nullptr)
+    void start(Dashboard dashboard = consolidatedDashboard(), std::exception_ptr dashboardFailure = nullptr)
     {
         auto clockRef = clock;
         std::vector<Override> overrides{
@@ -131,7 +131,7 @@ protected:
 
     const SiteDashboardKey key{u"north"_s, u"pumps"_s};
     std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>();
-    std::shared_ptr<KorvoFakeSource> source = std::make_shared<KorvoFakeSource>();
+    std::shared_ptr<ConsolidatedFakeSource> source = std::make_shared<ConsolidatedFakeSource>();
     std::unique_ptr<ProviderContainer> container;
 };
 
@@ -194,7 +194,7 @@ TEST_F(KorvoQueryDataTest, TwoRequestsPerDashboardAndEachMemberFollowsItsOwnTrig
 
 TEST_F(KorvoQueryDataTest, AMemberWithNothingSelectedAnswersEmptyWithoutRequestOrLoad)
 {
-    Dashboard dashboard = korvoDashboard();
+    Dashboard dashboard = consolidatedDashboard();
     dashboard.korvo->queries.removeIf([](const KorvoQuery &q) { return !isWindowedKorvoQuery(q); });
     start(dashboard);
     auto otherWatch = watch(false);
@@ -276,7 +276,7 @@ TEST_F(KorvoQueryDataTest, ATransportTimeOutPinsForThirtySecondsWithoutRetry)
 
 TEST_F(KorvoQueryDataTest, ADashboardFailureReachesItAsADependencyFailureAndIsNotRetried)
 {
-    start(korvoDashboard(), std::make_exception_ptr(HttpFailure(HttpFailureKind::connectionError, RequestOptions{})));
+    start(consolidatedDashboard(), std::make_exception_ptr(HttpFailure(HttpFailureKind::connectionError, RequestOptions{})));
     auto windowedWatch = watch(true);
     settle();
     clock->advance(60'000);
@@ -289,7 +289,7 @@ TEST_F(KorvoQueryDataTest, ADashboardFailureReachesItAsADependencyFailureAndIsNo
 
 TEST(SliceForPanel, SeriesAndColumnSlices)
 {
-    const QList<DataFrame> frames = korvoFrames(R"([
+    const QList<DataFrame> frames = consolidatedFrames(R"([
         {"refId":"trend","name":"wide","fields":[
           {"name":"time","type":"time","values":[1000,2000,3000],"config":null},
           {"name":"a","type":"number","values":[1,null,3],"config":null},
@@ -306,7 +306,7 @@ TEST(SliceForPanel, SeriesAndColumnSlices)
         return out;
     };
 
-    KorvoBinding series = korvoBind(u"trend"_s);
+    KorvoBinding series = consolidatedBind(u"trend"_s);
     series.series = QStringList{u"a"_s, u"b"_s, u"c"_s};
     const QList<DataFrame> bySeries = sliceForPanel(frames, series);
     ASSERT_EQ(bySeries.size(), 2);
@@ -319,20 +319,20 @@ TEST(SliceForPanel, SeriesAndColumnSlices)
     EXPECT_EQ(names(bySeries[1]), (QStringList{u"time"_s, u"b"_s}));
     EXPECT_EQ(bySeries[1].fields()[1].values().size(), 3) << "b keeps the row where a is null";
 
-    const KorvoBinding renamed = korvoBind(u"trend"_s, u"b"_s, u"Flow"_s);
+    const KorvoBinding renamed = consolidatedBind(u"trend"_s, u"b"_s, u"Flow"_s);
     const QList<DataFrame> oneColumn = sliceForPanel(frames, renamed);
     ASSERT_EQ(oneColumn.size(), 1);
     EXPECT_EQ(names(oneColumn[0]), QStringList{u"Flow"_s}) << "no time field unless named";
     EXPECT_EQ(oneColumn[0].name(), u"wide"_s);
 
-    KorvoBinding columns = korvoBind(u"trend"_s);
+    KorvoBinding columns = consolidatedBind(u"trend"_s);
     columns.columns = QList<KorvoColumn>{KorvoColumn{u"time"_s, std::nullopt}, KorvoColumn{u"b"_s, u"Flow"_s}};
     EXPECT_EQ(names(sliceForPanel(frames, columns).value(0)), (QStringList{u"time"_s, u"Flow"_s}));
 
-    const KorvoBinding missing = korvoBind(u"trend"_s, u"nope"_s);
+    const KorvoBinding missing = consolidatedBind(u"trend"_s, u"nope"_s);
     EXPECT_TRUE(sliceForPanel(frames, missing).isEmpty());
-    EXPECT_EQ(sliceForPanel(frames, korvoBind(u"trend"_s)), frames) << "only a query passes every frame";
-    KorvoBinding noSeries = korvoBind(u"trend"_s);
+    EXPECT_EQ(sliceForPanel(frames, consolidatedBind(u"trend"_s)), frames) << "only a query passes every frame";
+    KorvoBinding noSeries = consolidatedBind(u"trend"_s);
     noSeries.series = QStringList{};
     EXPECT_TRUE(sliceForPanel(frames, noSeries).isEmpty());
     EXPECT_TRUE(sliceForPanel({}, series).isEmpty());

@@ -124,6 +124,24 @@ TEST_F(QueryPinsTest, CancellingTheWaitFailsTheRunAndLeavesThePinWithItsDueTime)
     EXPECT_EQ(back->range, hour);
 }
 
+TEST_F(QueryPinsTest, TheRunThatReplacesACancelledWaiterFindsThePinAtOnce)
+{
+    pins->pin(panel, hour, 10s);
+    QueryCancel first;
+    auto cancelled = Future<TimeRange>::fromTask(windowFor(pins, panel, hour, first));
+    clock->advance(4000);
+    // A rebuild cancels the old run and starts the new one in the same turn.
+    first.cancel();
+    auto next = Future<TimeRange>::fromTask(windowFor(pins, panel, pinsWindow(1'700'000'030'000, 3'600'000), QueryCancel()));
+    runPendingTurns();
+    EXPECT_THROW((void)cancelled.value(), QueryCancelledException);
+    EXPECT_FALSE(next.isSettled()) << "the new run waits for the pin";
+    clock->advance(6000);
+    ASSERT_TRUE(next.isSettled());
+    EXPECT_EQ(next.value(), hour);
+    EXPECT_FALSE(pins->pending(panel)) << "no stale pin is left behind";
+}
+
 TEST_F(QueryPinsTest, FailurePinningByKindOfFailure)
 {
     pinQueryFailure(*pins, panel, hour, std::make_exception_ptr(QueryTimeoutException(u"slow"_s, 7s)));

@@ -53,30 +53,32 @@ std::optional<QueryPin> QueryPins::clear(const LoadKey &key)
 const Provider<std::shared_ptr<QueryPins>> queryPinsProvider(
     u"queryPinsProvider"_s, [](Ref &ref) { return std::make_shared<QueryPins>(ref.read(clockProvider)); }, KeepAlive);
 
-namespace {
-// Settles on whichever comes first: the timer or the cancellation.
-QCoro::Task<> queryPinsWait(TimerFactory &timers, qint64 ms, QueryCancel cancel)
-{
-    Promise<void> woke;
-    const TimerHandle timer = timers.singleShot(ms, [woke]() mutable { woke.setValue(); });
-    const QueryCancel::Registration registration = cancel.onCancel([woke]() mutable { woke.setValue(); });
-    co_await woke.future();
-}
-} // namespace
-
 QCoro::Task<TimeRange> windowFor(std::shared_ptr<QueryPins> pins, LoadKey key, TimeRange range, QueryCancel cancel)
 {
-    std::optional<QueryPin> pin = pins->take(key, range);
+    const std::optional<QueryPin> pin = pins->take(key, range);
     if (!pin)
         co_return range;
+    // Puts the pin back with the due time it had. On cancellation this
+    // happens inside cancel(), before the run that replaces this one asks.
+    auto restored = std::make_shared<bool>(false);
+    const auto restore = [pins, key, pin = *pin, restored] {
+        if (std::exchange(*restored, true))
+            return;
+        pins->pin(key, pin.range, std::chrono::milliseconds(pins->time().clock->nowUtc().msecsTo(pin.due)));
+    };
     const qint64 remaining = pins->time().clock->nowUtc().msecsTo(pin->due);
     if (remaining > 0 && !cancel.isCancelled()) {
+        Promise<void> woke;
         const TimeServices time = pins->time();
-        co_await queryPinsWait(*time.timers, remaining, cancel);
+        const TimerHandle timer = time.timers->singleShot(remaining, [woke]() mutable { woke.setValue(); });
+        const QueryCancel::Registration registration = cancel.onCancel([woke, restore]() mutable {
+            restore();
+            woke.setValue();
+        });
+        co_await woke.future();
     }
     if (cancel.isCancelled()) {
-        const qint64 left = pins->time().clock->nowUtc().msecsTo(pin->due);
-        pins->pin(key, pin->range, std::chrono::milliseconds(left));
+        restore();
         throw QueryCancelledException();
     }
     co_return pin->range;
