@@ -94,6 +94,23 @@ QJsonObject demoDashboardAnswer(const QJsonObject &dashboard, const QString &slu
     return {{u"dashboard"_s, dashboard}, {u"meta"_s, meta}};
 }
 
+std::optional<QStringList> demoVariableChoices(const QString &sql)
+{
+    for (const QJsonObject &dashboard : demoDashboards()) {
+        const QJsonArray variables = dashboard.value(u"templating"_s).toObject().value(u"list"_s).toArray();
+        for (const QJsonValue &entry : variables) {
+            const QJsonObject variable = entry.toObject();
+            if (variable.value(u"type"_s).toString() != u"query"_s || variable.value(u"query"_s).toString() != sql)
+                continue;
+            QStringList choices;
+            for (const QJsonValue &option : variable.value(u"options"_s).toArray())
+                choices.append(option.toObject().value(u"value"_s).toString());
+            return choices;
+        }
+    }
+    return std::nullopt;
+}
+
 QJsonObject demoDashboardList()
 {
     QJsonArray entries;

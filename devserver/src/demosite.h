@@ -26,6 +26,10 @@ inline constexpr char demoOverviewUid[] = "plant-overview";
 // The dashboard service's answer for one dashboard: {"dashboard", "meta"}.
 [[nodiscard]] QJsonObject demoDashboardAnswer(const QJsonObject &dashboard, const QString &slug);
 
+// The choices of the demo query variable whose query is `sql` (its saved
+// options' values), or nothing when no demo variable has that query.
+[[nodiscard]] std::optional<QStringList> demoVariableChoices(const QString &sql);
+
 // The backend's list of a site's dashboards: {"overviewUid", "dashboards"}.
 [[nodiscard]] QJsonObject demoDashboardList();
 

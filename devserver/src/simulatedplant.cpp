@@ -1,5 +1,7 @@
 #include "simulatedplant.h"
 
+#include "demosite.h"
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -161,6 +163,12 @@ QList<qint64> rowTimes(const SimulatedQuery &query, const QueryWindow &window)
 
 QJsonObject answerQuery(const QString &slug, const SimulatedQuery &query, const QueryWindow &window)
 {
+    // A dashboard variable's query: one column of names.
+    if (const std::optional<QStringList> choices = demoVariableChoices(query.rawSql)) {
+        const QJsonArray fields{fieldSchema(u"name"_s, u"string"_s)};
+        const QJsonArray columns{QJsonValue(QJsonArray::fromStringList(*choices))};
+        return {{u"status"_s, 200}, {u"frames"_s, QJsonArray{frame(query.refId, fields, columns)}}};
+    }
     const QStringList tags = tagsInSql(query.rawSql);
     if (tags.isEmpty())
         return {{u"status"_s, 200}, {u"frames"_s, QJsonArray()}};

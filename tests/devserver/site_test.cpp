@@ -365,3 +365,30 @@ TEST_F(DevBackendSite, TheAppsDataSourceReadsEveryDashboardAndItsPanelQueries)
         EXPECT_TRUE(answer.value().cacheKey.has_value());
     }
 }
+
+TEST_F(DevBackendSite, AnswersADemoVariablesQueryWithItsChoices)
+{
+    ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
+    const auto client = HttpClient::create(u"https://127.0.0.1:%1/grafana/north-basin"_s.arg(port),
+                                           HttpTimeouts{10'000, 10'000, 10'000},
+                                           {std::make_shared<SiteTestBearer>(token)});
+    GrafanaDataSourceProvider source(client);
+    const Dashboard dashboard = Dashboard::fromJson(*dev::demoDashboard(u"filtration"_s));
+    const auto variable = std::find_if(dashboard.templating.cbegin(), dashboard.templating.cend(),
+                                       [](const TemplateVariable &v) { return v.type == u"query"_s; });
+    ASSERT_NE(variable, dashboard.templating.cend());
+    Target target;
+    target.refId = u"var"_s;
+    target.rawSql = variable->query.value_or(QString());
+    const QDateTime end = QDateTime::currentDateTimeUtc();
+    const Future<QueryResult> answer = source.query(DataSourceRef{u"north-basin"_s, u"mysql"_s}, {}, {target},
+                                                    TimeRange{end.addSecs(-3600), end, std::nullopt}, {});
+    ASSERT_TRUE(spinUntil([&] { return answer.isSettled(); }));
+    ASSERT_TRUE(answer.hasValue());
+    ASSERT_FALSE(answer.value().frames.isEmpty());
+    const FieldValues &names = answer.value().frames.first().fields().first().values();
+    QStringList seen;
+    for (qsizetype row = 0; row < names.size(); ++row)
+        seen.append(names.string(row));
+    EXPECT_EQ(seen, variable->options);
+}

@@ -7,18 +7,28 @@
 
 namespace korvo {
 
-// No selections yet: the values start empty.
+// Starts from the dashboard's saved selections and starts again whenever the
+// dashboard reloads; empty while no dashboard is loaded.
 class VariableState : public Notifier<TemplateValues> {
 public:
     explicit VariableState(SiteDashboardKey key);
 
     TemplateValues build() override;
+    // Selects `value` for `name` and reloads the options of the query
+    // variables whose query names it.
+    void setVariable(const QString &name, const QString &value);
 
 private:
+    void invalidateDependents(const QString &name);
+
     SiteDashboardKey m_key;
 };
 
 // Keyed by (slug, dashboard uid); auto-disposed.
 extern const Family<NotifierProvider<VariableState>, SiteDashboardKey> variableStateProvider;
+
+// Whether `query` names the variable as $name (a plain prefix match, so $host
+// also finds $hostname) or ${name}.
+[[nodiscard]] bool queryMentionsVariable(const QString &query, const QString &name);
 
 } // namespace korvo

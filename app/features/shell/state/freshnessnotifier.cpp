@@ -7,7 +7,7 @@
 #include "data/signals/datapushsignal.h"
 #include "data/signals/failingpanels.h"
 #include "data/signals/paneldeliverysignal.h"
-#include "data/signals/sitedashboardsprovider.h"
+#include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "data/timewindow/windowedloads.h"
 #include "features/alerts/state/activealertsprovider.h"
 #include "features/shell/state/freshnessrules.h"

@@ -4,7 +4,7 @@
 #include "core/freshness/freshnessclock.h"
 #include "data/signals/dashboardlivesync.h"
 #include "data/signals/datalivesync.h"
-#include "data/signals/sitedashboardsprovider.h"
+#include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 #include "data/timewindow/timerangenotifier.h"

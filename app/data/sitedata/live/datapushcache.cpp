@@ -1,0 +1,32 @@
+#include "data/sitedata/live/datapushcache.h"
+
+namespace korvo {
+
+DataPushCache::DataPushCache(std::shared_ptr<Clock> clock)
+    : m_clock(std::move(clock))
+{
+}
+
+bool DataPushCache::store(const QString &cacheKey, QList<DataFrame> frames, qint64 seq)
+{
+    const auto held = m_entries.constFind(cacheKey);
+    if (held != m_entries.cend() && held->seq > seq)
+        return false;
+    const QDateTime now = m_clock ? m_clock->nowUtc() : defaultClock().nowUtc();
+    m_entries.insert(cacheKey, DataPushEntry{std::move(frames), now.toLocalTime(), seq});
+    return true;
+}
+
+std::optional<DataPushEntry> DataPushCache::entry(const QString &cacheKey) const
+{
+    const auto held = m_entries.constFind(cacheKey);
+    if (held == m_entries.cend())
+        return std::nullopt;
+    return *held;
+}
+
+void DataPushCache::remove(const QString &cacheKey) { m_entries.remove(cacheKey); }
+
+void DataPushCache::clear() { m_entries.clear(); }
+
+} // namespace korvo

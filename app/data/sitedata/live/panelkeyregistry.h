@@ -1,0 +1,57 @@
+#pragma once
+// Which panels show which query result, by the result's cache key: the panel
+// data pipeline records a panel's key after each fresh query; the data live
+// sync asks the socket to watch the live keys and refreshes a key's panels
+// when it changes. Panels are never forgotten one by one, only by clear().
+
+#include "data/timewindow/panelkey.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace korvo {
+
+class PanelKeyRegistry : public QObject {
+    Q_OBJECT
+public:
+    explicit PanelKeyRegistry(QObject *parent = nullptr);
+    ~PanelKeyRegistry() override;
+
+    // Binds the panel to `cacheKey`, moving it off the key it had. Emits a
+    // change unless it was already bound to that key.
+    void record(const QString &slug, const QString &dashboardUid, int panelId, const QString &cacheKey);
+    // The panels bound to `cacheKey`, each once, in the order they came.
+    [[nodiscard]] QList<PanelKey> panelsFor(const QString &cacheKey) const;
+    // Every cache key that has at least one panel.
+    [[nodiscard]] QSet<QString> liveKeys() const;
+    // Every panel, in the order first recorded.
+    [[nodiscard]] QList<PanelKey> allPanels() const;
+    // The cache key recorded for `panel`, or nothing.
+    [[nodiscard]] std::optional<QString> cacheKeyFor(const PanelKey &panel) const;
+    // Forgets everything; emits a change only when something was there.
+    void clear();
+    // Closes the change stream: no change is delivered from now on, even one
+    // already on its way.
+    void dispose();
+    [[nodiscard]] bool isDisposed() const { return m_disposed; }
+
+Q_SIGNALS:
+    // Delivered on a later event-loop turn than the change it reports, once
+    // per change.
+    void changed();
+
+private:
+    void announce();
+
+    QList<PanelKey> m_order;
+    QHash<PanelKey, QString> m_keyOf;
+    QHash<QString, QList<PanelKey>> m_panelsOf;
+    bool m_disposed = false;
+};
+
+} // namespace korvo

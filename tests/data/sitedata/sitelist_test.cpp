@@ -1,0 +1,135 @@
+// The active site's dashboard list from a fake backend, the list that belongs
+// to the active site and the overview target.
+#include "core/config/configproviders.h"
+#include "core/network/clients/httpclientproviders.h"
+#include "data/sitedata/sitelist/sitedashboardsprovider.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/sites/clientsprovider.h"
+#include "http/fakehttpserver.h"
+#include "http/spin.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvo;
+using namespace korvo::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<QList<Site>> sitelistAwaitSites(Future<QList<Site>> sites) { co_return co_await sites; }
+
+// The active site is the current client id; the site list loads until the
+// test answers it; the backend is a fake server whose answers the test holds.
+class SiteListTest : public ::testing::Test {
+protected:
+    SiteListTest()
+    {
+        EXPECT_TRUE(server.listen());
+        server.onPrefix("GET", u"/dashboards/"_s, [](const RecordedRequest &request) {
+            const QString slug = request.path.mid(QStringLiteral("/dashboards/").size());
+            if (slug == u"bare"_s)
+                return answer(200);
+            if (slug == u"plain"_s)
+                return answer(200, R"({"dashboards":[{"uid":"d1","title":"Boilers"}]})");
+            if (slug == u"broken"_s)
+                return answer(200, R"([1,2])");
+            return answer(200, R"({"overviewUid":"ov-)" + slug.toUtf8()
+                                   + R"(","dashboards":[{"uid":"ov-)" + slug.toUtf8()
+                                   + R"(","title":"Overview","isOverview":true}]})");
+        });
+        const auto client = HttpClient::create(server.baseUrl().toString(), sessionClientTimeouts());
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWith(activeSiteProvider,
+                         [](Ref &ref) -> std::optional<Site> {
+                             const auto slug = ref.watch(currentClientIdProvider);
+                             return slug ? std::optional(Site{*slug, *slug}) : std::nullopt;
+                         }),
+            overrideWith(clientsProvider, [this](Ref) { return sitelistAwaitSites(sites.future()); }),
+            overrideWithValue(tolvanHttpProvider, client)});
+        watches.push_back(container->listen(siteDashboardsProvider, [](const AsyncValue<SiteDashboards> &) {}));
+        watches.push_back(container->listen(overviewTargetProvider, [](const std::optional<OverviewTarget> &) {}));
+    }
+
+    void choose(std::optional<QString> slug) { container->read(currentClientIdProvider.notifier()).set(std::move(slug)); }
+    AsyncValue<SiteDashboards> list() const { return container->read(siteDashboardsProvider); }
+    std::optional<SiteDashboards> current() const { return container->read(currentSiteDashboardsProvider); }
+    std::optional<OverviewTarget> target() const { return container->read(overviewTargetProvider); }
+    bool settle() { return spinUntil([&] { return !list().isLoading(); }); }
+
+    FakeHttpServer server;
+    Promise<QList<Site>> sites;
+    std::unique_ptr<ProviderContainer> container;
+    std::vector<Subscription> watches;
+};
+
+} // namespace
+
+TEST_F(SiteListTest, PendingWhileTheSitesLoadThenEmptyWithoutASite)
+{
+    runPendingTurns();
+    EXPECT_TRUE(list().isLoading());
+    EXPECT_EQ(current(), std::nullopt);
+
+    sites.setValue({});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(list().value(), SiteDashboards{});
+    EXPECT_EQ(current(), SiteDashboards{});
+    EXPECT_EQ(target(), std::nullopt);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(SiteListTest, TheActiveSitesListGivesTheOverviewTarget)
+{
+    choose(u"north"_s);
+    ASSERT_TRUE(settle());
+    const SiteDashboards north = list().value();
+    EXPECT_EQ(north.slug, std::optional(u"north"_s));
+    EXPECT_EQ(north.overviewUid, std::optional(u"ov-north"_s));
+    ASSERT_EQ(north.dashboards.size(), 1);
+    EXPECT_TRUE(north.dashboards.first().isOverview);
+    EXPECT_EQ(target(), (OverviewTarget{u"north"_s, u"ov-north"_s}));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().method, "GET");
+    EXPECT_EQ(server.requests().first().path, u"/dashboards/north"_s);
+}
+
+TEST_F(SiteListTest, ListsWithoutAnOverviewOrABodyGiveNoTarget)
+{
+    struct Case {
+        QString slug;
+        qsizetype dashboards;
+    };
+    for (const Case &c : {Case{u"plain"_s, 1}, Case{u"bare"_s, 0}}) {
+        choose(c.slug);
+        ASSERT_TRUE(spinUntil([&] { return current() && current()->slug == c.slug; })) << c.slug.toStdString();
+        EXPECT_EQ(current()->overviewUid, std::nullopt);
+        EXPECT_EQ(current()->dashboards.size(), c.dashboards);
+        EXPECT_EQ(target(), std::nullopt);
+    }
+
+    choose(u"broken"_s); // not an object
+    ASSERT_TRUE(spinUntil([&] { return !list().isLoading() && list().hasError(); }));
+    EXPECT_EQ(current(), std::nullopt); // the list held is bare's
+    EXPECT_EQ(target(), std::nullopt);
+}
+
+TEST_F(SiteListTest, SwitchingSitesShowsNothingUntilTheNewListArrives)
+{
+    choose(u"a"_s);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(target(), (OverviewTarget{u"a"_s, u"ov-a"_s}));
+
+    server.setHoldAnswers(true);
+    choose(u"b"_s);
+    ASSERT_TRUE(server.waitForRequests(2));
+    runPendingTurns();
+    ASSERT_TRUE(list().isLoading());
+    EXPECT_EQ(list().valueOrNull()->slug, std::optional(u"a"_s)); // a's list is still held
+    EXPECT_EQ(current(), std::nullopt);
+    EXPECT_EQ(target(), std::nullopt);
+
+    server.releaseHeld();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(current()->slug, std::optional(u"b"_s));
+    EXPECT_EQ(target(), (OverviewTarget{u"b"_s, u"ov-b"_s}));
+}
