@@ -5,7 +5,7 @@
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
 #include "data/sitedata/variables/currentsiteconfigprovider.h"
-#include "data/sitedata/variables/stateerror.h"
+#include "core/errors/stateerror.h"
 #include "data/sitedata/variables/variableoptions.h"
 #include "data/sitedata/variables/variablestate.h"
 #include "http/spin.h"

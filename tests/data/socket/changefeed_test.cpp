@@ -14,7 +14,7 @@
 #include "core/network/clients/clientsteps.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "core/kernel/clockprovider.h"
-#include "data/sitedata/socket/livestateerror.h"
+#include "core/errors/stateerror.h"
 #include "data/sites/apihttpprovider.h"
 #include "domain/session/sessiontoken.h"
 #include "http/fakehttpserver.h"

@@ -2,7 +2,7 @@
 // loopback WebSocket peer with its reconnect timer on the virtual clock.
 #include "data/sitedata/socket/datasocket.h"
 #include "data/sitedata/socket/datasocketprovider.h"
-#include "data/sitedata/socket/livestateerror.h"
+#include "core/errors/stateerror.h"
 
 #include "auth/fakeauthtokencontroller.h"
 #include "clock/virtualclock.h"

@@ -7,7 +7,7 @@
 #include "core/network/appexception.h"
 #include "core/network/authtokencontroller.h"
 #include "core/network/clients/clientsteps.h"
-#include "data/sitedata/socket/livestateerror.h"
+#include "core/errors/stateerror.h"
 #include "data/sites/apihttpprovider.h"
 #include "domain/session/sessiontoken.h"
 

@@ -5,7 +5,7 @@
 #include "core/kernel/clockprovider.h"
 #include "core/network/authtokencontroller.h"
 #include "core/network/clients/clientsteps.h"
-#include "data/sitedata/socket/livestateerror.h"
+#include "core/errors/stateerror.h"
 
 namespace korvo {
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "data/sitedata/variables/currentsiteconfigprovider.h"
 
 #include "core/config/configproviders.h"
-#include "data/sitedata/variables/stateerror.h"
+#include "core/errors/stateerror.h"
 
 namespace korvo {
 using namespace Qt::StringLiterals;

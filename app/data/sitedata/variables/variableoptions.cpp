@@ -3,7 +3,7 @@
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
 #include "data/sitedata/variables/currentsiteconfigprovider.h"
-#include "data/sitedata/variables/stateerror.h"
+#include "core/errors/stateerror.h"
 #include "data/sitedata/variables/variablestate.h"
 #include "data/timewindow/timerangenotifier.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+// A read in a state where no value can be given: no site chosen yet, no
+// session for a live connection, a name the dashboard does not declare.
 
 #include <QString>
 
@@ -6,8 +8,6 @@
 
 namespace korvo {
 
-// A provider read in a state where it cannot give a value: no site chosen
-// yet, or a name the dashboard does not declare.
 class StateError : public std::logic_error {
 public:
     explicit StateError(const QString &message)
