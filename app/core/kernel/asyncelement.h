@@ -5,6 +5,7 @@
 
 #include "core/kernel/asyncvalue.h"
 #include "core/kernel/future.h"
+#include "core/kernel/kernelerrors.h"
 #include "core/kernel/nextturn.h"
 #include "core/kernel/valueelement.h"
 
@@ -30,8 +31,8 @@ public:
         const Value previous = std::exchange(m_state, std::move(next));
         publish(previous);
     }
-    void completeWithValue(Stored value) { setState(Value::data(std::move(value))); }
-    void completeWithError(std::exception_ptr error, StackTrace stack)
+    virtual void completeWithValue(Stored value) { setState(Value::data(std::move(value))); }
+    virtual void completeWithError(std::exception_ptr error, StackTrace stack)
     {
         setState(Value::errorAfter(m_state, std::move(error), std::move(stack)));
     }
@@ -156,6 +157,24 @@ struct FutureOf {
     static constexpr unsigned char watchMode = WatchFuture;
     [[nodiscard]] const ProviderBase &target() const { return provider; }
     static Result get(ElementType &element) { return element.future(); }
+    // For a build that watches it: a failure arrives as ProviderDependencyError.
+    static Result getWatched(ElementType &element)
+    {
+        Future<T> settled = element.future();
+        if (settled.isSettled() && !settled.hasError())
+            return settled;
+        const QString name = element.provider().name();
+        if (settled.isSettled())
+            return Future<T>::failed(asDependencyFailure(name, settled.error()));
+        Promise<T> wrapped;
+        settled.whenSettled([wrapped, name](const Future<T> &done) mutable {
+            if (done.hasError())
+                wrapped.setError(asDependencyFailure(name, done.error()));
+            else
+                wrapped.setValue(done.value());
+        });
+        return wrapped.future();
+    }
 };
 
 } // namespace korvo::detail

@@ -117,6 +117,27 @@ auto family(QString name, F build, Lifetime lifetime = AutoDispose)
     });
 }
 
+namespace detail {
+template<typename R>
+inline constexpr bool isTask = false;
+template<typename T>
+inline constexpr bool isTask<QCoro::Task<T>> = true;
+} // namespace detail
+
+// Future provider members with an automatic retry policy.
+template<typename Arg, typename F>
+    requires detail::isTask<std::invoke_result_t<F &, Ref &, const Arg &>>
+auto family(QString name, F build, RetryPolicy retry, Lifetime lifetime = AutoDispose)
+{
+    using P = typename detail::ProviderFor<std::invoke_result_t<F &, Ref &, const Arg &>>::type;
+    return Family<P, Arg>(std::move(name),
+                          [build = std::move(build), retry = std::move(retry), lifetime](QString member, const Arg &arg) {
+                              return std::make_unique<P>(
+                                  std::move(member), [build, arg](Ref ref) { return build(std::move(ref), arg); },
+                                  lifetime, retry);
+                          });
+}
+
 // `build(Ref &, const Arg &, Emitter<T>)`, or a coroutine of (Ref, Arg, Emitter<T>).
 template<typename T, typename Arg, typename F>
 auto streamFamily(QString name, F build, Lifetime lifetime = AutoDispose)

@@ -28,4 +28,36 @@ BrokenPromiseError::BrokenPromiseError()
 {
 }
 
+namespace {
+std::string kernelErrorsWhatOf(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "unknown error";
+}
+} // namespace
+
+ProviderDependencyError::ProviderDependencyError(const QString &provider, std::exception_ptr underlying)
+    : std::runtime_error(provider.toStdString() + " failed: " + kernelErrorsWhatOf(underlying))
+    , m_provider(provider)
+    , m_underlying(std::move(underlying))
+{
+}
+
+std::exception_ptr asDependencyFailure(const QString &provider, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ProviderDependencyError &) {
+        return error;
+    } catch (...) {
+    }
+    return std::make_exception_ptr(ProviderDependencyError(provider, std::move(error)));
+}
+
 } // namespace korvo

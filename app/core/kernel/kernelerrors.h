@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 
 namespace korvo {
@@ -42,5 +43,23 @@ class BrokenPromiseError : public std::runtime_error {
 public:
     BrokenPromiseError();
 };
+
+// What a build gets when it awaits a watched async provider that failed: the
+// failure belongs to that provider, not to the build's own work. Carries the
+// provider's failure; a failure that already is one passes on unchanged.
+class ProviderDependencyError : public std::runtime_error {
+public:
+    ProviderDependencyError(const QString &provider, std::exception_ptr underlying);
+    // The name of the provider that failed.
+    [[nodiscard]] const QString &provider() const { return m_provider; }
+    [[nodiscard]] std::exception_ptr underlying() const { return m_underlying; }
+
+private:
+    QString m_provider;
+    std::exception_ptr m_underlying;
+};
+
+// `error` as a failure of the watched provider `provider`.
+[[nodiscard]] std::exception_ptr asDependencyFailure(const QString &provider, std::exception_ptr error);
 
 } // namespace korvo

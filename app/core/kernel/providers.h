@@ -29,6 +29,9 @@
 //   };
 //   inline const korvo::NotifierProvider<CurrentClientId> currentClientIdProvider(
 //       u"currentClientIdProvider"_s, korvo::KeepAlive);
+//   // A retry policy (FutureProvider and `family`): after each failed run it gets the
+//   // number of retries so far and the failure, and answers a delay or nothing.
+//   inline const auto panelsProvider = korvo::family<PanelKey>(u"panelsProvider"_s, loadPanel, panelRetry);
 //   // Also: StreamProvider<T> (build gets an Emitter<T>), AsyncNotifier<S> (build is a
 //   // coroutine), streamFamily / notifierFamily.
 //
@@ -57,7 +60,9 @@
 // of a future resume on the turn after it settles. Listeners
 // run only on real changes (by == where the state has it); streams notify on
 // every emission. A plain provider's failed build is rethrown by read/watch;
-// async failures live in the AsyncValue. Circles throw ProviderCycleError.
+// async failures live in the AsyncValue; a build that awaits a watched async
+// provider's future gets that provider's failure as ProviderDependencyError.
+// Circles throw ProviderCycleError.
 
 #include "core/kernel/asyncnotifier.h"
 #include "core/kernel/asyncvalue.h"

@@ -75,7 +75,10 @@ public:
         auto &graph = this->graph();
         auto &element = graph.obtain(source.target());
         graph.watch(self(), element, L::watchMode);
-        return L::get(static_cast<typename L::ElementType &>(element));
+        if constexpr (requires(typename L::ElementType &e) { L::getWatched(e); })
+            return L::getWatched(static_cast<typename L::ElementType &>(element));
+        else
+            return L::get(static_cast<typename L::ElementType &>(element));
     }
     // The current value, without subscribing.
     template<typename L>

@@ -1,0 +1,7 @@
+# The panel data pipeline: query pins and the retry policy, consolidated
+# queries with their slicing, pan chunks and history overlays.
+list(APPEND SITEDATA_SOURCES
+  pipeline/querypins.cpp
+  pipeline/panelqueryretry.cpp
+  pipeline/korvoquerydata.cpp
+  pipeline/korvopan.cpp)
