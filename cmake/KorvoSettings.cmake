@@ -60,6 +60,11 @@ function(korvo_build_settings lib kind)
   set(S_SUPPORT "${KORVO_SUPPORT_URL}")
   set(S_WNS "${KORVO_WNS_REMOTE_ID}")
   set(S_OVERRIDES "${KORVO_SITE_OVERRIDES}")
+  if(kind STREQUAL "DEV")
+    # The demo sites' dashboard services (and their live endpoints) live on
+    # the dev backend.
+    set(S_OVERRIDES "north-basin=https://localhost:8443/grafana/north-basin;south-works=https://localhost:8443/grafana/south-works")
+  endif()
   set(S_MAKER "${KORVO_MAKER_DOMAIN}")
   set(S_SHORT "${KORVO_SHORT_LINK_DOMAIN}")
   string(TOLOWER ${kind} dir)

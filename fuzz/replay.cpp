@@ -30,6 +30,8 @@ constexpr Harness harnesses[] = {
     {"frame_parser", korvo::fuzz::frameParser},
     {"frame_codec", korvo::fuzz::frameCodec},
     {"batch_answer", korvo::fuzz::batchAnswer},
+    {"data_socket_message", korvo::fuzz::dataSocketMessage},
+    {"live_channel_message", korvo::fuzz::liveChannelMessage},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -6,6 +6,7 @@
 #include "devfolder.h"
 #include "errorcollector.h"
 #include "identityserver.h"
+#include "liveroutes.h"
 #include "securityroutes.h"
 #include "signinroutes.h"
 #include "siteroutes.h"
@@ -66,7 +67,8 @@ int main(int argc, char **argv)
         out << "password reset link for " << email << ": " << link.toString(QUrl::FullyEncoded) << Qt::endl;
     });
     SecurityRoutes security(backend, identity, demo, stepUpToken, [&out](const QString &line) { out << line << Qt::endl; });
-    SiteRoutes sites(backend, identity);
+    LiveRoutes live(backend, identity);
+    SiteRoutes sites(backend, identity, &live);
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 

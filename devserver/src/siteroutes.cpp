@@ -2,6 +2,7 @@
 
 #include "demosite.h"
 #include "identityserver.h"
+#include "liveroutes.h"
 #include "signinroutes.h"
 #include "simulatedplant.h"
 
@@ -43,7 +44,7 @@ std::optional<QHttpServerResponse> refusal(const IdentityServer &identity, const
 
 } // namespace
 
-SiteRoutes::SiteRoutes(QHttpServer &server, IdentityServer &identity)
+SiteRoutes::SiteRoutes(QHttpServer &server, IdentityServer &identity, LiveRoutes *live)
 {
     // Read now: a dashboard missing from the build fails here, not in a handler.
     (void)demoDashboards();
@@ -55,16 +56,22 @@ SiteRoutes::SiteRoutes(QHttpServer &server, IdentityServer &identity)
     });
 
     server.route(u"/grafana/<arg>/api/dashboards/uid/<arg>"_s, Method::Get,
-                 [&identity](const QString &slug, const QString &uid, const QHttpServerRequest &request) {
+                 [&identity, live](const QString &slug, const QString &uid, const QHttpServerRequest &request) {
                      if (std::optional<QHttpServerResponse> refused = refusal(identity, slug, request))
                          return std::move(*refused);
                      const std::optional<QJsonObject> dashboard = demoDashboard(uid);
                      if (!dashboard)
                          return QHttpServerResponse(QJsonObject{{u"message"_s, u"Dashboard not found"_s}}, Status::NotFound);
-                     return QHttpServerResponse(demoDashboardAnswer(*dashboard, slug));
+                     QJsonObject answer = demoDashboardAnswer(*dashboard, slug);
+                     if (live) {
+                         QJsonObject model = answer.value(u"dashboard"_s).toObject();
+                         model.insert(u"version"_s, live->dashboardVersion(slug, uid));
+                         answer.insert(u"dashboard"_s, model);
+                     }
+                     return QHttpServerResponse(answer);
                  });
 
-    server.route(u"/grafana/<arg>/ds/batch"_s, Method::Post, [&identity](const QString &slug, const QHttpServerRequest &request) {
+    server.route(u"/grafana/<arg>/ds/batch"_s, Method::Post, [&identity, live](const QString &slug, const QHttpServerRequest &request) {
         if (std::optional<QHttpServerResponse> refused = refusal(identity, slug, request))
             return std::move(*refused);
         const QJsonValue requests = QJsonDocument::fromJson(request.body()).object().value(u"requests"_s);
@@ -73,8 +80,12 @@ SiteRoutes::SiteRoutes(QHttpServer &server, IdentityServer &identity)
         if (requests.toArray().size() > maxBatchRequests)
             return siteDetail(u"too_many_requests_in_batch"_s, Status::BadRequest);
         QJsonArray results;
-        for (const QJsonValue &one : requests.toArray())
-            results.append(answerBatchRequest(slug, one));
+        for (const QJsonValue &one : requests.toArray()) {
+            const QJsonObject answer = answerBatchRequest(slug, one);
+            if (live && answer.value(u"status"_s).toInt() == 200)
+                live->rememberQuery(slug, answer.value(u"cacheKey"_s).toString(), one.toObject());
+            results.append(answer);
+        }
         return QHttpServerResponse(QJsonObject{{u"results"_s, results}});
     });
 }

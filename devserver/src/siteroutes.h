@@ -13,11 +13,13 @@
 namespace korvo::dev {
 
 class IdentityServer;
+class LiveRoutes;
 
 class SiteRoutes {
 public:
-    // `identity` must outlive the server's routes.
-    SiteRoutes(QHttpServer &server, IdentityServer &identity);
+    // `identity` (and `live`, which learns each answered query's key and
+    // keeps the dashboards' versions) must outlive the server's routes.
+    SiteRoutes(QHttpServer &server, IdentityServer &identity, LiveRoutes *live = nullptr);
 };
 
 } // namespace korvo::dev

@@ -24,6 +24,8 @@ int dashboardModel(const uint8_t *data, size_t size);
 int frameParser(const uint8_t *data, size_t size);
 int frameCodec(const uint8_t *data, size_t size);
 int batchAnswer(const uint8_t *data, size_t size);
+int dataSocketMessage(const uint8_t *data, size_t size);
+int liveChannelMessage(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

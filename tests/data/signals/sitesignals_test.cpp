@@ -33,8 +33,10 @@ TEST(LiveSyncs, StartOnFirstReadAndStayForTheRun)
 {
     ProviderContainer container;
     EXPECT_TRUE(container.read(dataLiveSyncProvider).hasValue());
-    EXPECT_TRUE(container.read(dashboardLiveSyncProvider).hasValue());
+    (void)container.read(dashboardLiveSyncProvider);
     runPendingTurns();
     EXPECT_TRUE(container.exists(dataLiveSyncProvider));
     EXPECT_TRUE(container.exists(dashboardLiveSyncProvider));
+    // Without a site the dashboard sync holds the feed's failure.
+    EXPECT_TRUE(container.read(dashboardLiveSyncProvider).hasError());
 }

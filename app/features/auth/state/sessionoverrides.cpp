@@ -3,6 +3,7 @@
 #include "core/network/authtokencontroller.h"
 #include "core/network/clients/clientsteps.h"
 #include "domain/session/claimsproviders.h"
+#include "domain/session/sessiontoken.h"
 #include "domain/session/signinmethod.h"
 #include "features/auth/state/authnotifier.h"
 
@@ -66,6 +67,13 @@ std::vector<Override> sessionOverrides()
                          const AsyncValue<AuthState> session = ref.watch(authProvider);
                          if (const Authenticated *signedIn = asAuthenticated(session.valueOrNull()))
                              return signedIn->claims;
+                         return std::nullopt;
+                     }),
+        overrideWith(sessionIdTokenProvider,
+                     [](Ref &ref) -> std::optional<QString> {
+                         const AsyncValue<AuthState> session = ref.watch(authProvider);
+                         if (const Authenticated *signedIn = asAuthenticated(session.valueOrNull()))
+                             return signedIn->idToken;
                          return std::nullopt;
                      }),
         // Each flow sets the method before it publishes the session, so it

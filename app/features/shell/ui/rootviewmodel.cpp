@@ -1,5 +1,6 @@
 #include "features/shell/ui/rootviewmodel.h"
 
+#include "core/config/applifecycle.h"
 #include "core/config/buildsettings.h"
 #include "core/config/configproviders.h"
 #include "core/deeplinks/deeplinkproviders.h"
@@ -27,6 +28,24 @@
 #include <QQuickItem>
 
 namespace korvo {
+
+namespace {
+// The platform's application state as the live synchronisers follow it.
+AppLifecycleState lifecycleStateOf(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        return AppLifecycleState::resumed;
+    case Qt::ApplicationInactive:
+        return AppLifecycleState::inactive;
+    case Qt::ApplicationHidden:
+        return AppLifecycleState::hidden;
+    case Qt::ApplicationSuspended:
+        return AppLifecycleState::paused;
+    }
+    return AppLifecycleState::resumed;
+}
+} // namespace
 
 namespace {
 
@@ -97,6 +116,7 @@ void RootViewModel::attached()
     // 5: the app's return to the foreground.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            container().read(appLifecycleProvider.notifier()).set(lifecycleStateOf(state));
             if (state == Qt::ApplicationActive)
                 onResumeForPush();
         });

@@ -1,0 +1,108 @@
+#include "data/sitedata/socket/datachannel.h"
+
+#include <QNetworkRequest>
+#include <QWebSocket>
+
+namespace korvo {
+using namespace Qt::StringLiterals;
+
+DataChannel::~DataChannel() = default;
+
+struct WsDataChannel::Shared {
+    Promise<void> ready;
+    Promise<void> closed;
+    ChannelListener listener;
+    quint64 listenerId = 0;
+    bool done = false;
+
+    void finish()
+    {
+        if (done)
+            return;
+        done = true;
+        ready.setError(std::make_exception_ptr(std::runtime_error("the connection closed before its handshake")));
+        closed.setValue();
+        if (auto onDone = listener.onDone)
+            onDone();
+    }
+};
+
+WsDataChannel::WsDataChannel(const QUrl &address, const QList<std::pair<QByteArray, QByteArray>> &headers)
+    : m_socket(new QWebSocket())
+    , m_shared(std::make_shared<Shared>())
+{
+    // Every handler holds the shared state, not this object: a listener may
+    // drop the channel from inside a handler.
+    const std::shared_ptr<Shared> shared = m_shared;
+    QObject::connect(m_socket, &QWebSocket::connected, m_socket, [shared] { shared->ready.setValue(); });
+    QObject::connect(m_socket, &QWebSocket::textMessageReceived, m_socket, [shared](const QString &text) {
+        if (auto onFrame = shared->listener.onFrame)
+            onFrame(ChannelFrame(text));
+    });
+    QObject::connect(m_socket, &QWebSocket::binaryMessageReceived, m_socket, [shared](const QByteArray &data) {
+        if (auto onFrame = shared->listener.onFrame)
+            onFrame(ChannelFrame(data));
+    });
+    QObject::connect(m_socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), m_socket, [shared, socket = m_socket](QAbstractSocket::SocketError) {
+        const QString message = socket->errorString();
+        shared->ready.setError(std::make_exception_ptr(std::runtime_error(message.toStdString())));
+        if (auto onError = shared->listener.onError)
+            onError(message);
+    });
+    QObject::connect(m_socket, &QWebSocket::disconnected, m_socket, [shared] { shared->finish(); });
+
+    QNetworkRequest request(address);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    m_socket->open(request);
+}
+
+WsDataChannel::~WsDataChannel()
+{
+    m_socket->disconnect();
+    m_socket->abort();
+    m_socket->deleteLater();
+    m_shared->listener = {};
+}
+
+void WsDataChannel::send(const QString &text)
+{
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->sendTextMessage(text);
+}
+
+LiveSubscription WsDataChannel::listen(ChannelListener listener)
+{
+    const quint64 id = ++m_shared->listenerId;
+    m_shared->listener = std::move(listener);
+    return LiveSubscription([weak = std::weak_ptr(m_shared), id] {
+        if (const auto shared = weak.lock(); shared && shared->listenerId == id)
+            shared->listener = {};
+    });
+}
+
+Future<void> WsDataChannel::ready()
+{
+    return m_shared->ready.future();
+}
+
+Future<void> WsDataChannel::close()
+{
+    if (m_socket->state() == QAbstractSocket::ConnectedState) {
+        m_socket->close();
+    } else {
+        m_socket->abort();
+        m_shared->finish();
+    }
+    return m_shared->closed.future();
+}
+
+std::shared_ptr<DataChannel> connectDataChannel(const QUrl &address, const QString &token)
+{
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    if (!token.isEmpty())
+        headers.append({"Authorization", "Bearer " + token.toUtf8()});
+    return std::make_shared<WsDataChannel>(address, headers);
+}
+
+} // namespace korvo

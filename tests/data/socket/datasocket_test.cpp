@@ -1,0 +1,394 @@
+// The data socket: its address, its frame reader, and the socket against a
+// loopback WebSocket peer with its reconnect timer on the virtual clock.
+#include "data/sitedata/socket/datasocket.h"
+#include "data/sitedata/socket/datasocketprovider.h"
+#include "data/sitedata/socket/livestateerror.h"
+
+#include "auth/fakeauthtokencontroller.h"
+#include "clock/virtualclock.h"
+#include "core/config/configproviders.h"
+#include "core/kernel/async.h"
+#include "core/kernel/clockprovider.h"
+#include "core/network/appexception.h"
+#include "core/network/clients/clientsteps.h"
+#include "errors/recordingreporter.h"
+#include "http/spin.h"
+#include "websocket/fakewebsocketserver.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+using namespace korvo;
+using namespace korvo::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(DataWsUrl, FollowsTheBackendAddress)
+{
+    struct Case {
+        QString base;
+        QString slug;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {u"https://api.example.com/v1/"_s, u"plant-7"_s, u"wss://api.example.com/v1/ws/data/plant-7"_s},
+        {u"http://127.0.0.1:8000"_s, u"plant-7"_s, u"ws://127.0.0.1:8000/ws/data/plant-7"_s},
+        {u"https://api.example.com//"_s, u"a b"_s, u"wss://api.example.com/ws/data/a%20b"_s},
+        {u"https://api.example.com"_s, u"x/../y?z#"_s, u"wss://api.example.com/ws/data/x%2F..%2Fy%3Fz%23"_s},
+        {u"https://api.example.com"_s, u".."_s, u"wss://api.example.com/ws/data/%2E%2E"_s},
+        {u"https://api.example.com"_s, u"it's(ok)!~*"_s, u"wss://api.example.com/ws/data/it's(ok)!~*"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(dataWsUrl(c.base, c.slug), c.expected) << c.base.toStdString() << " " << c.slug.toStdString();
+}
+
+QString dsEventText(const QString &frame)
+{
+    const std::optional<DataSocketEvent> event = DataSocketEvent::tryParse(ChannelFrame(frame));
+    return event ? event->toString() : u"none"_s;
+}
+
+TEST(DataSocketEvent, ReadsFramesByType)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {uR"({"type":"data","key":"k1","seq":7,"response":{"results":{}}})"_s, u"DataEvent(k1, seq=7)"_s},
+        {uR"({"type":"data","key":"k1","seq":7.9,"response":{}})"_s, u"DataEvent(k1, seq=7)"_s},
+        {uR"({"type":"data","key":42,"seq":1,"response":{}})"_s, u"DataEvent(42, seq=1)"_s},
+        {uR"({"type":"data","key":"k1","seq":"7","response":{}})"_s, u"none"_s},
+        {uR"({"type":"data","key":"","seq":7,"response":{}})"_s, u"none"_s},
+        {uR"({"type":"data","seq":7,"response":{}})"_s, u"none"_s},
+        {uR"({"type":"data","key":"k","seq":7,"response":[]})"_s, u"none"_s},
+        {uR"({"type":"data","key":"k","seq":1e300,"response":{}})"_s, u"none"_s},
+        {uR"({"type":"invalidate"})"_s, u"InvalidateEvent([])"_s},
+        {uR"({"type":"invalidate","keys":null})"_s, u"InvalidateEvent([])"_s},
+        {uR"({"type":"invalidate","keys":["a","",3]})"_s, u"InvalidateEvent([a, 3])"_s},
+        {uR"({"type":"ping"})"_s, u"PingEvent()"_s},
+        {uR"({"type":"pong"})"_s, u"none"_s},
+        {uR"({"keys":[]})"_s, u"none"_s},
+        {uR"([{"type":"ping"}])"_s, u"none"_s},
+        {u"not json"_s, u"none"_s},
+    };
+    for (const auto &[frame, expected] : cases)
+        EXPECT_EQ(dsEventText(frame), expected) << frame.toStdString();
+    // Binary frames are no JSON object.
+    EXPECT_FALSE(DataSocketEvent::tryParse(ChannelFrame(QByteArray(R"({"type":"ping"})"))));
+    // Keys of another type are a failure of the frame, not a silent nothing.
+    EXPECT_THROW((void)DataSocketEvent::tryParse(ChannelFrame(uR"({"type":"invalidate","keys":"a"})"_s)),
+                 DataSocketFormatError);
+    const auto ping = DataSocketEvent::tryParse(ChannelFrame(uR"({"type":"ping"})"_s));
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(*ping, pingEvent);
+}
+
+TEST(DataSocketEvent, WritesCommandsWithTypeFirst)
+{
+    EXPECT_EQ(dataSocketCommand(u"watch"_s, {u"plant-7:ab"_s, u"q\"x"_s}),
+              QByteArray(R"({"type":"watch","keys":["plant-7:ab","q\"x"]})"));
+    EXPECT_EQ(dataSocketCommand(u"unwatch"_s, {u"k"_s}), QByteArray(R"({"type":"unwatch","keys":["k"]})"));
+}
+
+// A socket to a loopback peer, its timers on the virtual clock.
+class DataSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        makeSocket();
+    }
+    void makeSocket()
+    {
+        socket = TolvanDataSocket::create(
+            server.url(u"/ws/data/plant-7"_s).toString(),
+            [this]() -> QCoro::Task<QString> { return session->getIdToken(); }, clock);
+        stateSub = socket->connectionState().listen([this](const bool &up) { states.append(up); });
+        eventSub = socket->events().listen([this](const DataSocketEvent &event) { events.append(event.toString()); });
+    }
+    void TearDown() override
+    {
+        eventSub.close();
+        stateSub.close();
+        if (socket)
+            fireAndForget(socket->disconnect(), u"test"_s);
+        spinFor(20);
+    }
+    // Starts connect and waits until the attempt has ended.
+    void connectAndWait()
+    {
+        const Future<void> attempt = Future<void>::fromTask(socket->connect());
+        ASSERT_TRUE(spinUntil([&] { return attempt.isSettled(); }));
+        spinFor(10);
+    }
+    bool waitForStates(int count) { return spinUntil([&] { return states.size() >= count; }); }
+
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    std::shared_ptr<FakeAuthTokenController> session = std::make_shared<FakeAuthTokenController>(u"tok-1"_s);
+    FakeWebSocketServer server;
+    std::shared_ptr<TolvanDataSocket> socket;
+    QList<bool> states;
+    QStringList events;
+    LiveSubscription stateSub;
+    LiveSubscription eventSub;
+};
+
+TEST_F(DataSocketTest, SendsTheBearerTokenOnlyInTheHandshake)
+{
+    connectAndWait();
+    ASSERT_EQ(states, QList<bool>{true});
+    ASSERT_EQ(server.handshakes().size(), 1);
+    EXPECT_EQ(server.handshakes().at(0).path, u"/ws/data/plant-7"_s);
+    EXPECT_EQ(server.handshakes().at(0).headers.value("authorization"), QByteArray("Bearer tok-1"));
+
+    socket->sendWatch({u"plant-7:a1"_s, u"plant-7:b2"_s});
+    socket->sendWatch({});
+    socket->sendUnwatch({u"plant-7:a1"_s});
+    ASSERT_TRUE(spinUntil([&] { return server.received().size() >= 2; }));
+    spinFor(20);
+    EXPECT_EQ(server.received(), QStringList({uR"({"type":"watch","keys":["plant-7:a1","plant-7:b2"]})"_s,
+                                              uR"({"type":"unwatch","keys":["plant-7:a1"]})"_s}));
+}
+
+TEST_F(DataSocketTest, AnEmptyTokenSendsNoHeader)
+{
+    session->signIn(QString());
+    socket = TolvanDataSocket::create(
+        server.url(u"/ws/data/plant-7"_s).toString(), []() -> QCoro::Task<QString> { co_return QString(); }, clock);
+    connectAndWait();
+    ASSERT_EQ(server.handshakes().size(), 1);
+    EXPECT_FALSE(server.handshakes().at(0).headers.contains("authorization"));
+}
+
+TEST_F(DataSocketTest, DeliversEventsAndSkipsMalformedFrames)
+{
+    RecordingReporter reporter;
+    connectAndWait();
+    server.sendToAll(u"{not json"_s);
+    server.sendToAll(uR"({"type":"invalidate","keys":{"a":1}})"_s);
+    server.sendToAll(uR"({"type":"data","key":"k1","seq":3,"response":{"results":{}}})"_s);
+    server.sendToAll(uR"({"type":"invalidate","keys":["k1"]})"_s);
+    server.sendToAll(uR"({"type":"ping"})"_s);
+    ASSERT_TRUE(spinUntil([&] { return events.size() >= 3; }));
+    EXPECT_EQ(events, QStringList({u"DataEvent(k1, seq=3)"_s, u"InvalidateEvent([k1])"_s, u"PingEvent()"_s}));
+    EXPECT_TRUE(socket->isConnected());
+    EXPECT_EQ(states, QList<bool>{true});
+    EXPECT_EQ(reporter.contexts(), QStringList{u"data-socket"_s}); // the mistyped keys, reported
+}
+
+TEST_F(DataSocketTest, ReconnectsAfterOneThenTwoSecondsWhenThePeerIsGone)
+{
+    connectAndWait();
+    server.close(); // drops the client and refuses new connections
+    ASSERT_TRUE(waitForStates(2));
+    spinFor(20);
+    EXPECT_EQ(states, (QList<bool>{true, false}));
+    EXPECT_EQ(clock->pendingTimers(), 1);
+    EXPECT_EQ(clock->msUntilNextTimer(), 1000);
+    EXPECT_FALSE(socket->hasChannel());
+
+    clock->advance(999);
+    EXPECT_EQ(server.handshakes().size(), 1);
+    clock->advance(1); // the attempt is refused
+    ASSERT_TRUE(waitForStates(3));
+    spinFor(20);
+    EXPECT_EQ(clock->pendingTimers(), 1);
+    EXPECT_EQ(clock->msUntilNextTimer(), 2000);
+
+    // The peer is back: the next attempt opens and resets the back-off.
+    ASSERT_TRUE(server.listen(server.port()));
+    clock->advance(2000);
+    ASSERT_TRUE(waitForStates(4));
+    EXPECT_EQ(states.last(), true);
+    EXPECT_EQ(server.handshakes().size(), 2);
+    EXPECT_EQ(clock->pendingTimers(), 0);
+    server.dropClients();
+    ASSERT_TRUE(waitForStates(5));
+    spinFor(20);
+    EXPECT_EQ(clock->msUntilNextTimer(), 1000);
+}
+
+TEST_F(DataSocketTest, ATokenFailureOnReconnectTakesTheNextStep)
+{
+    connectAndWait();
+    session->failGetIdTokenWith(std::make_exception_ptr(AuthException(u"refresh failed"_s, AuthFailureReason::refreshFailed)));
+    server.dropClients();
+    ASSERT_TRUE(waitForStates(2));
+    spinFor(20);
+    EXPECT_EQ(clock->msUntilNextTimer(), 1000);
+    clock->advance(1000); // no token: counts as a failed attempt
+    spinFor(20);
+    EXPECT_EQ(clock->pendingTimers(), 1);
+    EXPECT_EQ(clock->msUntilNextTimer(), 2000);
+    clock->advance(2000);
+    spinFor(20);
+    EXPECT_EQ(clock->msUntilNextTimer(), 5000);
+
+    // The token comes back: the next step connects.
+    session->failGetIdTokenWith(nullptr);
+    clock->advance(5000);
+    ASSERT_TRUE(spinUntil([&] { return socket->isConnected(); }));
+    EXPECT_EQ(server.handshakes().size(), 2);
+
+    // Only disconnecting (a sign-out) stops it.
+    fireAndForget(socket->disconnect(), u"test"_s);
+    spinFor(20);
+    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_FALSE(socket->hasChannel());
+}
+
+TEST_F(DataSocketTest, ATokenFailureOnConnectFailsIt)
+{
+    session->failGetIdTokenWith(std::make_exception_ptr(AuthException(u"Not authenticated"_s, AuthFailureReason::unauthenticated)));
+    const Future<void> attempt = Future<void>::fromTask(socket->connect());
+    ASSERT_TRUE(spinUntil([&] { return attempt.isSettled(); }));
+    EXPECT_TRUE(attempt.hasError());
+    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_TRUE(server.handshakes().isEmpty());
+}
+
+TEST_F(DataSocketTest, DisconnectEmitsFalseOnceAndStopsReconnecting)
+{
+    connectAndWait();
+    fireAndForget(socket->disconnect(), u"test"_s);
+    fireAndForget(socket->disconnect(), u"test"_s);
+    spinFor(30);
+    EXPECT_EQ(states, (QList<bool>{true, false}));
+    EXPECT_EQ(clock->pendingTimers(), 0);
+    socket->sendWatch({u"k"_s});
+    // connect on an open socket does nothing.
+    connectAndWait();
+    connectAndWait();
+    EXPECT_EQ(server.handshakes().size(), 2);
+}
+
+// A channel whose handshake fails, reporting a failure and then its end, as
+// Qt does; counts the channels alive.
+struct SoakChannel final : DataChannel {
+    explicit SoakChannel(int &alive)
+        : alive(alive)
+    {
+        ++alive;
+        promise.setError(std::make_exception_ptr(std::runtime_error("refused")));
+    }
+    ~SoakChannel() override { --alive; }
+    void send(const QString &) override {}
+    LiveSubscription listen(ChannelListener l) override
+    {
+        listener = std::move(l);
+        return LiveSubscription([this] { listener = {}; });
+    }
+    Future<void> ready() override
+    {
+        // Qt: the error, then the end, then the handshake's outcome.
+        if (auto onError = listener.onError)
+            onError(u"refused"_s);
+        if (auto onDone = listener.onDone)
+            onDone();
+        return promise.future();
+    }
+    Future<void> close() override { return Future<void>::ready(); }
+    int &alive;
+    ChannelListener listener;
+    Promise<void> promise;
+};
+
+TEST(DataSocketSoak, ManyDropsLeaveOneChannelAndOneTimer)
+{
+    auto clock = std::make_shared<VirtualClock>();
+    int alive = 0;
+    int opened = 0;
+    auto socket = TolvanDataSocket::create(
+        u"ws://127.0.0.1:1/ws/data/x"_s, []() -> QCoro::Task<QString> { co_return u"t"_s; }, clock,
+        [&](const QUrl &, const QString &) -> std::shared_ptr<DataChannel> {
+            ++opened;
+            return std::make_shared<SoakChannel>(alive);
+        });
+    int drops = 0;
+    LiveSubscription sub = socket->connectionState().listen([&](const bool &up) { drops += up ? 0 : 1; });
+    fireAndForget(socket->connect(), u"test"_s);
+    runPendingTurns();
+    for (int i = 0; i < 10'000; ++i) {
+        EXPECT_LE(alive, 1);
+        ASSERT_EQ(clock->pendingTimers(), 1);
+        const qint64 wait = *clock->msUntilNextTimer();
+        // A connect while waiting also opens one attempt at most.
+        if (i % 100 == 0)
+            fireAndForget(socket->connect(), u"test"_s);
+        clock->advance(wait);
+        runPendingTurns();
+    }
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(clock->pendingTimers(), 1);
+    EXPECT_EQ(clock->msUntilNextTimer(), 30'000);
+    EXPECT_EQ(drops, opened);
+    fireAndForget(socket->disconnect(), u"test"_s);
+    runPendingTurns();
+    EXPECT_EQ(clock->pendingTimers(), 0);
+}
+
+// The provider: the session and the site decide, in that order.
+class DataSocketProviderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        const std::shared_ptr<const AppConfig> config = std::make_shared<FixedConfig>(
+            u"http://127.0.0.1:%1/"_s.arg(server.port()), u"p"_s, u"t"_s, u"s"_s);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(appConfigProvider, config),
+            overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
+            overrideWith(sessionIdTokenProvider, [this](Ref &) { return token; }),
+            overrideClock(clock),
+        });
+    }
+    void TearDown() override
+    {
+        container.reset();
+        spinFor(20);
+    }
+    QString failure()
+    {
+        try {
+            (void)container->read(dataSocketProvider);
+        } catch (const StateError &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return u"none"_s;
+    }
+
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    std::shared_ptr<FakeAuthTokenController> session = std::make_shared<FakeAuthTokenController>(u"tok-9"_s);
+    std::optional<QString> token;
+    FakeWebSocketServer server;
+    std::unique_ptr<ProviderContainer> container;
+};
+
+TEST_F(DataSocketProviderTest, NeedsASessionThenASite)
+{
+    EXPECT_EQ(failure(), u"Not authenticated — the data socket needs a session"_s);
+    token = u"tok-9"_s;
+    container->invalidate(sessionIdTokenProvider);
+    runPendingTurns();
+    EXPECT_EQ(failure(), u"No site selected — live data needs an active site"_s);
+
+    container->read(currentClientIdProvider.notifier()).set(u"plant-7"_s);
+    runPendingTurns();
+    const auto socket = std::dynamic_pointer_cast<TolvanDataSocket>(container->read(dataSocketProvider));
+    ASSERT_TRUE(socket);
+    EXPECT_EQ(socket->address(), u"ws://127.0.0.1:%1/ws/data/plant-7"_s.arg(server.port()));
+    const Future<void> attempt = Future<void>::fromTask(socket->connect());
+    ASSERT_TRUE(spinUntil([&] { return attempt.isSettled() && socket->isConnected(); }));
+    EXPECT_EQ(server.handshakes().at(0).headers.value("authorization"), QByteArray("Bearer tok-9"));
+
+    // Signing out disposes the socket, which disconnects it.
+    token.reset();
+    container->invalidate(sessionIdTokenProvider);
+    runPendingTurns();
+    EXPECT_EQ(failure(), u"Not authenticated — the data socket needs a session"_s);
+    ASSERT_TRUE(spinUntil([&] { return !socket->isConnected() && server.openClients() == 0; }));
+    EXPECT_EQ(clock->pendingTimers(), 0);
+}
+
+} // namespace
