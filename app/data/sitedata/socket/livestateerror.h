@@ -1,18 +1,5 @@
 #pragma once
-// Why a live connection cannot be made now (no session, no site).
+// Why a live connection cannot be made now (no session, no site): the site
+// data's one StateError.
 
-#include <QString>
-
-#include <stdexcept>
-
-namespace korvo {
-
-class StateError : public std::logic_error {
-public:
-    explicit StateError(const QString &message)
-        : std::logic_error(message.toStdString())
-    {
-    }
-};
-
-} // namespace korvo
+#include "data/sitedata/variables/stateerror.h"
