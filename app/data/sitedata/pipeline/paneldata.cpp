@@ -180,6 +180,16 @@ QCoro::Task<PanelResolution> resolvePanelData(Ref ref, PanelKey key, TimeRange w
     co_return PanelResolution{answer.cached, panel};
 }
 
+// How often each panel was marked failing. A run's end clears its key on the
+// next turn only when no run marked it since, so a rebuild that fails at once
+// stays marked.
+struct PanelFailureMarks {
+    QHash<PanelKey, quint64> serial;
+};
+
+const Provider<std::shared_ptr<PanelFailureMarks>> panelFailureMarksProvider(
+    u"panelFailureMarksProvider"_s, [](Ref &) { return std::make_shared<PanelFailureMarks>(); }, KeepAlive);
+
 bool isCancellation(const std::exception_ptr &error)
 {
     try {
@@ -198,9 +208,15 @@ QCoro::Task<PanelData> panelDataRun(Ref ref, PanelKey key)
 
     FailingPanels &failingNotifier = ref.read(failingPanelsProvider.notifier());
     const std::weak_ptr<FailingPanels> failing = std::static_pointer_cast<FailingPanels>(failingNotifier.shared_from_this());
+    const std::weak_ptr<PanelFailureMarks> marks = ref.read(panelFailureMarksProvider);
     // Not during the disposal itself: the set changes on the next turn.
-    ref.onDispose([failing, key] {
-        nextTurn(nullptr, [failing, key] {
+    ref.onDispose([failing, marks, key] {
+        const std::shared_ptr<PanelFailureMarks> held = marks.lock();
+        const quint64 serial = held ? held->serial.value(key) : 0;
+        nextTurn(nullptr, [failing, marks, key, serial] {
+            const std::shared_ptr<PanelFailureMarks> now = marks.lock();
+            if (now && now->serial.value(key) != serial)
+                return; // a later run failed meanwhile
             if (const std::shared_ptr<FailingPanels> panels = failing.lock())
                 panels->clear(key);
         });
@@ -234,6 +250,8 @@ QCoro::Task<PanelData> panelDataRun(Ref ref, PanelKey key)
         if (window)
             pinQueryFailure(*pins, key, *window, failure);
         if (!isCancellation(failure)) {
+            if (const std::shared_ptr<PanelFailureMarks> held = marks.lock())
+                ++held->serial[key];
             if (const std::shared_ptr<FailingPanels> panels = failing.lock())
                 panels->mark(key);
             if (ref.mounted())
