@@ -1,8 +1,12 @@
 // The panel data provider over a fake site data source on the virtual clock:
 // its three sources, the failing-panel and delivery signals, the trace it
 // leaves, cancellation and the manual retry; and the trace summary.
+#include "auth/clientsteps.h"
+#include "auth/fakeauthtokencontroller.h"
 #include "clock/virtualclock.h"
+#include "core/config/configproviders.h"
 #include "core/connectivity/connectivityproviders.h"
+#include "core/network/clients/clientsteps.h"
 #include "core/connectivity/fakeconnectivityservice.h"
 #include "core/kernel/clockprovider.h"
 #include "core/kernel/nextturn.h"
@@ -20,10 +24,14 @@
 #include "data/sitedata/variables/stateerror.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "data/timewindow/windowedloads.h"
+#include "http/fakehttpserver.h"
 #include "http/spin.h"
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -440,4 +448,87 @@ TEST(PanelTraceStore, KeepsTheNewestTracePerPanelAndAtMost128)
     store.record(trace(200));
     EXPECT_TRUE(store.traceFor(u"d"_s, 2)) << "the oldest was 3, not the re-recorded 2";
     EXPECT_FALSE(store.traceFor(u"d"_s, 3));
+}
+
+namespace {
+
+// Answers every query of a batch with one frame of its refId and a cache key
+// naming its SQL.
+korvo::testing::ScriptedResponse pdBatchAnswer(const korvo::testing::RecordedRequest &request)
+{
+    QJsonArray results;
+    const QJsonArray requests = QJsonDocument::fromJson(request.body).object().value(u"requests"_s).toArray();
+    for (const QJsonValue body : requests) {
+        const QJsonObject query = body.toObject().value(u"queries"_s).toArray().at(0).toObject();
+        const QString refId = query.value(u"refId"_s).toString();
+        const QJsonObject frame{
+            {u"schema"_s, QJsonObject{{u"refId"_s, refId}, {u"fields"_s, QJsonArray{QJsonObject{{u"name"_s, u"v"_s}}}}}},
+            {u"data"_s, QJsonObject{{u"values"_s, QJsonArray{QJsonArray{1.5}}}}}};
+        const QJsonObject response{{u"results"_s, QJsonObject{{refId, QJsonObject{{u"frames"_s, QJsonArray{frame}}}}}}};
+        results.append(QJsonObject{{u"status"_s, 200},
+                                   {u"response"_s, response},
+                                   {u"cacheKey"_s, u"key:"_s + query.value(u"rawSql"_s).toString()}});
+    }
+    return korvo::testing::answer(200, QJsonDocument(QJsonObject{{u"results"_s, results}}).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+// Through the real site data source against a loopback proxy: a dashboard's
+// panels that load in one turn share one batch request.
+TEST(PanelDataBatching, FortyPanelsLoadAndRefreshWithOneBatchRequestEach)
+{
+    korvo::testing::FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.on("POST", u"/grafana/north/ds/batch"_s, pdBatchAnswer);
+    auto clock = std::make_shared<korvo::testing::VirtualClock>();
+    clock->installAsDefault();
+    QTemporaryDir dir;
+    auto network = std::make_shared<korvo::testing::FakeConnectivityService>();
+    auto session = std::make_shared<korvo::testing::FakeAuthTokenController>(u"t0"_s);
+    Dashboard dashboard;
+    dashboard.uid = u"pumps"_s;
+    for (int id = 1; id <= 40; ++id) {
+        Panel panel = pdPanel(id, u"stat"_s, {Target{u"A"_s, u"SELECT %1"_s.arg(id), std::nullopt, std::nullopt}});
+        panel.datasource = DataSourceRef{u"ds-1"_s, u"mysql"_s};
+        dashboard.panels.append(panel);
+    }
+    const std::shared_ptr<const AppConfig> config =
+        std::make_shared<FixedConfig>(server.baseUrl().toString(), u"p"_s, u"t"_s, u"s"_s);
+    std::vector<Override> overrides{
+        overrideClock(clock),
+        overrideWithValue(appConfigProvider, config),
+        overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
+        overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
+        overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
+        overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
+        overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
+                          CachedData<Dashboard>{dashboard, clock->nowUtc()}),
+    };
+    for (Override &step : korvo::testing::featureClientSteps())
+        overrides.push_back(std::move(step));
+    auto container = std::make_unique<ProviderContainer>(std::move(overrides));
+    std::vector<Subscription> subs;
+    for (int id = 1; id <= 40; ++id)
+        subs.push_back(container->listen(panelDataProvider(PanelKey{u"pumps"_s, id, u"north"_s}),
+                                         [](const AsyncValue<PanelData> &) {}));
+    const auto delivered = [&] { return container->read(panelDeliverySignalProvider); };
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        runPendingTurns();
+        return delivered() == 40;
+    }));
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(container->read(panelKeyRegistryProvider)->liveKeys().size(), 40);
+
+    // The viewer's refresh invalidates every panel in one turn.
+    for (int id = 1; id <= 40; ++id)
+        container->invalidate(panelDataProvider(PanelKey{u"pumps"_s, id, u"north"_s}));
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        runPendingTurns();
+        return delivered() == 80;
+    }));
+    EXPECT_EQ(server.requests().size(), 2);
+
+    subs.clear();
+    container.reset();
 }
