@@ -10,6 +10,7 @@
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/sitedata/source/queryfailures.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
+#include "data/sitedata/variables/variablestate.h"
 #include "data/timewindow/liveedgetick.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "data/timewindow/windowedloads.h"
@@ -44,16 +45,17 @@ public:
         DataSourceRef datasource;
         QList<Target> targets;
         TimeRange window;
+        TemplateValues values;
     };
     Future<Dashboard> getDashboard(const QString &) override
     {
         return Future<Dashboard>::failed(std::make_exception_ptr(std::runtime_error("not used")));
     }
-    Future<QueryResult> query(const DataSourceRef &datasource, const TemplateValues &, const QList<Target> &targets,
-                              const TimeRange &window, const QList<TemplateVariable> &,
+    Future<QueryResult> query(const DataSourceRef &datasource, const TemplateValues &values,
+                              const QList<Target> &targets, const TimeRange &window, const QList<TemplateVariable> &,
                               std::optional<QueryCancel>) override
     {
-        calls.push_back(Call{datasource, targets, window});
+        calls.push_back(Call{datasource, targets, window, values});
         if (!failures.empty()) {
             auto failure = failures.front();
             failures.pop_front();
@@ -190,6 +192,28 @@ TEST_F(KorvoQueryDataTest, TwoRequestsPerDashboardAndEachMemberFollowsItsOwnTrig
     EXPECT_EQ(source->windowedCalls(true), 3);
     EXPECT_EQ(source->windowedCalls(false), 2);
     EXPECT_EQ(source->calls.size(), 5u);
+}
+
+TEST_F(KorvoQueryDataTest, ASelectedVariableReRunsBothMembersWithTheNewValues)
+{
+    Dashboard dashboard = consolidatedDashboard();
+    TemplateVariable line;
+    line.name = u"line"_s;
+    line.type = u"custom"_s;
+    line.current = u"1"_s;
+    dashboard.templating = {line};
+    start(dashboard);
+    auto windowedWatch = watch(true);
+    auto otherWatch = watch(false);
+    settle();
+    ASSERT_EQ(source->calls.size(), 2u);
+    EXPECT_EQ(source->calls[0].values.value(u"line"_s), u"1"_s);
+
+    container->read(variableStateProvider(key).notifier()).setVariable(u"line"_s, u"2"_s);
+    settle();
+    ASSERT_EQ(source->calls.size(), 4u);
+    EXPECT_EQ(source->calls[2].values.value(u"line"_s), u"2"_s);
+    EXPECT_EQ(source->calls[3].values.value(u"line"_s), u"2"_s);
 }
 
 TEST_F(KorvoQueryDataTest, AMemberWithNothingSelectedAnswersEmptyWithoutRequestOrLoad)
