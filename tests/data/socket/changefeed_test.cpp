@@ -13,6 +13,10 @@
 #include "core/network/appexception.h"
 #include "core/network/clients/clientsteps.h"
 #include "core/network/clients/httpclientproviders.h"
+#include "core/kernel/clockprovider.h"
+#include "data/sitedata/socket/livestateerror.h"
+#include "data/sites/apihttpprovider.h"
+#include "domain/session/sessiontoken.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "websocket/fakewebsocketserver.h"
@@ -239,6 +243,54 @@ protected:
     FakeHttpServer server;
     std::unique_ptr<ProviderContainer> container;
 };
+
+TEST_F(OrgIdTest, TheProviderChecksTheSiteThenTheSessionThenLooksUpTheOrganisation)
+{
+    std::optional<QString> token;
+    auto clock = std::make_shared<VirtualClock>();
+    std::vector<Override> overrides{
+        overrideWithValue(appConfigProvider,
+                          std::shared_ptr<const AppConfig>(std::make_shared<FixedConfig>(server.baseUrl().toString(), u"p"_s, u"t"_s, u"s"_s))),
+        overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs2.ini"_s))),
+        overrideWithValue(authTokenControllerProvider,
+                          std::shared_ptr<AuthTokenController>(std::make_shared<FakeAuthTokenController>(u"t"_s))),
+        overrideWith(sessionIdTokenProvider, [&token](Ref &) { return token; }),
+        overrideWith(apiHttpProvider, [](Ref &ref) { return ref.watch(siteApiHttpProvider(u"plant-7"_s)); }),
+        overrideClock(clock),
+    };
+    for (Override &step : featureClientSteps())
+        overrides.push_back(std::move(step));
+    ProviderContainer c(std::move(overrides));
+    const auto outcome = [&]() -> QString {
+        Subscription keep = c.listen(dashboardChangeFeedProvider, [](const auto &) {});
+        const Future<std::shared_ptr<DashboardChangeFeed>> feed = c.read(dashboardChangeFeedProvider.future());
+        if (!spinUntil([&] { return feed.isSettled(); }))
+            return u"pending"_s;
+        try {
+            const auto made = std::dynamic_pointer_cast<GrafanaLiveChangeFeed>(feed.value());
+            return made->channel() + u" @"_s + made->endpoint();
+        } catch (const StateError &e) {
+            return QString::fromUtf8(e.what());
+        } catch (const ApiException &e) {
+            return e.message();
+        }
+    };
+    EXPECT_EQ(outcome(), u"No site selected — live updates need an active site"_s);
+    c.read(currentClientIdProvider.notifier()).set(u"Plant.7/x"_s);
+    runPendingTurns();
+    EXPECT_EQ(outcome(), u"Not authenticated — live updates need a session"_s);
+    token = u"t"_s;
+    c.invalidate(sessionIdTokenProvider);
+    runPendingTurns();
+    // A slug that is no DNS label gets no address, so the token goes nowhere.
+    EXPECT_EQ(outcome(), u"No live endpoint for this site"_s);
+    c.read(currentClientIdProvider.notifier()).set(u"plant-7"_s);
+    runPendingTurns();
+    server.enqueue("GET", u"/grafana/plant-7/api/org"_s, ScriptedResponse{200, {}, R"({"id":2.0})"});
+    const QString made = outcome();
+    EXPECT_TRUE(made.startsWith(u"2/plugin/fernlo-app/dashboard-changes @wss://plant-7."_s)) << made.toStdString();
+    EXPECT_TRUE(made.endsWith(u"/api/live/ws"_s)) << made.toStdString();
+}
 
 TEST_F(OrgIdTest, NeedsANumericId)
 {

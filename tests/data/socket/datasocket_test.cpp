@@ -328,6 +328,69 @@ TEST(DataSocketSoak, ManyDropsLeaveOneChannelAndOneTimer)
     EXPECT_EQ(clock->pendingTimers(), 0);
 }
 
+// A channel whose handshake never ends.
+struct SilentChannel final : DataChannel {
+    void send(const QString &) override {}
+    LiveSubscription listen(ChannelListener) override { return {}; }
+    Future<void> ready() override { return promise.future(); }
+    Future<void> close() override { return Future<void>::ready(); }
+    Promise<void> promise;
+};
+
+TEST(DataSocketHandshake, ASilentPeerCountsAsAFailedAttempt)
+{
+    auto clock = std::make_shared<VirtualClock>();
+    int opened = 0;
+    auto socket = TolvanDataSocket::create(
+        u"ws://127.0.0.1:1/ws/data/x"_s, []() -> QCoro::Task<QString> { co_return u"t"_s; }, clock,
+        [&](const QUrl &, const QString &) -> std::shared_ptr<DataChannel> {
+            ++opened;
+            return std::make_shared<SilentChannel>();
+        });
+    fireAndForget(socket->connect(), u"test"_s);
+    runPendingTurns();
+    EXPECT_EQ(clock->msUntilNextTimer(), TolvanDataSocket::handshakeTimeoutMs);
+    clock->advance(TolvanDataSocket::handshakeTimeoutMs);
+    runPendingTurns();
+    EXPECT_FALSE(socket->hasChannel());
+    EXPECT_EQ(clock->pendingTimers(), 1);
+    EXPECT_EQ(clock->msUntilNextTimer(), 1000);
+    clock->advance(1000);
+    runPendingTurns();
+    EXPECT_EQ(opened, 2);
+    fireAndForget(socket->disconnect(), u"test"_s);
+    runPendingTurns();
+    EXPECT_EQ(clock->pendingTimers(), 0);
+}
+
+TEST(DataSocketHandshake, DisconnectWhileTheTokenIsFetchedOpensNothing)
+{
+    auto clock = std::make_shared<VirtualClock>();
+    Promise<QString> gate;
+    int opened = 0;
+    auto socket = TolvanDataSocket::create(
+        u"ws://127.0.0.1:1/ws/data/x"_s,
+        [&gate]() -> QCoro::Task<QString> {
+            const Future<QString> token = gate.future();
+            co_return co_await token;
+        },
+        clock,
+        [&](const QUrl &, const QString &) -> std::shared_ptr<DataChannel> {
+            ++opened;
+            return std::make_shared<SilentChannel>();
+        });
+    fireAndForget(socket->connect(), u"test"_s);
+    runPendingTurns();
+    fireAndForget(socket->disconnect(), u"test"_s);
+    runPendingTurns();
+    gate.setValue(u"t"_s);
+    runPendingTurns();
+    runPendingTurns();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_FALSE(socket->hasChannel());
+}
+
 // The provider: the session and the site decide, in that order.
 class DataSocketProviderTest : public ::testing::Test {
 protected:

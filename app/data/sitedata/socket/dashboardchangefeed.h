@@ -54,7 +54,7 @@ public:
 
 private:
     GrafanaLiveChangeFeed(HeadersGetter headers, qint64 orgId, QString endpoint, ClientFactory factory);
-    void onPublication(const QByteArray &data);
+    void _onPublication(const QByteArray &data);
 
     QString m_endpoint;
     QString m_channel;

@@ -10,6 +10,18 @@
 namespace korvo {
 using namespace Qt::StringLiterals;
 
+namespace {
+// A reconnect on resume that fails is not observed: the feed's client keeps
+// trying by itself, and the next resume tries again.
+QCoro::Task<> syncConnectQuietly(std::shared_ptr<DashboardChangeFeed> feed)
+{
+    try {
+        co_await feed->connect();
+    } catch (...) {
+    }
+}
+} // namespace
+
 QCoro::Task<void> DashboardLiveSync::build()
 {
     const Ref ref = this->ref();
@@ -25,7 +37,7 @@ QCoro::Task<void> DashboardLiveSync::build()
 
     m_changes = feed->changes().listen([this, alive = guard(), delayMs](const DashboardChangeEvent &event) {
         if (alive)
-            onEvent(event, delayMs);
+            _onEvent(event, delayMs);
     });
     ref.listen(appLifecycleProvider, [this, alive = guard(), weakFeed = std::weak_ptr(feed)](const AppLifecycleState &state) {
         if (const auto current = weakFeed.lock(); current && alive)
@@ -43,8 +55,8 @@ void DashboardLiveSync::onLifecycleChange(AppLifecycleState state, const std::sh
 {
     switch (state) {
     case AppLifecycleState::resumed:
-        fireAndForget(feed->connect(), u"dashboard-feed"_s);
-        reconcile();
+        fireAndForget(syncConnectQuietly(feed), u"dashboard-feed"_s);
+        _reconcile();
         break;
     case AppLifecycleState::inactive:
         break;
@@ -56,13 +68,13 @@ void DashboardLiveSync::onLifecycleChange(AppLifecycleState state, const std::sh
     }
 }
 
-void DashboardLiveSync::reconcile()
+void DashboardLiveSync::_reconcile()
 {
     if (mounted())
         ref().invalidate(siteDashboardsProvider);
 }
 
-void DashboardLiveSync::onEvent(const DashboardChangeEvent &event, qint64 delayMs)
+void DashboardLiveSync::_onEvent(const DashboardChangeEvent &event, qint64 delayMs)
 {
     if (!mounted())
         return;
@@ -82,15 +94,15 @@ void DashboardLiveSync::onEvent(const DashboardChangeEvent &event, qint64 delayM
         ref.invalidate(dashboardProvider(key));
         break;
     case DashboardChangeAction::updated:
-        debounced(event.dashboardUid, delayMs, refresh);
+        _debounced(event.dashboardUid, delayMs, refresh);
         break;
     case DashboardChangeAction::added:
-        debounced(listKey, delayMs, [this] { reconcile(); });
+        _debounced(listKey, delayMs, [this] { _reconcile(); });
         break;
     }
 }
 
-void DashboardLiveSync::debounced(const QString &key, qint64 delayMs, std::function<void()> action)
+void DashboardLiveSync::_debounced(const QString &key, qint64 delayMs, std::function<void()> action)
 {
     m_pending.erase(key);
     m_pending[key] = m_timers->singleShot(delayMs, [this, alive = guard(), key, action = std::move(action)] {

@@ -30,9 +30,9 @@ public:
     static inline const QString listKey = QStringLiteral(" list");
 
 private:
-    void reconcile();
-    void onEvent(const DashboardChangeEvent &event, qint64 delayMs);
-    void debounced(const QString &key, qint64 delayMs, std::function<void()> action);
+    void _reconcile();
+    void _onEvent(const DashboardChangeEvent &event, qint64 delayMs);
+    void _debounced(const QString &key, qint64 delayMs, std::function<void()> action);
     void clearPending();
 
     std::map<QString, TimerHandle> m_pending;

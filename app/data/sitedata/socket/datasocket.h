@@ -40,6 +40,8 @@ class TolvanDataSocket final : public DataSocket, public std::enable_shared_from
 public:
     using TokenGetter = std::function<QCoro::Task<QString>()>;
     static constexpr std::array<qint64, 5> backoffMs{1000, 2000, 5000, 15000, 30000};
+    // A handshake that has not ended by then counts as failed.
+    static constexpr qint64 handshakeTimeoutMs = 15'000;
 
     // Made through create(): the socket keeps itself alive while it works.
     [[nodiscard]] static std::shared_ptr<TolvanDataSocket> create(QString address, TokenGetter token,
@@ -63,10 +65,10 @@ private:
                      DataChannelConnector connector);
 
     // fromTimer: the attempt was started by the reconnect timer.
-    QCoro::Task<> open(bool fromTimer);
-    void onDropped(quint64 channelId);
-    void onFrame(const ChannelFrame &frame);
-    void send(const QString &type, const QStringList &keys);
+    QCoro::Task<> _open(bool fromTimer);
+    void _onDropped(quint64 channelId);
+    void _onFrame(const ChannelFrame &frame);
+    void _send(const QString &type, const QStringList &keys);
     void scheduleReconnect();
 
     QString m_address;
@@ -79,6 +81,7 @@ private:
     quint64 m_channelId = 0; // which channel the current listener belongs to
     LiveSubscription m_subscription;
     TimerHandle m_reconnect;
+    TimerHandle m_handshake;
     bool m_opening = false; // an attempt waits for its token
     bool m_connected = false;
     bool m_closed = false;

@@ -52,7 +52,7 @@ QCoro::Task<> GrafanaLiveChangeFeed::connect()
     const std::weak_ptr<GrafanaLiveChangeFeed> weak = self;
     m_subscriptions.push_back(client->publications(m_channel).listen([weak](const QByteArray &data) {
         if (const auto feed = weak.lock())
-            feed->onPublication(data);
+            feed->_onPublication(data);
     }));
     const Future<void> connected = client->connect();
     co_await connected;
@@ -77,7 +77,7 @@ void GrafanaLiveChangeFeed::refreshAuth()
         m_client->setHeaders(m_headers());
 }
 
-void GrafanaLiveChangeFeed::onPublication(const QByteArray &data)
+void GrafanaLiveChangeFeed::_onPublication(const QByteArray &data)
 {
     if (std::optional<DashboardChangeEvent> event = tryDecode(data))
         m_changes.publish(std::move(*event));

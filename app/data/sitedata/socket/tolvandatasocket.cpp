@@ -46,10 +46,10 @@ QCoro::Task<> TolvanDataSocket::connect()
     m_closed = false;
     if (m_channel || m_opening)
         co_return;
-    co_await open(false);
+    co_await _open(false);
 }
 
-QCoro::Task<> TolvanDataSocket::open(bool fromTimer)
+QCoro::Task<> TolvanDataSocket::_open(bool fromTimer)
 {
     const auto self = shared_from_this();
     m_reconnect = {};
@@ -83,16 +83,20 @@ QCoro::Task<> TolvanDataSocket::open(bool fromTimer)
     m_subscription = channel->listen(ChannelListener{
         [weak](const ChannelFrame &frame) {
             if (const auto socket = weak.lock())
-                socket->onFrame(frame);
+                socket->_onFrame(frame);
         },
         [weak, id](const QString &) {
             if (const auto socket = weak.lock())
-                socket->onDropped(id);
+                socket->_onDropped(id);
         },
         [weak, id] {
             if (const auto socket = weak.lock())
-                socket->onDropped(id);
+                socket->_onDropped(id);
         }});
+    m_handshake = m_timers->singleShot(handshakeTimeoutMs, [weak, id] {
+        if (const auto socket = weak.lock())
+            socket->_onDropped(id);
+    });
     const Future<void> ready = channel->ready();
     bool opened = true;
     try {
@@ -103,21 +107,23 @@ QCoro::Task<> TolvanDataSocket::open(bool fromTimer)
     if (m_channelId != id || m_channel != channel)
         co_return; // dropped or disconnected meanwhile
     if (!opened) {
-        onDropped(id);
+        _onDropped(id);
         co_return;
     }
+    m_handshake = {};
     m_connected = true;
     m_attempt = 0;
     m_connectionState.publish(true);
 }
 
-void TolvanDataSocket::onDropped(quint64 channelId)
+void TolvanDataSocket::_onDropped(quint64 channelId)
 {
     // Qt reports a failure and then the end: only the first counts.
     if (channelId != m_channelId || !m_channel)
         return;
     m_connected = false;
     m_connectionState.publish(false);
+    m_handshake = {};
     m_subscription.close();
     m_channel.reset(); // dropping the channel deletes its connection
     if (!m_closed)
@@ -130,7 +136,7 @@ void TolvanDataSocket::scheduleReconnect()
     ++m_attempt;
     m_reconnect = m_timers->singleShot(delay, [weak = weak_from_this()] {
         if (const auto socket = weak.lock())
-            fireAndForget(socket->open(true), u"data-socket"_s);
+            fireAndForget(socket->_open(true), u"data-socket"_s);
     });
 }
 
@@ -143,6 +149,7 @@ QCoro::Task<> TolvanDataSocket::disconnect()
     if (wasOpen)
         m_connectionState.publish(false);
     m_reconnect = {};
+    m_handshake = {};
     const std::shared_ptr<DataChannel> channel = std::exchange(m_channel, nullptr);
     ++m_channelId;
     m_subscription.close();
@@ -150,7 +157,7 @@ QCoro::Task<> TolvanDataSocket::disconnect()
         co_await channel->close();
 }
 
-void TolvanDataSocket::send(const QString &type, const QStringList &keys)
+void TolvanDataSocket::_send(const QString &type, const QStringList &keys)
 {
     if (keys.isEmpty() || !m_channel || !m_connected)
         return;
@@ -159,15 +166,15 @@ void TolvanDataSocket::send(const QString &type, const QStringList &keys)
 
 void TolvanDataSocket::sendWatch(const QStringList &keys)
 {
-    send(u"watch"_s, keys);
+    _send(u"watch"_s, keys);
 }
 
 void TolvanDataSocket::sendUnwatch(const QStringList &keys)
 {
-    send(u"unwatch"_s, keys);
+    _send(u"unwatch"_s, keys);
 }
 
-void TolvanDataSocket::onFrame(const ChannelFrame &frame)
+void TolvanDataSocket::_onFrame(const ChannelFrame &frame)
 {
     try {
         if (std::optional<DataSocketEvent> event = DataSocketEvent::tryParse(frame))
