@@ -55,7 +55,7 @@ std::optional<Panel> panelWithId(const Dashboard &dashboard, int panelId)
 }
 
 // The panel for a failure's trace: from the dashboard already loaded, if any.
-std::optional<Panel> panelIfKnown(const Ref &ref, const PanelKey &key)
+std::optional<Panel> _panelIfKnown(const Ref &ref, const PanelKey &key)
 {
     try {
         const AsyncValue<CachedData<Dashboard>> current =
@@ -70,7 +70,7 @@ std::optional<Panel> panelIfKnown(const Ref &ref, const PanelKey &key)
 }
 
 // Hands the run's outcome to the trace store; never fails.
-void recordPanelTrace(const Ref &ref, const PanelKey &key, const std::optional<Panel> &panel, const QDateTime &started,
+void _recordPanelTrace(const Ref &ref, const PanelKey &key, const std::optional<Panel> &panel, const QDateTime &started,
                       const PanelData *value, const std::exception_ptr &failure)
 {
     try {
@@ -119,7 +119,7 @@ void recordPanelTrace(const Ref &ref, const PanelKey &key, const std::optional<P
 
 // The first source that applies: the consolidated slice, pushed frames, the
 // panel's own query.
-QCoro::Task<PanelResolution> resolvePanelData(Ref ref, PanelKey key, TimeRange window, QueryCancel cancel,
+QCoro::Task<PanelResolution> _resolvePanelData(Ref ref, PanelKey key, TimeRange window, QueryCancel cancel,
                                               std::shared_ptr<WindowedLoads> loads)
 {
     const SiteDashboardKey dashboardKey{key.slug, key.dashboardUid};
@@ -240,7 +240,7 @@ QCoro::Task<PanelData> panelDataRun(Ref ref, PanelKey key)
         window = chosen;
         if (!ref.mounted())
             throw QueryCancelledException();
-        PanelResolution resolution = co_await resolvePanelData(ref, key, chosen, cancel, loads);
+        PanelResolution resolution = co_await _resolvePanelData(ref, key, chosen, cancel, loads);
         resolved = std::move(resolution);
     } catch (...) {
         failure = std::current_exception();
@@ -255,7 +255,7 @@ QCoro::Task<PanelData> panelDataRun(Ref ref, PanelKey key)
             if (const std::shared_ptr<FailingPanels> panels = failing.lock())
                 panels->mark(key);
             if (ref.mounted())
-                recordPanelTrace(ref, key, panelIfKnown(ref, key), started, nullptr, failure);
+                _recordPanelTrace(ref, key, _panelIfKnown(ref, key), started, nullptr, failure);
         }
         std::rethrow_exception(failure);
     }
@@ -265,7 +265,7 @@ QCoro::Task<PanelData> panelDataRun(Ref ref, PanelKey key)
     loads->settle(key);
     if (!resolved->cached.isStale)
         ref.read(panelDeliverySignalProvider.notifier()).bump();
-    recordPanelTrace(ref, key, resolved->panel, started, &resolved->cached, nullptr);
+    _recordPanelTrace(ref, key, resolved->panel, started, &resolved->cached, nullptr);
     co_return std::move(resolved->cached);
 }
 

@@ -38,7 +38,7 @@ QCoro::Task<void> DataLiveSync::build()
     const std::weak_ptr<DataSocket> weakSocket = socket;
     m_events = socket->events().listen([this](const DataSocketEvent &event) {
         if (mounted())
-            onEvent(event);
+            _onEvent(event);
     });
     m_connection = socket->connectionState().listen([this, weakSocket](const bool &connected) {
         const std::shared_ptr<DataSocket> current = weakSocket.lock();
@@ -49,7 +49,7 @@ QCoro::Task<void> DataLiveSync::build()
                                          [this, weakSocket] {
                                              const std::shared_ptr<DataSocket> current = weakSocket.lock();
                                              if (mounted() && current)
-                                                 syncWatches(*current);
+                                                 _syncWatches(*current);
                                          });
     ref.listen(appLifecycleProvider, [this, weakSocket](const AppLifecycleState &state) {
         if (const std::shared_ptr<DataSocket> current = weakSocket.lock(); current && mounted())
@@ -98,7 +98,7 @@ void DataLiveSync::reconcile()
         ref.invalidate(panelDataProvider(panel));
 }
 
-void DataLiveSync::syncWatches(DataSocket &socket)
+void DataLiveSync::_syncWatches(DataSocket &socket)
 {
     if (!socket.isConnected())
         return;
@@ -128,10 +128,10 @@ void DataLiveSync::syncWatches(DataSocket &socket)
     m_watched.removeIf([&toDrop](const QString &key) { return toDrop.contains(key); });
 }
 
-void DataLiveSync::onReconnected(DataSocket &socket)
+void DataLiveSync::_onReconnected(DataSocket &socket)
 {
     m_watched.clear();
-    syncWatches(socket);
+    _syncWatches(socket);
     reconcile();
 }
 
@@ -139,23 +139,23 @@ void DataLiveSync::onConnectionState(bool connected, DataSocket &socket)
 {
     ref().read(dataFeedStatusProvider.notifier()).set(connected);
     if (connected)
-        onReconnected(socket);
+        _onReconnected(socket);
 }
 
-void DataLiveSync::onEvent(const DataSocketEvent &event)
+void DataLiveSync::_onEvent(const DataSocketEvent &event)
 {
     std::visit(
         [this](const auto &kind) {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, DataEvent>)
-                onData(kind.key, kind.seq, kind.response);
+                _onData(kind.key, kind.seq, kind.response);
             else if constexpr (std::is_same_v<Kind, InvalidateEvent>)
-                onInvalidate(kind.keys);
+                _onInvalidate(kind.keys);
         },
         event.kind);
 }
 
-void DataLiveSync::onData(const QString &cacheKey, qint64 seq, const QJsonObject &response)
+void DataLiveSync::_onData(const QString &cacheKey, qint64 seq, const QJsonObject &response)
 {
     if (const auto last = m_lastSeq.constFind(cacheKey); last != m_lastSeq.cend() && seq < *last)
         return;
@@ -168,10 +168,10 @@ void DataLiveSync::onData(const QString &cacheKey, qint64 seq, const QJsonObject
     if (!ref().read(dataPushCacheProvider)->store(cacheKey, std::move(frames), seq))
         return;
     m_lastSeq.insert(cacheKey, seq);
-    invalidatePanelsFor(cacheKey);
+    _invalidatePanelsFor(cacheKey);
 }
 
-void DataLiveSync::onInvalidate(const QStringList &keys)
+void DataLiveSync::_onInvalidate(const QStringList &keys)
 {
     const Ref ref = this->ref();
     ref.read(timeRangeProvider.notifier()).advanceLiveEdge();
@@ -179,11 +179,11 @@ void DataLiveSync::onInvalidate(const QStringList &keys)
     for (const QString &key : keys) {
         pushes->remove(key);
         m_lastSeq.remove(key);
-        invalidatePanelsFor(key);
+        _invalidatePanelsFor(key);
     }
 }
 
-void DataLiveSync::invalidatePanelsFor(const QString &cacheKey)
+void DataLiveSync::_invalidatePanelsFor(const QString &cacheKey)
 {
     const Ref ref = this->ref();
     const QList<PanelKey> panels = ref.read(panelKeyRegistryProvider)->panelsFor(cacheKey);

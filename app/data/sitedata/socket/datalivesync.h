@@ -38,13 +38,13 @@ public:
     [[nodiscard]] QStringList watchedKeys() const { return m_watched; }
 
 private:
-    void syncWatches(DataSocket &socket);
-    void onReconnected(DataSocket &socket);
+    void _syncWatches(DataSocket &socket);
+    void _onReconnected(DataSocket &socket);
     void onConnectionState(bool connected, DataSocket &socket);
-    void onEvent(const DataSocketEvent &event);
-    void onData(const QString &cacheKey, qint64 seq, const QJsonObject &response);
-    void onInvalidate(const QStringList &keys);
-    void invalidatePanelsFor(const QString &cacheKey);
+    void _onEvent(const DataSocketEvent &event);
+    void _onData(const QString &cacheKey, qint64 seq, const QJsonObject &response);
+    void _onInvalidate(const QStringList &keys);
+    void _invalidatePanelsFor(const QString &cacheKey);
     void closeSubscriptions();
 
     QStringList m_watched;
