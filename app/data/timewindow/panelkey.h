@@ -14,6 +14,12 @@ struct PanelKey {
     int panelId = 0;
     QString slug;
 
+    // "(plant-7, pumps, 4)": slug, dashboard uid, panel id.
+    [[nodiscard]] QString toString() const
+    {
+        return u'(' + slug + QStringLiteral(", ") + dashboardUid + QStringLiteral(", ") + QString::number(panelId) + u')';
+    }
+
     friend bool operator==(const PanelKey &, const PanelKey &) = default;
     friend bool operator<(const PanelKey &a, const PanelKey &b)
     {

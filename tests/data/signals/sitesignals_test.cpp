@@ -1,8 +1,8 @@
 // The site signals: failing panels change only with membership; the live
 // synchronisers stay for the run.
 #include "core/kernel/nextturn.h"
-#include "data/signals/dashboardlivesync.h"
-#include "data/signals/datalivesync.h"
+#include "data/sitedata/socket/dashboardlivesync.h"
+#include "data/sitedata/socket/datalivesync.h"
 #include "data/signals/failingpanels.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +32,12 @@ TEST(FailingPanels, StateChangesOnlyWhenMembershipChanges)
 TEST(LiveSyncs, StartOnFirstReadAndStayForTheRun)
 {
     ProviderContainer container;
-    EXPECT_TRUE(container.read(dataLiveSyncProvider).hasValue());
+    (void)container.read(dataLiveSyncProvider);
     (void)container.read(dashboardLiveSyncProvider);
     runPendingTurns();
     EXPECT_TRUE(container.exists(dataLiveSyncProvider));
     EXPECT_TRUE(container.exists(dashboardLiveSyncProvider));
-    // Without a site the dashboard sync holds the feed's failure.
+    // Without a session or a site each sync holds its connection's failure.
+    EXPECT_TRUE(container.read(dataLiveSyncProvider).hasError());
     EXPECT_TRUE(container.read(dashboardLiveSyncProvider).hasError());
 }

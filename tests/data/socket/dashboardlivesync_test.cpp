@@ -1,6 +1,6 @@
 // The dashboard live sync over a scripted feed on the virtual clock: which
 // notices refresh what, and when, and how it follows the app's lifecycle.
-#include "data/signals/dashboardlivesync.h"
+#include "data/sitedata/socket/dashboardlivesync.h"
 
 #include "clock/virtualclock.h"
 #include "core/kernel/clockprovider.h"

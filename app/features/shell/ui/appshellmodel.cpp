@@ -2,8 +2,8 @@
 
 #include "core/config/configproviders.h"
 #include "core/freshness/freshnessclock.h"
-#include "data/signals/dashboardlivesync.h"
-#include "data/signals/datalivesync.h"
+#include "data/sitedata/socket/dashboardlivesync.h"
+#include "data/sitedata/socket/datalivesync.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"

@@ -1,4 +1,4 @@
-#include "data/signals/dashboardlivesync.h"
+#include "data/sitedata/socket/dashboardlivesync.h"
 
 #include "core/kernel/async.h"
 #include "core/kernel/clockprovider.h"

@@ -1,0 +1,289 @@
+#include "data/sitedata/pipeline/paneldata.h"
+
+#include "core/errors/reporterror.h"
+#include "core/kernel/clockprovider.h"
+#include "core/kernel/nextturn.h"
+#include "data/signals/failingpanels.h"
+#include "data/signals/paneldeliverysignal.h"
+#include "data/sitedata/live/liveproviders.h"
+#include "data/sitedata/pipeline/korvoquerydata.h"
+#include "data/sitedata/pipeline/panelqueryretry.h"
+#include "data/sitedata/pipeline/querypins.h"
+#include "data/sitedata/repository/repositoryproviders.h"
+#include "data/sitedata/source/queryfailures.h"
+#include "data/sitedata/trace/paneltrace.h"
+#include "core/errors/stateerror.h"
+#include "data/sitedata/variables/variablestate.h"
+#include "data/timewindow/timerangenotifier.h"
+#include "data/timewindow/windowedloads.h"
+
+#include <optional>
+#include <utility>
+
+namespace korvo {
+
+using namespace Qt::StringLiterals;
+
+QList<Panel> renderablePanels(const Dashboard &dashboard)
+{
+    QList<Panel> out;
+    for (const Panel &panel : dashboard.panels) {
+        if (panel.type == u"row"_s) {
+            if (panel.panels)
+                out.append(*panel.panels);
+            continue;
+        }
+        out.append(panel);
+    }
+    return out;
+}
+
+namespace {
+
+struct PanelResolution {
+    PanelData cached;
+    Panel panel;
+};
+
+std::optional<Panel> panelWithId(const Dashboard &dashboard, int panelId)
+{
+    for (const Panel &panel : renderablePanels(dashboard)) {
+        if (panel.id == panelId)
+            return panel;
+    }
+    return std::nullopt;
+}
+
+// The panel for a failure's trace: from the dashboard already loaded, if any.
+std::optional<Panel> _panelIfKnown(const Ref &ref, const PanelKey &key)
+{
+    try {
+        const AsyncValue<CachedData<Dashboard>> current =
+            ref.read(dashboardProvider(SiteDashboardKey{key.slug, key.dashboardUid}));
+        const CachedData<Dashboard> *dashboard = current.valueOrNull();
+        if (!dashboard)
+            return std::nullopt;
+        return panelWithId(dashboard->data, key.panelId);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Hands the run's outcome to the trace store; never fails.
+void _recordPanelTrace(const Ref &ref, const PanelKey &key, const std::optional<Panel> &panel, const QDateTime &started,
+                      const PanelData *value, const std::exception_ptr &failure)
+{
+    try {
+        std::optional<PanelFrameSummary> summary;
+        if (panel)
+            summary = summarisePanelFrames(value ? value->data : QList<DataFrame>(), *panel);
+        PanelTrace trace;
+        trace.dashboardUid = key.dashboardUid;
+        trace.panelId = key.panelId;
+        if (panel) {
+            trace.title = panel->title;
+            trace.type = panel->type;
+        }
+        if (failure)
+            trace.state = ReportPanelState::error;
+        else
+            trace.state = summary && summary->pointCount > 0 ? ReportPanelState::ok : ReportPanelState::nodata;
+        if (failure)
+            trace.error = describeError(failure);
+        const TimeRange window = ref.read(timeRangeProvider);
+        trace.fromMs = window.from.toMSecsSinceEpoch();
+        trace.toMs = window.to.toMSecsSinceEpoch();
+        trace.intervalMs = window.intervalMs();
+        if (summary) {
+            trace.seriesCount = summary->seriesCount;
+            trace.pointCount = summary->pointCount;
+            trace.lastValue = summary->lastValue;
+            trace.minValue = summary->minValue;
+            trace.maxValue = summary->maxValue;
+            trace.lastText = summary->lastText;
+            trace.minText = summary->minText;
+            trace.maxText = summary->maxText;
+            trace.unit = summary->unit;
+            trace.thresholdState = summary->thresholdState;
+        }
+        if (value) {
+            trace.servedFromCache = value->isStale;
+            trace.fetchedAt = value->fetchedAt;
+        }
+        trace.queryMs = started.msecsTo(ref.read(clockProvider).clock->nowUtc());
+        ref.read(panelTraceStoreProvider)->record(std::move(trace));
+    } catch (...) {
+        // A trace is a courtesy to field reports; the panel's outcome stands.
+    }
+}
+
+// The first source that applies: the consolidated slice, pushed frames, the
+// panel's own query.
+QCoro::Task<PanelResolution> _resolvePanelData(Ref ref, PanelKey key, TimeRange window, QueryCancel cancel,
+                                              std::shared_ptr<WindowedLoads> loads)
+{
+    const SiteDashboardKey dashboardKey{key.slug, key.dashboardUid};
+    const Future<CachedData<Dashboard>> dashboardLoad = ref.watch(dashboardProvider(dashboardKey).future());
+    const CachedData<Dashboard> loaded = co_await dashboardLoad;
+    if (!ref.mounted())
+        throw QueryCancelledException();
+    const Dashboard &dashboard = loaded.data;
+    const std::optional<Panel> found = panelWithId(dashboard, key.panelId);
+    if (!found)
+        throw StateError(u"panel %1 not found in %2"_s.arg(key.panelId).arg(key.dashboardUid));
+    const Panel panel = *found;
+
+    if (panel.korvo && dashboard.korvo && !dashboard.korvo->queries.isEmpty()) {
+        const KorvoBinding &binding = *panel.korvo;
+        bool windowed = false;
+        for (const KorvoQuery &query : dashboard.korvo->queries) {
+            if (query.id == binding.query) {
+                windowed = isWindowedKorvoQuery(query);
+                break;
+            }
+        }
+        const KorvoQueryKey consolidatedKey{key.slug, key.dashboardUid, windowed};
+        const Future<KorvoQueryResult> consolidatedLoad =
+            ref.watch(korvoQueryDataProvider(consolidatedKey).future());
+        const KorvoQueryResult consolidated = co_await consolidatedLoad;
+        if (!ref.mounted())
+            throw QueryCancelledException();
+        const auto frames = consolidated.byQuery.constFind(binding.query);
+        if (frames != consolidated.byQuery.cend())
+            co_return PanelResolution{PanelData{sliceForPanel(*frames, binding), consolidated.fetchedAt, false}, panel};
+    }
+
+    const TemplateValues values = ref.watch(variableStateProvider(dashboardKey));
+    const DataSourceRef datasource = resolveDatasource(panel.datasource, panel.targets, values, dashboard);
+
+    // Pushed frames stand in for a query; the live sync invalidates the panel
+    // when newer ones arrive.
+    const std::shared_ptr<PanelKeyRegistry> registry = ref.read(panelKeyRegistryProvider);
+    const std::shared_ptr<DataPushCache> pushes = ref.read(dataPushCacheProvider);
+    if (const std::optional<QString> cacheKey = registry->cacheKeyFor(key)) {
+        if (std::optional<DataPushEntry> entry = pushes->entry(*cacheKey))
+            co_return PanelResolution{PanelData{std::move(entry->frames), entry->pushedAt, false}, panel};
+    }
+
+    loads->begin(key, true);
+    const std::shared_ptr<QueryRepository> repository = ref.watch(queryRepositoryProvider(key.slug));
+    const bool online = watchOnline(ref);
+    const std::optional<QueryCancel> queryCancel = cancel;
+    const QList<Target> targets = panel.targets;
+    const QList<TemplateVariable> variables = dashboard.templating;
+    const QueryAnswer answer =
+        co_await repository->query(queryCancel, datasource, online, values, targets, window, variables);
+    if (!ref.mounted())
+        throw QueryCancelledException();
+    if (answer.cacheKey)
+        registry->record(key.slug, key.dashboardUid, key.panelId, *answer.cacheKey);
+    co_return PanelResolution{answer.cached, panel};
+}
+
+// How often each panel was marked failing. A run's end clears its key on the
+// next turn only when no run marked it since, so a rebuild that fails at once
+// stays marked.
+struct PanelFailureMarks {
+    QHash<PanelKey, quint64> serial;
+};
+
+const Provider<std::shared_ptr<PanelFailureMarks>> panelFailureMarksProvider(
+    u"panelFailureMarksProvider"_s, [](Ref &) { return std::make_shared<PanelFailureMarks>(); }, KeepAlive);
+
+bool isCancellation(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const QueryCancelledException &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<PanelData> panelDataRun(Ref ref, PanelKey key)
+{
+    const TimeServices time = ref.read(clockProvider);
+    const QDateTime started = time.clock->nowUtc();
+
+    FailingPanels &failingNotifier = ref.read(failingPanelsProvider.notifier());
+    const std::weak_ptr<FailingPanels> failing = std::static_pointer_cast<FailingPanels>(failingNotifier.shared_from_this());
+    const std::weak_ptr<PanelFailureMarks> marks = ref.read(panelFailureMarksProvider);
+    // Not during the disposal itself: the set changes on the next turn.
+    ref.onDispose([failing, marks, key] {
+        const std::shared_ptr<PanelFailureMarks> held = marks.lock();
+        const quint64 serial = held ? held->serial.value(key) : 0;
+        nextTurn(nullptr, [failing, marks, key, serial] {
+            const std::shared_ptr<PanelFailureMarks> now = marks.lock();
+            if (now && now->serial.value(key) != serial)
+                return; // a later run failed meanwhile
+            if (const std::shared_ptr<FailingPanels> panels = failing.lock())
+                panels->clear(key);
+        });
+    });
+
+    QueryCancel cancel;
+    ref.onDispose([cancel]() mutable { cancel.cancel(); });
+
+    const std::shared_ptr<WindowedLoads> loads = ref.read(windowedLoadsProvider);
+    loads->begin(key, false);
+    ref.onDispose([loads, key] { loads->settle(key); });
+
+    const TimeRange range = ref.watch(timeRangeProvider);
+    const std::shared_ptr<QueryPins> pins = ref.read(queryPinsProvider);
+
+    std::optional<TimeRange> window;
+    std::optional<PanelResolution> resolved;
+    std::exception_ptr failure;
+    try {
+        const TimeRange chosen = co_await windowFor(pins, key, range, cancel);
+        window = chosen;
+        if (!ref.mounted())
+            throw QueryCancelledException();
+        PanelResolution resolution = co_await _resolvePanelData(ref, key, chosen, cancel, loads);
+        resolved = std::move(resolution);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (failure) {
+        if (window)
+            pinQueryFailure(*pins, key, *window, failure);
+        if (!isCancellation(failure)) {
+            if (const std::shared_ptr<PanelFailureMarks> held = marks.lock())
+                ++held->serial[key];
+            if (const std::shared_ptr<FailingPanels> panels = failing.lock())
+                panels->mark(key);
+            if (ref.mounted())
+                _recordPanelTrace(ref, key, _panelIfKnown(ref, key), started, nullptr, failure);
+        }
+        std::rethrow_exception(failure);
+    }
+
+    if (const std::shared_ptr<FailingPanels> panels = failing.lock())
+        panels->clear(key);
+    loads->settle(key);
+    if (!resolved->cached.isStale)
+        ref.read(panelDeliverySignalProvider.notifier()).bump();
+    _recordPanelTrace(ref, key, resolved->panel, started, &resolved->cached, nullptr);
+    co_return std::move(resolved->cached);
+}
+
+} // namespace
+
+const PanelDataFamily panelDataProvider = family<PanelKey>(
+    u"panelDataProvider"_s, [](Ref ref, PanelKey key) { return panelDataRun(std::move(ref), std::move(key)); },
+    RetryPolicy(panelQueryRetry));
+
+void retryPanelData(const std::function<void(const detail::ProviderBase &)> &invalidate, QueryPins &pins,
+                    const QString &slug, const QString &dashboardUid, int panelId)
+{
+    pins.clear(PanelKey{dashboardUid, panelId, slug});
+    pins.clear(ConsolidatedQueryKey{slug, dashboardUid, true});
+    pins.clear(ConsolidatedQueryKey{slug, dashboardUid, false});
+    invalidate(korvoQueryDataProvider(KorvoQueryKey{slug, dashboardUid, true}));
+    invalidate(korvoQueryDataProvider(KorvoQueryKey{slug, dashboardUid, false}));
+    invalidate(panelDataProvider(PanelKey{dashboardUid, panelId, slug}));
+}
+
+} // namespace korvo

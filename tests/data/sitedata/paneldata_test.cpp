@@ -1,0 +1,534 @@
+// The panel data provider over a fake site data source on the virtual clock:
+// its three sources, the failing-panel and delivery signals, the trace it
+// leaves, cancellation and the manual retry; and the trace summary.
+#include "auth/clientsteps.h"
+#include "auth/fakeauthtokencontroller.h"
+#include "clock/virtualclock.h"
+#include "core/config/configproviders.h"
+#include "core/connectivity/connectivityproviders.h"
+#include "core/network/clients/clientsteps.h"
+#include "core/connectivity/fakeconnectivityservice.h"
+#include "core/kernel/clockprovider.h"
+#include "core/kernel/nextturn.h"
+#include "data/signals/failingpanels.h"
+#include "data/signals/paneldeliverysignal.h"
+#include "data/sitedata/live/liveproviders.h"
+#include "data/sitedata/pipeline/korvoquerydata.h"
+#include "data/sitedata/pipeline/paneldata.h"
+#include "data/sitedata/pipeline/querypins.h"
+#include "data/sitedata/repository/repositoryproviders.h"
+#include "data/sitedata/source/queryfailures.h"
+#include "data/sitedata/source/sitedatasourceprovider.h"
+#include "data/sitedata/store/korvodatabaseprovider.h"
+#include "data/sitedata/trace/paneltrace.h"
+#include "core/errors/stateerror.h"
+#include "data/timewindow/timerangenotifier.h"
+#include "data/timewindow/windowedloads.h"
+#include "http/fakehttpserver.h"
+#include "http/spin.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <deque>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+DataFrame pdNumberFrame(const QString &refId, QList<double> values, std::optional<FieldConfigDefaults> config = {})
+{
+    FieldValues cells;
+    for (const double value : values)
+        cells.appendNumber(value);
+    return DataFrame({Field(u"v"_s, FieldType::number, std::move(cells), std::move(config))}, std::nullopt, refId);
+}
+
+Panel pdPanel(int id, const QString &type, QList<Target> targets = {})
+{
+    Panel panel;
+    panel.id = id;
+    panel.type = type;
+    panel.title = u"Panel %1"_s.arg(id);
+    panel.targets = std::move(targets);
+    return panel;
+}
+
+// Records every query. Answers with the next queued failure, else (unless
+// held) one frame per target whose value is 7, with a cache key per SQL.
+// Held queries wait until released or cancelled.
+class PanelFakeSource final : public DataSourceProvider {
+public:
+    struct Call {
+        DataSourceRef datasource;
+        QList<Target> targets;
+        TimeRange window;
+    };
+    Future<Dashboard> getDashboard(const QString &) override
+    {
+        return Future<Dashboard>::failed(std::make_exception_ptr(std::runtime_error("not used")));
+    }
+    Future<QueryResult> query(const DataSourceRef &datasource, const TemplateValues &, const QList<Target> &targets,
+                              const TimeRange &window, const QList<TemplateVariable> &,
+                              std::optional<QueryCancel> cancel) override
+    {
+        calls.push_back(Call{datasource, targets, window});
+        if (!failures.empty()) {
+            auto failure = failures.front();
+            failures.pop_front();
+            return Future<QueryResult>::failed(failure);
+        }
+        QueryResult result;
+        for (const Target &target : targets)
+            result.frames.append(pdNumberFrame(target.refId, {7}));
+        if (!targets.isEmpty() && datasource.uid != u"north-tsdb"_s)
+            result.cacheKey = u"key:"_s + targets.first().rawSql;
+        if (!hold)
+            return Future<QueryResult>::ready(result);
+        Promise<QueryResult> promise;
+        held.push_back({promise, result});
+        if (cancel) {
+            registrations.push_back(cancel->onCancel(
+                [promise]() mutable { promise.setError(std::make_exception_ptr(QueryCancelledException())); }));
+        }
+        return promise.future();
+    }
+    void release()
+    {
+        for (auto &[promise, result] : held)
+            promise.setValue(result);
+        held.clear();
+    }
+    [[nodiscard]] int ownCalls() const
+    {
+        return static_cast<int>(std::count_if(calls.cbegin(), calls.cend(),
+                                              [](const Call &c) { return c.datasource.uid != u"north-tsdb"_s; }));
+    }
+    [[nodiscard]] int consolidatedCalls() const { return static_cast<int>(calls.size()) - ownCalls(); }
+
+    std::vector<Call> calls;
+    std::deque<std::exception_ptr> failures;
+    bool hold = false;
+    std::vector<std::pair<Promise<QueryResult>, QueryResult>> held;
+    std::vector<QueryCancel::Registration> registrations;
+};
+
+// [stat 1, row 2 [3, 4], row 5 (empty), gauge 6, stat 7 bound to a query
+// the spec lacks, stat 8 bound to the windowed query].
+Dashboard pdDashboard()
+{
+    Dashboard dashboard;
+    dashboard.uid = u"pumps"_s;
+    const DataSourceRef own{u"ds-own"_s, u"mysql"_s};
+    Panel stat = pdPanel(1, u"stat"_s, {Target{u"A"_s, u"SELECT 1"_s, std::nullopt, std::nullopt}});
+    stat.datasource = own;
+    Panel row = pdPanel(2, u"row"_s);
+    row.panels = QList<Panel>{pdPanel(3, u"stat"_s, {Target{u"A"_s, u"SELECT 3"_s, std::nullopt, std::nullopt}}),
+                              pdPanel(4, u"gauge"_s)};
+    Panel empty = pdPanel(5, u"row"_s);
+    Panel gauge = pdPanel(6, u"gauge"_s, {Target{u"A"_s, u"SELECT 6"_s, std::nullopt, std::nullopt}});
+    Panel unknown = pdPanel(7, u"stat"_s, {Target{u"A"_s, u"SELECT 7"_s, std::nullopt, std::nullopt}});
+    unknown.datasource = own;
+    unknown.korvo = KorvoBinding{u"gone"_s, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    Panel bound = pdPanel(8, u"stat"_s);
+    bound.korvo = KorvoBinding{u"trend"_s, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    dashboard.panels = {stat, row, empty, gauge, unknown, bound};
+    dashboard.korvo = KorvoSpec{{
+        KorvoQuery{u"trend"_s, u"SELECT $__timeGroup(ts, '1m') AS time, avg(v) FROM flow WHERE $__timeFilter(ts)"_s,
+                   u"time_series"_s},
+        KorvoQuery{u"tags"_s, u"SELECT name FROM tags"_s, u"table"_s},
+    }};
+    return dashboard;
+}
+
+class PanelDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto clockRef = clock;
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideClock(clock),
+            overrideWithValue(timeRangeClockProvider,
+                              std::function<QDateTime()>([clockRef] { return clockRef->nowUtc().toLocalTime(); })),
+            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
+            overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
+            overrideWithValue(siteDataSourceProvider(u"north"_s), std::shared_ptr<DataSourceProvider>(source)),
+            overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
+                              CachedData<Dashboard>{pdDashboard(), clock->nowUtc()}),
+        });
+        failingSub = container->listen(failingPanelsProvider, [this](const QSet<PanelKey> &) { ++failingChanges; });
+    }
+    void TearDown() override
+    {
+        subs.clear();
+        failingSub = Subscription();
+        container.reset();
+    }
+    static PanelKey key(int panelId) { return PanelKey{u"pumps"_s, panelId, u"north"_s}; }
+    void watch(int panelId)
+    {
+        subs[panelId] = container->listen(panelDataProvider(key(panelId)), [](const AsyncValue<PanelData> &) {});
+    }
+    AsyncValue<PanelData> value(int panelId) { return container->read(panelDataProvider(key(panelId))); }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            clock->advance(0);
+            runPendingTurns();
+        }
+    }
+    QSet<PanelKey> failing() { return container->read(failingPanelsProvider); }
+    int delivered() { return container->read(panelDeliverySignalProvider); }
+    std::shared_ptr<PanelTraceStore> traces() { return container->read(panelTraceStoreProvider); }
+
+    std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>();
+    QTemporaryDir dir;
+    std::shared_ptr<korvo::testing::FakeConnectivityService> network =
+        std::make_shared<korvo::testing::FakeConnectivityService>();
+    std::shared_ptr<PanelFakeSource> source = std::make_shared<PanelFakeSource>();
+    std::unique_ptr<ProviderContainer> container;
+    std::map<int, Subscription> subs;
+    Subscription failingSub;
+    int failingChanges = 0;
+};
+
+} // namespace
+
+TEST(RenderablePanels, RowsGiveWayToTheirPanelsOneLevelDeep)
+{
+    Dashboard dashboard = pdDashboard();
+    Panel nested = pdPanel(10, u"row"_s);
+    nested.panels = QList<Panel>{pdPanel(11, u"stat"_s)};
+    dashboard.panels[1].panels->append(nested);
+    QList<int> ids;
+    for (const Panel &panel : renderablePanels(dashboard))
+        ids << panel.id;
+    EXPECT_EQ(ids, (QList<int>{1, 3, 4, 10, 6, 7, 8})) << "a row nested in a row stays as it is";
+}
+
+TEST_F(PanelDataTest, AnUnknownPanelFailsWithAStateErrorThatIsNotRetried)
+{
+    watch(99);
+    settle();
+    const AsyncValue<PanelData> state = value(99);
+    ASSERT_TRUE(state.hasError());
+    try {
+        std::rethrow_exception(state.error());
+        FAIL();
+    } catch (const StateError &e) {
+        EXPECT_STREQ(e.what(), "panel 99 not found in pumps");
+    }
+    EXPECT_EQ(failing(), QSet<PanelKey>{key(99)});
+    const std::optional<PanelTrace> trace = traces()->traceFor(u"pumps"_s, 99);
+    ASSERT_TRUE(trace);
+    EXPECT_EQ(trace->state, ReportPanelState::error);
+    EXPECT_EQ(trace->error, u"panel 99 not found in pumps"_s);
+    EXPECT_EQ(trace->title, QString());
+    clock->advance(60'000);
+    settle();
+    EXPECT_TRUE(source->calls.empty());
+    EXPECT_EQ(traces()->size(), 1) << "no retry, no second trace";
+}
+
+TEST_F(PanelDataTest, OwnQueryServesTheFramesRegistersTheKeyAndTracesTheRun)
+{
+    watch(3);
+    settle();
+    ASSERT_TRUE(value(3).hasValue());
+    const PanelData data = value(3).value();
+    ASSERT_EQ(data.data.size(), 1);
+    EXPECT_FALSE(data.isStale);
+    ASSERT_EQ(source->calls.size(), 1u);
+    EXPECT_EQ(source->calls[0].targets.first().rawSql, u"SELECT 3"_s);
+    EXPECT_EQ(container->read(panelKeyRegistryProvider)->cacheKeyFor(key(3)), u"key:SELECT 3"_s);
+    EXPECT_EQ(delivered(), 1);
+    EXPECT_TRUE(container->read(windowedLoadsProvider)->allSettled());
+    const std::optional<PanelTrace> trace = traces()->traceFor(u"pumps"_s, 3);
+    ASSERT_TRUE(trace);
+    EXPECT_EQ(trace->state, ReportPanelState::ok);
+    EXPECT_EQ(trace->title, u"Panel 3"_s);
+    EXPECT_EQ(trace->pointCount, 1);
+    EXPECT_EQ(trace->lastText, u"7"_s);
+    EXPECT_FALSE(trace->servedFromCache);
+    const TimeRange window = container->read(timeRangeProvider);
+    EXPECT_EQ(trace->toMs, window.to.toMSecsSinceEpoch());
+}
+
+TEST_F(PanelDataTest, ABoundPanelWithAnUnknownQueryUsesItsOwnTargetsWhileTheOtherMemberRuns)
+{
+    watch(7);
+    settle();
+    ASSERT_TRUE(value(7).hasValue());
+    EXPECT_EQ(source->ownCalls(), 1);
+    EXPECT_EQ(source->calls.back().targets.first().rawSql, u"SELECT 7"_s);
+    ASSERT_EQ(source->consolidatedCalls(), 1) << "the non-windowed member is still run";
+    EXPECT_EQ(source->calls.front().targets.first().refId, u"tags"_s);
+    EXPECT_TRUE(container->exists(korvoQueryDataProvider(KorvoQueryKey{u"north"_s, u"pumps"_s, false})));
+
+    // A panel bound to a query of the spec slices the consolidated result.
+    watch(8);
+    settle();
+    ASSERT_TRUE(value(8).hasValue());
+    EXPECT_EQ(value(8).value().data.value(0).refId(), u"trend"_s);
+    EXPECT_EQ(source->ownCalls(), 1);
+}
+
+TEST_F(PanelDataTest, PushedFramesAreServedWithoutARequestAndBumpTheDeliverySignal)
+{
+    container->read(panelKeyRegistryProvider)->record(u"north"_s, u"pumps"_s, 1, u"k1"_s);
+    container->read(dataPushCacheProvider)->store(u"k1"_s, {pdNumberFrame(u"A"_s, {42})}, 5);
+    watch(1);
+    settle();
+    ASSERT_TRUE(value(1).hasValue());
+    const PanelData data = value(1).value();
+    EXPECT_FALSE(data.isStale);
+    EXPECT_EQ(data.data.value(0).fields().value(0).values().number(0), 42);
+    EXPECT_EQ(data.fetchedAt, container->read(dataPushCacheProvider)->entry(u"k1"_s)->pushedAt);
+    EXPECT_TRUE(source->calls.empty());
+    EXPECT_EQ(delivered(), 1);
+    EXPECT_EQ(traces()->traceFor(u"pumps"_s, 1)->lastValue, 42);
+}
+
+TEST_F(PanelDataTest, AStaleValueFromTheOfflineCacheDoesNotBump)
+{
+    watch(1);
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        settle();
+        return value(1).hasValue();
+    }));
+    EXPECT_EQ(delivered(), 1);
+    network->change({ConnectivityResult::none});
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        settle();
+        const AsyncValue<PanelData> current = value(1);
+        const PanelData *data = current.valueOrNull();
+        return data && data->isStale && !current.isLoading();
+    }));
+    EXPECT_EQ(delivered(), 1);
+    EXPECT_EQ(source->calls.size(), 1u);
+    EXPECT_TRUE(traces()->traceFor(u"pumps"_s, 1)->servedFromCache);
+}
+
+TEST_F(PanelDataTest, ARunCancelledByAWindowChangeLeavesNoFailureAndNoTrace)
+{
+    source->hold = true;
+    watch(1);
+    settle();
+    ASSERT_EQ(source->calls.size(), 1u);
+    container->read(timeRangeProvider.notifier()).setRelative(12h);
+    settle();
+    ASSERT_EQ(source->calls.size(), 2u) << "the new window asks again";
+    EXPECT_EQ(failingChanges, 0);
+    EXPECT_EQ(traces()->size(), 0);
+    source->release();
+    settle();
+    ASSERT_TRUE(value(1).hasValue());
+    EXPECT_EQ(source->calls.size(), 2u) << "a cancellation is not retried";
+    EXPECT_EQ(failingChanges, 0);
+    EXPECT_EQ(traces()->size(), 1);
+}
+
+TEST_F(PanelDataTest, AFailingPanelStaysMarkedUntilItsNextSuccessOrItsDisposal)
+{
+    source->failures.push_back(std::make_exception_ptr(QueryRejectedException(400)));
+    watch(1);
+    settle();
+    ASSERT_TRUE(value(1).hasError());
+    EXPECT_EQ(failing(), QSet<PanelKey>{key(1)});
+    EXPECT_EQ(traces()->traceFor(u"pumps"_s, 1)->state, ReportPanelState::error);
+    EXPECT_EQ(traces()->traceFor(u"pumps"_s, 1)->title, u"Panel 1"_s);
+    EXPECT_FALSE(container->read(windowedLoadsProvider)->allSettled()) << "a failed run keeps its load";
+
+    container->invalidate(panelDataProvider(key(1)));
+    settle();
+    ASSERT_TRUE(value(1).hasValue());
+    EXPECT_TRUE(failing().isEmpty());
+
+    source->failures.push_back(std::make_exception_ptr(QueryRejectedException(400)));
+    container->invalidate(panelDataProvider(key(1)));
+    settle();
+    EXPECT_EQ(failing(), QSet<PanelKey>{key(1)});
+    subs.erase(1);
+    settle();
+    EXPECT_TRUE(failing().isEmpty()) << "disposal clears it on a later turn";
+    EXPECT_TRUE(container->read(windowedLoadsProvider)->allSettled());
+}
+
+TEST_F(PanelDataTest, RetryClearsThePinsAndRunsBothMembersAndThePanelAgain)
+{
+    source->failures.push_back(std::make_exception_ptr(QueryTimeoutException(u"upstream_timeout"_s, 60s)));
+    watch(1);
+    auto windowed = container->listen(korvoQueryDataProvider(KorvoQueryKey{u"north"_s, u"pumps"_s, true}),
+                                      [](const AsyncValue<KorvoQueryResult> &) {});
+    auto other = container->listen(korvoQueryDataProvider(KorvoQueryKey{u"north"_s, u"pumps"_s, false}),
+                                   [](const AsyncValue<KorvoQueryResult> &) {});
+    settle();
+    ASSERT_TRUE(value(1).hasError());
+    const std::shared_ptr<QueryPins> pins = container->read(queryPinsProvider);
+    EXPECT_TRUE(pins->pendingForPanel(u"north"_s, u"pumps"_s, 1));
+    pins->pin(ConsolidatedQueryKey{u"north"_s, u"pumps"_s, false}, container->read(timeRangeProvider), 60s);
+    const int own = source->ownCalls();
+    const int consolidated = source->consolidatedCalls();
+
+    retryPanelData([this](const detail::ProviderBase &provider) { container->invalidate(provider); }, *pins,
+                   u"north"_s, u"pumps"_s, 1);
+    EXPECT_FALSE(pins->pendingForPanel(u"north"_s, u"pumps"_s, 1));
+    settle();
+    EXPECT_EQ(source->ownCalls(), own + 1) << "the panel ran again at once, without waiting for the pin";
+    EXPECT_EQ(source->consolidatedCalls(), consolidated + 2);
+    EXPECT_TRUE(value(1).hasValue());
+}
+
+TEST(SummarisePanelFrames, CountsValuesAndTheFirstFieldsRange)
+{
+    Panel panel = pdPanel(1, u"stat"_s);
+    FieldConfig panelConfig;
+    panelConfig.defaults.unit = u"kW"_s;
+    panelConfig.defaults.thresholds =
+        ThresholdsConfig{ThresholdsMode::absolute, {ThresholdStep{u"green"_s, std::nullopt}, ThresholdStep{u"red"_s, 10.0}}};
+    panel.fieldConfig = panelConfig;
+
+    FieldValues times(true);
+    times.appendNumber(1000);
+    times.appendNumber(2000);
+    times.appendNumber(3000);
+    FieldValues first;
+    first.appendNumber(4.25);
+    first.appendNumber(std::nan(""));
+    first.appendNumber(12.5);
+    FieldConfigDefaults fieldConfig;
+    fieldConfig.decimals = 1;
+    const QList<DataFrame> frames{
+        DataFrame({Field(u"time"_s, FieldType::time, times), Field(u"a"_s, FieldType::number, first, fieldConfig)},
+                  std::nullopt, std::nullopt),
+        pdNumberFrame(u"B"_s, {1, 2})};
+    const PanelFrameSummary summary = summarisePanelFrames(frames, panel);
+    EXPECT_EQ(summary.seriesCount, 2);
+    EXPECT_EQ(summary.pointCount, 5);
+    EXPECT_EQ(summary.lastValue, 12.5);
+    EXPECT_EQ(summary.minValue, 4.25);
+    EXPECT_EQ(summary.maxValue, 12.5);
+    EXPECT_EQ(summary.lastText, u"12.5 kW"_s);
+    EXPECT_EQ(summary.minText, u"4.3 kW"_s) << "the field's decimals, the panel's unit";
+    EXPECT_EQ(summary.unit, u"kW"_s);
+    EXPECT_EQ(summary.thresholdState, u"red"_s);
+
+    const PanelFrameSummary none = summarisePanelFrames({}, panel);
+    EXPECT_EQ(none.seriesCount, 0);
+    EXPECT_FALSE(none.lastValue);
+    EXPECT_FALSE(none.lastText);
+    EXPECT_EQ(none.unit, u"kW"_s);
+}
+
+TEST(PanelTraceStore, KeepsTheNewestTracePerPanelAndAtMost128)
+{
+    const auto trace = [](int panelId, const QString &title = {}) {
+        PanelTrace made;
+        made.dashboardUid = u"d"_s;
+        made.panelId = panelId;
+        made.title = title;
+        return made;
+    };
+    PanelTraceStore store;
+    for (int id = 0; id < 130; ++id)
+        store.record(trace(id));
+    EXPECT_EQ(store.size(), 128);
+    EXPECT_FALSE(store.traceFor(u"d"_s, 0));
+    EXPECT_FALSE(store.traceFor(u"d"_s, 1));
+    store.record(trace(2, u"again"_s));
+    EXPECT_EQ(store.size(), 128);
+    EXPECT_EQ(store.traces().last().title, u"again"_s) << "re-recording makes it the newest";
+    store.record(trace(200));
+    EXPECT_TRUE(store.traceFor(u"d"_s, 2)) << "the oldest was 3, not the re-recorded 2";
+    EXPECT_FALSE(store.traceFor(u"d"_s, 3));
+}
+
+namespace {
+
+// Answers every query of a batch with one frame of its refId and a cache key
+// naming its SQL.
+korvo::testing::ScriptedResponse pdBatchAnswer(const korvo::testing::RecordedRequest &request)
+{
+    QJsonArray results;
+    const QJsonArray requests = QJsonDocument::fromJson(request.body).object().value(u"requests"_s).toArray();
+    for (const QJsonValue body : requests) {
+        const QJsonObject query = body.toObject().value(u"queries"_s).toArray().at(0).toObject();
+        const QString refId = query.value(u"refId"_s).toString();
+        const QJsonObject frame{
+            {u"schema"_s, QJsonObject{{u"refId"_s, refId}, {u"fields"_s, QJsonArray{QJsonObject{{u"name"_s, u"v"_s}}}}}},
+            {u"data"_s, QJsonObject{{u"values"_s, QJsonArray{QJsonArray{1.5}}}}}};
+        const QJsonObject response{{u"results"_s, QJsonObject{{refId, QJsonObject{{u"frames"_s, QJsonArray{frame}}}}}}};
+        results.append(QJsonObject{{u"status"_s, 200},
+                                   {u"response"_s, response},
+                                   {u"cacheKey"_s, u"key:"_s + query.value(u"rawSql"_s).toString()}});
+    }
+    return korvo::testing::answer(200, QJsonDocument(QJsonObject{{u"results"_s, results}}).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+// Through the real site data source against a loopback proxy: a dashboard's
+// panels that load in one turn share one batch request.
+TEST(PanelDataBatching, FortyPanelsLoadAndRefreshWithOneBatchRequestEach)
+{
+    korvo::testing::FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.on("POST", u"/grafana/north/ds/batch"_s, pdBatchAnswer);
+    auto clock = std::make_shared<korvo::testing::VirtualClock>();
+    clock->installAsDefault();
+    QTemporaryDir dir;
+    auto network = std::make_shared<korvo::testing::FakeConnectivityService>();
+    auto session = std::make_shared<korvo::testing::FakeAuthTokenController>(u"t0"_s);
+    Dashboard dashboard;
+    dashboard.uid = u"pumps"_s;
+    for (int id = 1; id <= 40; ++id) {
+        Panel panel = pdPanel(id, u"stat"_s, {Target{u"A"_s, u"SELECT %1"_s.arg(id), std::nullopt, std::nullopt}});
+        panel.datasource = DataSourceRef{u"ds-1"_s, u"mysql"_s};
+        dashboard.panels.append(panel);
+    }
+    const std::shared_ptr<const AppConfig> config =
+        std::make_shared<FixedConfig>(server.baseUrl().toString(), u"p"_s, u"t"_s, u"s"_s);
+    std::vector<Override> overrides{
+        overrideClock(clock),
+        overrideWithValue(appConfigProvider, config),
+        overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
+        overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
+        overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
+        overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
+        overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
+                          CachedData<Dashboard>{dashboard, clock->nowUtc()}),
+    };
+    for (Override &step : korvo::testing::featureClientSteps())
+        overrides.push_back(std::move(step));
+    auto container = std::make_unique<ProviderContainer>(std::move(overrides));
+    std::vector<Subscription> subs;
+    for (int id = 1; id <= 40; ++id)
+        subs.push_back(container->listen(panelDataProvider(PanelKey{u"pumps"_s, id, u"north"_s}),
+                                         [](const AsyncValue<PanelData> &) {}));
+    const auto delivered = [&] { return container->read(panelDeliverySignalProvider); };
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        runPendingTurns();
+        return delivered() == 40;
+    }));
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(container->read(panelKeyRegistryProvider)->liveKeys().size(), 40);
+
+    // The viewer's refresh invalidates every panel in one turn.
+    for (int id = 1; id <= 40; ++id)
+        container->invalidate(panelDataProvider(PanelKey{u"pumps"_s, id, u"north"_s}));
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        runPendingTurns();
+        return delivered() == 80;
+    }));
+    EXPECT_EQ(server.requests().size(), 2);
+
+    subs.clear();
+    container.reset();
+}

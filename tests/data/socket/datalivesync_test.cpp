@@ -1,0 +1,322 @@
+// The data live sync over an in-process socket (seq handling, the watch set,
+// lifecycle, which panels refresh), and once end to end over the loopback
+// WebSocket peer into a panel's value.
+#include "data/sitedata/socket/datalivesync.h"
+
+#include "auth/fakeauthtokencontroller.h"
+#include "clock/virtualclock.h"
+#include "core/config/configproviders.h"
+#include "core/connectivity/connectivityproviders.h"
+#include "core/connectivity/fakeconnectivityservice.h"
+#include "core/kernel/clockprovider.h"
+#include "core/kernel/nextturn.h"
+#include "core/network/clients/clientsteps.h"
+#include "data/signals/datafeedstatus.h"
+#include "data/signals/datapushsignal.h"
+#include "data/sitedata/live/liveproviders.h"
+#include "data/sitedata/pipeline/paneldata.h"
+#include "data/sitedata/repository/repositoryproviders.h"
+#include "data/sitedata/socket/datasocketprovider.h"
+#include "data/sitedata/source/sitedatasourceprovider.h"
+#include "data/sitedata/store/korvodatabaseprovider.h"
+#include "data/timewindow/timerangenotifier.h"
+#include "http/spin.h"
+#include "websocket/fakewebsocketserver.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+using namespace korvo;
+using namespace korvo::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A data-query answer with one frame of one number.
+QJsonObject dlsAnswer(double value)
+{
+    const QJsonObject frame{{u"schema"_s, QJsonObject{{u"refId"_s, u"A"_s},
+                                                      {u"fields"_s, QJsonArray{QJsonObject{{u"name"_s, u"v"_s}}}}}},
+                            {u"data"_s, QJsonObject{{u"values"_s, QJsonArray{QJsonArray{value}}}}}};
+    return QJsonObject{{u"results"_s, QJsonObject{{u"A"_s, QJsonObject{{u"frames"_s, QJsonArray{frame}}}}}}};
+}
+
+// Connects at once; records what it is asked to send as "watch:a,b".
+class DlsFakeSocket final : public DataSocket {
+public:
+    QCoro::Task<> connect() override
+    {
+        ++connects;
+        if (!connected) {
+            connected = true;
+            states.publish(true);
+        }
+        co_return;
+    }
+    QCoro::Task<> disconnect() override
+    {
+        ++disconnects;
+        if (connected) {
+            connected = false;
+            states.publish(false);
+        }
+        co_return;
+    }
+    void sendWatch(const QStringList &keys) override
+    {
+        if (connected)
+            sent << u"watch:"_s + keys.join(u',');
+    }
+    void sendUnwatch(const QStringList &keys) override
+    {
+        if (connected)
+            sent << u"unwatch:"_s + keys.join(u',');
+    }
+    [[nodiscard]] LiveStream<DataSocketEvent> events() const override { return pushed.stream(); }
+    [[nodiscard]] LiveStream<bool> connectionState() const override { return states.stream(); }
+    [[nodiscard]] bool isConnected() const override { return connected; }
+
+    void data(const QString &key, qint64 seq, double value = 1)
+    {
+        pushed.publish(DataSocketEvent{DataEvent{key, seq, dlsAnswer(value)}});
+        runPendingTurns();
+    }
+    void invalidate(const QStringList &keys)
+    {
+        pushed.publish(DataSocketEvent{InvalidateEvent{keys}});
+        runPendingTurns();
+    }
+
+    Broadcaster<DataSocketEvent> pushed;
+    Broadcaster<bool> states;
+    QStringList sent;
+    bool connected = false;
+    int connects = 0;
+    int disconnects = 0;
+};
+
+PanelKey dlsPanel(int id)
+{
+    return PanelKey{u"pumps"_s, id, u"north"_s};
+}
+
+class DataLiveSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<Override> overrides{
+            overrideClock(clock),
+            overrideWithValue(dataSocketProvider, std::shared_ptr<DataSocket>(socket)),
+        };
+        // Panels that count their runs instead of loading anything.
+        for (int id = 1; id <= 3; ++id) {
+            overrides.push_back(overrideWith(panelDataProvider(dlsPanel(id)), [this, id](Ref) -> QCoro::Task<PanelData> {
+                ++runs[id];
+                co_return PanelData{};
+            }));
+        }
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        subs.push_back(container->listen(dataLiveSyncProvider, [](const AsyncValue<void> &) {}));
+        for (int id = 1; id <= 3; ++id)
+            subs.push_back(container->listen(panelDataProvider(dlsPanel(id)), [](const AsyncValue<PanelData> &) {}));
+        runPendingTurns();
+        ASSERT_EQ(socket->connects, 1);
+        ASSERT_EQ(container->read(dataFeedStatusProvider), std::optional<bool>(true));
+        runs.clear();
+    }
+    void TearDown() override
+    {
+        subs.clear();
+        container.reset();
+    }
+    std::shared_ptr<PanelKeyRegistry> registry() { return container->read(panelKeyRegistryProvider); }
+    std::shared_ptr<DataPushCache> pushes() { return container->read(dataPushCacheProvider); }
+    int pushSignal() { return container->read(dataPushSignalProvider); }
+    void record(int panelId, const QString &cacheKey)
+    {
+        registry()->record(u"north"_s, u"pumps"_s, panelId, cacheKey);
+        runPendingTurns();
+    }
+
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    std::shared_ptr<DlsFakeSocket> socket = std::make_shared<DlsFakeSocket>();
+    std::unique_ptr<ProviderContainer> container;
+    std::vector<Subscription> subs;
+    std::map<int, int> runs;
+};
+
+} // namespace
+
+TEST_F(DataLiveSyncTest, AnOlderSeqIsIgnoredUntilTheKeyIsInvalidated)
+{
+    record(1, u"k"_s);
+    socket->data(u"k"_s, 4);
+    EXPECT_EQ(pushes()->entry(u"k"_s)->seq, 4);
+    EXPECT_EQ(runs[1], 1);
+    EXPECT_EQ(pushSignal(), 1);
+
+    socket->data(u"k"_s, 3);
+    EXPECT_EQ(pushes()->entry(u"k"_s)->seq, 4);
+    EXPECT_EQ(runs[1], 1);
+    EXPECT_EQ(pushSignal(), 1);
+    socket->data(u"k"_s, 4, 2);
+    EXPECT_EQ(runs[1], 2) << "an equal seq is accepted";
+
+    socket->invalidate({u"k"_s});
+    EXPECT_FALSE(pushes()->entry(u"k"_s));
+    EXPECT_EQ(runs[1], 3) << "the panel queries again";
+    socket->data(u"k"_s, 3);
+    EXPECT_EQ(pushes()->entry(u"k"_s)->seq, 3);
+    EXPECT_EQ(runs[1], 4);
+}
+
+TEST_F(DataLiveSyncTest, DataForAnUnshownKeyIsStoredWithoutABump)
+{
+    socket->data(u"nobody"_s, 1);
+    EXPECT_TRUE(pushes()->entry(u"nobody"_s));
+    EXPECT_EQ(pushSignal(), 0);
+    EXPECT_TRUE(runs.empty());
+    // An unreadable answer is dropped without a trace.
+    socket->pushed.publish(DataSocketEvent{DataEvent{u"bad"_s, 1, QJsonObject{{u"results"_s, 5}}}});
+    runPendingTurns();
+    EXPECT_FALSE(pushes()->entry(u"bad"_s));
+}
+
+TEST_F(DataLiveSyncTest, TwoPanelsOnOneKeyRefreshTogetherWithOneBump)
+{
+    record(1, u"k"_s);
+    record(2, u"k"_s);
+    socket->data(u"k"_s, 1);
+    EXPECT_EQ(runs[1], 1);
+    EXPECT_EQ(runs[2], 1);
+    EXPECT_EQ(runs[3], 0);
+    EXPECT_EQ(pushSignal(), 1);
+}
+
+TEST_F(DataLiveSyncTest, KeysRecordedWhileDownGoInOneWatchOnTheNextHandshake)
+{
+    container->read(appLifecycleProvider.notifier()).set(AppLifecycleState::hidden);
+    runPendingTurns();
+    EXPECT_EQ(socket->disconnects, 1);
+    EXPECT_EQ(container->read(dataFeedStatusProvider), std::optional<bool>(false));
+    socket->sent.clear();
+    record(1, u"a"_s);
+    record(2, u"b"_s);
+    record(3, u"a"_s);
+    EXPECT_TRUE(socket->sent.isEmpty());
+
+    container->read(appLifecycleProvider.notifier()).set(AppLifecycleState::resumed);
+    runPendingTurns();
+    EXPECT_EQ(container->read(dataFeedStatusProvider), std::optional<bool>(true));
+    EXPECT_EQ(socket->sent, QStringList{u"watch:a,b"_s});
+    EXPECT_EQ(runs[1], 1);
+    EXPECT_EQ(runs[2], 1);
+    EXPECT_EQ(runs[3], 1);
+    EXPECT_EQ(container->read(dataLiveSyncProvider.notifier()).watchedKeys(), (QStringList{u"a"_s, u"b"_s}));
+}
+
+TEST_F(DataLiveSyncTest, AMovedPanelWatchesItsNewKeyThenDropsTheOld)
+{
+    record(1, u"A"_s);
+    EXPECT_EQ(socket->sent, QStringList{u"watch:A"_s});
+    record(1, u"B"_s);
+    EXPECT_EQ(socket->sent, (QStringList{u"watch:A"_s, u"watch:B"_s, u"unwatch:A"_s}));
+}
+
+TEST_F(DataLiveSyncTest, ARebuildDisconnectsWithoutReportingTheFeedDownAndStartsEmpty)
+{
+    std::vector<std::optional<bool>> feed;
+    auto feedSub = container->listen(dataFeedStatusProvider, [&](const std::optional<bool> &up) { feed.push_back(up); });
+    record(1, u"k"_s);
+    socket->data(u"k"_s, 9);
+    container->invalidate(dataLiveSyncProvider);
+    (void)container->read(dataLiveSyncProvider);
+    runPendingTurns();
+    EXPECT_EQ(socket->disconnects, 1);
+    EXPECT_EQ(socket->connects, 2);
+    EXPECT_EQ(std::count(feed.cbegin(), feed.cend(), std::optional<bool>(false)), 0);
+    EXPECT_FALSE(pushes()->entry(u"k"_s)) << "each build starts from an empty cache and registry";
+    EXPECT_TRUE(registry()->allPanels().isEmpty());
+    socket->data(u"k"_s, 1);
+    EXPECT_EQ(pushes()->entry(u"k"_s)->seq, 1) << "and forgets the seqs it had";
+}
+
+// The real socket against the loopback peer, and the real panel provider.
+TEST(DataLiveSyncEndToEnd, APushReachesThePanelWithoutAQuery)
+{
+    FakeWebSocketServer server;
+    ASSERT_TRUE(server.listen());
+    class CountingSource final : public DataSourceProvider {
+    public:
+        Future<Dashboard> getDashboard(const QString &) override
+        {
+            return Future<Dashboard>::failed(std::make_exception_ptr(std::runtime_error("not used")));
+        }
+        Future<QueryResult> query(const DataSourceRef &, const TemplateValues &, const QList<Target> &,
+                                  const TimeRange &, const QList<TemplateVariable> &,
+                                  std::optional<QueryCancel>) override
+        {
+            ++queries;
+            return Future<QueryResult>::ready(QueryResult{u"live-1"_s, {}});
+        }
+        int queries = 0;
+    };
+    auto source = std::make_shared<CountingSource>();
+    auto clock = std::make_shared<VirtualClock>();
+    auto session = std::make_shared<FakeAuthTokenController>(u"tok"_s);
+    auto network = std::make_shared<FakeConnectivityService>();
+    QTemporaryDir dir;
+    Dashboard dashboard;
+    dashboard.uid = u"pumps"_s;
+    Panel panel;
+    panel.id = 1;
+    panel.type = u"stat"_s;
+    panel.targets = {Target{u"A"_s, u"SELECT 1"_s, std::nullopt, std::nullopt}};
+    dashboard.panels = {panel};
+    const std::shared_ptr<const AppConfig> config = std::make_shared<FixedConfig>(
+        u"http://127.0.0.1:%1/"_s.arg(server.port()), u"p"_s, u"t"_s, u"s"_s);
+    auto container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(appConfigProvider, config),
+        overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
+        overrideWith(sessionIdTokenProvider, [](Ref &) { return std::optional<QString>(u"tok"_s); }),
+        overrideClock(clock),
+        overrideWithValue(siteDataSourceProvider(u"north"_s), std::shared_ptr<DataSourceProvider>(source)),
+        overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
+        overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
+        overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
+                          CachedData<Dashboard>{dashboard, clock->nowUtc()}),
+    });
+    container->read(currentClientIdProvider.notifier()).set(u"north"_s);
+    runPendingTurns();
+    std::vector<Subscription> subs;
+    subs.push_back(container->listen(dataLiveSyncProvider, [](const AsyncValue<void> &) {}));
+    ASSERT_TRUE(spinUntil([&] { return container->read(dataFeedStatusProvider) == std::optional<bool>(true); }));
+
+    const PanelKey key = dlsPanel(1);
+    subs.push_back(container->listen(panelDataProvider(key), [](const AsyncValue<PanelData> &) {}));
+    ASSERT_TRUE(spinUntil([&] {
+        runPendingTurns();
+        return server.received().contains(uR"({"type":"watch","keys":["live-1"]})"_s);
+    }));
+    ASSERT_EQ(source->queries, 1);
+    const int delivered = container->read(dataPushSignalProvider);
+
+    const QJsonObject event{{u"type"_s, u"data"_s}, {u"key"_s, u"live-1"_s}, {u"seq"_s, 1},
+                            {u"response"_s, dlsAnswer(42)}};
+    server.sendToAll(QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)));
+    ASSERT_TRUE(spinUntil([&] {
+        runPendingTurns();
+        const AsyncValue<PanelData> current = container->read(panelDataProvider(key));
+        const PanelData *data = current.valueOrNull();
+        return data && !data->data.isEmpty() && data->data.first().fields().value(0).values().number(0) == 42;
+    }));
+    EXPECT_EQ(source->queries, 1) << "the push is served without a query";
+    EXPECT_EQ(container->read(dataPushSignalProvider), delivered + 1);
+
+    subs.clear();
+    container.reset();
+    spinFor(20);
+}
