@@ -43,22 +43,52 @@
 using namespace korvo;
 using namespace Qt::StringLiterals;
 
-// Heap allocations through operator new, counted only while a benchmark
-// measures and only off the peers' thread.
+// Heap allocations, counted only while a benchmark measures and only off the
+// peers' thread: through operator new, and straight from malloc (where Qt's
+// containers take their buffers), each counted once.
+extern "C" {
+void *__libc_malloc(std::size_t size);
+void *__libc_calloc(std::size_t count, std::size_t size);
+void *__libc_realloc(void *p, std::size_t size);
+}
+
 namespace {
 std::atomic<bool> lbCounting{false};
 std::atomic<long long> lbAllocations{0};
+std::atomic<long long> lbMallocs{0};
 thread_local bool lbPeerThread = false;
+
+void lbCountMalloc()
+{
+    if (lbCounting.load(std::memory_order_relaxed) && !lbPeerThread)
+        lbMallocs.fetch_add(1, std::memory_order_relaxed);
+}
 
 void *lbAllocate(std::size_t size)
 {
     if (lbCounting.load(std::memory_order_relaxed) && !lbPeerThread)
         lbAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size == 0 ? 1 : size))
+    if (void *p = __libc_malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
 } // namespace
+
+extern "C" void *malloc(std::size_t size) noexcept
+{
+    lbCountMalloc();
+    return __libc_malloc(size);
+}
+extern "C" void *calloc(std::size_t count, std::size_t size) noexcept
+{
+    lbCountMalloc();
+    return __libc_calloc(count, size);
+}
+extern "C" void *realloc(void *p, std::size_t size) noexcept
+{
+    lbCountMalloc();
+    return __libc_realloc(p, size);
+}
 
 void *operator new(std::size_t size) { return lbAllocate(size); }
 void *operator new[](std::size_t size) { return lbAllocate(size); }
@@ -123,15 +153,19 @@ private:
     QObject m_context;
 };
 
-// Spins the real event loop until `done` holds or `ms` pass.
+// Runs the real event loop, sleeping while it has nothing to do, until `done`
+// holds or `ms` pass.
 bool lbSpinUntil(const std::function<bool()> &done, int ms = 20'000)
 {
-    QElapsedTimer timer;
-    timer.start();
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&late] { late = true; });
+    deadline.start(ms);
     while (!done()) {
-        if (timer.elapsed() > ms)
+        if (late)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -251,6 +285,7 @@ void refreshFortyPanels(benchmark::State &state)
             const int batchesBefore = batches;
             long long allocations = 0;
             lbAllocations = 0;
+            lbMallocs = 0;
             for (auto _ : state) {
                 expected += lbPanels;
                 lbCounting = true;
@@ -264,9 +299,11 @@ void refreshFortyPanels(benchmark::State &state)
                 }
             }
             allocations = lbAllocations;
+            const long long mallocs = lbMallocs;
             const double refreshes = static_cast<double>(state.iterations());
             state.counters["requests_per_refresh"] = (batches - batchesBefore) / refreshes;
             state.counters["allocs_per_refresh"] = static_cast<double>(allocations) / refreshes;
+            state.counters["mallocs_per_refresh"] = static_cast<double>(mallocs) / refreshes;
             state.counters["panels"] = lbPanels;
         }
         subs.clear();
@@ -300,6 +337,28 @@ QString lbDataMessage(const QString &key, qint64 seq)
         + R"(,"seq":)" + QByteArray::number(seq) + R"(,"response":{"results":{"A":{"status":200,"frames":[)"
         + lbFrameJson(u"A"_s, 20, static_cast<int>(seq % 101)) + "]}}}}";
     return QString::fromUtf8(json);
+}
+
+// Runs the event loop until `done` holds or `ms` pass, with a 1 ms timer on
+// it; returns the longest gap between the timer's ticks.
+qint64 lbWorstTickGap(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer wall;
+    wall.start();
+    qint64 lastTick = 0;
+    qint64 worstGapNs = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = wall.nsecsElapsed();
+        if (lastTick > 0)
+            worstGapNs = std::max(worstGapNs, now - lastTick);
+        lastTick = now;
+    });
+    ticker.start();
+    lbSpinUntil(done, ms);
+    return worstGapNs;
 }
 
 // The data live sync over the loopback WebSocket peer with 40 panels on 40
@@ -357,6 +416,8 @@ void pushedFramesPerSecond(benchmark::State &state)
     for (auto _ : state) {
         if (!ready)
             break;
+        // The same timer with no pushes, for the machine's own jitter.
+        const qint64 idleWorstNs = lbWorstTickGap([] { return false; }, 500);
         const int pushesBefore = container->read(dataPushSignalProvider);
         const long long updatesBefore = panelUpdates;
         std::atomic<int> sent{0};
@@ -382,29 +443,17 @@ void pushedFramesPerSecond(benchmark::State &state)
             });
             sender->start();
         });
-        // The UI thread: a 1 ms timer whose longest gap is the worst stall.
         QElapsedTimer wall;
         wall.start();
-        qint64 lastTick = 0;
-        qint64 worstGapNs = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = wall.nsecsElapsed();
-            if (lastTick > 0)
-                worstGapNs = std::max(worstGapNs, now - lastTick);
-            lastTick = now;
-        });
-        ticker.start();
         const int total = rate * seconds;
-        lbSpinUntil([&] { return container->read(dataPushSignalProvider) - pushesBefore >= total; }, (seconds + 5) * 1000);
-        ticker.stop();
+        const qint64 worstGapNs = lbWorstTickGap(
+            [&] { return container->read(dataPushSignalProvider) - pushesBefore >= total; }, (seconds + 5) * 1000);
         const double spent = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(spent);
         const int applied = container->read(dataPushSignalProvider) - pushesBefore;
         peers.run([&] { delete sender; });
         state.counters["worst_stall_ms"] = static_cast<double>(worstGapNs) / 1e6;
+        state.counters["idle_worst_stall_ms"] = static_cast<double>(idleWorstNs) / 1e6;
         state.counters["frames_sent"] = sent.load();
         state.counters["frames_applied"] = applied;
         state.counters["applied_per_s"] = applied / spent;
