@@ -40,6 +40,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <time.h>
+
 using namespace korvo;
 using namespace Qt::StringLiterals;
 
@@ -339,26 +341,55 @@ QString lbDataMessage(const QString &key, qint64 seq)
     return QString::fromUtf8(json);
 }
 
-// Runs the event loop until `done` holds or `ms` pass, with a 1 ms timer on
-// it; returns the longest gap between the timer's ticks.
-qint64 lbWorstTickGap(const std::function<bool()> &done, int ms)
+qint64 lbThreadCpuNs()
 {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+struct LbTickGaps {
+    // The longest wall-clock gap between ticks.
+    qint64 worstNs = 0;
+    // The most CPU time the UI thread spent within one gap: the part of a
+    // stall that is our own work, not the machine's scheduling.
+    qint64 worstBusyNs = 0;
+    // When that gap ended (from the start) and how far `progress` moved in it.
+    qint64 worstBusyAtNs = 0;
+    int worstBusyProgress = 0;
+};
+
+// Runs the event loop until `done` holds or `ms` pass, with a 1 ms timer on
+// it; returns the gaps between the timer's ticks.
+LbTickGaps lbWorstTickGap(const std::function<bool()> &done, int ms, const std::function<int()> &progress = [] { return 0; })
+{
+    int lastProgress = progress();
     QElapsedTimer wall;
     wall.start();
     qint64 lastTick = 0;
-    qint64 worstGapNs = 0;
+    qint64 lastCpu = 0;
+    LbTickGaps gaps;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = wall.nsecsElapsed();
-        if (lastTick > 0)
-            worstGapNs = std::max(worstGapNs, now - lastTick);
+        const qint64 cpu = lbThreadCpuNs();
+        if (lastTick > 0) {
+            gaps.worstNs = std::max(gaps.worstNs, now - lastTick);
+            if (cpu - lastCpu > gaps.worstBusyNs) {
+                gaps.worstBusyNs = cpu - lastCpu;
+                gaps.worstBusyAtNs = now;
+                gaps.worstBusyProgress = progress() - lastProgress;
+            }
+        }
+        lastProgress = progress();
         lastTick = now;
+        lastCpu = cpu;
     });
     ticker.start();
     lbSpinUntil(done, ms);
-    return worstGapNs;
+    return gaps;
 }
 
 // The data live sync over the loopback WebSocket peer with 40 panels on 40
@@ -417,7 +448,7 @@ void pushedFramesPerSecond(benchmark::State &state)
         if (!ready)
             break;
         // The same timer with no pushes, for the machine's own jitter.
-        const qint64 idleWorstNs = lbWorstTickGap([] { return false; }, 500);
+        const LbTickGaps idle = lbWorstTickGap([] { return false; }, 500);
         const int pushesBefore = container->read(dataPushSignalProvider);
         const long long updatesBefore = panelUpdates;
         std::atomic<int> sent{0};
@@ -446,14 +477,18 @@ void pushedFramesPerSecond(benchmark::State &state)
         QElapsedTimer wall;
         wall.start();
         const int total = rate * seconds;
-        const qint64 worstGapNs = lbWorstTickGap(
-            [&] { return container->read(dataPushSignalProvider) - pushesBefore >= total; }, (seconds + 5) * 1000);
+        const LbTickGaps gaps = lbWorstTickGap(
+            [&] { return container->read(dataPushSignalProvider) - pushesBefore >= total; }, (seconds + 5) * 1000,
+            [&] { return container->read(dataPushSignalProvider); });
         const double spent = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(spent);
         const int applied = container->read(dataPushSignalProvider) - pushesBefore;
         peers.run([&] { delete sender; });
-        state.counters["worst_stall_ms"] = static_cast<double>(worstGapNs) / 1e6;
-        state.counters["idle_worst_stall_ms"] = static_cast<double>(idleWorstNs) / 1e6;
+        state.counters["worst_stall_ms"] = static_cast<double>(gaps.worstNs) / 1e6;
+        state.counters["worst_busy_ms"] = static_cast<double>(gaps.worstBusyNs) / 1e6;
+        state.counters["worst_busy_at_s"] = static_cast<double>(gaps.worstBusyAtNs) / 1e9;
+        state.counters["worst_busy_pushes"] = gaps.worstBusyProgress;
+        state.counters["idle_worst_stall_ms"] = static_cast<double>(idle.worstNs) / 1e6;
         state.counters["frames_sent"] = sent.load();
         state.counters["frames_applied"] = applied;
         state.counters["applied_per_s"] = applied / spent;
