@@ -45,9 +45,19 @@ struct PanelResolution {
     Panel panel;
 };
 
+// The first renderable panel with the id, found without copying the others.
 std::optional<Panel> panelWithId(const Dashboard &dashboard, int panelId)
 {
-    for (const Panel &panel : renderablePanels(dashboard)) {
+    for (const Panel &panel : dashboard.panels) {
+        if (panel.type == u"row"_s) {
+            if (panel.panels) {
+                for (const Panel &inner : *panel.panels) {
+                    if (inner.id == panelId)
+                        return inner;
+                }
+            }
+            continue;
+        }
         if (panel.id == panelId)
             return panel;
     }
