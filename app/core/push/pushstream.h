@@ -4,6 +4,7 @@
 // each listener and stops it when that listener's subscription ends; the
 // default stream is empty and ends at once.
 
+#include "core/kernel/streamsubscription.h"
 #include "core/errors/reporterror.h"
 
 #include <QString>
@@ -14,40 +15,7 @@
 
 namespace korvo {
 
-// Ends its subscription when closed or destroyed.
-class PushSubscription {
-public:
-    PushSubscription() = default;
-    explicit PushSubscription(std::function<void()> cancel)
-        : m_cancel(std::move(cancel))
-    {
-    }
-    PushSubscription(PushSubscription &&other) noexcept
-        : m_cancel(std::exchange(other.m_cancel, {}))
-    {
-    }
-    PushSubscription &operator=(PushSubscription &&other) noexcept
-    {
-        if (this != &other) {
-            close();
-            m_cancel = std::exchange(other.m_cancel, {});
-        }
-        return *this;
-    }
-    PushSubscription(const PushSubscription &) = delete;
-    PushSubscription &operator=(const PushSubscription &) = delete;
-    ~PushSubscription() { close(); }
-
-    void close()
-    {
-        if (auto cancel = std::exchange(m_cancel, {}))
-            cancel();
-    }
-    [[nodiscard]] bool isActive() const { return bool(m_cancel); }
-
-private:
-    std::function<void()> m_cancel;
-};
+using PushSubscription = StreamSubscription;
 
 template<typename T>
 class PushStream {

@@ -3,6 +3,7 @@
 // event handed to the listeners present when it was emitted on a later turn
 // of the event loop, nothing kept for late listeners.
 
+#include "core/kernel/streamsubscription.h"
 #include "core/kernel/nextturn.h"
 
 #include <QtGlobal>
@@ -15,40 +16,7 @@
 
 namespace korvo {
 
-// Ends its listener when closed or destroyed.
-class LiveSubscription {
-public:
-    LiveSubscription() = default;
-    explicit LiveSubscription(std::function<void()> cancel)
-        : m_cancel(std::move(cancel))
-    {
-    }
-    LiveSubscription(LiveSubscription &&other) noexcept
-        : m_cancel(std::exchange(other.m_cancel, {}))
-    {
-    }
-    LiveSubscription &operator=(LiveSubscription &&other) noexcept
-    {
-        if (this != &other) {
-            close();
-            m_cancel = std::exchange(other.m_cancel, {});
-        }
-        return *this;
-    }
-    LiveSubscription(const LiveSubscription &) = delete;
-    LiveSubscription &operator=(const LiveSubscription &) = delete;
-    ~LiveSubscription() { close(); }
-
-    void close()
-    {
-        if (auto cancel = std::exchange(m_cancel, {}))
-            cancel();
-    }
-    [[nodiscard]] bool isActive() const { return bool(m_cancel); }
-
-private:
-    std::function<void()> m_cancel;
-};
+using LiveSubscription = StreamSubscription;
 
 namespace detail {
 template<typename T>
