@@ -109,7 +109,9 @@ struct BuildScope {
     std::vector<std::function<void()>> onDispose;
     std::vector<std::function<void()>> onCancel;
     std::vector<std::function<void()>> onResume;
+    std::vector<std::function<void()>> onRemoved;
     std::vector<std::shared_ptr<ListenerNode>> listens;
+    bool removed = false; // the element went away with this build current
     int keepAliveLinks = 0;
 };
 

@@ -148,6 +148,7 @@ void Graph::ensureBuilt(Element &element)
             runGuarded(*it);
         old->onCancel.clear();
         old->onResume.clear();
+        old->onRemoved.clear();
     }
 
     auto scope = std::make_shared<BuildScope>();
@@ -374,8 +375,12 @@ void Graph::disposeElement(Element &element)
 {
     if (auto scope = std::exchange(element.m_scope, nullptr)) {
         scope->element = nullptr;
+        scope->removed = true;
         const auto disposers = std::move(scope->onDispose);
         for (auto it = disposers.rbegin(); it != disposers.rend(); ++it)
+            runGuarded(*it);
+        const auto removers = std::move(scope->onRemoved);
+        for (auto it = removers.rbegin(); it != removers.rend(); ++it)
             runGuarded(*it);
         scope->onCancel.clear();
         scope->onResume.clear();

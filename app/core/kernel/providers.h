@@ -55,7 +55,8 @@
 // Rules: everything runs on the UI thread. Values are copied on read (hold big
 // or polymorphic values by shared_ptr or implicitly shared Qt types). Auto-
 // dispose providers go on the turn after nobody watches or listens to them;
-// ref.onDispose closes what a build opened, at rebuild and at disposal.
+// ref.onDispose closes what a build opened, at rebuild and at disposal;
+// ref.onRemoved runs only at disposal.
 // Invalidations within one turn give one rebuild on the next turn; awaiters
 // of a future resume on the turn after it settles. Listeners
 // run only on real changes (by == where the state has it); streams notify on

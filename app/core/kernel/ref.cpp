@@ -98,6 +98,14 @@ void Ref::onResume(std::function<void()> fn) const
         m_scope->onResume.push_back(std::move(fn));
 }
 
+void Ref::onRemoved(std::function<void()> fn) const
+{
+    if (mounted())
+        m_scope->onRemoved.push_back(std::move(fn));
+    else if (m_scope && m_scope->removed)
+        detail::Graph::runGuarded(fn);
+}
+
 KeepAliveLink Ref::keepAlive() const
 {
     requireMounted();

@@ -113,6 +113,10 @@ public:
     // The provider lost its last listener / got one back after losing them.
     void onCancel(std::function<void()> fn) const;
     void onResume(std::function<void()> fn) const;
+    // Runs when the element goes away for good (disposal), never at a
+    // rebuild; at once when it is already gone, dropped when a newer build
+    // replaced this one.
+    void onRemoved(std::function<void()> fn) const;
     [[nodiscard]] KeepAliveLink keepAlive() const;
 
 private:

@@ -119,6 +119,37 @@ TEST(ProviderLifecycle, OnDisposeRunsNewestFirstBeforeARebuildAndAtDisposal)
     EXPECT_EQ(events, QStringList{u"build"_s} + closeAll + QStringList{u"build"_s} + closeAll);
 }
 
+TEST(ProviderLifecycle, OnRemovedRunsAtDisposalOnlyAfterTheDisposers)
+{
+    QStringList events;
+    std::vector<Ref> refs;
+    const Provider<int> resource(u"resource"_s, [&](Ref &ref) {
+        refs.push_back(ref);
+        events << u"build"_s;
+        ref.onRemoved([&events] { events << u"removed"_s; });
+        ref.onDispose([&events] { events << u"close"_s; });
+        return 1;
+    });
+    ProviderContainer container;
+    auto sub = container.listen(resource, [](const int &) {});
+
+    container.invalidate(resource);
+    nextTurns();
+    EXPECT_EQ(events, (QStringList{u"build"_s, u"close"_s, u"build"_s})) << "a rebuild is not a removal";
+
+    bool lateOnReplaced = false;
+    refs[0].onRemoved([&] { lateOnReplaced = true; });
+    EXPECT_FALSE(lateOnReplaced) << "the element lives on in a newer build";
+
+    sub.close();
+    nextTurns();
+    EXPECT_EQ(events, (QStringList{u"build"_s, u"close"_s, u"build"_s, u"close"_s, u"removed"_s}));
+
+    bool lateOnRemoved = false;
+    refs[1].onRemoved([&] { lateOnRemoved = true; });
+    EXPECT_TRUE(lateOnRemoved) << "a late callback on a removed element runs at once";
+}
+
 TEST(ProviderLifecycle, CancelAndResumeFollowTheLastListener)
 {
     QStringList events;

@@ -361,6 +361,64 @@ TEST_F(PanelDataTest, AFailingPanelStaysMarkedUntilItsNextSuccessOrItsDisposal)
     EXPECT_TRUE(container->read(windowedLoadsProvider)->allSettled());
 }
 
+TEST_F(PanelDataTest, ARerunKeepsThePanelsKeyAndTheLastWatcherGoingForgetsIt)
+{
+    const std::shared_ptr<PanelKeyRegistry> registry = container->read(panelKeyRegistryProvider);
+    watch(1);
+    watch(3);
+    settle();
+    ASSERT_EQ(registry->liveKeys(), (QSet<QString>{u"key:SELECT 1"_s, u"key:SELECT 3"_s}));
+
+    source->hold = true;
+    container->read(timeRangeProvider.notifier()).setRelative(12h);
+    settle();
+    ASSERT_EQ(source->calls.size(), 4u) << "both panels run again for the new window";
+    EXPECT_EQ(registry->liveKeys(), (QSet<QString>{u"key:SELECT 1"_s, u"key:SELECT 3"_s}))
+        << "a panel between two runs keeps its key";
+    source->hold = false;
+    source->release();
+    settle();
+    ASSERT_TRUE(value(3).hasValue());
+
+    subs.erase(3);
+    settle();
+    EXPECT_FALSE(container->exists(panelDataProvider(key(3))));
+    EXPECT_EQ(registry->liveKeys(), QSet<QString>{u"key:SELECT 1"_s});
+    EXPECT_EQ(registry->allPanels(), QList<PanelKey>{key(1)});
+    EXPECT_FALSE(registry->cacheKeyFor(key(3)));
+
+    watch(3);
+    settle();
+    EXPECT_EQ(registry->cacheKeyFor(key(3)), u"key:SELECT 3"_s) << "a panel shown again is bound again";
+}
+
+TEST_F(PanelDataTest, AFailedOwnQueryHoldsTheLiveEdgeButNotTheSlide)
+{
+    source->failures.push_back(std::make_exception_ptr(QueryRejectedException(400)));
+    watch(1);
+    settle();
+    ASSERT_TRUE(value(1).hasError());
+    ASSERT_FALSE(container->read(windowedLoadsProvider)->allSettled());
+    TimeRangeNotifier &range = container->read(timeRangeProvider.notifier());
+    const QDateTime before = container->read(timeRangeProvider).to;
+
+    clock->advance(10 * 60'000);
+    range.advanceLiveEdge();
+    settle();
+    EXPECT_EQ(container->read(timeRangeProvider).to, before) << "the failed load still counts as open";
+    EXPECT_EQ(source->calls.size(), 1u);
+
+    range.slideIfDue();
+    settle();
+    const TimeRange slid = container->read(timeRangeProvider);
+    EXPECT_EQ(slid.to, before.addMSecs(10 * 60'000));
+    ASSERT_EQ(source->calls.size(), 2u) << "the panel runs again for the slid window";
+    EXPECT_EQ(source->calls.back().window.to, slid.to);
+    ASSERT_TRUE(value(1).hasValue());
+    EXPECT_TRUE(failing().isEmpty());
+    EXPECT_TRUE(container->read(windowedLoadsProvider)->allSettled());
+}
+
 TEST_F(PanelDataTest, RetryClearsThePinsAndRunsBothMembersAndThePanelAgain)
 {
     source->failures.push_back(std::make_exception_ptr(QueryTimeoutException(u"upstream_timeout"_s, 60s)));

@@ -1,6 +1,7 @@
 // The data live sync over an in-process socket (seq handling, the watch set,
-// lifecycle, which panels refresh), and once end to end over the loopback
-// WebSocket peer into a panel's value.
+// lifecycle, which panels refresh), a soak of the real socket under it on the
+// virtual clock, and once end to end over the loopback WebSocket peer into a
+// panel's value and out of the watch set.
 #include "data/sitedata/socket/datalivesync.h"
 
 #include "auth/fakeauthtokencontroller.h"
@@ -27,6 +28,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace korvo;
@@ -196,14 +198,15 @@ TEST_F(DataLiveSyncTest, TwoPanelsOnOneKeyRefreshTogetherWithOneBump)
     EXPECT_EQ(pushSignal(), 1);
 }
 
-TEST_F(DataLiveSyncTest, KeysRecordedWhileDownGoInOneWatchOnTheNextHandshake)
+TEST_F(DataLiveSyncTest, HiddenDisconnectsAndResumedSendsEveryLiveKeyInOneWatch)
 {
+    record(1, u"a"_s);
+    ASSERT_EQ(socket->sent, QStringList{u"watch:a"_s});
     container->read(appLifecycleProvider.notifier()).set(AppLifecycleState::hidden);
     runPendingTurns();
     EXPECT_EQ(socket->disconnects, 1);
     EXPECT_EQ(container->read(dataFeedStatusProvider), std::optional<bool>(false));
     socket->sent.clear();
-    record(1, u"a"_s);
     record(2, u"b"_s);
     record(3, u"a"_s);
     EXPECT_TRUE(socket->sent.isEmpty());
@@ -211,7 +214,7 @@ TEST_F(DataLiveSyncTest, KeysRecordedWhileDownGoInOneWatchOnTheNextHandshake)
     container->read(appLifecycleProvider.notifier()).set(AppLifecycleState::resumed);
     runPendingTurns();
     EXPECT_EQ(container->read(dataFeedStatusProvider), std::optional<bool>(true));
-    EXPECT_EQ(socket->sent, QStringList{u"watch:a,b"_s});
+    EXPECT_EQ(socket->sent, QStringList{u"watch:a,b"_s}) << "the key watched before goes again";
     EXPECT_EQ(runs[1], 1);
     EXPECT_EQ(runs[2], 1);
     EXPECT_EQ(runs[3], 1);
@@ -224,6 +227,34 @@ TEST_F(DataLiveSyncTest, AMovedPanelWatchesItsNewKeyThenDropsTheOld)
     EXPECT_EQ(socket->sent, QStringList{u"watch:A"_s});
     record(1, u"B"_s);
     EXPECT_EQ(socket->sent, (QStringList{u"watch:A"_s, u"watch:B"_s, u"unwatch:A"_s}));
+}
+
+TEST_F(DataLiveSyncTest, AKeyIsUnwatchedWhenItsLastPanelIsForgotten)
+{
+    record(1, u"A"_s);
+    record(2, u"A"_s);
+    record(3, u"B"_s);
+    socket->sent.clear();
+    int changes = 0;
+    QObject context;
+    QObject::connect(registry().get(), &PanelKeyRegistry::changed, &context, [&changes] { ++changes; });
+
+    registry()->forget(dlsPanel(1));
+    runPendingTurns();
+    EXPECT_TRUE(socket->sent.isEmpty()) << "panel 2 still shows A";
+    registry()->forget(dlsPanel(2));
+    runPendingTurns();
+    EXPECT_EQ(socket->sent, QStringList{u"unwatch:A"_s});
+    EXPECT_EQ(registry()->liveKeys(), QSet<QString>{u"B"_s});
+    EXPECT_TRUE(registry()->panelsFor(u"A"_s).isEmpty());
+    EXPECT_EQ(registry()->allPanels(), QList<PanelKey>{dlsPanel(3)});
+    EXPECT_EQ(changes, 2);
+
+    registry()->forget(dlsPanel(2));
+    runPendingTurns();
+    EXPECT_EQ(changes, 2) << "forgetting an unknown panel changes nothing";
+    record(1, u"A"_s);
+    EXPECT_EQ(socket->sent, (QStringList{u"unwatch:A"_s, u"watch:A"_s}));
 }
 
 TEST_F(DataLiveSyncTest, ARebuildDisconnectsWithoutReportingTheFeedDownAndStartsEmpty)
@@ -242,6 +273,113 @@ TEST_F(DataLiveSyncTest, ARebuildDisconnectsWithoutReportingTheFeedDownAndStarts
     EXPECT_TRUE(registry()->allPanels().isEmpty());
     socket->data(u"k"_s, 1);
     EXPECT_EQ(pushes()->entry(u"k"_s)->seq, 1) << "and forgets the seqs it had";
+}
+
+// A channel that opens at once and keeps, from the commands sent on it, the
+// keys it was asked to watch.
+struct DlsSoakChannel final : DataChannel {
+    explicit DlsSoakChannel(int &alive)
+        : alive(alive)
+    {
+        ++alive;
+    }
+    ~DlsSoakChannel() override { --alive; }
+    void send(const QString &text) override
+    {
+        const QJsonObject command = QJsonDocument::fromJson(text.toUtf8()).object();
+        const bool watch = command.value(u"type"_s).toString() == u"watch"_s;
+        watches += watch ? 1 : 0;
+        for (const QJsonValue &key : command.value(u"keys"_s).toArray()) {
+            if (watch)
+                watched.insert(key.toString());
+            else
+                watched.remove(key.toString());
+        }
+    }
+    LiveSubscription listen(ChannelListener l) override
+    {
+        listener = std::move(l);
+        return LiveSubscription([this] { listener = {}; });
+    }
+    Future<void> ready() override { return Future<void>::ready(); }
+    Future<void> close() override { return Future<void>::ready(); }
+    void drop()
+    {
+        if (auto onDone = listener.onDone)
+            onDone();
+    }
+    int &alive;
+    ChannelListener listener;
+    QSet<QString> watched;
+    int watches = 0;
+};
+
+// The real socket under the real live sync, dropped by its peer again and
+// again while panels come, move and go.
+TEST(DataLiveSyncSoak, ManyConnectDropCyclesLeaveOneChannelOneTimerAndAFlatWatchSet)
+{
+    auto clock = std::make_shared<VirtualClock>();
+    int alive = 0;
+    int opened = 0;
+    std::shared_ptr<DlsSoakChannel> channel;
+    const std::shared_ptr<TolvanDataSocket> socket = TolvanDataSocket::create(
+        u"ws://127.0.0.1:1/ws/data/x"_s, []() -> QCoro::Task<QString> { co_return u"t"_s; }, clock,
+        [&](const QUrl &, const QString &) -> std::shared_ptr<DataChannel> {
+            ++opened;
+            channel = std::make_shared<DlsSoakChannel>(alive);
+            return channel;
+        });
+    std::vector<Override> overrides{overrideClock(clock),
+                                    overrideWithValue(dataSocketProvider, std::shared_ptr<DataSocket>(socket))};
+    for (int id = 1; id <= 3; ++id)
+        overrides.push_back(overrideWith(panelDataProvider(dlsPanel(id)),
+                                         [](Ref) -> QCoro::Task<PanelData> { co_return PanelData{}; }));
+    auto container = std::make_unique<ProviderContainer>(std::move(overrides));
+    std::vector<Subscription> subs;
+    subs.push_back(container->listen(dataLiveSyncProvider, [](const AsyncValue<void> &) {}));
+    runPendingTurns();
+    const std::shared_ptr<PanelKeyRegistry> registry = container->read(panelKeyRegistryProvider);
+    registry->record(u"north"_s, u"pumps"_s, 1, u"a"_s);
+    registry->record(u"north"_s, u"pumps"_s, 2, u"b"_s);
+    runPendingTurns();
+    DataLiveSync &sync = container->read(dataLiveSyncProvider.notifier());
+
+    for (int i = 0; i < 10'000; ++i) {
+        ASSERT_TRUE(socket->isConnected());
+        ASSERT_EQ(channel->watches, 1) << "one watch per connection, cycle " << i;
+        // Panel 1 moves on, panel 3 comes and goes, all while connected.
+        if (i % 10 == 0)
+            registry->record(u"north"_s, u"pumps"_s, 1, u"a-%1"_s.arg(i));
+        if (i % 2 == 0)
+            registry->record(u"north"_s, u"pumps"_s, 3, u"c-%1"_s.arg(i));
+        else
+            registry->forget(dlsPanel(3));
+        runPendingTurns();
+        const QSet<QString> live = registry->liveKeys();
+        ASSERT_LE(live.size(), 3);
+        ASSERT_EQ(channel->watched, live) << "cycle " << i;
+        const QStringList watched = sync.watchedKeys();
+        ASSERT_EQ(QSet<QString>(watched.cbegin(), watched.cend()), live);
+        ASSERT_EQ(watched.size(), live.size());
+
+        channel->drop();
+        channel.reset();
+        runPendingTurns();
+        ASSERT_EQ(alive, 0);
+        ASSERT_EQ(clock->pendingTimers(), 1);
+        clock->advance(*clock->msUntilNextTimer());
+        runPendingTurns();
+        ASSERT_EQ(alive, 1);
+    }
+    EXPECT_EQ(opened, 10'001);
+    EXPECT_EQ(clock->pendingTimers(), 0) << "no reconnect waits while connected";
+    EXPECT_EQ(container->read(dataFeedStatusProvider), std::optional<bool>(true));
+
+    subs.clear();
+    container.reset();
+    runPendingTurns();
+    EXPECT_FALSE(socket->isConnected());
+    EXPECT_EQ(clock->pendingTimers(), 0);
 }
 
 // The real socket against the loopback peer, and the real panel provider.
@@ -315,6 +453,15 @@ TEST(DataLiveSyncEndToEnd, APushReachesThePanelWithoutAQuery)
     }));
     EXPECT_EQ(source->queries, 1) << "the push is served without a query";
     EXPECT_EQ(container->read(dataPushSignalProvider), delivered + 1);
+
+    // Nobody shows the panel any more: its key leaves the watch set.
+    subs.pop_back();
+    ASSERT_TRUE(spinUntil([&] {
+        runPendingTurns();
+        return server.received().contains(uR"({"type":"unwatch","keys":["live-1"]})"_s);
+    }));
+    EXPECT_TRUE(container->read(panelKeyRegistryProvider)->liveKeys().isEmpty());
+    EXPECT_TRUE(container->read(dataLiveSyncProvider.notifier()).watchedKeys().isEmpty());
 
     subs.clear();
     container.reset();

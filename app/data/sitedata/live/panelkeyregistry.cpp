@@ -54,6 +54,21 @@ std::optional<QString> PanelKeyRegistry::cacheKeyFor(const PanelKey &panel) cons
     return *bound;
 }
 
+void PanelKeyRegistry::forget(const PanelKey &panel)
+{
+    const auto bound = m_keyOf.constFind(panel);
+    if (bound == m_keyOf.cend())
+        return;
+    const QString cacheKey = *bound;
+    m_keyOf.erase(bound);
+    m_order.removeOne(panel);
+    QList<PanelKey> &panels = m_panelsOf[cacheKey];
+    panels.removeOne(panel);
+    if (panels.isEmpty())
+        m_panelsOf.remove(cacheKey);
+    announce();
+}
+
 void PanelKeyRegistry::clear()
 {
     if (m_order.isEmpty())

@@ -2,7 +2,8 @@
 // Which panels show which query result, by the result's cache key: the panel
 // data pipeline records a panel's key after each fresh query; the data live
 // sync asks the socket to watch the live keys and refreshes a key's panels
-// when it changes. Panels are never forgotten one by one, only by clear().
+// when it changes. A panel nobody shows any more is forgotten, so the watch
+// set follows the panels on screen.
 
 #include "data/timewindow/panelkey.h"
 
@@ -33,6 +34,9 @@ public:
     [[nodiscard]] QList<PanelKey> allPanels() const;
     // The cache key recorded for `panel`, or nothing.
     [[nodiscard]] std::optional<QString> cacheKeyFor(const PanelKey &panel) const;
+    // Forgets the panel and, with its last panel, its cache key; emits a
+    // change only when the panel was there.
+    void forget(const PanelKey &panel);
     // Forgets everything; emits a change only when something was there.
     void clear();
     // Closes the change stream: no change is delivered from now on, even one

@@ -235,6 +235,14 @@ QCoro::Task<PanelData> panelDataRun(Ref ref, PanelKey key)
     QueryCancel cancel;
     ref.onDispose([cancel]() mutable { cancel.cancel(); });
 
+    // Once nobody shows the panel, its result is no longer watched live; a
+    // rebuild keeps the binding.
+    const std::weak_ptr<PanelKeyRegistry> registry = ref.read(panelKeyRegistryProvider);
+    ref.onRemoved([registry, key] {
+        if (const std::shared_ptr<PanelKeyRegistry> held = registry.lock())
+            held->forget(key);
+    });
+
     const std::shared_ptr<WindowedLoads> loads = ref.read(windowedLoadsProvider);
     loads->begin(key, false);
     ref.onDispose([loads, key] { loads->settle(key); });

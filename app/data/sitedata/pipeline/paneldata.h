@@ -29,7 +29,8 @@ using PanelDataFamily = Family<PanelDataProvider, PanelKey>;
 // are left out.
 [[nodiscard]] QList<Panel> renderablePanels(const Dashboard &dashboard);
 
-// Keyed by (slug, dashboard uid, panel id); auto-disposed; retried by
+// Keyed by (slug, dashboard uid, panel id); auto-disposed, and its disposal
+// (not a rebuild) forgets the panel in the panel key registry; retried by
 // panelQueryRetry. Fails with StateError "panel <id> not found in <uid>" when
 // the dashboard has no such panel, with the dashboard's or the consolidated
 // query's failure as a ProviderDependencyError, and with the query's own
