@@ -234,6 +234,8 @@ TEST_F(DataLiveSyncTest, AKeyIsUnwatchedWhenItsLastPanelIsForgotten)
     record(1, u"A"_s);
     record(2, u"A"_s);
     record(3, u"B"_s);
+    runPendingTurns();
+    socket->data(u"A"_s, 4);
     socket->sent.clear();
     int changes = 0;
     QObject context;
@@ -249,6 +251,10 @@ TEST_F(DataLiveSyncTest, AKeyIsUnwatchedWhenItsLastPanelIsForgotten)
     EXPECT_TRUE(registry()->panelsFor(u"A"_s).isEmpty());
     EXPECT_EQ(registry()->allPanels(), QList<PanelKey>{dlsPanel(3)});
     EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(pushes()->entry(u"A"_s)) << "nothing is kept for a key no panel shows";
+    socket->data(u"A"_s, 1);
+    EXPECT_EQ(pushes()->entry(u"A"_s)->seq, 1) << "and its seq is forgotten with it";
+    pushes()->remove(u"A"_s);
 
     registry()->forget(dlsPanel(2));
     runPendingTurns();

@@ -33,6 +33,7 @@ QCoro::Task<void> DataLiveSync::build()
     registry->clear();
     m_watched.clear();
     m_lastSeq.clear();
+    m_live.clear();
 
     const std::shared_ptr<DataSocket> socket = ref.watch(dataSocketProvider);
     const std::weak_ptr<DataSocket> weakSocket = socket;
@@ -47,8 +48,10 @@ QCoro::Task<void> DataLiveSync::build()
     });
     m_registryChanges = QObject::connect(registry.get(), &PanelKeyRegistry::changed, registry.get(),
                                          [this, weakSocket] {
-                                             const std::shared_ptr<DataSocket> current = weakSocket.lock();
-                                             if (mounted() && current)
+                                             if (!mounted())
+                                                 return;
+                                             dropForgottenKeys();
+                                             if (const std::shared_ptr<DataSocket> current = weakSocket.lock())
                                                  _syncWatches(*current);
                                          });
     ref.listen(appLifecycleProvider, [this, weakSocket](const AppLifecycleState &state) {
@@ -126,6 +129,20 @@ void DataLiveSync::_syncWatches(DataSocket &socket)
         socket.sendUnwatch(toDrop);
     m_watched.append(toWatch);
     m_watched.removeIf([&toDrop](const QString &key) { return toDrop.contains(key); });
+}
+
+void DataLiveSync::dropForgottenKeys()
+{
+    const Ref ref = this->ref();
+    QSet<QString> live = ref.read(panelKeyRegistryProvider)->liveKeys();
+    const std::shared_ptr<DataPushCache> pushes = ref.read(dataPushCacheProvider);
+    for (const QString &key : std::as_const(m_live)) {
+        if (!live.contains(key)) {
+            pushes->remove(key);
+            m_lastSeq.remove(key);
+        }
+    }
+    m_live = std::move(live);
 }
 
 void DataLiveSync::_onReconnected(DataSocket &socket)

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMetaObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,8 @@ public:
 
 private:
     void _syncWatches(DataSocket &socket);
+    // Drops the pushed results and seqs of keys that no panel shows any more.
+    void dropForgottenKeys();
     void _onReconnected(DataSocket &socket);
     void onConnectionState(bool connected, DataSocket &socket);
     void _onEvent(const DataSocketEvent &event);
@@ -49,6 +52,7 @@ private:
 
     QStringList m_watched;
     QHash<QString, qint64> m_lastSeq;
+    QSet<QString> m_live;
     LiveSubscription m_events;
     LiveSubscription m_connection;
     QMetaObject::Connection m_registryChanges;
