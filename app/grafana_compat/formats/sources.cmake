@@ -1,0 +1,3 @@
+# Value formats and units, ECMAScript number text.
+list(APPEND RENDERING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/jsnumber.cpp)
