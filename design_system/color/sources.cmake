@@ -1,5 +1,6 @@
-# Colour legibility and brand colour names.
+# Colour legibility, brand colour names and the colour-text reader.
 list(APPEND DS_SOURCES
   color/legibility.h color/legibility.cpp
   color/fernlobrandcolor.h color/fernlobrandcolor.cpp
+  color/csscolor.h color/csscolor.cpp
 )
