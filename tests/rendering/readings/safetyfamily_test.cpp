@@ -2,25 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-void PrintTo(const SafetyFamilyDecision &decision, std::ostream *os)
-{
-    *os << qPrintable(decision.toString());
-}
-
 namespace {
 
-using Decision = SafetyFamilyDecision;
-constexpr auto alarm = SafetyFamily::alarm;
-constexpr auto warning = SafetyFamily::warning;
-constexpr auto neutral = SafetyFamily::neutral;
+using SfDecision = SafetyFamilyDecision;
+constexpr auto sfAlarm = SafetyFamily::alarm;
+constexpr auto sfWarning = SafetyFamily::warning;
+constexpr auto sfNeutral = SafetyFamily::neutral;
 
-QColor withAlpha(QColor color, int alpha)
+QColor sfWithAlpha(QColor color, int alpha)
 {
     color.setAlpha(alpha);
     return color;
@@ -35,37 +28,39 @@ TEST(SafetyFamilyTest, ClassifiesByTokenThenNameThenHue)
     const struct {
         std::optional<QString> name;
         QColor color;
-        Decision expected;
+        SfDecision expected;
     } cases[] = {
-        {none, colors.critical, {alarm, SafetyFamilyVia::token}},
-        {u"green"_s, colors.critical, {alarm, SafetyFamilyVia::token}},
-        {u"blue"_s, colors.criticalDeep, {alarm, SafetyFamilyVia::token}},
-        {u"green"_s, colors.warning, {warning, SafetyFamilyVia::token}},
+        {none, colors.critical, {sfAlarm, SafetyFamilyVia::token}},
+        {u"green"_s, colors.critical, {sfAlarm, SafetyFamilyVia::token}},
+        {u"blue"_s, colors.criticalDeep, {sfAlarm, SafetyFamilyVia::token}},
+        {u"green"_s, colors.warning, {sfWarning, SafetyFamilyVia::token}},
         // Alpha counts: a see-through critical colour is judged by its hue.
-        {none, withAlpha(colors.critical, 0x80), {alarm, SafetyFamilyVia::hex}},
-        {u"green"_s, withAlpha(colors.critical, 0x80), {neutral, SafetyFamilyVia::name}},
-        {u"semi-dark-red"_s, blue, {alarm, SafetyFamilyVia::name}},
-        {u"light-orange"_s, blue, {warning, SafetyFamilyVia::name}},
-        {u"yellow"_s, blue, {warning, SafetyFamilyVia::name}},
-        {u" Super-Light-RED "_s, blue, {alarm, SafetyFamilyVia::name}},
-        {u"dark-green"_s, red, {neutral, SafetyFamilyVia::name}},
-        {u"blue"_s, red, {neutral, SafetyFamilyVia::name}},
-        {u"text"_s, red, {neutral, SafetyFamilyVia::name}},
-        {u"#FF2020"_s, red, {alarm, SafetyFamilyVia::hex}},
-        {u"rgba(255, 32, 32, 1)"_s, red, {alarm, SafetyFamilyVia::hex}},
-        {u"#00FF00"_s, blue, {neutral, SafetyFamilyVia::hex}},
-        {u""_s, red, {alarm, SafetyFamilyVia::hex}},
-        {u"   "_s, red, {alarm, SafetyFamilyVia::hex}},
-        {none, QColor(0xFF, 0xC0, 0x00), {warning, SafetyFamilyVia::hex}},
+        {none, sfWithAlpha(colors.critical, 0x80), {sfAlarm, SafetyFamilyVia::hex}},
+        {u"green"_s, sfWithAlpha(colors.critical, 0x80), {sfNeutral, SafetyFamilyVia::name}},
+        {u"semi-dark-red"_s, blue, {sfAlarm, SafetyFamilyVia::name}},
+        {u"light-orange"_s, blue, {sfWarning, SafetyFamilyVia::name}},
+        {u"yellow"_s, blue, {sfWarning, SafetyFamilyVia::name}},
+        {u" Super-Light-RED "_s, blue, {sfAlarm, SafetyFamilyVia::name}},
+        {u"dark-green"_s, red, {sfNeutral, SafetyFamilyVia::name}},
+        {u"blue"_s, red, {sfNeutral, SafetyFamilyVia::name}},
+        {u"text"_s, red, {sfNeutral, SafetyFamilyVia::name}},
+        {u"#FF2020"_s, red, {sfAlarm, SafetyFamilyVia::hex}},
+        {u"rgba(255, 32, 32, 1)"_s, red, {sfAlarm, SafetyFamilyVia::hex}},
+        {u"#00FF00"_s, blue, {sfNeutral, SafetyFamilyVia::hex}},
+        {u""_s, red, {sfAlarm, SafetyFamilyVia::hex}},
+        {u"   "_s, red, {sfAlarm, SafetyFamilyVia::hex}},
+        {none, QColor(0xFF, 0xC0, 0x00), {sfWarning, SafetyFamilyVia::hex}},
     };
     for (const auto &c : cases) {
         const QString label = c.name.value_or(u"<none>"_s) + u' ' + c.color.name(QColor::HexArgb);
-        EXPECT_EQ(classifySafetyFamily(colors, c.name, c.color), c.expected) << qPrintable(label);
+        EXPECT_EQ(classifySafetyFamily(colors, c.name, c.color).toString(), c.expected.toString())
+            << qPrintable(label);
         EXPECT_EQ(familyOf(colors, c.color, c.name), c.expected.family) << qPrintable(label);
     }
     // Each set's own tokens.
     const ds::FernloColors &light = ds::FernloColors::light();
-    EXPECT_EQ(classifySafetyFamily(light, u"green"_s, light.critical), (Decision{alarm, SafetyFamilyVia::token}));
+    EXPECT_TRUE(classifySafetyFamily(light, u"green"_s, light.critical) == (SfDecision{sfAlarm, SafetyFamilyVia::token}));
+    EXPECT_FALSE(classifySafetyFamily(light, u"green"_s, light.warning) == (SfDecision{sfAlarm, SafetyFamilyVia::token}));
 }
 
 TEST(SafetyFamilyTest, HueAndSaturation)
@@ -74,10 +69,10 @@ TEST(SafetyFamilyTest, HueAndSaturation)
         QRgb rgb;
         SafetyFamily family;
     } cases[] = {
-        {0xFF2020, alarm},   {0xFF5500, alarm},   {0xFF6000, warning}, {0xFFFF00, warning},
-        {0xCCFF00, neutral}, {0xFF0044, alarm},   {0xFF00AA, neutral}, {0x00FF00, neutral},
-        {0x0000FF, neutral}, {0x808080, neutral}, {0x8F8080, neutral}, {0x000000, neutral},
-        {0xFFFFFF, neutral}, {0xFFA500, warning},
+        {0xFF2020, sfAlarm},   {0xFF5500, sfAlarm},   {0xFF6000, sfWarning}, {0xFFFF00, sfWarning},
+        {0xCCFF00, sfNeutral}, {0xFF0044, sfAlarm},   {0xFF00AA, sfNeutral}, {0x00FF00, sfNeutral},
+        {0x0000FF, sfNeutral}, {0x808080, sfNeutral}, {0x8F8080, sfNeutral}, {0x000000, sfNeutral},
+        {0xFFFFFF, sfNeutral}, {0xFFA500, sfWarning},
     };
     for (const auto &c : cases)
         EXPECT_EQ(familyOfHsl(QColor::fromRgb(c.rgb)), c.family) << std::hex << c.rgb;
@@ -124,9 +119,9 @@ TEST(SafetyFamilyTest, TextForms)
     EXPECT_EQ(toString(SafetyFamily::alarm), u"SafetyFamily.alarm"_s);
     EXPECT_EQ(toString(SafetyFamily::neutral), u"SafetyFamily.neutral"_s);
     EXPECT_EQ(toString(SafetyFamilyVia::hex), u"SafetyFamilyVia.hex"_s);
-    EXPECT_EQ((Decision{alarm, SafetyFamilyVia::token}).toString(),
+    EXPECT_EQ((SfDecision{sfAlarm, SafetyFamilyVia::token}).toString(),
               u"SafetyFamilyDecision(SafetyFamily.alarm via SafetyFamilyVia.token)"_s);
-    EXPECT_EQ((Decision{warning, SafetyFamilyVia::name}).toString(),
+    EXPECT_EQ((SfDecision{sfWarning, SafetyFamilyVia::name}).toString(),
               u"SafetyFamilyDecision(SafetyFamily.warning via SafetyFamilyVia.name)"_s);
     EXPECT_LT(SafetyFamily::neutral, SafetyFamily::warning);
     EXPECT_LT(SafetyFamily::warning, SafetyFamily::alarm);

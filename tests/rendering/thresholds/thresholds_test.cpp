@@ -14,24 +14,24 @@ namespace {
 constexpr double thresholdsTestInf = std::numeric_limits<double>::infinity();
 const double thresholdsTestNaN = std::nan("");
 
-ThresholdStep step(const char *color, std::optional<double> value = std::nullopt)
+ThresholdStep thrStep(const char *color, std::optional<double> value = std::nullopt)
 {
     return {QString::fromLatin1(color), value};
 }
 
-Field numberField(FieldConfigDefaults config, FieldType type = FieldType::number)
+Field thrNumberField(FieldConfigDefaults config, FieldType type = FieldType::number)
 {
     return Field(u"value"_s, type, FieldValues(), std::move(config));
 }
 
-KorvoGrafanaTheme darkTheme()
+KorvoGrafanaTheme thrDarkTheme()
 {
     return KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark);
 }
 
 TEST(ThresholdsTest, ActiveStepOfSortedSteps)
 {
-    const QList<ThresholdStep> steps{step("green"), step("red", 80)};
+    const QList<ThresholdStep> steps{thrStep("green"), thrStep("red", 80)};
     const struct {
         double value;
         qsizetype index;
@@ -44,7 +44,7 @@ TEST(ThresholdsTest, ActiveStepOfSortedSteps)
 
 TEST(ThresholdsTest, ActiveStepOfUnsortedStepsRefersIntoTheGivenList)
 {
-    const QList<ThresholdStep> steps{step("red", 80), step("green"), step("orange", 50)};
+    const QList<ThresholdStep> steps{thrStep("red", 80), thrStep("green"), thrStep("orange", 50)};
     const struct {
         double value;
         qsizetype index;
@@ -55,16 +55,16 @@ TEST(ThresholdsTest, ActiveStepOfUnsortedStepsRefersIntoTheGivenList)
         EXPECT_EQ(&getActiveThreshold(steps, c.value), &steps[c.index]) << c.value;
 
     // Equal values keep their order: the later of two equal steps wins.
-    const QList<ThresholdStep> equal{step("a", 50), step("base"), step("b", 50)};
+    const QList<ThresholdStep> equal{thrStep("a", 50), thrStep("base"), thrStep("b", 50)};
     EXPECT_EQ(getActiveThreshold(equal, 60).color, u"b"_s);
     // Without a base step a low value takes the lowest step.
-    const QList<ThresholdStep> noBase{step("high", 90), step("low", 10)};
+    const QList<ThresholdStep> noBase{thrStep("high", 90), thrStep("low", 10)};
     EXPECT_EQ(getActiveThreshold(noBase, 5).color, u"low"_s);
 }
 
 TEST(ThresholdsTest, ScaleWithoutThresholdsIsGrey)
 {
-    const auto calc = getScaleCalculator(numberField({}), darkTheme());
+    const auto calc = getScaleCalculator(thrNumberField({}), thrDarkTheme());
     EXPECT_EQ(calc(50), (ScaleColor{u"#808080"_s, 0.5}));
     EXPECT_EQ(calc(-thresholdsTestInf), (ScaleColor{u"#808080"_s, 0}));
     EXPECT_EQ(calc(thresholdsTestNaN), (ScaleColor{u"#808080"_s, 0}));
@@ -72,22 +72,22 @@ TEST(ThresholdsTest, ScaleWithoutThresholdsIsGrey)
 
     FieldConfigDefaults emptySteps;
     emptySteps.thresholds = ThresholdsConfig{};
-    EXPECT_EQ(getScaleCalculator(numberField(emptySteps), darkTheme())(50).color, u"#808080"_s);
+    EXPECT_EQ(getScaleCalculator(thrNumberField(emptySteps), thrDarkTheme())(50).color, u"#808080"_s);
     // A field from the service without any config.
-    EXPECT_EQ(getScaleCalculator(Field(u"v"_s, FieldType::number, FieldValues()), darkTheme())(50),
+    EXPECT_EQ(getScaleCalculator(Field(u"v"_s, FieldType::number, FieldValues()), thrDarkTheme())(50),
               (ScaleColor{u"#808080"_s, 0.5}));
 }
 
 TEST(ThresholdsTest, ScaleByThresholds)
 {
-    const KorvoGrafanaTheme theme = darkTheme();
+    const KorvoGrafanaTheme theme = thrDarkTheme();
     const QString green = theme.getColorByName(u"green"_s);
     const QString red = theme.getColorByName(u"red"_s);
     const QString orange = theme.getColorByName(u"orange"_s);
 
     FieldConfigDefaults absolute;
-    absolute.thresholds = ThresholdsConfig{ThresholdsMode::absolute, {step("red", 80), step("green"), step("orange", 50)}};
-    const auto abs = getScaleCalculator(numberField(absolute), theme);
+    absolute.thresholds = ThresholdsConfig{ThresholdsMode::absolute, {thrStep("red", 80), thrStep("green"), thrStep("orange", 50)}};
+    const auto abs = getScaleCalculator(thrNumberField(absolute), theme);
     EXPECT_EQ(abs(10).color, green);
     EXPECT_EQ(abs(50).color, orange);
     EXPECT_EQ(abs(80).color, red);
@@ -97,30 +97,30 @@ TEST(ThresholdsTest, ScaleByThresholds)
     FieldConfigDefaults percentage;
     percentage.min = 0;
     percentage.max = 200;
-    percentage.thresholds = ThresholdsConfig{ThresholdsMode::percentage, {step("green"), step("red", 70)}};
-    const auto pct = getScaleCalculator(numberField(percentage), theme);
+    percentage.thresholds = ThresholdsConfig{ThresholdsMode::percentage, {thrStep("green"), thrStep("red", 70)}};
+    const auto pct = getScaleCalculator(thrNumberField(percentage), theme);
     EXPECT_EQ(pct(150), (ScaleColor{red, 0.75}));
     EXPECT_EQ(pct(100), (ScaleColor{green, 0.5}));
 
     // An unknown mode colours by thresholds too; names resolve through the theme.
     FieldConfigDefaults unknownMode = absolute;
     unknownMode.color = ColorConfig{u"palette-classic"_s, std::nullopt, std::nullopt};
-    unknownMode.thresholds->steps = {step("green"), step("semi-dark-red", 80)};
-    EXPECT_EQ(getScaleCalculator(numberField(unknownMode), theme)(90).color, u"#E02F44"_s);
+    unknownMode.thresholds->steps = {thrStep("green"), thrStep("semi-dark-red", 80)};
+    EXPECT_EQ(getScaleCalculator(thrNumberField(unknownMode), theme)(90).color, u"#E02F44"_s);
 }
 
 TEST(ThresholdsTest, FixedColourMode)
 {
-    const KorvoGrafanaTheme theme = darkTheme();
+    const KorvoGrafanaTheme theme = thrDarkTheme();
     FieldConfigDefaults config;
     config.color = ColorConfig{u"fixed"_s, std::nullopt, std::nullopt};
-    config.thresholds = ThresholdsConfig{ThresholdsMode::absolute, {step("red")}};
-    const auto grey = getScaleCalculator(numberField(config), theme);
+    config.thresholds = ThresholdsConfig{ThresholdsMode::absolute, {thrStep("red")}};
+    const auto grey = getScaleCalculator(thrNumberField(config), theme);
     EXPECT_EQ(grey(1).color, u"#808080"_s);
     EXPECT_EQ(grey(1e9).color, u"#808080"_s);
 
     config.color->fixedColor = u"blue"_s;
-    EXPECT_EQ(getScaleCalculator(numberField(config), theme)(5),
+    EXPECT_EQ(getScaleCalculator(thrNumberField(config), theme)(5),
               (ScaleColor{hexColor(theme.colors().accent), 0.05}));
 }
 
@@ -141,7 +141,7 @@ TEST(ThresholdsTest, ContinuousGreenYellowRed)
     config.min = 0;
     config.max = 1;
     config.color = ColorConfig{u"continuous-GrYlRd"_s, std::nullopt, std::nullopt};
-    const auto calc = getScaleCalculator(numberField(config), darkTheme());
+    const auto calc = getScaleCalculator(thrNumberField(config), thrDarkTheme());
     EXPECT_EQ(calc(0.25), (ScaleColor{u"rgb(180, 203, 76)"_s, 0.25}));
     EXPECT_EQ(calc(-thresholdsTestInf), (ScaleColor{u"rgb(115, 191, 105)"_s, 0}));
     EXPECT_EQ(calc(thresholdsTestInf), (ScaleColor{u"rgb(242, 73, 92)"_s, thresholdsTestInf}));
@@ -165,12 +165,12 @@ TEST(ThresholdsTest, RangeOfTheField)
     config.min = 50;
     config.max = 60;
     // Only number fields use their configured range.
-    EXPECT_EQ(getScaleCalculator(numberField(config, FieldType::string), darkTheme())(50).percent, 0.5);
-    EXPECT_EQ(getScaleCalculator(numberField(config), darkTheme())(55).percent, 0.5);
+    EXPECT_EQ(getScaleCalculator(thrNumberField(config, FieldType::string), thrDarkTheme())(50).percent, 0.5);
+    EXPECT_EQ(getScaleCalculator(thrNumberField(config), thrDarkTheme())(55).percent, 0.5);
 
     config.min = 10;
     config.max = 10;
-    const auto flat = getScaleCalculator(numberField(config), darkTheme());
+    const auto flat = getScaleCalculator(thrNumberField(config), thrDarkTheme());
     EXPECT_EQ(flat(10).percent, 0);
     EXPECT_EQ(flat(11).percent, thresholdsTestInf);
     EXPECT_EQ(flat(9).percent, -thresholdsTestInf);
