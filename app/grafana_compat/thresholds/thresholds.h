@@ -1,0 +1,46 @@
+#pragma once
+
+// Threshold steps and colour modes: which step a value is in, and the colour
+// and range position a field gives each value, as the dashboard service
+// colours stat values, gauges and table cells.
+
+#include "data/sitedata/frames/field.h"
+#include "data/sitedata/model/fieldconfig.h"
+#include "rendering/theme/korvografanatheme.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <span>
+
+namespace korvo {
+
+// The step in force for `value`: the last step, in ascending order of value
+// (a step without value first), whose value is <= `value`; the first step for
+// NaN and for values below every step. `steps` must not be empty; the result
+// refers into `steps`.
+[[nodiscard]] const ThresholdStep &getActiveThreshold(const QList<ThresholdStep> &steps, double value);
+
+struct ScaleColor {
+    QString color;   // a CSS colour text
+    double percent;  // position in the field's range, not clamped
+
+    friend bool operator==(const ScaleColor &, const ScaleColor &) = default;
+};
+
+using ScaleCalculator = std::function<ScaleColor(double)>;
+
+// The field's colour function by its colour mode ("fixed",
+// "continuous-GrYlRd", otherwise thresholds). Steps are sorted and their
+// colours resolved here, once.
+[[nodiscard]] ScaleCalculator getScaleCalculator(const Field &field, const KorvoGrafanaTheme &theme);
+
+// The green-yellow-red scale at t (0..1, clamped): "rgb(r, g, b)".
+[[nodiscard]] QString continuousGrYlRd(double t);
+
+// The uniform cubic B-spline through `values` at t (clamped to 0..1). Needs at
+// least two values; one gives that value, none NaN.
+[[nodiscard]] double basisSpline(std::span<const double> values, double t);
+
+} // namespace korvo
