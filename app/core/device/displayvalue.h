@@ -17,6 +17,11 @@ struct DisplayValue {
     std::optional<QString> suffix; // unit or currency part after the text
     std::optional<QString> color;  // the colour name or value that thresholds or mappings chose
     std::optional<double> percent; // the position within the range, for gauges
+    std::optional<QString> title;  // a title for the value, when it has one
+
+    // "DisplayValue(text: 12.5, numeric: 12.5, prefix: null, ...)": every field
+    // by name, absent ones as null.
+    [[nodiscard]] QString toString() const;
 
     friend bool operator==(const DisplayValue &a, const DisplayValue &b);
 };

@@ -164,31 +164,32 @@ TEST(DisplayValueTest, EqualityAndHash)
 {
     using korvo::DisplayValue;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const DisplayValue base{u"12.5"_s, 12.5, u"$"_s, u" kW"_s, u"green"_s, 0.25};
+    const DisplayValue base{u"12.5"_s, 12.5, u"$"_s, u" kW"_s, u"green"_s, 0.25, {}};
 
     DisplayValue same = base;
     EXPECT_EQ(base, same);
     EXPECT_EQ(qHash(base), qHash(same));
 
-    const DisplayValue nanA{u"NaN"_s, nan, {}, {}, {}, nan};
-    const DisplayValue nanB{u"NaN"_s, -nan, {}, {}, {}, std::nan("7")};
+    const DisplayValue nanA{u"NaN"_s, nan, {}, {}, {}, nan, {}};
+    const DisplayValue nanB{u"NaN"_s, -nan, {}, {}, {}, std::nan("7"), {}};
     EXPECT_EQ(nanA, nanB);
     EXPECT_EQ(qHash(nanA), qHash(nanB));
 
-    const DisplayValue zero{u"0"_s, 0.0, {}, {}, {}, {}};
-    const DisplayValue negativeZero{u"0"_s, -0.0, {}, {}, {}, {}};
+    const DisplayValue zero{u"0"_s, 0.0, {}, {}, {}, {}, {}};
+    const DisplayValue negativeZero{u"0"_s, -0.0, {}, {}, {}, {}, {}};
     EXPECT_EQ(zero, negativeZero);
     EXPECT_EQ(qHash(zero), qHash(negativeZero));
 
     const std::vector<DisplayValue> different = {
-        {u"12.6"_s, 12.5, u"$"_s, u" kW"_s, u"green"_s, 0.25},
-        {u"12.5"_s, 12.6, u"$"_s, u" kW"_s, u"green"_s, 0.25},
-        {u"12.5"_s, 12.5, {}, u" kW"_s, u"green"_s, 0.25},
-        {u"12.5"_s, 12.5, u"$"_s, u""_s, u"green"_s, 0.25},
-        {u"12.5"_s, 12.5, u"$"_s, u" kW"_s, {}, 0.25},
-        {u"12.5"_s, 12.5, u"$"_s, u" kW"_s, u"green"_s, {}},
-        {u"12.5"_s, 12.5, u"$"_s, u" kW"_s, u"green"_s, nan},
-        {u"12.5"_s, nan, u"$"_s, u" kW"_s, u"green"_s, 0.25},
+        {u"12.6"_s, 12.5, u"$"_s, u" kW"_s, u"green"_s, 0.25, {}},
+        {u"12.5"_s, 12.6, u"$"_s, u" kW"_s, u"green"_s, 0.25, {}},
+        {u"12.5"_s, 12.5, {}, u" kW"_s, u"green"_s, 0.25, {}},
+        {u"12.5"_s, 12.5, u"$"_s, u""_s, u"green"_s, 0.25, {}},
+        {u"12.5"_s, 12.5, u"$"_s, u" kW"_s, {}, 0.25, {}},
+        {u"12.5"_s, 12.5, u"$"_s, u" kW"_s, u"green"_s, {}, {}},
+        {u"12.5"_s, 12.5, u"$"_s, u" kW"_s, u"green"_s, nan, {}},
+        {u"12.5"_s, nan, u"$"_s, u" kW"_s, u"green"_s, 0.25, {}},
+        {u"12.5"_s, 12.5, u"$"_s, u" kW"_s, u"green"_s, 0.25, u"Pump"_s},
     };
     for (const auto &other : different) {
         EXPECT_FALSE(base == other) << str(other.text);
