@@ -8,7 +8,11 @@
 #include <QDateTime>
 #include <QVarLengthArray>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -81,9 +85,30 @@ QString dtToString(const DtBuffer &buffer)
     return QString(reinterpret_cast<const QChar *>(buffer.constData()), buffer.size());
 }
 
-bool dtStartsWith(QStringView text, qsizetype at, QStringView token)
+// The device zone's offset from UTC at an instant, in seconds.
+qint64 dtLocalOffsetSeconds(qint64 ms)
 {
-    return text.size() - at >= token.size() && text.sliced(at, token.size()) == token;
+#if defined(Q_OS_UNIX)
+    // The C library's zone data directly: QDateTime's local time costs
+    // microseconds per call (Qt 6.4), and so does tzset(), which looks at the
+    // zone file each time; once a second is enough to follow a zone change.
+    static std::atomic<qint64> lastZoneCheck{std::numeric_limits<qint64>::min()};
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    const qint64 last = lastZoneCheck.load(std::memory_order_relaxed);
+    if (last == std::numeric_limits<qint64>::min() || now - last >= 1000) {
+        lastZoneCheck.store(now, std::memory_order_relaxed);
+        ::tzset();
+    }
+    const time_t seconds = static_cast<time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+    tm parts{};
+    if (!::localtime_r(&seconds, &parts))
+        return 0;
+    return parts.tm_gmtoff;
+#else
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc();
+#endif
 }
 
 FormattedValue dtFormat(const std::optional<QString> &timeZone, double value, QStringView pattern)
@@ -109,7 +134,7 @@ std::optional<CivilTime> inZone(const std::optional<QString> &timeZone, double v
         return std::nullopt;
     qint64 ms = static_cast<qint64>(std::trunc(value));
     if (!utc)
-        ms += qint64(QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc()) * 1000;
+        ms += dtLocalOffsetSeconds(ms) * 1000;
     return dtFromWallMs(ms);
 }
 
@@ -123,45 +148,69 @@ QString formatMoment(const CivilTime &time, QStringView pattern)
 {
     DtBuffer out;
     const TwelveHour twelve = twelveHour(time.hour);
-    qsizetype i = 0;
-    while (i < pattern.size()) {
-        if (dtStartsWith(pattern, i, u"YYYY")) {
-            dtAppendPadded(out, time.year, 4);
-            i += 4;
-        } else if (dtStartsWith(pattern, i, u"SSS")) {
-            dtAppendPadded(out, time.millisecond, 3);
-            i += 3;
-        } else if (dtStartsWith(pattern, i, u"MM")) {
-            dtAppendPadded(out, time.month, 2);
-            i += 2;
-        } else if (dtStartsWith(pattern, i, u"DD")) {
-            dtAppendPadded(out, time.day, 2);
-            i += 2;
-        } else if (dtStartsWith(pattern, i, u"HH")) {
-            dtAppendPadded(out, time.hour, 2);
-            i += 2;
-        } else if (dtStartsWith(pattern, i, u"hh")) {
-            dtAppendPadded(out, twelve.hour, 2);
-            i += 2;
-        } else if (dtStartsWith(pattern, i, u"mm")) {
-            dtAppendPadded(out, time.minute, 2);
-            i += 2;
-        } else if (dtStartsWith(pattern, i, u"ss")) {
-            dtAppendPadded(out, time.second, 2);
-            i += 2;
-        } else if (pattern[i] == u'h') {
-            dtAppendPadded(out, twelve.hour, 1);
-            ++i;
-        } else if (pattern[i] == u'A') {
-            dtAppendLatin1(out, twelve.afternoon ? "PM" : "AM");
-            ++i;
-        } else if (pattern[i] == u'a') {
-            dtAppendLatin1(out, twelve.afternoon ? "pm" : "am");
-            ++i;
-        } else {
-            out.append(pattern[i].unicode());
-            ++i;
+    const qsizetype size = pattern.size();
+    // Whether `count` copies of the character at i start at i.
+    const auto run = [&](qsizetype i, qsizetype count) {
+        if (size - i < count)
+            return false;
+        for (qsizetype k = 1; k < count; ++k) {
+            if (pattern[i + k] != pattern[i])
+                return false;
         }
+        return true;
+    };
+    qsizetype i = 0;
+    while (i < size) {
+        const char16_t c = pattern[i].unicode();
+        qsizetype used = 0;
+        switch (c) {
+        case u'Y':
+            if (run(i, 4)) {
+                dtAppendPadded(out, time.year, 4);
+                used = 4;
+            }
+            break;
+        case u'S':
+            if (run(i, 3)) {
+                dtAppendPadded(out, time.millisecond, 3);
+                used = 3;
+            }
+            break;
+        case u'M':
+        case u'D':
+        case u'H':
+        case u'm':
+        case u's':
+            if (run(i, 2)) {
+                const int field = c == u'M' ? time.month
+                    : c == u'D'             ? time.day
+                    : c == u'H'             ? time.hour
+                    : c == u'm'             ? time.minute
+                                            : time.second;
+                dtAppendPadded(out, field, 2);
+                used = 2;
+            }
+            break;
+        case u'h':
+            used = run(i, 2) ? 2 : 1;
+            dtAppendPadded(out, twelve.hour, static_cast<int>(used));
+            break;
+        case u'A':
+            dtAppendLatin1(out, twelve.afternoon ? "PM" : "AM");
+            used = 1;
+            break;
+        case u'a':
+            dtAppendLatin1(out, twelve.afternoon ? "pm" : "am");
+            used = 1;
+            break;
+        default:
+            break;
+        }
+        if (used == 0) {
+            out.append(c);
+            used = 1;
+        }
+        i += used;
     }
     return dtToString(out);
 }

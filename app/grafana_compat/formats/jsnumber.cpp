@@ -30,6 +30,9 @@ int jsNumberToChars(double value, char *out)
     }
     if (std::isinf(value))
         return static_cast<int>(p - out) + writeLiteral("Infinity", p);
+    // Whole numbers below 2^53 are their integer digits.
+    if (value < 9007199254740992.0 && std::trunc(value) == value)
+        return static_cast<int>(std::to_chars(p, p + 20, static_cast<long long>(value)).ptr - out);
 
     // Shortest round-trip digits in scientific form: d[.ddd]e[+-]xx.
     char sci[jsNumberBufferSize];

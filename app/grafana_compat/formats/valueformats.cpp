@@ -28,6 +28,23 @@ QString vfFixedText(double value, std::optional<int> decimals)
     return vfLatin1(buffer, toFixedChars(value, decimals, buffer));
 }
 
+// 10 to the power 0..308, worked out once with std::pow so that the table
+// reads exactly what the call would give.
+struct VfPowersOfTen {
+    double values[309];
+    VfPowersOfTen()
+    {
+        for (int i = 0; i < 309; ++i)
+            values[i] = std::pow(10.0, i);
+    }
+};
+
+double vfPowerOfTen(int exponent)
+{
+    static const VfPowersOfTen powers;
+    return exponent <= 308 ? powers.values[exponent] : std::pow(10.0, exponent);
+}
+
 // Clamps without std::clamp's undefined behaviour when lo > hi.
 int vfClamp(int value, int lo, int hi)
 {
@@ -38,7 +55,7 @@ int vfClamp(int value, int lo, int hi)
 
 int getDecimalsForValue(double value)
 {
-    if (std::fmod(value, 1.0) == 0.0)
+    if (std::isfinite(value) && std::trunc(value) == value) // value % 1 == 0
         return 0;
     const double decimals = 2.0 - std::floor(jsLog10(std::fabs(value)));
     if (!(decimals > 0.0)) // NaN and the infinities land here too
@@ -61,7 +78,7 @@ int toFixedChars(double value, std::optional<int> decimals, char *out)
         std::memset(out + 2, '0', static_cast<std::size_t>(padded));
         return padded + 2;
     }
-    const double factor = std::pow(10.0, std::max(0, wanted));
+    const double factor = vfPowerOfTen(std::max(0, wanted));
     const double scaled = value * factor;
     // Where the scaled value overflows the value has no fraction left to round.
     const double rounded = std::isfinite(scaled) ? std::floor(scaled + 0.5) / factor : value;
@@ -80,7 +97,8 @@ int toFixedChars(double value, std::optional<int> decimals, char *out)
 
 double logb(double value)
 {
-    return jsLog10(value) / jsLog10(1000.0);
+    static const double log1000 = jsLog10(1000.0);
+    return jsLog10(value) / log1000;
 }
 
 QString appendPluralIf(const QString &unitText, bool condition)
@@ -110,7 +128,11 @@ ValueFormatter toFixedUnit(const QString &unitText, bool asPrefix)
 ValueFormatter scaledUnits(const QList<QString> &unitTexts, int offset)
 {
     const int count = static_cast<int>(unitTexts.size());
-    return [unitTexts, offset, count](double value, const FormatOptions &options) {
+    // 1000 to the power -offset .. count - offset - 1, the only powers used.
+    QList<double> divisors;
+    for (int power = -offset; power < count - offset; ++power)
+        divisors.append(std::pow(1000.0, power));
+    return [unitTexts, divisors, offset, count](double value, const FormatOptions &options) {
         if (!std::isfinite(value))
             return FormattedValue{{}, {}, jsNumberToString(value)};
         const double logIndex = value == 0.0 ? 0.0 : std::floor(logb(std::fabs(value)));
@@ -119,7 +141,7 @@ ValueFormatter scaledUnits(const QList<QString> &unitTexts, int offset)
         const int power = vfClamp(index, -offset, count - offset - 1);
         return FormattedValue{{},
                               unitTexts.at(vfClamp(offset + index, 0, count - 1)),
-                              vfFixedText(value / std::pow(1000.0, power), options.decimals)};
+                              vfFixedText(value / divisors.at(power + offset), options.decimals)};
     };
 }
 

@@ -11,12 +11,12 @@
 namespace korvo {
 namespace {
 
-// Random doubles of every magnitude from 1e-12 to 1e21, negatives, zeros and
+// Random doubles of every magnitude from 1e-12 to past 1e21, negatives, zeros and
 // whole numbers, the same on every run.
 std::vector<double> jrtSample(std::size_t count)
 {
     std::mt19937_64 random(20240102);
-    std::uniform_real_distribution<double> exponent(-12.0, 21.0);
+    std::uniform_real_distribution<double> exponent(-12.0, 22.0);
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     std::uniform_int_distribution<int> kind(0, 9);
     std::uniform_int_distribution<std::int64_t> whole(-(std::int64_t(1) << 53), std::int64_t(1) << 53);
