@@ -6,10 +6,8 @@
 #include "core/config/platformswitches.h"
 
 #include <QDateTime>
-#include <QVarLengthArray>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -54,48 +52,73 @@ CivilTime dtFromWallMs(qint64 ms)
     return time;
 }
 
-using DtBuffer = QVarLengthArray<char16_t, 64>;
-
-void dtAppendPadded(DtBuffer &out, qint64 number, int width)
-{
-    if (number < 0) {
-        out.append(u'-');
-        number = -number;
+// Writes a date text straight into the result's characters.
+class DtWriter {
+public:
+    explicit DtWriter(qsizetype capacity)
+        : m_text(capacity, Qt::Uninitialized)
+        , m_out(reinterpret_cast<char16_t *>(m_text.data()))
+        , m_begin(m_out)
+    {
     }
-    char16_t digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char16_t>(u'0' + number % 10);
-        number /= 10;
-    } while (number > 0);
-    for (int i = n; i < width; ++i)
-        out.append(u'0');
-    while (n > 0)
-        out.append(digits[--n]);
-}
 
-void dtAppendLatin1(DtBuffer &out, const char *text)
-{
-    while (*text)
-        out.append(static_cast<char16_t>(*text++));
-}
+    void put(char16_t c) { *m_out++ = c; }
 
-QString dtToString(const DtBuffer &buffer)
+    void latin1(const char *text)
+    {
+        while (*text)
+            *m_out++ = static_cast<char16_t>(*text++);
+    }
+
+    // At least `width` digits, zero-padded; a minus sign before them.
+    void padded(qint64 number, int width)
+    {
+        if (number < 0) {
+            put(u'-');
+            number = -number;
+        }
+        char16_t digits[24];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char16_t>(u'0' + number % 10);
+            number /= 10;
+        } while (number > 0);
+        for (int i = n; i < width; ++i)
+            put(u'0');
+        while (n > 0)
+            put(digits[--n]);
+    }
+
+    QString take()
+    {
+        m_text.truncate(m_out - m_begin);
+        return std::move(m_text);
+    }
+
+private:
+    QString m_text;
+    char16_t *m_out;
+    char16_t *m_begin;
+};
+
+// The longest year text ("-271821") and the two-letter marks against their
+// one-letter tokens.
+qsizetype dtCapacity(qsizetype patternSize)
 {
-    return QString(reinterpret_cast<const QChar *>(buffer.constData()), buffer.size());
+    return 2 * patternSize + 8;
 }
 
 // The device zone's offset from UTC at an instant, in seconds.
 qint64 dtLocalOffsetSeconds(qint64 ms)
 {
-#if defined(Q_OS_UNIX)
+#if defined(Q_OS_LINUX)
     // The C library's zone data directly: QDateTime's local time costs
     // microseconds per call (Qt 6.4), and so does tzset(), which looks at the
     // zone file each time; once a second is enough to follow a zone change.
     static std::atomic<qint64> lastZoneCheck{std::numeric_limits<qint64>::min()};
-    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    timespec clock{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &clock); // a few nanoseconds; ms precision is plenty
+    const qint64 now = qint64(clock.tv_sec) * 1000 + clock.tv_nsec / 1000000;
     const qint64 last = lastZoneCheck.load(std::memory_order_relaxed);
     if (last == std::numeric_limits<qint64>::min() || now - last >= 1000) {
         lastZoneCheck.store(now, std::memory_order_relaxed);
@@ -146,9 +169,9 @@ TwelveHour twelveHour(int hour)
 
 QString formatMoment(const CivilTime &time, QStringView pattern)
 {
-    DtBuffer out;
-    const TwelveHour twelve = twelveHour(time.hour);
     const qsizetype size = pattern.size();
+    DtWriter out(dtCapacity(size));
+    const TwelveHour twelve = twelveHour(time.hour);
     // Whether `count` copies of the character at i start at i.
     const auto run = [&](qsizetype i, qsizetype count) {
         if (size - i < count)
@@ -166,13 +189,13 @@ QString formatMoment(const CivilTime &time, QStringView pattern)
         switch (c) {
         case u'Y':
             if (run(i, 4)) {
-                dtAppendPadded(out, time.year, 4);
+                out.padded(time.year, 4);
                 used = 4;
             }
             break;
         case u'S':
             if (run(i, 3)) {
-                dtAppendPadded(out, time.millisecond, 3);
+                out.padded(time.millisecond, 3);
                 used = 3;
             }
             break;
@@ -187,52 +210,52 @@ QString formatMoment(const CivilTime &time, QStringView pattern)
                     : c == u'H'             ? time.hour
                     : c == u'm'             ? time.minute
                                             : time.second;
-                dtAppendPadded(out, field, 2);
+                out.padded(field, 2);
                 used = 2;
             }
             break;
         case u'h':
             used = run(i, 2) ? 2 : 1;
-            dtAppendPadded(out, twelve.hour, static_cast<int>(used));
+            out.padded(twelve.hour, static_cast<int>(used));
             break;
         case u'A':
-            dtAppendLatin1(out, twelve.afternoon ? "PM" : "AM");
+            out.latin1(twelve.afternoon ? "PM" : "AM");
             used = 1;
             break;
         case u'a':
-            dtAppendLatin1(out, twelve.afternoon ? "pm" : "am");
+            out.latin1(twelve.afternoon ? "pm" : "am");
             used = 1;
             break;
         default:
             break;
         }
         if (used == 0) {
-            out.append(c);
+            out.put(c);
             used = 1;
         }
         i += used;
     }
-    return dtToString(out);
+    return out.take();
 }
 
 QString formatLocal(const CivilTime &time)
 {
-    DtBuffer out;
+    DtWriter out(32);
     const TwelveHour twelve = twelveHour(time.hour);
-    dtAppendPadded(out, time.month, 2);
-    out.append(u'/');
-    dtAppendPadded(out, time.day, 2);
-    out.append(u'/');
-    dtAppendPadded(out, time.year, 4);
-    dtAppendLatin1(out, ", ");
-    dtAppendPadded(out, twelve.hour, 2);
-    out.append(u':');
-    dtAppendPadded(out, time.minute, 2);
-    out.append(u':');
-    dtAppendPadded(out, time.second, 2);
-    out.append(u'\u202F');
-    dtAppendLatin1(out, twelve.afternoon ? "PM" : "AM");
-    return dtToString(out);
+    out.padded(time.month, 2);
+    out.put(u'/');
+    out.padded(time.day, 2);
+    out.put(u'/');
+    out.padded(time.year, 4);
+    out.latin1(", ");
+    out.padded(twelve.hour, 2);
+    out.put(u':');
+    out.padded(time.minute, 2);
+    out.put(u':');
+    out.padded(time.second, 2);
+    out.put(u'\u202F');
+    out.latin1(twelve.afternoon ? "PM" : "AM");
+    return out.take();
 }
 
 ValueFormatter toDateTimeValueFormatter(const QString &pattern)
