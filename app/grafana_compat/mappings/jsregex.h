@@ -39,8 +39,8 @@ class JsRegex {
 public:
     // Limits of one match attempt (per start position for the match limit).
     static constexpr unsigned matchLimit = 100000;
-    static constexpr unsigned depthLimit = 10000;
-    static constexpr unsigned heapLimitKiB = 16 * 1024;
+    static constexpr unsigned depthLimit = 50000;
+    static constexpr unsigned heapLimitKiB = 32 * 1024;
 
     // Throws FormatError with the compiler's message when `source` does not compile.
     JsRegex(const QString &source, JsRegexFlags flags);

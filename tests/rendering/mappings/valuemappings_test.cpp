@@ -288,7 +288,7 @@ TEST(ValueMappingsTest, OrdinaryPatternsWorkOnLongTexts)
     } cases[] = {
         {"/(\\d+)$/", filler + QStringLiteral("42"), "$1", filler + QStringLiteral("42")},
         {"/^(.*)foo(.*)$/", filler + QStringLiteral("foo") + filler, "$2", filler},
-        {"/(?:ab)+/", QStringLiteral("ab").repeated(3000), "X", QStringLiteral("X")},
+        {"/(?:ab)+/", QStringLiteral("ab").repeated(20000), "X", QStringLiteral("X")},
         {"/x/g", filler, "", QString()},
     };
     for (const auto &c : cases) {
