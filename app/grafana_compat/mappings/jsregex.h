@@ -29,7 +29,8 @@ struct JsRegexMatch {
     QList<std::optional<QString>> groups;
 };
 
-// A match stopped by the engine's backtracking, depth or memory limit.
+// A match the engine stopped: its backtracking, depth or memory limit (or,
+// rarely, another error of the engine at match time).
 class RegexLimitError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

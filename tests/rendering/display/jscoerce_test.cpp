@@ -16,7 +16,7 @@ namespace {
 const double coerceTestInf = std::numeric_limits<double>::infinity();
 const double coerceTestNaN = std::numeric_limits<double>::quiet_NaN();
 
-void expectSameNumber(double actual, double expected, const QString &what)
+void coerceTestExpectSame(double actual, double expected, const QString &what)
 {
     if (std::isnan(expected))
         EXPECT_TRUE(std::isnan(actual)) << what.toStdString() << " gave " << actual;
@@ -48,21 +48,21 @@ TEST(JsCoerceTest, AnyToNumberFollowsTheLooseRules)
         {42.5, 42.5},                         {QJsonValue(coerceTestNaN), coerceTestNaN},
     };
     for (const auto &c : cases)
-        expectSameNumber(anyToNumber(c.value), c.expected, jsValueToString(c.value));
+        coerceTestExpectSame(anyToNumber(c.value), c.expected, jsValueToString(c.value));
 }
 
 TEST(JsCoerceTest, NumberCoercionReadsHexToASigned64BitLimit)
 {
-    expectSameNumber(jsNumberCoerce(u"0x7FFFFFFFFFFFFFFF"), 9223372036854775807.0, QStringLiteral("max"));
-    expectSameNumber(jsNumberCoerce(u"0x8000000000000000"), coerceTestNaN, QStringLiteral("beyond"));
-    expectSameNumber(jsNumberCoerce(u"0x"), coerceTestNaN, QStringLiteral("no digits"));
-    expectSameNumber(jsNumberCoerce(u"0x1G"), coerceTestNaN, QStringLiteral("bad digit"));
-    expectSameNumber(jsNumberCoerce(u" -0x10 "), -16, QStringLiteral("negated"));
-    expectSameNumber(jsNumberCoerce(u"+Infinity"), coerceTestInf, QStringLiteral("+Infinity"));
-    expectSameNumber(jsNumberCoerce(u""), 0, QStringLiteral("empty"));
+    coerceTestExpectSame(jsNumberCoerce(u"0x7FFFFFFFFFFFFFFF"), 9223372036854775807.0, QStringLiteral("max"));
+    coerceTestExpectSame(jsNumberCoerce(u"0x8000000000000000"), coerceTestNaN, QStringLiteral("beyond"));
+    coerceTestExpectSame(jsNumberCoerce(u"0x"), coerceTestNaN, QStringLiteral("no digits"));
+    coerceTestExpectSame(jsNumberCoerce(u"0x1G"), coerceTestNaN, QStringLiteral("bad digit"));
+    coerceTestExpectSame(jsNumberCoerce(u" -0x10 "), -16, QStringLiteral("negated"));
+    coerceTestExpectSame(jsNumberCoerce(u"+Infinity"), coerceTestInf, QStringLiteral("+Infinity"));
+    coerceTestExpectSame(jsNumberCoerce(u""), 0, QStringLiteral("empty"));
     // A value that is not a string is coerced through its text: true is NaN here.
-    expectSameNumber(jsValueToNumber(true), coerceTestNaN, QStringLiteral("true"));
-    expectSameNumber(jsValueToNumber(QJsonValue()), 0, QStringLiteral("null"));
+    coerceTestExpectSame(jsValueToNumber(true), coerceTestNaN, QStringLiteral("true"));
+    coerceTestExpectSame(jsValueToNumber(QJsonValue()), 0, QStringLiteral("null"));
 }
 
 TEST(JsCoerceTest, BinaryAndOctalBeyond64BitsRoundToTheNearestDouble)
