@@ -153,6 +153,37 @@ TEST(ValueMappingsTest, RegexMappingsRewriteWithTemplatesAndFlags)
     }
 }
 
+TEST(ValueMappingsTest, PatternsMatchAsInEcmaScriptWherePcre2ReadsThemOtherwise)
+{
+    const struct {
+        const char16_t *pattern;
+        const char16_t *value;
+        bool matches;
+    } cases[] = {
+        {u"/^\\s$/", u"\u00a0", true},      {u"/^\\s$/", u"\ufeff", true},
+        {u"/^\\S$/", u"\u00a0", false},     {u"/^[\\s]$/", u"\u3000", true},
+        {u"/^[^\\s]$/", u"\u2028", false},  {u"/^\\v$/", u"\x0b", true},
+        {u"/^\\v$/", u"\n", false},         {u"/^\\A\\Z\\z\\Q\\h$/", u"AZzQh", true},
+        {u"/^a.b$/", u"a\u2028b", false},     {u"/^a.b$/s", u"a\u2028b", true},
+        {u"/^[[:alpha:]]$/", u"a]", true},     {u"/^[[:alpha:]]$/", u"x", false},
+        {u"/^\\1(a)$/", u"a", true},         {u"/^\\101$/", u"A", true},
+        {u"/^(a)\\10$/", u"a\x08", true},  {u"/^\\8$/", u"8", true},
+        {u"/^\\cJ$/", u"\n", true},         {u"/^\\c1$/", u"\\c1", true},
+        {u"/^\\k$/", u"k", true},            {u"/^(?<n>a)\\k<n>$/", u"aa", true},
+        {u"/^[\\B]$/", u"B", true},          {u"/^\\_\\-$/", u"_-", true},
+        {u"/^[\\b]$/", u"\x08", true},
+    };
+    for (const auto &c : cases) {
+        const QString pattern = QString::fromUtf16(c.pattern);
+        const JsRegexPattern regex = stringToJsRegex(pattern);
+        EXPECT_EQ(regex.expression.exec(QStringView(c.value).toString()).has_value(), c.matches) << pattern.toStdString();
+    }
+    EXPECT_TRUE(stringToJsRegex(QStringLiteral("/^\\0$/")).expression.exec(QString(1, QChar(0))).has_value());
+    // Group forms and verbs of PCRE2 that ECMAScript rejects.
+    for (const char *pattern : {"/(?i)a/", "/a(?#x)/", "/(*UTF)a/", "/(?>a)/", "/(?|a)/", "/(?<>a)/", "/a\\/"})
+        EXPECT_THROW((void)stringToJsRegex(QString::fromUtf8(pattern)), FormatError) << pattern;
+}
+
 TEST(ValueMappingsTest, RegexResultsKeepColourAndIndexAndTestOnlyTexts)
 {
     const QList<ValueMapping> colourOnly{mapTestRegex(QStringLiteral("/err/"), std::nullopt, QStringLiteral("red"))};
