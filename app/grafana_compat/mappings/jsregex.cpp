@@ -111,12 +111,29 @@ unsigned regexLegacyOctal(QStringView source, qsizetype &i)
     return value;
 }
 
+// The other simple cases of a non-ASCII letter that ECMAScript's /i (no u
+// flag) takes as equal: same upper case, never an ASCII letter. PCRE2
+// without Unicode folds ASCII letters only.
+QString regexOtherCases(char16_t c)
+{
+    QString variants;
+    if (c < 0x80 || QChar::isSurrogate(c))
+        return variants;
+    const char16_t upper = QChar::toUpper(c);
+    for (const char16_t v : {upper, char16_t(QChar::toLower(c)), char16_t(QChar::toLower(upper))}) {
+        if (v != c && v >= 0x80 && QChar::toUpper(v) == upper && !variants.contains(QChar(v)))
+            variants += QChar(v);
+    }
+    return variants;
+}
+
 // Rewrites an ECMAScript (no u flag) source into the PCRE2 pattern that
 // matches the same: escapes that PCRE2 reads otherwise (\s with Unicode
 // spaces, \v, identity escapes such as \A or \Q, legacy octal and \8),
 // "." without the Unicode line terminators, "[" inside a class (no POSIX
-// classes), and group forms ECMAScript does not have fail as there.
-QString regexTranslate(QStringView source, bool dotAll)
+// classes), non-ASCII letters in both cases under /i, and group forms
+// ECMAScript does not have fail as there.
+QString regexTranslate(QStringView source, JsRegexFlags flags)
 {
     const RegexGroups groups = regexCountGroups(source);
     QString out;
@@ -195,6 +212,10 @@ QString regexTranslate(QStringView source, bool dotAll)
             if (c == u']')
                 inClass = false;
             out += c == u'[' ? u"\\["_s : QString(QChar(c));
+            // A range's ends keep their own case.
+            if (flags.ignoreCase && c != u']' && !(i > 0 && source[i - 1] == u'-')
+                && !(i + 1 < source.size() && source[i + 1] == u'-'))
+                out += regexOtherCases(c);
             ++i;
             continue;
         }
@@ -215,7 +236,7 @@ QString regexTranslate(QStringView source, bool dotAll)
             }
             continue;
         case u'.':
-            out += dotAll ? u"."_s : u"[^\\n\\r\\u2028\\u2029]"_s;
+            out += flags.dotAll ? u"."_s : u"[^\\n\\r\\u2028\\u2029]"_s;
             break;
         case u'(':
             if (i + 1 < source.size() && source[i + 1] == u'*')
@@ -231,7 +252,10 @@ QString regexTranslate(QStringView source, bool dotAll)
             out += u'(';
             break;
         default:
-            out += QChar(c);
+            if (const QString variants = flags.ignoreCase ? regexOtherCases(c) : QString(); !variants.isEmpty())
+                out += u"["_s + QChar(c) + variants + u"]"_s;
+            else
+                out += QChar(c);
         }
         ++i;
     }
@@ -270,7 +294,7 @@ JsRegex::JsRegex(const QString &source, JsRegexFlags flags)
     const std::unique_ptr<pcre2_compile_context, RegexCompileContextFree> context(pcre2_compile_context_create(nullptr));
     pcre2_set_newline(context.get(), PCRE2_NEWLINE_ANYCRLF);
 
-    const QString translated = regexTranslate(source, flags.dotAll);
+    const QString translated = regexTranslate(source, flags);
     int error = 0;
     PCRE2_SIZE offset = 0;
     m_code->code.reset(pcre2_compile(regexUnits(translated), static_cast<PCRE2_SIZE>(translated.size()), options, &error,

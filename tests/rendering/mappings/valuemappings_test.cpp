@@ -172,6 +172,9 @@ TEST(ValueMappingsTest, PatternsMatchAsInEcmaScriptWherePcre2ReadsThemOtherwise)
         {u"/^\\k$/", u"k", true},            {u"/^(?<n>a)\\k<n>$/", u"aa", true},
         {u"/^[\\B]$/", u"B", true},          {u"/^\\_\\-$/", u"_-", true},
         {u"/^[\\b]$/", u"\x08", true},
+        {u"/^caf\u00e9$/i", u"CAF\u00c9", true}, {u"/^[\u00e9x]$/i", u"\u00c9", true},
+        {u"/^\u00e9$/", u"\u00c9", false},      {u"/^\u0436+$/i", u"\u0416\u0436", true},
+        {u"/^\u017f$/i", u"s", false},
     };
     for (const auto &c : cases) {
         const QString pattern = QString::fromUtf16(c.pattern);
