@@ -235,6 +235,13 @@ QString regexTranslate(QStringView source, JsRegexFlags flags)
                 ++i;
             }
             continue;
+        case u'^':
+            // Multi-line anchors see every ECMAScript line terminator.
+            out += flags.multiline ? u"(?<![^\\n\\r\\u2028\\u2029])"_s : u"^"_s;
+            break;
+        case u'$':
+            out += flags.multiline ? u"(?![^\\n\\r\\u2028\\u2029])"_s : u"$"_s;
+            break;
         case u'.':
             out += flags.dotAll ? u"."_s : u"[^\\n\\r\\u2028\\u2029]"_s;
             break;
@@ -276,24 +283,19 @@ JsRegex::JsRegex(const QString &source, JsRegexFlags flags)
     // ECMAScript reads them (plain ALT_BSUX: "\u{41}" is "u" 41 times there,
     // so the ES6 \u{...} form of EXTRA_ALT_BSUX would be wrong); [] and [^]
     // as the empty and the any class; a reference to a group that took no
-    // part matches the empty text; $ only at the very end unless multi-line.
-    // CR and LF are line ends for ^ and $ in multi-line mode (ECMAScript also
-    // counts U+2028 and U+2029 there). What PCRE2 reads otherwise is
-    // rewritten first (regexTranslate).
-    uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_UTF
-        | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
+    // part matches the empty text; $ only at the very end. What PCRE2 reads
+    // otherwise is rewritten first (regexTranslate).
+    uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF | PCRE2_DOLLAR_ENDONLY
+        | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
     if (flags.ignoreCase)
         options |= PCRE2_CASELESS;
-    if (flags.multiline)
-        options |= PCRE2_MULTILINE;
-    else
-        options |= PCRE2_DOLLAR_ENDONLY;
     if (flags.dotAll)
         options |= PCRE2_DOTALL;
 
+    // Multi-line anchors and "." are rewritten, so PCRE2's newline
+    // convention matters nowhere; LF whatever the library's build default.
     const std::unique_ptr<pcre2_compile_context, RegexCompileContextFree> context(pcre2_compile_context_create(nullptr));
-    pcre2_set_newline(context.get(), PCRE2_NEWLINE_ANYCRLF);
-
+    pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
     const QString translated = regexTranslate(source, flags);
     int error = 0;
     PCRE2_SIZE offset = 0;

@@ -136,6 +136,8 @@ TEST(ValueMappingsTest, RegexMappingsRewriteWithTemplatesAndFlags)
         {"/^b$/", "B", "a\nb", "<none>"},
         {"/a.b/s", "X", "a\nb", "X"},
         {"/a.b/", "X", "a\rb", "<none>"},
+        {"/^/gm", "> ", "a\r\nb", "> a\r> \n> b"},
+        {"/b$/m", "B", "ab\r\nb", "aB\r\nb"},
         {"/a$/", "X", "a\n", "<none>"},
         {"/a[^]b/", "X", "a\nb", "X"},
         {"/a[]/", "X", "a", "<none>"},
@@ -174,7 +176,8 @@ TEST(ValueMappingsTest, PatternsMatchAsInEcmaScriptWherePcre2ReadsThemOtherwise)
         {u"/^[\\b]$/", u"\x08", true},
         {u"/^caf\u00e9$/i", u"CAF\u00c9", true}, {u"/^[\u00e9x]$/i", u"\u00c9", true},
         {u"/^\u00e9$/", u"\u00c9", false},      {u"/^\u0436+$/i", u"\u0416\u0436", true},
-        {u"/^\u017f$/i", u"s", false},
+        {u"/^\u017f$/i", u"s", false},           {u"/^b$/m", u"a\u2028b", true},
+        {u"/^$/m", u"a\r\nb", true},
     };
     for (const auto &c : cases) {
         const QString pattern = QString::fromUtf16(c.pattern);
