@@ -51,7 +51,6 @@ const PCRE2_UCHAR *regexUnits(QStringView text)
     return text.utf16() ? reinterpret_cast<const PCRE2_UCHAR *>(text.utf16()) : empty;
 }
 
-
 // ECMAScript's white space and line terminators, the set of its \s, as the
 // inside of a PCRE2 class.
 constexpr char16_t regexJsSpaceSet[] = u"\\t\\n\\u000b\\f\\r \\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029"
