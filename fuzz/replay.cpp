@@ -32,6 +32,7 @@ constexpr Harness harnesses[] = {
     {"batch_answer", korvo::fuzz::batchAnswer},
     {"data_socket_message", korvo::fuzz::dataSocketMessage},
     {"live_channel_message", korvo::fuzz::liveChannelMessage},
+    {"value_mapping", korvo::fuzz::valueMapping},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -1,0 +1,4 @@
+# Value mappings and the regular expressions they run.
+list(APPEND RENDERING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/jsregex.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/valuemappings.cpp)
