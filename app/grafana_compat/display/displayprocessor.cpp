@@ -15,6 +15,8 @@
 namespace korvo {
 
 struct DisplayProcessor::State {
+    explicit State(const KorvoGrafanaTheme &t) : theme(t) {}
+
     KorvoGrafanaTheme theme;
     bool isDate = false;
     bool showMs = false;
@@ -55,7 +57,7 @@ DisplayProcessor getDisplayProcessor(const Field &field, const KorvoGrafanaTheme
     const FieldConfigDefaults config = field.config().value_or(FieldConfigDefaults{});
     QString unit = config.unit.value_or(QString());
 
-    auto state = std::make_shared<State>(State{.theme = theme});
+    auto state = std::make_shared<DisplayProcessor::State>(theme);
     state->isDate = displayIsDateUnit(unit);
     if (field.type() == FieldType::time && !state->isDate) {
         state->isDate = true;
@@ -101,14 +103,18 @@ DisplayValue DisplayProcessor::operator()(const QJsonValue &input, std::optional
     if (!std::isnan(result.numeric)) {
         if (!text && !value.isBool()) {
             FormattedValue formatted;
+            FormatOptions options;
+            options.showMs = s.showMs;
             if (s.trim && adjacentDecimals) {
-                formatted = s.formatter(result.numeric, FormatOptions{.decimals = adjacentDecimals, .showMs = s.showMs});
+                options.decimals = adjacentDecimals;
+                formatted = s.formatter(result.numeric, options);
                 // Drop the trailing zeros: 150.00 reads 150.
                 const double n = jsNumberCoerce(formatted.text);
                 if (!std::isnan(n))
                     formatted.text = jsValueToString(QJsonValue(n));
             } else {
-                formatted = s.formatter(result.numeric, FormatOptions{.decimals = s.decimals, .showMs = s.showMs});
+                options.decimals = s.decimals;
+                formatted = s.formatter(result.numeric, options);
             }
             text = formatted.text;
             result.prefix = formatted.prefix;
