@@ -1,0 +1,58 @@
+#include "qml/steppedanimationdriver.h"
+
+#include <QCoreApplication>
+
+namespace korvo::testing {
+
+namespace {
+
+// Qt starts animations through queued calls, one to move them into the
+// running set and one to start the clock; let both run.
+void runQueuedAnimationWork()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+
+SteppedAnimationDriver::SteppedAnimationDriver(QObject *parent)
+    : QAnimationDriver(parent)
+{
+    // Stops that animations gone by now have queued, so that Qt starts this
+    // driver afresh for the next animation.
+    runQueuedAnimationWork();
+    install();
+    // Animations still running took over the wall clock's time (Qt keeps its
+    // animation time running across a driver change); one tick here takes it
+    // in, so that the first step moves animations by exactly its own time.
+    if (isRunning())
+        advanceAnimation();
+}
+
+SteppedAnimationDriver::~SteppedAnimationDriver()
+{
+    // The same for animations that ended with the test, so that the next
+    // driver finds Qt's animation clock stopped.
+    runQueuedAnimationWork();
+    uninstall();
+}
+
+void SteppedAnimationDriver::advance(qint64 ms)
+{
+    runQueuedAnimationWork();
+    m_elapsed += ms;
+    advanceAnimation();
+    runQueuedAnimationWork();
+}
+
+qint64 SteppedAnimationDriver::elapsed() const { return m_elapsed; }
+
+void SteppedAnimationDriver::start()
+{
+    // Qt adds this to the animation time it had when it started the driver.
+    m_elapsed = 0;
+    QAnimationDriver::start();
+}
+
+} // namespace korvo::testing
