@@ -1,3 +1,7 @@
-# Readings of single-value panels: the safety family of a colour.
+# Readings of single-value panels: the safety family of a colour, the reading
+# pipeline, reading health and the frame summary of panel traces.
 list(APPEND RENDERING_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/safetyfamily.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/safetyfamily.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/readingpipeline.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/readinghealth.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panelframesummariser.cpp)
