@@ -49,7 +49,8 @@ ReadingPipeline ReadingPipeline::of(const QList<DataFrame> &frames, const Panel 
                                     const KorvoGrafanaTheme &theme)
 {
     const std::optional<Field> found = valueField(frames);
-    const Field resolved = pipelineResolvedField(found.value_or(Field(QString(), FieldType::number, FieldValues())), panel);
+    const Field placeholder(QString(), FieldType::number, FieldValues());
+    const Field resolved = pipelineResolvedField(found.value_or(placeholder), panel);
     const std::optional<FieldConfigDefaults> &config = resolved.config();
 
     std::optional<QString> mappedColorName;
@@ -81,8 +82,8 @@ ReadingPipeline ReadingPipeline::of(const QList<DataFrame> &frames, const Panel 
         return ReadingPipeline{getDisplayProcessor(resolved, theme), std::move(mappedColorName), std::move(color)};
     FieldConfigDefaults unmapped = *config;
     unmapped.mappings.reset();
-    return ReadingPipeline{getDisplayProcessor(resolved.copyWith(std::nullopt, std::nullopt, std::nullopt, unmapped), theme),
-                           std::move(mappedColorName), std::move(color)};
+    const Field numbersOnly = resolved.copyWith(std::nullopt, std::nullopt, std::nullopt, std::move(unmapped));
+    return ReadingPipeline{getDisplayProcessor(numbersOnly, theme), std::move(mappedColorName), std::move(color)};
 }
 
 } // namespace korvo
