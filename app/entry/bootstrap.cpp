@@ -27,6 +27,7 @@
 #include "features/shell/state/approuterprovider.h"
 #include "routing/ui/routerview.h"
 #include "features/update/state/desktopupdater.h"
+#include "rendering/readings/panelframesummariser.h"
 
 #include <QLoggingCategory>
 #include <QQuickView>
@@ -56,6 +57,8 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     overrides.push_back(actingAsStepOverride());
     overrides.push_back(betaAccessStepOverride());
     overrides.push_back(failureLogStepOverride());
+    // Panel traces write their values with the dashboard's display rules.
+    overrides.push_back(panelFrameSummariserOverride());
     overrides.push_back(overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(push)));
     overrides.push_back(overrideWithValue(windowsPushDiagnosticsProvider,
                                           std::optional<WindowsPushCapabilities>(app.capabilities)));

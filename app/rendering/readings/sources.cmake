@@ -1,7 +1,11 @@
 # Readings of single-value panels: the safety family of a colour, the band
-# domain of a scale, and reading resolution.
+# domain of a scale, reading resolution, the reading pipeline, reading health
+# and the frame summary of panel traces.
 list(APPEND RENDERING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/safetyfamily.cpp
   ${CMAKE_CURRENT_LIST_DIR}/banddomain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/readingstate.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/resolvereading.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/resolvereading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/readingpipeline.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/readinghealth.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panelframesummariser.cpp)

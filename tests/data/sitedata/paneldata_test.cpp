@@ -153,7 +153,7 @@ protected:
     void SetUp() override
     {
         auto clockRef = clock;
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        std::vector<Override> overrides{
             overrideClock(clock),
             overrideWithValue(timeRangeClockProvider,
                               std::function<QDateTime()>([clockRef] { return clockRef->nowUtc().toLocalTime(); })),
@@ -162,9 +162,13 @@ protected:
             overrideWithValue(siteDataSourceProvider(u"north"_s), std::shared_ptr<DataSourceProvider>(source)),
             overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
                               CachedData<Dashboard>{pdDashboard(), clock->nowUtc()}),
-        });
+        };
+        for (Override &extra : extraOverrides())
+            overrides.push_back(std::move(extra));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         failingSub = container->listen(failingPanelsProvider, [this](const QSet<PanelKey> &) { ++failingChanges; });
     }
+    virtual std::vector<Override> extraOverrides() { return {}; }
     void TearDown() override
     {
         subs.clear();
@@ -255,10 +259,48 @@ TEST_F(PanelDataTest, OwnQueryServesTheFramesRegistersTheKeyAndTracesTheRun)
     EXPECT_EQ(trace->state, ReportPanelState::ok);
     EXPECT_EQ(trace->title, u"Panel 3"_s);
     EXPECT_EQ(trace->pointCount, 1);
-    EXPECT_EQ(trace->lastText, u"7"_s);
+    EXPECT_EQ(trace->lastValue, 7);
+    EXPECT_FALSE(trace->lastText) << "the counting summary writes no texts";
     EXPECT_FALSE(trace->servedFromCache);
     const TimeRange window = container->read(timeRangeProvider);
     EXPECT_EQ(trace->toMs, window.to.toMSecsSinceEpoch());
+}
+
+namespace {
+
+// Start-up replaces the counting summary; the trace carries what it writes.
+class PanelDataSummariserTest : public PanelDataTest {
+protected:
+    std::vector<Override> extraOverrides() override
+    {
+        return {overrideWithValue(panelFrameSummariserProvider,
+                                  PanelFrameSummariser([this](const QList<DataFrame> &frames, const Panel &panel) {
+                                      summarisedPanels.append(panel.id);
+                                      PanelFrameSummary summary = countPanelFrames(frames, panel);
+                                      summary.lastText = u"7 units"_s;
+                                      summary.unit = u"units"_s;
+                                      summary.thresholdState = u"warning"_s;
+                                      return summary;
+                                  }))};
+    }
+    QList<int> summarisedPanels;
+};
+
+} // namespace
+
+TEST_F(PanelDataSummariserTest, TheTraceCarriesTheInstalledSummary)
+{
+    watch(3);
+    settle();
+    ASSERT_TRUE(value(3).hasValue());
+    EXPECT_EQ(summarisedPanels, QList<int>{3});
+    const std::optional<PanelTrace> trace = traces()->traceFor(u"pumps"_s, 3);
+    ASSERT_TRUE(trace);
+    EXPECT_EQ(trace->state, ReportPanelState::ok);
+    EXPECT_EQ(trace->lastValue, 7);
+    EXPECT_EQ(trace->lastText, u"7 units"_s);
+    EXPECT_EQ(trace->unit, u"units"_s);
+    EXPECT_EQ(trace->thresholdState, u"warning"_s);
 }
 
 TEST_F(PanelDataTest, ABoundPanelWithAnUnknownQueryUsesItsOwnTargetsWhileTheOtherMemberRuns)
@@ -444,7 +486,7 @@ TEST_F(PanelDataTest, RetryClearsThePinsAndRunsBothMembersAndThePanelAgain)
     EXPECT_TRUE(value(1).hasValue());
 }
 
-TEST(SummarisePanelFrames, CountsValuesAndTheFirstFieldsRange)
+TEST(CountPanelFrames, CountsValuesAndTheFirstFieldsRangeWithoutTexts)
 {
     Panel panel = pdPanel(1, u"stat"_s);
     FieldConfig panelConfig;
@@ -461,28 +503,25 @@ TEST(SummarisePanelFrames, CountsValuesAndTheFirstFieldsRange)
     first.appendNumber(4.25);
     first.appendNumber(std::nan(""));
     first.appendNumber(12.5);
-    FieldConfigDefaults fieldConfig;
-    fieldConfig.decimals = 1;
+    first.appendString(u"99"_s);
     const QList<DataFrame> frames{
-        DataFrame({Field(u"time"_s, FieldType::time, times), Field(u"a"_s, FieldType::number, first, fieldConfig)},
-                  std::nullopt, std::nullopt),
+        DataFrame({Field(u"time"_s, FieldType::time, times), Field(u"a"_s, FieldType::number, first)}, std::nullopt,
+                  std::nullopt),
         pdNumberFrame(u"B"_s, {1, 2})};
-    const PanelFrameSummary summary = summarisePanelFrames(frames, panel);
+    const PanelFrameSummary summary = countPanelFrames(frames, panel);
     EXPECT_EQ(summary.seriesCount, 2);
-    EXPECT_EQ(summary.pointCount, 5);
-    EXPECT_EQ(summary.lastValue, 12.5);
+    EXPECT_EQ(summary.pointCount, 6);
+    EXPECT_EQ(summary.lastValue, 12.5) << "numbers only, NaN skipped";
     EXPECT_EQ(summary.minValue, 4.25);
     EXPECT_EQ(summary.maxValue, 12.5);
-    EXPECT_EQ(summary.lastText, u"12.5 kW"_s);
-    EXPECT_EQ(summary.minText, u"4.3 kW"_s) << "the field's decimals, the panel's unit";
-    EXPECT_EQ(summary.unit, u"kW"_s);
-    EXPECT_EQ(summary.thresholdState, u"red"_s);
+    EXPECT_FALSE(summary.lastText);
+    EXPECT_FALSE(summary.minText);
+    EXPECT_FALSE(summary.maxText);
+    EXPECT_FALSE(summary.unit);
+    EXPECT_FALSE(summary.thresholdState);
 
-    const PanelFrameSummary none = summarisePanelFrames({}, panel);
-    EXPECT_EQ(none.seriesCount, 0);
-    EXPECT_FALSE(none.lastValue);
-    EXPECT_FALSE(none.lastText);
-    EXPECT_EQ(none.unit, u"kW"_s);
+    const PanelFrameSummary none = countPanelFrames({}, panel);
+    EXPECT_EQ(none, PanelFrameSummary{});
 }
 
 TEST(PanelTraceStore, KeepsTheNewestTracePerPanelAndAtMost128)

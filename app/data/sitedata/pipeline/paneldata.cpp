@@ -85,8 +85,10 @@ void _recordPanelTrace(const Ref &ref, const PanelKey &key, const std::optional<
 {
     try {
         std::optional<PanelFrameSummary> summary;
-        if (panel)
-            summary = summarisePanelFrames(value ? value->data : QList<DataFrame>(), *panel);
+        if (panel) {
+            const PanelFrameSummariser summarise = ref.read(panelFrameSummariserProvider);
+            summary = summarise(value ? value->data : QList<DataFrame>(), *panel);
+        }
         PanelTrace trace;
         trace.dashboardUid = key.dashboardUid;
         trace.panelId = key.panelId;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -63,11 +64,16 @@ struct PanelFrameSummary {
 };
 
 // Counts every non-time field over all frames and its values; last, min and
-// max over the numeric, non-NaN values of the first such field. The texts are
-// plain numbers with the field's decimals (else the panel's) and the unit id
-// after a blank; the threshold state is the colour of the threshold step the
-// last value falls in (field thresholds first, else the panel's).
-[[nodiscard]] PanelFrameSummary summarisePanelFrames(const QList<DataFrame> &frames, const Panel &panel);
+// max over the numeric, non-NaN values of the first such field (the primary
+// field). Texts, unit and threshold state stay absent: writing them takes the
+// dashboard's display rules, which live above this layer.
+[[nodiscard]] PanelFrameSummary countPanelFrames(const QList<DataFrame> &frames, const Panel &panel);
+
+// The frame summary written into each trace. The default only counts
+// (countPanelFrames); start-up overrides it with the rendering layer's, which
+// also formats the values and grades the last one against the thresholds.
+using PanelFrameSummariser = std::function<PanelFrameSummary(const QList<DataFrame> &, const Panel &)>;
+extern const Provider<PanelFrameSummariser> panelFrameSummariserProvider;
 
 // The newest trace per (dashboard uid, panel id), at most 128, oldest dropped
 // first. Touched only on the UI thread.
