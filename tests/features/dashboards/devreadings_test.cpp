@@ -21,6 +21,9 @@
 #include "ui/appearance/appearanceproviders.h"
 
 #include "devbackendtest.h"
+#include "qml/qmlfixture.h"
+#include "qml/warninglog.h"
+#include "ui/viewmodel/containerscope.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -204,6 +207,44 @@ TEST_F(DevReadingsBackend, LetsGoOfItsWatchesWhenThePageGoes)
     model.reset();
     runPendingTurns();
     EXPECT_FALSE(container->exists(panelDataProvider(panel)));
+}
+
+// The page itself, drawn offscreen over the same backend: every reading row
+// shows its text, and no binding of the page breaks.
+TEST_F(DevReadingsBackend, ThePageShowsEachReading)
+{
+    korvo::testing::WarningLog warnings;
+    korvo::testing::QmlFixture qml;
+    attachContainer(&qml.engine, container.get());
+    QQuickItem *page = qml.show(QUrl(u"qrc:/qt/qml/Korvo/Dashboards/DevReadingsPage.qml"_s), QSize(900, 4000));
+    ASSERT_TRUE(page);
+    auto *shown = page->property("model").value<DevReadingsModel *>();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(spinUntil([&] {
+        const QList<DevReadingRow> &rows = shown->rows()->rows();
+        return !rows.isEmpty() && std::none_of(rows.cbegin(), rows.cend(), [](const DevReadingRow &row) {
+            return row.status == DevReadingRow::Status::loading;
+        });
+    }, 20'000));
+    qml.settle();
+
+    QStringList drawn;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item->objectName() == u"dev-reading-text"_s && item->isVisible())
+            drawn.append(item->property("text").toString());
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(page);
+    QStringList expected;
+    for (const DevReadingRow &row : shown->rows()->rows())
+        expected.append(row.text);
+    // The list makes delegates for what fits: the first rows, in order.
+    ASSERT_GE(drawn.size(), 5);
+    EXPECT_EQ(drawn, expected.mid(0, drawn.size()));
+    EXPECT_EQ(qml.item(u"dev-readings-title"_s)->property("text").toString(), u"Readings (dev) \u00B7 north-basin"_s);
+    qml.clear();
+    EXPECT_EQ(warnings.fromQml(), QStringList());
 }
 
 TEST(DevReadingRow, PutsAReadingIntoWords)
