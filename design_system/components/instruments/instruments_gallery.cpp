@@ -77,10 +77,48 @@ void paintBandGallery(QPainter &painter, QSizeF size, AppearanceMode appearance)
     }
 }
 
+InstrumentReading bandGalleryReading(double value, std::optional<int> active, bool stale)
+{
+    return InstrumentReading(u"Flow"_s, QString::number(value), std::nullopt, std::nullopt, value,
+                             InstrumentFamily::neutral, InstrumentDirection::none, false, false, std::nullopt, true, 0.0,
+                             100.0, bandGallerySegments(), active, value < 0 || value > 100, stale, std::isnan(value),
+                             std::nullopt, false, {});
+}
+
+// The QML component itself, three hosts' bands on a card.
+constexpr auto kBandGalleryQml = R"(
+import QtQuick
+import Korvo.DesignSystem
+Rectangle {
+    id: root
+    property var first
+    property var second
+    property var third
+    property var comfortable
+    property var bank
+    color: Fernlo.colors.surface
+    Column {
+        x: 16; y: 16; width: root.width - 32; spacing: 12
+        InstrumentBand { width: parent.width; reading: root.first; geometry: root.comfortable }
+        InstrumentBand { width: parent.width; reading: root.second; geometry: root.comfortable }
+        InstrumentBand { width: parent.width; reading: root.third; geometry: root.bank }
+    }
+}
+)";
+
 } // namespace
 
 namespace korvo::ds {
 
-void registerInstrumentGallery() { registerGalleryElement(u"InstrumentBand"_s, paintBandGallery); }
+void registerInstrumentGallery()
+{
+    registerGalleryElement(u"InstrumentBand"_s, paintBandGallery);
+    registerGalleryElement(u"InstrumentBandItem"_s, QString::fromUtf8(kBandGalleryQml),
+                           {{u"first"_s, QVariant::fromValue(bandGalleryReading(82, 4, false))},
+                            {u"second"_s, QVariant::fromValue(bandGalleryReading(130, 5, true))},
+                            {u"third"_s, QVariant::fromValue(bandGalleryReading(42, 2, false))},
+                            {u"comfortable"_s, QVariant::fromValue(InstrumentBandGeometry::tileComfortable())},
+                            {u"bank"_s, QVariant::fromValue(InstrumentBandGeometry::bankRow())}});
+}
 
 } // namespace korvo::ds
