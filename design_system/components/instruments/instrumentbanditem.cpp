@@ -214,10 +214,12 @@ void InstrumentBandItem::setDataViz(const FernloDataViz &dataViz)
 
 void InstrumentBandItem::setEffects(const FernloEffects &effects)
 {
-    if (effects.criticalEmphasis == m_effects.criticalEmphasis)
-        return; // the only part the band reads
+    if (effects == m_effects)
+        return;
+    const bool restyled = !(effects.criticalEmphasis == m_effects.criticalEmphasis); // all the band reads
     m_effects = effects;
-    restyle();
+    if (restyled)
+        restyle();
     Q_EMIT themeChanged();
 }
 

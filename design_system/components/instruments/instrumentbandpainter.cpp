@@ -299,15 +299,14 @@ InstrumentBandTrackFrame InstrumentBandPainter::trackFrame(QSizeF size) const
         frame.fills << InstrumentBandTrackFrame::Shape{path.intersected(frame.track), color};
     }
 
-    if (m_activeIndex) {
-        const auto rect = segmentRect(*m_activeIndex, size);
+    if (const auto rect = m_activeIndex ? segmentRect(*m_activeIndex, size) : std::nullopt) {
         const InstrumentFamily family = m_segments[*m_activeIndex].family;
         std::optional<QColor> edge;
         if (family == InstrumentFamily::alarm)
             edge = m_palette.alarmEdge;
         else if (family == InstrumentFamily::warning)
             edge = m_palette.warningEdge;
-        if (rect && edge)
+        if (edge)
             frame.outlines << InstrumentBandTrackFrame::Shape{bandOutline(*rect, frame.track), *edge};
     }
     if (m_geometry.outlined) {

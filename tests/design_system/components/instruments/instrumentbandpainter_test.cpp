@@ -286,6 +286,9 @@ TEST(InstrumentBandPainter, TrackFrameFillsOnlyNeutralAndActiveSegments)
                     .trackFrame(bandPainterSize)
                     .empty);
     EXPECT_TRUE(bandPainterOf(50).trackFrame({0, 14}).empty);
+    const InstrumentBandTrackFrame strayIndex = bandPainterOf(50, 9).trackFrame(bandPainterSize);
+    EXPECT_EQ(strayIndex.fills.size(), 2) << "an active index past the segments marks none";
+    EXPECT_TRUE(strayIndex.outlines.isEmpty());
     EXPECT_FALSE(bandPainterOf(50).pointerFrame({0, 14}));
 }
 
