@@ -168,6 +168,15 @@ TEST_F(InstrumentBandTest, AGlideStepMovesThePointerAndRepaintsNoTrack)
     clock.advance(100);
     render();
     EXPECT_EQ(band->trackItem()->paintCount(), trackPaints + 1);
+
+    // Held in at the band's end, the caret sits off-centre in the box, which
+    // is then painted again.
+    const int pointerBefore = band->pointerItem()->paintCount();
+    band->setReading(bandItemReading(100));
+    clock.advance(250);
+    render();
+    EXPECT_GT(band->pointerItem()->paintCount(), pointerBefore);
+    EXPECT_EQ(band->pointerItem()->frame().caret.boundingRect().right(), band->pointerItem()->width() - 5);
 }
 
 TEST_F(InstrumentBandTest, ScaleChangesAndValuesThatAreNotFiniteJump)
