@@ -11,6 +11,7 @@ void registerHeroGallery();
 void registerNavigationGallery();
 void registerRowGallery();
 void registerStatusGallery();
+void registerInstrumentGallery();
 void registerTokensGallery();
 
 inline void registerGalleryAreas()
@@ -23,6 +24,7 @@ inline void registerGalleryAreas()
     registerNavigationGallery();
     registerRowGallery();
     registerStatusGallery();
+    registerInstrumentGallery();
 }
 
 } // namespace korvo::ds

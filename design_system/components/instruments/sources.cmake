@@ -1,7 +1,16 @@
 # instruments/: the instrument reading model that every instrument draws,
-# its scale bands and mark labels, and the small enums that travel with it.
+# its scale bands and mark labels, the small enums that travel with it, the
+# band maths of threshold strips and the instrument band.
 list(APPEND DS_SOURCES
   components/instruments/instrumentenums.h components/instruments/instrumentenums.cpp
   components/instruments/instrumentscale.h components/instruments/instrumentscale.cpp
   components/instruments/instrumentreading.h components/instruments/instrumentreading.cpp
+  components/instruments/bandmath.h components/instruments/bandmath.cpp
+  components/instruments/instrumentbandgeometry.h components/instruments/instrumentbandgeometry.cpp
+  components/instruments/instrumentbandpainter.h components/instruments/instrumentbandpainter.cpp
+  components/instruments/instrumentbanditem.h components/instruments/instrumentbanditem.cpp
 )
+list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml)
+list(APPEND DS_GALLERY_SOURCES components/instruments/instruments_gallery.cpp)
+# The QML type registrar of Qt 6.4 includes headers by file name only.
+include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/instruments)

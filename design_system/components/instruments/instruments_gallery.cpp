@@ -1,0 +1,124 @@
+// Gallery entry of the instrument band: the hosts' measures with readings
+// in range, on a warning or alarm band, pegged at either end, without a
+// value, stale, without a scale, and on narrow boxes, on a card surface.
+#include "galleryareas.h"
+#include "galleryregistry.h"
+
+#include "design_system/components/instruments/instrumentbandpainter.h"
+#include "design_system/components/instruments/instrumentreading.h"
+#include "design_system/tokens/fernlocolors.h"
+#include "design_system/tokens/fernlodataviz.h"
+#include "design_system/tokens/fernloeffects.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace korvo::ds;
+
+namespace {
+
+struct BandGalleryRow {
+    InstrumentBandGeometry geometry;
+    double value;
+    std::optional<int> active;
+    bool stale = false;
+    bool scaled = true;
+    double width = 0; // 0: the whole row
+};
+
+QList<InstrumentSegment> bandGallerySegments()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const QColor red(0xD6, 0x35, 0x28);
+    const QColor amber(0xFF, 0xC5, 0x3D);
+    const QColor green(0x22, 0xC5, 0x5E);
+    return {{{-inf, 10, red}, InstrumentFamily::alarm},   {{10, 25, amber}, InstrumentFamily::warning},
+            {{25, 50, green}, InstrumentFamily::neutral}, {{50, 75, green}, InstrumentFamily::neutral},
+            {{75, 90, amber}, InstrumentFamily::warning}, {{90, inf, red}, InstrumentFamily::alarm}};
+}
+
+void paintBandGallery(QPainter &painter, QSizeF size, AppearanceMode appearance)
+{
+    const FernloColors &colors = FernloColors::forAppearance(appearance);
+    const FernloEffects &effects = FernloEffects::forAppearance(appearance);
+    const InstrumentBandPalette palette = InstrumentBandPalette::of(colors, FernloDataViz::forAppearance(appearance));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto comfortable = InstrumentBandGeometry::tileComfortable();
+    const auto phone = InstrumentBandGeometry::tilePhone();
+    const auto other = InstrumentBandGeometry::tileOther();
+    const auto bank = InstrumentBandGeometry::bankRow();
+    const QList<BandGalleryRow> rows = {
+        {comfortable, 42, 2},         {comfortable, 82, 4},       {phone, 95, 5},
+        {phone, 17, 1, true},         {other, 130, 5},            {other, -8, 0},
+        {other, nan, std::nullopt},   {bank, 60, 3},              {bank, 5, 0},
+        {comfortable, 50, std::nullopt, false, false},            {comfortable, 70, 3, false, true, 40},
+        {comfortable, 70, 3, false, true, 5},
+    };
+
+    const double pad = 16;
+    const double rowGap = 12;
+    painter.fillRect(QRectF(QPointF(0, 0), size), colors.surface);
+    double y = pad;
+    for (const BandGalleryRow &row : rows) {
+        const InstrumentBandGeometry geometry = row.geometry.forTheme(effects);
+        const double w = row.width > 0 ? row.width : size.width() - 2 * pad;
+        const std::optional<double> min = row.scaled ? std::optional(0.0) : std::nullopt;
+        const std::optional<double> max = row.scaled ? std::optional(100.0) : std::nullopt;
+        const InstrumentBandPainter band(min, max, bandGallerySegments(), row.active, row.value, row.value, geometry,
+                                         palette, row.stale);
+        painter.save();
+        painter.translate(pad, y);
+        band.paint(painter, QSizeF(w, geometry.height));
+        painter.restore();
+        y += geometry.height + rowGap;
+    }
+}
+
+InstrumentReading bandGalleryReading(double value, std::optional<int> active, bool stale)
+{
+    return InstrumentReading(u"Flow"_s, QString::number(value), std::nullopt, std::nullopt, value,
+                             InstrumentFamily::neutral, InstrumentDirection::none, false, false, std::nullopt, true, 0.0,
+                             100.0, bandGallerySegments(), active, value < 0 || value > 100, stale, std::isnan(value),
+                             std::nullopt, false, {});
+}
+
+// The QML component itself, three hosts' bands on a card.
+constexpr auto kBandGalleryQml = R"(
+import QtQuick
+import Korvo.DesignSystem
+Rectangle {
+    id: root
+    property var first
+    property var second
+    property var third
+    property var comfortable
+    property var bank
+    color: Fernlo.colors.surface
+    Column {
+        x: 16; y: 16; width: root.width - 32; spacing: 12
+        InstrumentBand { width: parent.width; reading: root.first; geometry: root.comfortable }
+        InstrumentBand { width: parent.width; reading: root.second; geometry: root.comfortable }
+        InstrumentBand { width: parent.width; reading: root.third; geometry: root.bank }
+    }
+}
+)";
+
+} // namespace
+
+namespace korvo::ds {
+
+void registerInstrumentGallery()
+{
+    registerGalleryElement(u"InstrumentBand"_s, paintBandGallery);
+    registerGalleryElement(u"InstrumentBandItem"_s, QString::fromUtf8(kBandGalleryQml),
+                           {{u"first"_s, QVariant::fromValue(bandGalleryReading(82, 4, false))},
+                            {u"second"_s, QVariant::fromValue(bandGalleryReading(130, 5, true))},
+                            {u"third"_s, QVariant::fromValue(bandGalleryReading(42, 2, false))},
+                            {u"comfortable"_s, QVariant::fromValue(InstrumentBandGeometry::tileComfortable())},
+                            {u"bank"_s, QVariant::fromValue(InstrumentBandGeometry::bankRow())}});
+}
+
+} // namespace korvo::ds
