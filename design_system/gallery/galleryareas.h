@@ -11,6 +11,7 @@ void registerHeroGallery();
 void registerNavigationGallery();
 void registerRowGallery();
 void registerStatusGallery();
+void registerPanelGallery();
 void registerTokensGallery();
 
 inline void registerGalleryAreas()
@@ -23,6 +24,7 @@ inline void registerGalleryAreas()
     registerNavigationGallery();
     registerRowGallery();
     registerStatusGallery();
+    registerPanelGallery();
 }
 
 } // namespace korvo::ds

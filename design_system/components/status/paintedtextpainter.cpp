@@ -64,11 +64,17 @@ PaintedTextPainter::PaintedTextPainter(const QString &text, const QFont &font, s
     m_layout.setCacheEnabled(true);
 }
 
+void PaintedTextPainter::setLineHeight(std::optional<double> pixels)
+{
+    m_lineHeight = pixels && std::isfinite(*pixels) && *pixels > 0 ? pixels : std::nullopt;
+}
+
 void PaintedTextPainter::layout(double maxWidth)
 {
     const bool bounded = std::isfinite(maxWidth);
     m_width = 0;
     m_height = 0;
+    m_baseline = 0;
     m_lines = 0;
     m_exceeded = false;
     m_layout.beginLayout();
@@ -88,7 +94,10 @@ void PaintedTextPainter::layout(double maxWidth)
             line.setLineWidth(kUnbounded);
         }
         line.setPosition(QPointF(0, y));
-        y += line.height();
+        if (m_lines == 0) {
+            m_baseline = line.ascent();
+        }
+        y += m_lineHeight ? *m_lineHeight : line.height();
         m_width = std::max(m_width, line.naturalTextWidth());
         ++m_lines;
     }
@@ -105,6 +114,7 @@ double PaintedTextPainter::width() const { return m_width; }
 double PaintedTextPainter::height() const { return m_height; }
 int PaintedTextPainter::lineCount() const { return m_lines; }
 bool PaintedTextPainter::didExceedMaxLines() const { return m_exceeded; }
+double PaintedTextPainter::firstBaseline() const { return m_baseline; }
 
 std::unique_ptr<PaintedTextPainter> paintedTextPainter(const TextEnvironment &environment, const QFont &style,
                                                        const QString &text, std::optional<int> maxLines)
