@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QFontMetricsF>
 #include <QTextLine>
 
 #include <cmath>
@@ -103,6 +104,12 @@ void PaintedTextPainter::layout(double maxWidth)
     }
     m_layout.endLayout();
     m_height = y;
+    if (m_lineHeight && m_lines > 0) {
+        // A Text with a fixed line height adds the whole-pixel part of its
+        // font height (rounded up, as QTextLine does) over the line box.
+        const double fontHeight = std::ceil(QFontMetricsF(m_layout.font()).height());
+        m_height += static_cast<int>(fontHeight - *m_lineHeight);
+    }
     if (bounded) {
         m_width = std::min(m_width, std::max(0.0, maxWidth));
     }

@@ -34,7 +34,9 @@ struct TextEnvironment
 //   lineHeightMode FixedHeight and lineHeight px: a style's line-height
 //   factor times its font size), the glyphs keeping their place at the top
 //   of the box;
-// - height is the sum of the line boxes laid out (at most maxLines of them);
+// - height is the sum of the line boxes laid out (at most maxLines of them),
+//   plus, with a fixed box, the whole pixels by which the font's rounded-up
+//   height exceeds the box (what a Text adds; Qt 6.4);
 //   eliding the last line (Text.ElideRight) changes neither height nor line
 //   count, so a Text with the same maximumLineCount and width is as high;
 // - firstBaseline is the distance from the top to the first line's

@@ -116,6 +116,9 @@ Item {
            font.family: "DejaVu Sans"; font.pixelSize: 13; wrapMode: Text.Wrap
            maximumLineCount: 2; elide: Text.ElideRight
            lineHeightMode: Text.FixedHeight; lineHeight: 13 * 1.15 }
+    Text { objectName: "single"; width: 90; text: "Boiler"
+           font.family: "DejaVu Sans"; font.pixelSize: 13; wrapMode: Text.Wrap
+           lineHeightMode: Text.FixedHeight; lineHeight: 13 * 1.15 }
 }
 )"_s);
     QFont font(u"DejaVu Sans"_s);
@@ -134,6 +137,10 @@ Item {
         EXPECT_NEAR(painter->height(), probe->implicitHeight(), 0.5);
         EXPECT_NEAR(painter->firstBaseline(), probe->baselineOffset(), 0.5);
     }
+    auto single = paintedTextPainter(env, font, u"Boiler"_s, 2);
+    single->setLineHeight(13 * 1.15);
+    single->layout(90);
+    EXPECT_NEAR(single->height(), root->findChild<QQuickItem *>(u"single"_s)->implicitHeight(), 0.5);
 }
 
 } // namespace
