@@ -4,7 +4,10 @@
 #include "design_system/components/status/korvoclock.h"
 #include "design_system/theme/fernlo.h"
 
+#include <QList>
+
 #include <cmath>
+#include <tuple>
 
 namespace korvo::ds {
 
@@ -144,8 +147,16 @@ void PanelChromeLayout::relayout()
     const bool dense = form == PanelTitleBarForm::dense;
     const double minBar = dense ? sp.titleBarCompactHeight : sp.titleBarHeight;
     const double titleWidth = PanelTitleBarMetrics::titleWidthOf(sp, dense, m_hasLinks, w);
+    // Each title layout of this pass is measured once: the bar's own height
+    // reuses what the fit measured.
+    QList<std::tuple<int, std::optional<double>, double>> measured;
     const auto measure = [&](int lines, std::optional<double> scaler) {
-        return measureTitle(env, titleStyle, dense, m_title, lines, titleWidth, scaler);
+        for (const auto &[l, s, h] : measured)
+            if (l == lines && s == scaler)
+                return h;
+        const double h = measureTitle(env, titleStyle, dense, m_title, lines, titleWidth, scaler);
+        measured.append({lines, scaler, h});
+        return h;
     };
     PanelTitleBarFit fit;
     if (form == PanelTitleBarForm::none) {
@@ -179,10 +190,7 @@ void PanelChromeLayout::relayout()
             if (lines && *lines >= 1)
                 reserved = standardTitleBarHeight(env, titleStyle, *lines);
         }
-        const double content = measureTitle(env, titleStyle, barDense, m_title, fit.titleMaxLines,
-                                             PanelTitleBarMetrics::titleWidthOf(sp, barDense, m_hasLinks, w),
-                                             fit.titleScaler)
-            + (m_showCaption ? caption->height : 0);
+        const double content = measure(fit.titleMaxLines, fit.titleScaler) + (m_showCaption ? caption->height : 0);
         const double lower = std::max(barMin, std::min(reserved, fit.maxHeight));
         barHeight = std::min(std::max(content, lower), fit.maxHeight);
     }

@@ -145,6 +145,11 @@ KorvoClock {
     root->setProperty("now", QVariant::fromValue<QObject *>(source));
     EXPECT_EQ(caption->property("text").toString(), u"Data from 9:05 AM"_s);
     EXPECT_EQ(layoutOf(c)->barHeight(), 36);
+    // The dense bar never shows the caption.
+    c->setProperty("dense", true);
+    EXPECT_FALSE(layoutOf(c)->showCaption());
+    EXPECT_FALSE(named(c, u"korvo-panel-caption"_s));
+    EXPECT_EQ(layoutOf(c)->titleMaxLines(), 1);
 }
 
 TEST_F(PanelChromeQml, TitleReserveRaisesStandardBarsOnly)
@@ -158,6 +163,10 @@ PanelTitleReserve {
     property alias dense: d
     PanelChrome { id: s; width: 300; height: 150; title: "Boiler" }
     PanelChrome { id: d; y: 160; width: 300; height: 150; title: "Boiler"; dense: true }
+    PanelTitleReserve {
+        lines: 3
+        PanelChrome { objectName: "low"; width: 300; height: 50; title: "Boiler" }
+    }
 }
 )"_s);
     fx.settle();
@@ -167,6 +176,10 @@ PanelTitleReserve {
     EXPECT_GE(twoLines, 36);
     EXPECT_EQ(standard->barHeight(), twoLines);
     EXPECT_EQ(dense->barHeight(), 20);
+    // Three reserved lines would need more than the 50 − 8 the panel allows.
+    auto *low = layoutOf(root->findChild<QQuickItem *>(u"low"_s));
+    EXPECT_GT(standardTitleBarHeight(textEnvironmentOf(low), flType(low).labelSmall, 3), 42);
+    EXPECT_EQ(low->barHeight(), 42);
 }
 
 TEST_F(PanelChromeQml, KeyboardReachesTryAgainThroughTheRing)
