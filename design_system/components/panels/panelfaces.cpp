@@ -1,5 +1,6 @@
 #include "design_system/components/panels/panelfaces.h"
 
+#include "design_system/components/panels/panelchromefit.h"
 #include "design_system/theme/fernlo.h"
 
 #include <QQuickItem>
@@ -124,6 +125,13 @@ ErrorFaceFit PanelChromeRules::errorFace(QQuickItem *context, const QString &mes
 {
     return errorFaceFit(textEnvironmentOf(context), faceCaptionOf(context), message, width,
                         bounded ? height : std::numeric_limits<double>::infinity(), hasRetry, hasReport);
+}
+
+double PanelChromeRules::standardTitleBarHeight(QQuickItem *context, int lines) const
+{
+    const FernloTextStyle title = Fernlo::of(context) ? flType(context).labelSmall
+                                                      : FernloTypography::scaled(1.0).labelSmall;
+    return korvo::ds::standardTitleBarHeight(textEnvironmentOf(context), title, lines);
 }
 
 PanelCardSpec PanelChromeRules::card(const FernloColors &colors, const FernloElevation &elevation,

@@ -120,6 +120,8 @@ public:
     Q_INVOKABLE [[nodiscard]] korvo::ds::ErrorFaceFit errorFace(QQuickItem *context, const QString &message,
                                                                 double width, double height, bool bounded,
                                                                 bool hasRetry, bool hasReport) const;
+    // The height of a standard bar for `lines` title lines at `context`.
+    Q_INVOKABLE [[nodiscard]] double standardTitleBarHeight(QQuickItem *context, int lines) const;
     // `surfaceColor` may be null/undefined (the card or nested surface).
     Q_INVOKABLE [[nodiscard]] korvo::ds::PanelCardSpec card(const korvo::ds::FernloColors &colors,
                                                             const korvo::ds::FernloElevation &elevation,

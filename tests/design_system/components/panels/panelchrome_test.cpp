@@ -152,6 +152,26 @@ KorvoClock {
     EXPECT_EQ(layoutOf(c)->titleMaxLines(), 1);
 }
 
+TEST_F(PanelChromeQml, NestedCardsTakeTheNestedSurfaceUnlessGivenOne)
+{
+    QQuickItem *root = fx.create(uR"(
+import QtQuick
+import Korvo.DesignSystem
+NestedSurfaceScope {
+    width: 400; height: 300
+    PanelChrome { objectName: "nested"; width: 200; height: 100; title: "Boiler" }
+    PanelChrome { objectName: "own"; y: 110; width: 200; height: 100; title: "Boiler"; surfaceColor: "#123456" }
+}
+)"_s);
+    fx.settle();
+    const auto surfaceOf = [&](const QString &name) {
+        QQuickItem *c = root->findChild<QQuickItem *>(name);
+        return named(c, u"korvo-panel-surface"_s)->property("color").value<QColor>();
+    };
+    EXPECT_EQ(surfaceOf(u"nested"_s), Fernlo::of(root)->colors().surfaceNested);
+    EXPECT_EQ(surfaceOf(u"own"_s), QColor(u"#123456"_s));
+}
+
 TEST_F(PanelChromeQml, TitleReserveRaisesStandardBarsOnly)
 {
     QQuickItem *root = fx.create(uR"(
@@ -159,6 +179,7 @@ import QtQuick
 import Korvo.DesignSystem
 PanelTitleReserve {
     width: 400; height: 300
+    readonly property real twoLines: PanelChromeRules.standardTitleBarHeight(s, 2)
     property alias standard: s
     property alias dense: d
     PanelChrome { id: s; width: 300; height: 150; title: "Boiler" }
@@ -175,6 +196,7 @@ PanelTitleReserve {
     const double twoLines = standardTitleBarHeight(textEnvironmentOf(standard), flType(standard).labelSmall, 2);
     EXPECT_GE(twoLines, 36);
     EXPECT_EQ(standard->barHeight(), twoLines);
+    EXPECT_EQ(root->property("twoLines").toDouble(), twoLines);
     EXPECT_EQ(dense->barHeight(), 20);
     // Three reserved lines would need more than the 50 − 8 the panel allows.
     auto *low = layoutOf(root->findChild<QQuickItem *>(u"low"_s));

@@ -1,6 +1,7 @@
 #include "design_system/components/panels/panelchromefit.h"
 #include "design_system/components/panels/panelfaces.h"
 #include "design_system/fonts/korvofonts.h"
+#include "design_system/tokens/fernloeffects.h"
 #include "design_system/tokens/fernlotypography.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,42 @@ TEST(PanelFaces, ErrorFaceActions)
     const QString longMsg = u"The dashboard service did not answer in time for this panel"_s;
     EXPECT_EQ(errorFaceFit(env, caption, longMsg, 200, 200, false, false).messageLines, 2);
     EXPECT_EQ(errorFaceFit(env, caption, longMsg, 200, 90, false, false).messageLines, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PanelCard, OutlineSurfaceAndEmphasis)
+{
+    const auto &dark = FernloColors::dark();
+    const auto &hc = FernloColors::highContrast();
+    const auto &darkElevation = FernloElevation::forAppearance(AppearanceMode::dark);
+    const auto &lightElevation = FernloElevation::forAppearance(AppearanceMode::light);
+    const auto &hcElevation = FernloElevation::forAppearance(AppearanceMode::highContrast);
+
+    PanelCardSpec plain = panelCardSpec(dark, darkElevation, {}, false, false, std::nullopt);
+    EXPECT_EQ(plain.outlineColor, dark.border);
+    EXPECT_EQ(plain.outlineWidth, 1);
+    EXPECT_EQ(plain.surface, dark.surface);
+    EXPECT_EQ(plain.radius, 8);
+    EXPECT_TRUE(plain.shadows.isEmpty());
+    EXPECT_FALSE(plain.hasEmphasisBox);
+
+    EXPECT_EQ(panelCardSpec(dark, darkElevation, {}, true, true, std::nullopt).outlineColor, dark.stale);
+    EXPECT_EQ(panelCardSpec(dark, darkElevation, {}, false, true, std::nullopt).surface, dark.surfaceNested);
+    EXPECT_EQ(panelCardSpec(dark, darkElevation, {}, false, true, QColor(Qt::red)).surface, QColor(Qt::red));
+    EXPECT_EQ(panelCardSpec(hc, hcElevation, {}, false, false, std::nullopt).outlineWidth, 2);
+    EXPECT_FALSE(panelCardSpec(FernloColors::light(), lightElevation, {}, false, false, std::nullopt).shadows.isEmpty());
+
+    // The emphasis side wins over the stale tone; fill and accent bar make the box.
+    const EmphasisSpec critical = FernloEffects::forAppearance(AppearanceMode::light).criticalEmphasis;
+    const PanelCardSpec loud = panelCardSpec(FernloColors::light(), lightElevation, critical, true, false, std::nullopt);
+    EXPECT_EQ(loud.outlineColor, critical.border->color);
+    EXPECT_EQ(loud.outlineWidth, critical.border->width);
+    EXPECT_TRUE(loud.hasEmphasisBox);
+    EXPECT_EQ(loud.emphasisFill, *critical.fill);
+    EXPECT_EQ(loud.accentWidth, critical.accentBar->width);
 }
 
 } // namespace
