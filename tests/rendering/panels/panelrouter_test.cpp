@@ -117,9 +117,14 @@ TEST(UnsupportedPanel, NamesTheTypeUnderTheTitle)
     fx.window->resize(400, 300);
     fx.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.window.get()));
-    for (const QString &type : {u"graph"_s, u"Stat"_s, QString()}) {
+    for (const QString &type : {u"graph"_s, u"Stat"_s, QString(), u"stat"_s}) {
         SCOPED_TRACE(type.toStdString());
-        QQmlComponent component(&fx.engine, PanelRendererRegistry::componentFor(panelRendererFor(type)));
+        // A type whose renderer has no component yet draws the notice too.
+        QQuickItem *probe = fx.create(u"import QtQuick\nimport Korvo.Rendering\n"
+                                      "Item { property url source: PanelRouting.componentFor(\"%1\") }"_s.arg(type));
+        const QUrl source = probe->property("source").toUrl();
+        EXPECT_EQ(source, PanelRendererRegistry::unsupportedComponent());
+        QQmlComponent component(&fx.engine, source);
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         std::unique_ptr<QObject> made(component.createWithInitialProperties(
             {{u"panelTitle"_s, u"Boiler feed"_s}, {u"panelType"_s, type}, {u"width"_s, 300}, {u"height"_s, 160}}));
