@@ -80,29 +80,29 @@ PanelCardSpec panelCardSpec(const FernloColors &colors, const FernloElevation &e
                             const EmphasisSpec &emphasis, bool isStale, bool nested,
                             const std::optional<QColor> &surfaceColor)
 {
-    PanelCardSpec spec;
+    PanelCardSpec card;
     if (emphasis.border) {
-        spec.outlineWidth = emphasis.border->width;
-        spec.outlineColor = emphasis.border->color;
+        card.outlineWidth = emphasis.border->width;
+        card.outlineColor = emphasis.border->color;
     } else {
-        spec.outlineWidth = elevation.borderWidth;
-        spec.outlineColor = isStale ? colors.stale : colors.border;
+        card.outlineWidth = elevation.borderWidth;
+        card.outlineColor = isStale ? colors.stale : colors.border;
     }
-    spec.surface = surfaceColor ? *surfaceColor : (nested ? colors.surfaceNested : colors.surface);
-    spec.radius = elevation.panelRadius;
+    card.surface = surfaceColor ? *surfaceColor : (nested ? colors.surfaceNested : colors.surface);
+    card.radius = elevation.panelRadius;
     if (elevation.cardElevation > 0) {
         // A soft black shadow that grows with the elevation.
-        spec.shadows = {FernloBoxShadow{QColor(0, 0, 0, 46), elevation.cardElevation},
+        card.shadows = {FernloBoxShadow{QColor(0, 0, 0, 46), elevation.cardElevation},
                         FernloBoxShadow{QColor(0, 0, 0, 20), 2 * elevation.cardElevation}};
     }
-    spec.hasEmphasisBox = emphasis.fill.has_value() || emphasis.accentBar.has_value();
+    card.hasEmphasisBox = emphasis.fill.has_value() || emphasis.accentBar.has_value();
     if (emphasis.fill)
-        spec.emphasisFill = *emphasis.fill;
+        card.emphasisFill = *emphasis.fill;
     if (emphasis.accentBar) {
-        spec.accentWidth = emphasis.accentBar->width;
-        spec.accentColor = emphasis.accentBar->color;
+        card.accentWidth = emphasis.accentBar->width;
+        card.accentColor = emphasis.accentBar->color;
     }
-    return spec;
+    return card;
 }
 
 PanelChromeRules::PanelChromeRules(QObject *parent)
