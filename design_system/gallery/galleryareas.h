@@ -12,6 +12,7 @@ void registerNavigationGallery();
 void registerRowGallery();
 void registerStatusGallery();
 void registerInstrumentGallery();
+void registerPanelGallery();
 void registerTokensGallery();
 
 inline void registerGalleryAreas()
@@ -25,6 +26,7 @@ inline void registerGalleryAreas()
     registerRowGallery();
     registerStatusGallery();
     registerInstrumentGallery();
+    registerPanelGallery();
 }
 
 } // namespace korvo::ds

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QFontMetricsF>
 #include <QTextLine>
 
 #include <cmath>
@@ -64,11 +65,17 @@ PaintedTextPainter::PaintedTextPainter(const QString &text, const QFont &font, s
     m_layout.setCacheEnabled(true);
 }
 
+void PaintedTextPainter::setLineHeight(std::optional<double> pixels)
+{
+    m_lineHeight = pixels && std::isfinite(*pixels) && *pixels > 0 ? pixels : std::nullopt;
+}
+
 void PaintedTextPainter::layout(double maxWidth)
 {
     const bool bounded = std::isfinite(maxWidth);
     m_width = 0;
     m_height = 0;
+    m_baseline = 0;
     m_lines = 0;
     m_exceeded = false;
     m_layout.beginLayout();
@@ -88,12 +95,21 @@ void PaintedTextPainter::layout(double maxWidth)
             line.setLineWidth(kUnbounded);
         }
         line.setPosition(QPointF(0, y));
-        y += line.height();
+        if (m_lines == 0) {
+            m_baseline = line.ascent();
+        }
+        y += m_lineHeight ? *m_lineHeight : line.height();
         m_width = std::max(m_width, line.naturalTextWidth());
         ++m_lines;
     }
     m_layout.endLayout();
     m_height = y;
+    if (m_lineHeight && m_lines > 0) {
+        // A Text with a fixed line height adds the whole-pixel part of its
+        // font height (rounded up, as QTextLine does) over the line box.
+        const double fontHeight = std::ceil(QFontMetricsF(m_layout.font()).height());
+        m_height += static_cast<int>(fontHeight - *m_lineHeight);
+    }
     if (bounded) {
         m_width = std::min(m_width, std::max(0.0, maxWidth));
     }
@@ -105,6 +121,7 @@ double PaintedTextPainter::width() const { return m_width; }
 double PaintedTextPainter::height() const { return m_height; }
 int PaintedTextPainter::lineCount() const { return m_lines; }
 bool PaintedTextPainter::didExceedMaxLines() const { return m_exceeded; }
+double PaintedTextPainter::firstBaseline() const { return m_baseline; }
 
 std::unique_ptr<PaintedTextPainter> paintedTextPainter(const TextEnvironment &environment, const QFont &style,
                                                        const QString &text, std::optional<int> maxLines)

@@ -26,12 +26,32 @@ struct TextEnvironment
 // runs asks for bold text.
 [[nodiscard]] TextEnvironment textEnvironmentOf(const QQuickItem *context);
 
-// Measures a text exactly as a plain-text element would lay it out: left to
-// right, wrapped at word boundaries, limited to maxLines when given. Lay it
-// out once, read what is needed and drop it.
+// Measures a text exactly as a plain-text QML Text with the same font would
+// lay it out: left to right, wrapped at word boundaries (anywhere inside a
+// word longer than the width), limited to maxLines when given. The model:
+// - each line is one QTextLine of the font, stacked without gaps;
+// - with setLineHeight(px) every line box is px high instead (a Text with
+//   lineHeightMode FixedHeight and lineHeight px: a style's line-height
+//   factor times its font size), the glyphs keeping their place at the top
+//   of the box;
+// - height is the sum of the line boxes laid out (at most maxLines of them),
+//   plus, with a fixed box, the whole pixels by which the font's rounded-up
+//   height exceeds the box (what a Text adds; Qt 6.4);
+//   eliding the last line (Text.ElideRight) changes neither height nor line
+//   count, so a Text with the same maximumLineCount and width is as high;
+// - firstBaseline is the distance from the top to the first line's
+//   baseline (a Text's baselineOffset).
+// No item is made per measurement: a layout costs one QTextLayout pass, so
+// callers may measure freely at layout time. Lay it out once, read what is
+// needed and drop it.
 class PaintedTextPainter {
 public:
     PaintedTextPainter(const QString &text, const QFont &font, std::optional<int> maxLines);
+
+    // A fixed height for every line box, in logical pixels; none restores
+    // the font's own line height. Set before layout().
+    void setLineHeight(std::optional<double> pixels);
+    [[nodiscard]] std::optional<double> lineHeight() const { return m_lineHeight; }
 
     // Without a maximum width the text takes its natural width.
     void layout(double maxWidth = std::numeric_limits<double>::infinity());
@@ -43,10 +63,14 @@ public:
     [[nodiscard]] double height() const;
     [[nodiscard]] int lineCount() const;
     [[nodiscard]] bool didExceedMaxLines() const;
+    // From the top to the first line's baseline; 0 for an empty layout.
+    [[nodiscard]] double firstBaseline() const;
 
 private:
     QTextLayout m_layout;
     std::optional<int> m_maxLines;
+    std::optional<double> m_lineHeight;
+    double m_baseline = 0;
     double m_width = 0;
     double m_height = 0;
     int m_lines = 0;

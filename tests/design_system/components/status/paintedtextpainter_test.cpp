@@ -98,3 +98,49 @@ Control {
 }
 
 } // namespace
+
+namespace {
+
+// A fixed line box and the baseline, against Text elements with and without
+// lineHeight, wrapped to two lines and elided.
+TEST(PaintedTextPainter, LineBoxAndBaselineMatchATextElement)
+{
+    korvo::testing::QmlFixture f;
+    QQuickItem *root = f.create(uR"(
+import QtQuick
+Item {
+    Text { objectName: "plain"; width: 90; text: "Boiler feed pump discharge pressure"
+           font.family: "DejaVu Sans"; font.pixelSize: 13; wrapMode: Text.Wrap
+           maximumLineCount: 2; elide: Text.ElideRight }
+    Text { objectName: "boxed"; width: 90; text: "Boiler feed pump discharge pressure"
+           font.family: "DejaVu Sans"; font.pixelSize: 13; wrapMode: Text.Wrap
+           maximumLineCount: 2; elide: Text.ElideRight
+           lineHeightMode: Text.FixedHeight; lineHeight: 13 * 1.15 }
+    Text { objectName: "single"; width: 90; text: "Boiler"
+           font.family: "DejaVu Sans"; font.pixelSize: 13; wrapMode: Text.Wrap
+           lineHeightMode: Text.FixedHeight; lineHeight: 13 * 1.15 }
+}
+)"_s);
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(13);
+    const TextEnvironment env{font, false};
+    for (const bool boxed : {false, true}) {
+        SCOPED_TRACE(boxed);
+        auto *probe = root->findChild<QQuickItem *>(boxed ? u"boxed"_s : u"plain"_s);
+        ASSERT_TRUE(probe);
+        auto painter = paintedTextPainter(env, font, u"Boiler feed pump discharge pressure"_s, 2);
+        if (boxed)
+            painter->setLineHeight(13 * 1.15);
+        painter->layout(90);
+        EXPECT_EQ(painter->lineCount(), 2);
+        EXPECT_TRUE(painter->didExceedMaxLines());
+        EXPECT_NEAR(painter->height(), probe->implicitHeight(), 0.5);
+        EXPECT_NEAR(painter->firstBaseline(), probe->baselineOffset(), 0.5);
+    }
+    auto single = paintedTextPainter(env, font, u"Boiler"_s, 2);
+    single->setLineHeight(13 * 1.15);
+    single->layout(90);
+    EXPECT_NEAR(single->height(), root->findChild<QQuickItem *>(u"single"_s)->implicitHeight(), 0.5);
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+# Panel router: which renderer draws a panel, the unsupported notice and the
+# section tallies a row shows.
+list(APPEND RENDERING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/sectioncounts.h
+  ${CMAKE_CURRENT_LIST_DIR}/panelrouter.h ${CMAKE_CURRENT_LIST_DIR}/panelrouter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panelroutingqml.h ${CMAKE_CURRENT_LIST_DIR}/panelroutingqml.cpp)
+list(APPEND RENDERING_QML_FILES panels/UnsupportedPanel.qml)
+# The QML type registrar of Qt 6.4 includes headers by file name only.
+include_directories(${CMAKE_CURRENT_LIST_DIR})

@@ -1,0 +1,158 @@
+#include "rendering/panels/panelrouter.h"
+
+#include "qml/qmlfixture.h"
+
+#include "design_system/theme/fernlo.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlProperty>
+#include <QTest>
+
+#include "design_system/components/panels/panelchromefit.h"
+
+using namespace Qt::StringLiterals;
+using namespace korvo;
+
+namespace {
+
+Panel routerPanel(const QString &type, const QString &title = u"Boiler feed"_s)
+{
+    Panel p;
+    p.type = type;
+    p.title = title;
+    p.id = 7;
+    return p;
+}
+
+DataFrame routerFrame()
+{
+    return DataFrame({}, u"A"_s, u"A"_s);
+}
+
+TEST(PanelRouter, ChoosesTheRendererByTheExactType)
+{
+    const std::pair<const char *, PanelRenderer> table[] = {
+        {"stat", PanelRenderer::stat},           {"timeseries", PanelRenderer::recorder},
+        {"table", PanelRenderer::table},         {"gauge", PanelRenderer::gauge},
+        {"state-timeline", PanelRenderer::stateTimeline}, {"bargauge", PanelRenderer::bargauge},
+        {"piechart", PanelRenderer::piechart},   {"text", PanelRenderer::text},
+        {"row", PanelRenderer::row},             {"graph", PanelRenderer::unsupported},
+        {"Stat", PanelRenderer::unsupported},    {"", PanelRenderer::unsupported},
+        {"stat ", PanelRenderer::unsupported},
+    };
+    for (const auto &[type, renderer] : table)
+        EXPECT_EQ(panelRendererFor(QString::fromUtf8(type)), renderer) << type;
+    EXPECT_EQ(panelRendererName(PanelRenderer::stateTimeline), u"StateTimelinePanel"_s);
+}
+
+TEST(PanelRouter, HandsEachRendererOnlyWhatItTakes)
+{
+    const auto theme = KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark);
+    const TimeRange range{QDateTime::fromMSecsSinceEpoch(0, Qt::UTC),
+                          QDateTime::fromMSecsSinceEpoch(3'600'000, Qt::UTC), std::nullopt};
+    const QList<DataFrame> frames{routerFrame()};
+    QObject loader;
+    QObject feed;
+    PanelBuildOptions options;
+    options.historyLoader = &loader;
+    options.panFeed = &feed;
+    options.isStale = true;
+    options.staleTimestamp = QDateTime::fromMSecsSinceEpoch(1000, Qt::UTC);
+
+    const PanelBuild recorder = buildPanel(frames, routerPanel(u"timeseries"_s), theme, range, options);
+    EXPECT_EQ(recorder.renderer, PanelRenderer::recorder);
+    EXPECT_EQ(recorder.historyLoader, &loader);
+    EXPECT_EQ(recorder.panFeed, &feed);
+    EXPECT_FALSE(recorder.timeRange);
+    EXPECT_EQ(recorder.frames.size(), 1);
+    EXPECT_TRUE(recorder.isStale);
+    EXPECT_EQ(recorder.staleTimestamp, options.staleTimestamp);
+
+    const PanelBuild timeline = buildPanel(frames, routerPanel(u"state-timeline"_s), theme, range, options);
+    EXPECT_EQ(timeline.timeRange, range);
+    EXPECT_FALSE(timeline.historyLoader);
+    EXPECT_EQ(timeline.theme, theme);
+
+    const PanelBuild stat = buildPanel(frames, routerPanel(u"stat"_s), theme, range, options);
+    EXPECT_FALSE(stat.timeRange);
+    EXPECT_FALSE(stat.panFeed);
+
+    // Text and unsupported panels take the panel alone; a row, zero counts.
+    const PanelBuild text = buildPanel(frames, routerPanel(u"text"_s), theme, range, options);
+    EXPECT_TRUE(text.frames.isEmpty());
+    EXPECT_FALSE(text.theme);
+    EXPECT_FALSE(text.isStale);
+    const PanelBuild row = buildPanel(frames, routerPanel(u"row"_s), theme, range, options);
+    ASSERT_TRUE(row.sectionCounts);
+    EXPECT_EQ(*row.sectionCounts, SectionCounts{});
+    EXPECT_EQ(row.sectionCounts->alarm + row.sectionCounts->warning + row.sectionCounts->stale
+                  + row.sectionCounts->noData + row.sectionCounts->noLimits + row.sectionCounts->readings
+                  + row.sectionCounts->all,
+              0);
+    const PanelBuild graph = buildPanel(frames, routerPanel(u"graph"_s), theme, range, options);
+    EXPECT_EQ(graph.renderer, PanelRenderer::unsupported);
+    EXPECT_EQ(graph.panel.title, u"Boiler feed"_s);
+
+    // isStale is false unless the caller passes it.
+    EXPECT_FALSE(buildPanel(frames, routerPanel(u"stat"_s), theme, range).isStale);
+}
+
+TEST(PanelRouter, RenderersWithoutAComponentShowTheUnsupportedFace)
+{
+    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::stat), PanelRendererRegistry::unsupportedComponent());
+    const QUrl statView(u"qrc:/qt/qml/Korvo/Rendering/panels/StatPanel.qml"_s);
+    PanelRendererRegistry::registerRenderer(PanelRenderer::stat, statView);
+    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::stat), statView);
+    PanelRendererRegistry::registerRenderer(PanelRenderer::unsupported, statView);
+    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::unsupported),
+              PanelRendererRegistry::unsupportedComponent());
+    PanelRendererRegistry::unregisterRenderer(PanelRenderer::stat);
+    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::stat), PanelRendererRegistry::unsupportedComponent());
+}
+
+TEST(UnsupportedPanel, NamesTheTypeUnderTheTitle)
+{
+    korvo::testing::QmlFixture fx;
+    fx.window->resize(400, 300);
+    fx.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.window.get()));
+    for (const QString &type : {u"graph"_s, u"Stat"_s, QString(), u"stat"_s}) {
+        SCOPED_TRACE(type.toStdString());
+        // A type whose renderer has no component yet draws the notice too.
+        QQuickItem *probe = fx.create(u"import QtQuick\nimport Korvo.Rendering\n"
+                                      "Item { property url source: PanelRouting.componentFor(\"%1\") }"_s.arg(type));
+        const QUrl source = probe->property("source").toUrl();
+        EXPECT_EQ(source, PanelRendererRegistry::unsupportedComponent());
+        QQmlComponent component(&fx.engine, source);
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        std::unique_ptr<QObject> made(component.createWithInitialProperties(
+            {{u"panelTitle"_s, u"Boiler feed"_s}, {u"panelType"_s, type}, {u"width"_s, 300}, {u"height"_s, 160}}));
+        auto *panel = qobject_cast<QQuickItem *>(made.get());
+        ASSERT_TRUE(panel);
+        panel->setParentItem(fx.window->contentItem());
+        fx.settle();
+        QQuickItem *text = korvo::testing::QmlFixture::itemIn(panel, u"korvo-unsupported-panel-text"_s, true);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->property("text").toString(), u"Unsupported panel type: "_s + type);
+        EXPECT_TRUE(text->property("text").toString().endsWith(type));
+        EXPECT_EQ(text->property("textFormat").toInt(), 0); // Text.PlainText
+        EXPECT_EQ(QQmlProperty::read(panel, u"layout.form"_s).toInt(), int(ds::PanelTitleBarForm::standard));
+        EXPECT_FALSE(panel->property("isStale").toBool());
+        EXPECT_EQ(panel->property("title").toString(), u"Boiler feed"_s);
+        if (type == u"graph"_s) {
+            panel->setPosition({20, 20});
+            for (const auto &[mode, name] : {std::pair{ds::AppearanceMode::dark, u"dark"_s},
+                                             std::pair{ds::AppearanceMode::light, u"light"_s},
+                                             std::pair{ds::AppearanceMode::highContrast, u"highContrast"_s}}) {
+                ds::Fernlo::of(panel)->setAppearance(mode);
+                fx.window->setColor(ds::Fernlo::of(panel)->colors().background);
+                fx.settle();
+                fx.picture(u"panels"_s, u"unsupported-"_s + name);
+            }
+        }
+        panel->setVisible(false);
+    }
+}
+
+} // namespace
