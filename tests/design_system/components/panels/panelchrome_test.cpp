@@ -5,6 +5,7 @@
 
 #include "design_system/components/panels/panelchromelayout.h"
 #include "design_system/components/panels/paneltitlescopes.h"
+#include "design_system/components/status/korvoclock.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
 
