@@ -14,6 +14,7 @@ Q_IMPORT_QML_PLUGIN(Korvo_AuthPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_StepUpPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_SecurityPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_DashboardsPlugin)
 
 extern "C" __attribute__((visibility("default"))) int korvo_app_main(const KorvoHostApi *host)
 {

@@ -1,6 +1,8 @@
 #include "entry/registerfeatures.h"
 
+#include "core/config/buildsettings.h"
 #include "features/auth/ui/registerauth.h"
+#include "features/dashboards/ui/registerdashboards.h"
 #include "features/security/ui/registersecurity.h"
 #include "features/settings/ui/registersettings.h"
 #include "features/stepup/ui/registerstepup.h"
@@ -13,6 +15,7 @@ void registerFeatures()
     registerStepUp();
     registerSettings();
     registerSecurity();
+    registerDashboards(build::devBuild);
 }
 
 } // namespace korvo

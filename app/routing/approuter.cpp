@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 AppRouter::AppRouter(std::unique_ptr<RouterEnvironment> environment, QObject *parent)
     : QObject(parent)
     , m_environment(std::move(environment))
-    , m_table(m_environment->settingsSections())
+    , m_table(m_environment->settingsSections(), m_environment->devRoutes())
 {
     go(u"/"_s);
 }

@@ -21,6 +21,9 @@ public:
     virtual void setCurrentClientId(const QString &slug) = 0;
     // The settings registry, read once when the router is built.
     [[nodiscard]] virtual QList<SettingsSectionInfo> settingsSections() = 0;
+    // Whether the developer pages are routed (dev builds only), read once
+    // when the router is built.
+    [[nodiscard]] virtual bool devRoutes() { return false; }
 };
 
 } // namespace korvo::routing

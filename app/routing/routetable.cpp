@@ -84,6 +84,7 @@ QString screenName(RouteKind kind)
     case RouteKind::splash: return u"SplashScreen"_s;
     case RouteKind::betaAccess: return u"BetaAccessScreen"_s;
     case RouteKind::whatsNew: return u"WhatsNewScreen"_s;
+    case RouteKind::devReadings: return u"DevReadingsPage"_s;
     case RouteKind::routeError: break;
     }
     return u"RouteErrorScreen"_s;
@@ -211,7 +212,7 @@ RouteArguments routeArguments(const RouteMatch &match, const ParsedLocation &loc
     return a;
 }
 
-RouteTable::RouteTable(QList<SettingsSectionInfo> sections)
+RouteTable::RouteTable(QList<SettingsSectionInfo> sections, bool devRoutes)
     : m_sections(std::move(sections))
 {
     auto node = [](RouteMatch r, const QString &pattern, std::vector<Node> children = {}) {
@@ -245,6 +246,9 @@ RouteTable::RouteTable(QList<SettingsSectionInfo> sections)
     m_roots.push_back(node(route(RouteKind::splash, kFullWindow), u"/splash"_s));
     m_roots.push_back(node(route(RouteKind::betaAccess, kFullWindow), u"/beta-access"_s));
     m_roots.push_back(node(route(RouteKind::whatsNew, kFullWindow), u"/whats-new"_s));
+    // Shown in the dashboards branch, so the header's site chooser stays at hand.
+    if (devRoutes)
+        m_roots.push_back(node(route(RouteKind::devReadings, 1), u"/dev/readings"_s));
 }
 
 bool RouteTable::matchInto(const Node &node, const QStringList &segments, qsizetype position,

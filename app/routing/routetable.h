@@ -30,6 +30,7 @@ enum class RouteKind {
     splash,
     betaAccess,
     whatsNew,
+    devReadings,    // dev builds only: the resolved readings of the site's dashboards
     routeError,
 };
 
@@ -100,8 +101,9 @@ struct RouteMatch {
 
 class RouteTable {
 public:
-    // The settings routes come from `sections`, in their order.
-    explicit RouteTable(QList<SettingsSectionInfo> sections);
+    // The settings routes come from `sections`, in their order. The developer
+    // pages ("/dev/...") exist only with `devRoutes`.
+    explicit RouteTable(QList<SettingsSectionInfo> sections, bool devRoutes = false);
 
     // The chain of routes `location` names, or empty when none does (or a
     // path parameter is refused).

@@ -15,6 +15,7 @@ struct FakeState {
     QList<SettingsSectionInfo> sections;
     QStringList clientIdsSet;
     std::function<void(const QString &)> onSetClientId;
+    bool devRoutes = false;
 };
 
 class FakeRouterEnvironment : public RouterEnvironment {
@@ -32,6 +33,7 @@ public:
             m_state->onSetClientId(slug);
     }
     QList<SettingsSectionInfo> settingsSections() override { return m_state->sections; }
+    bool devRoutes() override { return m_state->devRoutes; }
 
 private:
     std::shared_ptr<FakeState> m_state;

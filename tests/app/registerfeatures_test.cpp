@@ -28,6 +28,9 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
     for (const auto &row : screens)
         EXPECT_EQ(ScreenRegistry::screenFor(row.kind), QUrl(QString::fromUtf8(row.screen))) << row.screen;
 
+    // The developer pages are registered by dev builds only; these tests link the default settings.
+    EXPECT_TRUE(ScreenRegistry::screenFor(RouteKind::devReadings).isEmpty());
+
     QStringList sections;
     for (const SettingsSection &section : settingsSections())
         sections.append(section.id);

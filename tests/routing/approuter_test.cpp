@@ -183,6 +183,22 @@ TEST_F(Router, UnknownLocationsShowTheErrorScreen)
     EXPECT_EQ(router().currentBranch(), 0);
 }
 
+TEST_F(Router, TheDevPagesExistOnlyWhereTheEnvironmentRoutesThem)
+{
+    router().go(u"/dev/readings"_s);
+    ASSERT_NE(router().fullWindowPage(), nullptr);
+    EXPECT_EQ(router().fullWindowPage()->match.kind, RouteKind::routeError);
+
+    state->devRoutes = true;
+    AppRouter dev(std::make_unique<FakeRouterEnvironment>(state));
+    dev.go(u"/dev/readings"_s);
+    EXPECT_TRUE(dev.shellShown());
+    EXPECT_EQ(dev.currentBranch(), 1);
+    ASSERT_EQ(dev.branchStack(1).size(), 1);
+    EXPECT_EQ(dev.branchStack(1).first().match.kind, RouteKind::devReadings);
+    EXPECT_EQ(dev.location(), u"/dev/readings"_s);
+}
+
 TEST_F(Router, SettingsBackToTravelsWithTheNavigation)
 {
     router().go(u"/settings/security"_s, SettingsBackTo{u"Settings"_s});

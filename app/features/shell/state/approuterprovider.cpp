@@ -1,5 +1,6 @@
 #include "features/shell/state/approuterprovider.h"
 
+#include "core/config/buildsettings.h"
 #include "core/config/configproviders.h"
 #include "core/kernel/nextturn.h"
 #include "data/sites/activesiteprovider.h"
@@ -69,6 +70,8 @@ public:
         }
         return sections;
     }
+
+    bool devRoutes() override { return build::devBuild; }
 
 private:
     [[nodiscard]] std::function<bool()> visibility(const Provider<bool> *visible) const

@@ -1,0 +1,16 @@
+#include "features/dashboards/ui/registerdashboards.h"
+
+#include "routing/screenregistry.h"
+
+#include <QUrl>
+
+namespace korvo {
+
+void registerDashboards(bool devTools)
+{
+    if (devTools)
+        routing::ScreenRegistry::registerScreen(routing::RouteKind::devReadings,
+                                                QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Dashboards/DevReadingsPage.qml")));
+}
+
+} // namespace korvo
