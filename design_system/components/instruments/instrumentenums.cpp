@@ -56,3 +56,5 @@ QString toString(InstrumentForm form)
 }
 
 } // namespace korvo::ds
+
+#include "moc_instrumentenums.cpp"

@@ -4,7 +4,9 @@
 // part of the contract: the reading mapper maps onto the first two by index,
 // and a form's index picks its value scale.
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace korvo::ds {
 
@@ -14,11 +16,24 @@ enum class InstrumentFamily { neutral, warning, alarm };
 // On which side of the normal band the active band lies.
 enum class InstrumentDirection { none, high, low };
 
-// The dashboard's density choice.
+// The dashboard's density choice. QML reaches the values through the enum's
+// name: InstrumentDensity.InstrumentDensity.compact.
+namespace InstrumentDensityNs {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(InstrumentDensity)
 enum class InstrumentDensity { compact, comfortable };
+Q_ENUM_NS(InstrumentDensity)
+} // namespace InstrumentDensityNs
+using InstrumentDensity = InstrumentDensityNs::InstrumentDensity;
 
-// The shape a single-instrument panel takes.
+// The shape a single-instrument panel takes: InstrumentForm.InstrumentForm.stacked in QML.
+namespace InstrumentFormNs {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(InstrumentForm)
 enum class InstrumentForm { ledger, stacked, comfortable, phone };
+Q_ENUM_NS(InstrumentForm)
+} // namespace InstrumentFormNs
+using InstrumentForm = InstrumentFormNs::InstrumentForm;
 
 // Type and value name, as "InstrumentFamily.alarm".
 [[nodiscard]] QString toString(InstrumentFamily family);
