@@ -104,7 +104,8 @@ void KorvoGaugeItem::setInputs(const KorvoGaugeInputs &inputs)
     if (gaugeItemSame(target, shown)) {
         m_glide->stop();
         m_from = m_to = target;
-    } else if (animationsDisabled()) {
+    } else if (animationsDisabled() || !isComponentComplete()) {
+        // QML sets the first inputs one by one: the gauge starts at its value.
         m_glide->stop();
         m_from = m_to = target;
         m_display = target;
@@ -192,6 +193,12 @@ bool KorvoGaugeItem::isGliding() const { return m_glide->state() == QAbstractAni
 double KorvoGaugeItem::minInlineWidth(const QString &unit, const QString &valueText) const
 {
     return gaugeMinInlineWidth(textEnvironmentOf(this), m_theme.type, unit, valueText);
+}
+
+void KorvoGaugeItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    rebuild(); // the ambient font is known now
 }
 
 void KorvoGaugeItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
