@@ -46,8 +46,10 @@ void ThresholdRibbonStripItem::show(const ThresholdRibbonPainter &painter)
 void ThresholdRibbonStripItem::paint(QPainter *painter)
 {
     ++m_paints;
-    if (m_painter)
-        m_painter->paint(*painter, size());
+    if (!m_painter)
+        return;
+    painter->translate(kNeedleReach, 0);
+    m_painter->paint(*painter, QSizeF(width() - 2 * kNeedleReach, height()));
 }
 
 ThresholdRibbonLabelsItem::ThresholdRibbonLabelsItem(QQuickItem *parent)
@@ -278,7 +280,6 @@ void ThresholdRibbonItem::setDisplay(double display)
     if (ribbonItemSame(display, m_display))
         return;
     m_display = display;
-    m_strip->setSize(QSizeF(width(), kRibbonStripHeight));
     m_strip->show(painter());
     Q_EMIT displayValueChanged();
 }
@@ -286,8 +287,9 @@ void ThresholdRibbonItem::setDisplay(double display)
 void ThresholdRibbonItem::rebuild()
 {
     const double w = width();
-    m_strip->setPosition(QPointF(0, 0));
-    m_strip->setSize(QSizeF(w, kRibbonStripHeight));
+    const double reach = ThresholdRibbonStripItem::kNeedleReach;
+    m_strip->setPosition(QPointF(-reach, 0));
+    m_strip->setSize(QSizeF(w + 2 * reach, kRibbonStripHeight));
     const ThresholdRibbonPainter strip = painter();
     m_strip->show(strip);
 
@@ -301,7 +303,8 @@ void ThresholdRibbonItem::rebuild()
         const RibbonLabelRow row = ribbonLabelRow(m_labels, strip.domain(), w, font, m_colors.textSecondary);
         m_labelRow->setVisible(!row.labels.isEmpty());
         m_labelRow->setPosition(QPointF(0, kRibbonStripHeight + kRibbonLabelGap));
-        m_labelRow->setSize(QSizeF(row.labels.isEmpty() ? 0 : w, row.height));
+        // Unclipped: a text wider than the row runs past its right edge.
+        m_labelRow->setSize(QSizeF(row.labels.isEmpty() ? 0 : std::max(w, row.right), row.height));
         m_labelRow->show(row, font);
         height += kRibbonLabelGap + row.height;
     }

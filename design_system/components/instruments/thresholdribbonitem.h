@@ -15,10 +15,13 @@ class QVariantAnimation;
 
 namespace korvo::ds {
 
-// The ribbon's 12-px strip; it repaints only when its painter says so.
+// The ribbon's 12-px strip; it repaints only when its painter says so. It
+// reaches past the strip by kNeedleReach on either side, where the needle
+// and its dot stand out at the ends.
 class ThresholdRibbonStripItem : public QQuickPaintedItem {
     Q_OBJECT
 public:
+    static constexpr double kNeedleReach = 3;
     explicit ThresholdRibbonStripItem(QQuickItem *parent = nullptr);
     void show(const ThresholdRibbonPainter &painter);
     [[nodiscard]] const std::optional<ThresholdRibbonPainter> &painter() const { return m_painter; }

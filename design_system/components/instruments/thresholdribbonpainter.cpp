@@ -121,9 +121,10 @@ RibbonLabelRow ribbonLabelRow(const QList<RibbonLabel> &labels, const BandDomain
             continue;
         PaintedTextPainter text(label.text, font, 1);
         text.layout();
+        const double left = ribbonLabelLeft(label.value, text.width(), rowWidth, domain);
         row.height = std::max(row.height, text.height());
-        row.labels.append({QPointF(ribbonLabelLeft(label.value, text.width(), rowWidth, domain), 0), label.text,
-                           label.color.value_or(defaultColor)});
+        row.right = std::max(row.right, left + text.width());
+        row.labels.append({QPointF(left, 0), text.width(), label.text, label.color.value_or(defaultColor)});
     }
     return row;
 }

@@ -78,6 +78,7 @@ private:
 
 struct RibbonPlacedLabel {
     QPointF topLeft;
+    double width = 0;
     QString text;
     QColor color;
 };
@@ -85,6 +86,7 @@ struct RibbonPlacedLabel {
 struct RibbonLabelRow {
     QList<RibbonPlacedLabel> labels;
     double height = 0; // the tallest placed label; 0 when none is placed
+    double right = 0;  // the furthest right edge of a placed label
 };
 
 // Places the labels with finite values, measured in `font` (merged over the

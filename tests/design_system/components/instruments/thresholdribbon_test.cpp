@@ -168,11 +168,17 @@ protected:
 TEST_F(ThresholdRibbonTest, HeightFollowsTheLabels)
 {
     EXPECT_EQ(ribbon->height(), 12);
+    // The strip's texture reaches past the track so that the needle at
+    // either end is not cut off.
+    EXPECT_EQ(ribbon->stripItem()->x(), -3);
+    EXPECT_EQ(ribbon->stripItem()->width(), 246);
     ribbon->setLabels({{ribbonTestNaN, u"x"_s, std::nullopt}});
     EXPECT_EQ(ribbon->height(), 16); // the gap stays, the row is empty
     ribbon->setLabels({{40, u"40"_s, std::nullopt}, {80, u"80"_s, std::nullopt}});
     EXPECT_GT(ribbon->height(), 16);
     EXPECT_EQ(ribbon->labelsItem()->row().labels.size(), 2);
+    ribbon->setLabels({{80, QString(80, u'8'), std::nullopt}});
+    EXPECT_GT(ribbon->labelsItem()->width(), 240); // unclipped past the right edge
     ribbon->setLabels({});
     EXPECT_EQ(ribbon->height(), 12);
 }
