@@ -26,7 +26,7 @@ QColor gaugeGeomWithAlpha(QColor color, double alpha)
 
 } // namespace
 
-KorvoGaugeGeometry gaugeGeometryFor(KorvoGaugeSize size, double scale)
+KorvoGaugeGeometry _geometryFor(KorvoGaugeSize size, double scale)
 {
     switch (size) {
     case KorvoGaugeSize::l:
@@ -52,14 +52,14 @@ KorvoGaugeSize gaugeSizeForSide(double side)
     return KorvoGaugeSize::l; // also NaN and unbounded
 }
 
-GaugeState gaugeEffectiveState(GaugeState state, double value)
+GaugeState _effectiveState(GaugeState state, double value)
 {
     if (std::isfinite(value) || state == GaugeState::loading)
         return state;
     return GaugeState::noData;
 }
 
-double gaugeClamp(double value, double min, double max)
+double _clamp(double value, double min, double max)
 {
     if (!std::isfinite(value) || !(max > min))
         return min;
@@ -73,11 +73,11 @@ double gaugeAngleOf(double value, double min, double scaleEnd)
     return kGaugeStartAngle + kGaugeSweep * (value - min) / (scaleEnd - min);
 }
 
-bool gaugeBandIsActive(const GaugeBand &band, double value, double min, double max)
+bool _isActiveBand(const GaugeBand &band, double value, double min, double max)
 {
     if (!std::isfinite(value))
         return false;
-    const double v = gaugeClamp(value, min, max);
+    const double v = _clamp(value, min, max);
     return v >= band.from && (v < band.to || (band.to >= max && v <= band.to));
 }
 
@@ -96,7 +96,7 @@ GaugeRingFrame gaugeRingFrame(const QList<GaugeBand> &bands, double value, doubl
             continue;
         const double a = gaugeAngleOf(from, min, end);
         const double b = gaugeAngleOf(to, min, end);
-        const bool active = gaugeBandIsActive(band, value, min, max);
+        const bool active = _isActiveBand(band, value, min, max);
         frame.bands.append({a, b - a, bandRadius - bandWidth / 2, bandWidth,
                             gaugeGeomWithAlpha(band.color, active ? 1.0 : colors.gridOpacity), false});
     }

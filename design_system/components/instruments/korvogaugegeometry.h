@@ -59,18 +59,18 @@ struct KorvoGaugeGeometry {
     friend bool operator==(const KorvoGaugeGeometry &, const KorvoGaugeGeometry &) = default;
 };
 
-[[nodiscard]] KorvoGaugeGeometry gaugeGeometryFor(KorvoGaugeSize size, double scale);
+[[nodiscard]] KorvoGaugeGeometry _geometryFor(KorvoGaugeSize size, double scale);
 
 // The size class for the shorter side of a gauge's padded box: micro below
 // 64, s below 116, m below 208, else l (also for an unbounded or NaN side).
 [[nodiscard]] KorvoGaugeSize gaugeSizeForSide(double side);
 
 // noData when the value is not finite, unless the gauge is loading.
-[[nodiscard]] GaugeState gaugeEffectiveState(GaugeState state, double value);
+[[nodiscard]] GaugeState _effectiveState(GaugeState state, double value);
 
 // The value on the scale: a non-finite value, or any value on a scale whose
 // max is not above min, becomes min; else clamped into [min, max].
-[[nodiscard]] double gaugeClamp(double value, double min, double max);
+[[nodiscard]] double _clamp(double value, double min, double max);
 
 // The axes' upper end: max, or min + 1 when max is not above min.
 [[nodiscard]] double gaugeScaleEnd(double min, double max);
@@ -80,7 +80,7 @@ struct KorvoGaugeGeometry {
 
 // Whether a band holds the (clamped) value: from <= v and either v < to, or
 // to >= max (the authored maximum) and v <= to. Never for a non-finite value.
-[[nodiscard]] bool gaugeBandIsActive(const GaugeBand &band, double value, double min, double max);
+[[nodiscard]] bool _isActiveBand(const GaugeBand &band, double value, double min, double max);
 
 // An arc of the ring: centred on the gauge's centre, its centre line at
 // `radius`, `width` across, from `startAngle` clockwise over `sweep`.

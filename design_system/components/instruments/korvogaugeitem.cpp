@@ -87,7 +87,7 @@ KorvoGaugeItem::KorvoGaugeItem(QQuickItem *parent)
     m_glide->setDuration(FernloMotion::standard().valueChange);
     m_glide->setEasingCurve(gaugeGlideCurve());
     connect(m_glide, &QVariantAnimation::valueChanged, this, &KorvoGaugeItem::onGlideStep);
-    m_display = gaugeClamp(m_inputs.value, m_inputs.min, m_inputs.max);
+    m_display = _clamp(m_inputs.value, m_inputs.min, m_inputs.max);
     m_from = m_to = m_display;
     rebuild();
 }
@@ -99,7 +99,7 @@ void KorvoGaugeItem::setInputs(const KorvoGaugeInputs &inputs)
     if (inputs == m_inputs)
         return;
     m_inputs = inputs;
-    const double target = gaugeClamp(inputs.value, inputs.min, inputs.max);
+    const double target = _clamp(inputs.value, inputs.min, inputs.max);
     const double shown = m_display;
     if (gaugeItemSame(target, shown)) {
         m_glide->stop();
@@ -250,7 +250,7 @@ void KorvoGaugeItem::rebuild()
                               m_theme.type.micro,
                               m_theme.type.scale,
                               m_inputs.size,
-                              gaugeEffectiveState(m_inputs.state, m_inputs.value),
+                              _effectiveState(m_inputs.state, m_inputs.value),
                               m_inputs.valueText,
                               m_inputs.unit};
     const GaugeMeasures measures = m_measures.measure(key);
@@ -265,7 +265,7 @@ void KorvoGaugeItem::rebuild()
 
 void KorvoGaugeItem::syncArc()
 {
-    const double shown = animationsDisabled() ? gaugeClamp(m_inputs.value, m_inputs.min, m_inputs.max) : m_display;
+    const double shown = animationsDisabled() ? _clamp(m_inputs.value, m_inputs.min, m_inputs.max) : m_display;
     m_arcItem->show(gaugeValueArc(shown, m_inputs.min, m_inputs.max, m_face.effectiveState,
                                   m_face.ringBox.width() / 2, m_face.colors.arc),
                     m_face.ringBox);

@@ -77,7 +77,7 @@ bool operator==(const KorvoGaugeInputs &a, const KorvoGaugeInputs &b)
         && a.title == b.title;
 }
 
-GaugeColors gaugeColorsOf(const KorvoGaugeInputs &inputs, GaugeState effectiveState, const FernloColors &colors)
+GaugeColors _resolveColors(const KorvoGaugeInputs &inputs, GaugeState effectiveState, const FernloColors &colors)
 {
     GaugeColors out{inputs.color, textGradeOf(inputs.color, colors.surface)};
     if (effectiveState == GaugeState::stale) {
@@ -111,7 +111,7 @@ GaugeMeasures measureGauge(const GaugeMeasureKey &key)
     type.figureLarge = key.valueBase;
     type.micro = key.microBase;
     const TextEnvironment environment{key.ambientFont, key.boldText};
-    const GaugeTextStyles styles = gaugeTextStylesFor(gaugeGeometryFor(key.size, key.scale), type, environment);
+    const GaugeTextStyles styles = gaugeTextStylesFor(_geometryFor(key.size, key.scale), type, environment);
     GaugeMeasures m;
     if (gaugeShowsNoNumber(key.effectiveState)) {
         m.stackedLockupHeight = gaugeLineOf(styles.value, kGaugeDash, styles.valueLine).height
@@ -140,14 +140,14 @@ double gaugeMinInlineWidth(const TextEnvironment &environment, const FernloTypog
                            const QString &valueText)
 {
     const GaugeTextStyles styles =
-        gaugeTextStylesFor(gaugeGeometryFor(KorvoGaugeSize::micro, type.scale), type, environment);
+        gaugeTextStylesFor(_geometryFor(KorvoGaugeSize::micro, type.scale), type, environment);
     const GaugeInlineMeasure m = gaugeInlineOf(styles, valueText, unit.trimmed());
     return m.valueWidth + m.unitWidth + 28;
 }
 
 QString gaugeSpokenValue(const KorvoGaugeInputs &inputs)
 {
-    switch (gaugeEffectiveState(inputs.state, inputs.value)) {
+    switch (_effectiveState(inputs.state, inputs.value)) {
     case GaugeState::noData:
         return u"no data"_s;
     case GaugeState::loading:
@@ -161,15 +161,15 @@ KorvoGaugeFace gaugeFaceFor(const KorvoGaugeInputs &inputs, const KorvoGaugeThem
                             const TextEnvironment &environment, const GaugeMeasures &measures, QSizeF available)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    const KorvoGaugeGeometry geometry = gaugeGeometryFor(inputs.size, theme.type.scale);
+    const KorvoGaugeGeometry geometry = _geometryFor(inputs.size, theme.type.scale);
     const double w = available.width() > 0 ? available.width() : inf;
     const double h = available.height() > 0 ? available.height() : inf;
 
     KorvoGaugeFace face;
-    face.effectiveState = gaugeEffectiveState(inputs.state, inputs.value);
+    face.effectiveState = _effectiveState(inputs.state, inputs.value);
     face.layout = gaugeLayoutFor(inputs.size, geometry, w, h, measures.stackedLockupHeight, measures.microTextHeight);
     face.styles = gaugeTextStylesFor(geometry, theme.type, environment);
-    face.colors = gaugeColorsOf(inputs, face.effectiveState, theme.colors);
+    face.colors = _resolveColors(inputs, face.effectiveState, theme.colors);
     face.captionColor = theme.colors.textSecondary;
     face.valueText = inputs.valueText;
     face.unit = inputs.unit.trimmed();

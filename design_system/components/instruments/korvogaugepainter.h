@@ -49,7 +49,7 @@ struct GaugeColors {
     QColor arc;
     QColor text;
 };
-[[nodiscard]] GaugeColors gaugeColorsOf(const KorvoGaugeInputs &inputs, GaugeState effectiveState,
+[[nodiscard]] GaugeColors _resolveColors(const KorvoGaugeInputs &inputs, GaugeState effectiveState,
                                         const FernloColors &colors);
 
 // The text styles of the centre lockup, the captions and the end labels.

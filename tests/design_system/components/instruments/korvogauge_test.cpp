@@ -45,11 +45,11 @@ TEST(KorvoGaugeGeometry, SizeClassesAndTheirMeasures)
                           Case{gaugeTestNaN, KorvoGaugeSize::l}})
         EXPECT_EQ(gaugeSizeForSide(c.side), c.expected) << c.side;
 
-    EXPECT_EQ(gaugeGeometryFor(KorvoGaugeSize::l, 1.0), (KorvoGaugeGeometry{180, 40, 18, true}));
-    EXPECT_EQ(gaugeGeometryFor(KorvoGaugeSize::m, 1.0), (KorvoGaugeGeometry{128, 28, 13, true}));
-    EXPECT_EQ(gaugeGeometryFor(KorvoGaugeSize::s, 1.0), (KorvoGaugeGeometry{84, 20, 11, true}));
-    EXPECT_EQ(gaugeGeometryFor(KorvoGaugeSize::micro, 1.0), (KorvoGaugeGeometry{44, 12, 12, false}));
-    const KorvoGaugeGeometry contrast = gaugeGeometryFor(KorvoGaugeSize::m, 1.2);
+    EXPECT_EQ(_geometryFor(KorvoGaugeSize::l, 1.0), (KorvoGaugeGeometry{180, 40, 18, true}));
+    EXPECT_EQ(_geometryFor(KorvoGaugeSize::m, 1.0), (KorvoGaugeGeometry{128, 28, 13, true}));
+    EXPECT_EQ(_geometryFor(KorvoGaugeSize::s, 1.0), (KorvoGaugeGeometry{84, 20, 11, true}));
+    EXPECT_EQ(_geometryFor(KorvoGaugeSize::micro, 1.0), (KorvoGaugeGeometry{44, 12, 12, false}));
+    const KorvoGaugeGeometry contrast = _geometryFor(KorvoGaugeSize::m, 1.2);
     EXPECT_EQ(contrast.diameter, 128); // the dial keeps its size; only type grows
     EXPECT_DOUBLE_EQ(contrast.valueSize, 33.6);
     EXPECT_DOUBLE_EQ(contrast.unitSize, 15.6);
@@ -61,18 +61,18 @@ TEST(KorvoGaugeGeometry, ScaleClampAndAngles)
     EXPECT_EQ(gaugeAngleOf(50, 0, 100), 270); // the top
     EXPECT_EQ(gaugeAngleOf(100, 0, 100), 405); // 45° past a full turn: open at the bottom
 
-    EXPECT_EQ(gaugeClamp(130, 0, 100), 100);
-    EXPECT_EQ(gaugeClamp(-5, 0, 100), 0);
-    EXPECT_EQ(gaugeClamp(gaugeTestNaN, 10, 100), 10);
-    EXPECT_EQ(gaugeClamp(gaugeTestInf, 10, 100), 10);
-    EXPECT_EQ(gaugeClamp(7, 0, 0), 0); // max not above min: everything is min
+    EXPECT_EQ(_clamp(130, 0, 100), 100);
+    EXPECT_EQ(_clamp(-5, 0, 100), 0);
+    EXPECT_EQ(_clamp(gaugeTestNaN, 10, 100), 10);
+    EXPECT_EQ(_clamp(gaugeTestInf, 10, 100), 10);
+    EXPECT_EQ(_clamp(7, 0, 0), 0); // max not above min: everything is min
     EXPECT_EQ(gaugeScaleEnd(0, 0), 1);
     EXPECT_EQ(gaugeScaleEnd(5, 2), 6);
 
-    EXPECT_EQ(gaugeEffectiveState(GaugeState::normal, gaugeTestNaN), GaugeState::noData);
-    EXPECT_EQ(gaugeEffectiveState(GaugeState::stale, gaugeTestInf), GaugeState::noData);
-    EXPECT_EQ(gaugeEffectiveState(GaugeState::loading, gaugeTestNaN), GaugeState::loading);
-    EXPECT_EQ(gaugeEffectiveState(GaugeState::alarm, 3), GaugeState::alarm);
+    EXPECT_EQ(_effectiveState(GaugeState::normal, gaugeTestNaN), GaugeState::noData);
+    EXPECT_EQ(_effectiveState(GaugeState::stale, gaugeTestInf), GaugeState::noData);
+    EXPECT_EQ(_effectiveState(GaugeState::loading, gaugeTestNaN), GaugeState::loading);
+    EXPECT_EQ(_effectiveState(GaugeState::alarm, 3), GaugeState::alarm);
 }
 
 TEST(KorvoGaugeGeometry, BandArcsTicksAndTrack)
@@ -143,10 +143,10 @@ TEST(KorvoGaugeGeometry, ValueArc)
     // Stale: the arc at 85 % opacity, the text in the strong neutral grey.
     KorvoGaugeInputs inputs;
     inputs.color = kGaugeGreen;
-    const GaugeColors stale = gaugeColorsOf(inputs, GaugeState::stale, FernloColors::dark());
+    const GaugeColors stale = _resolveColors(inputs, GaugeState::stale, FernloColors::dark());
     EXPECT_NEAR(stale.arc.alphaF(), 0.85, 0.005);
     EXPECT_EQ(stale.text, QColor(0x8A, 0x97, 0xA2));
-    EXPECT_EQ(gaugeColorsOf(inputs, GaugeState::alarm, FernloColors::dark()).arc, kGaugeGreen);
+    EXPECT_EQ(_resolveColors(inputs, GaugeState::alarm, FernloColors::dark()).arc, kGaugeGreen);
 }
 
 TEST(KorvoGaugeGeometry, ActiveBandAgainstTheAuthoredMaximum)
@@ -167,7 +167,7 @@ TEST(KorvoGaugeGeometry, ActiveBandAgainstTheAuthoredMaximum)
         {{0, 50, kGaugeGreen}, -10, true},    // clamped to min
     };
     for (const Case &c : cases)
-        EXPECT_EQ(gaugeBandIsActive(c.band, c.value, 0, 100), c.active) << c.band.from << "-" << c.band.to << " @ "
+        EXPECT_EQ(_isActiveBand(c.band, c.value, 0, 100), c.active) << c.band.from << "-" << c.band.to << " @ "
                                                                          << c.value;
     // Each band on its own: overlapping bands can both be active.
     const GaugeRingFrame frame = gaugeRingFrame({{0, 100, kGaugeGreen}, {40, 100, kGaugeRed}}, 130, 0, 100,
@@ -195,7 +195,7 @@ TEST(KorvoGaugeGeometry, EndLabelsAndChevrons)
 
 TEST(KorvoGaugeGeometry, RingOrInlineForm)
 {
-    const KorvoGaugeGeometry m = gaugeGeometryFor(KorvoGaugeSize::m, 1.0);
+    const KorvoGaugeGeometry m = _geometryFor(KorvoGaugeSize::m, 1.0);
     const double stacked = 28 + 14.3;
     const double micro = 13;
     // Too low for the stacked text: the one-line form.
@@ -211,7 +211,7 @@ TEST(KorvoGaugeGeometry, RingOrInlineForm)
     EXPECT_EQ(gaugeLayoutFor(KorvoGaugeSize::m, m, 300, 300, stacked, micro), (GaugeLayout{GaugeForm::ring, 128, true, 0}));
     EXPECT_EQ(gaugeLayoutFor(KorvoGaugeSize::m, m, 90, gaugeTestInf, stacked, micro).side, 90);
     // Micro: always one line, never labels; the text limit never negative.
-    const KorvoGaugeGeometry microGeometry = gaugeGeometryFor(KorvoGaugeSize::micro, 1.0);
+    const KorvoGaugeGeometry microGeometry = _geometryFor(KorvoGaugeSize::micro, 1.0);
     layout = gaugeLayoutFor(KorvoGaugeSize::micro, microGeometry, 20, 300, 10, 10);
     EXPECT_EQ(layout.form, GaugeForm::inlineRow);
     EXPECT_EQ(layout.side, 44);
@@ -235,7 +235,7 @@ TEST(KorvoGaugeText, MeasurementCacheMissesOnlyOnKeyChanges)
     // The stacked height is the two fixed line boxes as the shared text
     // model measures them; without a unit, the value line alone.
     const GaugeTextStyles styles =
-        gaugeTextStylesFor(gaugeGeometryFor(KorvoGaugeSize::m, 1.0), type, {QFont(u"Inter"_s), false});
+        gaugeTextStylesFor(_geometryFor(KorvoGaugeSize::m, 1.0), type, {QFont(u"Inter"_s), false});
     PaintedTextPainter value(u"42"_s, styles.value, 1);
     value.setLineHeight(28);
     value.layout();
