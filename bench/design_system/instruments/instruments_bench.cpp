@@ -1,3 +1,5 @@
+// The instrument band and the radial gauge.
+//
 // The instrument band on a 400-px tile (comfortable measures, six bands,
 // five boundary marks). A glide step is what the band does on each frame
 // of a pointer glide: the pointer's frame for the shown value, placed in
@@ -8,6 +10,7 @@
 // the pointer box over a 250 ms glide at 60 frames a second, and the pixels
 // each kind of paint touches.
 #include "design_system/components/instruments/instrumentbanditem.h"
+#include "design_system/components/instruments/korvogaugepainter.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -125,6 +128,67 @@ void BM_BandTrackFrame(benchmark::State &state)
         benchmark::DoNotOptimize(band.trackFrame(kBandSize));
 }
 BENCHMARK(BM_BandTrackFrame)->Unit(benchmark::kMicrosecond);
+
+// An l gauge (180 px) with three bands, a value and a unit.
+KorvoGaugeInputs benchGaugeInputs(double value)
+{
+    KorvoGaugeInputs inputs;
+    inputs.value = value;
+    inputs.valueText = QString::number(value);
+    inputs.unit = QStringLiteral(" bar");
+    inputs.bands = {{0, 60, QColor(0x22, 0xC5, 0x5E)}, {60, 85, QColor(0xFF, 0xC5, 0x3D)},
+                    {85, 100, QColor(0xD6, 0x35, 0x28)}};
+    inputs.color = QColor(0x22, 0xC5, 0x5E);
+    inputs.size = KorvoGaugeSize::l;
+    return inputs;
+}
+
+// A whole gauge frame: what a new reading costs. The face (ring geometry,
+// texts laid out, end labels) is built and painted, then the value arc.
+// The measured heights come from the cache, as they do while the text and
+// theme stay.
+void BM_GaugeFramePaint(benchmark::State &state)
+{
+    const KorvoGaugeTheme theme;
+    const TextEnvironment environment{QFont(QStringLiteral("Inter")), false};
+    GaugeMeasureCache cache;
+    const KorvoGaugeInputs inputs = benchGaugeInputs(42);
+    const GaugeMeasureKey key{environment.ambientFont, false, theme.type.figureLarge, theme.type.micro, 1.0,
+                              inputs.size, inputs.state, inputs.valueText, inputs.unit};
+    QImage target(QSize(180, 180), QImage::Format_ARGB32_Premultiplied);
+    int frame = 0;
+    for (auto _ : state) {
+        KorvoGaugeInputs next = inputs;
+        next.value = 30 + (frame++ % 40);
+        const KorvoGaugeFace face = gaugeFaceFor(next, theme, environment, cache.measure(key), QSizeF(180, 180));
+        target.fill(Qt::transparent);
+        QPainter p(&target);
+        paintGaugeFace(p, face);
+        paintGaugeArc(p, *gaugeValueArc(next.value, 0, 100, face.effectiveState, 90, face.colors.arc),
+                      face.ringBox.center());
+    }
+    state.counters["pixels_painted"] = double(target.width()) * target.height();
+}
+BENCHMARK(BM_GaugeFramePaint)->Unit(benchmark::kMicrosecond);
+
+// One frame of a value glide: the arc item's texture only (the face is
+// left as it was): the arc for the shown value, cleared and stroked.
+void BM_GaugeGlideStep(benchmark::State &state)
+{
+    QImage arcTexture(QSize(180, 180), QImage::Format_ARGB32_Premultiplied);
+    const QColor arcColor(0x22, 0xC5, 0x5E);
+    int frame = 0;
+    for (auto _ : state) {
+        const double shown = 30 + (frame++ % 16) * (50.0 / 16);
+        const std::optional<GaugeArc> arc = gaugeValueArc(shown, 0, 100, GaugeState::normal, 90, arcColor);
+        arcTexture.fill(Qt::transparent);
+        QPainter p(&arcTexture);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintGaugeArc(p, *arc, QPointF(90, 90));
+    }
+    state.counters["pixels_painted"] = double(arcTexture.width()) * arcTexture.height();
+}
+BENCHMARK(BM_GaugeGlideStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

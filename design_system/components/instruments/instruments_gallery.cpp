@@ -106,6 +106,81 @@ Rectangle {
 }
 )";
 
+// Radial gauges: the four sizes with readings in range, on the alarm band,
+// past either end, stale, without data and loading, and an m gauge given
+// too little height (the one-line form).
+constexpr auto kGaugeGalleryQml = R"(
+import QtQuick
+import Korvo.DesignSystem
+Rectangle {
+    id: root
+    color: Fernlo.colors.surface
+    readonly property var bands: [
+        { from: 0, to: 60, color: Fernlo.colors.success },
+        { from: 60, to: 85, color: Fernlo.colors.warning },
+        { from: 85, to: 100, color: Fernlo.colors.critical } ]
+    Row {
+        x: 16; y: 16; spacing: 16
+        KorvoGauge { size: KorvoGaugeSize.l; width: 180; height: 180; value: 42; valueText: "42"; unit: " %"
+                     bands: root.bands; color: Fernlo.colors.success }
+        KorvoGauge { size: KorvoGaugeSize.m; width: 128; height: 128; value: 91.5; valueText: "91.5"; unit: " bar"
+                     bands: root.bands; color: Fernlo.colors.critical; state: GaugeState.alarm }
+        KorvoGauge { size: KorvoGaugeSize.s; width: 84; height: 84; value: 130; valueText: "130"; unit: "°C"
+                     bands: root.bands; color: Fernlo.colors.critical }
+        KorvoGauge { size: KorvoGaugeSize.micro; width: 150; height: 44; value: 70; valueText: "70"; unit: " rpm"
+                     bands: root.bands; color: Fernlo.colors.warning }
+    }
+    Row {
+        x: 16; y: 216; spacing: 16
+        KorvoGauge { size: KorvoGaugeSize.m; width: 128; height: 128; value: 64; valueText: "64"; unit: " m³/h"
+                     bands: root.bands; color: Fernlo.colors.warning; state: GaugeState.stale }
+        KorvoGauge { size: KorvoGaugeSize.m; width: 128; height: 128; value: NaN; valueText: ""; unit: " %"
+                     bands: root.bands; color: Fernlo.colors.success }
+        KorvoGauge { size: KorvoGaugeSize.m; width: 128; height: 128; value: NaN; valueText: ""; unit: ""
+                     bands: root.bands; color: Fernlo.colors.success; state: GaugeState.loading }
+        KorvoGauge { size: KorvoGaugeSize.s; width: 84; height: 84; value: -12; valueText: "-12"; unit: ""
+                     min: -10.5; max: 40; bands: []; color: Fernlo.colors.accent }
+    }
+    Column {
+        x: 16; y: 376; spacing: 12
+        KorvoGauge { size: KorvoGaugeSize.m; width: 300; height: 36; value: 55; valueText: "55"; unit: " kPa"
+                     bands: root.bands; color: Fernlo.colors.success }
+        KorvoGauge { size: KorvoGaugeSize.micro; width: 90; height: 30; value: 12345; valueText: "12,345"
+                     unit: " kWh"; bands: root.bands; color: Fernlo.colors.critical }
+    }
+}
+)";
+
+// Threshold ribbons: open-ended bands with the value in the middle band,
+// past the last limit, without a value, without bands, with labels (one
+// highlighted) at two widths.
+constexpr auto kRibbonGalleryQml = R"(
+import QtQuick
+import Korvo.DesignSystem
+Rectangle {
+    id: root
+    color: Fernlo.colors.surface
+    readonly property var bands: [
+        { from: -Infinity, to: 40, color: Fernlo.colors.success },
+        { from: 40, to: 80, color: Fernlo.colors.warning },
+        { from: 80, to: Infinity, color: Fernlo.colors.critical } ]
+    readonly property var labels: [
+        { value: 40, text: "40 °C" },
+        { value: 80, text: "80 °C", color: Fernlo.colors.criticalText } ]
+    Column {
+        x: 16; y: 16; width: root.width - 32; spacing: 14
+        ThresholdRibbon { width: parent.width; value: 60; bands: root.bands; color: Fernlo.colors.textPrimary }
+        ThresholdRibbon { width: parent.width; value: 92; bands: root.bands; color: Fernlo.colors.textPrimary
+                          labels: root.labels; marks: [55, 70, 88] }
+        ThresholdRibbon { width: parent.width; value: NaN; bands: root.bands; color: Fernlo.colors.textPrimary
+                          labels: root.labels }
+        ThresholdRibbon { width: parent.width; value: 5; bands: []; color: Fernlo.colors.textPrimary }
+        ThresholdRibbon { width: 160; value: 20; bands: root.bands; color: Fernlo.colors.textPrimary
+                          labels: root.labels }
+    }
+}
+)";
+
 } // namespace
 
 namespace korvo::ds {
@@ -119,6 +194,8 @@ void registerInstrumentGallery()
                             {u"third"_s, QVariant::fromValue(bandGalleryReading(42, 2, false))},
                             {u"comfortable"_s, QVariant::fromValue(InstrumentBandGeometry::tileComfortable())},
                             {u"bank"_s, QVariant::fromValue(InstrumentBandGeometry::bankRow())}});
+    registerGalleryElement(u"KorvoGauge"_s, QString::fromUtf8(kGaugeGalleryQml), {});
+    registerGalleryElement(u"ThresholdRibbon"_s, QString::fromUtf8(kRibbonGalleryQml), {});
 }
 
 } // namespace korvo::ds

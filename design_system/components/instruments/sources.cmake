@@ -1,6 +1,7 @@
 # instruments/: the instrument reading model that every instrument draws,
 # its scale bands and mark labels, the small enums that travel with it, the
-# band maths of threshold strips and the instrument band.
+# band maths of threshold strips, the instrument band, the radial gauge and
+# the threshold ribbon.
 list(APPEND DS_SOURCES
   components/instruments/instrumentenums.h components/instruments/instrumentenums.cpp
   components/instruments/instrumentscale.h components/instruments/instrumentscale.cpp
@@ -9,8 +10,14 @@ list(APPEND DS_SOURCES
   components/instruments/instrumentbandgeometry.h components/instruments/instrumentbandgeometry.cpp
   components/instruments/instrumentbandpainter.h components/instruments/instrumentbandpainter.cpp
   components/instruments/instrumentbanditem.h components/instruments/instrumentbanditem.cpp
+  components/instruments/korvogaugegeometry.h components/instruments/korvogaugegeometry.cpp
+  components/instruments/korvogaugepainter.h components/instruments/korvogaugepainter.cpp
+  components/instruments/korvogaugeitem.h components/instruments/korvogaugeitem.cpp
+  components/instruments/thresholdribbonpainter.h components/instruments/thresholdribbonpainter.cpp
+  components/instruments/thresholdribbonitem.h components/instruments/thresholdribbonitem.cpp
 )
-list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml)
+list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/instruments/KorvoGauge.qml
+  components/instruments/ThresholdRibbon.qml)
 list(APPEND DS_GALLERY_SOURCES components/instruments/instruments_gallery.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/instruments)

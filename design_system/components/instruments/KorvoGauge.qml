@@ -1,0 +1,14 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// The radial gauge with the theme's colours and type. The gauge is one
+// read-only node for assistive technology: its name is `title`, its value
+// the spoken value; nothing inside it is spoken.
+KorvoGaugeItem {
+    colors: Fernlo.colors
+    dataViz: Fernlo.dataViz
+    type: Fernlo.type
+    Accessible.role: Accessible.Indicator
+    Accessible.name: title
+    Accessible.description: spokenValue
+}
