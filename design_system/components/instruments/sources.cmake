@@ -1,7 +1,7 @@
 # instruments/: the instrument reading model that every instrument draws,
 # its scale bands and mark labels, the small enums that travel with it, the
 # band maths of threshold strips, the instrument band, the paint and text
-# fitting of tiles and banks, and the mark-label row.
+# fitting of tiles and banks, the mark-label row and the severity glyph.
 list(APPEND DS_SOURCES
   components/instruments/instrumentenums.h components/instruments/instrumentenums.cpp
   components/instruments/instrumentscale.h components/instruments/instrumentscale.cpp
@@ -12,8 +12,10 @@ list(APPEND DS_SOURCES
   components/instruments/instrumentbanditem.h components/instruments/instrumentbanditem.cpp
   components/instruments/instrumentpaint.h components/instruments/instrumentpaint.cpp
   components/instruments/instrumentmarklabels.h components/instruments/instrumentmarklabels.cpp
+  components/instruments/severityglyph.h components/instruments/severityglyph.cpp
 )
-list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/instruments/InstrumentMarkLabels.qml)
+list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/instruments/InstrumentMarkLabels.qml
+  components/instruments/SeverityGlyph.qml)
 list(APPEND DS_GALLERY_SOURCES components/instruments/instruments_gallery.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/instruments)
