@@ -13,9 +13,13 @@ list(APPEND DS_SOURCES
   components/instruments/instrumentpaint.h components/instruments/instrumentpaint.cpp
   components/instruments/instrumentmarklabels.h components/instruments/instrumentmarklabels.cpp
   components/instruments/severityglyph.h components/instruments/severityglyph.cpp
+  components/instruments/instrumentpaintitem.h components/instruments/instrumentpaintitem.cpp
 )
 list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/instruments/InstrumentMarkLabels.qml
-  components/instruments/SeverityGlyph.qml)
+  components/instruments/SeverityGlyph.qml components/instruments/InstrumentPaint.qml
+  components/instruments/InstrumentValueLockup.qml components/instruments/InstrumentIndicatorLockup.qml
+  components/instruments/InstrumentLabelText.qml components/instruments/InstrumentMappedText.qml
+  components/instruments/InstrumentHoverTip.qml)
 list(APPEND DS_GALLERY_SOURCES components/instruments/instruments_gallery.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/instruments)
