@@ -220,6 +220,24 @@ QString InstrumentPaintItem::mappedTextValue() const
     return p ? p->mappedTextValue() : QString();
 }
 
+QColor InstrumentPaintItem::mappedFill() const
+{
+    const auto p = paint();
+    return p && p->mapped() && p->mapped()->fill ? *p->mapped()->fill : QColor(Qt::transparent);
+}
+
+QColor InstrumentPaintItem::mappedBorderColor() const
+{
+    const auto p = paint();
+    return p && p->mapped() && p->mapped()->border ? p->mapped()->border->color : QColor(Qt::transparent);
+}
+
+double InstrumentPaintItem::mappedBorderWidth() const
+{
+    const auto p = paint();
+    return p && p->mapped() && p->mapped()->border ? p->mapped()->border->width : 0;
+}
+
 QString InstrumentPaintItem::semantics() const
 {
     return m_reading ? instrumentSemanticsOf(*m_reading) : QString();

@@ -48,6 +48,10 @@ class InstrumentPaintItem : public QQuickItem {
     Q_PROPERTY(int glyphFamily READ glyphFamily NOTIFY inputsChanged)
     Q_PROPERTY(double glyphSize READ glyphSize NOTIFY inputsChanged)
     Q_PROPERTY(QString mappedTextValue READ mappedTextValue NOTIFY inputsChanged)
+    // The mapped surface: transparent and 0 wide where the paint has none.
+    Q_PROPERTY(QColor mappedFill READ mappedFill NOTIFY inputsChanged)
+    Q_PROPERTY(QColor mappedBorderColor READ mappedBorderColor NOTIFY inputsChanged)
+    Q_PROPERTY(double mappedBorderWidth READ mappedBorderWidth NOTIFY inputsChanged)
     Q_PROPERTY(QString semantics READ semantics NOTIFY inputsChanged)
 
 public:
@@ -91,6 +95,9 @@ public:
     [[nodiscard]] int glyphFamily() const;
     [[nodiscard]] double glyphSize() const;
     [[nodiscard]] QString mappedTextValue() const;
+    [[nodiscard]] QColor mappedFill() const;
+    [[nodiscard]] QColor mappedBorderColor() const;
+    [[nodiscard]] double mappedBorderWidth() const;
     [[nodiscard]] QString semantics() const;
 
     // The invokables below change with inputsChanged: a binding that calls

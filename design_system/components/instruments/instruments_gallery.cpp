@@ -145,6 +145,60 @@ Rectangle {
 }
 )";
 
+InstrumentReading lockupGalleryReading(const QString &label, const QString &text, InstrumentFamily family,
+                                       InstrumentDirection direction, bool outer, bool mapped, bool stale,
+                                       bool noData)
+{
+    return InstrumentReading(label, text, std::nullopt, mapped ? std::nullopt : std::optional(u" bar"_s),
+                             noData ? std::nan("") : 1.0, family, direction, outer, mapped,
+                             mapped ? std::optional(text) : std::nullopt, family != InstrumentFamily::neutral, 0.0,
+                             10.0, {}, std::nullopt, false, stale, noData, std::nullopt, false, {});
+}
+
+// The lockups of readings in each safety state: label, value with unit,
+// glyph and limit word, and mapped words fitted to 90 px.
+constexpr auto kLockupGalleryQml = R"(
+import QtQuick
+import Korvo.DesignSystem
+Rectangle {
+    id: root
+    property var readings: []
+    property var mappedReadings: []
+    color: Fernlo.colors.surface
+    Column {
+        x: 16; y: 16; spacing: 12
+        Repeater {
+            model: root.readings
+            Column {
+                id: entry
+                required property var modelData
+                spacing: 2
+                InstrumentPaint { id: rec; reading: entry.modelData; form: InstrumentForm.InstrumentForm.stacked }
+                InstrumentLabelText { paint: rec; text: { rec.labelText; return rec.fitLabel(150) } }
+                Row {
+                    spacing: 8
+                    InstrumentValueLockup { id: lockup; paint: rec; fontSize: 24; lineHeightFactor: 1.1 }
+                    InstrumentIndicatorLockup { paint: rec; y: lockup.baselineOffset - baselineOffset }
+                }
+            }
+        }
+        Repeater {
+            model: root.mappedReadings
+            Rectangle {
+                id: card
+                required property var modelData
+                width: 120; height: 40; radius: 8
+                color: rec2.mappedFill
+                border.color: rec2.mappedBorderColor
+                border.width: rec2.mappedBorderWidth
+                InstrumentPaint { id: rec2; reading: card.modelData; form: InstrumentForm.InstrumentForm.phone }
+                InstrumentMappedText { x: 8; anchors.verticalCenter: parent.verticalCenter; paint: rec2; maxWidth: 90 }
+            }
+        }
+    }
+}
+)";
+
 // Label fitting in the label style at falling widths: the middle ellipsis
 // keeps the tail, then the end is cut, down to the floor.
 void paintLabelFitGallery(QPainter &painter, QSizeF size, AppearanceMode appearance)
@@ -192,6 +246,21 @@ void registerInstrumentGallery()
                            {{u"reading"_s, QVariant::fromValue(markGalleryReading(42, 2))},
                             {u"comfortable"_s, QVariant::fromValue(InstrumentBandGeometry::tileComfortable())}});
     registerGalleryElement(u"InstrumentLabelFit"_s, paintLabelFitGallery);
+    using F = InstrumentFamily;
+    using D = InstrumentDirection;
+    const QVariantList readings = {
+        QVariant::fromValue(lockupGalleryReading(u"Boiler feed pump discharge pressure"_s, u"118.4"_s, F::alarm,
+                                                 D::high, true, false, false, false)),
+        QVariant::fromValue(lockupGalleryReading(u"Suction"_s, u"0.42"_s, F::warning, D::low, false, false, false, false)),
+        QVariant::fromValue(lockupGalleryReading(u"Tank A level"_s, u"7.5"_s, F::neutral, D::none, false, false, true, false)),
+        QVariant::fromValue(lockupGalleryReading(u"Header"_s, QString(), F::neutral, D::none, false, false, false, true)),
+    };
+    const QVariantList mappedReadings = {
+        QVariant::fromValue(lockupGalleryReading(u"Pump"_s, u"TRIPPED"_s, F::alarm, D::none, false, true, false, false)),
+        QVariant::fromValue(lockupGalleryReading(u"Valve"_s, u"Closed and locked out"_s, F::neutral, D::none, false, true, false, false)),
+    };
+    registerGalleryElement(u"InstrumentLockups"_s, QString::fromUtf8(kLockupGalleryQml),
+                           {{u"readings"_s, readings}, {u"mappedReadings"_s, mappedReadings}});
 }
 
 } // namespace korvo::ds
