@@ -8,7 +8,7 @@ Item {
     required property InstrumentPaintItem paint
     property bool withWord: true
     readonly property bool showsWord: root.withWord && root.paint.word.length > 0
-    readonly property real baselineOffset: root.showsWord ? word.baselineOffset : root.paint.glyphSize
+    baselineOffset: root.showsWord ? word.baselineOffset : root.paint.glyphSize
 
     implicitWidth: { root.paint.word; root.paint.glyphSize; return root.paint.indicatorWidth(root.withWord) }
     implicitHeight: root.showsWord ? Math.max(word.height, glyph.y + glyph.height) : glyph.height

@@ -8,7 +8,7 @@ Item {
     required property InstrumentPaintItem paint
     property real fontSize: 20
     property real lineHeightFactor: 1.1
-    readonly property real baselineOffset: value.baselineOffset
+    baselineOffset: value.baselineOffset
 
     implicitWidth: value.implicitWidth + 4 + root.paint.unitSlot
     implicitHeight: Math.max(value.height, unit.y + unit.height)

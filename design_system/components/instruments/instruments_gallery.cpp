@@ -175,10 +175,10 @@ Rectangle {
                 spacing: 2
                 InstrumentPaint { id: rec; reading: entry.modelData; form: InstrumentForm.InstrumentForm.stacked }
                 InstrumentLabelText { paint: rec; text: { rec.labelText; return rec.fitLabel(150) } }
-                Row {
-                    spacing: 8
-                    InstrumentValueLockup { id: lockup; paint: rec; fontSize: 24; lineHeightFactor: 1.1 }
-                    InstrumentIndicatorLockup { paint: rec; y: lockup.baselineOffset - baselineOffset }
+                InstrumentBaselineRow {
+                    InstrumentValueLockup { paint: rec; fontSize: 24; lineHeightFactor: 1.1 }
+                    Item { width: 8 }
+                    InstrumentIndicatorLockup { paint: rec }
                 }
             }
         }

@@ -14,6 +14,7 @@ list(APPEND DS_SOURCES
   components/instruments/instrumentmarklabels.h components/instruments/instrumentmarklabels.cpp
   components/instruments/severityglyph.h components/instruments/severityglyph.cpp
   components/instruments/instrumentpaintitem.h components/instruments/instrumentpaintitem.cpp
+  components/instruments/instrumentbaselinerow.h components/instruments/instrumentbaselinerow.cpp
 )
 list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/instruments/InstrumentMarkLabels.qml
   components/instruments/SeverityGlyph.qml components/instruments/InstrumentPaint.qml

@@ -1,3 +1,4 @@
+#include "design_system/components/instruments/instrumentbaselinerow.h"
 #include "design_system/components/instruments/instrumentpaintitem.h"
 #include "design_system/components/instruments/severityglyph.h"
 #include "design_system/fonts/korvofonts.h"
@@ -75,6 +76,46 @@ TEST_F(InstrumentLockupsTest, LockupsTakeTheWidthsThePaintMeasures)
     EXPECT_EQ(QQmlProperty::read(mapped, u"fit"_s).toMap().value(u"maxWidth"_s).toDouble(), 40.0);
     EXPECT_FALSE(record->word().size());  // a mapped state has a glyph but no word
     EXPECT_TRUE(record->hasGlyph());
+}
+
+} // namespace
+
+namespace {
+
+constexpr auto kBaselineRowDocument = R"(
+import QtQuick
+import Korvo.DesignSystem
+Item {
+    width: 100; height: 100
+    InstrumentBaselineRow {
+        objectName: "row"
+        width: 50
+        Text { objectName: "big"; text: "118"; font.pixelSize: 32 }
+        Text { objectName: "small"; text: "bar"; font.pixelSize: 12 }
+        Text { objectName: "hidden"; text: "x"; visible: false }
+    }
+}
+)";
+
+TEST_F(InstrumentLockupsTest, BaselineRowAlignsChildrenAndOverflowsToTheRight)
+{
+    QQuickItem *root = f.create(QString::fromUtf8(kBaselineRowDocument));
+    ASSERT_TRUE(root);
+    auto *row = f.find<InstrumentBaselineRow>(root, u"row"_s);
+    auto *big = f.find<QQuickItem>(root, u"big"_s);
+    auto *small = f.find<QQuickItem>(root, u"small"_s);
+    ASSERT_TRUE(row && big && small);
+    QCoreApplication::processEvents();
+    row->polish();
+    row->ensurePolished();
+    EXPECT_DOUBLE_EQ(big->y() + big->baselineOffset(), small->y() + small->baselineOffset());
+    EXPECT_DOUBLE_EQ(row->rowBaseline(), big->baselineOffset());
+    EXPECT_DOUBLE_EQ(small->x(), big->width());
+    EXPECT_DOUBLE_EQ(row->implicitWidth(), big->width() + small->width());
+    EXPECT_GT(row->implicitWidth(), row->width());  // the row runs past its 50 px box
+    EXPECT_DOUBLE_EQ(row->implicitHeight(),
+                     std::max(big->baselineOffset(), small->baselineOffset()) +
+                         std::max(big->height() - big->baselineOffset(), small->height() - small->baselineOffset()));
 }
 
 } // namespace
