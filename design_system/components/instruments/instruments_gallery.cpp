@@ -5,6 +5,8 @@
 #include "galleryregistry.h"
 
 #include "design_system/components/instruments/instrumentbandpainter.h"
+#include "design_system/components/instruments/instrumentmarklabels.h"
+#include "design_system/components/instruments/instrumentpaint.h"
 #include "design_system/components/instruments/instrumentreading.h"
 #include "design_system/tokens/fernlocolors.h"
 #include "design_system/tokens/fernlodataviz.h"
@@ -106,6 +108,131 @@ Rectangle {
 }
 )";
 
+InstrumentReading markGalleryReading(double value, int active)
+{
+    const QList<InstrumentMarkLabel> marks = {{0, u"0"_s},   {10, u"10"_s}, {25, u"25"_s},
+                                              {75, u"75"_s}, {90, u"90"_s}, {100, u"100 bar"_s}};
+    return InstrumentReading(u"Feed pressure"_s, QString::number(value), std::nullopt, u" bar"_s, value,
+                             InstrumentFamily::neutral, InstrumentDirection::none, false, false, std::nullopt, true,
+                             0.0, 100.0, bandGallerySegments(), active, false, false, false, std::nullopt, false,
+                             marks);
+}
+
+// Bands with their mark-label rows at shrinking widths: all six labels, then
+// the limits nearest normal and the alarm limits winning over the ends, then
+// nothing once only one would be left.
+constexpr auto kMarkGalleryQml = R"(
+import QtQuick
+import Korvo.DesignSystem
+Rectangle {
+    id: root
+    property var reading
+    property var comfortable
+    color: Fernlo.colors.surface
+    Column {
+        x: 16; y: 16; spacing: 10
+        Repeater {
+            model: [root.width - 32, 220, 150, 96, 60, 30]
+            Column {
+                required property var modelData
+                width: modelData
+                spacing: 2
+                InstrumentBand { width: parent.width; reading: root.reading; geometry: root.comfortable }
+                InstrumentMarkLabels { width: parent.width; reading: root.reading }
+            }
+        }
+    }
+}
+)";
+
+InstrumentReading lockupGalleryReading(const QString &label, const QString &text, InstrumentFamily family,
+                                       InstrumentDirection direction, bool outer, bool mapped, bool stale,
+                                       bool noData)
+{
+    return InstrumentReading(label, text, std::nullopt, mapped ? std::nullopt : std::optional(u" bar"_s),
+                             noData ? std::nan("") : 1.0, family, direction, outer, mapped,
+                             mapped ? std::optional(text) : std::nullopt, family != InstrumentFamily::neutral, 0.0,
+                             10.0, {}, std::nullopt, false, stale, noData, std::nullopt, false, {});
+}
+
+// The lockups of readings in each safety state: label, value with unit,
+// glyph and limit word, and mapped words fitted to 90 px.
+constexpr auto kLockupGalleryQml = R"(
+import QtQuick
+import Korvo.DesignSystem
+Rectangle {
+    id: root
+    property var readings: []
+    property var mappedReadings: []
+    color: Fernlo.colors.surface
+    Column {
+        x: 16; y: 16; spacing: 12
+        Repeater {
+            model: root.readings
+            Column {
+                id: entry
+                required property var modelData
+                spacing: 2
+                InstrumentPaint { id: rec; reading: entry.modelData; form: InstrumentForm.InstrumentForm.stacked }
+                InstrumentLabelText { paint: rec; text: { rec.labelText; return rec.fitLabel(150) } }
+                InstrumentBaselineRow {
+                    InstrumentValueLockup { paint: rec; fontSize: 24; lineHeightFactor: 1.1 }
+                    Item { width: 8 }
+                    InstrumentIndicatorLockup { paint: rec }
+                }
+            }
+        }
+        Repeater {
+            model: root.mappedReadings
+            Rectangle {
+                id: card
+                required property var modelData
+                width: 120; height: 40; radius: 8
+                color: rec2.mappedFill
+                border.color: rec2.mappedBorderColor
+                border.width: rec2.mappedBorderWidth
+                InstrumentPaint { id: rec2; reading: card.modelData; form: InstrumentForm.InstrumentForm.phone }
+                InstrumentMappedText { x: 8; anchors.verticalCenter: parent.verticalCenter; paint: rec2; maxWidth: 90 }
+            }
+        }
+    }
+}
+)";
+
+// Label fitting in the label style at falling widths: the middle ellipsis
+// keeps the tail, then the end is cut, down to the floor.
+void paintLabelFitGallery(QPainter &painter, QSizeF size, AppearanceMode appearance)
+{
+    const InstrumentPaintContext context = InstrumentPaintContext::forAppearance(appearance);
+    painter.fillRect(QRectF(QPointF(0, 0), size), context.colors.surface);
+    const QStringList labels = {u"Boiler feed pump discharge pressure"_s, u"Tank A level 12"_s,
+                                u"Café Nord 🇩🇪 inlet"_s};
+    const QList<double> widths = {220, 140, 100, 70, 40, 10};
+    double y = 16;
+    for (const QString &text : labels) {
+        const InstrumentReading reading(text, u"1"_s, std::nullopt, std::nullopt, 1, InstrumentFamily::neutral,
+                                        InstrumentDirection::none, false, false, std::nullopt, true, std::nullopt,
+                                        std::nullopt, {}, std::nullopt, false, false, false, std::nullopt, false, {});
+        const instrumentdetail::Paint paint(context, reading, InstrumentForm::ledger);
+        const InstrumentTextStyle style = paint.label();
+        QFont font = paintedTextPainter(context.text, style.base.font(), QString(), 1)->font();
+        painter.setFont(font);
+        for (const double w : widths) {
+            const QString fitted = paint.fitLabel(w);
+            const instrumentdetail::Line line = paint.measure(fitted, style);
+            painter.fillRect(QRectF(16, y, w, line.height), context.colors.surfaceNested);
+            painter.setPen(style.color);
+            painter.drawText(QPointF(16, y + line.baseline), fitted);
+            y += line.height + 6;
+        }
+        y += 10;
+    }
+}
+
+} // namespace
+
+namespace korvo::ds {
+
 // Radial gauges: the four sizes with readings in range, on the alarm band,
 // past either end, stale, without data and loading, and an m gauge given
 // too little height (the one-line form).
@@ -181,10 +308,6 @@ Rectangle {
 }
 )";
 
-} // namespace
-
-namespace korvo::ds {
-
 void registerInstrumentGallery()
 {
     registerGalleryElement(u"InstrumentBand"_s, paintBandGallery);
@@ -194,6 +317,25 @@ void registerInstrumentGallery()
                             {u"third"_s, QVariant::fromValue(bandGalleryReading(42, 2, false))},
                             {u"comfortable"_s, QVariant::fromValue(InstrumentBandGeometry::tileComfortable())},
                             {u"bank"_s, QVariant::fromValue(InstrumentBandGeometry::bankRow())}});
+    registerGalleryElement(u"InstrumentMarkLabels"_s, QString::fromUtf8(kMarkGalleryQml),
+                           {{u"reading"_s, QVariant::fromValue(markGalleryReading(42, 2))},
+                            {u"comfortable"_s, QVariant::fromValue(InstrumentBandGeometry::tileComfortable())}});
+    registerGalleryElement(u"InstrumentLabelFit"_s, paintLabelFitGallery);
+    using F = InstrumentFamily;
+    using D = InstrumentDirection;
+    const QVariantList readings = {
+        QVariant::fromValue(lockupGalleryReading(u"Boiler feed pump discharge pressure"_s, u"118.4"_s, F::alarm,
+                                                 D::high, true, false, false, false)),
+        QVariant::fromValue(lockupGalleryReading(u"Suction"_s, u"0.42"_s, F::warning, D::low, false, false, false, false)),
+        QVariant::fromValue(lockupGalleryReading(u"Tank A level"_s, u"7.5"_s, F::neutral, D::none, false, false, true, false)),
+        QVariant::fromValue(lockupGalleryReading(u"Header"_s, QString(), F::neutral, D::none, false, false, false, true)),
+    };
+    const QVariantList mappedReadings = {
+        QVariant::fromValue(lockupGalleryReading(u"Pump"_s, u"TRIPPED"_s, F::alarm, D::none, false, true, false, false)),
+        QVariant::fromValue(lockupGalleryReading(u"Valve"_s, u"Closed and locked out"_s, F::neutral, D::none, false, true, false, false)),
+    };
+    registerGalleryElement(u"InstrumentLockups"_s, QString::fromUtf8(kLockupGalleryQml),
+                           {{u"readings"_s, readings}, {u"mappedReadings"_s, mappedReadings}});
     registerGalleryElement(u"KorvoGauge"_s, QString::fromUtf8(kGaugeGalleryQml), {});
     registerGalleryElement(u"ThresholdRibbon"_s, QString::fromUtf8(kRibbonGalleryQml), {});
 }

@@ -1,7 +1,8 @@
 # instruments/: the instrument reading model that every instrument draws,
 # its scale bands and mark labels, the small enums that travel with it, the
-# band maths of threshold strips, the instrument band, the radial gauge and
-# the threshold ribbon.
+# band maths of threshold strips, the instrument band, the radial gauge, the
+# threshold ribbon, the paint and text fitting of tiles and banks, the
+# mark-label row and the severity glyph.
 list(APPEND DS_SOURCES
   components/instruments/instrumentenums.h components/instruments/instrumentenums.cpp
   components/instruments/instrumentscale.h components/instruments/instrumentscale.cpp
@@ -15,8 +16,17 @@ list(APPEND DS_SOURCES
   components/instruments/korvogaugeitem.h components/instruments/korvogaugeitem.cpp
   components/instruments/thresholdribbonpainter.h components/instruments/thresholdribbonpainter.cpp
   components/instruments/thresholdribbonitem.h components/instruments/thresholdribbonitem.cpp
+  components/instruments/instrumentpaint.h components/instruments/instrumentpaint.cpp
+  components/instruments/instrumentmarklabels.h components/instruments/instrumentmarklabels.cpp
+  components/instruments/severityglyph.h components/instruments/severityglyph.cpp
+  components/instruments/instrumentpaintitem.h components/instruments/instrumentpaintitem.cpp
+  components/instruments/instrumentbaselinerow.h components/instruments/instrumentbaselinerow.cpp
 )
-list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/instruments/KorvoGauge.qml
+list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/instruments/InstrumentMarkLabels.qml
+  components/instruments/SeverityGlyph.qml components/instruments/InstrumentPaint.qml
+  components/instruments/InstrumentValueLockup.qml components/instruments/InstrumentIndicatorLockup.qml
+  components/instruments/InstrumentLabelText.qml components/instruments/InstrumentMappedText.qml
+  components/instruments/InstrumentHoverTip.qml components/instruments/KorvoGauge.qml
   components/instruments/ThresholdRibbon.qml)
 list(APPEND DS_GALLERY_SOURCES components/instruments/instruments_gallery.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.

@@ -1,0 +1,36 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// The severity glyph sitting on the word's baseline, a 4 px gap and the
+// limit word (with `withWord`), one line, no wrap.
+Item {
+    id: root
+    required property InstrumentPaintItem paint
+    property bool withWord: true
+    readonly property bool showsWord: root.withWord && root.paint.word.length > 0
+    baselineOffset: root.showsWord ? word.baselineOffset : root.paint.glyphSize
+
+    implicitWidth: { root.paint.word; root.paint.glyphSize; return root.paint.indicatorWidth(root.withWord) }
+    implicitHeight: root.showsWord ? Math.max(word.height, glyph.y + glyph.height) : glyph.height
+
+    SeverityGlyph {
+        id: glyph
+        visible: root.paint.hasGlyph
+        family: root.paint.hasGlyph ? root.paint.glyphFamily : 0
+        color: root.paint.wordColor
+        glyphSize: root.paint.glyphSize
+        y: root.showsWord ? word.baselineOffset - root.paint.glyphSize : 0
+    }
+    Text {
+        id: word
+        visible: root.showsWord
+        x: root.paint.hasGlyph ? root.paint.glyphSize + 4 : 0
+        text: root.paint.word
+        font: root.paint.wordFont
+        color: root.paint.wordColor
+        lineHeightMode: Text.FixedHeight
+        lineHeight: root.paint.wordLineHeight
+        wrapMode: Text.NoWrap
+        maximumLineCount: 1
+    }
+}

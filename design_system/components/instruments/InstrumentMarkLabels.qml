@@ -1,0 +1,12 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// The mark-label row under a tile's band, in the theme's mark style. The
+// host sets `reading` and gives the row its width; the row is one line of
+// the mark style high and says nothing to assistive technology.
+InstrumentMarkLabelsItem {
+    colors: Fernlo.colors
+    typography: Fernlo.type
+    height: implicitHeight
+    Accessible.ignored: true
+}

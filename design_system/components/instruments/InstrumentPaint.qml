@@ -1,0 +1,13 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// The paint record of `reading` in `form` with the theme's tokens, for the
+// lockup components. Takes no space and draws nothing.
+InstrumentPaintItem {
+    colors: Fernlo.colors
+    typography: Fernlo.type
+    effects: Fernlo.effects
+    elevation: Fernlo.elevation
+    width: 0
+    height: 0
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// The value in a candidate's size and line height, a 4 px gap and the unit
+// in a box exactly `paint.unitSlot` wide, on one baseline; one line each.
+Item {
+    id: root
+    required property InstrumentPaintItem paint
+    property real fontSize: 20
+    property real lineHeightFactor: 1.1
+    baselineOffset: value.baselineOffset
+
+    implicitWidth: value.implicitWidth + 4 + root.paint.unitSlot
+    implicitHeight: Math.max(value.height, unit.y + unit.height)
+
+    Text {
+        id: value
+        text: root.paint.valueText
+        font: { root.paint.valueText; root.paint.valueColor; return root.paint.valueFont(root.fontSize) }
+        color: root.paint.valueColor
+        lineHeightMode: Text.FixedHeight
+        lineHeight: root.fontSize * root.lineHeightFactor
+        wrapMode: Text.NoWrap
+        maximumLineCount: 1
+    }
+    Text {
+        id: unit
+        x: value.implicitWidth + 4
+        width: root.paint.unitSlot
+        y: value.baselineOffset - baselineOffset
+        text: root.paint.unitText
+        font: root.paint.unitFont
+        color: root.paint.unitColor
+        lineHeightMode: Text.FixedHeight
+        lineHeight: root.paint.unitLineHeight
+        wrapMode: Text.NoWrap
+        maximumLineCount: 1
+    }
+}
