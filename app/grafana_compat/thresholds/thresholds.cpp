@@ -20,21 +20,11 @@ double thresholdsStepKey(const ThresholdStep &step)
     return step.value.value_or(thresholdsMinusInf);
 }
 
-// Ascending, NaN after every number, so that a stray NaN step cannot break
-// the ordering the sort relies on.
-bool thresholdsStepLess(const ThresholdStep &a, const ThresholdStep &b)
-{
-    const double x = thresholdsStepKey(a);
-    const double y = thresholdsStepKey(b);
-    if (std::isnan(y))
-        return !std::isnan(x);
-    return x < y;
-}
 
 bool thresholdsIsSorted(const QList<ThresholdStep> &steps)
 {
     for (qsizetype i = 1; i < steps.size(); ++i) {
-        if (thresholdsStepLess(steps[i], steps[i - 1]))
+        if (thresholdStepLess(steps[i], steps[i - 1]))
             return false;
     }
     return true;
@@ -56,6 +46,15 @@ qsizetype thresholdsActiveIndex(qsizetype count, double value, KeyAt keyAt)
 
 } // namespace
 
+bool thresholdStepLess(const ThresholdStep &a, const ThresholdStep &b)
+{
+    const double x = thresholdsStepKey(a);
+    const double y = thresholdsStepKey(b);
+    if (std::isnan(y))
+        return !std::isnan(x);
+    return x < y;
+}
+
 const ThresholdStep &getActiveThreshold(const QList<ThresholdStep> &steps, double value)
 {
     // Lists arrive sorted almost always: walk them as they are. Otherwise walk
@@ -68,7 +67,7 @@ const ThresholdStep &getActiveThreshold(const QList<ThresholdStep> &steps, doubl
     std::vector<qsizetype> order(static_cast<std::size_t>(steps.size()));
     std::iota(order.begin(), order.end(), qsizetype{0});
     std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return thresholdsStepLess(steps[a], steps[b]); });
+                     [&](qsizetype a, qsizetype b) { return thresholdStepLess(steps[a], steps[b]); });
     const qsizetype i = thresholdsActiveIndex(steps.size(), value, [&](qsizetype k) {
         return thresholdsStepKey(steps[order[static_cast<std::size_t>(k)]]);
     });
@@ -151,7 +150,7 @@ ScaleCalculator getScaleCalculator(const Field &field, const KorvoGrafanaTheme &
         return [percentOf, color](double value) { return ScaleColor{color, percentOf(value)}; };
     }
     QList<ThresholdStep> sorted = config->thresholds->steps;
-    std::stable_sort(sorted.begin(), sorted.end(), thresholdsStepLess);
+    std::stable_sort(sorted.begin(), sorted.end(), thresholdStepLess);
     std::vector<double> keys;
     QStringList colors;
     keys.reserve(static_cast<std::size_t>(sorted.size()));

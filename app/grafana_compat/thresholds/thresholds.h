@@ -22,6 +22,10 @@ namespace korvo {
 // refers into `steps`.
 [[nodiscard]] const ThresholdStep &getActiveThreshold(const QList<ThresholdStep> &steps, double value);
 
+// The order of threshold steps: ascending by value, a step without value
+// first, NaN after every number (so a stray NaN cannot break a sort).
+[[nodiscard]] bool thresholdStepLess(const ThresholdStep &a, const ThresholdStep &b);
+
 struct ScaleColor {
     QString color;   // a CSS colour text
     double percent;  // position in the field's range, not clamped

@@ -1,6 +1,7 @@
 #include "rendering/readings/banddomain.h"
 
 #include "grafana_compat/formats/jsnumber.h"
+#include "grafana_compat/thresholds/thresholds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,23 +12,6 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 namespace {
-
-constexpr double bandMinusInf = -std::numeric_limits<double>::infinity();
-
-double bandStepKey(const ThresholdStep &step)
-{
-    return step.value.value_or(bandMinusInf);
-}
-
-// Ascending, NaN after every number: the order the threshold lookup uses.
-bool bandStepLess(const ThresholdStep &a, const ThresholdStep &b)
-{
-    const double x = bandStepKey(a);
-    const double y = bandStepKey(b);
-    if (std::isnan(y))
-        return !std::isnan(x);
-    return x < y;
-}
 
 // Only called with lower < upper.
 double bandClamp(double value, double lower, double upper)
@@ -105,7 +89,7 @@ size_t qHash(const BandDomain &domain, size_t seed) noexcept
 QList<ThresholdStep> sortedThresholdSteps(const QList<ThresholdStep> &steps)
 {
     QList<ThresholdStep> sorted = steps;
-    std::stable_sort(sorted.begin(), sorted.end(), bandStepLess);
+    std::stable_sort(sorted.begin(), sorted.end(), thresholdStepLess);
     return sorted;
 }
 
