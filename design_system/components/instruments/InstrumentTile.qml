@@ -1,0 +1,49 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// One instrument without frame: the painted texts, and the band and mark
+// labels placed where the tile's layout puts them. `tint` is the surface the
+// band lies on when it is not the card (an alarm tile's tint).
+Item {
+    id: tile
+    property var reading
+    property int form: InstrumentForm.InstrumentForm.comfortable
+    property bool titleBarShown: false
+    property color tint: "transparent"
+    readonly property alias face: face
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: face.semantics
+
+    InstrumentTileItem {
+        id: face
+        anchors.fill: parent
+        reading: tile.reading
+        form: tile.form
+        titleBarShown: tile.titleBarShown
+        colors: Fernlo.colors
+        typography: Fernlo.type
+        effects: Fernlo.effects
+        elevation: Fernlo.elevation
+        Accessible.ignored: true
+    }
+    InstrumentBand {
+        objectName: "tileBand"
+        visible: face.hasBand
+        x: face.bandRect.x
+        y: face.bandRect.y
+        width: face.bandRect.width
+        reading: tile.reading
+        geometry: face.bandGeometry
+        surfaceColor: tile.tint.a > 0 ? tile.tint : Fernlo.colors.surface
+    }
+    InstrumentMarkLabels {
+        objectName: "tileMarks"
+        visible: face.hasMarks
+        x: face.marksRect.x
+        y: face.marksRect.y
+        width: face.marksRect.width
+        height: face.marksRect.height
+        reading: tile.reading
+    }
+}
