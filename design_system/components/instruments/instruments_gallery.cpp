@@ -337,7 +337,11 @@ Rectangle {
                         required property var modelData
                         width: modelData[0]; height: modelData[1]
                         radius: 8; clip: true
-                        color: Fernlo.colors.surface
+                        // A mapped state's surface, as the panel frame paints it.
+                        color: rec.mappedFill.a > 0 ? rec.mappedFill : Fernlo.colors.surface
+                        border.color: rec.mappedBorderColor
+                        border.width: rec.mappedBorderWidth
+                        InstrumentPaint { id: rec; reading: line.modelData; form: cell.modelData[2] }
                         InstrumentTile { anchors.fill: parent; reading: line.modelData; form: cell.modelData[2] }
                     }
                 }

@@ -251,7 +251,9 @@ void InstrumentTileItem::relayout()
         TileItemRow lockup{&paint, {}, 0};
         TileItemRow value{&paint, {}, 0};
         if (mapped && fit.mappedFit) {
-            lockup.indicator(false);
+            // Under a label row the indicator stands at that row's end.
+            if (slot != InstrumentIndicatorSlot::labelRow)
+                lockup.indicator(false);
             if (lockup.x > 0)
                 lockup.gap(Paint::kLockupGap);
             lockup.text(paint.mappedTextValue(), fit.mappedFit->style, fit.mappedFit->maxWidth);
