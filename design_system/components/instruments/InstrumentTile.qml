@@ -2,14 +2,13 @@ import QtQuick
 import Korvo.DesignSystem
 
 // One instrument without frame: the painted texts, and the band and mark
-// labels placed where the tile's layout puts them. `tint` is the surface the
-// band lies on when it is not the card (an alarm tile's tint).
+// labels placed where the tile's layout puts them. Where the label is hidden
+// or may be cut, hovering shows it whole (a tap does not).
 Item {
     id: tile
     property var reading
     property int form: InstrumentForm.InstrumentForm.comfortable
     property bool titleBarShown: false
-    property color tint: "transparent"
     readonly property alias face: face
 
     Accessible.role: Accessible.StaticText
@@ -35,7 +34,7 @@ Item {
         width: face.bandRect.width
         reading: tile.reading
         geometry: face.bandGeometry
-        surfaceColor: tile.tint.a > 0 ? tile.tint : Fernlo.colors.surface
+        surfaceColor: face.tint.a > 0 ? face.tint : Fernlo.colors.surface
     }
     InstrumentMarkLabels {
         objectName: "tileMarks"
@@ -45,5 +44,9 @@ Item {
         width: face.marksRect.width
         height: face.marksRect.height
         reading: tile.reading
+    }
+    InstrumentHoverTip {
+        objectName: "tileLabelTip"
+        text: face.hiddenLabel
     }
 }

@@ -160,6 +160,18 @@ QString InstrumentTileItem::semantics() const
     return m_reading ? instrumentSemanticsOf(*m_reading) : QString();
 }
 
+QColor InstrumentTileItem::tint() const
+{
+    if (!m_reading || m_reading->mapped() || m_reading->family() != InstrumentFamily::alarm)
+        return QColor(Qt::transparent);
+    const QColor fill = m_context.effects.criticalEmphasis.fillOrTransparent();
+    const QColor card = m_context.colors.surface;
+    const double a = fill.alphaF();
+    return QColor::fromRgbF(float(fill.redF() * a + card.redF() * (1 - a)),
+                            float(fill.greenF() * a + card.greenF() * (1 - a)),
+                            float(fill.blueF() * a + card.blueF() * (1 - a)), 1.0f);
+}
+
 void InstrumentTileItem::inputChanged()
 {
     emit inputsChanged();
@@ -177,6 +189,7 @@ void InstrumentTileItem::relayout()
 {
     m_pieces.clear();
     m_fit.reset();
+    m_hiddenLabel.clear();
     QRectF bandRect;
     QRectF marksRect;
     InstrumentBandGeometry bandGeometry;
@@ -192,6 +205,13 @@ void InstrumentTileItem::relayout()
         const double W = fit.contentWidth;
         const bool mapped = m_reading->mapped();
         const double labelsH = resolver.labelsH();
+        const bool tipped =
+            fit.rung == InstrumentRung::valueOnly ||
+            (slot == InstrumentIndicatorSlot::beforeValue &&
+             (!fit.valueFits || (!fit.labelShown && resolver.labelAllowed(fit.rung)))) ||
+            (fit.labelRow && !fit.labelShown);
+        if (tipped)
+            m_hiddenLabel = m_reading->label();
 
         // The column's height below the value row.
         const double bandH = tileItemBandHeight(fit.rung);

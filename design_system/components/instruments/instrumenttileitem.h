@@ -34,6 +34,11 @@ class InstrumentTileItem : public QQuickPaintedItem {
     Q_PROPERTY(bool hasMarks READ hasMarks NOTIFY layoutChanged)
     Q_PROPERTY(QRectF marksRect READ marksRect NOTIFY layoutChanged)
     Q_PROPERTY(QString semantics READ semantics NOTIFY inputsChanged)
+    // The band's surface for an unmapped alarm reading: the critical fill over
+    // the card; transparent otherwise (the band lies on the card).
+    Q_PROPERTY(QColor tint READ tint NOTIFY inputsChanged)
+    // The full label where the layout hides it or may cut it; else empty.
+    Q_PROPERTY(QString hiddenLabel READ hiddenLabel NOTIFY layoutChanged)
 
 public:
     // One text or glyph the tile paints; `origin` is the baseline start of a
@@ -73,6 +78,8 @@ public:
     [[nodiscard]] bool hasMarks() const { return !m_marksRect.isNull(); }
     [[nodiscard]] QRectF marksRect() const { return m_marksRect; }
     [[nodiscard]] QString semantics() const;
+    [[nodiscard]] QColor tint() const;
+    [[nodiscard]] QString hiddenLabel() const { return m_hiddenLabel; }
     // What the last layout placed, and how often the item painted; for tests.
     [[nodiscard]] const QList<Piece> &pieces() const { return m_pieces; }
     [[nodiscard]] int paintCount() const { return m_paints; }
@@ -99,6 +106,7 @@ private:
     QRectF m_bandRect;
     InstrumentBandGeometry m_bandGeometry;
     QRectF m_marksRect;
+    QString m_hiddenLabel;
     int m_paints = 0;
 };
 

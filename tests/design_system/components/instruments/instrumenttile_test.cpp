@@ -139,3 +139,32 @@ TEST_F(InstrumentTileTest, PiecesFollowTheFit)
 }
 
 } // namespace
+
+namespace {
+
+// An alarm tile lays its band on the critical tint; the full label is
+// offered on hover only where the layout hides it.
+TEST_F(InstrumentTileTest, TintAndHiddenLabel)
+{
+    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
+    ASSERT_TRUE(root);
+    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
+    ASSERT_TRUE(tile);
+    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    ASSERT_TRUE(face);
+    tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::neutral, {})));
+    EXPECT_EQ(face->tint().alpha(), 0);
+    tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::alarm, u"HIHI"_s)));
+    EXPECT_EQ(face->tint().alpha(), face->effects().criticalEmphasis.fill ? 255 : 0);
+
+    tile->setProperty("form", static_cast<int>(InstrumentForm::phone));
+    tile->setSize({260, 120});
+    ASSERT_TRUE(face->fit());
+    ASSERT_TRUE(face->fit()->labelShown);
+    EXPECT_TRUE(face->hiddenLabel().isEmpty());
+    tile->setSize({200, 6});
+    ASSERT_EQ(face->rung(), static_cast<int>(InstrumentRung::valueOnly));
+    EXPECT_EQ(face->hiddenLabel(), u"Boiler feed pressure"_s);
+}
+
+} // namespace
