@@ -8,7 +8,10 @@ Item {
     id: tile
     property var reading
     property int form: InstrumentForm.InstrumentForm.comfortable
-    property bool titleBarShown: false
+    // The enclosing panel frame shows a title bar (the tile then leaves the
+    // label to it).
+    property bool titleBarShown: PanelTitleBarScope.present
+                                 && PanelTitleBarScope.form !== PanelTitleBarForm.PanelTitleBarForm.none
     readonly property alias face: face
 
     Accessible.role: Accessible.StaticText

@@ -168,3 +168,42 @@ TEST_F(InstrumentTileTest, TintAndHiddenLabel)
 }
 
 } // namespace
+
+namespace {
+
+constexpr auto kTitledTileDocument = R"(
+import QtQuick
+import Korvo.DesignSystem
+Item {
+    width: 400; height: 400
+    PanelTitleBarScope {
+        objectName: "scope"
+        width: 260; height: 200
+        form: PanelTitleBarForm.PanelTitleBarForm.dense
+        InstrumentTile { objectName: "tile"; width: 260; height: 120; form: InstrumentForm.InstrumentForm.phone }
+    }
+}
+)";
+
+// Under a frame that shows a title bar the tile has no label row; when the
+// bar goes, the label comes back.
+TEST_F(InstrumentTileTest, FollowsTheFramesTitleBar)
+{
+    QQuickItem *root = f.create(QString::fromUtf8(kTitledTileDocument));
+    ASSERT_TRUE(root);
+    auto *scope = f.find<QQuickItem>(root, u"scope"_s);
+    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
+    ASSERT_TRUE(scope && tile);
+    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    ASSERT_TRUE(face);
+    tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::alarm, u"HIHI"_s)));
+    ASSERT_TRUE(face->fit());
+    EXPECT_TRUE(face->titleBarShown());
+    EXPECT_FALSE(face->fit()->labelRow);
+    scope->setProperty("form", 0); // none
+    ASSERT_TRUE(face->fit());
+    EXPECT_FALSE(face->titleBarShown());
+    EXPECT_TRUE(face->fit()->labelRow);
+}
+
+} // namespace
