@@ -65,6 +65,40 @@ QList<InstrumentRung> instrumentRungLadderFrom(InstrumentForm form)
     return out;
 }
 
+InstrumentChromeSpec InstrumentChromeSpec::resolve(const InstrumentPaintContext &context, InstrumentForm form,
+                                                   const InstrumentReading &reading)
+{
+    InstrumentChromeSpec spec;
+    spec.showTitle = form == InstrumentForm::comfortable;
+    const EmphasisSpec &critical = context.effects.criticalEmphasis;
+    if (reading.mapped()) {
+        const InstrumentMappedPaint paint = InstrumentMappedPaint::resolve(context, reading);
+        if (paint.border && (critical.glow || critical.fill)) {
+            EmphasisSpec outline;
+            outline.border = FernloBorderSide{paint.border->width, paint.border->color};
+            spec.emphasis = outline;
+        }
+        spec.surfaceColor = paint.fill;
+    } else if (reading.family() == InstrumentFamily::alarm) {
+        spec.emphasis = critical;
+    }
+    return spec;
+}
+
+InstrumentChromeSpec InstrumentChromeSpec::resolveBank(const InstrumentPaintContext &context,
+                                                       InstrumentDensity density,
+                                                       const QList<InstrumentReading> &readings)
+{
+    InstrumentChromeSpec spec;
+    spec.showTitle = density == InstrumentDensity::comfortable;
+    const bool alarm = std::any_of(readings.begin(), readings.end(), [](const InstrumentReading &r) {
+        return !r.mapped() && r.family() == InstrumentFamily::alarm;
+    });
+    if (alarm)
+        spec.emphasis = context.effects.criticalEmphasis;
+    return spec;
+}
+
 InstrumentTileResolver::InstrumentTileResolver(InstrumentPaintContext context, InstrumentReading reading,
                                                double maxWidth, double maxHeight, bool titleBarShown)
     : m_context(std::move(context)), m_reading(std::move(reading)), m_maxWidth(maxWidth), m_maxHeight(maxHeight),

@@ -29,6 +29,30 @@ enum class InstrumentRung { comfortable, phone, stacked, ledger, ledgerBare, val
 // Where the glyph and limit word stand.
 enum class InstrumentIndicatorSlot { beforeValue, labelRow, valueRowEnd };
 
+// What the panel frame must do for an instrument.
+struct InstrumentChromeSpec {
+    bool showTitle = false;
+    std::optional<EmphasisSpec> emphasis;
+    std::optional<QColor> surfaceColor;
+
+    // Title bar for the comfortable form only; a mapped state gets the mapped
+    // paint's outline (where the theme's critical emphasis has a glow or fill)
+    // and fill; an unmapped alarm the critical emphasis.
+    [[nodiscard]] static InstrumentChromeSpec resolve(const InstrumentPaintContext &context, InstrumentForm form,
+                                                      const InstrumentReading &reading);
+    // Title bar in the comfortable density; the critical emphasis when any
+    // reading is an unmapped alarm.
+    [[nodiscard]] static InstrumentChromeSpec resolveBank(const InstrumentPaintContext &context,
+                                                          InstrumentDensity density,
+                                                          const QList<InstrumentReading> &readings);
+    friend bool operator==(const InstrumentChromeSpec &a, const InstrumentChromeSpec &b)
+    {
+        const bool sameSurface = a.surfaceColor.has_value() == b.surfaceColor.has_value() &&
+                                 (!a.surfaceColor || a.surfaceColor->rgba() == b.surfaceColor->rgba());
+        return a.showTitle == b.showTitle && a.emphasis == b.emphasis && sameSurface;
+    }
+};
+
 // The outcome of fitting one rung.
 struct InstrumentTileFit {
     InstrumentRung rung = InstrumentRung::valueOnly;

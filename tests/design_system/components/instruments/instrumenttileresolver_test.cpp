@@ -245,3 +245,43 @@ TEST_F(InstrumentTileResolverTest, MappedWordsAreSizedByWidth)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InstrumentTileResolverTest, ChromeSpec)
+{
+    for (const AppearanceMode mode : {AppearanceMode::dark, AppearanceMode::light, AppearanceMode::highContrast}) {
+        const InstrumentPaintContext context = InstrumentPaintContext::forAppearance(mode);
+        const EmphasisSpec &critical = context.effects.criticalEmphasis;
+        const InstrumentReading alarm = tileAlarmSpec().make();
+        const InstrumentReading plain = TileReadingSpec{}.make();
+        TileReadingSpec mappedSpec = tileAlarmSpec();
+        mappedSpec.mapped = true;
+        mappedSpec.mappedText = u"TRIPPED"_s;
+        const InstrumentReading mapped = mappedSpec.make();
+
+        const InstrumentChromeSpec a = InstrumentChromeSpec::resolve(context, InstrumentForm::comfortable, alarm);
+        EXPECT_TRUE(a.showTitle);
+        EXPECT_EQ(a.emphasis, critical);
+        EXPECT_FALSE(a.surfaceColor);
+        EXPECT_EQ(InstrumentChromeSpec::resolve(context, InstrumentForm::phone, plain), InstrumentChromeSpec{});
+
+        // A mapped alarm takes the mapped paint's outline and fill, never the
+        // critical emphasis; no outline where that emphasis is plain.
+        const InstrumentChromeSpec m = InstrumentChromeSpec::resolve(context, InstrumentForm::ledger, mapped);
+        const InstrumentMappedPaint paint = InstrumentMappedPaint::resolve(context, mapped);
+        EXPECT_FALSE(m.showTitle);
+        EXPECT_NE(m.emphasis, std::optional<EmphasisSpec>(critical));
+        EXPECT_EQ(m.emphasis.has_value(), paint.border.has_value() && !critical.isPlain());
+        EXPECT_EQ(m.surfaceColor.has_value(), paint.fill.has_value());
+
+        const InstrumentChromeSpec bank =
+            InstrumentChromeSpec::resolveBank(context, InstrumentDensity::compact, {plain, mapped});
+        EXPECT_FALSE(bank.showTitle);
+        EXPECT_FALSE(bank.emphasis);
+        EXPECT_EQ(InstrumentChromeSpec::resolveBank(context, InstrumentDensity::comfortable, {plain, alarm}).emphasis,
+                  critical);
+    }
+}
+
+} // namespace
