@@ -9,7 +9,7 @@
 // the tooltip's hover delay; the QML file draws the tooltip.
 
 #include "core/kernel/clock.h"
-#include "rendering/instruments/instrumentpresentationscope.h"
+#include "design_system/components/instruments/instrumentpresentationscope.h"
 
 #include <QPointer>
 #include <QQmlComponent>

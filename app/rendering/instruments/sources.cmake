@@ -1,7 +1,6 @@
-# Instruments on the dashboard: the presentation scope the grid places around
-# each panel, and the cell in which single-value panels place an instrument.
+# Instruments on the dashboard: the cell in which single-value panels place an
+# instrument (the presentation scope lives in the design system).
 list(APPEND RENDERING_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/instrumentpresentationscope.h ${CMAKE_CURRENT_LIST_DIR}/instrumentpresentationscope.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instrumentcellbase.h ${CMAKE_CURRENT_LIST_DIR}/instrumentcellbase.cpp)
 list(APPEND RENDERING_QML_FILES instruments/InstrumentCell.qml)
 # The QML type registrar of Qt 6.4 includes headers by file name only.

@@ -308,6 +308,49 @@ Rectangle {
 }
 )";
 
+// Instrument tiles of each form at falling heights, for readings in each
+// safety state: the ladder of rungs, the band and mark labels beneath.
+constexpr auto kTileGalleryQml = R"(
+import QtQuick
+import Korvo.DesignSystem
+Rectangle {
+    id: root
+    property var readings: []
+    width: 900; height: 1060
+    color: Fernlo.colors.surfaceNested
+    Column {
+        x: 12; y: 12; spacing: 12
+        Repeater {
+            model: root.readings
+            Row {
+                id: line
+                required property var modelData
+                spacing: 12
+                Repeater {
+                    model: [[220, 160, InstrumentForm.InstrumentForm.comfortable],
+                            [200, 110, InstrumentForm.InstrumentForm.phone],
+                            [170, 64, InstrumentForm.InstrumentForm.stacked],
+                            [150, 40, InstrumentForm.InstrumentForm.ledger],
+                            [90, 22, InstrumentForm.InstrumentForm.ledger]]
+                    Rectangle {
+                        id: cell
+                        required property var modelData
+                        width: modelData[0]; height: modelData[1]
+                        radius: 8; clip: true
+                        // A mapped state's surface, as the panel frame paints it.
+                        color: rec.mappedFill.a > 0 ? rec.mappedFill : Fernlo.colors.surface
+                        border.color: rec.mappedBorderColor
+                        border.width: rec.mappedBorderWidth
+                        InstrumentPaint { id: rec; reading: line.modelData; form: cell.modelData[2] }
+                        InstrumentTile { anchors.fill: parent; reading: line.modelData; form: cell.modelData[2] }
+                    }
+                }
+            }
+        }
+    }
+}
+)";
+
 void registerInstrumentGallery()
 {
     registerGalleryElement(u"InstrumentBand"_s, paintBandGallery);
@@ -336,6 +379,10 @@ void registerInstrumentGallery()
     };
     registerGalleryElement(u"InstrumentLockups"_s, QString::fromUtf8(kLockupGalleryQml),
                            {{u"readings"_s, readings}, {u"mappedReadings"_s, mappedReadings}});
+    QVariantList tileReadings = readings;
+    tileReadings.append(mappedReadings.first());
+    tileReadings.append(QVariant::fromValue(bandGalleryReading(82, 4, false)));
+    registerGalleryElement(u"InstrumentTile"_s, QString::fromUtf8(kTileGalleryQml), {{u"readings"_s, tileReadings}});
     registerGalleryElement(u"KorvoGauge"_s, QString::fromUtf8(kGaugeGalleryQml), {});
     registerGalleryElement(u"ThresholdRibbon"_s, QString::fromUtf8(kRibbonGalleryQml), {});
 }

@@ -1,4 +1,5 @@
-# instruments/: the instrument reading model that every instrument draws,
+# instruments/: the presentation scope the dashboard grid places around each
+# panel, the instrument tile's rung resolver, the instrument reading model that every instrument draws,
 # its scale bands and mark labels, the small enums that travel with it, the
 # band maths of threshold strips, the instrument band, the radial gauge, the
 # threshold ribbon, the paint and text fitting of tiles and banks, the
@@ -21,13 +22,16 @@ list(APPEND DS_SOURCES
   components/instruments/severityglyph.h components/instruments/severityglyph.cpp
   components/instruments/instrumentpaintitem.h components/instruments/instrumentpaintitem.cpp
   components/instruments/instrumentbaselinerow.h components/instruments/instrumentbaselinerow.cpp
+  components/instruments/instrumentpresentationscope.h components/instruments/instrumentpresentationscope.cpp
+  components/instruments/instrumenttileresolver.h components/instruments/instrumenttileresolver.cpp
+  components/instruments/instrumenttileitem.h components/instruments/instrumenttileitem.cpp
 )
 list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/instruments/InstrumentMarkLabels.qml
   components/instruments/SeverityGlyph.qml components/instruments/InstrumentPaint.qml
   components/instruments/InstrumentValueLockup.qml components/instruments/InstrumentIndicatorLockup.qml
   components/instruments/InstrumentLabelText.qml components/instruments/InstrumentMappedText.qml
   components/instruments/InstrumentHoverTip.qml components/instruments/KorvoGauge.qml
-  components/instruments/ThresholdRibbon.qml)
+  components/instruments/ThresholdRibbon.qml components/instruments/InstrumentTile.qml)
 list(APPEND DS_GALLERY_SOURCES components/instruments/instruments_gallery.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/instruments)

@@ -1,4 +1,4 @@
-#include "rendering/instruments/instrumentpresentationscope.h"
+#include "design_system/components/instruments/instrumentpresentationscope.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "rendering/instruments/instrumentpresentationscope.h"
+#include "design_system/components/instruments/instrumentpresentationscope.h"
 
 #include "qml/qmlfixture.h"
 
@@ -66,7 +66,6 @@ TEST(InstrumentFormOfTest, Table)
 constexpr auto scopeDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
-import Korvo.Rendering
 
 Item {
     InstrumentPresentationScope {

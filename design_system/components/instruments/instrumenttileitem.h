@@ -1,0 +1,113 @@
+#pragma once
+
+// The instrument tile as one painted item: label, value, unit, limit word and
+// severity glyph, laid out at layout time by the rung resolver. The band and
+// the mark-label row are separate items that InstrumentTile.qml places in
+// bandRect and marksRect, so a glide of the band repaints no text.
+
+#include "design_system/components/instruments/instrumentbandgeometry.h"
+#include "design_system/components/instruments/instrumenttileresolver.h"
+
+#include <QQuickPaintedItem>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace korvo::ds {
+
+class InstrumentTileItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant reading READ readingVariant WRITE setReadingVariant NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::ds::InstrumentFormNs::InstrumentForm form READ form WRITE setForm NOTIFY inputsChanged)
+    Q_PROPERTY(bool titleBarShown READ titleBarShown WRITE setTitleBarShown NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::ds::FernloColors colors READ colors WRITE setColors NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::ds::FernloTypography typography READ typography WRITE setTypography NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::ds::FernloEffects effects READ effects WRITE setEffects NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::ds::FernloElevation elevation READ elevation WRITE setElevation NOTIFY inputsChanged)
+
+    Q_PROPERTY(int rung READ rung NOTIFY layoutChanged)
+    Q_PROPERTY(bool hasBand READ hasBand NOTIFY layoutChanged)
+    Q_PROPERTY(QRectF bandRect READ bandRect NOTIFY layoutChanged)
+    Q_PROPERTY(korvo::ds::InstrumentBandGeometry bandGeometry READ bandGeometry NOTIFY layoutChanged)
+    Q_PROPERTY(bool hasMarks READ hasMarks NOTIFY layoutChanged)
+    Q_PROPERTY(QRectF marksRect READ marksRect NOTIFY layoutChanged)
+    Q_PROPERTY(QString semantics READ semantics NOTIFY inputsChanged)
+    // The band's surface for an unmapped alarm reading: the critical fill over
+    // the card; transparent otherwise (the band lies on the card).
+    Q_PROPERTY(QColor tint READ tint NOTIFY inputsChanged)
+    // The full label where the layout hides it or may cut it; else empty.
+    Q_PROPERTY(QString hiddenLabel READ hiddenLabel NOTIFY layoutChanged)
+
+public:
+    // One text or glyph the tile paints; `origin` is the baseline start of a
+    // text, the top left of a glyph.
+    struct Piece {
+        QString text;
+        InstrumentTextStyle style;
+        QPointF origin;
+        double maxWidth = 0;
+        bool glyph = false;
+        instrumentdetail::GlyphPlacement glyphData;
+    };
+
+    explicit InstrumentTileItem(QQuickItem *parent = nullptr);
+
+    [[nodiscard]] QVariant readingVariant() const;
+    void setReadingVariant(const QVariant &reading);
+    void setReading(const std::optional<InstrumentReading> &reading);
+    [[nodiscard]] InstrumentForm form() const { return m_form; }
+    void setForm(InstrumentForm form);
+    [[nodiscard]] bool titleBarShown() const { return m_titleBarShown; }
+    void setTitleBarShown(bool shown);
+    [[nodiscard]] FernloColors colors() const { return m_context.colors; }
+    void setColors(const FernloColors &colors);
+    [[nodiscard]] FernloTypography typography() const { return m_context.type; }
+    void setTypography(const FernloTypography &type);
+    [[nodiscard]] FernloEffects effects() const { return m_context.effects; }
+    void setEffects(const FernloEffects &effects);
+    [[nodiscard]] FernloElevation elevation() const { return m_context.elevation; }
+    void setElevation(const FernloElevation &elevation);
+
+    [[nodiscard]] int rung() const { return m_fit ? static_cast<int>(m_fit->rung) : -1; }
+    [[nodiscard]] const std::optional<InstrumentTileFit> &fit() const { return m_fit; }
+    [[nodiscard]] bool hasBand() const { return !m_bandRect.isNull(); }
+    [[nodiscard]] QRectF bandRect() const { return m_bandRect; }
+    [[nodiscard]] InstrumentBandGeometry bandGeometry() const { return m_bandGeometry; }
+    [[nodiscard]] bool hasMarks() const { return !m_marksRect.isNull(); }
+    [[nodiscard]] QRectF marksRect() const { return m_marksRect; }
+    [[nodiscard]] QString semantics() const;
+    [[nodiscard]] QColor tint() const;
+    [[nodiscard]] QString hiddenLabel() const { return m_hiddenLabel; }
+    // What the last layout placed, and how often the item painted; for tests.
+    [[nodiscard]] const QList<Piece> &pieces() const { return m_pieces; }
+    [[nodiscard]] int paintCount() const { return m_paints; }
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void inputsChanged();
+    void layoutChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    void inputChanged();
+    void relayout();
+
+    std::optional<InstrumentReading> m_reading;
+    InstrumentForm m_form = InstrumentForm::comfortable;
+    bool m_titleBarShown = false;
+    InstrumentPaintContext m_context;
+    std::optional<InstrumentTileFit> m_fit;
+    QList<Piece> m_pieces;
+    QRectF m_bandRect;
+    InstrumentBandGeometry m_bandGeometry;
+    QRectF m_marksRect;
+    QString m_hiddenLabel;
+    int m_paints = 0;
+};
+
+} // namespace korvo::ds

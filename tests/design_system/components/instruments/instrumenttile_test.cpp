@@ -1,0 +1,209 @@
+#include "design_system/components/instruments/instrumenttileitem.h"
+#include "design_system/fonts/korvofonts.h"
+
+#include "qml/qmlfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace korvo::ds;
+
+namespace {
+
+constexpr auto kTileDocument = R"(
+import QtQuick
+import Korvo.DesignSystem
+Item {
+    width: 400; height: 400
+    InstrumentTile { objectName: "tile"; width: 240; height: 160 }
+}
+)";
+
+InstrumentReading tileTestReading(InstrumentFamily family, const QString &limit, bool mapped = false)
+{
+    const auto limitText = limit.isEmpty() ? std::nullopt : std::optional(limit);
+    const QList<InstrumentSegment> segments{
+        {GaugeBand{0, 80, QColor(u"green"_s)}, InstrumentFamily::neutral},
+        {GaugeBand{80, 100, QColor(u"red"_s)}, InstrumentFamily::alarm},
+    };
+    return InstrumentReading(u"Boiler feed pressure"_s, u"92.4"_s, std::nullopt, u" bar"_s, 92.4, family,
+                             family == InstrumentFamily::neutral ? InstrumentDirection::none
+                                                                 : InstrumentDirection::high,
+                             false, mapped, mapped ? std::optional(u"Tripped"_s) : std::nullopt, true, 0.0, 100.0,
+                             segments, 1, false, false, false, limitText, false, {});
+}
+
+class InstrumentTileTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { registerDesignSystemFonts(); }
+    korvo::testing::QmlFixture f;
+};
+
+// Tiles of a few sizes: the rung follows the height, the band and the mark
+// labels sit where the layout put them, and the painted texts land inside.
+TEST_F(InstrumentTileTest, RendersEachRungWithItsBand)
+{
+    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
+    ASSERT_TRUE(root);
+    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
+    auto *band = f.find<QQuickItem>(root, u"tileBand"_s);
+    auto *marks = f.find<QQuickItem>(root, u"tileMarks"_s);
+    ASSERT_TRUE(tile && band && marks);
+    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    ASSERT_TRUE(face);
+
+    const struct {
+        double width, height;
+        InstrumentForm form;
+        InstrumentRung rung;
+        bool band, marks;
+    } cases[] = {
+        {240, 160, InstrumentForm::comfortable, InstrumentRung::comfortable, true, true},
+        {200, 110, InstrumentForm::phone, InstrumentRung::phone, true, true},
+        {200, 64, InstrumentForm::stacked, InstrumentRung::stacked, true, false},
+        {200, 40, InstrumentForm::ledger, InstrumentRung::ledger, true, false},
+        {200, 6, InstrumentForm::comfortable, InstrumentRung::valueOnly, false, false},
+    };
+    for (const InstrumentReading &reading :
+         {tileTestReading(InstrumentFamily::alarm, u"HIHI"_s), tileTestReading(InstrumentFamily::neutral, {}),
+          tileTestReading(InstrumentFamily::alarm, {}, true)}) {
+        tile->setProperty("reading", QVariant::fromValue(reading));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " mapped " << reading.mapped());
+            tile->setProperty("form", static_cast<int>(c.form));
+            tile->setSize({c.width, c.height});
+            EXPECT_EQ(face->rung(), static_cast<int>(c.rung));
+            EXPECT_EQ(band->isVisible(), c.band);
+            EXPECT_EQ(marks->isVisible(), c.marks);
+            if (c.band) {
+                EXPECT_EQ(band->position(), face->bandRect().topLeft());
+                EXPECT_EQ(band->width(), face->bandRect().width());
+                EXPECT_LE(face->bandRect().bottom(), c.height);
+            }
+            ASSERT_FALSE(face->pieces().isEmpty());
+            QImage image(QSize(int(c.width), 160), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            face->paint(&painter);
+            painter.end();
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    inked += qAlpha(image.pixel(x, y)) > 0;
+            EXPECT_GT(inked, 20);
+        }
+    }
+}
+
+// The tile repaints only for new inputs or a new size; the band's own items
+// carry a glide.
+TEST_F(InstrumentTileTest, PiecesFollowTheFit)
+{
+    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
+    ASSERT_TRUE(root);
+    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
+    ASSERT_TRUE(tile);
+    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    ASSERT_TRUE(face);
+    tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::alarm, u"HIHI"_s)));
+    tile->setProperty("form", static_cast<int>(InstrumentForm::ledger));
+    tile->setSize({260, 40});
+    ASSERT_TRUE(face->fit());
+    const InstrumentTileFit &fit = *face->fit();
+    ASSERT_EQ(fit.rung, InstrumentRung::ledger);
+    QStringList texts;
+    bool glyph = false;
+    for (const auto &piece : face->pieces()) {
+        glyph = glyph || piece.glyph;
+        if (!piece.glyph)
+            texts.append(piece.text);
+        EXPECT_GE(piece.origin.x(), 0);
+    }
+    EXPECT_TRUE(glyph);
+    EXPECT_TRUE(texts.contains(u"92.4"_s));
+    EXPECT_EQ(texts.contains(u"HI"_s), fit.showWord);
+    EXPECT_TRUE(fit.showWord);
+    EXPECT_EQ(fit.labelShown, fit.labelText && texts.contains(*fit.labelText));
+
+    // Under a title bar a phone tile has no label row.
+    tile->setProperty("form", static_cast<int>(InstrumentForm::phone));
+    tile->setProperty("titleBarShown", true);
+    tile->setSize({260, 200});
+    ASSERT_TRUE(face->fit());
+    EXPECT_FALSE(face->fit()->labelRow);
+}
+
+} // namespace
+
+namespace {
+
+// An alarm tile lays its band on the critical tint; the full label is
+// offered on hover only where the layout hides it.
+TEST_F(InstrumentTileTest, TintAndHiddenLabel)
+{
+    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
+    ASSERT_TRUE(root);
+    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
+    ASSERT_TRUE(tile);
+    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    ASSERT_TRUE(face);
+    tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::neutral, {})));
+    EXPECT_EQ(face->tint().alpha(), 0);
+    tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::alarm, u"HIHI"_s)));
+    EXPECT_EQ(face->tint().alpha(), face->effects().criticalEmphasis.fill ? 255 : 0);
+
+    tile->setProperty("form", static_cast<int>(InstrumentForm::phone));
+    tile->setSize({260, 120});
+    ASSERT_TRUE(face->fit());
+    ASSERT_TRUE(face->fit()->labelShown);
+    EXPECT_TRUE(face->hiddenLabel().isEmpty());
+    tile->setSize({200, 6});
+    ASSERT_EQ(face->rung(), static_cast<int>(InstrumentRung::valueOnly));
+    EXPECT_EQ(face->hiddenLabel(), u"Boiler feed pressure"_s);
+}
+
+} // namespace
+
+namespace {
+
+constexpr auto kTitledTileDocument = R"(
+import QtQuick
+import Korvo.DesignSystem
+Item {
+    width: 400; height: 400
+    PanelTitleBarScope {
+        objectName: "scope"
+        width: 260; height: 200
+        form: PanelTitleBarForm.PanelTitleBarForm.dense
+        InstrumentTile { objectName: "tile"; width: 260; height: 120; form: InstrumentForm.InstrumentForm.phone }
+    }
+}
+)";
+
+// Under a frame that shows a title bar the tile has no label row; when the
+// bar goes, the label comes back.
+TEST_F(InstrumentTileTest, FollowsTheFramesTitleBar)
+{
+    QQuickItem *root = f.create(QString::fromUtf8(kTitledTileDocument));
+    ASSERT_TRUE(root);
+    auto *scope = f.find<QQuickItem>(root, u"scope"_s);
+    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
+    ASSERT_TRUE(scope && tile);
+    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    ASSERT_TRUE(face);
+    tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::alarm, u"HIHI"_s)));
+    ASSERT_TRUE(face->fit());
+    EXPECT_TRUE(face->titleBarShown());
+    EXPECT_FALSE(face->fit()->labelRow);
+    scope->setProperty("form", 0); // none
+    ASSERT_TRUE(face->fit());
+    EXPECT_FALSE(face->titleBarShown());
+    EXPECT_TRUE(face->fit()->labelRow);
+}
+
+} // namespace
