@@ -142,7 +142,7 @@ TEST(BandDomainTest, EqualityAndHash)
     const BandSegment red{80, 100, SafetyFamily::alarm, u"red"_s, QColor(0xFF, 0, 0), 1};
     BandSegment sameRed = red;
     sameRed.color = QColor::fromRgbF(1.0f, 0.0f, 0.0f);
-    EXPECT_EQ(red, sameRed);  // colours as colours, not as their specification
+    EXPECT_EQ(red, sameRed);  // colours compare as colours, not as the texts they came from
     BandSegment otherRed = red;
     otherRed.color = QColor(0xFE, 0, 0);
     EXPECT_FALSE(red == otherRed);
