@@ -14,6 +14,9 @@ void registerStatusGallery();
 void registerInstrumentGallery();
 void registerPanelGallery();
 void registerTokensGallery();
+void registerAlarmRowGallery();
+void registerAlertCardGallery();
+void registerEquipmentCardGallery();
 
 inline void registerGalleryAreas()
 {
@@ -27,6 +30,9 @@ inline void registerGalleryAreas()
     registerStatusGallery();
     registerInstrumentGallery();
     registerPanelGallery();
+    registerAlarmRowGallery();
+    registerAlertCardGallery();
+    registerEquipmentCardGallery();
 }
 
 } // namespace korvo::ds

@@ -1,0 +1,10 @@
+# alarms/: the alarm components — where a breach stands against its limit and
+# its words, the breach sparkline, breach and compact alarm rows, alert cards
+# with their bodies, and the equipment alarm cards.
+list(APPEND DS_SOURCES
+  components/alarms/breachdirection.h components/alarms/breachdirection.cpp
+)
+# The QML type registrar of Qt 6.4 includes headers by file name only.
+include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/alarms)
+list(APPEND DS_GALLERY_SOURCES components/alarms/alarmrows_gallery.cpp components/alarms/alertcards_gallery.cpp
+  components/alarms/equipmentcards_gallery.cpp)
