@@ -6,6 +6,7 @@
 #include "features/security/ui/registersecurity.h"
 #include "features/settings/ui/registersettings.h"
 #include "features/stepup/ui/registerstepup.h"
+#include "rendering/panels/panelrenderers.h"
 
 namespace korvo {
 
@@ -16,6 +17,7 @@ void registerFeatures()
     registerSettings();
     registerSecurity();
     registerDashboards(build::devBuild);
+    registerPanelRenderers();
 }
 
 } // namespace korvo

@@ -1,0 +1,17 @@
+#include "rendering/panels/panelrenderers.h"
+
+#include "rendering/panels/panelrouter.h"
+
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+void registerPanelRenderers()
+{
+    // One line per renderer, e.g.
+    //   PanelRendererRegistry::registerRenderer(PanelRenderer::text, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/text/TextPanel.qml"_s));
+}
+
+} // namespace korvo
