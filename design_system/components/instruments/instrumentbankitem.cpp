@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 #include <cmath>
 
 namespace korvo::ds {
@@ -57,6 +59,12 @@ struct BankItemRow {
             x += lines.last().width;
         }
     }
+};
+
+struct BankPaintFont {
+    FernloTextStyle style;
+    QFont font;
+    QFontMetricsF metrics;
 };
 
 } // namespace
@@ -283,6 +291,7 @@ void InstrumentBankItem::paint(QPainter *painter)
     ++m_paints;
     const TextEnvironment environment = textEnvironmentOf(this);
     const bool outline = severityGlyphOutlined(m_context.effects);
+    std::vector<BankPaintFont> fonts;
     for (const Piece &piece : std::as_const(m_pieces)) {
         if (piece.glyph) {
             const auto shape = severityGlyphShape(piece.glyphData.family);
@@ -295,10 +304,18 @@ void InstrumentBankItem::paint(QPainter *painter)
             painter->restore();
             continue;
         }
-        const QFont font = paintedTextPainter(environment, piece.style.base.font(), QString(), 1)->font();
+        // A handful of styles serve every row: resolve each font once.
+        auto known = std::find_if(fonts.begin(), fonts.end(),
+                                  [&](const BankPaintFont &f) { return f.style == piece.style.base; });
+        if (known == fonts.end()) {
+            const QFont font = paintedTextPainter(environment, piece.style.base.font(), QString(), 1)->font();
+            fonts.push_back({piece.style.base, font, QFontMetricsF(font)});
+            known = std::prev(fonts.end());
+        }
+        const QFont &font = known->font;
+        const QFontMetricsF &metrics = known->metrics;
         painter->setFont(font);
         painter->setPen(piece.style.color);
-        const QFontMetricsF metrics(font);
         const double natural = metrics.horizontalAdvance(piece.text);
         const QString text = natural > piece.maxWidth + 0.5
                                  ? metrics.elidedText(piece.text, Qt::ElideRight, piece.maxWidth)

@@ -143,11 +143,17 @@ InstrumentBankFit InstrumentBankResolver::resolve() const
     const bool bounded = bankLayoutBounded(m_height);
     const QList<double> heights = lineHeights();
 
+    // Each line height's pitch is measured once, with or without bands.
+    QList<double> pitches;
+    for (const double lineHeight : heights)
+        pitches.append(textPitchAt(lineHeight));
+
     InstrumentBankFit fit;
     bool found = false;
     for (const bool bands : {true, false}) {
-        for (const double lineHeight : heights) {
-            const double textPitch = textPitchAt(lineHeight);
+        for (qsizetype h = 0; h < heights.size(); ++h) {
+            const double lineHeight = heights.at(h);
+            const double textPitch = pitches.at(h);
             const double pitch = textPitch + (bands ? kBandHeight : 0);
             fit.bands = bands;
             fit.lineHeight = lineHeight;

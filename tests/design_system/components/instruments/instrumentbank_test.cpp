@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include <cmath>
 #include <limits>
@@ -468,6 +469,43 @@ TEST_F(InstrumentBankItemTest, GlideStepsRepaintNoText)
     }
     EXPECT_GT(band->displayValue(), 20);
     EXPECT_EQ(face->paintCount(), paints);
+}
+
+// Hovering a label shows it whole; hovering a row whose label is hidden
+// shows that label.
+TEST(InstrumentBankHover, LabelsShowWholeOnHover)
+{
+    registerDesignSystemFonts();
+    korvo::testing::QmlFixture f;
+    f.window->resize(500, 400);
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    QQuickItem *root = f.create(QString::fromUtf8(kBankDocument));
+    ASSERT_TRUE(root);
+    auto *panel = f.find<QQuickItem>(root, u"panel"_s);
+    ASSERT_TRUE(panel);
+    auto *face = panel->property("bank").value<QQuickItem *>()->property("face").value<InstrumentBankItem *>();
+    ASSERT_TRUE(face);
+    const QString longLabel = u"Boiler drum pressure, north train feed side"_s;
+    const QVariantList readings{QVariant::fromValue(bankTestReading(longLabel, u"33.9"_s)),
+                                QVariant::fromValue(bankTestAlarm())};
+    panel->setProperty("readings", readings);
+    f.settle();
+    ASSERT_EQ(face->tipList().size(), 2);
+    ASSERT_TRUE(face->fit()->rows.first().labelShown);
+
+    f.hover(face->mapToScene(face->tipList().first().rect.center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.tooltipTexts().contains(longLabel); }, 3000))
+        << f.tooltipTexts().join(u'|').toStdString();
+
+    panel->setWidth(110);
+    f.settle();
+    ASSERT_FALSE(face->fit()->rows.at(1).labelShown);
+    const QRectF row = face->tipList().at(1).rect;
+    EXPECT_EQ(row.width(), face->width());
+    f.hover(face->mapToScene(QPointF(row.right() - 4, row.center().y())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.tooltipTexts().contains(u"Feed pump B"_s); }, 3000))
+        << f.tooltipTexts().join(u'|').toStdString();
 }
 
 } // namespace
