@@ -17,7 +17,11 @@ Item {
     readonly property alias chrome: chrome
 
     implicitWidth: 240
-    implicitHeight: InstrumentBankRules.naturalHeight(panel, density, false, readings.length, title, width)
+    // Measured in the theme in force (read here so a theme change measures anew).
+    implicitHeight: {
+        Fernlo.type
+        return InstrumentBankRules.naturalHeight(panel, density, false, readings.length, title, width)
+    }
 
     IgniteFlash {
         anchors.fill: parent
