@@ -448,6 +448,37 @@ TEST_F(InstrumentBankItemTest, PanelAdaptsToItsHeightAndScrolls)
     EXPECT_GT(inked, 2000);
 }
 
+// The frame: a title bar only in the comfortable density, the critical
+// emphasis and the flash's trigger while a reading is an unmapped alarm; the
+// frame leaves the title to the bank's own summary.
+TEST_F(InstrumentBankItemTest, FrameFollowsDensityAndAlarms)
+{
+    panel->setProperty("title", u"Boiler house"_s);
+    setReadings({bankTestReading(), bankTestMapped()});
+    auto *chrome = panel->property("chrome").value<QQuickItem *>();
+    ASSERT_TRUE(chrome);
+    auto *flash = qobject_cast<QQuickItem *>(chrome->parentItem());
+    ASSERT_TRUE(flash && flash->inherits("korvo::ds::IgniteFlashItem"));
+    const auto form = [&] { return chrome->property("form").toInt(); };
+
+    f.settle();
+    EXPECT_EQ(form(), 0) << "compact: no title bar";
+    EXPECT_FALSE(flash->property("trigger").toBool());
+    EXPECT_TRUE(chrome->property("emphasis").value<EmphasisSpec>().isEmpty());
+    EXPECT_TRUE(chrome->property("titleInBody").toBool());
+
+    panel->setProperty("density", int(InstrumentDensity::comfortable));
+    setReadings({bankTestReading(), bankTestAlarm()});
+    f.settle();
+    EXPECT_NE(form(), 0);
+    EXPECT_TRUE(flash->property("trigger").toBool());
+    EXPECT_EQ(chrome->property("emphasis").value<EmphasisSpec>(),
+              FernloEffects::forAppearance(AppearanceMode::dark).criticalEmphasis);
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(bank);
+    ASSERT_TRUE(spoken);
+    EXPECT_TRUE(spoken->text(QAccessible::Name).startsWith(u"Boiler house; Feed pressure, 42.5 bar; "_s));
+}
+
 // A new value glides the band's pointer; the painted texts repaint once for
 // the new value and never for a glide step.
 TEST_F(InstrumentBankItemTest, GlideStepsRepaintNoText)
