@@ -8,58 +8,13 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <vector>
-#include <cmath>
 
 namespace korvo::ds {
 
-using instrumentdetail::Line;
-using instrumentdetail::Paint;
-
 namespace {
-
-// Texts and glyphs laid out left to right on one baseline (y 0), with the
-// measured line of each so the row's height is known.
-struct BankItemRow {
-    const Paint *paint;
-    QList<InstrumentBankItem::Piece> pieces;
-    QList<Line> lines;
-    double x = 0;
-
-    void text(const QString &text, const InstrumentTextStyle &style, double maxWidth = -1)
-    {
-        const Line line = paint->measure(text, style);
-        lines.append(line);
-        if (text.isEmpty())
-            return;
-        InstrumentBankItem::Piece piece;
-        piece.text = text;
-        piece.style = style;
-        piece.origin = {x, 0};
-        piece.maxWidth = maxWidth >= 0 ? std::min(maxWidth, line.width) : line.width;
-        pieces.append(piece);
-    }
-    void indicator(bool withWord)
-    {
-        const InstrumentIndicator &ind = paint->indicator();
-        if (ind.hasGlyph) {
-            InstrumentBankItem::Piece piece;
-            piece.glyph = true;
-            piece.glyphData = paint->glyph();
-            piece.origin = {x, -piece.glyphData.baseline};
-            pieces.append(piece);
-            lines.append({piece.glyphData.size, piece.glyphData.size, piece.glyphData.baseline});
-            x += piece.glyphData.size;
-        }
-        if (withWord && ind.word) {
-            if (ind.hasGlyph)
-                x += Paint::kLockupGap;
-            text(*ind.word, paint->wordStyle());
-            x += lines.last().width;
-        }
-    }
-};
 
 struct BankPaintFont {
     FernloTextStyle style;
@@ -176,108 +131,14 @@ void InstrumentBankItem::geometryChange(const QRectF &newGeometry, const QRectF 
 void InstrumentBankItem::relayout()
 {
     const int oldBands = bandCount();
-    m_pieces.clear();
-    m_tips.clear();
-    m_bandRects.clear();
-    m_fit.reset();
-
-    const double inset = InstrumentBankResolver::kInset;
-    const double W = width() - 2 * inset;
     InstrumentPaintContext context = m_context;
     context.text = textEnvironmentOf(this);
-    const InstrumentBankResolver resolver(context, m_readings, std::max(0.0, W), m_availableHeight);
-    const InstrumentBankFit fit = resolver.resolve();
-    m_fit = fit;
-
-    double y = fit.space;
-    for (qsizetype i = 0; i < fit.rows.size(); ++i) {
-        const InstrumentBankRow &row = fit.rows.at(i);
-        const Paint &paint = resolver.paints().at(i);
-        const InstrumentReading &reading = paint.reading();
-        const QString &label = reading.label();
-
-        // The lockup: indicator, gap, then value and unit, or the mapped word.
-        BankItemRow lockup{&paint, {}, {}, 0};
-        QRectF wordSpan;
-        if (row.mappedFit) {
-            lockup.indicator(false);
-            if (lockup.x > 0)
-                lockup.x += Paint::kLockupGap;
-            const double start = lockup.x;
-            lockup.text(paint.mappedTextValue(), row.mappedFit->style, row.mappedFit->maxWidth);
-            lockup.x += row.lockupWidth;
-            wordSpan = QRectF(start, 0, row.lockupWidth, 0);
-        } else {
-            lockup.indicator(row.showWord);
-            if (lockup.x > 0)
-                lockup.x += 6;
-            lockup.text(paint.valueText(), row.valueStyle);
-            lockup.x += lockup.lines.last().width + Paint::kLockupGap;
-            lockup.text(paint.unitText(), paint.unit(), paint.unitSlot());
-            lockup.x += paint.unitSlot();
-        }
-
-        QList<Piece> pieces;
-        QList<Line> lines = lockup.lines;
-        if (row.mappedInk) {
-            for (Piece &p : lockup.pieces) {
-                p.style.color = *row.mappedInk;
-                p.glyphData.color = *row.mappedInk;
-            }
-        }
-        double lockupX = inset;
-        QRectF labelSpan;
-        if (row.fits) {
-            lockupX = inset + W - lockup.x;
-            if (row.labelShown) {
-                BankItemRow labelRow{&paint, {}, {}, 0};
-                labelRow.text(paint.fitLabel(row.labelWidth), paint.label(), row.labelWidth);
-                lines += labelRow.lines;
-                for (Piece p : std::as_const(labelRow.pieces)) {
-                    p.origin.rx() += inset;
-                    if (row.mappedInk && paint.reading().family() == InstrumentFamily::alarm) {
-                        p.style.color = *row.mappedInk;
-                        p.style.color.setAlphaF(row.mappedInk->alphaF() * 0.8f);
-                    }
-                    pieces.append(p);
-                }
-                labelSpan = QRectF(inset, 0, row.labelWidth, 0);
-            }
-        }
-        for (Piece p : std::as_const(lockup.pieces)) {
-            p.origin.rx() += lockupX;
-            pieces.append(p);
-        }
-
-        // On one baseline: at the bottom of the text box when the row fits,
-        // centred in it when it overflows.
-        const double rowH = instrumentdetail::rowHeight(lines);
-        const double ascent = [&] {
-            double a = 0;
-            for (const Line &l : lines)
-                a = std::max(a, l.baseline);
-            return a;
-        }();
-        const double top = row.fits ? y + fit.textPitch - rowH : y + (fit.textPitch - rowH) / 2;
-        for (Piece &p : pieces)
-            p.origin.ry() += top + ascent;
-        m_pieces += pieces;
-
-        if (!labelSpan.isNull())
-            m_tips.append({QRectF(labelSpan.x(), y, labelSpan.width(), fit.textPitch), label});
-        else if (!label.isEmpty())
-            m_tips.append({QRectF(0, y, width(), fit.pitch), label});
-        else if (row.mappedFit)
-            m_tips.append({QRectF(lockupX + wordSpan.x(), y, wordSpan.width(), fit.textPitch),
-                           paint.mappedTextValue()});
-        if (!labelSpan.isNull() && row.mappedFit)
-            m_tips.append({QRectF(lockupX + wordSpan.x(), y, wordSpan.width(), fit.textPitch),
-                           paint.mappedTextValue()});
-
-        if (fit.bands)
-            m_bandRects.append(QRectF(inset, y + fit.textPitch, std::max(0.0, W), InstrumentBankResolver::kBandHeight));
-        y += fit.pitch;
-    }
+    InstrumentBankLayout layout = layoutInstrumentBank(context, m_readings, width(), m_availableHeight);
+    const InstrumentBankFit &fit = layout.fit;
+    m_fit = layout.fit;
+    m_pieces = std::move(layout.pieces);
+    m_bandRects = std::move(layout.bandRects);
+    m_tips = std::move(layout.tips);
 
     setImplicitHeight(fit.contentHeight);
     emit layoutChanged();

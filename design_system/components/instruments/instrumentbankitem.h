@@ -51,20 +51,8 @@ class InstrumentBankItem : public QQuickPaintedItem {
     Q_PROPERTY(QVariantList tips READ tips NOTIFY layoutChanged)
 
 public:
-    // One text or glyph the bank paints; `origin` is the baseline start of
-    // a text, the top left of a glyph.
-    struct Piece {
-        QString text;
-        InstrumentTextStyle style;
-        QPointF origin;
-        double maxWidth = 0;
-        bool glyph = false;
-        instrumentdetail::GlyphPlacement glyphData;
-    };
-    struct Tip {
-        QRectF rect;
-        QString text;
-    };
+    using Piece = InstrumentBankPiece;
+    using Tip = InstrumentBankTip;
 
     explicit InstrumentBankItem(QQuickItem *parent = nullptr);
 

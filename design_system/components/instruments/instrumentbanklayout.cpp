@@ -22,6 +22,48 @@ constexpr double kBankLabelGap = 8;
 constexpr double kBankIndicatorGap = 6;
 constexpr double kBankGlyphWordGap = 4;
 
+// Texts and glyphs laid out left to right on one baseline (y 0), with the
+// measured line of each so the row's height is known.
+struct BankLayoutLine {
+    const Paint *paint;
+    QList<InstrumentBankPiece> pieces;
+    QList<Line> lines;
+    double x = 0;
+
+    void text(const QString &text, const InstrumentTextStyle &style, double maxWidth = -1)
+    {
+        const Line line = paint->measure(text, style);
+        lines.append(line);
+        if (text.isEmpty())
+            return;
+        InstrumentBankPiece piece;
+        piece.text = text;
+        piece.style = style;
+        piece.origin = {x, 0};
+        piece.maxWidth = maxWidth >= 0 ? std::min(maxWidth, line.width) : line.width;
+        pieces.append(piece);
+    }
+    void indicator(bool withWord)
+    {
+        const InstrumentIndicator &ind = paint->indicator();
+        if (ind.hasGlyph) {
+            InstrumentBankPiece piece;
+            piece.glyph = true;
+            piece.glyphData = paint->glyph();
+            piece.origin = {x, -piece.glyphData.baseline};
+            pieces.append(piece);
+            lines.append({piece.glyphData.size, piece.glyphData.size, piece.glyphData.baseline});
+            x += piece.glyphData.size;
+        }
+        if (withWord && ind.word) {
+            if (ind.hasGlyph)
+                x += Paint::kLockupGap;
+            text(*ind.word, paint->wordStyle());
+            x += lines.last().width;
+        }
+    }
+};
+
 bool bankLayoutBounded(double height)
 {
     return std::isfinite(height);
@@ -175,6 +217,109 @@ InstrumentBankFit InstrumentBankResolver::resolve() const
     for (qsizetype i = 0; i < count; ++i)
         fit.rows.append(rowOf(i, fit.lineHeight));
     return fit;
+}
+
+InstrumentBankLayout layoutInstrumentBank(const InstrumentPaintContext &context,
+                                          const QList<InstrumentReading> &readings, double width, double height)
+{
+    const double inset = InstrumentBankResolver::kInset;
+    const double W = width - 2 * inset;
+    const InstrumentBankResolver resolver(context, readings, std::max(0.0, W), height);
+    InstrumentBankLayout out;
+    out.fit = resolver.resolve();
+    const InstrumentBankFit &fit = out.fit;
+
+    double y = fit.space;
+    for (qsizetype i = 0; i < fit.rows.size(); ++i) {
+        const InstrumentBankRow &row = fit.rows.at(i);
+        const Paint &paint = resolver.paints().at(i);
+        const InstrumentReading &reading = paint.reading();
+        const QString &label = reading.label();
+
+        // The lockup: indicator, gap, then value and unit, or the mapped word.
+        BankLayoutLine lockup{&paint, {}, {}, 0};
+        QRectF wordSpan;
+        if (row.mappedFit) {
+            lockup.indicator(false);
+            if (lockup.x > 0)
+                lockup.x += kBankGlyphWordGap;
+            const double start = lockup.x;
+            lockup.text(paint.mappedTextValue(), row.mappedFit->style, row.mappedFit->maxWidth);
+            lockup.x += row.lockupWidth;
+            wordSpan = QRectF(start, 0, row.lockupWidth, 0);
+        } else {
+            lockup.indicator(row.showWord);
+            if (lockup.x > 0)
+                lockup.x += kBankIndicatorGap;
+            lockup.text(paint.valueText(), row.valueStyle);
+            lockup.x += lockup.lines.last().width + Paint::kLockupGap;
+            lockup.text(paint.unitText(), paint.unit(), paint.unitSlot());
+            lockup.x += paint.unitSlot();
+        }
+
+        QList<InstrumentBankPiece> pieces;
+        QList<Line> lines = lockup.lines;
+        if (row.mappedInk) {
+            for (InstrumentBankPiece &p : lockup.pieces) {
+                p.style.color = *row.mappedInk;
+                p.glyphData.color = *row.mappedInk;
+            }
+        }
+        double lockupX = inset;
+        std::optional<QRectF> labelSpan;
+        if (row.fits) {
+            lockupX = inset + W - lockup.x;
+            if (row.labelShown) {
+                BankLayoutLine labelRow{&paint, {}, {}, 0};
+                labelRow.text(paint.fitLabel(row.labelWidth), paint.label(), row.labelWidth);
+                lines += labelRow.lines;
+                for (InstrumentBankPiece p : std::as_const(labelRow.pieces)) {
+                    p.origin.rx() += inset;
+                    if (row.mappedInk && paint.reading().family() == InstrumentFamily::alarm) {
+                        p.style.color = *row.mappedInk;
+                        p.style.color.setAlphaF(row.mappedInk->alphaF() * 0.8f);
+                    }
+                    pieces.append(p);
+                }
+                labelSpan = QRectF(inset, y, row.labelWidth, fit.textPitch);
+            }
+        }
+        for (InstrumentBankPiece p : std::as_const(lockup.pieces)) {
+            p.origin.rx() += lockupX;
+            pieces.append(p);
+        }
+
+        // On one baseline: at the bottom of the text box when the row fits,
+        // centred in it when it overflows.
+        const double rowH = instrumentdetail::rowHeight(lines);
+        const double ascent = [&] {
+            double a = 0;
+            for (const Line &l : lines)
+                a = std::max(a, l.baseline);
+            return a;
+        }();
+        const double top = row.fits ? y + fit.textPitch - rowH : y + (fit.textPitch - rowH) / 2;
+        for (InstrumentBankPiece &p : pieces)
+            p.origin.ry() += top + ascent;
+        out.pieces += pieces;
+
+        // The full label over a shown one, or over the whole row when it is
+        // hidden; the mapped word over itself, unless the row's tip covers it.
+        if (labelSpan)
+            out.tips.append({*labelSpan, label});
+        else if (!label.isEmpty())
+            out.tips.append({QRectF(0, y, width, fit.pitch), label});
+        if (row.mappedFit && (labelSpan || label.isEmpty()))
+            out.tips.append({QRectF(lockupX + wordSpan.x(), y, wordSpan.width(), fit.textPitch),
+                             paint.mappedTextValue()});
+
+        if (fit.bands)
+            out.bandRects.append(
+                QRectF(inset, y + fit.textPitch, std::max(0.0, W), InstrumentBankResolver::kBandHeight));
+        y += fit.pitch;
+    }
+
+    return out;
 }
 
 QString instrumentBankSemanticsOf(const QString &title, const QList<InstrumentReading> &readings)

@@ -12,6 +12,8 @@
 #include "design_system/components/instruments/instrumentreading.h"
 
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <optional>
@@ -51,13 +53,6 @@ struct InstrumentBankFit {
     // Height of the column with its space: the whole height when it fits.
     double contentHeight = 0;
     QList<InstrumentBankRow> rows;
-
-    friend bool operator==(const InstrumentBankFit &a, const InstrumentBankFit &b)
-    {
-        return a.bands == b.bands && a.lineHeight == b.lineHeight && a.textPitch == b.textPitch &&
-               a.pitch == b.pitch && a.scrolls == b.scrolls && a.space == b.space &&
-               a.contentHeight == b.contentHeight && a.rows.size() == b.rows.size();
-    }
 };
 
 // One layout pass of a bank: the readings in row order, the width inside the
@@ -92,6 +87,37 @@ private:
     double m_width;
     double m_height;
 };
+
+// One text or glyph of the bank; `origin` is the baseline start of a text,
+// the top left of a glyph. A text wider than maxWidth is cut with "…".
+struct InstrumentBankPiece {
+    QString text;
+    InstrumentTextStyle style;
+    QPointF origin;
+    double maxWidth = 0;
+    bool glyph = false;
+    instrumentdetail::GlyphPlacement glyphData;
+};
+
+// A hover tip: the full label (or mapped word) over where it may be cut or
+// is hidden.
+struct InstrumentBankTip {
+    QRectF rect;
+    QString text;
+};
+
+// The bank laid out in a box `width` wide (the rows inset by 8 on both
+// sides) with `height` (infinite: unbounded): the choices, every text and
+// glyph placed, the bands' boxes and the hover tips, top to bottom.
+struct InstrumentBankLayout {
+    InstrumentBankFit fit;
+    QList<InstrumentBankPiece> pieces;
+    QList<QRectF> bandRects;
+    QList<InstrumentBankTip> tips;
+};
+[[nodiscard]] InstrumentBankLayout layoutInstrumentBank(const InstrumentPaintContext &context,
+                                                        const QList<InstrumentReading> &readings, double width,
+                                                        double height);
 
 // The bank's spoken summary: the title and every reading's summary, the
 // non-empty parts joined by "; ".

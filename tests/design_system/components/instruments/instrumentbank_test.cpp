@@ -273,6 +273,41 @@ TEST_F(InstrumentBankLayoutTest, ChromeTitlesComfortableAndFlashesForUnmappedAla
     EXPECT_TRUE(alarm.flash);
 }
 
+// Rows stand one pitch apart, each row's texts on one baseline in its text
+// box and its band under it; tips cover the shown labels and the
+// mapped word.
+TEST_F(InstrumentBankLayoutTest, LayoutPlacesRowsOnePitchApart)
+{
+    const auto context = bankTestContext();
+    const QList<InstrumentReading> readings{bankTestReading(), bankTestAlarm(), bankTestMapped()};
+    const InstrumentBankLayout layout = layoutInstrumentBank(context, readings, 260, kBankInf);
+    const InstrumentBankFit &fit = layout.fit;
+    ASSERT_TRUE(fit.bands);
+    ASSERT_EQ(layout.bandRects.size(), 3);
+    QList<double> labelBaselines;
+    for (const InstrumentBankPiece &p : layout.pieces)
+        if (p.origin.x() == 8 && !p.glyph)
+            labelBaselines.append(p.origin.y());
+    ASSERT_EQ(labelBaselines.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const double top = fit.space + i * fit.pitch;
+        EXPECT_EQ(layout.bandRects.at(i), QRectF(8, top + fit.textPitch, 244, 4));
+        EXPECT_GT(labelBaselines.at(i), top);
+        EXPECT_LE(labelBaselines.at(i), top + fit.textPitch);
+    }
+    // Every text of a row on the row's baseline; values end at the right inset.
+    for (const InstrumentBankPiece &p : layout.pieces) {
+        const double baseline = p.glyph ? p.origin.y() + p.glyphData.baseline : p.origin.y();
+        EXPECT_TRUE(labelBaselines.contains(baseline)) << baseline;
+        EXPECT_LE(p.origin.x() + (p.glyph ? p.glyphData.size : p.maxWidth), 252 + 0.01);
+    }
+    ASSERT_EQ(layout.tips.size(), 4);
+    EXPECT_EQ(layout.tips.at(2).text, u"Pump C"_s);
+    EXPECT_EQ(layout.tips.at(3).text, u"TRIPPED"_s);
+    EXPECT_FALSE(layout.tips.at(2).rect.intersects(layout.tips.at(3).rect));
+}
+
 // ---- the painted item and the panel ----
 
 constexpr auto kBankDocument = R"(
