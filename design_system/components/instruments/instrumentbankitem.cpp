@@ -116,7 +116,7 @@ QVariantList InstrumentBankItem::tips() const
 
 void InstrumentBankItem::inputChanged()
 {
-    emit inputsChanged();
+    Q_EMIT inputsChanged();
     relayout();
 }
 
@@ -141,9 +141,9 @@ void InstrumentBankItem::relayout()
     m_tips = std::move(layout.tips);
 
     setImplicitHeight(fit.contentHeight);
-    emit layoutChanged();
+    Q_EMIT layoutChanged();
     if (bandCount() != oldBands)
-        emit bandCountChanged();
+        Q_EMIT bandCountChanged();
     update();
 }
 

@@ -470,6 +470,7 @@ TEST_F(InstrumentBankItemTest, PanelAdaptsToItsHeightAndScrolls)
     QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(bank);
     ASSERT_TRUE(spoken);
     EXPECT_EQ(spoken->text(QAccessible::Name), instrumentBankSemanticsOf(QString(), readings));
+    EXPECT_EQ(spoken->childCount(), 0) << "the rows, bands and scroller say nothing of their own";
 
     // The picture: texts, bands and the frame are drawn.
     panel->setHeight(natural);
