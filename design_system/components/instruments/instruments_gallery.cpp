@@ -351,6 +351,101 @@ Rectangle {
 }
 )";
 
+namespace {
+
+InstrumentReading bankGalleryReading(const QString &label, const QString &text, const std::optional<QString> &suffix,
+                                     double value, InstrumentFamily family, InstrumentDirection direction, bool outer,
+                                     std::optional<int> active, bool mapped = false, bool stale = false)
+{
+    const bool noData = !mapped && std::isnan(value);
+    const std::optional<QString> limit =
+        direction == InstrumentDirection::none ? std::nullopt : std::optional(direction == InstrumentDirection::high ? u"90"_s : u"25"_s);
+    return InstrumentReading(label, text, std::nullopt, mapped ? std::nullopt : suffix, value, family, direction, outer,
+                             mapped, mapped ? std::optional(text) : std::nullopt, family != InstrumentFamily::neutral,
+                             0.0, 100.0, bandGallerySegments(), mapped || noData ? std::nullopt : active,
+                             value > 100 || value < 0, stale, noData, limit, false, {});
+}
+
+QVariantList bankGalleryReadings(int count)
+{
+    using F = InstrumentFamily;
+    using D = InstrumentDirection;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QList<InstrumentReading> pool = {
+        bankGalleryReading(u"Feed pump A discharge"_s, u"42.5"_s, u" bar"_s, 42.5, F::neutral, D::none, false, 2),
+        bankGalleryReading(u"Feed pump B discharge"_s, u"96.1"_s, u" bar"_s, 96.1, F::alarm, D::high, true, 5),
+        bankGalleryReading(u"Suction"_s, u"18.0"_s, u" bar"_s, 18, F::warning, D::low, false, 1),
+        bankGalleryReading(u"Pump C"_s, u"TRIPPED"_s, std::nullopt, 0, F::alarm, D::none, false, std::nullopt, true),
+        bankGalleryReading(u"Header temperature"_s, u"61"_s, u" °C"_s, 61, F::neutral, D::none, false, 3, false, true),
+        bankGalleryReading(u"Condensate flow"_s, QString(), u" m³/h"_s, nan, F::neutral, D::none, false, std::nullopt),
+        bankGalleryReading(u"Valve V-12"_s, u"CLOSED"_s, std::nullopt, 0, F::neutral, D::none, false, std::nullopt, true),
+        bankGalleryReading(u"Tank 4 level"_s, u"77.0"_s, u" %"_s, 77, F::warning, D::high, false, 4),
+        bankGalleryReading(QString(), u"55.2"_s, u" kPa"_s, 55.2, F::neutral, D::none, false, 3),
+        bankGalleryReading(u"Boiler drum pressure, north train"_s, u"33.9"_s, u" bar"_s, 33.9, F::neutral, D::none, false, 2),
+        bankGalleryReading(u"Flue O₂"_s, u"3.4"_s, u" %"_s, 3.4, F::alarm, D::low, true, 0),
+        bankGalleryReading(u"Stack"_s, u"120"_s, u" °C"_s, 120, F::alarm, D::high, false, 5),
+    };
+    QVariantList out;
+    for (int i = 0; i < count; ++i)
+        out.append(QVariant::fromValue(pool.at(i % pool.size())));
+    return out;
+}
+
+// Instrument bank panels of 2, 5 and 12 rows: at their natural height with
+// bands, cut so that the lines tighten, the bands drop and the rows scroll,
+// narrow, and in both densities. The caption names what each bank chose.
+constexpr auto kBankGalleryQml = R"(
+import QtQuick
+import Korvo.DesignSystem
+Rectangle {
+    id: root
+    property var two: []
+    property var five: []
+    property var twelve: []
+    width: 980; height: 820
+    color: Fernlo.colors.background
+    component Cell: Column {
+        id: cell
+        property var readings: []
+        property string title
+        property int density: InstrumentDensity.InstrumentDensity.compact
+        property real cut: 0
+        property real fixedHeight: 0
+        property real cellWidth: 224
+        property bool stale: false
+        spacing: 4
+        Text {
+            text: Math.round(panel.height) + " px · " + (panel.bank.face.scrolls ? "scrolls"
+                  : panel.bank.face.hasBands ? "bands" : "no bands") + " · line " + panel.bank.face.lineHeight.toFixed(1)
+            color: Fernlo.colors.textMuted
+            font: Fernlo.type.micro.font
+        }
+        InstrumentBankPanel {
+            id: panel
+            width: cell.cellWidth
+            height: cell.fixedHeight > 0 ? cell.fixedHeight : implicitHeight - cell.cut
+            readings: cell.readings
+            title: cell.title
+            density: cell.density
+            isStale: cell.stale
+        }
+    }
+    Grid {
+        x: 16; y: 16; columns: 4; columnSpacing: 16; rowSpacing: 16
+        Cell { readings: root.two; title: "Feed pumps"; density: InstrumentDensity.InstrumentDensity.comfortable }
+        Cell { readings: root.five }
+        Cell { readings: root.five; cut: 6 }
+        Cell { readings: root.five; cut: 22 }
+        Cell { readings: root.five; cut: 44; stale: true }
+        Cell { readings: root.twelve; title: "Boiler house"; density: InstrumentDensity.InstrumentDensity.comfortable }
+        Cell { readings: root.twelve; fixedHeight: 170; title: "Boiler house" }
+        Cell { readings: root.two; cellWidth: 120 }
+    }
+}
+)";
+
+} // namespace
+
 void registerInstrumentGallery()
 {
     registerGalleryElement(u"InstrumentBand"_s, paintBandGallery);
@@ -383,6 +478,10 @@ void registerInstrumentGallery()
     tileReadings.append(mappedReadings.first());
     tileReadings.append(QVariant::fromValue(bandGalleryReading(82, 4, false)));
     registerGalleryElement(u"InstrumentTile"_s, QString::fromUtf8(kTileGalleryQml), {{u"readings"_s, tileReadings}});
+    registerGalleryElement(u"InstrumentBank"_s, QString::fromUtf8(kBankGalleryQml),
+                           {{u"two"_s, bankGalleryReadings(2)},
+                            {u"five"_s, bankGalleryReadings(5)},
+                            {u"twelve"_s, bankGalleryReadings(12)}});
     registerGalleryElement(u"KorvoGauge"_s, QString::fromUtf8(kGaugeGalleryQml), {});
     registerGalleryElement(u"ThresholdRibbon"_s, QString::fromUtf8(kRibbonGalleryQml), {});
 }
