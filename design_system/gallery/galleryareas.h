@@ -12,6 +12,7 @@ void registerNavigationGallery();
 void registerRowGallery();
 void registerStatusGallery();
 void registerInstrumentGallery();
+void registerInstrumentPanelGallery();
 void registerPanelGallery();
 void registerTokensGallery();
 
@@ -26,6 +27,7 @@ inline void registerGalleryAreas()
     registerRowGallery();
     registerStatusGallery();
     registerInstrumentGallery();
+    registerInstrumentPanelGallery();
     registerPanelGallery();
 }
 

@@ -35,6 +35,7 @@ list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/in
   components/instruments/InstrumentHoverTip.qml components/instruments/KorvoGauge.qml
   components/instruments/ThresholdRibbon.qml components/instruments/InstrumentTile.qml
   components/instruments/InstrumentPanel.qml)
-list(APPEND DS_GALLERY_SOURCES components/instruments/instruments_gallery.cpp)
+list(APPEND DS_GALLERY_SOURCES components/instruments/instruments_gallery.cpp
+  components/instruments/instrumentpanels_gallery.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/instruments)
