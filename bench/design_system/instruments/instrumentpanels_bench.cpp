@@ -8,8 +8,9 @@
 // (each tile fits its layout again and paints its texts), then a frame. A
 // glide step: Qt's animation clock moved on by one 16 ms frame while all 40
 // pointers glide, then a frame; its counters say what the step painted. An
-// idle frame (nothing dirty) is the renderer's own cost. Item paint: the
-// painted items alone, without the software renderer's composition.
+// idle frame (nothing dirty) is the renderer's own cost; a compose frame
+// draws the whole window again from the items' textures (a new background
+// colour); item paint is the painted items alone, without composition.
 #include "design_system/components/instruments/instrumentbanditem.h"
 #include "design_system/components/instruments/instrumenttileitem.h"
 #include "design_system/fonts/korvofonts.h"
@@ -271,6 +272,25 @@ void BM_PanelDashboardFullFrame(benchmark::State &state)
 }
 BENCHMARK(BM_PanelDashboardFullFrame)->Unit(benchmark::kMillisecond);
 
+// The whole window composed again from the items' textures as they are:
+// the background's colour changes, nothing is painted again.
+void BM_PanelDashboardComposeFrame(benchmark::State &state)
+{
+    PanelDashboard &d = panelDashboard();
+    QQuickItem *root = d.window->contentItem()->childItems().constFirst();
+    const QColor colors[] = {root->property("color").value<QColor>(), QColor(0x07, 0x0D, 0x13)};
+    int frame = 0;
+    const int paintsBefore = d.textPaints() + d.trackPaints();
+    for (auto _ : state) {
+        root->setProperty("color", colors[++frame % 2]);
+        d.frame();
+    }
+    root->setProperty("color", colors[0]);
+    d.frame();
+    state.counters["item_repaints"] = double(d.textPaints() + d.trackPaints() - paintsBefore);
+}
+BENCHMARK(BM_PanelDashboardComposeFrame)->Unit(benchmark::kMillisecond);
+
 void BM_PanelDashboardNewReadings(benchmark::State &state)
 {
     PanelDashboard &d = panelDashboard();
@@ -290,7 +310,7 @@ void BM_PanelDashboardGlideStep(benchmark::State &state)
 {
     PanelDashboard &d = panelDashboard();
     int steps = 0;
-    int glidingSteps = 0;
+    int glidingBands = 0;
     int texts = 0;
     int tracks = 0;
     int pointers = 0;
@@ -314,7 +334,7 @@ void BM_PanelDashboardGlideStep(benchmark::State &state)
         d.frame();
         ++frameInGlide;
         ++steps;
-        glidingSteps += glidingBefore > 0 ? 1 : 0;
+        glidingBands += glidingBefore;
         texts += d.textPaints() - textBefore;
         tracks += d.trackPaints() - trackBefore;
         pointers += d.pointerPaints() - pointerBefore;
@@ -322,7 +342,7 @@ void BM_PanelDashboardGlideStep(benchmark::State &state)
     state.counters["text_repaints_per_step"] = double(texts) / steps;
     state.counters["track_repaints_per_step"] = double(tracks) / steps;
     state.counters["pointer_repaints_per_step"] = double(pointers) / steps;
-    state.counters["gliding_step_share"] = double(glidingSteps) / steps;
+    state.counters["gliding_bands_per_step"] = double(glidingBands) / steps;
 }
 BENCHMARK(BM_PanelDashboardGlideStep)->Unit(benchmark::kMillisecond);
 
