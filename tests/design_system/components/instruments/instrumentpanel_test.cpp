@@ -166,6 +166,7 @@ TEST_F(InstrumentPanelTest, WiresTheFrameAndTileToTheReading)
     EXPECT_FALSE(chrome->property("hasLinks").toBool());
     EXPECT_FALSE(chrome->property("dense").toBool());
     EXPECT_TRUE(chrome->property("showTitle").toBool()) << "comfortable";
+    EXPECT_TRUE(face->titleBarShown()) << "the frame's bar carries the label";
     EXPECT_EQ(tile->property("reading"), panel->property("reading"));
     EXPECT_EQ(tile->property("form").toInt(), static_cast<int>(InstrumentForm::comfortable));
     EXPECT_EQ(flash->borderRadius(), 8);
@@ -228,10 +229,20 @@ InstrumentPanel { width: 240; height: 140 }
     EXPECT_FALSE(flash->flashing());
     setReading({.value = 10, .family = InstrumentFamily::warning});
     EXPECT_FALSE(flash->flashing());
+    // The flash's overlay is in the scene only while it flashes.
+    QQuickItem *overlay = nullptr;
+    for (QQuickItem *child : flash->childItems()) {
+        if (child != chrome)
+            overlay = child;
+    }
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->isVisible());
     setReading({.value = 90, .family = InstrumentFamily::alarm});
     EXPECT_TRUE(flash->flashing());
+    EXPECT_TRUE(overlay->isVisible());
     clock.advance(1000);
     EXPECT_FALSE(flash->flashing());
+    EXPECT_FALSE(overlay->isVisible());
     setReading({.value = 95, .family = InstrumentFamily::alarm});
     EXPECT_FALSE(flash->flashing()) << "still in alarm";
     setReading({.value = 50});
