@@ -12,6 +12,7 @@ void registerNavigationGallery();
 void registerRowGallery();
 void registerStatusGallery();
 void registerInstrumentGallery();
+void registerInstrumentPanelGallery();
 void registerPanelGallery();
 void registerTokensGallery();
 void registerAlarmRowGallery();
@@ -29,6 +30,7 @@ inline void registerGalleryAreas()
     registerRowGallery();
     registerStatusGallery();
     registerInstrumentGallery();
+    registerInstrumentPanelGallery();
     registerPanelGallery();
     registerAlarmRowGallery();
     registerAlertCardGallery();

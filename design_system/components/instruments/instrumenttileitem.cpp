@@ -342,6 +342,7 @@ void InstrumentTileItem::relayout()
                 marksRect = QRectF(inset, bandRect.bottom() + 2, W, labelsH);
         }
     }
+    resolvePieceTexts();
     m_bandRect = bandRect;
     m_marksRect = marksRect;
     m_bandGeometry = bandGeometry;
@@ -349,10 +350,25 @@ void InstrumentTileItem::relayout()
     update();
 }
 
+void InstrumentTileItem::resolvePieceTexts()
+{
+    if (m_pieces.isEmpty())
+        return;
+    const TextEnvironment environment = textEnvironmentOf(this);
+    for (Piece &piece : m_pieces) {
+        if (piece.glyph)
+            continue;
+        piece.font = paintedTextPainter(environment, piece.style.base.font(), QString(), 1)->font();
+        const QFontMetricsF metrics(piece.font);
+        const double natural = metrics.horizontalAdvance(piece.text);
+        piece.shown = natural > piece.maxWidth + 0.5 ? metrics.elidedText(piece.text, Qt::ElideRight, piece.maxWidth)
+                                                     : piece.text;
+    }
+}
+
 void InstrumentTileItem::paint(QPainter *painter)
 {
     ++m_paints;
-    const TextEnvironment environment = textEnvironmentOf(this);
     const bool outline = severityGlyphOutlined(m_context.effects);
     for (const Piece &piece : std::as_const(m_pieces)) {
         if (piece.glyph) {
@@ -366,15 +382,9 @@ void InstrumentTileItem::paint(QPainter *painter)
             painter->restore();
             continue;
         }
-        const QFont font = paintedTextPainter(environment, piece.style.base.font(), QString(), 1)->font();
-        painter->setFont(font);
+        painter->setFont(piece.font);
         painter->setPen(piece.style.color);
-        const QFontMetricsF metrics(font);
-        const double natural = metrics.horizontalAdvance(piece.text);
-        const QString text = natural > piece.maxWidth + 0.5
-                                 ? metrics.elidedText(piece.text, Qt::ElideRight, piece.maxWidth)
-                                 : piece.text;
-        painter->drawText(piece.origin, text);
+        painter->drawText(piece.origin, piece.shown);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "design_system/components/instruments/instrumentbandgeometry.h"
 #include "design_system/components/instruments/instrumenttileresolver.h"
 
+#include <QFont>
 #include <QQuickPaintedItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -50,6 +51,10 @@ public:
         double maxWidth = 0;
         bool glyph = false;
         instrumentdetail::GlyphPlacement glyphData;
+        // What paint() draws, resolved at layout: the style's font as the
+        // item's text environment makes it, and the text cut to maxWidth.
+        QFont font;
+        QString shown;
     };
 
     explicit InstrumentTileItem(QQuickItem *parent = nullptr);
@@ -96,6 +101,7 @@ protected:
 private:
     void inputChanged();
     void relayout();
+    void resolvePieceTexts();
 
     std::optional<InstrumentReading> m_reading;
     InstrumentForm m_form = InstrumentForm::comfortable;

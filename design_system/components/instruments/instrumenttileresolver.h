@@ -10,9 +10,12 @@
 #include "design_system/components/instruments/instrumentenums.h"
 #include "design_system/components/instruments/instrumentpaint.h"
 #include "design_system/components/instruments/instrumentreading.h"
+#include "design_system/tokens/emphasisspec.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -29,8 +32,18 @@ enum class InstrumentRung { comfortable, phone, stacked, ledger, ledgerBare, val
 // Where the glyph and limit word stand.
 enum class InstrumentIndicatorSlot { beforeValue, labelRow, valueRowEnd };
 
-// What the panel frame must do for an instrument.
+// What the panel frame must do for an instrument. QML reads an absent
+// emphasis as an empty one and an absent surface as an invalid colour, the
+// way PanelChrome takes them.
 struct InstrumentChromeSpec {
+    Q_GADGET
+    QML_VALUE_TYPE(instrumentChromeSpec)
+    Q_PROPERTY(bool showTitle MEMBER showTitle CONSTANT)
+    Q_PROPERTY(korvo::ds::EmphasisSpec emphasis READ emphasisOrNone CONSTANT)
+    Q_PROPERTY(bool hasSurfaceColor READ hasSurfaceColor CONSTANT)
+    Q_PROPERTY(QColor surfaceColor READ surfaceColorOrInvalid CONSTANT)
+
+public:
     bool showTitle = false;
     std::optional<EmphasisSpec> emphasis;
     std::optional<QColor> surfaceColor;
@@ -45,6 +58,11 @@ struct InstrumentChromeSpec {
     [[nodiscard]] static InstrumentChromeSpec resolveBank(const InstrumentPaintContext &context,
                                                           InstrumentDensity density,
                                                           const QList<InstrumentReading> &readings);
+
+    [[nodiscard]] EmphasisSpec emphasisOrNone() const { return emphasis.value_or(EmphasisSpec{}); }
+    [[nodiscard]] bool hasSurfaceColor() const { return surfaceColor.has_value(); }
+    [[nodiscard]] QColor surfaceColorOrInvalid() const { return surfaceColor.value_or(QColor()); }
+
     friend bool operator==(const InstrumentChromeSpec &a, const InstrumentChromeSpec &b)
     {
         const bool sameSurface = a.surfaceColor.has_value() == b.surfaceColor.has_value() &&

@@ -3,7 +3,8 @@
 # its scale bands and mark labels, the small enums that travel with it, the
 # band maths of threshold strips, the instrument band, the radial gauge, the
 # threshold ribbon, the paint and text fitting of tiles and banks, the
-# mark-label row, the severity glyph, and the instrument bank with its panel.
+# mark-label row, the severity glyph, the instrument panel (a tile in the
+# panel frame), and the instrument bank with its panel.
 list(APPEND DS_SOURCES
   components/instruments/instrumentenums.h components/instruments/instrumentenums.cpp
   components/instruments/instrumentscale.h components/instruments/instrumentscale.cpp
@@ -28,6 +29,7 @@ list(APPEND DS_SOURCES
   components/instruments/instrumentbanklayout.h components/instruments/instrumentbanklayout.cpp
   components/instruments/instrumentbankpanel.h components/instruments/instrumentbankpanel.cpp
   components/instruments/instrumentbankitem.h components/instruments/instrumentbankitem.cpp
+  components/instruments/instrumentchromeresolver.h components/instruments/instrumentchromeresolver.cpp
 )
 list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/instruments/InstrumentMarkLabels.qml
   components/instruments/SeverityGlyph.qml components/instruments/InstrumentPaint.qml
@@ -35,7 +37,9 @@ list(APPEND DS_QML_FILES components/instruments/InstrumentBand.qml components/in
   components/instruments/InstrumentLabelText.qml components/instruments/InstrumentMappedText.qml
   components/instruments/InstrumentHoverTip.qml components/instruments/KorvoGauge.qml
   components/instruments/ThresholdRibbon.qml components/instruments/InstrumentTile.qml
-  components/instruments/InstrumentBank.qml components/instruments/InstrumentBankPanel.qml)
-list(APPEND DS_GALLERY_SOURCES components/instruments/instruments_gallery.cpp)
+  components/instruments/InstrumentBank.qml components/instruments/InstrumentBankPanel.qml
+  components/instruments/InstrumentPanel.qml)
+list(APPEND DS_GALLERY_SOURCES components/instruments/instruments_gallery.cpp
+  components/instruments/instrumentpanels_gallery.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/instruments)

@@ -155,8 +155,11 @@ Item {
         border.color: chrome.card.outlineColor
     }
 
+    // Only the top rim is lit: the item spans the top corners' arcs, so a
+    // frame composes no transparent layer over the whole card.
     KorvoTopHighlight {
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: Math.min(chrome.height, chrome.card.radius + 2)
         cornerRadius: chrome.card.radius
     }
 }

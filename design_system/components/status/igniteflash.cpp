@@ -35,6 +35,8 @@ public:
         setAcceptedMouseButtons(Qt::NoButton);
         setAcceptHoverEvents(false);
         setAntialiasing(true);
+        // Shown only while a flash runs: a hidden overlay costs a frame nothing.
+        setVisible(false);
     }
 
     void paint(QPainter *painter) override
@@ -195,10 +197,11 @@ void IgniteFlashItem::startFlash()
     m_flash->setEasingCurve(QEasingCurve::Linear);
     connect(m_flash, &QVariantAnimation::valueChanged, m_overlay, [this] { m_overlay->update(); });
     connect(m_flash, &QAbstractAnimation::finished, this, [this] {
-        m_overlay->update();
+        m_overlay->setVisible(false);
         Q_EMIT flashingChanged();
     });
     m_flash->start();
+    m_overlay->setVisible(true);
     m_overlay->update();
     Q_EMIT flashingChanged();
 }
