@@ -266,10 +266,35 @@ TEST_F(TablePanelTest, PaintsStripesHeaderAndTintedCells)
     const QColor tint = pixelAt(valueRow, {3, 4});
     EXPECT_NE(tint, colors.surface);
     EXPECT_GT(tint.green(), tint.red()); // the first threshold is green
+}
 
-    for (const auto mode : {ds::AppearanceMode::dark, ds::AppearanceMode::light, ds::AppearanceMode::highContrast}) {
-        const QString name = u"table-640x400-%1"_s.arg(static_cast<int>(mode));
-        fixture.picture(u"table"_s, name, mode);
+TEST_F(TablePanelTest, PicturesInEachAppearanceAndSize)
+{
+    const struct {
+        QSize size;
+        bool scoped;
+    } shots[] = {{QSize(640, 400), false}, {QSize(360, 300), false}, {QSize(900, 260), true}};
+    const struct {
+        ds::AppearanceMode mode;
+        const char *name;
+    } modes[] = {{ds::AppearanceMode::dark, "dark"},
+                 {ds::AppearanceMode::light, "light"},
+                 {ds::AppearanceMode::highContrast, "highContrast"}};
+    for (const auto &shot : shots) {
+        show(40, shot.size, shot.scoped);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowItem(frozen, 1) && rowItem(rest, 0); }, 2000));
+        EXPECT_EQ(model->inScope(), shot.scoped);
+        for (const auto &mode : modes) {
+            const QString name = u"table-%1x%2-%3%4"_s.arg(shot.size.width())
+                                     .arg(shot.size.height())
+                                     .arg(QLatin1String(mode.name), shot.scoped ? u"-scoped"_s : QString());
+            fixture.picture(u"table"_s, name, mode.mode);
+            const QImage image = fixture.window->grabWindow();
+            QQuickItem *header = fixture.item(u"korvo-table-header-frozen"_s);
+            const QPointF at = header->mapToScene(QPointF(2, 4)) * image.devicePixelRatio();
+            EXPECT_EQ(image.pixelColor(at.toPoint()), ds::FernloColors::forAppearance(mode.mode).surfaceRaised)
+                << name.toStdString();
+        }
     }
 }
 
