@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -103,6 +104,8 @@ struct TableBenchScene {
             y = 0;
         rest->setProperty("contentY", y);
         layOut();
+        // Rows that leave are deleted later, as after a frame.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
@@ -116,6 +119,7 @@ void BM_TableScrollStep10k(benchmark::State &state)
             benchmark::DoNotOptimize(scene.window->grabWindow());
     }
     state.counters["live_rows"] = korvo::TableRowItem::liveCount();
+    state.counters["rows_in_view"] = 2 * (std::ceil(scene.rest->height() / 36.0) + 1);
     state.counters["rows"] = 10'000;
 }
 BENCHMARK(BM_TableScrollStep10k)->Arg(0)->Arg(1)->ArgName("render")->Unit(benchmark::kMicrosecond);

@@ -75,6 +75,7 @@ Item {
                 clip: true
                 model: grid.table.rowCount
                 cacheBuffer: 0
+                reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
                 delegate: TableRowItem {
                     required property int index
@@ -106,6 +107,7 @@ Item {
                         height: bodyStrip.height
                         model: grid.table.hasRest ? grid.table.rowCount : 0
                         cacheBuffer: 0
+                        reuseItems: true
                         boundsBehavior: Flickable.StopAtBounds
                         delegate: TableRowItem {
                             required property int index

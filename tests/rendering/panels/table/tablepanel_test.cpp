@@ -163,18 +163,23 @@ TEST_F(TablePanelTest, BuildsOnlyTheRowsInViewOfTenThousand)
 {
     show(10'000, QSize(640, 400));
     EXPECT_EQ(model->rowCount(), 10'000);
-    const int visible = static_cast<int>(std::ceil(frozen->height() / 36.0)) + 1;
+    // The rows in view with one partly shown at each end, and one more that
+    // a list may hold for reuse: per list, not per ten thousand.
+    const int perList = static_cast<int>(std::ceil(frozen->height() / 36.0)) + 2;
     EXPECT_GT(TableRowItem::liveCount(), 0);
-    EXPECT_LE(TableRowItem::liveCount(), 2 * visible);
+    EXPECT_LE(TableRowItem::liveCount(), 2 * perList);
     for (const auto &column : model->columns())
-        EXPECT_LE(column->formattedCount(), visible);
+        EXPECT_LE(column->formattedCount(), perList);
 
-    // Far down the table, still only the rows in view exist.
+    // Far down the table, still only the rows in view exist, and the cells
+    // of the rows passed over were never formatted.
     rest->setProperty("contentY", 9'000 * 36.0);
-    fixture.settle();
     EXPECT_DOUBLE_EQ(frozen->property("contentY").toDouble(), 9'000 * 36.0);
-    EXPECT_LE(TableRowItem::liveCount(), 2 * visible);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowItem(frozen, 9'001) && rowItem(rest, 9'001); }, 2000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LE(TableRowItem::liveCount(), 2 * perList);
+    for (const auto &column : model->columns())
+        EXPECT_LE(column->formattedCount(), 2 * perList);
 }
 
 TEST_F(TablePanelTest, FrozenHeaderAndColumnStayPutWhileTheRestScrolls)
