@@ -4,7 +4,8 @@ import Korvo.Rendering
 
 // The table's grid: a header row over the body, each split into the frozen
 // first column and the rest, which scrolls sideways in a strip. The lists
-// build only the rows in view; TableScrollLink keeps the halves aligned.
+// build only the rows in view; TableScrollLink keeps the halves aligned and
+// TableChainScroll hands a drag past the rows' ends on to the page.
 Item {
     id: grid
     required property TablePanelModel table
@@ -22,6 +23,9 @@ Item {
         body: bodyStrip
         frozen: frozenList
         rest: restList
+    }
+    TableChainScroll {
+        lists: [frozenList, restList]
     }
 
     Column {

@@ -229,6 +229,69 @@ TEST_F(TablePanelTest, FrozenHeaderAndColumnStayPutWhileTheRestScrolls)
     EXPECT_DOUBLE_EQ(bodyStrip->property("contentX").toDouble(), 0.0);
 }
 
+constexpr auto tablePageDocument = R"(
+import QtQuick
+import Korvo.Rendering
+
+Flickable {
+    id: page
+    objectName: "page"
+    required property PanelInput panelInput
+    contentWidth: width
+    contentHeight: 1200
+    boundsBehavior: Flickable.StopAtBounds
+    TablePanel { x: 0; y: 100; width: page.width; height: 300; input: page.panelInput }
+}
+)";
+
+TEST_F(TablePanelTest, DragPastTheLastRowScrollsThePage)
+{
+    input = std::make_unique<PanelInput>(tablePanelTestBuild(30));
+    root = fixture.showSource(tablePageDocument, QSize(500, 500), {{u"panelInput"_s, QVariant::fromValue(input.get())}});
+    ASSERT_NE(root, nullptr);
+    rest = fixture.item(u"korvo-table-rest"_s);
+    ASSERT_NE(rest, nullptr);
+    const double end = rest->property("contentHeight").toDouble() - rest->height();
+    rest->setProperty("contentY", end - 40);
+    fixture.settle();
+
+    auto drag = [&](QQuickItem *over, QPointF by) {
+        QPointF at = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
+        QTest::mousePress(fixture.window.get(), Qt::LeftButton, {}, at.toPoint());
+        for (int i = 0; i < 10; ++i) {
+            at += by / 10;
+            QTest::mouseMove(fixture.window.get(), at.toPoint(), 16);
+        }
+        QTest::mouseRelease(fixture.window.get(), Qt::LeftButton, {}, at.toPoint(), 200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !root->property("moving").toBool(); }, 3000));
+        fixture.settle();
+    };
+    // 40 px of rows left, then the page takes the rest of the drag (less
+    // the drag threshold, which moves nothing).
+    drag(rest, QPointF(0, -120));
+    EXPECT_DOUBLE_EQ(rest->property("contentY").toDouble(), end);
+    const double paged = root->property("contentY").toDouble();
+    EXPECT_GT(paged, 40);
+    EXPECT_LE(paged, 80);
+
+    // Sideways the page does not move.
+    drag(rest, QPointF(-150, 0));
+    EXPECT_DOUBLE_EQ(root->property("contentY").toDouble(), paged);
+
+    // A drag that starts at the last row moves the page by no more than the drag.
+    drag(rest, QPointF(0, -100));
+    EXPECT_DOUBLE_EQ(rest->property("contentY").toDouble(), end);
+    EXPECT_GT(root->property("contentY").toDouble(), paged + 50);
+    EXPECT_LE(root->property("contentY").toDouble(), paged + 100);
+
+    // Back up past the first row: the page scrolls back, clamped at its top.
+    rest->setProperty("contentY", 30.0);
+    fixture.settle();
+    drag(fixture.item(u"korvo-table-frozen"_s), QPointF(0, 400));
+    EXPECT_DOUBLE_EQ(rest->property("contentY").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(root->property("contentY").toDouble(), 0);
+}
+
 TEST_F(TablePanelTest, ShowsTheNoValueTextWithoutColumns)
 {
     input = std::make_unique<PanelInput>(tablePanelTestBuild(0));
