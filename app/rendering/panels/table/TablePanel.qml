@@ -8,6 +8,8 @@ import Korvo.Rendering
 Item {
     id: root
     required property PanelInput input
+    // False: the panel takes the height it needs (at most ten rows show).
+    property bool heightBounded: true
 
     implicitWidth: chrome.implicitWidth
     implicitHeight: chrome.implicitHeight
@@ -27,9 +29,12 @@ Item {
         hasLinks: table.hasLinks
         isStale: root.input ? root.input.isStale : false
         staleTimestamp: root.input ? root.input.staleTimestamp : null
+        heightBounded: root.heightBounded
 
         Item {
+            implicitHeight: table.hasColumns ? grid.implicitHeight : empty.implicitHeight
             Text {
+                id: empty
                 objectName: "korvo-table-empty"
                 anchors.fill: parent
                 visible: !table.hasColumns
@@ -49,6 +54,7 @@ Item {
                 anchors.fill: parent
                 visible: table.hasColumns
                 table: table
+                heightBounded: root.heightBounded
             }
         }
     }

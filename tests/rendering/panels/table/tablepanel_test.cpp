@@ -292,6 +292,28 @@ TEST_F(TablePanelTest, DragPastTheLastRowScrollsThePage)
     EXPECT_DOUBLE_EQ(root->property("contentY").toDouble(), 0);
 }
 
+TEST_F(TablePanelTest, UnboundedHeightShowsTenRowsAndScrolls)
+{
+    input = std::make_unique<PanelInput>(tablePanelTestBuild(25));
+    root = fixture.showSource(R"(
+import QtQuick
+import Korvo.Rendering
+Item {
+    required property PanelInput panelInput
+    TablePanel { objectName: "panel"; width: 500; heightBounded: false; input: parent.panelInput }
+}
+)", QSize(500, 700), {{u"panelInput"_s, QVariant::fromValue(input.get())}});
+    ASSERT_NE(root, nullptr);
+    QQuickItem *list = fixture.item(u"korvo-table-frozen"_s);
+    QQuickItem *panel = fixture.item(u"panel"_s);
+    ASSERT_TRUE(list && panel);
+    EXPECT_DOUBLE_EQ(list->height(), 360);
+    EXPECT_DOUBLE_EQ(list->property("contentHeight").toDouble(), 25 * 36);
+    // The panel is as tall as its title bar, the header, ten rows and the padding.
+    EXPECT_GT(panel->height(), 36 + 360 + 12);
+    EXPECT_LT(panel->height(), 36 + 360 + 12 + 60);
+}
+
 TEST_F(TablePanelTest, ShowsTheNoValueTextWithoutColumns)
 {
     input = std::make_unique<PanelInput>(tablePanelTestBuild(0));
