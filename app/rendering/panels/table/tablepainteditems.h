@@ -1,5 +1,5 @@
 #pragma once
-// The painted pieces of the table grid: one data row of one half (frozen
+// The painted parts of the table grid: one data row of one half (frozen
 // first column or the scrolling rest) and the header row of one half. A row
 // is static once painted; the list moves it while scrolling, so a scroll
 // step repaints only rows that come into view.
