@@ -1,0 +1,87 @@
+#include "rendering/panels/table/tablepanelmodel.h"
+
+#include "rendering/panels/panelinput.h"
+#include "rendering/theme/korvografanatheme.h"
+
+#include <cmath>
+
+namespace korvo {
+
+TablePanelModel::TablePanelModel(QObject *parent) : QObject(parent)
+{
+    m_emptyText = TablePanelRules::defaultNoValue(Panel());
+}
+
+void TablePanelModel::setInput(PanelInput *input)
+{
+    if (m_input == input)
+        return;
+    disconnect(m_inputWatch);
+    m_input = input;
+    if (m_input)
+        m_inputWatch = connect(m_input, &PanelInput::changed, this, &TablePanelModel::rebuild);
+    Q_EMIT inputChanged();
+    rebuild();
+}
+
+void TablePanelModel::setInScope(bool inScope)
+{
+    if (m_inScope == inScope)
+        return;
+    m_inScope = inScope;
+    Q_EMIT inScopeChanged();
+}
+
+void TablePanelModel::setViewWidth(double width)
+{
+    if (m_viewWidth == width || (std::isnan(width) && std::isnan(m_viewWidth)))
+        return;
+    m_viewWidth = width;
+    relayout();
+}
+
+void TablePanelModel::rebuild()
+{
+    if (m_input) {
+        const PanelBuild &build = m_input->build();
+        const KorvoGrafanaTheme theme = build.theme.value_or(KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark));
+        m_columns = TablePanelRules::buildColumns(build.panel, build.frames, theme);
+        m_hasLinks = build.panel.links && !build.panel.links->isEmpty();
+        m_emptyText = TablePanelRules::defaultNoValue(build.panel);
+    } else {
+        m_columns.clear();
+        m_hasLinks = false;
+        m_emptyText = TablePanelRules::defaultNoValue(Panel());
+    }
+    Q_EMIT columnsChanged();
+    relayout();
+}
+
+void TablePanelModel::relayout()
+{
+    QList<std::optional<double>> widths;
+    widths.reserve(m_columns.size());
+    for (const auto &column : std::as_const(m_columns))
+        widths.append(column->width());
+    TableGridLayout next = tableGridLayout(widths, m_viewWidth, rowCount());
+    if (next == m_layout)
+        return;
+    m_layout = std::move(next);
+    Q_EMIT layoutChanged();
+}
+
+TableColumnList TablePanelModel::columnsOf(Part part) const
+{
+    if (m_columns.isEmpty())
+        return {};
+    return part == Part::frozen ? m_columns.first(1) : m_columns.sliced(1);
+}
+
+QList<double> TablePanelModel::widthsOf(Part part) const
+{
+    if (m_columns.isEmpty())
+        return {};
+    return part == Part::frozen ? QList<double>{m_layout.frozenWidth} : m_layout.restWidths;
+}
+
+} // namespace korvo
