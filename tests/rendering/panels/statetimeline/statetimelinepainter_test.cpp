@@ -263,9 +263,37 @@ TEST(StateTimelinePainter, DecimationKeepsEveryPixelColumnRight)
         const int pixels = static_cast<int>(1000 * dpr);
         EXPECT_LE(g.bars.size() + g.columns.size(), 2 * pixels) << dpr;
 
-        // The reference: each pixel's coverage by every state touching it.
+        // The reference, kept apart from the painter's own vote: each pixel's
+        // coverage per colour by every state touching it; the strongest family
+        // wins, then the larger coverage, then the colour met first.
+        struct Vote {
+            QList<QRgb> colors;
+            QList<double> amounts;
+            QList<int> ranks;
+            void add(const StateTimelineSegment &s, double amount)
+            {
+                const qsizetype i = colors.indexOf(s.color.rgba());
+                if (i < 0) {
+                    colors.append(s.color.rgba());
+                    amounts.append(amount);
+                    ranks.append(static_cast<int>(s.family));
+                    return;
+                }
+                amounts[i] += amount;
+                ranks[i] = std::max(ranks[i], static_cast<int>(s.family));
+            }
+            [[nodiscard]] QRgb winner() const
+            {
+                qsizetype best = 0;
+                for (qsizetype i = 1; i < colors.size(); ++i) {
+                    if (ranks[i] > ranks[best] || (ranks[i] == ranks[best] && amounts[i] > amounts[best]))
+                        best = i;
+                }
+                return colors[best];
+            }
+        };
         const double d = 1.0 / dpr;
-        std::vector<std::optional<PixelColumn>> votes(static_cast<std::size_t>(pixels));
+        std::vector<std::optional<Vote>> votes(static_cast<std::size_t>(pixels));
         std::vector<bool> narrow(static_cast<std::size_t>(pixels), false);
         std::vector<int> touching(static_cast<std::size_t>(pixels), 0);
         for (const StateTimelineSegment &s : segments) {
@@ -281,7 +309,7 @@ TEST(StateTimelinePainter, DecimationKeepsEveryPixelColumnRight)
                     continue;
                 auto &vote = votes[static_cast<std::size_t>(k)];
                 if (!vote)
-                    vote.emplace(k);
+                    vote.emplace();
                 vote->add(s, amount);
                 ++touching[static_cast<std::size_t>(k)];
                 if (x1 - x0 < d)
@@ -298,7 +326,7 @@ TEST(StateTimelinePainter, DecimationKeepsEveryPixelColumnRight)
             if (!narrow[i] && touching[i] != 1)
                 continue;
             ASSERT_TRUE(votes[i].has_value());
-            const QRgb want = votes[i]->winner()->rgba();
+            const QRgb want = votes[i]->winner();
             const QRgb got = image.pixel(static_cast<int>(64 * dpr) + k, y);
             ASSERT_TRUE(paintClose(got, want)) << "ratio " << dpr << " column " << k << " got " << std::hex << got
                                                << " want " << want;
