@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -153,10 +155,20 @@ TEST_F(StateTimelinePanelTest, RegisteredComponentLoadsWithItsInput)
     registerPanelRenderers();
     const QUrl url(u"qrc:/qt/qml/Korvo/Rendering/panels/statetimeline/StateTimelinePanel.qml"_s);
     EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::stateTimeline), url);
-    PanelInput panelInput(timelineBuild(ds::AppearanceMode::dark));
+    QJsonObject json = QJsonDocument::fromJson(kTimelinePanelJson).object();
+    json.insert(u"links"_s, QJsonArray{QJsonObject{{u"title"_s, u"Filters"_s}, {u"url"_s, u"/d/filters"_s}}});
+    PanelBuildOptions options;
+    options.isStale = true;
+    options.staleTimestamp = kTimelineTo;
+    PanelInput panelInput(buildPanel(timelineFrames(), Panel::fromJson(json),
+                                     KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark),
+                                     TimeRange{kTimelineFrom, kTimelineTo, std::nullopt}, options));
     QQuickItem *root = fixture.show(url, QSize(600, 160), {{u"input"_s, QVariant::fromValue(&panelInput)}});
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->property("title").toString(), u"Filter state"_s);
+    EXPECT_TRUE(root->property("hasLinks").toBool());
+    EXPECT_TRUE(root->property("isStale").toBool());
+    EXPECT_EQ(root->property("staleTimestamp").toDateTime(), kTimelineTo);
     auto *timeline = root->findChild<StateTimelineModel *>();
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->laneCount(), 2);
