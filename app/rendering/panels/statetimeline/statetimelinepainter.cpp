@@ -178,6 +178,10 @@ StateTimelineGeometry StateTimelinePainter::geometry(QSizeF size) const
     if (!(B > 0))
         return g;
     const double d = in.devicePixelRatio > 0 ? 1.0 / in.devicePixelRatio : 1.0;
+    // Multiplications in the per-segment loop: device pixels per logical one
+    // and logical pixels per millisecond.
+    const double perDevicePixel = 1.0 / d;
+    const double scale = P / span;
     g.labelWidth = L;
     g.laneHeight = H;
     g.barHeight = B;
@@ -194,16 +198,16 @@ StateTimelineGeometry StateTimelinePainter::geometry(QSizeF size) const
         edges.clear();
 
         for (const StateTimelineSegment &segment : lane.segments) {
-            double x0 = (segment.from - start) / span * P + L;
-            double x1 = (segment.to - start) / span * P + L;
+            double x0 = (segment.from - start) * scale + L;
+            double x1 = (segment.to - start) * scale + L;
             if (!(x1 - x0 > 0))
                 continue;
             x0 = std::max(x0, L);
             x1 = std::min(x1, R);
             if (x0 >= x1)
                 continue;
-            const double p0 = timelineSnap((x0 - L) / d);
-            const double p1 = timelineSnap((x1 - L) / d);
+            const double p0 = timelineSnap((x0 - L) * perDevicePixel);
+            const double p1 = timelineSnap((x1 - L) * perDevicePixel);
             if (x1 - x0 >= d) {
                 const QRectF rect(x0, y0, x1 - x0, B);
                 g.bars.append(StateTimelineFill{rect, segment.color, true});
