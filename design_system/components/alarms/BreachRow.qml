@@ -143,6 +143,7 @@ BreachRowItem {
 
     // Border over the bar, so the bar sits inside it.
     Rectangle {
+        objectName: "korvo-breach-row-border"
         anchors.fill: parent
         radius: row.radius
         color: "transparent"

@@ -212,6 +212,34 @@ TEST_F(AlarmRowCompactTest, AckButtonOnlyWhileUnacknowledgedAndOffered)
     EXPECT_FALSE(ack->isVisible());
 }
 
+TEST_F(AlarmRowCompactTest, OpenActionMakesTheRowOneTapTarget)
+{
+    EXPECT_FALSE(row->canOpen());
+    QQuickItem *other = f.create(uR"(import QtQuick
+import Korvo.DesignSystem
+Item {
+    width: 400; height: 200
+    property int opens: 0
+    AlarmRowCompact {
+        objectName: "open-row"
+        width: 400
+        title: "Clearwell"
+        detail: ""
+        age: "3 min"
+        limitText: "—"
+        glyph: false
+        openAction: function() { parent.opens += 1 }
+    }
+})"_s);
+    ASSERT_NE(other, nullptr);
+    auto *openRow = other->findChild<AlarmRowCompactItem *>(u"open-row"_s);
+    ASSERT_NE(openRow, nullptr);
+    EXPECT_TRUE(openRow->canOpen());
+    EXPECT_GE(openRow->height(), 44);
+    f.click(korvo::testing::QmlFixture::itemIn(openRow, u"korvo-alarm-row-title"_s));
+    EXPECT_EQ(other->property("opens").toInt(), 1);
+}
+
 TEST_F(AlarmRowCompactTest, LedgerTrailingBlockStacksBelow420)
 {
     row->setLayout(AlarmRowLayout::ledger);

@@ -190,6 +190,19 @@ TEST_F(BreachRowTest, WarningLookAndTap)
 
     f.click(row);
     EXPECT_EQ(root->property("taps").toInt(), 1);
+    // The title's tooltip area does not swallow the tap.
+    f.click(named("korvo-breach-row-title"));
+    EXPECT_EQ(root->property("taps").toInt(), 2);
+}
+
+TEST_F(BreachRowTest, HighContrastThickensBorderAndBar)
+{
+    Fernlo::of(row)->setAppearance(AppearanceMode::highContrast);
+    f.settle();
+    EXPECT_EQ(named("korvo-breach-row-bar")->width(), 6);
+    QQuickItem *border = named("korvo-breach-row-border");
+    EXPECT_EQ(QQmlProperty(border, u"border.width"_s).read().toDouble(), 2);
+    EXPECT_GE(row->height(), 48);
 }
 
 } // namespace
