@@ -3,7 +3,16 @@
 # with their bodies, and the equipment alarm cards.
 list(APPEND DS_SOURCES
   components/alarms/breachdirection.h components/alarms/breachdirection.cpp
+  components/alarms/breachsparklinepainter.h components/alarms/breachsparklinepainter.cpp
+  components/alarms/breachsparklineitem.h components/alarms/breachsparklineitem.cpp
+  components/alarms/alarmtexts.h components/alarms/alarmwords.h
+  components/alarms/dashededgebar.h components/alarms/dashededgebar.cpp
+  components/alarms/breachrowitem.h components/alarms/breachrowitem.cpp
+  components/alarms/alarmrowcompact.h components/alarms/alarmrowcompact.cpp
 )
+list(APPEND DS_QML_FILES components/alarms/BreachSparkline.qml components/alarms/NoRuleChip.qml
+  components/alarms/BreachRow.qml components/alarms/AlarmAckButton.qml components/alarms/AlarmRowCompact.qml
+  components/alarms/AlarmRowCascadeBody.qml components/alarms/AlarmRowLedgerBody.qml)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/alarms)
 list(APPEND DS_GALLERY_SOURCES components/alarms/alarmrows_gallery.cpp components/alarms/alertcards_gallery.cpp
