@@ -33,6 +33,7 @@ constexpr Harness harnesses[] = {
     {"data_socket_message", korvo::fuzz::dataSocketMessage},
     {"live_channel_message", korvo::fuzz::liveChannelMessage},
     {"value_mapping", korvo::fuzz::valueMapping},
+    {"text_panel_html", korvo::fuzz::textPanelHtml},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -27,6 +27,7 @@ int batchAnswer(const uint8_t *data, size_t size);
 int dataSocketMessage(const uint8_t *data, size_t size);
 int liveChannelMessage(const uint8_t *data, size_t size);
 int valueMapping(const uint8_t *data, size_t size);
+int textPanelHtml(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

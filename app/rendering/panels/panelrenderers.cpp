@@ -12,6 +12,8 @@ void registerPanelRenderers()
 {
     // One line per renderer, e.g.
     //   PanelRendererRegistry::registerRenderer(PanelRenderer::text, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/text/TextPanel.qml"_s));
+    PanelRendererRegistry::registerRenderer(PanelRenderer::piechart, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/piechart/PiechartPanel.qml"_s));
+    PanelRendererRegistry::registerRenderer(PanelRenderer::text, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/textpanel/TextPanel.qml"_s));
 }
 
 } // namespace korvo
