@@ -40,6 +40,10 @@ TextPanelStyleSheet TextPanelStyleSheet::of(const ds::FernloColors &colors, cons
 {
     TextPanelStyleSheet sheet;
     sheet.base = type.mono.font();
+    ds::FernloTextStyle strong = type.mono;
+    strong.fontWeight = 600;
+    strong.fontFeatures = QStringList{u"tnum"_s};
+    sheet.strong = strong.font();
     sheet.primary = colors.textPrimary;
     sheet.secondary = colors.textSecondary;
     sheet.muted = colors.textMuted;
@@ -105,7 +109,7 @@ void TextPanelLayout::setWidth(double width)
 
 double TextPanelLayout::contentHeight() const
 {
-    return m_document->documentLayout()->documentSize().height();
+    return m_document->documentLayout()->documentSize().height() + m_topPad + m_bottomPad;
 }
 
 QString TextPanelLayout::plainText() const
@@ -177,9 +181,12 @@ void TextPanelLayout::applyStyleSheet()
             QFont f = font;
             QColor c = color;
             if (heading == 0 && !code) {
+                const bool strong = old.fontWeight() > QFont::Normal;
                 if (old.fontFixedPitch())
                     f = m_sheet.inlineCode;
-                if (old.fontWeight() > QFont::Normal)
+                else if (strong)
+                    f = m_sheet.strong;
+                if (strong)
                     f.setWeight(QFont::DemiBold);
             }
             if (old.fontItalic())
@@ -213,6 +220,8 @@ void TextPanelLayout::placeCodeBoxes()
 {
     m_codeBoxes.clear();
     QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    // Block positions are final only once the whole document is laid out.
+    (void)layout->documentSize();
     const double width = m_document->textWidth();
     QRectF box;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
@@ -232,6 +241,13 @@ void TextPanelLayout::placeCodeBoxes()
     }
     if (!box.isNull())
         m_codeBoxes.append(box.adjusted(0, -m_sheet.codeInset, 0, m_sheet.codeInset));
+    // Qt drops the top margin of the document's first block and the bottom
+    // margin of its last: a box there would stick out of the content.
+    const double height = layout->documentSize().height();
+    m_topPad = m_codeBoxes.isEmpty() ? 0 : std::max(0.0, 1 - m_codeBoxes.constFirst().top());
+    m_bottomPad = m_codeBoxes.isEmpty() ? 0 : std::max(0.0, m_codeBoxes.constLast().bottom() + 1 - height);
+    for (QRectF &box : m_codeBoxes)
+        box.translate(0, m_topPad);
 }
 
 void TextPanelLayout::paint(QPainter *painter, const QRectF &window) const
@@ -246,8 +262,9 @@ void TextPanelLayout::paint(QPainter *painter, const QRectF &window) const
         painter->setBrush(m_sheet.codeBackground);
         painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), m_sheet.codeRadius, m_sheet.codeRadius);
     }
+    painter->translate(0, m_topPad);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = window;
+    context.clip = window.translated(0, -m_topPad);
     context.palette.setColor(QPalette::Text, m_sheet.primary);
     m_document->documentLayout()->draw(painter, context);
     painter->restore();

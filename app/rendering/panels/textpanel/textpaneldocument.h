@@ -22,6 +22,9 @@ namespace korvo {
 // The Markdown style sheet of the text panel, from the theme's tokens.
 struct TextPanelStyleSheet {
     QFont base;
+    // The base at weight 600; the base's own family has no such face, so the
+    // tabular family stands in.
+    QFont strong;
     QColor primary;
     QColor secondary;
     QColor muted;
@@ -81,6 +84,8 @@ private:
     std::unique_ptr<TextPanelTextDocument> m_document;
     TextPanelStyleSheet m_sheet;
     QList<QRectF> m_codeBoxes;
+    double m_topPad = 0;    // room above the text for a code box at the very top
+    double m_bottomPad = 0; // and below for one at the very end
 };
 
 } // namespace korvo

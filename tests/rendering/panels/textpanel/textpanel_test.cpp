@@ -125,12 +125,17 @@ TEST_F(TextPanelTest, CodeModeAndLongContentScroll)
     auto *markdown = qobject_cast<TextPanelMarkdown *>(fixture.item(u"korvo-textpanel-markdown"_s));
     auto *scroller = fixture.item(u"korvo-textpanel-scroller"_s);
     ASSERT_TRUE(markdown && scroller);
-    EXPECT_EQ(markdown->textLayout().codeBoxes().size(), 1);
+    ASSERT_EQ(markdown->textLayout().codeBoxes().size(), 1);
+    // The box lies inside the content, its top and bottom edges included.
+    const QRectF box = markdown->textLayout().codeBoxes().constFirst();
+    EXPECT_GE(box.top(), 0);
+    EXPECT_LE(box.bottom(), markdown->textLayout().contentHeight());
     EXPECT_GT(scroller->property("contentHeight").toDouble(), scroller->height() * 3);
     pictures(u"code-360x220"_s);
     scroller->setProperty("contentY", 400.0);
     fixture.settle();
     EXPECT_EQ(markdown->contentY(), 400.0);
+    fixture.picture(u"textpanel"_s, u"code-360x220-scrolled-highContrast"_s);
     fixture.picture(u"textpanel"_s, u"code-360x220-scrolled-dark"_s, ds::AppearanceMode::dark);
 }
 
