@@ -20,6 +20,13 @@ struct TextPanelRun {
     QTextCharFormat format;
 };
 
+// Consecutive blocks of one style: from the first one's start to the last one's end.
+struct TextPanelSpan {
+    int start;
+    int end;
+    QTextCharFormat format;
+};
+
 bool textPanelIsCodeBlock(const QTextBlockFormat &format)
 {
     return format.hasProperty(QTextFormat::BlockCodeFence) || format.hasProperty(QTextFormat::BlockCodeLanguage)
@@ -91,7 +98,10 @@ TextPanelLayout::~TextPanelLayout() = default;
 void TextPanelLayout::setContent(const QString &markdown, const TextPanelStyleSheet &sheet, double width)
 {
     m_sheet = sheet;
-    m_document->clear();
+    // A new document has no layout yet, so parsing and styling lay nothing out.
+    m_document = std::make_unique<TextPanelTextDocument>();
+    m_document->setUndoRedoEnabled(false);
+    m_document->setDocumentMargin(0);
     m_document->setDefaultFont(sheet.base);
     // Raw HTML in Markdown stays text: it is never read as markup.
     m_document->setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub
@@ -137,6 +147,9 @@ void TextPanelLayout::applyStyleSheet()
         cursor.insertText(it->format.stringProperty(QTextFormat::ImageAltText), plain);
     }
 
+    // Blocks of one style in a row are formatted in one step; only fragments
+    // that differ from their block (links, code, strong, emphasis) in another.
+    QList<TextPanelSpan> spans;
     QList<TextPanelRun> runs;
     bool inCode = false;
     QTextBlock previousCode;
@@ -172,12 +185,19 @@ void TextPanelLayout::applyStyleSheet()
             cursor.setBlockFormat(last);
         }
         inCode = code;
-        cursor.setPosition(block.position());
-        cursor.setBlockCharFormat(textPanelCharFormat(font, color));
+        const QTextCharFormat plain = textPanelCharFormat(font, color);
+        const int end = block.position() + block.length() - 1;
+        if (!spans.isEmpty() && spans.last().format == plain && spans.last().end == block.position() - 1)
+            spans.last().end = end;
+        else
+            spans.append({block.position(), end, plain});
 
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat old = fragment.charFormat();
+            if (!old.isAnchor() && !old.fontItalic() && !old.fontStrikeOut()
+                && (heading > 0 || code || (!old.fontFixedPitch() && old.fontWeight() <= QFont::Normal)))
+                continue;
             QFont f = font;
             QColor c = color;
             if (heading == 0 && !code) {
@@ -208,6 +228,12 @@ void TextPanelLayout::applyStyleSheet()
         last.setBottomMargin(m_sheet.codeInset + 1 + 4);
         cursor.setPosition(previousCode.position());
         cursor.setBlockFormat(last);
+    }
+    for (const TextPanelSpan &span : spans) {
+        cursor.setPosition(span.start);
+        cursor.setPosition(span.end, QTextCursor::KeepAnchor);
+        cursor.setBlockCharFormat(span.format);
+        cursor.setCharFormat(span.format);
     }
     for (const TextPanelRun &run : runs) {
         cursor.setPosition(run.position);

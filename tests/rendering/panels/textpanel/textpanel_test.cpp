@@ -98,6 +98,20 @@ TEST_F(TextPanelTest, DrawsTheDemoNotesAsStyledMarkdown)
     pictures(u"demo-260x160"_s);
 }
 
+TEST_F(TextPanelTest, EveryMarkdownElementTakesItsStyle)
+{
+    ASSERT_TRUE(show(textPanelWith(u"markdown"_s,
+                                   u"# Clarifier 2\n\n## Start-up\n\n### Dosing\n\n#### Pumps\n\n###### Notes\n\n"
+                                   "Open *V-12* slowly, check **flow** and `FT-101`; see [the runbook](https://ops.test/r).\n\n"
+                                   "> Never run the sludge pump dry.\n\n```\nFT-101 > 40 m3/h\n```\n\n1. First\n2. Second\n"_s),
+                     QSize(420, 420)));
+    auto *markdown = qobject_cast<TextPanelMarkdown *>(fixture.item(u"korvo-textpanel-markdown"_s));
+    ASSERT_TRUE(markdown);
+    EXPECT_EQ(markdown->textLayout().codeBoxes().size(), 1);
+    EXPECT_TRUE(markdown->plainText().contains(u"see the runbook."_s));
+    pictures(u"styles-420x420"_s);
+}
+
 TEST_F(TextPanelTest, HtmlShowsPlainTextsAndOneInertLink)
 {
     ASSERT_TRUE(show(textPanelWith(u"html"_s, u"<p>Call <b>ops</b> &amp; see <a href=\"https://ops.test/runbook\">the runbook</a> "
