@@ -27,6 +27,9 @@ struct TextPanelSpan {
     QTextCharFormat format;
 };
 
+// The gap between blocks (paragraphs, headings, lists, quotes, code boxes).
+constexpr double textPanelBlockSpacing = 8;
+
 bool textPanelIsCodeBlock(const QTextBlockFormat &format)
 {
     return format.hasProperty(QTextFormat::BlockCodeFence) || format.hasProperty(QTextFormat::BlockCodeLanguage)
@@ -150,6 +153,7 @@ void TextPanelLayout::applyStyleSheet()
     // Blocks of one style in a row are formatted in one step; only fragments
     // that differ from their block (links, code, strong, emphasis) in another.
     QList<TextPanelSpan> spans;
+    QList<TextPanelSpan> spaced;  // blocks followed by the block spacing
     QList<TextPanelRun> runs;
     bool inCode = false;
     QTextBlock previousCode;
@@ -173,18 +177,29 @@ void TextPanelLayout::applyStyleSheet()
             blockFormat.setRightMargin(inset);
             blockFormat.setBackground(Qt::NoBrush);
             if (!inCode)
-                blockFormat.setTopMargin(inset + 4);
+                blockFormat.setTopMargin(inset + textPanelBlockSpacing);
             blockFormat.setBottomMargin(0);
             cursor.setPosition(block.position());
             cursor.setBlockFormat(blockFormat);
             previousCode = block;
         } else if (inCode && previousCode.isValid()) {
             QTextBlockFormat last = previousCode.blockFormat();
-            last.setBottomMargin(m_sheet.codeInset + 1 + 4);
+            last.setBottomMargin(m_sheet.codeInset + 1 + textPanelBlockSpacing);
             cursor.setPosition(previousCode.position());
             cursor.setBlockFormat(last);
         }
         inCode = code;
+        if (!code) {
+            // A list is spaced after its last item only.
+            const QTextList *list = block.textList();
+            const bool spacedAfter = !list || block.next().textList() != list;
+            if (spacedAfter) {
+                if (!spaced.isEmpty() && spaced.last().end == block.position() - 1)
+                    spaced.last().end = block.position() + block.length() - 1;
+                else
+                    spaced.append({block.position(), block.position() + block.length() - 1, {}});
+            }
+        }
         const QTextCharFormat plain = textPanelCharFormat(font, color);
         const int end = block.position() + block.length() - 1;
         if (!spans.isEmpty() && spans.last().format == plain && spans.last().end == block.position() - 1)
@@ -225,9 +240,16 @@ void TextPanelLayout::applyStyleSheet()
     }
     if (inCode && previousCode.isValid()) {
         QTextBlockFormat last = previousCode.blockFormat();
-        last.setBottomMargin(m_sheet.codeInset + 1 + 4);
+        last.setBottomMargin(m_sheet.codeInset + 1 + textPanelBlockSpacing);
         cursor.setPosition(previousCode.position());
         cursor.setBlockFormat(last);
+    }
+    QTextBlockFormat spacing;
+    spacing.setBottomMargin(textPanelBlockSpacing);
+    for (const TextPanelSpan &span : spaced) {
+        cursor.setPosition(span.start);
+        cursor.setPosition(span.end, QTextCursor::KeepAnchor);
+        cursor.mergeBlockFormat(spacing);
     }
     for (const TextPanelSpan &span : spans) {
         cursor.setPosition(span.start);
