@@ -100,6 +100,25 @@ PiechartDoughnutGeometry piechartDoughnutGeometry(const QList<PiechartBody::Slic
         PiechartLabel label{int(i), slices[i].text, QRectF(x, elbow.y() - h / 2, w, h), {edge, elbow}};
         g.labels.append(label);
     }
+    // A side holds as many labels as fit one above the other; the labels of
+    // the thinnest slices give way.
+    const double lineStep = metrics.height() + pieLabelMargin;
+    const auto fits = [&](qsizetype count) { return count * lineStep - pieLabelMargin <= size.height(); };
+    QList<int> dropped;
+    for (const bool rightSide : {false, true}) {
+        QList<qsizetype> side;
+        for (qsizetype k = 0; k < g.labels.size(); ++k) {
+            const double mid = g.startAngles[g.labels[k].slice] + g.spanAngles[g.labels[k].slice] / 2;
+            if ((std::sin(mid * std::numbers::pi / 180.0) >= 0) == rightSide)
+                side.append(k);
+        }
+        std::stable_sort(side.begin(), side.end(), [&](qsizetype a, qsizetype b) {
+            return g.spanAngles[g.labels[a].slice] > g.spanAngles[g.labels[b].slice];
+        });
+        while (!side.isEmpty() && !fits(side.size()))
+            dropped.append(g.labels[side.takeLast()].slice);
+    }
+    g.labels.removeIf([&](const PiechartLabel &label) { return dropped.contains(label.slice); });
     for (PiechartLabel &label : g.labels) {
         const double mid = g.startAngles[label.slice] + g.spanAngles[label.slice] / 2;
         (std::sin(mid * std::numbers::pi / 180.0) >= 0 ? right : left).append(&label);

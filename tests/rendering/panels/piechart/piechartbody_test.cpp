@@ -210,13 +210,13 @@ TEST(PiechartGeometry, LabelsOfOneSideNeverOverlapAndStayInside)
     for (int i = 0; i < 12; ++i)
         slices.append(Slice{u"s%1"_s.arg(i), i == 0 ? 100.0 : 2.0, u"%1 kW"_s.arg(i), Qt::red});
     const QFont font(u"DejaVu Sans"_s, 9);
-    const PiechartDoughnutGeometry g = piechartDoughnutGeometry(slices, QSizeF(320, 200), true, font);
+    const PiechartDoughnutGeometry g = piechartDoughnutGeometry(slices, QSizeF(320, 280), true, font);
     EXPECT_GT(g.outerRadius, 0);
     EXPECT_DOUBLE_EQ(g.innerRadius, g.outerRadius * 0.5);
     ASSERT_EQ(g.labels.size(), 12);
     for (qsizetype a = 0; a < g.labels.size(); ++a) {
         EXPECT_GE(g.labels[a].rect.top(), 0);
-        EXPECT_LE(g.labels[a].rect.bottom(), 200.0 + 1e-9);
+        EXPECT_LE(g.labels[a].rect.bottom(), 280.0 + 1e-9);
         ASSERT_EQ(g.labels[a].connector.size(), 3);
         for (qsizetype b = a + 1; b < g.labels.size(); ++b)
             EXPECT_FALSE(g.labels[a].rect.intersects(g.labels[b].rect)) << a << " " << b;
@@ -225,6 +225,25 @@ TEST(PiechartGeometry, LabelsOfOneSideNeverOverlapAndStayInside)
     for (const double span : g.spanAngles)
         total += span;
     EXPECT_NEAR(total, 360, 1e-9);
+}
+
+TEST(PiechartGeometry, LabelsOfTheThinnestSlicesGiveWayWhenASideIsFull)
+{
+    QList<Slice> slices;
+    for (int i = 0; i < 40; ++i)
+        slices.append(Slice{u"s%1"_s.arg(i), double(40 - i), u"%1"_s.arg(40 - i), Qt::red});
+    const QFont font(u"DejaVu Sans"_s, 9);
+    const PiechartDoughnutGeometry g = piechartDoughnutGeometry(slices, QSizeF(300, 120), true, font);
+    ASSERT_FALSE(g.labels.isEmpty());
+    EXPECT_LT(g.labels.size(), 40);
+    for (qsizetype a = 0; a < g.labels.size(); ++a) {
+        EXPECT_GE(g.labels[a].rect.top(), 0);
+        EXPECT_LE(g.labels[a].rect.bottom(), 120.0 + 1e-9);
+        for (qsizetype b = a + 1; b < g.labels.size(); ++b)
+            EXPECT_FALSE(g.labels[a].rect.intersects(g.labels[b].rect)) << a << " " << b;
+    }
+    // The biggest slice keeps its label.
+    EXPECT_EQ(g.labels.constFirst().slice, 0);
 }
 
 TEST(PiechartGeometry, LegendGivesWayWhenTheDoughnutWouldBeTooSmall)

@@ -156,6 +156,34 @@ TEST_F(PiechartPanelTest, LabelsAndBottomLegendAndNoData)
     pictures(u"nodata-520x320"_s, json, {});
 }
 
+TEST_F(PiechartPanelTest, ManyCategoriesInASmallPanel)
+{
+    // A tag/value frame as the dev backend answers a grouped query.
+    FieldValues names;
+    FieldValues values;
+    const char *tags[] = {"intake", "screens", "grit", "primary", "aeration", "secondary", "sludge", "digester",
+                          "dewatering", "filters", "uv", "outfall", "odour", "lab"};
+    double v = 64;
+    for (const char *tag : tags) {
+        names.appendString(QString::fromLatin1(tag));
+        values.appendNumber(v);
+        v *= 0.72;
+    }
+    const QList<DataFrame> frames{DataFrame({Field(u"tag"_s, FieldType::string, names), Field(u"value"_s, FieldType::number, values)},
+                                            u"A"_s, u"A"_s)};
+    QJsonObject json = QJsonDocument::fromJson(piePanelJson).object();
+    QJsonObject options = json.value("options"_L1).toObject();
+    options.insert(u"displayLabels"_s, QJsonArray{u"value"_s});
+    json.insert(u"options"_s, options);
+    json.insert(u"title"_s, u"Energy by process area"_s);
+    ASSERT_TRUE(show(json, QSize(380, 240), frames));
+    PiechartModel *pie = model();
+    ASSERT_EQ(pie->slices().size(), 14);
+    EXPECT_LT(pie->doughnut().labels.size(), 14);
+    EXPECT_GT(pie->doughnut().labels.size(), 3);
+    pictures(u"many-380x240"_s, json, frames);
+}
+
 TEST_F(PiechartPanelTest, RegisteredComponentLoads)
 {
     registerPanelRenderers();
