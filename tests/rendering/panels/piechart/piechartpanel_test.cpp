@@ -194,6 +194,20 @@ TEST_F(PiechartPanelTest, RegisteredComponentLoads)
     QQuickItem *panel = fixture.show(url, QSize(300, 200), {{u"input"_s, QVariant::fromValue(input.get())}});
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->property("title").toString(), u"Backwash water use, last 24 h"_s);
+    EXPECT_FALSE(panel->property("isStale").toBool());
+    EXPECT_TRUE(panel->property("staleTimestamp").isNull());
+
+    // Stale frames: the frame takes the flag and the time.
+    PanelBuildOptions stale;
+    stale.isStale = true;
+    stale.staleTimestamp = QDateTime::fromMSecsSinceEpoch(1'765'000'000'000, Qt::UTC);
+    input->setBuild(buildPanel(piePanelFrames(), input->build().panel, *input->build().theme,
+                               TimeRange{QDateTime::fromMSecsSinceEpoch(0, Qt::UTC), QDateTime::fromMSecsSinceEpoch(1, Qt::UTC),
+                                         std::nullopt},
+                               stale));
+    fixture.settle();
+    EXPECT_TRUE(panel->property("isStale").toBool());
+    EXPECT_EQ(panel->property("staleTimestamp").toDateTime(), *stale.staleTimestamp);
 }
 
 } // namespace
