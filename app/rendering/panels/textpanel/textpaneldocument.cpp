@@ -84,6 +84,13 @@ QFont TextPanelStyleSheet::headingFont(int level) const
     return level == 2 ? heading2 : heading3;
 }
 
+TextPanelTextDocument::TextPanelTextDocument(QObject *parent) : QTextDocument(parent)
+{
+    // Our own provider is asked before the application's default one, and
+    // answering nothing leads to loadResource below.
+    setResourceProvider([](const QUrl &) { return QVariant(); });
+}
+
 QVariant TextPanelTextDocument::loadResource(int, const QUrl &)
 {
     ++m_refused;

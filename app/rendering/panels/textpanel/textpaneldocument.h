@@ -44,11 +44,12 @@ struct TextPanelStyleSheet {
     [[nodiscard]] QFont headingFont(int level) const;
 };
 
-// A QTextDocument that loads nothing: every resource request gets no data.
+// A QTextDocument that loads nothing: every resource request gets no data,
+// whatever application-wide resource provider is installed.
 class TextPanelTextDocument : public QTextDocument {
     Q_OBJECT
 public:
-    explicit TextPanelTextDocument(QObject *parent = nullptr) : QTextDocument(parent) {}
+    explicit TextPanelTextDocument(QObject *parent = nullptr);
     // How often a resource was asked for (and refused).
     [[nodiscard]] int refusedResources() const { return m_refused; }
 

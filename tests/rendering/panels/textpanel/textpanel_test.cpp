@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -184,13 +186,21 @@ TEST_F(TextPanelTest, ALoopbackServerReceivesNoRequestWhileRemoteImagesRender)
         (void)fixture.window->grabWindow();
         EXPECT_FALSE(server.waitForRequests(1, 300)) << mode.toStdString();
     }
-    // The document refuses what its own HTML reader asks for, local files included.
+    // The document refuses what its own HTML reader asks for, local files
+    // included, even with an application-wide provider that would answer.
+    int providerCalls = 0;
+    QTextDocument::setDefaultResourceProvider([&providerCalls](const QUrl &) {
+        ++providerCalls;
+        return QVariant(QImage(4, 4, QImage::Format_ARGB32));
+    });
+    const auto restoreProvider = qScopeGuard([] { QTextDocument::setDefaultResourceProvider({}); });
     TextPanelTextDocument document;
     document.setHtml(u"<link rel=\"stylesheet\" href=\"%1/s.css\"><img src=\"%1/a.png\"><img src=\"file:///etc/hostname\">"
                        "<p style=\"background-image:url(%1/b.png)\">x</p>"_s.arg(base));
     document.setTextWidth(200);
     (void)document.size();
     EXPECT_GT(document.refusedResources(), 0);
+    EXPECT_EQ(providerCalls, 0);
     EXPECT_TRUE(server.requests().isEmpty());
 
     // The server is reachable: rich text in a QML Text would have fetched.
