@@ -65,7 +65,6 @@ TextPanelStyleSheet TextPanelStyleSheet::of(const ds::FernloColors &colors, cons
     sheet.codeBorder = colors.border;
     sheet.heading1 = type.figure.font();
     sheet.heading2 = type.overline.font();
-    sheet.heading2.setCapitalization(QFont::AllUppercase);
     sheet.heading3 = type.label.font();
     return sheet;
 }

@@ -35,7 +35,7 @@ struct TextPanelStyleSheet {
     double codeRadius = 8;
     double codeInset = 12;
     QFont heading1;
-    QFont heading2;  // capitals
+    QFont heading2;  // the section-title style, letter-spaced
     QFont heading3;  // also 4 to 6, in other colours
 
     [[nodiscard]] static TextPanelStyleSheet of(const ds::FernloColors &colors, const ds::FernloTypography &type);

@@ -103,7 +103,8 @@ TEST(TextPanelContent, StyleSheetReachesHeadingsLinksCodeAndQuotes)
     };
     EXPECT_EQ(formatAt(u"Title"_s).foreground().color(), colors.textPrimary);
     EXPECT_EQ(formatAt(u"Title"_s).font().pixelSize(), 24);
-    EXPECT_EQ(formatAt(u"Section"_s).font().capitalization(), QFont::AllUppercase);
+    EXPECT_NEAR(formatAt(u"Section"_s).font().letterSpacing(), 0.8, 0.01);
+    EXPECT_EQ(formatAt(u"Section"_s).font().pixelSize(), 13);
     EXPECT_EQ(formatAt(u"Small"_s).foreground().color(), colors.textMuted);
     EXPECT_EQ(formatAt(u"docs"_s).foreground().color(), colors.accent);
     EXPECT_TRUE(formatAt(u"docs"_s).fontUnderline());
