@@ -126,6 +126,11 @@ void TextPanelLayout::setWidth(double width)
     placeCodeBoxes();
 }
 
+void TextPanelLayout::moveToThread(QThread *thread)
+{
+    m_document->moveToThread(thread);
+}
+
 double TextPanelLayout::contentHeight() const
 {
     return m_document->documentLayout()->documentSize().height() + m_topPad + m_bottomPad;

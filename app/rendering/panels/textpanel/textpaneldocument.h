@@ -16,6 +16,7 @@
 #include <memory>
 
 class QPainter;
+class QThread;
 
 namespace korvo {
 
@@ -74,6 +75,8 @@ public:
     // The rounded boxes behind code blocks, in document coordinates.
     [[nodiscard]] const QList<QRectF> &codeBoxes() const { return m_codeBoxes; }
     [[nodiscard]] TextPanelTextDocument &document() { return *m_document; }
+    // Hands the document to `thread` (call on the thread that made it).
+    void moveToThread(QThread *thread);
     // Paints the part of the document within `window` (document coordinates)
     // with the window's top-left at the painter's origin.
     void paint(QPainter *painter, const QRectF &window) const;

@@ -2,7 +2,11 @@
 
 #include "design_system/theme/fernlo.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -88,9 +92,36 @@ void TextPanelMarkdown::relayout()
     const TextPanelStyleSheet sheet = fernlo ? TextPanelStyleSheet::of(fernlo->colors(), fernlo->type())
                                              : TextPanelStyleSheet::of(ds::FernloColors::dark(),
                                                                        ds::FernloTypography::scaled(1.0));
-    m_layout.setContent(m_markdown, sheet, std::max(1.0, width() - 2 * m_inset));
-    m_contentHeight = m_layout.contentHeight() + 2 * m_inset;
-    m_plainText = m_layout.plainText();
+    const double textWidth = std::max(1.0, width() - 2 * m_inset);
+    const quint64 generation = ++m_generation;
+    if (m_markdown.size() < backgroundLayoutChars) {
+        auto layout = std::make_shared<TextPanelLayout>();
+        layout->setContent(m_markdown, sheet, textWidth);
+        adopt(std::move(layout));
+        return;
+    }
+    QPointer<TextPanelMarkdown> self(this);
+    QThread *home = thread();
+    QThreadPool::globalInstance()->start([self, home, generation, markdown = m_markdown, sheet, textWidth] {
+        auto layout = std::make_shared<TextPanelLayout>();
+        layout->setContent(markdown, sheet, textWidth);
+        layout->moveToThread(home);
+        // The item is checked on its own thread, where it can be deleted.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, layout] {
+                if (self && self->m_generation == generation)
+                    self->adopt(layout);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TextPanelMarkdown::adopt(std::shared_ptr<TextPanelLayout> layout)
+{
+    m_layout = std::move(layout);
+    m_contentHeight = m_layout->contentHeight() + 2 * m_inset;
+    m_plainText = m_layout->plainText();
     Q_EMIT laidOut();
     update();
 }
@@ -99,8 +130,12 @@ void TextPanelMarkdown::rewrap()
 {
     if (!isComponentComplete())
         return;
-    m_layout.setWidth(std::max(1.0, width() - 2 * m_inset));
-    m_contentHeight = m_layout.contentHeight() + 2 * m_inset;
+    if (m_markdown.size() >= backgroundLayoutChars) {
+        relayout();
+        return;
+    }
+    m_layout->setWidth(std::max(1.0, width() - 2 * m_inset));
+    m_contentHeight = m_layout->contentHeight() + 2 * m_inset;
     Q_EMIT laidOut();
     update();
 }
@@ -109,7 +144,7 @@ void TextPanelMarkdown::paint(QPainter *painter)
 {
     painter->save();
     painter->translate(m_inset, 0);
-    m_layout.paint(painter, QRectF(0, m_contentY - m_inset, width() - m_inset, height()));
+    m_layout->paint(painter, QRectF(0, m_contentY - m_inset, width() - m_inset, height()));
     painter->restore();
 }
 

@@ -8,6 +8,7 @@
 #include "rendering/panels/textpanel/textpaneldocument.h"
 
 #include <QMetaObject>
+#include <memory>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
@@ -58,7 +59,8 @@ private:
 
 // Styled Markdown, laid out for the item's width less the insets; the item
 // stays in the viewport and paints the window at contentY, so a long text
-// costs no texture of its full height.
+// costs no texture of its full height. A long text is read and laid out on a
+// worker thread; the item shows the previous layout until it arrives.
 class TextPanelMarkdown : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -79,7 +81,10 @@ public:
     // The laid-out text's height plus both insets.
     [[nodiscard]] double contentHeight() const { return m_contentHeight; }
     [[nodiscard]] QString plainText() const { return m_plainText; }
-    [[nodiscard]] const TextPanelLayout &textLayout() const { return m_layout; }
+    [[nodiscard]] const TextPanelLayout &textLayout() const { return *m_layout; }
+
+    // From this many characters on, the layout is made off the UI thread.
+    static constexpr qsizetype backgroundLayoutChars = 32 * 1024;
 
     void paint(QPainter *painter) override;
 
@@ -97,13 +102,15 @@ private:
     // Parses and styles again (content or theme changed), or only rewraps.
     void relayout();
     void rewrap();
+    void adopt(std::shared_ptr<TextPanelLayout> layout);
 
     QString m_markdown;
     double m_inset = 12;
     double m_contentY = 0;
     double m_contentHeight = 0;
     QString m_plainText;
-    TextPanelLayout m_layout;
+    std::shared_ptr<TextPanelLayout> m_layout = std::make_shared<TextPanelLayout>();
+    quint64 m_generation = 0; // drops layouts that a newer request overtook
     QMetaObject::Connection m_themeWatch;
 };
 

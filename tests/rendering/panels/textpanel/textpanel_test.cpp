@@ -4,6 +4,7 @@
 
 #include "design_system/theme/fernlo.h"
 #include "http/fakehttpserver.h"
+#include "http/spin.h"
 #include "qml/qmlfixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTextDocument>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -153,6 +155,28 @@ TEST_F(TextPanelTest, CodeModeAndLongContentScroll)
     EXPECT_EQ(markdown->contentY(), 400.0);
     fixture.picture(u"textpanel"_s, u"code-360x220-scrolled-highContrast"_s);
     fixture.picture(u"textpanel"_s, u"code-360x220-scrolled-dark"_s, ds::AppearanceMode::dark);
+}
+
+TEST_F(TextPanelTest, ALongNoteIsLaidOutOffTheUiThreadAndScrolls)
+{
+    QString note;
+    for (int i = 0; note.size() < 200 * 1024; ++i)
+        note += u"## Filter %1\n\nBackwash at **0.35 bar**; see [runbook](https://ops.test/%1).\n\n```\nF%1.start()\n```\n\n"_s.arg(i);
+    ASSERT_TRUE(show(textPanelWith(u"markdown"_s, note), QSize(400, 300)));
+    auto *markdown = qobject_cast<TextPanelMarkdown *>(fixture.item(u"korvo-textpanel-markdown"_s));
+    auto *scroller = fixture.item(u"korvo-textpanel-scroller"_s);
+    ASSERT_TRUE(markdown && scroller);
+    ASSERT_TRUE(testing::spinUntil([&] { return markdown->plainText().size() > 100'000; }, 30'000));
+    EXPECT_GT(scroller->property("contentHeight").toDouble(), 20'000);
+    // A newer content overtakes a layout still on its way.
+    input->setBuild(textPanelBuild(textPanelWith(u"markdown"_s, note + u"\n\nThe end."_s)));
+    input->setBuild(textPanelBuild(textPanelWith(u"markdown"_s, u"Short *note*."_s)));
+    fixture.settle();
+    EXPECT_EQ(markdown->plainText(), u"Short note."_s);
+    // The overtaken layout finishes and is dropped when it arrives.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30'000));
+    fixture.settle();
+    EXPECT_EQ(markdown->plainText(), u"Short note."_s);
 }
 
 TEST_F(TextPanelTest, MissingContentShowsAnEmptyBodyUnderTheTitle)
