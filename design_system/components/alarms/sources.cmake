@@ -3,6 +3,21 @@
 # with their bodies, and the equipment alarm cards.
 list(APPEND DS_SOURCES
   components/alarms/breachdirection.h components/alarms/breachdirection.cpp
+  components/alarms/equipmentalarmcard.h components/alarms/equipmentalarmcard.cpp
+  components/alarms/equipmentalarmcarditem.h components/alarms/equipmentalarmcarditem.cpp
+  components/alarms/compositeequipmentcard.h components/alarms/compositeequipmentcard.cpp
+  components/alarms/equipmentcardpaint.h components/alarms/equipmentcardpaint.cpp
+)
+list(APPEND DS_QML_FILES
+  components/alarms/EquipmentAlarmCard.qml
+  components/alarms/EquipmentCardArt.qml
+  components/alarms/EquipmentCardChip.qml
+  components/alarms/EquipmentCardValuePill.qml
+  components/alarms/EquipmentCardMetrics.qml
+  components/alarms/EquipmentCardLifecycle.qml
+  components/alarms/EquipmentCardStackedBody.qml
+  components/alarms/EquipmentCardSplitBody.qml
+  components/alarms/CompositeEquipmentCard.qml
 )
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/alarms)
