@@ -1,7 +1,7 @@
 import QtQuick
 import Korvo.DesignSystem
 
-// The equipment alarm card. The chrome (glow, background, border, accent
+// The equipment alarm root. The chrome (glow, background, border, accent
 // bar, content opacity) follows the item's choreography frame; the glow is a
 // cached blurred picture whose opacity alone breathes. The body, stacked or
 // split, is laid out once per input change. Inputs as on
@@ -9,7 +9,7 @@ import Korvo.DesignSystem
 // acknowledged() and panelOpened(), offered while opens, acknowledges and
 // opensPanel are set.
 EquipmentAlarmCardItem {
-    id: card
+    id: root
 
     readonly property real radius: Fernlo.elevation.cardRadius
     readonly property real inset: Fernlo.spacing.cardPadding
@@ -24,45 +24,45 @@ EquipmentAlarmCardItem {
 
     BoxShadowItem {
         objectName: "equipment-card-glow"
-        visible: card.glowShown && card.glowOpacity > 0
+        visible: root.glowShown && root.glowOpacity > 0
         anchors.fill: parent
         anchors.margins: -margin
-        shadows: card.glowShadows
-        cornerRadius: card.radius
-        opacity: Math.min(1, card.glowOpacity)
+        shadows: root.glowShadows
+        cornerRadius: root.radius
+        opacity: Math.min(1, root.glowOpacity)
     }
 
     KorvoFocusRing {
         id: ring
         objectName: "equipment-card-focus"
         anchors.fill: parent
-        activatable: card.opens
-        cornerRadius: card.radius
+        activatable: root.opens
+        cornerRadius: root.radius
         outset: 2
-        onActivated: card.activateOpen()
+        onActivated: root.activateOpen()
 
         Rectangle {
             id: box
             objectName: "equipment-card-box"
             anchors.fill: parent
-            radius: card.radius
-            color: card.background
-            border.width: card.effects.criticalEmphasis.hasBorder ? card.effects.criticalEmphasis.border.width : 0
-            border.color: card.borderColor
+            radius: root.radius
+            color: root.background
+            border.width: root.effects.criticalEmphasis.hasBorder ? root.effects.criticalEmphasis.border.width : 0
+            border.color: root.borderColor
         }
 
         // The accent bar: the card's rounded shape cut to the bar's width.
         Item {
             objectName: "equipment-card-accent"
-            visible: card.accentWidth > 0
-            width: card.accentWidth
+            visible: root.accentWidth > 0
+            width: root.accentWidth
             height: parent.height
             clip: true
             Rectangle {
                 width: box.width
                 height: box.height
-                radius: card.radius
-                color: card.effects.criticalEmphasis.accentBar.color
+                radius: root.radius
+                color: root.effects.criticalEmphasis.accentBar.color
             }
         }
 
@@ -70,14 +70,14 @@ EquipmentAlarmCardItem {
             id: ink
             objectName: "equipment-card-tap"
             anchors.fill: parent
-            enabled: card.opens
-            hoverEnabled: card.opens
-            cursorShape: card.opens ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: card.activateOpen()
+            enabled: root.opens
+            hoverEnabled: root.opens
+            cursorShape: root.opens ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: root.activateOpen()
         }
         Rectangle {
             anchors.fill: parent
-            radius: card.radius
+            radius: root.radius
             color: Fernlo.colors.textPrimary
             opacity: ink.pressed ? 0.08 : ink.containsMouse ? 0.04 : 0
             enabled: false
@@ -86,26 +86,26 @@ EquipmentAlarmCardItem {
         Loader {
             id: body
             objectName: "equipment-card-body"
-            x: card.inset + card.accentWidth
-            y: card.inset
-            width: Math.max(0, card.width - 2 * card.inset - card.accentWidth)
+            x: root.inset + root.accentWidth
+            y: root.inset
+            width: Math.max(0, root.width - 2 * root.inset - root.accentWidth)
             height: item ? item.implicitHeight : 0
-            opacity: card.reveal
-            sourceComponent: card.layout === AlarmCardLayout.AlarmCardLayout.split ? splitBody : stackedBody
+            opacity: root.reveal
+            sourceComponent: root.layout === AlarmCardLayout.AlarmCardLayout.split ? splitBody : stackedBody
         }
 
         KorvoTopHighlight {
             anchors.fill: parent
-            cornerRadius: card.radius
+            cornerRadius: root.radius
         }
     }
 
     Component {
         id: stackedBody
-        EquipmentCardStackedBody { card: card }
+        EquipmentCardStackedBody { card: root }
     }
     Component {
         id: splitBody
-        EquipmentCardSplitBody { card: card }
+        EquipmentCardSplitBody { card: root }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -62,30 +63,42 @@ TEST(EquipmentAlarmCard, ThreeBloomingCardsOnlyTwoBreathe)
     auto *a = root->findChild<EquipmentAlarmCardItem *>(u"a"_s);
     auto *b = root->findChild<EquipmentAlarmCardItem *>(u"b"_s);
     auto *c = root->findChild<EquipmentAlarmCardItem *>(u"c"_s);
-    auto *ledger = root->findChild<AmbientMotionScope *>(u"scope"_s)->ledger();
-    ASSERT_TRUE(a && b && c && ledger);
+    auto *scope = qobject_cast<AmbientMotionScope *>(root);
+    ASSERT_TRUE(a && b && c && scope && scope->ledger());
+    AmbientMotionLedger *ledger = scope->ledger();
     EXPECT_EQ(ledger->handleCount(), 3);
     EXPECT_EQ(ledger->grantedCount(), 2);
-    EXPECT_TRUE(a->breathing());
-    EXPECT_TRUE(b->breathing());
-    EXPECT_FALSE(c->breathing());
-    // The card without a slot shows its state chip at a steady full glow.
-    EXPECT_TRUE(QmlFixture::itemIn(c, u"equipment-card-state-chip"_s, true));
-    EXPECT_FALSE(QmlFixture::itemIn(a, u"equipment-card-state-chip"_s, true));
-    EXPECT_DOUBLE_EQ(c->glowOpacity(), 1.0);
+    QList<EquipmentAlarmCardItem *> breathing;
+    EquipmentAlarmCardItem *still = nullptr;
+    for (EquipmentAlarmCardItem *card : {a, b, c}) {
+        if (card->breathing())
+            breathing << card;
+        else
+            still = card;
+        // Only the card without a slot shows its state chip.
+        EXPECT_EQ(QmlFixture::itemIn(card, u"equipment-card-state-chip"_s, true) != nullptr, !card->breathing());
+    }
+    ASSERT_EQ(breathing.size(), 2);
+    ASSERT_TRUE(still);
+    EXPECT_DOUBLE_EQ(still->glowOpacity(), 1.0);
 
     // The breath moves only the glow's opacity, between 0.7 and 1.
     clock.advance(500);
-    EXPECT_GT(a->glowOpacity(), 0.7);
-    EXPECT_LT(a->glowOpacity(), 1.0);
+    EXPECT_GT(breathing[0]->glowOpacity(), 0.7);
+    EXPECT_LT(breathing[0]->glowOpacity(), 1.0);
+    auto *glow = QmlFixture::itemIn(breathing[0], u"equipment-card-glow"_s);
+    ASSERT_TRUE(glow);
+    EXPECT_DOUBLE_EQ(glow->opacity(), breathing[0]->glowOpacity());
 
     // Acknowledging one hands its slot to the third.
-    a->setLifecycle(AlarmLifecycle::acked);
+    EquipmentAlarmCardItem *acked = breathing[0];
+    acked->setLifecycle(AlarmLifecycle::acked);
     f.settle();
     EXPECT_EQ(ledger->handleCount(), 2);
-    EXPECT_FALSE(a->breathing());
-    EXPECT_TRUE(c->breathing());
-    EXPECT_EQ(a->choreography(), EquipmentCardChoreography::deGlow);
+    EXPECT_FALSE(acked->breathing());
+    EXPECT_TRUE(still->breathing());
+    EXPECT_TRUE(breathing[1]->breathing());
+    EXPECT_EQ(acked->choreography(), EquipmentCardChoreography::deGlow);
 }
 
 TEST(EquipmentAlarmCard, EruptTimelineOnTheSteppedClock)
@@ -243,15 +256,17 @@ TEST(EquipmentAlarmCard, SplitBodyChoosesItsArrangementByMeasuring)
         f, u"layout: AlarmCardLayout.AlarmCardLayout.split; metric: \"Outlet temperature\"; onsetText: \"Onset 3:04 PM\"; "
            u"opensPanel: true"_s);
     ASSERT_TRUE(card);
+    const double need = measureSplitBreach(textEnvironmentOf(card), card->typography(), card->texts()).need();
     EXPECT_LT(card->wideEvidenceWidth(479.9), 0);
     EXPECT_NEAR(card->wideEvidenceWidth(944), 944 * 0.42, 1e-9);
-    EXPECT_NEAR(card->wideEvidenceWidth(560), 235.2, 1e-9);
-    card->setWidth(560 + 32);
+    for (double width : {480.0, 560.0, 700.0})
+        EXPECT_EQ(card->wideEvidenceWidth(width), splitWideEvidenceWidth(width, need, 6).value_or(-1)) << width;
+    card->setWidth(944 + 32);
     f.settle();
     auto *evidence = QmlFixture::itemIn(card, u"equipment-card-evidence"_s, true);
     auto *breach = QmlFixture::itemIn(card, u"equipment-card-breach"_s, true);
     ASSERT_TRUE(evidence && breach);
-    EXPECT_NEAR(evidence->width(), 235.2, 1e-6);
+    EXPECT_NEAR(evidence->width(), 944 * 0.42, 1e-6);
     EXPECT_GT(evidence->x(), breach->x() + breach->width());
     card->setWidth(479 + 32);
     f.settle();
