@@ -3,11 +3,14 @@
 # with their bodies, and the equipment alarm cards.
 list(APPEND DS_SOURCES
   components/alarms/breachdirection.h components/alarms/breachdirection.cpp
+  components/alarms/breachsparklinepainter.h components/alarms/breachsparklinepainter.cpp
+  components/alarms/breachsparklineitem.h components/alarms/breachsparklineitem.cpp
   components/alarms/equipmentalarmcard.h components/alarms/equipmentalarmcard.cpp
   components/alarms/equipmentalarmcarditem.h components/alarms/equipmentalarmcarditem.cpp
   components/alarms/compositeequipmentcard.h components/alarms/compositeequipmentcard.cpp
   components/alarms/equipmentcardpaint.h components/alarms/equipmentcardpaint.cpp
 )
+list(APPEND DS_QML_FILES components/alarms/BreachSparkline.qml)
 list(APPEND DS_QML_FILES
   components/alarms/EquipmentAlarmCard.qml
   components/alarms/EquipmentCardArt.qml
