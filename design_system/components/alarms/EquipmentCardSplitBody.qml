@@ -48,7 +48,9 @@ Item {
                     Item {
                         id: headerContent
                         readonly property bool sinceShown: body.card.sincePresent
-                        readonly property real sinceWidth: Math.min(since.implicitWidth, width / 2)
+                        // The since line's natural width, from the text alone.
+                        readonly property real sinceNatural: 14 + Fernlo.spacing.unit + sinceText.implicitWidth
+                        readonly property real sinceWidth: Math.min(sinceNatural, width / 2)
                         x: body.flood ? 8 : 0
                         y: body.flood ? 6 : 0
                         width: parent.width - (body.flood ? 16 : 0)
@@ -63,9 +65,10 @@ Item {
                                 ? headerContent.width - headerContent.sinceWidth - 8 : headerContent.width
                             spacing: 4
                             // Each item carries 4 after it: 8 between items, 4 between runs.
+                            // Items of the first run are centred across its height.
                             Item {
                                 width: 48 + 4
-                                height: chips.runHeight
+                                height: y === 0 ? chips.runHeight : 48
                                 EquipmentCardArt {
                                     anchors.verticalCenter: parent.verticalCenter
                                     side: 48
@@ -75,7 +78,7 @@ Item {
                             }
                             Item {
                                 width: glyph.width + 4
-                                height: chips.runHeight
+                                height: y === 0 ? chips.runHeight : glyph.height
                                 SafetyGlyph {
                                     id: glyph
                                     anchors.verticalCenter: parent.verticalCenter
@@ -88,7 +91,7 @@ Item {
                             }
                             Item {
                                 width: title.width + 4
-                                height: chips.runHeight
+                                height: y === 0 ? chips.runHeight : title.height
                                 Text {
                                     id: title
                                     objectName: "equipment-card-title"
@@ -108,7 +111,7 @@ Item {
                             }
                             Item {
                                 width: badge.implicitWidth + 4
-                                height: chips.runHeight
+                                height: y === 0 ? chips.runHeight : badge.implicitHeight
                                 EquipmentCardChip {
                                     id: badge
                                     objectName: "equipment-card-badge"
@@ -120,7 +123,7 @@ Item {
                             Item {
                                 visible: !body.acked
                                 width: stateChip.implicitWidth + 4
-                                height: chips.runHeight
+                                height: y === 0 ? chips.runHeight : stateChip.implicitHeight
                                 EquipmentCardChip {
                                     id: stateChip
                                     objectName: "equipment-card-state-chip"
@@ -138,7 +141,8 @@ Item {
                             visible: headerContent.sinceShown
                             x: body.wide ? headerContent.width - width : 0
                             y: body.wide ? (chips.runHeight - height) / 2 : chips.height + 4
-                            width: body.wide ? headerContent.sinceWidth : Math.min(implicitWidth, headerContent.width)
+                            width: body.wide ? headerContent.sinceWidth
+                                             : Math.min(headerContent.sinceNatural, headerContent.width)
                             spacing: Fernlo.spacing.unit
                             IconGlyph {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -147,8 +151,9 @@ Item {
                                 color: body.sinceColor
                             }
                             Text {
+                                id: sinceText
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: Math.min(implicitWidth, since.width - 14 - Fernlo.spacing.unit)
+                                width: Math.max(0, since.width - 14 - Fernlo.spacing.unit)
                                 text: body.card.sinceText
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap

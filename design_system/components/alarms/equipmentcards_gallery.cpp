@@ -7,6 +7,7 @@
 #include "design_system/tokens/fernlocolors.h"
 #include "design_system/tokens/fernloeffects.h"
 
+#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,9 +17,32 @@ namespace korvo::ds {
 
 namespace {
 
-// One alarm card in a page of `width` (the card fills it less a margin).
-QString eqGalleryCard(const QString &properties)
+// One alarm card in a page (the card fills it less a margin): the usual
+// texts, with `overrides` (property name to QML value) replacing or adding.
+QString eqGalleryCard(const QMap<QString, QString> &overrides = {})
 {
+    QMap<QString, QString> properties{
+        {u"equipment"_s, u"\"Boiler 2 — main steam header\""_s},
+        {u"valueText"_s, u"\"92.4 °C\""_s},
+        {u"limitText"_s, u"\"85 °C\""_s},
+        {u"sinceText"_s, u"\"since 3:04 PM\""_s},
+        {u"badge"_s, u"\"ALARM\""_s},
+        {u"stateLabel"_s, u"\"UNACKNOWLEDGED\""_s},
+        {u"art"_s, u"EquipmentType.EquipmentType.boiler"_s},
+        {u"trend"_s, u"[78, 79.5, 80, 81.2, 83, 84.1, 85.6, 87, 88.2, 90.1, 91.4, 92.4]"_s},
+        {u"limitValue"_s, u"85"_s},
+        {u"breachIndex"_s, u"6"_s},
+        {u"supporting"_s,
+         u"[{label: \"PRESSURE\", valueText: \"11.8 bar\", color: Fernlo.colors.criticalText, inAlarm: true}, "
+         u"{label: \"FEED FLOW\", valueText: \"12.4 m³/h\", color: Fernlo.colors.textPrimary, inAlarm: false}, "
+         u"{label: \"O₂\", valueText: \"3.1 %\", color: Fernlo.colors.textPrimary, inAlarm: false}]"_s},
+        {u"acknowledges"_s, u"true"_s},
+        {u"opens"_s, u"true"_s},
+    };
+    properties.insert(overrides);
+    QString lines;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        lines += u"        %1: %2\n"_s.arg(it.key(), it.value());
     return uR"(
 import QtQuick
 import Korvo.DesignSystem
@@ -27,24 +51,8 @@ Rectangle {
     EquipmentAlarmCard {
         x: 24; y: 24
         width: parent.width - 48
-        equipment: "Boiler 2 — main steam header"
-        valueText: "92.4 °C"
-        limitText: "85 °C"
-        sinceText: "since 3:04 PM"
-        badge: "ALARM"
-        stateLabel: "UNACKNOWLEDGED"
-        art: EquipmentType.EquipmentType.boiler
-        trend: [78, 79.5, 80, 81.2, 83, 84.1, 85.6, 87, 88.2, 90.1, 91.4, 92.4]
-        limitValue: 85
-        breachIndex: 6
-        supporting: [{label: "PRESSURE", valueText: "11.8 bar", color: Fernlo.colors.criticalText, inAlarm: true},
-                     {label: "FEED FLOW", valueText: "12.4 m³/h", color: Fernlo.colors.textPrimary, inAlarm: false},
-                     {label: "O₂", valueText: "3.1 %", color: Fernlo.colors.textPrimary, inAlarm: false}]
-        acknowledges: true
-        opens: true
-        %1
-    }
-})"_s.arg(properties);
+%1    }
+})"_s.arg(lines);
 }
 
 QString eqGalleryComposite(const QString &properties)
@@ -84,7 +92,7 @@ void paintEruptFrames(QPainter &painter, QSizeF size, AppearanceMode appearance)
             path.addRoundedRect(box, 16, 16);
             QColor c = glow.color;
             c.setAlphaF(float(std::min(1.0, 0.45 * glow.intensity)));
-            painter.drawImage(QPointF(0, 0), GlowLayer::render(size, {{path, c, 2, glow.blurRadius * 0.57735 + 0.5}}));
+            painter.drawImage(QPointF(0, 0), GlowLayer::render(size, {{path, c, 8, glow.blurRadius * 0.57735 + 0.5}}));
         }
         painter.setPen(Qt::NoPen);
         painter.setBrush(equipmentCardBackground(colors.surface, emphasis.fill, EquipmentCardChoreography::erupt, frame,
@@ -111,28 +119,31 @@ void paintEruptFrames(QPainter &painter, QSizeF size, AppearanceMode appearance)
 
 void registerEquipmentCardGallery()
 {
-    registerGalleryElement(u"EquipmentAlarmCard"_s, eqGalleryCard(QString()));
-    registerGalleryElement(u"EquipmentAlarmCard.acked"_s,
-                           eqGalleryCard(u"lifecycle: AlarmLifecycle.AlarmLifecycle.acked; "
-                                         u"ackLine: \"Acknowledged by Ana Ruiz · 3:10 PM\""_s));
+    const QString split = u"AlarmCardLayout.AlarmCardLayout.split"_s;
+    const QString acked = u"AlarmLifecycle.AlarmLifecycle.acked"_s;
+    const QString ackLine = u"\"Acknowledged by Ana Ruiz · 3:10 PM\""_s;
+    registerGalleryElement(u"EquipmentAlarmCard"_s, eqGalleryCard());
+    registerGalleryElement(u"EquipmentAlarmCard.acked"_s, eqGalleryCard({{u"lifecycle"_s, acked}, {u"ackLine"_s, ackLine}}));
     registerGalleryElement(u"EquipmentAlarmCard.bare"_s,
-                           eqGalleryCard(u"trend: []; supporting: []; limitText: \"—\"; acknowledges: false"_s));
+                           eqGalleryCard({{u"trend"_s, u"[]"_s}, {u"supporting"_s, u"[]"_s},
+                                          {u"limitText"_s, u"\"—\""_s}, {u"acknowledges"_s, u"false"_s}}));
     registerGalleryElement(u"EquipmentAlarmCard.at"_s,
-                           eqGalleryCard(u"direction: BreachDirection.BreachDirection.at; supporting: []; "
-                                         u"badge: \"BREACH\"; stateLabel: \"NO ALERT RULE\""_s));
+                           eqGalleryCard({{u"direction"_s, u"BreachDirection.BreachDirection.at"_s},
+                                          {u"supporting"_s, u"[]"_s}, {u"badge"_s, u"\"BREACH\""_s},
+                                          {u"stateLabel"_s, u"\"NO ALERT RULE\""_s}}));
     registerGalleryElement(u"EquipmentAlarmCard.board"_s,
-                           eqGalleryCard(u"cardScale: AlarmCardScale.AlarmCardScale.board; badge: \"CRITICAL\""_s));
+                           eqGalleryCard({{u"cardScale"_s, u"AlarmCardScale.AlarmCardScale.board"_s},
+                                          {u"badge"_s, u"\"CRITICAL\""_s}}));
     registerGalleryElement(u"EquipmentAlarmCard.split"_s,
-                           eqGalleryCard(u"layout: AlarmCardLayout.AlarmCardLayout.split; metric: \"Outlet temperature\"; "
-                                         u"onsetText: \"Onset 3:04 PM\"; opensPanel: true"_s));
+                           eqGalleryCard({{u"layout"_s, split}, {u"metric"_s, u"\"Outlet temperature\""_s},
+                                          {u"onsetText"_s, u"\"Onset 3:04 PM\""_s}, {u"opensPanel"_s, u"true"_s}}));
     registerGalleryElement(u"EquipmentAlarmCard.splitAcked"_s,
-                           eqGalleryCard(u"layout: AlarmCardLayout.AlarmCardLayout.split; metric: \"Outlet temperature\"; "
-                                         u"onsetText: \"Onset 3:04 PM\"; opensPanel: true; supporting: []; "
-                                         u"lifecycle: AlarmLifecycle.AlarmLifecycle.acked; "
-                                         u"ackLine: \"Acknowledged by Ana Ruiz · 3:10 PM\""_s));
+                           eqGalleryCard({{u"layout"_s, split}, {u"metric"_s, u"\"Outlet temperature\""_s},
+                                          {u"onsetText"_s, u"\"Onset 3:04 PM\""_s}, {u"opensPanel"_s, u"true"_s},
+                                          {u"supporting"_s, u"[]"_s}, {u"lifecycle"_s, acked}, {u"ackLine"_s, ackLine}}));
     registerGalleryElement(u"EquipmentAlarmCard.splitBare"_s,
-                           eqGalleryCard(u"layout: AlarmCardLayout.AlarmCardLayout.split; trend: [92.4]; "
-                                         u"supporting: []; acknowledges: false; sinceText: \"—\""_s));
+                           eqGalleryCard({{u"layout"_s, split}, {u"trend"_s, u"[92.4]"_s}, {u"supporting"_s, u"[]"_s},
+                                          {u"acknowledges"_s, u"false"_s}, {u"sinceText"_s, u"\"—\""_s}}));
     registerGalleryElement(u"EquipmentAlarmCard.erupting"_s, paintEruptFrames);
 
     registerGalleryElement(u"CompositeEquipmentCard"_s, eqGalleryComposite(uR"(
