@@ -1,5 +1,6 @@
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
+#include "qml/warninglog.h"
 
 #include "design_system/components/alarms/equipmentalarmcarditem.h"
 #include "design_system/motion/ambientloop.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QKeyEvent>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -328,6 +330,58 @@ TEST(EquipmentAlarmCard, LightAndHighContrastHaveNoGlowAndTheirOwnChrome)
     f.settle();
     EXPECT_TRUE(card->flood());
     EXPECT_EQ(card->background(), FernloColors::highContrast().surface);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EquipmentAlarmCard, EveryLayoutAndAppearanceBindsWithoutWarnings)
+{
+    korvo::testing::WarningLog log;
+    QmlFixture f;
+    EquipmentAlarmCardItem *card = eqItemCard(
+        f, u"metric: \"Outlet temperature\"; onsetText: \"Onset 3:04 PM\"; opensPanel: true; acknowledges: true; "
+           u"supporting: [{label: \"PRESSURE\", valueText: \"11.8 bar\", color: \"red\", inAlarm: true}]"_s);
+    ASSERT_TRUE(card);
+    for (AppearanceMode mode : {AppearanceMode::dark, AppearanceMode::light, AppearanceMode::highContrast}) {
+        Fernlo::of(card)->setAppearance(mode);
+        for (AlarmCardLayout layout : {AlarmCardLayout::stacked, AlarmCardLayout::split}) {
+            card->setCardLayout(layout);
+            for (double width : {300.0, 511.0, 512.0, 976.0}) {
+                card->setWidth(width);
+                f.settle();
+                EXPECT_GT(card->implicitHeight(), 0);
+            }
+            card->setLifecycle(AlarmLifecycle::acked);
+            card->setCardScale(AlarmCardScale::board);
+            f.settle();
+            card->setLifecycle(AlarmLifecycle::unacked);
+            card->setCardScale(AlarmCardScale::standard);
+            f.settle();
+        }
+    }
+    EXPECT_TRUE(log.fromQml().isEmpty()) << log.fromQml().join(u'\n').toStdString();
+}
+
+TEST(EquipmentAlarmCard, KeyboardActivatesTheCardThroughItsFocusRing)
+{
+    QmlFixture f;
+    EquipmentAlarmCardItem *card = eqItemCard(f, u"opens: true"_s);
+    ASSERT_TRUE(card);
+    f.window->show();
+    auto *ring = QmlFixture::itemIn(card, u"equipment-card-focus"_s);
+    ASSERT_TRUE(ring);
+    QSignalSpy opened(card, &EquipmentAlarmCardItem::opened);
+    ring->forceActiveFocus(Qt::TabFocusReason);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window.get(), &press);
+    EXPECT_EQ(opened.count(), 1);
+    // Without the callback the card is no longer activated.
+    card->setOpens(false);
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window.get(), &again);
+    EXPECT_EQ(opened.count(), 1);
 }
 
 } // namespace
