@@ -8,6 +8,7 @@
 
 #include <QQuickItem>
 #include <QUrl>
+#include <limits>
 #include <QtQml/qqmlregistration.h>
 
 class QVariantAnimation;
@@ -25,17 +26,17 @@ class EquipmentAlarmCardItem : public QQuickItem {
     QML_ELEMENT
     Q_PROPERTY(QString equipment READ equipment WRITE setEquipment NOTIFY inputsChanged)
     Q_PROPERTY(QString valueText READ valueText WRITE setValueText NOTIFY inputsChanged)
-    Q_PROPERTY(QString limitText READ limitText WRITE setLimitText NOTIFY inputsChanged)
-    Q_PROPERTY(QString sinceText READ sinceText WRITE setSinceText NOTIFY inputsChanged)
+    Q_PROPERTY(QString limitText READ limitText WRITE setLimitText RESET resetLimitText NOTIFY inputsChanged)
+    Q_PROPERTY(QString sinceText READ sinceText WRITE setSinceText RESET resetSinceText NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::BreachDirectionNs::BreachDirection direction READ direction WRITE setDirection NOTIFY
                    inputsChanged)
     Q_PROPERTY(QList<double> trend READ trend WRITE setTrend NOTIFY inputsChanged)
-    Q_PROPERTY(double limitValue READ limitValue WRITE setLimitValue NOTIFY inputsChanged)
-    Q_PROPERTY(int breachIndex READ breachIndex WRITE setBreachIndex NOTIFY inputsChanged)
+    Q_PROPERTY(double limitValue READ limitValue WRITE setLimitValue RESET resetLimitValue NOTIFY inputsChanged)
+    Q_PROPERTY(int breachIndex READ breachIndex WRITE setBreachIndex RESET resetBreachIndex NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList supporting READ supporting WRITE setSupporting NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::AlarmLifecycleNs::AlarmLifecycle lifecycle READ lifecycle WRITE setLifecycle NOTIFY
                    inputsChanged)
-    Q_PROPERTY(QString ackLine READ ackLine WRITE setAckLine NOTIFY inputsChanged)
+    Q_PROPERTY(QString ackLine READ ackLine WRITE setAckLine RESET resetAckLine NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::EquipmentTypeNs::EquipmentType art READ art WRITE setArt NOTIFY inputsChanged)
     Q_PROPERTY(QUrl ornament READ ornament WRITE setOrnament NOTIFY inputsChanged)
     // `scale` is taken by Item's transform.
@@ -46,8 +47,10 @@ class EquipmentAlarmCardItem : public QQuickItem {
     Q_PROPERTY(bool erupt READ erupt WRITE setErupt NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::AlarmCardLayoutNs::AlarmCardLayout layout READ cardLayout WRITE setCardLayout NOTIFY
                    inputsChanged)
-    Q_PROPERTY(QString metric READ metric WRITE setMetric NOTIFY inputsChanged)
-    Q_PROPERTY(QString onsetText READ onsetText WRITE setOnsetText NOTIFY inputsChanged)
+    Q_PROPERTY(QString metric READ metric WRITE setMetric RESET resetMetric NOTIFY inputsChanged)
+    Q_PROPERTY(QString onsetText READ onsetText WRITE setOnsetText RESET resetOnsetText NOTIFY inputsChanged)
+    // The texts that may be absent reset to empty on undefined: a missing
+    // text reads as empty, never as a failure.
     // The callbacks offered: a signal is only reachable while its flag is set.
     Q_PROPERTY(bool opens READ opens WRITE setOpens NOTIFY inputsChanged)
     Q_PROPERTY(bool acknowledges READ acknowledges WRITE setAcknowledges NOTIFY inputsChanged)
@@ -92,16 +95,20 @@ public:
     void setValueText(const QString &v);
     [[nodiscard]] QString limitText() const { return m_texts.limitText; }
     void setLimitText(const QString &v);
+    void resetLimitText() { setLimitText(QString()); }
     [[nodiscard]] QString sinceText() const { return m_texts.sinceText; }
     void setSinceText(const QString &v);
+    void resetSinceText() { setSinceText(QString()); }
     [[nodiscard]] BreachDirection direction() const { return m_texts.direction; }
     void setDirection(BreachDirection v);
     [[nodiscard]] QList<double> trend() const { return m_trend; }
     void setTrend(const QList<double> &v);
     [[nodiscard]] double limitValue() const { return m_limitValue; }
     void setLimitValue(double v);
+    void resetLimitValue() { setLimitValue(std::numeric_limits<double>::quiet_NaN()); }
     [[nodiscard]] int breachIndex() const { return m_breachIndex; }
     void setBreachIndex(int v);
+    void resetBreachIndex() { setBreachIndex(-1); }
     [[nodiscard]] QVariantList supporting() const;
     void setSupporting(const QVariantList &v);
     void setSupportingMetrics(const QList<SupportingMetric> &v);
@@ -109,6 +116,7 @@ public:
     void setLifecycle(AlarmLifecycle v);
     [[nodiscard]] QString ackLine() const { return m_texts.ackLine.value_or(QString()); }
     void setAckLine(const QString &v);
+    void resetAckLine() { setAckLine(QString()); }
     [[nodiscard]] EquipmentType art() const { return m_art; }
     void setArt(EquipmentType v);
     [[nodiscard]] QUrl ornament() const { return m_ornament; }
@@ -125,8 +133,10 @@ public:
     void setCardLayout(AlarmCardLayout v);
     [[nodiscard]] QString metric() const { return m_texts.metric.value_or(QString()); }
     void setMetric(const QString &v);
+    void resetMetric() { setMetric(QString()); }
     [[nodiscard]] QString onsetText() const { return m_onsetText; }
     void setOnsetText(const QString &v);
+    void resetOnsetText() { setOnsetText(QString()); }
     [[nodiscard]] bool opens() const { return m_opens; }
     void setOpens(bool v);
     [[nodiscard]] bool acknowledges() const { return m_acknowledges; }

@@ -11,6 +11,9 @@
 
 #include <QList>
 #include <QKeyEvent>
+
+#include <cmath>
+#include <QQmlExpression>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -382,6 +385,31 @@ TEST(EquipmentAlarmCard, KeyboardActivatesTheCardThroughItsFocusRing)
     QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(f.window.get(), &again);
     EXPECT_EQ(opened.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EquipmentAlarmCard, MissingTextsReadAsEmpty)
+{
+    korvo::testing::WarningLog log;
+    QmlFixture f;
+    EquipmentAlarmCardItem *card = eqItemCard(f, u"property var none: undefined; property var nothing: null"_s);
+    ASSERT_TRUE(card);
+    QQmlExpression(f.engine.contextForObject(card), card,
+                   u"limitText = none; sinceText = nothing; ackLine = none; metric = nothing; onsetText = none; "
+                   u"limitValue = none; breachIndex = none"_s)
+        .evaluate();
+    f.settle();
+    EXPECT_EQ(card->limitText(), QString());
+    EXPECT_EQ(card->sinceText(), QString());
+    EXPECT_FALSE(card->limitPresent());
+    EXPECT_TRUE(std::isnan(card->limitValue()));
+    EXPECT_EQ(card->breachIndex(), -1);
+    EXPECT_EQ(card->semanticLabel(), u"Boiler 2, Alarm, 92.4 °C"_s);
+    EXPECT_TRUE(log.fromQml().isEmpty()) << log.fromQml().join(u'\n').toStdString();
+    EXPECT_TRUE(log.all().filter(u"Unable to assign"_s).isEmpty()) << log.all().join(u'\n').toStdString();
 }
 
 } // namespace
