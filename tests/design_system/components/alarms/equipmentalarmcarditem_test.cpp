@@ -3,6 +3,7 @@
 #include "qml/warninglog.h"
 
 #include "design_system/components/alarms/equipmentalarmcarditem.h"
+#include "design_system/components/alarms/equipmentcardpaint.h"
 #include "design_system/motion/ambientloop.h"
 #include "design_system/motion/ambientmotionscope.h"
 #include "design_system/theme/fernlo.h"
@@ -410,6 +411,37 @@ TEST(EquipmentAlarmCard, MissingTextsReadAsEmpty)
     EXPECT_EQ(card->semanticLabel(), u"Boiler 2, Alarm, 92.4 °C"_s);
     EXPECT_TRUE(log.fromQml().isEmpty()) << log.fromQml().join(u'\n').toStdString();
     EXPECT_TRUE(log.all().filter(u"Unable to assign"_s).isEmpty()) << log.all().join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(EquipmentAlarmCard, BoardScaleEnlargesTitleGlyphValueAndChip)
+{
+    QmlFixture f;
+    EquipmentAlarmCardItem *card = eqItemCard(f, u"cardScale: AlarmCardScale.AlarmCardScale.board"_s);
+    ASSERT_TRUE(card);
+    auto *title = QmlFixture::itemIn(card, u"equipment-card-title"_s, true);
+    auto *value = QmlFixture::itemIn(card, u"equipment-card-value"_s, true);
+    ASSERT_TRUE(title && value);
+    EXPECT_EQ(title->property("font").value<QFont>().pixelSize(), 40);
+    EXPECT_EQ(value->property("font").value<QFont>().pixelSize(), 64);
+    card->setCardScale(AlarmCardScale::standard);
+    f.settle();
+    EXPECT_EQ(value->property("font").value<QFont>().pixelSize(), 28);
+}
+
+TEST(EquipmentCardOrnament, IsContainedAndFadedAtItsRim)
+{
+    QImage source(40, 20, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::red);
+    const QImage masked = EquipmentCardOrnament::masked(source, {100, 100});
+    EXPECT_EQ(qAlpha(masked.pixel(50, 50)), 255); // centre, opaque to 55 % of the radius
+    EXPECT_EQ(qAlpha(masked.pixel(50 + 26, 50)), 255);
+    EXPECT_EQ(qAlpha(masked.pixel(99, 50)), 0);   // the rim
+    EXPECT_EQ(qAlpha(masked.pixel(50, 20)), 0);   // above the contained picture (100 × 50)
+    EXPECT_EQ(qAlpha(masked.pixel(50, 30)), 255);
 }
 
 } // namespace
