@@ -106,6 +106,13 @@ void paintEruptFrames(QPainter &painter, QSizeF size, AppearanceMode appearance)
             const double half = emphasis.border->width / 2;
             painter.drawRoundedRect(box.adjusted(half, half, -half, -half), 16 - half, 16 - half);
         }
+        if (emphasis.accentBar) {
+            QPainterPath card;
+            card.addRoundedRect(box, 16, 16);
+            QPainterPath bar;
+            bar.addRect(QRectF(box.left(), box.top(), emphasis.accentBar->width, box.height()));
+            painter.fillPath(card.intersected(bar), emphasis.accentBar->color);
+        }
         // The content at its reveal opacity.
         painter.setOpacity(frame.reveal);
         painter.setPen(colors.textPrimary);
