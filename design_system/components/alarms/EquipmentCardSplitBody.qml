@@ -9,7 +9,8 @@ Item {
     id: body
 
     required property EquipmentAlarmCardItem card
-    readonly property real evidenceWidth: card.wideEvidenceWidth(width)
+    // Re-measured on every input change, not only on a new width.
+    readonly property real evidenceWidth: card.revision, card.wideEvidenceWidth(width)
     readonly property bool wide: evidenceWidth >= 0
     readonly property bool hasEvidence: card.trend.length >= 2
     readonly property bool flood: card.flood

@@ -49,6 +49,8 @@ EquipmentAlarmCardItem::~EquipmentAlarmCardItem()
 
 void EquipmentAlarmCardItem::inputChanged()
 {
+    ++m_revision;
+    Q_EMIT revisionChanged();
     Q_EMIT inputsChanged();
     Q_EMIT frameChanged();
     Q_EMIT glowOpacityChanged();
@@ -247,8 +249,11 @@ void EquipmentAlarmCardItem::setEffects(const FernloEffects &v)
 
 void EquipmentAlarmCardItem::setTypography(const FernloTypography &v)
 {
-    if (eqCardAssign(m_type, v))
-        Q_EMIT themeChanged();
+    if (!eqCardAssign(m_type, v))
+        return;
+    ++m_revision;
+    Q_EMIT revisionChanged();
+    Q_EMIT themeChanged();
 }
 
 QString EquipmentAlarmCardItem::semanticLabel() const { return EquipmentCardWords::semanticLabel(m_texts); }

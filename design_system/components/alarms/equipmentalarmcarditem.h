@@ -84,6 +84,9 @@ class EquipmentAlarmCardItem : public QQuickItem {
     Q_PROPERTY(QList<korvo::ds::FernloBoxShadow> glowShadows READ glowShadows NOTIFY themeChanged)
     Q_PROPERTY(bool breathing READ breathing NOTIFY breathingChanged)
     Q_PROPERTY(bool textGlow READ textGlow NOTIFY inputsChanged)
+    // Changes with every input or theme change: bindings that call the
+    // measuring functions below read it so that they re-run.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     explicit EquipmentAlarmCardItem(QQuickItem *parent = nullptr);
@@ -175,6 +178,7 @@ public:
     [[nodiscard]] double breathOpacity() const { return m_breathOpacity; }
     [[nodiscard]] bool textGlow() const { return !acked() && m_effects.hasCriticalTextGlow(); }
     [[nodiscard]] bool erupted() const { return m_erupted; }
+    [[nodiscard]] int revision() const { return m_revision; }
     [[nodiscard]] AmbientLoop *ambientLoop() const { return m_loop; }
     [[nodiscard]] EquipmentCardTexts texts() const { return m_texts; }
 
@@ -195,6 +199,7 @@ Q_SIGNALS:
     void frameChanged();
     void glowOpacityChanged();
     void breathingChanged();
+    void revisionChanged();
     void opened();
     void acknowledged();
     void panelOpened();
@@ -238,6 +243,7 @@ private:
     double m_breathOpacity = 1.0;
     bool m_erupted = false;
     bool m_wasBreathing = false;
+    int m_revision = 0;
 };
 
 } // namespace korvo::ds

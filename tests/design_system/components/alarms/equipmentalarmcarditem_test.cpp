@@ -280,6 +280,13 @@ TEST(EquipmentAlarmCard, SplitBodyChoosesItsArrangementByMeasuring)
     EXPECT_GT(evidence->y(), 0);
     EXPECT_EQ(card->semanticLabelWithMetric(),
               u"Boiler 2, Outlet temperature, Alarm, 92.4 °C above 85 °C, since 3:04 PM"_s);
+    // A longer value is measured again at the same width.
+    card->setWidth(600 + 32);
+    f.settle();
+    EXPECT_DOUBLE_EQ(evidence->width(), splitWideEvidenceWidth(600, need, 6).value());
+    card->setValueText(u"1,234,567.8 °C"_s);
+    f.settle();
+    EXPECT_DOUBLE_EQ(evidence->width(), 600);
 }
 
 TEST(EquipmentAlarmCard, ActionsAreOfferedOnlyWithTheirCallbacks)
