@@ -15,9 +15,6 @@ Item {
     readonly property bool hasEvidence: card.trend.length >= 2
     readonly property bool flood: card.flood
     readonly property bool acked: card.acked
-    readonly property color titleColor: flood ? Fernlo.colors.onColor : Fernlo.colors.textPrimary
-    readonly property color glyphColor: flood ? Fernlo.colors.onColor : Fernlo.colors.criticalText
-    readonly property color sinceColor: flood ? Fernlo.colors.onColor : Fernlo.colors.textSecondary
     readonly property bool hasActions: (!acked && card.acknowledges) || acked || card.opensPanel
 
     implicitHeight: column.implicitHeight
@@ -38,132 +35,10 @@ Item {
                 id: group
                 width: parent.width
 
-                // Header.
-                Rectangle {
-                    objectName: "equipment-card-header"
+                EquipmentCardSplitHeader {
                     width: parent.width
-                    height: headerContent.height + (body.flood ? 12 : 0)
-                    radius: Fernlo.elevation.pillRadius
-                    color: body.flood ? Fernlo.colors.critical : "transparent"
-
-                    Item {
-                        id: headerContent
-                        readonly property bool sinceShown: body.card.sincePresent
-                        // The since line's natural width, from the text alone.
-                        readonly property real sinceNatural: 14 + Fernlo.spacing.unit + sinceText.implicitWidth
-                        readonly property real sinceWidth: Math.min(sinceNatural, width / 2)
-                        x: body.flood ? 8 : 0
-                        y: body.flood ? 6 : 0
-                        width: parent.width - (body.flood ? 16 : 0)
-                        height: !sinceShown ? chips.height
-                            : body.wide ? Math.max(chips.height, since.height)
-                            : chips.height + 4 + since.height
-
-                        Flow {
-                            id: chips
-                            readonly property real runHeight: Math.max(48, title.height, badge.implicitHeight)
-                            width: headerContent.sinceShown && body.wide
-                                ? headerContent.width - headerContent.sinceWidth - 8 : headerContent.width
-                            spacing: 4
-                            // Each item carries 4 after it: 8 between items, 4 between runs.
-                            // Items of the first run are centred across its height.
-                            Item {
-                                width: 48 + 4
-                                height: y === 0 ? chips.runHeight : 48
-                                EquipmentCardArt {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    side: 48
-                                    withOrnament: false
-                                    art: body.card.art
-                                }
-                            }
-                            Item {
-                                width: glyph.width + 4
-                                height: y === 0 ? chips.runHeight : glyph.height
-                                SafetyGlyph {
-                                    id: glyph
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    severity: SafetySeverity.SafetySeverity.critical
-                                    filled: !body.acked
-                                    size: 20
-                                    color: body.glyphColor
-                                    Accessible.ignored: true
-                                }
-                            }
-                            Item {
-                                width: title.width + 4
-                                height: y === 0 ? chips.runHeight : title.height
-                                Text {
-                                    id: title
-                                    objectName: "equipment-card-title"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: Math.min(implicitWidth, chips.width - 4)
-                                    text: body.card.equipment
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 2
-                                    elide: Text.ElideRight
-                                    font: body.flood ? EquipmentCards.withPixelSize(Fernlo.type.title.font,
-                                                                                    Math.max(18, Fernlo.type.title.fontSize))
-                                                     : Fernlo.type.title.font
-                                    color: body.titleColor
-                                    Accessible.ignored: true
-                                }
-                            }
-                            Item {
-                                width: badge.implicitWidth + 4
-                                height: y === 0 ? chips.runHeight : badge.implicitHeight
-                                EquipmentCardChip {
-                                    id: badge
-                                    objectName: "equipment-card-badge"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    label: body.card.badge
-                                    flood: body.flood
-                                }
-                            }
-                            Item {
-                                visible: !body.acked
-                                width: stateChip.implicitWidth + 4
-                                height: y === 0 ? chips.runHeight : stateChip.implicitHeight
-                                EquipmentCardChip {
-                                    id: stateChip
-                                    objectName: "equipment-card-state-chip"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    stateChip: true
-                                    label: body.card.stateLabel
-                                    tone: body.flood ? Fernlo.colors.onColor : Fernlo.colors.criticalText
-                                }
-                            }
-                        }
-
-                        Row {
-                            id: since
-                            objectName: "equipment-card-since"
-                            visible: headerContent.sinceShown
-                            x: body.wide ? headerContent.width - width : 0
-                            y: body.wide ? (chips.runHeight - height) / 2 : chips.height + 4
-                            width: body.wide ? headerContent.sinceWidth
-                                             : Math.min(headerContent.sinceNatural, headerContent.width)
-                            spacing: Fernlo.spacing.unit
-                            IconGlyph {
-                                anchors.verticalCenter: parent.verticalCenter
-                                icon: Icon.Clock
-                                size: 14
-                                color: body.sinceColor
-                            }
-                            Text {
-                                id: sinceText
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: Math.max(0, since.width - 14 - Fernlo.spacing.unit)
-                                text: body.card.sinceText
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                font: Fernlo.type.meta.font
-                                color: body.sinceColor
-                                Accessible.ignored: true
-                            }
-                        }
-                    }
+                    card: body.card
+                    wide: body.wide
                 }
 
                 Item { width: 1; height: 3 * Fernlo.spacing.unit }

@@ -19,6 +19,7 @@ list(APPEND DS_QML_FILES
   components/alarms/EquipmentCardMetrics.qml
   components/alarms/EquipmentCardLifecycle.qml
   components/alarms/EquipmentCardStackedBody.qml
+  components/alarms/EquipmentCardSplitHeader.qml
   components/alarms/EquipmentCardSplitBody.qml
   components/alarms/CompositeEquipmentCard.qml
 )
