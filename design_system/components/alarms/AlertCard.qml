@@ -7,7 +7,7 @@ import Korvo.DesignSystem
 // onOpen handler the whole card is one tap target behind a focus ring.
 // The card speaks one sentence; its controls stay reachable.
 AlertCardItem {
-    id: card
+    id: root
 
     readonly property real inset: bodyInset(width)
     readonly property real bodyWidth: Math.max(0, width - 2 * inset - accentWidth)
@@ -27,74 +27,74 @@ AlertCardItem {
         objectName: "alert-card-glow"
         anchors.fill: parent
         anchors.margins: -margin
-        visible: card.glowPresent && card.glowOpacity > 0
-        shadows: card.glowShadows
-        cornerRadius: card.radius
-        opacity: card.glowOpacity
+        visible: root.glowPresent && root.glowOpacity > 0
+        shadows: root.glowShadows
+        cornerRadius: root.radius
+        opacity: root.glowOpacity
     }
 
     Rectangle {
         id: surface
         objectName: "alert-card-surface"
         anchors.fill: parent
-        radius: card.radius
-        color: card.backgroundColor
-        border.width: card.borderWidth
-        border.color: card.borderColor
+        radius: root.radius
+        color: root.backgroundColor
+        border.width: root.borderWidth
+        border.color: root.borderColor
     }
 
     // The accent bar, clipped to the card's left corners.
     Item {
         objectName: "alert-card-accent"
-        width: card.accentWidth
+        width: root.accentWidth
         height: parent.height
         clip: true
         Rectangle {
-            width: card.accentWidth + 2 * card.radius
+            width: root.accentWidth + 2 * root.radius
             height: parent.height
-            radius: card.radius
-            color: card.accentColor
+            radius: root.radius
+            color: root.accentColor
         }
     }
 
     KorvoTopHighlight {
         anchors.fill: parent
-        cornerRadius: card.radius
+        cornerRadius: root.radius
     }
 
     KorvoFocusRing {
         objectName: "alert-card-open"
         anchors.fill: parent
-        activatable: card.openOffered
-        visible: card.openOffered
-        cornerRadius: card.radius
+        activatable: root.openOffered
+        visible: root.openOffered
+        cornerRadius: root.radius
         outset: 2
-        onActivated: card.open()
+        onActivated: root.open()
         Accessible.ignored: true
 
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: card.open()
+            onClicked: root.open()
         }
     }
 
     Loader {
         id: body
         objectName: "alert-card-body"
-        x: card.inset + card.accentWidth
-        y: card.inset
-        width: card.bodyWidth
-        opacity: card.bodyOpacity
-        sourceComponent: card.variant === AlertCardVariant.AlertCardVariant.focus ? focusBody : rowBody
+        x: root.inset + root.accentWidth
+        y: root.inset
+        width: root.bodyWidth
+        opacity: root.bodyOpacity
+        sourceComponent: root.variant === AlertCardVariant.AlertCardVariant.focus ? focusBody : rowBody
     }
 
     Component {
         id: rowBody
-        AlertCardRowBody { card: card; width: card.bodyWidth }
+        AlertCardRowBody { card: root; width: root.bodyWidth }
     }
     Component {
         id: focusBody
-        AlertCardFocusBody { card: card; width: card.bodyWidth }
+        AlertCardFocusBody { card: root; width: root.bodyWidth }
     }
 }

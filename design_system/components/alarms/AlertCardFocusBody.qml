@@ -16,12 +16,12 @@ Item {
     readonly property bool medium: widthClass === AlertFocusWidthClass.AlertFocusWidthClass.medium
     readonly property real sparkHeight: card.evidenceHeight(width)
     // Wide: the gap and width of the evidence box and of the action slot.
-    readonly property real wideEvidence: card.hasEvidence ? 6 * unit + 80 * unit : 0
-    readonly property real wideActions: actionsSlot.occupied ? 6 * unit + 76 * unit : 0
+    readonly property real wideEvidenceSpan: card.hasEvidence ? 6 * unit + 80 * unit : 0
+    readonly property real wideActionsSpan: actionsSlot.occupied ? 6 * unit + 76 * unit : 0
     // Medium: the outer slot holds the evidence and the actions.
     readonly property bool mediumSide: card.hasEvidence || actionsSlot.occupied
     readonly property real mediumSideWidth: mediumSide ? 5 * unit + 65 * unit : 0
-    readonly property real mainWidth: wide ? width - wideEvidence - wideActions
+    readonly property real mainWidth: wide ? width - wideEvidenceSpan - wideActionsSpan
                                            : medium ? width - mediumSideWidth : width
 
     implicitHeight: wide ? Math.max(main.implicitHeight, wideEvidenceBox.height, wideActionsBox.height)

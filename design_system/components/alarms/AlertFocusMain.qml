@@ -9,6 +9,8 @@ Column {
 
     required property AlertCardItem card
     readonly property real unit: Fernlo.spacing.unit
+    // Meta items are centred on their line; the link sets its height.
+    readonly property real metaLineHeight: card.evidenceLinkOffered ? Fernlo.spacing.minTarget : 0
     readonly property bool hasMeta: card.hasTime || card.evidenceLinkOffered || card.hasAck || card.shelved
                                     || card.muted
 
@@ -23,22 +25,25 @@ Column {
             height: 5 * main.unit
             color: main.card.severityTextColor
         }
-        Text {
-            id: word
+        // One text of two spans: the severity in caps, then the lifecycle.
+        Row {
             anchors.verticalCenter: parent.verticalCenter
-            text: main.card.severityWord
-            textFormat: Text.PlainText
-            font: Fernlo.type.overline.font
-            color: main.card.severityTextColor
-        }
-        Text {
-            anchors.baseline: word.baseline
-            width: Math.max(0, main.width - 5 * main.unit - 2 * main.unit - word.width)
-            text: " \u00b7 " + main.card.lifecycleWord
-            textFormat: Text.PlainText
-            font: Fernlo.type.meta.font
-            color: Fernlo.colors.textSecondary
-            elide: Text.ElideRight
+            Text {
+                id: word
+                text: main.card.severityWord
+                textFormat: Text.PlainText
+                font: Fernlo.type.overline.font
+                color: main.card.severityTextColor
+            }
+            Text {
+                anchors.baseline: word.baseline
+                width: Math.min(implicitWidth, Math.max(0, main.width - 7 * main.unit - word.width))
+                text: " \u00b7 " + main.card.lifecycleWord
+                textFormat: Text.PlainText
+                font: Fernlo.type.meta.font
+                color: Fernlo.colors.textSecondary
+                elide: Text.ElideRight
+            }
         }
     }
     Item { width: 1; height: 1.5 * main.unit }
@@ -92,9 +97,10 @@ Column {
         Item {
             visible: main.card.hasTime
             width: Math.min(started.implicitWidth + 3 * main.unit, main.width)
-            height: started.implicitHeight
+            height: Math.max(main.metaLineHeight, started.implicitHeight)
             Row {
                 id: started
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 1.5 * main.unit
                 IconGlyph { icon: Icon.Clock; size: 4 * main.unit; color: Fernlo.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                 Text {
@@ -147,9 +153,10 @@ Column {
         Item {
             visible: main.card.hasAck
             width: Math.min(ackRow.implicitWidth + 3 * main.unit, main.width)
-            height: ackRow.implicitHeight
+            height: Math.max(main.metaLineHeight, ackRow.implicitHeight)
             Row {
                 id: ackRow
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 1.5 * main.unit
                 IconGlyph { icon: Icon.Check; size: 3.5 * main.unit; color: Fernlo.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                 Text {
@@ -164,14 +171,14 @@ Column {
         Item {
             visible: main.card.shelved
             width: shelvedChip.implicitWidth + 3 * main.unit
-            height: shelvedChip.implicitHeight
-            AlertShelvedChip { id: shelvedChip; text: main.card.shelvedText; availableWidth: main.width }
+            height: Math.max(main.metaLineHeight, shelvedChip.implicitHeight)
+            AlertShelvedChip { id: shelvedChip; anchors.verticalCenter: parent.verticalCenter; text: main.card.shelvedText; availableWidth: main.width }
         }
         Item {
             visible: main.card.muted
             width: mutedChip.implicitWidth + 3 * main.unit
-            height: mutedChip.implicitHeight
-            AlertShelvedChip { id: mutedChip; text: main.card.mutedText; availableWidth: main.width }
+            height: Math.max(main.metaLineHeight, mutedChip.implicitHeight)
+            AlertShelvedChip { id: mutedChip; anchors.verticalCenter: parent.verticalCenter; text: main.card.mutedText; availableWidth: main.width }
         }
     }
 }
