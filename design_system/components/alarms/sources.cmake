@@ -3,7 +3,10 @@
 # with their bodies, and the equipment alarm cards.
 list(APPEND DS_SOURCES
   components/alarms/breachdirection.h components/alarms/breachdirection.cpp
+  components/alarms/breachsparklinepainter.h components/alarms/breachsparklinepainter.cpp
+  components/alarms/breachsparklineitem.h components/alarms/breachsparklineitem.cpp
 )
+list(APPEND DS_QML_FILES components/alarms/BreachSparkline.qml)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/alarms)
 list(APPEND DS_GALLERY_SOURCES components/alarms/alarmrows_gallery.cpp components/alarms/alertcards_gallery.cpp
