@@ -72,7 +72,15 @@ AlertCardItem {
         onActivated: root.open()
         Accessible.ignored: true
 
+        // Press feedback, clipped to the card's corners.
+        Rectangle {
+            anchors.fill: parent
+            radius: root.radius
+            color: Fernlo.colors.textPrimary
+            opacity: press.pressed ? 0.06 : 0
+        }
         MouseArea {
+            id: press
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: root.open()

@@ -104,6 +104,8 @@ Column {
                 spacing: 1.5 * main.unit
                 IconGlyph { icon: Icon.Clock; size: 4 * main.unit; color: Fernlo.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    width: Math.min(implicitWidth, Math.max(0, main.width - 5.5 * main.unit))
+                    elide: Text.ElideRight
                     text: main.card.startedText
                     textFormat: Text.PlainText
                     font: Fernlo.type.meta.font
@@ -134,6 +136,8 @@ Column {
                     Accessible.ignored: true
                     IconGlyph { icon: Icon.LayoutGrid; size: 4 * main.unit; color: Fernlo.colors.accent; anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        width: Math.min(implicitWidth, Math.max(0, main.width - 11 * main.unit))
+                        elide: Text.ElideRight
                         text: main.card.evidenceLabel
                         textFormat: Text.PlainText
                         font: Fernlo.type.meta.font
@@ -160,6 +164,8 @@ Column {
                 spacing: 1.5 * main.unit
                 IconGlyph { icon: Icon.Check; size: 3.5 * main.unit; color: Fernlo.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    width: Math.min(implicitWidth, Math.max(0, main.width - 5 * main.unit))
+                    elide: Text.ElideRight
                     text: main.card.ackText
                     textFormat: Text.PlainText
                     font: Fernlo.type.meta.font

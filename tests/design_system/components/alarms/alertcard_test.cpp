@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace korvo::ds;
@@ -168,6 +169,14 @@ TEST(AlertCard, SpeaksOneSentenceAndOpensOnTap)
 
     f.click(f.item(u"alert-focus-name"_s));
     EXPECT_EQ(v.root->property("opened").toInt(), 1);
+
+    // Keyboard: the card's focus ring activates onOpen.
+    QQuickItem *ring = f.item(u"alert-card-open"_s);
+    ASSERT_TRUE(ring);
+    ring->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.window.get(), Qt::Key_Return);
+    f.settle();
+    EXPECT_EQ(v.root->property("opened").toInt(), 2);
 }
 
 } // namespace
