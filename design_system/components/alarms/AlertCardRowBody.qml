@@ -17,6 +17,7 @@ Item {
     AlertActionsSlot {
         id: actionsSlot
         actions: body.card.rowActions
+        fadeIn: true
     }
 
     component Glyph: Item {

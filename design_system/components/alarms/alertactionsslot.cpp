@@ -16,8 +16,34 @@ AlertActionsSlot::AlertActionsSlot(QObject *parent)
 
 AlertActionsSlot::~AlertActionsSlot()
 {
-    if (m_fade)
-        m_fade->stop();
+    for (QVariantAnimation *fade : {m_fade, m_enter}) {
+        if (fade)
+            fade->stop();
+    }
+}
+
+void AlertActionsSlot::componentComplete()
+{
+    m_complete = true;
+    QMetaObject::invokeMethod(this, [this] { m_settled = true; }, Qt::QueuedConnection);
+}
+
+void AlertActionsSlot::setFadeIn(bool on)
+{
+    if (m_fadeIn == on)
+        return;
+    m_fadeIn = on;
+    Q_EMIT fadeInChanged();
+}
+
+QVariantAnimation *AlertActionsSlot::makeFade(double from, double to)
+{
+    auto *fade = new QVariantAnimation(this);
+    fade->setStartValue(from);
+    fade->setEndValue(to);
+    fade->setDuration(leaveDuration());
+    connect(fade, &QVariantAnimation::valueChanged, this, &AlertActionsSlot::contentOpacityChanged);
+    return fade;
 }
 
 void AlertActionsSlot::setActions(const QList<AlertCardAction> &actions)
@@ -26,16 +52,21 @@ void AlertActionsSlot::setActions(const QList<AlertCardAction> &actions)
         return;
     const QList<AlertCardAction> previous = m_actions;
     m_actions = actions;
+    stopEntering();
     if (!actions.isEmpty()) {
         stopLeaving();
+        if (m_fadeIn && m_settled && leaveDuration() > 0) {
+            m_enter = makeFade(0.0, 1.0);
+            connect(m_enter, &QAbstractAnimation::finished, this, [this] {
+                stopEntering();
+                Q_EMIT contentOpacityChanged();
+            });
+            m_enter->start();
+        }
     } else if (!previous.isEmpty() && m_complete && leaveDuration() > 0) {
         stopLeaving();
         m_leaving = previous;
-        m_fade = new QVariantAnimation(this);
-        m_fade->setStartValue(1.0);
-        m_fade->setEndValue(0.0);
-        m_fade->setDuration(leaveDuration());
-        connect(m_fade, &QVariantAnimation::valueChanged, this, &AlertActionsSlot::contentOpacityChanged);
+        m_fade = makeFade(1.0, 0.0);
         connect(m_fade, &QAbstractAnimation::finished, this, [this] {
             stopLeaving();
             Q_EMIT shownChanged();
@@ -69,9 +100,9 @@ QList<AlertCardAction> AlertActionsSlot::shownQuiet() const
 
 double AlertActionsSlot::contentOpacity() const
 {
-    if (!m_actions.isEmpty() || !m_fade)
-        return 1.0;
-    return m_fade->currentValue().toDouble();
+    if (!m_actions.isEmpty())
+        return m_enter ? m_enter->currentValue().toDouble() : 1.0;
+    return m_fade ? m_fade->currentValue().toDouble() : 1.0;
 }
 
 void AlertActionsSlot::stopLeaving()
@@ -80,6 +111,17 @@ void AlertActionsSlot::stopLeaving()
     if (m_fade) {
         QVariantAnimation *fade = m_fade;
         m_fade = nullptr;
+        fade->disconnect(this);
+        fade->stop();
+        fade->deleteLater();
+    }
+}
+
+void AlertActionsSlot::stopEntering()
+{
+    if (m_enter) {
+        QVariantAnimation *fade = m_enter;
+        m_enter = nullptr;
         fade->disconnect(this);
         fade->stop();
         fade->deleteLater();

@@ -93,6 +93,8 @@ TEST(AlertCard, OffersOnlyTheControlsWhoseHandlersAreGiven)
     EXPECT_TRUE(f.visibleItem(u"alert-action-Shelve"_s));
     EXPECT_TRUE(f.visibleItem(u"alert-action-Acknowledge"_s));
     EXPECT_EQ(f.visibleItem(u"alert-action-Mute"_s), nullptr);
+    // The first actions of a new card show at once, without a fade.
+    EXPECT_EQ(f.visibleItem(u"alert-action-Shelve"_s)->parentItem()->opacity(), 1.0);
     f.click(u"alert-action-Acknowledge"_s);
     f.click(u"alert-action-Shelve"_s);
     EXPECT_EQ(v.root->property("acknowledged").toInt(), 1);

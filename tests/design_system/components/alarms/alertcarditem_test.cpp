@@ -318,6 +318,7 @@ TEST(AlertActionsSlot, TheLastActionFadesOutOver200ms)
     QQuickItem *root = f.create(u"import QtQuick\nimport Korvo.DesignSystem\nItem { AlertActionsSlot { objectName: \"slot\" } }"_s);
     auto *slot = root->findChild<AlertActionsSlot *>(u"slot"_s);
     ASSERT_NE(slot, nullptr);
+    f.settle();
     const QList<AlertCardAction> ack{{AlertCardActionKind::acknowledge, u"Acknowledge"_s, 0xE06C}};
     slot->setActions(ack);
     EXPECT_TRUE(slot->occupied());
@@ -341,6 +342,15 @@ TEST(AlertActionsSlot, TheLastActionFadesOutOver200ms)
     slot->setActions(unshelve);
     EXPECT_FALSE(slot->leaving());
     EXPECT_EQ(slot->shownQuiet(), unshelve);
+    EXPECT_EQ(slot->contentOpacity(), 1.0);
+
+    // The row's switch also fades changed actions in.
+    slot->setFadeIn(true);
+    slot->setActions(ack);
+    driver.advance(50);
+    EXPECT_NEAR(slot->contentOpacity(), 0.25, 1e-6);
+    driver.advance(150);
+    f.settle();
     EXPECT_EQ(slot->contentOpacity(), 1.0);
 
     // With animations disabled the place empties at once.
