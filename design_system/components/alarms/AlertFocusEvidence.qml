@@ -37,10 +37,16 @@ Column {
         }
     }
     Item { width: 1; height: 1.5 * evidence.unit; visible: evidence.hasCaptions }
+    // The window caption at the start, the crossing at the end; the crossing
+    // drops to a second line when both do not fit on one.
     Item {
+        id: captions
+        readonly property bool oneLine: windowText.implicitWidth + crossingText.implicitWidth + evidence.unit
+                                        <= evidence.width
         visible: evidence.hasCaptions
         width: evidence.width
-        height: Math.max(windowText.implicitHeight, crossingText.implicitHeight)
+        height: oneLine ? Math.max(windowText.implicitHeight, crossingText.implicitHeight)
+                        : windowText.implicitHeight + evidence.unit + crossingText.implicitHeight
         Text {
             id: windowText
             text: evidence.card.windowCaption
@@ -50,7 +56,8 @@ Column {
         }
         Text {
             id: crossingText
-            x: windowText.text.length > 0 ? parent.width - width : 0
+            x: windowText.text.length > 0 && captions.oneLine ? parent.width - width : 0
+            y: captions.oneLine || windowText.text.length === 0 ? 0 : windowText.implicitHeight + evidence.unit
             text: evidence.card.crossingCaption
             textFormat: Text.PlainText
             font: Fernlo.type.micro.font

@@ -2,6 +2,7 @@
 #include "qml/steppedanimationdriver.h"
 
 #include "design_system/components/alarms/alertcarditem.h"
+#include "design_system/theme/fernlo.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,22 @@ TEST(AlertCard, AcknowledgingTheLastActionFadesTheColumnAndCollapsesTheWideSlot)
     f.settle();
     EXPECT_FALSE(actions->isVisible());
     EXPECT_GT(name->width(), narrowMain + 300); // the slot collapsed
+}
+
+TEST(AlertCard, HighContrastAcknowledgeHasNoTintAndATwoPixelOutline)
+{
+    korvo::testing::QmlFixture f;
+    AlertCardView v(f, 700, u"variant: AlertCardVariant.AlertCardVariant.focus; onAcknowledge: {}"_s);
+    ASSERT_TRUE(v.card);
+    auto *surface = f.visibleItem(u"alert-focus-ack-surface"_s);
+    ASSERT_TRUE(surface);
+    EXPECT_GT(surface->property("color").value<QColor>().alpha(), 0); // tinted in the dark look
+    EXPECT_EQ(surface->property("border").value<QObject *>()->property("width").toDouble(), 1.5);
+
+    Fernlo::of(v.root)->setAppearance(AppearanceMode::highContrast);
+    f.settle();
+    EXPECT_EQ(surface->property("color").value<QColor>().alpha(), 0);
+    EXPECT_EQ(surface->property("border").value<QObject *>()->property("width").toDouble(), 2.0);
 }
 
 TEST(AlertCard, SpeaksOneSentenceAndOpensOnTap)

@@ -102,11 +102,21 @@ TEST(AlertCardItem, BreathRunsBetweenPointSevenAndOneOverFourSeconds)
     driver.advance(0);
     ASSERT_TRUE(rig.card()->breathing());
     EXPECT_NEAR(rig.card()->glowStrength(), 0.7, 1e-6);
+    // The halo is one cached picture: breathing changes its opacity only.
+    const QList<FernloBoxShadow> halo = rig.card()->glowShadows();
+    QSignalSpy haloChanges(rig.card(), &AlertCardItem::themeChanged);
     driver.advance(2000);
     EXPECT_NEAR(rig.card()->glowStrength(), 1.0, 1e-6);
     EXPECT_NEAR(rig.card()->glowOpacity(), 1.0 / kAlertGlowHeadroom, 1e-6);
     driver.advance(2000);
     EXPECT_NEAR(rig.card()->glowStrength(), 0.7, 1e-6);
+    EXPECT_EQ(haloChanges.count(), 0);
+    EXPECT_EQ(rig.card()->glowShadows(), halo);
+    // The halo is drawn at 1.5 times the recipe (the arrival's strongest beat).
+    ASSERT_EQ(halo.size(), 2);
+    EXPECT_NEAR(halo[0].color.alphaF(), 0.45 * 1.5, 0.01);
+    EXPECT_EQ(halo[0].blurRadius, 16);
+    EXPECT_EQ(halo[1].blurRadius, 32);
 }
 
 TEST(AlertCardItem, ArrivalBeatsTheGlowFor400msBeforeTheBreathStarts)
