@@ -57,7 +57,7 @@ Item {
         Item { width: 2 * body.unit; height: 1 }
         Column {
             id: trailing
-            width: Math.max(body.card.hasEvidence ? 132 : 0, time.implicitWidth, wideActions.implicitWidth)
+            width: Math.max(body.card.hasEvidence ? 132 : 0, time.implicitWidth, wideActions.naturalWidth)
             Loader {
                 active: body.card.hasEvidence && body.wide
                 visible: active
@@ -79,7 +79,6 @@ Item {
             AlertRowActions {
                 id: wideActions
                 anchors.right: parent.right
-                width: implicitWidth
                 card: body.card
                 slot: actionsSlot
             }
@@ -112,7 +111,7 @@ Item {
         Item {
             id: footer
             readonly property real lineWidth: body.width - body.glyphBox
-            readonly property bool oneLine: narrowTime.implicitWidth + body.unit + narrowActions.implicitWidth
+            readonly property bool oneLine: narrowTime.implicitWidth + body.unit + narrowActions.naturalWidth
                                             <= lineWidth
             x: body.glyphBox
             width: lineWidth
@@ -133,7 +132,7 @@ Item {
                 id: narrowActions
                 x: footer.width - width
                 y: footer.oneLine ? (footer.height - height) / 2 : narrowTime.height + body.unit
-                width: Math.min(implicitWidth, footer.lineWidth)
+                availableWidth: footer.lineWidth
                 card: body.card
                 slot: actionsSlot
             }

@@ -1,5 +1,6 @@
 #include "design_system/components/alarms/alertcarditem.h"
 
+#include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/motion/ambientloop.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/tokens/fernlomotion.h"
@@ -248,6 +249,42 @@ double AlertCardItem::evidenceHeight(double width) const
 bool AlertCardItem::quietSideBySide(int count, double widerButton, double offered) const
 {
     return alertQuietActionsSideBySide(count, widerButton, offered, m_spacing.unit);
+}
+
+QList<double> AlertCardItem::rowButtonWidths(const QList<AlertCardAction> &actions,
+                                             const FernloTextStyle &labelStyle) const
+{
+    const TextEnvironment environment = textEnvironmentOf(this);
+    QList<double> widths;
+    for (const AlertCardAction &action : actions) {
+        auto painter = paintedTextPainter(environment, labelStyle.font(), action.label, 1);
+        painter->layout();
+        widths.append(alertRowButtonWidth(action, painter->width(), m_spacing.unit));
+    }
+    return widths;
+}
+
+QVariantList AlertCardItem::rowActionLines(const QVariantList &actions, const FernloTextStyle &labelStyle,
+                                           double available) const
+{
+    const QList<AlertCardAction> list = alertActionsFromVariant(actions);
+    QVariantList lines;
+    for (const QList<int> &line : alertFlowLines(rowButtonWidths(list, labelStyle), available, m_spacing.unit)) {
+        QList<AlertCardAction> members;
+        for (int index : line)
+            members.append(list[index]);
+        lines.append(QVariant(alertActionsToVariant(members)));
+    }
+    return lines;
+}
+
+double AlertCardItem::rowActionsWidth(const QVariantList &actions, const FernloTextStyle &labelStyle) const
+{
+    const QList<double> widths = rowButtonWidths(alertActionsFromVariant(actions), labelStyle);
+    double total = 0;
+    for (double w : widths)
+        total += w;
+    return widths.isEmpty() ? 0 : total + m_spacing.unit * double(widths.size() - 1);
 }
 
 void AlertCardItem::componentComplete()

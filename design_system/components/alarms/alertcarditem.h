@@ -220,6 +220,14 @@ public:
         return alertFocusTitleStyle(type);
     }
     [[nodiscard]] Q_INVOKABLE bool quietSideBySide(int count, double widerButton, double offered) const;
+    // The row actions' lines within `available`, each a list of actions, the
+    // labels measured in `labelStyle` as painted here.
+    [[nodiscard]] Q_INVOKABLE QVariantList rowActionLines(const QVariantList &actions,
+                                                          const korvo::ds::FernloTextStyle &labelStyle,
+                                                          double available) const;
+    // Their width on one line.
+    [[nodiscard]] Q_INVOKABLE double rowActionsWidth(const QVariantList &actions,
+                                                     const korvo::ds::FernloTextStyle &labelStyle) const;
     // Runs the queued rebuild now (tests).
     void syncNow();
 
@@ -262,6 +270,8 @@ private:
     [[nodiscard]] bool shouldBreathe() const;
     [[nodiscard]] bool given(void (AlertCardItem::*signal)()) const;
     [[nodiscard]] AlertActionInputs actionInputs() const;
+    [[nodiscard]] QList<double> rowButtonWidths(const QList<AlertCardAction> &actions,
+                                                const FernloTextStyle &labelStyle) const;
 
     AlertSeverity m_severity = AlertSeverity::critical;
     AlertLifecycle m_lifecycle = AlertLifecycle::firing;

@@ -228,6 +228,28 @@ bool alertAcknowledgeOffered(const AlertActionInputs &in)
     return in.lifecycle == AlertLifecycle::firing && in.onAcknowledge;
 }
 
+QList<QList<int>> alertFlowLines(const QList<double> &widths, double available, double spacing)
+{
+    QList<QList<int>> lines;
+    double x = 0;
+    for (int i = 0; i < widths.size(); ++i) {
+        if (lines.isEmpty() || x + spacing + widths[i] > available) {
+            lines.append(QList<int>{i});
+            x = widths[i];
+        } else {
+            lines.last().append(i);
+            x += spacing + widths[i];
+        }
+    }
+    return lines;
+}
+
+double alertRowButtonWidth(const AlertCardAction &action, double labelWidth, double unit)
+{
+    const double inset = (action.kind == AlertCardActionKind::acknowledge ? 2 : 1.5) * unit;
+    return std::max(48.0, labelWidth + 2 * inset);
+}
+
 bool alertRowIsWide(double width) { return width >= kAlertRowWideFrom; }
 
 AlertFocusWidthClass alertFocusWidthClass(double width, double unit)

@@ -110,6 +110,13 @@ struct AlertActionInputs {
 [[nodiscard]] QList<AlertCardAction> alertFocusQuietActions(const AlertActionInputs &inputs);
 [[nodiscard]] bool alertAcknowledgeOffered(const AlertActionInputs &inputs);
 
+// Greedy lines of a flow: item indices per line, `spacing` between items; an
+// item wider than the place gets a line of its own.
+[[nodiscard]] QList<QList<int>> alertFlowLines(const QList<double> &widths, double available, double spacing);
+// A row card's action button: its label's width plus 1.5 base units on each
+// side (2 for Acknowledge), at least 48.
+[[nodiscard]] double alertRowButtonWidth(const AlertCardAction &action, double labelWidth, double unit);
+
 // The row body takes its one-row layout from this width on.
 inline constexpr double kAlertRowWideFrom = 480;
 [[nodiscard]] bool alertRowIsWide(double width);

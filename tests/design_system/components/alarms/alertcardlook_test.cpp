@@ -273,6 +273,21 @@ TEST(AlertCardLook, OfferedActionsFollowStateAndCallbacks)
               (QStringList{u"Acknowledge"_s, u"Shelve"_s, u"Un-mute"_s}));
 }
 
+TEST(AlertCardLook, RowButtonsFlowInLinesThatFit)
+{
+    using Lines = QList<QList<int>>;
+    EXPECT_EQ(alertFlowLines({70, 60, 120}, 300, 4), (Lines{{0, 1, 2}}));
+    EXPECT_EQ(alertFlowLines({70, 60, 120}, 250, 4), (Lines{{0, 1}, {2}}));
+    EXPECT_EQ(alertFlowLines({70, 60, 120}, 100, 4), (Lines{{0}, {1}, {2}}));
+    EXPECT_EQ(alertFlowLines({70, 60, 120}, 258, 4), (Lines{{0, 1, 2}})); // exactly full
+    EXPECT_TRUE(alertFlowLines({}, 100, 4).isEmpty());
+    const AlertCardAction ack{AlertCardActionKind::acknowledge, u"Acknowledge"_s, -1};
+    const AlertCardAction mute{AlertCardActionKind::mute, u"Mute"_s, -1};
+    EXPECT_EQ(alertRowButtonWidth(ack, 80, 4), 96);
+    EXPECT_EQ(alertRowButtonWidth(mute, 30, 4), 48);
+    EXPECT_EQ(alertRowButtonWidth(mute, 40, 4), 52);
+}
+
 TEST(AlertCardLook, CaptionsWordsAndTitle)
 {
     EXPECT_EQ(alertBigValueCaption(BreachDirection::at, u"above alarm limit"_s), u"at limit"_s);
