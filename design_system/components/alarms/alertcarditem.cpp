@@ -5,6 +5,7 @@
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/tokens/fernlomotion.h"
 
+#include <QAccessible>
 #include <QEasingCurve>
 #include <QMetaMethod>
 #include <QVariantAnimation>
@@ -117,10 +118,25 @@ KORVO_ALERT_THEME_SETTER(setSpacing, m_spacing, FernloSpacing)
 
 void AlertCardItem::inputChanged()
 {
+    announceIfLive();
     Q_EMIT inputsChanged();
     Q_EMIT offersChanged();
     Q_EMIT frameChanged();
     scheduleSync();
+}
+
+void AlertCardItem::announceIfLive()
+{
+    // Qt Quick 6.4 has no live regions: while critical and firing, a changed
+    // sentence is raised as an alert event for assistive technology.
+    const QString label = semanticsLabel();
+    if (label == m_announced)
+        return;
+    m_announced = label;
+    if (isComponentComplete() && liveRegion()) {
+        QAccessibleEvent event(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 bool AlertCardItem::hasEvidence() const { return !m_trend.isEmpty() && !std::isnan(m_limitValue); }
@@ -296,6 +312,7 @@ void AlertCardItem::componentComplete()
     }
     m_loop->refresh();
     m_attached = true;
+    m_announced = semanticsLabel();
     // The first build: nothing before it to compare with.
     m_last = {m_severity, m_lifecycle, m_lead, m_entranceInput};
     maybeStartEntrance();

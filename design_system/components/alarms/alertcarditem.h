@@ -259,6 +259,7 @@ private:
         AlertEntrance entrance = AlertEntrance::none;
     };
     void inputChanged();
+    void announceIfLive();
     void scheduleSync();
     void sync();
     void maybeStartEntrance();
@@ -300,6 +301,7 @@ private:
     FernloSpacing m_spacing = FernloSpacing::standard();
 
     Snapshot m_last;
+    QString m_announced;
     bool m_attached = false;
     bool m_syncQueued = false;
     bool m_entranceStarted = false;
