@@ -33,3 +33,17 @@ list(APPEND DS_QML_FILES
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/components/alarms)
 list(APPEND DS_GALLERY_SOURCES components/alarms/alarmrows_gallery.cpp components/alarms/alertcards_gallery.cpp
   components/alarms/equipmentcards_gallery.cpp)
+list(APPEND DS_SOURCES
+  components/alarms/alertcardenums.h components/alarms/alertcardenums.cpp
+  components/alarms/alertcardlook.h components/alarms/alertcardlook.cpp
+  components/alarms/alertcarditem.h components/alarms/alertcarditem.cpp
+  components/alarms/alertactionsslot.h components/alarms/alertactionsslot.cpp
+  components/alarms/alertbigvalue.h components/alarms/alertbigvalue.cpp
+)
+list(APPEND DS_QML_FILES
+  components/alarms/AlertCard.qml components/alarms/AlertCardRowBody.qml components/alarms/AlertCardFocusBody.qml
+  components/alarms/AlertRowTexts.qml components/alarms/AlertBreachLine.qml components/alarms/AlertRowActions.qml
+  components/alarms/AlertTextButton.qml components/alarms/AlertShelvedChip.qml
+  components/alarms/AlertFocusMain.qml components/alarms/AlertFocusEvidence.qml
+  components/alarms/AlertFocusActions.qml components/alarms/AlertFocusAckButton.qml
+)

@@ -1,0 +1,3 @@
+#include "alertcardenums.h"
+
+#include "moc_alertcardenums.cpp"
