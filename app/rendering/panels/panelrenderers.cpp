@@ -10,12 +10,12 @@ namespace korvo {
 
 void registerPanelRenderers()
 {
-    // One line per renderer, e.g.
-    //   PanelRendererRegistry::registerRenderer(PanelRenderer::text, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/text/TextPanel.qml"_s));
     PanelRendererRegistry::registerRenderer(PanelRenderer::table, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/table/TablePanel.qml"_s));
     PanelRendererRegistry::registerRenderer(PanelRenderer::stateTimeline, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/statetimeline/StateTimelinePanel.qml"_s));
     PanelRendererRegistry::registerRenderer(PanelRenderer::piechart, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/piechart/PiechartPanel.qml"_s));
     PanelRendererRegistry::registerRenderer(PanelRenderer::text, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/textpanel/TextPanel.qml"_s));
+    PanelRendererRegistry::registerRenderer(PanelRenderer::stat, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/stat/StatPanel.qml"_s));
+    PanelRendererRegistry::registerRenderer(PanelRenderer::gauge, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/gauge/GaugePanel.qml"_s));
 }
 
 } // namespace korvo
