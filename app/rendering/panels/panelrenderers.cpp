@@ -14,6 +14,7 @@ void registerPanelRenderers()
     //   PanelRendererRegistry::registerRenderer(PanelRenderer::text, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/text/TextPanel.qml"_s));
     PanelRendererRegistry::registerRenderer(PanelRenderer::table, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/table/TablePanel.qml"_s));
     PanelRendererRegistry::registerRenderer(PanelRenderer::stateTimeline, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/statetimeline/StateTimelinePanel.qml"_s));
+    PanelRendererRegistry::registerRenderer(PanelRenderer::bargauge, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/bargauge/BargaugePanel.qml"_s));
 }
 
 } // namespace korvo
