@@ -297,7 +297,7 @@ TEST_F(BargaugePanelTest, RendersInEveryAppearance)
     const QList<std::tuple<const char *, QString, QList<QSize>>> panels{
         {kBgpFilterDp, u"filter-dp"_s, {QSize(520, 300), QSize(400, 200), QSize(320, 140)}},
         {kBgpFiltrationRate, u"filtration-rate"_s, {QSize(400, 160), QSize(260, 110)}},
-        {kBgpPumpFlows, u"pump-flows"_s, {QSize(520, 300), QSize(300, 220)}}};
+        {kBgpPumpFlows, u"pump-flows"_s, {QSize(520, 300), QSize(300, 220), QSize(160, 220)}}};
     for (const auto &[json, name, sizes] : panels) {
         for (const auto &[mode, modeName] : modes) {
             for (const QSize size : sizes) {
