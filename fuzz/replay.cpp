@@ -35,6 +35,7 @@ constexpr Harness harnesses[] = {
     {"value_mapping", korvo::fuzz::valueMapping},
     {"grafana_color", korvo::fuzz::grafanaColor},
     {"text_panel_html", korvo::fuzz::textPanelHtml},
+    {"bar_color", korvo::fuzz::barColor},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -16,6 +16,7 @@ void registerPanelRenderers()
     PanelRendererRegistry::registerRenderer(PanelRenderer::text, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/textpanel/TextPanel.qml"_s));
     PanelRendererRegistry::registerRenderer(PanelRenderer::stat, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/stat/StatPanel.qml"_s));
     PanelRendererRegistry::registerRenderer(PanelRenderer::gauge, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/gauge/GaugePanel.qml"_s));
+    PanelRendererRegistry::registerRenderer(PanelRenderer::bargauge, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/bargauge/BargaugePanel.qml"_s));
 }
 
 } // namespace korvo
