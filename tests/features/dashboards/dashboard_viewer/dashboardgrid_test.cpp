@@ -123,6 +123,7 @@ TEST_F(DashboardGridTest, CompactFlowAtWidth400)
     ASSERT_TRUE(scope.has_value());
     EXPECT_EQ(scope->density, ds::InstrumentDensity::compact);
     EXPECT_TRUE(scope->stackedAllowed);
+    qml.picture(u"dashboard_grid"_s, u"compact-400"_s, ds::AppearanceMode::dark);
 
     // Widening the window switches to the proportional grid.
     qml.window->resize(1000, 700);
@@ -130,6 +131,16 @@ TEST_F(DashboardGridTest, CompactFlowAtWidth400)
     qml.settle();
     EXPECT_FALSE(layout->compactFlow());
     EXPECT_EQ(rendered(1).topLeft(), QPointF(24, 4));
+}
+
+TEST_F(DashboardGridTest, WideWindowUsesTheLargeMargin)
+{
+    QQuickItem *grid = showGrid(QSize(1200, 800));
+    ASSERT_NE(grid, nullptr);
+    // Margin 32: columns of (1136 - 184) / 24.
+    const double column = (1136.0 - 184) / 24;
+    EXPECT_EQ(rendered(1), QRectF(32, 8, 8 * column + 56, 4 * std::min(0.75 * column, 30.0) + 24));
+    qml.picture(u"dashboard_grid"_s, u"proportional-1200"_s, ds::AppearanceMode::dark);
 }
 
 TEST_F(DashboardGridTest, FillZoomScalesThePage)
