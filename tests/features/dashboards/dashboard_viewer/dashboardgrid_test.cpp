@@ -125,12 +125,15 @@ TEST_F(DashboardGridTest, CompactFlowAtWidth400)
     EXPECT_TRUE(scope->stackedAllowed);
     qml.picture(u"dashboard_grid"_s, u"compact-400"_s, ds::AppearanceMode::dark);
 
-    // Widening the window switches to the proportional grid.
+    // Widening the window switches to the proportional grid; the panels
+    // move, they are not built again.
+    QQuickItem *firstPanel = qml.item(u"panel-1"_s);
     qml.window->resize(1000, 700);
     grid->setSize(QSizeF(1000, 700));
     qml.settle();
     EXPECT_FALSE(layout->compactFlow());
     EXPECT_EQ(rendered(1).topLeft(), QPointF(24, 4));
+    EXPECT_EQ(qml.item(u"panel-1"_s), firstPanel);
 }
 
 TEST_F(DashboardGridTest, WideWindowUsesTheLargeMargin)
