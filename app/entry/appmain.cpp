@@ -15,6 +15,7 @@ Q_IMPORT_QML_PLUGIN(Korvo_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_StepUpPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_SecurityPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardsPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_DashboardViewerPlugin)
 
 extern "C" __attribute__((visibility("default"))) int korvo_app_main(const KorvoHostApi *host)
 {

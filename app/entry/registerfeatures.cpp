@@ -2,6 +2,7 @@
 
 #include "core/config/buildsettings.h"
 #include "features/auth/ui/registerauth.h"
+#include "features/dashboard_viewer/ui/registerdashboardviewer.h"
 #include "features/dashboards/ui/registerdashboards.h"
 #include "features/security/ui/registersecurity.h"
 #include "features/settings/ui/registersettings.h"
@@ -17,6 +18,7 @@ void registerFeatures()
     registerSettings();
     registerSecurity();
     registerDashboards(build::devBuild);
+    registerDashboardViewer();
     registerPanelRenderers();
 }
 

@@ -1,0 +1,109 @@
+#include "features/dashboard_viewer/state/panellayout.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace korvo {
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool panelLayoutIsRow(const Panel &panel)
+{
+    return panel.type == u"row"_s;
+}
+
+} // namespace
+
+QList<Panel> layoutPanels(const Dashboard &dashboard, const CollapsedRows &collapsedRows)
+{
+    if (collapsedRows.isEmpty())
+        return dashboard.panels;
+
+    QList<Panel> result;
+    result.reserve(dashboard.panels.size());
+    qint64 shift = 0;
+    bool hiding = false;
+    for (const Panel &panel : dashboard.panels) {
+        if (panelLayoutIsRow(panel)) {
+            const bool authored = panel.collapsed.value_or(false);
+            const bool effective = collapsedRows.value(panel.id, authored);
+            hiding = effective && !authored;
+            Panel header = panel;
+            header.gridPos.y = static_cast<int>(panel.gridPos.y + shift);
+            header.collapsed = effective;
+            const int headerY = header.gridPos.y;
+            result.append(std::move(header));
+
+            if (authored && !effective && panel.panels && !panel.panels->isEmpty()) {
+                const QList<Panel> &nested = *panel.panels;
+                qint64 top = nested.first().gridPos.y;
+                qint64 bottom = qint64(nested.first().gridPos.y) + nested.first().gridPos.h;
+                for (const Panel &child : nested) {
+                    top = std::min<qint64>(top, child.gridPos.y);
+                    bottom = std::max<qint64>(bottom, qint64(child.gridPos.y) + child.gridPos.h);
+                }
+                for (const Panel &child : nested) {
+                    Panel placed = child;
+                    placed.gridPos.y = static_cast<int>(headerY + 1 + (child.gridPos.y - top));
+                    result.append(std::move(placed));
+                }
+                shift += bottom - top;
+            }
+            continue;
+        }
+        if (hiding)
+            continue;
+        if (shift == 0) {
+            result.append(panel);
+        } else {
+            Panel moved = panel;
+            moved.gridPos.y = static_cast<int>(panel.gridPos.y + shift);
+            result.append(std::move(moved));
+        }
+    }
+    return result;
+}
+
+QList<GridItem> panelCells(const QList<Panel> &panels, bool fullWidth)
+{
+    QList<GridItem> cells;
+    cells.reserve(panels.size());
+    for (const Panel &panel : panels) {
+        if (panelLayoutIsRow(panel))
+            cells.append(GridItem{QString::number(panel.id), 0, panel.gridPos.y, GridLayout::columns, 1});
+        else
+            cells.append(GridItem{QString::number(panel.id), panel.gridPos.x, panel.gridPos.y, panel.gridPos.w,
+                                  panel.gridPos.h});
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const GridItem &a, const GridItem &b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    if (fullWidth) {
+        for (GridItem &cell : cells)
+            cell.w = GridLayout::columns;
+    }
+    return cells;
+}
+
+std::shared_ptr<const QList<GridItem>> resolvePanelLayout(const std::shared_ptr<const QList<Panel>> &panels,
+                                                          bool fullWidth)
+{
+    // The memo holds the list it was computed for, so its address cannot be
+    // reused by another list while the entry stands.
+    struct Entry {
+        std::shared_ptr<const QList<Panel>> panels;
+        bool fullWidth = false;
+        std::shared_ptr<const QList<GridItem>> result;
+    };
+    static Entry memo;
+    if (memo.result && memo.panels == panels && memo.fullWidth == fullWidth)
+        return memo.result;
+    const QList<Panel> none;
+    auto result = std::make_shared<const QList<GridItem>>(
+        GridLayout::synchronize(panelCells(panels ? *panels : none, fullWidth)));
+    memo = Entry{panels, fullWidth, result};
+    return result;
+}
+
+} // namespace korvo

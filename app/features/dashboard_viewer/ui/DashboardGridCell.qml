@@ -1,0 +1,37 @@
+import QtQuick
+import Korvo.DesignSystem
+
+// One placed panel: its presentation scope, holding what the grid's delegate
+// builds for the panel.
+Item {
+    id: cell
+
+    required property int panelId
+    required property int panelIndex
+    required property rect cellRect
+    required property Component panelDelegate
+    required property int instrumentDensity
+    required property bool stackedAllowed
+
+    x: cellRect.x
+    y: cellRect.y
+    width: cellRect.width
+    height: cellRect.height
+
+    InstrumentPresentationScope {
+        id: scope
+        anchors.fill: parent
+        density: cell.instrumentDensity
+        stackedAllowed: cell.stackedAllowed
+    }
+
+    Component.onCompleted: {
+        if (panelDelegate)
+            panelDelegate.createObject(scope, {
+                panelId: cell.panelId,
+                panelIndex: cell.panelIndex,
+                width: Qt.binding(() => scope.width),
+                height: Qt.binding(() => scope.height)
+            })
+    }
+}

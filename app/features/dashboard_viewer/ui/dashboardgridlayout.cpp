@@ -1,0 +1,185 @@
+#include "features/dashboard_viewer/ui/dashboardgridlayout.h"
+
+#include "design_system/components/instruments/instrumentbankpanel.h"
+#include "design_system/motion/korvomotionsettings.h"
+#include "design_system/theme/fernlo.h"
+
+#include <QPointer>
+
+namespace korvo {
+
+DashboardGridLayout::DashboardGridLayout(QQuickItem *parent)
+    : QQuickItem(parent)
+    , m_engine([this](const Panel &panel, int bars, double width) {
+        const ds::InstrumentDensity density = instrumentDensity();
+        const bool hasLinks = panel.links && !panel.links->isEmpty();
+        return ds::InstrumentBankPanel::naturalHeight(ds::InstrumentPaintContext::of(this), density, hasLinks, bars,
+                                                      panel.title, width);
+    })
+{
+}
+
+void DashboardGridLayout::setPanels(const DashboardPanelList &panels)
+{
+    if (panels == m_panels)
+        return;
+    m_panels = panels;
+    inputChanged();
+}
+
+void DashboardGridLayout::setAuthoredPanels(const DashboardPanelList &panels)
+{
+    if (panels == m_authored)
+        return;
+    m_authored = panels;
+    inputChanged();
+}
+
+void DashboardGridLayout::setDensity(DashboardDensity density)
+{
+    if (density == m_density)
+        return;
+    m_density = density;
+    inputChanged();
+}
+
+void DashboardGridLayout::setFill(bool fill)
+{
+    if (fill == m_fill)
+        return;
+    m_fill = fill;
+    inputChanged();
+}
+
+QVariant DashboardGridLayout::focusPanel() const
+{
+    return m_focusPanel ? QVariant(*m_focusPanel) : QVariant();
+}
+
+void DashboardGridLayout::setFocusPanel(const QVariant &panel)
+{
+    bool ok = false;
+    const int id = panel.toInt(&ok);
+    setFocusPanelId(panel.isValid() && !panel.isNull() && ok ? std::optional<int>(id) : std::nullopt);
+}
+
+void DashboardGridLayout::setFocusPanelId(std::optional<int> panel)
+{
+    if (panel == m_focusPanel)
+        return;
+    m_focusPanel = panel;
+    inputChanged();
+}
+
+void DashboardGridLayout::setJump(const DashboardJumpRequest &jump)
+{
+    if (jump == m_jump)
+        return;
+    m_jump = jump;
+    inputChanged();
+}
+
+QVariantMap DashboardGridLayout::bankRowsMap() const
+{
+    QVariantMap map;
+    for (auto it = m_bankRows.cbegin(); it != m_bankRows.cend(); ++it)
+        map.insert(QString::number(it.key()), it.value());
+    return map;
+}
+
+void DashboardGridLayout::setBankRowsMap(const QVariantMap &rows)
+{
+    QHash<int, int> parsed;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        bool idOk = false;
+        bool countOk = false;
+        const int id = it.key().toInt(&idOk);
+        const int count = it.value().toInt(&countOk);
+        if (idOk && countOk)
+            parsed.insert(id, count);
+    }
+    setBankRows(parsed);
+}
+
+void DashboardGridLayout::setBankRows(const QHash<int, int> &rows)
+{
+    if (rows == m_bankRows)
+        return;
+    m_bankRows = rows;
+    inputChanged();
+}
+
+void DashboardGridLayout::setAvailableWidth(double width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    inputChanged();
+}
+
+void DashboardGridLayout::setAvailableHeight(double height)
+{
+    if (height == m_height)
+        return;
+    m_height = height;
+    inputChanged();
+}
+
+ds::InstrumentDensity DashboardGridLayout::instrumentDensity() const
+{
+    return m_density == DashboardDensity::compact ? ds::InstrumentDensity::compact
+                                                  : ds::InstrumentDensity::comfortable;
+}
+
+void DashboardGridLayout::componentComplete()
+{
+    QQuickItem::componentComplete();
+    relayout();
+}
+
+void DashboardGridLayout::inputChanged()
+{
+    Q_EMIT inputsChanged();
+    if (isComponentComplete())
+        relayout();
+}
+
+void DashboardGridLayout::relayout()
+{
+    ds::Fernlo *theme = ds::Fernlo::of(this);
+    if (theme && !m_themeWatched) {
+        m_themeWatched = true;
+        connect(theme, &ds::Fernlo::themeChanged, this, &DashboardGridLayout::relayout);
+    }
+    DashboardGridInput input;
+    input.panels = m_panels.list;
+    input.authoredPanels = m_authored.list;
+    input.density = m_density;
+    input.fill = m_fill;
+    input.bankRows = m_bankRows;
+    input.width = m_width;
+    input.height = m_height;
+    if (theme) {
+        input.spacing = theme->spacing();
+        input.scale = theme->type().scale;
+    }
+    m_plan = m_engine.layout(input);
+    m_cells.setCells(m_plan.cells);
+    Q_EMIT layoutChanged();
+
+    // Scroll targets wait for the first real size: an offset decided on an
+    // empty box would be lost.
+    if (!(m_width > 0) || !(m_height > 0))
+        return;
+    const ds::KorvoMotionSettings *motion = ds::KorvoMotionSettings::of(this);
+    const bool disableAnimations = motion && motion->disableAnimations();
+    const QList<DashboardScroll> scrolls =
+        m_targets.decide(m_plan, m_focusPanel, m_jump.jump(), disableAnimations);
+    for (const DashboardScroll &scroll : scrolls) {
+        // After the frame in which it was decided; dropped with the grid.
+        QMetaObject::invokeMethod(
+            this, [this, scroll] { if (window()) Q_EMIT scrollRequested(scroll.offset, scroll.animate); }, Qt::QueuedConnection);
+    }
+}
+
+} // namespace korvo

@@ -1,0 +1,61 @@
+#pragma once
+
+// The values the dashboard grid's QML takes: the density enum, a panel list
+// passed by identity and the latest jump request.
+
+#include "features/dashboard_viewer/state/dashboarddensity.h"
+#include "features/dashboard_viewer/state/dashboardgridengine.h"
+#include "features/dashboard_viewer/state/dashboardscrolltargets.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace korvo {
+
+// QML's names for DashboardDensity (Qt 6.4's type registrar cannot register
+// a namespace from another library): DashboardDensity.compact.
+namespace DashboardDensityQml {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(DashboardDensity)
+enum Value { compact = int(DashboardDensity::compact), comfortable = int(DashboardDensity::comfortable) };
+Q_ENUM_NS(Value)
+} // namespace DashboardDensityQml
+
+// A panel list handed through QML without copying; equal when it is the same
+// list object, which is what the grid's memos key on.
+class DashboardPanelList {
+    Q_GADGET
+    QML_VALUE_TYPE(dashboardPanelList)
+    Q_PROPERTY(int count READ count CONSTANT)
+public:
+    DashboardPanelList() = default;
+    explicit DashboardPanelList(PanelList panels)
+        : list(std::move(panels))
+    {
+    }
+    [[nodiscard]] int count() const { return list ? static_cast<int>(list->size()) : 0; }
+
+    PanelList list;
+    friend bool operator==(const DashboardPanelList &, const DashboardPanelList &) = default;
+};
+
+// The viewer's latest jump request; `present` false when there is none.
+class DashboardJumpRequest {
+    Q_GADGET
+    QML_VALUE_TYPE(dashboardJumpRequest)
+    Q_PROPERTY(bool present MEMBER present)
+    Q_PROPERTY(int panelId MEMBER panelId)
+    Q_PROPERTY(int number MEMBER number)
+public:
+    bool present = false;
+    int panelId = 0;
+    int number = 0;
+
+    [[nodiscard]] std::optional<DashboardJump> jump() const
+    {
+        return present ? std::optional<DashboardJump>(DashboardJump{panelId, number}) : std::nullopt;
+    }
+    friend bool operator==(const DashboardJumpRequest &, const DashboardJumpRequest &) = default;
+};
+
+} // namespace korvo
