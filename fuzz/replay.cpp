@@ -34,6 +34,7 @@ constexpr Harness harnesses[] = {
     {"live_channel_message", korvo::fuzz::liveChannelMessage},
     {"value_mapping", korvo::fuzz::valueMapping},
     {"grafana_color", korvo::fuzz::grafanaColor},
+    {"site_answers", korvo::fuzz::siteAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)

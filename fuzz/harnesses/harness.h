@@ -28,6 +28,7 @@ int dataSocketMessage(const uint8_t *data, size_t size);
 int liveChannelMessage(const uint8_t *data, size_t size);
 int valueMapping(const uint8_t *data, size_t size);
 int grafanaColor(const uint8_t *data, size_t size);
+int siteAnswers(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
