@@ -3,6 +3,7 @@
 // returns a slug, the request-access mail, and pictures of it.
 #include "core/config/appconfig.h"
 #include "core/config/configproviders.h"
+#include "core/config/preferencestore.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 #include "features/dashboards/state/fleetstatusprovider.h"
@@ -14,6 +15,8 @@
 #include "ui/viewmodel/containerscope.h"
 
 #include "modal/modalshell.h"
+#include "router/fakerouterenvironment.h"
+#include "routing/approuter.h"
 #include "qml/qmlfixture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QQmlContext>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvo;
@@ -84,6 +89,7 @@ protected:
                               std::shared_ptr<const AppConfig>(std::make_shared<FixedConfig>(
                                   u"http://127.0.0.1:9"_s, QString(), QString(), QString()))),
             overrideWithValue(resolvedAppearanceProvider, mode),
+            overrideWithValue(preferencesProvider, store),
         });
         attachContainer(&qml.engine, container.get());
     }
@@ -129,6 +135,8 @@ protected:
         attachContainer(&qml.engine, nullptr);
     }
 
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> store = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
     korvo::testing::ModalShell shell{qml};
     std::unique_ptr<ProviderContainer> container;
@@ -330,3 +338,35 @@ TEST_F(SiteSwitcherView, Pictures)
 }
 
 #include "siteswitcher_test.moc"
+
+TEST_F(SiteSwitcherView, APickIsAppliedOnlyWhileTheCallerLives)
+{
+    start(3);
+    auto routerState = std::make_shared<routing::test::FakeState>();
+    routerState->snapshot = routing::test::signedIn();
+    auto router = std::make_shared<routing::AppRouter>(std::make_unique<routing::test::FakeRouterEnvironment>(routerState));
+    router->go(u"/alerts"_s);
+    ASSERT_TRUE(shell.show(QSize(1000, 900)));
+    const auto caller = [&] {
+        auto *item = new QQuickItem(shell.branch());
+        QQmlEngine::setContextForObject(item, qml.engine.rootContext());
+        return item;
+    };
+
+    QQuickItem *first = caller();
+    task.emplace(showSiteSwitcher(first, 1000, *container, router));
+    qml.settle();
+    qml.click(tileNamed(u"North Basin Water Works"_s));
+    EXPECT_EQ(container->read(currentClientIdProvider), u"north-basin"_s);
+    EXPECT_EQ(readPersistedSiteSlug(*store), u"north-basin"_s);
+    EXPECT_NE(router->location(), u"/alerts"_s) << "back to the overview";
+
+    QQuickItem *second = caller();
+    task.emplace(showSiteSwitcher(second, 1000, *container, router));
+    qml.settle();
+    delete second;
+    qml.click(tileNamed(u"Eastfield Pumping"_s));
+    EXPECT_TRUE(shell.routes().isEmpty());
+    EXPECT_EQ(container->read(currentClientIdProvider), u"north-basin"_s) << "the caller is gone";
+    EXPECT_EQ(readPersistedSiteSlug(*store), u"north-basin"_s);
+}
