@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,7 @@ TEST_F(SiteSwitcherView, FiveSitesHaveNoSearchSixHaveOneThatFilters)
     start(6);
     open(1000);
     ASSERT_TRUE(qml.visibleItem(u"site-switcher-search"_s));
+    QAbstractItemModelTester tester(model()->tiles(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QQuickItem *input = qml.item(u"site-switcher-search-input"_s);
     ASSERT_TRUE(input);
     input->forceActiveFocus();
