@@ -36,6 +36,7 @@ constexpr Harness harnesses[] = {
     {"grafana_color", korvo::fuzz::grafanaColor},
     {"text_panel_html", korvo::fuzz::textPanelHtml},
     {"bar_color", korvo::fuzz::barColor},
+    {"site_answers", korvo::fuzz::siteAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -63,6 +63,54 @@ bool isDemoSite(const QString &slug)
     return demoSiteSlugs().contains(slug);
 }
 
+QString demoSiteName(const QString &slug)
+{
+    if (slug == QLatin1String(northBasin))
+        return u"North Basin Water Works"_s;
+    if (slug == QLatin1String(southWorks))
+        return u"South Works Treatment Plant"_s;
+    return slug;
+}
+
+namespace {
+
+QStringList demoSitesOf(const QJsonObject &claims)
+{
+    const bool staff = claims.value(u"fl_super_admin"_s) == QJsonValue(true);
+    const QJsonObject roles = claims.value(u"fl_roles"_s).toObject();
+    QStringList slugs;
+    for (const QString &slug : demoSiteSlugs()) {
+        if (staff || roles.contains(slug))
+            slugs.append(slug);
+    }
+    return slugs;
+}
+
+} // namespace
+
+QJsonObject demoClients(const QJsonObject &claims)
+{
+    QJsonArray clients;
+    for (const QString &slug : demoSitesOf(claims))
+        clients.append(QJsonObject{{u"slug"_s, slug}, {u"name"_s, demoSiteName(slug)}});
+    return {{u"clients"_s, clients}};
+}
+
+QJsonObject demoFleet(const QJsonObject &claims, const QDateTime &now)
+{
+    // North basin has two alarms standing; south works cleared its last one
+    // three hours ago.
+    QJsonArray sites;
+    for (const QString &slug : demoSitesOf(claims)) {
+        const bool north = slug == QLatin1String(northBasin);
+        const qint64 resolvedAt = now.toSecsSinceEpoch() - (north ? 26 * 3600 : 3 * 3600);
+        sites.append(QJsonObject{{u"clientId"_s, slug},
+                                 {u"activeAlarms"_s, north ? 2 : 0},
+                                 {u"lastResolvedAt"_s, static_cast<double>(resolvedAt)}});
+    }
+    return {{u"sites"_s, sites}};
+}
+
 const QList<QJsonObject> &demoDashboards()
 {
     static const QList<QJsonObject> dashboards = loadDashboards();

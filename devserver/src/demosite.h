@@ -4,6 +4,7 @@
 // share one set of dashboards (JSON files under devserver/site, built in as
 // resources); the simulated values differ per site.
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -18,6 +19,15 @@ inline constexpr char demoOverviewUid[] = "plant-overview";
 // The slugs of the demo sites, the ones the demo people hold roles at.
 [[nodiscard]] QStringList demoSiteSlugs();
 [[nodiscard]] bool isDemoSite(const QString &slug);
+// The display name of a demo site ("North Basin Water Works").
+[[nodiscard]] QString demoSiteName(const QString &slug);
+
+// The backend's site list for a caller: {"clients": [{"slug", "name"}, …]},
+// every demo site for staff, else those the roles name, in demo order.
+[[nodiscard]] QJsonObject demoClients(const QJsonObject &claims);
+// The backend's fleet status for the same sites: {"sites": [{"clientId",
+// "activeAlarms", "lastResolvedAt"}, …]}, resolution times in epoch seconds.
+[[nodiscard]] QJsonObject demoFleet(const QJsonObject &claims, const QDateTime &now);
 
 // Every demo dashboard, overview first.
 [[nodiscard]] const QList<QJsonObject> &demoDashboards();

@@ -49,6 +49,20 @@ SiteRoutes::SiteRoutes(QHttpServer &server, IdentityServer &identity, LiveRoutes
     // Read now: a dashboard missing from the build fails here, not in a handler.
     (void)demoDashboards();
 
+    server.route(u"/clients"_s, Method::Get, [&identity](const QHttpServerRequest &request) {
+        const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+        if (!claims)
+            return siteDetail(u"not_authenticated"_s, Status::Unauthorized);
+        return QHttpServerResponse(demoClients(*claims));
+    });
+
+    server.route(u"/me/fleet"_s, Method::Get, [&identity](const QHttpServerRequest &request) {
+        const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+        if (!claims)
+            return siteDetail(u"not_authenticated"_s, Status::Unauthorized);
+        return QHttpServerResponse(demoFleet(*claims, QDateTime::currentDateTimeUtc()));
+    });
+
     server.route(u"/dashboards/<arg>"_s, Method::Get, [&identity](const QString &slug, const QHttpServerRequest &request) {
         if (std::optional<QHttpServerResponse> refused = refusal(identity, slug, request))
             return std::move(*refused);

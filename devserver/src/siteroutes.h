@@ -1,6 +1,8 @@
 #pragma once
 // The demo sites' data on the dev backend's HTTPS server, for signed-in users
 // who hold a role at the site (or are staff):
+// - GET /clients: the caller's demo sites with their names;
+// - GET /me/fleet: those sites' standing alarms and last resolution;
 // - GET /dashboards/<slug>: the site's dashboard list with its overview;
 // - GET /grafana/<slug>/api/dashboards/uid/<uid>: one dashboard;
 // - POST /grafana/<slug>/ds/batch: batched data queries, answered from the

@@ -30,6 +30,7 @@ int valueMapping(const uint8_t *data, size_t size);
 int grafanaColor(const uint8_t *data, size_t size);
 int textPanelHtml(const uint8_t *data, size_t size);
 int barColor(const uint8_t *data, size_t size);
+int siteAnswers(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

@@ -14,6 +14,8 @@
 #include "data/sitedata/model/dashboard.h"
 #include "data/sitedata/model/sitedashboardsjson.h"
 #include "data/sitedata/source/grafanadatasourceprovider.h"
+#include "domain/entities/site.h"
+#include "features/dashboards/data/sitehealth.h"
 
 #include "devbackendtest.h"
 
@@ -391,4 +393,28 @@ TEST_F(DevBackendSite, AnswersADemoVariablesQueryWithItsChoices)
     for (qsizetype row = 0; row < names.size(); ++row)
         seen.append(names.string(row));
     EXPECT_EQ(seen, variable->options);
+}
+
+TEST_F(DevBackendSite, ListsTheCallersSitesAndTheirFleetHealthAsTheAppReadsThem)
+{
+    const korvo::test::DevAnswer demoSites = send("GET", u"/clients"_s, token);
+    ASSERT_EQ(demoSites.status, 200);
+    EXPECT_EQ(parseClients(demoSites.body), (QList<Site>{{u"North Basin Water Works"_s, u"north-basin"_s},
+                                                        {u"South Works Treatment Plant"_s, u"south-works"_s}}));
+    const korvo::test::DevAnswer fleet = send("GET", u"/me/fleet"_s, token);
+    ASSERT_EQ(fleet.status, 200);
+    const FleetStatus status = parseFleetStatus(fleet.body);
+    EXPECT_EQ(status.slugs(), (QList<QString>{u"north-basin"_s, u"south-works"_s}));
+    EXPECT_EQ(status.value(u"north-basin"_s)->activeAlarms, 2);
+    EXPECT_EQ(status.value(u"south-works"_s)->activeAlarms, 0);
+    EXPECT_LT(status.value(u"south-works"_s)->lastResolvedAt, QDateTime::currentDateTimeUtc());
+
+    const QByteArray managerToken = idTokenOf(manager.email);
+    const korvo::test::DevAnswer managerSites = send("GET", u"/clients"_s, managerToken);
+    EXPECT_EQ(parseClients(managerSites.body), (QList<Site>{{u"North Basin Water Works"_s, u"north-basin"_s}}));
+    EXPECT_EQ(parseFleetStatus(send("GET", u"/me/fleet"_s, managerToken).body).slugs(),
+              (QList<QString>{u"north-basin"_s}));
+
+    EXPECT_EQ(send("GET", u"/clients"_s, {}).status, 401);
+    EXPECT_EQ(send("GET", u"/me/fleet"_s, {}).status, 401);
 }

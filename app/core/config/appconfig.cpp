@@ -8,5 +8,6 @@ QString ProdConfig::apiBaseUrl() const { return QString::fromUtf8(build::apiBase
 QString ProdConfig::privacyUrl() const { return QString::fromUtf8(build::privacyUrl); }
 QString ProdConfig::termsUrl() const { return QString::fromUtf8(build::termsUrl); }
 QString ProdConfig::supportUrl() const { return QString::fromUtf8(build::supportUrl); }
+QString ProdConfig::supportEmail() const { return QString::fromUtf8(build::supportEmail); }
 
 } // namespace korvo

@@ -14,6 +14,8 @@ public:
     [[nodiscard]] virtual QString privacyUrl() const = 0;
     [[nodiscard]] virtual QString termsUrl() const = 0;
     [[nodiscard]] virtual QString supportUrl() const = 0;
+    // Where site access requests are mailed.
+    [[nodiscard]] virtual QString supportEmail() const { return QStringLiteral("support@fernlo.example"); }
     // True only for ProdConfig.
     [[nodiscard]] virtual bool isProdConfig() const { return false; }
 };
@@ -24,6 +26,7 @@ public:
     [[nodiscard]] QString privacyUrl() const override;
     [[nodiscard]] QString termsUrl() const override;
     [[nodiscard]] QString supportUrl() const override;
+    [[nodiscard]] QString supportEmail() const override;
     [[nodiscard]] bool isProdConfig() const override { return true; }
 };
 

@@ -8,6 +8,8 @@ extern const char apiBaseUrl[];
 extern const char privacyUrl[];
 extern const char termsUrl[];
 extern const char supportUrl[];
+// The address that site access requests are mailed to.
+extern const char supportEmail[];
 extern const char sitesDomain[];
 extern const char errorTrackingDsn[];
 extern const char updateHost[];

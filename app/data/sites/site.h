@@ -1,15 +1,4 @@
 #pragma once
+// The site record lives with the domain's entities; kept here for the data layer's readers.
 
-#include <QString>
-
-namespace korvo {
-
-// One site the user may look at. Two records name the same site when their
-// slugs are equal.
-struct Site {
-    QString name;
-    QString slug;
-    bool operator==(const Site &other) const = default;
-};
-
-} // namespace korvo
+#include "domain/entities/site.h"

@@ -3,6 +3,9 @@
 // active every backend and site request names the viewed user.
 
 #include "core/kernel/providers.h"
+#include "domain/entities/site.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -20,6 +23,8 @@ struct ActingAs {
     std::shared_ptr<const FlClaims> claims;
     // Whether writes are allowed while viewing.
     bool actionsAllowed = false;
+    // The viewed user's sites, in the backend's order.
+    QList<Site> clients;
 
     bool operator==(const ActingAs &other) const = default;
 };

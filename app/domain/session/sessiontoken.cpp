@@ -8,6 +8,10 @@ const Provider<std::optional<QString>> sessionIdTokenProvider = unimplementedPro
     u"sessionIdTokenProvider"_s,
     u"sessionIdTokenProvider must be overridden with the session's token (the sign-in feature's at start-up)."_s);
 
+const Provider<std::optional<QString>> sessionSubjectProvider = unimplementedProvider<std::optional<QString>>(
+    u"sessionSubjectProvider"_s,
+    u"sessionSubjectProvider must be overridden with the session's subject (the sign-in feature's at start-up)."_s);
+
 const Provider<bool> authIsSignedInProvider(u"authIsSignedInProvider"_s, [](Ref &ref) {
     return ref.watch(sessionIdTokenProvider).has_value();
 });

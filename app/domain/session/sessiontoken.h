@@ -16,6 +16,10 @@ namespace korvo {
 // counts. It changes with every sign-in and every token refresh.
 extern const Provider<std::optional<QString>> sessionIdTokenProvider;
 
+// The signed-in user's subject (the token's "sub"); none unless the session
+// is signed in. Provided with the token at start-up.
+extern const Provider<std::optional<QString>> sessionSubjectProvider;
+
 // Whether a user is signed in.
 extern const Provider<bool> authIsSignedInProvider;
 

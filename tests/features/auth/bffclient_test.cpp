@@ -343,15 +343,6 @@ TEST(FlMe, ReadsTheUserAndFallsBackToTheSubject)
     EXPECT_EQ(me(R"({"demo":1})").demo, std::nullopt);
 }
 
-TEST(ParseClients, KeepsOrderSkipsElementsWithoutASlugAndFallsBackToTheSlug)
-{
-    const QJsonObject answer = QJsonDocument::fromJson(
-        R"({"clients":[{"slug":"a"},{"name":"Only a name"},{"slug":"c","name":""},7,{"slug":"d","name":"Dee"}]})")
-                                   .object();
-    EXPECT_EQ(parseClients(answer), (QList<ClientEntry>{{u"a"_s, u"a"_s}, {u"c"_s, u"c"_s}, {u"Dee"_s, u"d"_s}}));
-    EXPECT_TRUE(parseClients(QJsonObject{{u"clients"_s, u"a"_s}}).isEmpty());
-}
-
 TEST(BuildLoginUrl, DropsOneTrailingSlashAndOptionalPairs)
 {
     EXPECT_EQ(buildLoginUrl(u"https://api.x.example/"_s, {}, {}, u"https://app.x.example"_s),

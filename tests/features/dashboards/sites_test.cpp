@@ -1,12 +1,15 @@
 // The user's sites, the active site's three-way choice and the two
 // capabilities the shell reads.
 #include "core/config/configproviders.h"
+#include "core/network/clients/httpclientproviders.h"
+#include "core/network/httpclient.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 #include "features/auth/state/authnotifier.h"
 #include "features/dashboards/state/sitecapabilities.h"
 
 #include "auth/fixedsession.h"
+#include "http/spin.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +26,15 @@ protected:
     {
         std::vector<Override> overrides = korvo::testing::fixedSession(session);
         overrides.push_back(overrideWithValue(preferencesProvider, store));
+        // The backend is down: the list falls back to the entitled sites.
+        overrides.push_back(overrideWithValue(tolvanHttpProvider, HttpClient::create(u"http://127.0.0.1:9"_s, sessionClientTimeouts())));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         subs.push_back(container->listen(activeSiteProvider, [](const std::optional<Site> &) {}));
         subs.push_back(container->listen(canSwitchSitesProvider, [](bool) {}));
         subs.push_back(container->listen(canManageCurrentTeamProvider, [](bool) {}));
+        subs.push_back(container->listen(canControlDemoScenariosProvider, [](bool) {}));
         runPendingTurns();
+        EXPECT_TRUE(korvo::testing::spinUntil([&] { return !container->read(clientsProvider).isLoading(); }));
     }
     void choose(std::optional<QString> current)
     {
@@ -96,6 +103,7 @@ TEST_F(Sites, SignedOutThereIsNoSiteWhateverWasChosen)
     EXPECT_EQ(container->read(activeSiteProvider), std::nullopt);
     EXPECT_FALSE(container->read(canSwitchSitesProvider));
     EXPECT_FALSE(container->read(canManageCurrentTeamProvider));
+    EXPECT_FALSE(container->read(canControlDemoScenariosProvider));
 }
 
 TEST_F(Sites, TeamManagementFollowsTheRoleAtTheActiveSite)
@@ -110,4 +118,25 @@ TEST_F(Sites, TeamManagementFollowsTheRoleAtTheActiveSite)
     start(korvo::testing::signedInWith({{u"solo"_s, FlRole::operatorRole}}, true));
     EXPECT_TRUE(container->read(canManageCurrentTeamProvider)) << "a super admin";
     EXPECT_FALSE(container->read(canSwitchSitesProvider)) << "one site";
+}
+
+TEST_F(Sites, DemoScenariosOnlyForASuperAdminAtExactlyDemo)
+{
+    const struct {
+        FlRoleMap roles;
+        bool superAdmin;
+        QString chosen;
+        bool can;
+    } table[] = {
+        {{{u"demo"_s, FlRole::clientAdmin}, {u"Demo"_s, FlRole::clientAdmin}}, true, u"demo"_s, true},
+        {{{u"demo"_s, FlRole::clientAdmin}, {u"Demo"_s, FlRole::clientAdmin}}, true, u"Demo"_s, false},
+        {{{u"demo"_s, FlRole::clientAdmin}}, false, u"demo"_s, false},
+        {{{u"plant"_s, FlRole::clientAdmin}}, true, u"plant"_s, false},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.chosen.toStdString());
+        start(korvo::testing::signedInWith(row.roles, row.superAdmin));
+        choose(row.chosen);
+        EXPECT_EQ(container->read(canControlDemoScenariosProvider), row.can);
+    }
 }

@@ -114,9 +114,9 @@ TEST_F(SettingsState, WhatsNewOpensTheScreenForUnseenNotesWithoutRecording)
 TEST(ActingAsTransitions, WhatTheShellDoes)
 {
     using Action = ActingAsTransition::Action;
-    const ActingAs bo{u"bo"_s, u"Bo Lind"_s, nullptr, false};
-    const ActingAs boAgain{u"bo"_s, u"Bo L."_s, nullptr, true};
-    const ActingAs cy{u"cy"_s, u"Cy"_s, nullptr, false};
+    const ActingAs bo{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}};
+    const ActingAs boAgain{u"bo"_s, u"Bo L."_s, nullptr, true, {}};
+    const ActingAs cy{u"cy"_s, u"Cy"_s, nullptr, false, {}};
     const std::optional<ActingAs> none;
     const struct {
         std::optional<ActingAs> previous;

@@ -135,16 +135,13 @@ TEST_F(Shell, PicturesAtThreeWidths)
 import QtQuick
 import Korvo.DesignSystem
 import Korvo.Modal
-import Korvo.Shell
+import Korvo.Dashboards
 Rectangle {
     color: Fernlo.scaffoldBackground
     ModalHost { anchors.fill: parent }
     Component {
         id: chooser
-        SiteSwitcherContent {
-            sites: [{ name: "North Basin", slug: "plant-a" }, { name: "South Works", slug: "plant-b" }]
-            currentSlug: "plant-b"
-        }
+        SiteSwitcherContent {}
     }
     Component.onCompleted: {
         KorvoMotionSettings.reduceMotion = true

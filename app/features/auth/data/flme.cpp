@@ -2,7 +2,6 @@
 
 #include "core/url/urlencoding.h"
 
-#include <QJsonArray>
 
 namespace korvo {
 using namespace Qt::StringLiterals;
@@ -23,25 +22,6 @@ FlMe FlMe::fromJson(const OrderedJsonObject &object)
     if (const QJsonValue demo = object.value(u"demo"_s); demo.isBool())
         me.demo = demo.toBool();
     return me;
-}
-
-QList<ClientEntry> parseClients(const QJsonObject &object)
-{
-    QList<ClientEntry> clients;
-    const QJsonValue list = object.value(u"clients"_s);
-    if (!list.isArray())
-        return clients;
-    for (const QJsonValue &element : list.toArray()) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject entry = element.toObject();
-        const QString slug = textOf(entry.value(u"slug"_s));
-        if (slug.isEmpty())
-            continue;
-        const QString name = textOf(entry.value(u"name"_s));
-        clients.append({name.isEmpty() ? slug : name, slug});
-    }
-    return clients;
 }
 
 QString buildLoginUrl(const QString &baseUrl, const QString &identityProvider, const QString &loginHint,

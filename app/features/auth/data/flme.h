@@ -1,7 +1,7 @@
 #pragma once
 // What the backend's sign-in endpoints answer besides tokens: the signed-in
-// user of /auth/me, the site list of a clients answer, and the address of the
-// backend's browser sign-in.
+// user of /auth/me and the address of the backend's browser sign-in. The site
+// list of a clients answer is read by parseClients (domain/entities/site.h).
 
 #include "domain/entities/flclaims.h"
 #include "domain/entities/orderedjsonobject.h"
@@ -25,16 +25,6 @@ struct FlMe {
     [[nodiscard]] static FlMe fromJson(const OrderedJsonObject &object);
     bool operator==(const FlMe &) const = default;
 };
-
-struct ClientEntry {
-    QString name;
-    QString slug;
-    bool operator==(const ClientEntry &) const = default;
-};
-
-// The "clients" list: elements with a slug, in order; a missing or empty
-// name falls back to the slug.
-[[nodiscard]] QList<ClientEntry> parseClients(const QJsonObject &object);
 
 // "<base without one trailing slash>/auth/login?return_to=…[&identity_provider=…][&login_hint=…]".
 [[nodiscard]] QString buildLoginUrl(const QString &baseUrl, const QString &identityProvider, const QString &loginHint,

@@ -76,6 +76,13 @@ std::vector<Override> sessionOverrides()
                              return signedIn->idToken;
                          return std::nullopt;
                      }),
+        overrideWith(sessionSubjectProvider,
+                     [](Ref &ref) -> std::optional<QString> {
+                         const AsyncValue<AuthState> session = ref.watch(authProvider);
+                         if (const Authenticated *signedIn = asAuthenticated(session.valueOrNull()))
+                             return signedIn->sub;
+                         return std::nullopt;
+                     }),
         // Each flow sets the method before it publishes the session, so it
         // is read again with every change of the session.
         overrideWith(signInMethodProvider,

@@ -2,7 +2,8 @@
 // What the sign-in feature gives the layers below it, as overrides that
 // start-up installs: the session's token source for the shared HTTP clients
 // (authTokenControllerProvider), the session's ID token for the live
-// connections (sessionIdTokenProvider), the signed-in user's own claims
+// connections (sessionIdTokenProvider) with the user's subject
+// (sessionSubjectProvider), the signed-in user's own claims
 // (realClaimsProvider) and how the session began (signInMethodProvider).
 // Tests that run a session install them too.
 

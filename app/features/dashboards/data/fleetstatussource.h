@@ -3,6 +3,9 @@
 // source reads it from the backend client; tests supply their own.
 
 #include "core/kernel/providers.h"
+#include "features/dashboards/data/sitehealth.h"
+
+#include <QCoroTask>
 
 #include <memory>
 
@@ -13,13 +16,17 @@ class HttpClient;
 class FleetStatusSource {
 public:
     virtual ~FleetStatusSource() = default;
+    // The health of every site the user may view.
+    virtual QCoro::Task<FleetStatus> fleetStatus() = 0;
 };
 
-// GET /me/fleet on the backend client.
+// GET /me/fleet on the backend client. Request failures and answers of the
+// wrong shape (FleetStatusFormatError) reach the caller.
 class TolvanFleetStatusSource final : public FleetStatusSource {
 public:
     explicit TolvanFleetStatusSource(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
     [[nodiscard]] const std::shared_ptr<HttpClient> &client() const { return m_client; }
+    QCoro::Task<FleetStatus> fleetStatus() override;
 
 private:
     std::shared_ptr<HttpClient> m_client;

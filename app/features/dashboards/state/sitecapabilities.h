@@ -1,6 +1,6 @@
 #pragma once
 // What the user may do with the sites: switch between them, manage the
-// active site's team.
+// active site's team, run the demo site's scenarios.
 
 #include "core/kernel/providers.h"
 
@@ -12,5 +12,9 @@ extern const Provider<bool> canSwitchSitesProvider;
 // A site is active and the claims allow managing its team (a super admin, or
 // a manager or client admin there); false without claims.
 extern const Provider<bool> canManageCurrentTeamProvider;
+
+// The active site's slug is exactly "demo" and the effective claims are a
+// super admin's.
+extern const Provider<bool> canControlDemoScenariosProvider;
 
 } // namespace korvo

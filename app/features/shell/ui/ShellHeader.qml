@@ -20,20 +20,7 @@ KorvoHeader {
         now: header.model.clock
     }
     trailing: header.model.showsTimeRange ? [timeRange] : []
-    onSiteTapped: {
-        KorvoModal.showAdaptiveModal(header, switcher).then(slug => {
-            if (slug)
-                header.model.selectSite(slug)
-        })
-    }
-
-    Component {
-        id: switcher
-        SiteSwitcherContent {
-            sites: header.model.sites
-            currentSlug: header.model.siteSlug
-        }
-    }
+    onSiteTapped: header.model.openSiteSwitcher(header, header.windowWidth)
 
     TimeRangeControl {
         id: timeRange

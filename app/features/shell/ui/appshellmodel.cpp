@@ -15,6 +15,8 @@
 #include "features/alerts/state/alertlivesync.h"
 #include "features/alerts/state/unackedalertbadge.h"
 #include "features/dashboards/state/sitecapabilities.h"
+#include "core/kernel/async.h"
+#include "features/dashboards/ui/siteswitcher.h"
 #include "features/field_report/state/reportoutboxsync.h"
 #include "features/settings/state/actingastransition.h"
 #include "features/settings/state/wallmount.h"
@@ -234,10 +236,15 @@ void AppShellModel::refresh()
 
 void AppShellModel::selectSite(const QString &slug)
 {
-    ProviderContainer &c = container();
-    c.read(currentClientIdProvider.notifier()).set(slug);
-    writePersistedSiteSlug(*c.read(preferencesProvider), slug);
-    m_router->go(QStringLiteral("/"));
+    korvo::selectSite(container(), *m_router, slug);
+}
+
+void AppShellModel::openSiteSwitcher(QQuickItem *context, double windowWidth)
+{
+    if (!m_siteSwitchable)
+        return;
+    fireAndForget(showSiteSwitcher(QPointer<QQuickItem>(context), windowWidth, container(), m_router),
+                  QStringLiteral("shell"));
 }
 
 void AppShellModel::stopActing()

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+class QQuickItem;
+
 namespace korvo {
 
 namespace routing {
@@ -87,6 +89,9 @@ public:
     Q_INVOKABLE void stopActing();
     // The site chooser's choice: the current and stored site, then the overview.
     Q_INVOKABLE void selectSite(const QString &slug);
+    // Opens the site chooser over the window of `context` in the form that fits
+    // `windowWidth`; a site picked while `context` lives becomes the current one.
+    Q_INVOKABLE void openSiteSwitcher(QQuickItem *context, double windowWidth);
 
     [[nodiscard]] const ShellBranchTracker &branches() const { return m_branches; }
 
