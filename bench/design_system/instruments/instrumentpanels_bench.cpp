@@ -31,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -183,12 +184,11 @@ struct PanelDashboard {
         root->setParentItem(window->contentItem());
         window->show();
         panelBenchItems(root, painted, panels);
-        for (QQuickPaintedItem *item : painted) {
-            if (auto *text = qobject_cast<InstrumentTileItem *>(item))
+        for (QQuickItem *panel : panels) {
+            if (auto *text = panel->findChild<InstrumentTileItem *>())
                 texts.append(text);
-        }
-        for (QQuickItem *panel : panels)
             bands.append(panel->findChild<InstrumentBandItem *>(u"tileBand"_s));
+        }
         if (panels.size() != kPanelCount || texts.size() != kPanelCount)
             qFatal("dashboard: %lld panels, %lld tiles", qlonglong(panels.size()), qlonglong(texts.size()));
         frame();
@@ -269,6 +269,8 @@ void BM_PanelDashboardFullFrame(benchmark::State &state)
         d.frame();
     }
     state.counters["painted_items"] = double(d.painted.size());
+    state.counters["shown_painted_items"] = double(
+        std::count_if(d.painted.cbegin(), d.painted.cend(), [](const QQuickPaintedItem *item) { return item->isVisible(); }));
 }
 BENCHMARK(BM_PanelDashboardFullFrame)->Unit(benchmark::kMillisecond);
 
@@ -361,7 +363,7 @@ void BM_PanelDashboardItemPaint(benchmark::State &state)
     for (auto _ : state) {
         for (int i = 0; i < d.painted.size(); ++i) {
             QQuickPaintedItem *item = d.painted[i];
-            const bool text = qobject_cast<InstrumentTileItem *>(item) != nullptr;
+            const bool text = qobject_cast<InstrumentTileTextItem *>(item) != nullptr;
             if (text)
                 timer.start();
             images[i].fill(Qt::transparent);

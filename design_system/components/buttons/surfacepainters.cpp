@@ -3,6 +3,8 @@
 #include "design_system/painters/glowlayer.h"
 
 #include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 
 #include <algorithm>
@@ -59,17 +61,67 @@ void TopHighlightPainter::setCornerRadius(double radius)
     Q_EMIT cornerRadiusChanged();
 }
 
+namespace {
+
+void strokeTopHighlight(QPainter &painter, const QPainterPath &path, const QColor &color)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, 1);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+}
+
+// The rims of the last few card sizes, shared by every card: a dashboard's
+// cards mostly share a size, so a theme change or a resize strokes each
+// size's rim once. Guarded: painted items may paint on the render thread.
+QImage topHighlightImage(QSizeF size, double radius, const QColor &color, const QPainterPath &path)
+{
+    struct Entry {
+        QSizeF size;
+        double radius;
+        QRgba64 color;
+        QImage image;
+    };
+    constexpr size_t kKept = 8;
+    static QMutex mutex;
+    static std::vector<Entry> kept;
+    const QMutexLocker lock(&mutex);
+    const auto hit = std::find_if(kept.begin(), kept.end(), [&](const Entry &e) {
+        return e.size == size && e.radius == radius && e.color == color.rgba64();
+    });
+    if (hit != kept.end()) {
+        std::rotate(kept.begin(), hit, hit + 1);
+        return kept.front().image;
+    }
+    QImage image(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    strokeTopHighlight(painter, path, color);
+    painter.end();
+    kept.insert(kept.begin(), Entry{size, radius, color.rgba64(), image});
+    if (kept.size() > kKept)
+        kept.pop_back();
+    return image;
+}
+
+} // namespace
+
 void TopHighlightPainter::paint(QPainter *painter)
 {
     const QPainterPath path = topHighlightPath(size(), m_cornerRadius, m_cornerRadius);
     if (path.isEmpty() || m_color.alpha() == 0)
         return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPen pen(m_color, 1);
-    pen.setCapStyle(Qt::RoundCap);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(path);
+    // On an untransformed layer the shared rim gives the same pixels as a
+    // stroke: it lands on the transparent layer unchanged.
+    if (painter->transform().type() == QTransform::TxNone && painter->device()->devicePixelRatio() == 1
+        && painter->compositionMode() == QPainter::CompositionMode_SourceOver) {
+        painter->drawImage(QPointF(0, 0), topHighlightImage(size(), m_cornerRadius, m_color, path));
+        return;
+    }
+    strokeTopHighlight(*painter, path, m_color);
 }
 
 BoxShadowItem::BoxShadowItem(QQuickItem *parent)

@@ -41,7 +41,8 @@ Item {
     }
     InstrumentMarkLabels {
         objectName: "tileMarks"
-        visible: face.hasMarks
+        // A row that places no label paints nothing: no layer for it.
+        visible: face.hasMarks && placedCount > 0
         x: face.marksRect.x
         y: face.marksRect.y
         width: face.marksRect.width

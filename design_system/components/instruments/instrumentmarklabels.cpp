@@ -131,6 +131,8 @@ InstrumentMarkLabelsItem::InstrumentMarkLabelsItem(QQuickItem *parent)
     setImplicitHeight(InstrumentMarkLabels::rowHeight(m_type));
 }
 
+InstrumentMarkLabelsItem::~InstrumentMarkLabelsItem() = default;
+
 QVariant InstrumentMarkLabelsItem::readingVariant() const
 {
     return m_reading ? QVariant::fromValue(*m_reading) : QVariant();
@@ -182,18 +184,29 @@ void InstrumentMarkLabelsItem::geometryChange(const QRectF &newGeometry, const Q
 void InstrumentMarkLabelsItem::replace()
 {
     QList<PlacedMarkLabel> next;
+    m_layouts.clear();
     if (m_reading) {
         const TextEnvironment env = textEnvironmentOf(this);
-        const QFont font = InstrumentMarkLabels::markFont(m_type);
+        const QFont style = InstrumentMarkLabels::markFont(m_type);
         // Laid out afresh each time: the row is the one place that skips the memo.
         next = InstrumentMarkLabels::place(
             *m_reading,
             [&](const QString &text) {
-                auto painter = paintedTextPainter(env, font, text, 1);
+                auto painter = paintedTextPainter(env, style, text, 1);
                 painter->layout();
                 return painter->width();
             },
             width());
+        // The font as measured: the style over the ambient font.
+        const QFont font = paintedTextPainter(env, style, QString(), 1)->font();
+        for (const PlacedMarkLabel &p : std::as_const(next)) {
+            auto layout = std::make_unique<QTextLayout>(p.label.text, font);
+            layout->beginLayout();
+            QTextLine line = layout->createLine();
+            line.setPosition(QPointF(0, 0));
+            layout->endLayout();
+            m_layouts.push_back(std::move(layout));
+        }
     }
     if (next != m_placed) {
         m_placed = std::move(next);
@@ -204,20 +217,9 @@ void InstrumentMarkLabelsItem::replace()
 
 void InstrumentMarkLabelsItem::paint(QPainter *painter)
 {
-    if (m_placed.isEmpty())
-        return;
-    // The font as measured: the style over the ambient font.
-    const QFont font =
-        paintedTextPainter(textEnvironmentOf(this), InstrumentMarkLabels::markFont(m_type), QString(), 1)->font();
     painter->setPen(m_colors.textSecondary);
-    for (const PlacedMarkLabel &p : m_placed) {
-        QTextLayout layout(p.label.text, font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
-        layout.draw(painter, QPointF(p.left, 0));
-    }
+    for (size_t i = 0; i < m_layouts.size(); ++i)
+        m_layouts[i]->draw(painter, QPointF(m_placed[static_cast<qsizetype>(i)].left, 0));
 }
 
 } // namespace korvo::ds

@@ -14,7 +14,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class QTextLayout;
 
 namespace korvo::ds {
 
@@ -51,7 +55,8 @@ public:
 
 // The label row as an item: exactly `height` high (its implicit height is one
 // line of the mark style); prints what place() keeps for its width, without
-// clipping. InstrumentMarkLabels.qml binds the theme.
+// clipping. The labels are shaped once per placement, not on every paint.
+// InstrumentMarkLabels.qml binds the theme.
 class InstrumentMarkLabelsItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -62,6 +67,7 @@ class InstrumentMarkLabelsItem : public QQuickPaintedItem {
 
 public:
     explicit InstrumentMarkLabelsItem(QQuickItem *parent = nullptr);
+    ~InstrumentMarkLabelsItem() override;
 
     [[nodiscard]] QVariant readingVariant() const;
     void setReadingVariant(const QVariant &reading);
@@ -91,6 +97,8 @@ private:
     FernloColors m_colors;
     FernloTypography m_type = FernloTypography::scaled(1.0);
     QList<PlacedMarkLabel> m_placed;
+    // One laid-out line per placed label, in the font it was measured in.
+    std::vector<std::unique_ptr<QTextLayout>> m_layouts;
 };
 
 } // namespace korvo::ds

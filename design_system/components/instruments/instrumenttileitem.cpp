@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -81,9 +82,22 @@ struct TileItemRow {
 
 } // namespace
 
-InstrumentTileItem::InstrumentTileItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+InstrumentTileTextItem::InstrumentTileTextItem(InstrumentTileItem *tile) : QQuickPaintedItem(tile), m_tile(tile)
 {
     setAntialiasing(true);
+    setVisible(false);
+}
+
+void InstrumentTileTextItem::paint(QPainter *painter)
+{
+    painter->translate(-position());
+    m_tile->paint(painter);
+}
+
+InstrumentTileItem::InstrumentTileItem(QQuickItem *parent)
+    : QQuickItem(parent)
+    , m_text(new InstrumentTileTextItem(this))
+{
 }
 
 QVariant InstrumentTileItem::readingVariant() const
@@ -180,7 +194,7 @@ void InstrumentTileItem::inputChanged()
 
 void InstrumentTileItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         relayout();
 }
@@ -346,8 +360,8 @@ void InstrumentTileItem::relayout()
     m_bandRect = bandRect;
     m_marksRect = marksRect;
     m_bandGeometry = bandGeometry;
+    placeText();
     emit layoutChanged();
-    update();
 }
 
 void InstrumentTileItem::resolvePieceTexts()
@@ -363,7 +377,50 @@ void InstrumentTileItem::resolvePieceTexts()
         const double natural = metrics.horizontalAdvance(piece.text);
         piece.shown = natural > piece.maxWidth + 0.5 ? metrics.elidedText(piece.text, Qt::ElideRight, piece.maxWidth)
                                                      : piece.text;
+        // Shaped once here rather than on every paint.
+        QTextLayout layout(piece.shown, piece.font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        const double ascent = line.ascent();
+        piece.runs = layout.glyphRuns();
+        for (QGlyphRun &run : piece.runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF &at : positions)
+                at.ry() -= ascent;
+            run.setPositions(positions);
+        }
     }
+}
+
+void InstrumentTileItem::placeText()
+{
+    // A few pixels round each piece's ink for antialiasing and outlines.
+    constexpr double kInkMargin = 3;
+    QRectF ink;
+    for (const Piece &piece : std::as_const(m_pieces)) {
+        QRectF box;
+        if (piece.glyph) {
+            box = QRectF(piece.origin, QSizeF(piece.glyphData.size, piece.glyphData.size));
+        } else if (!piece.shown.isEmpty()) {
+            const QFontMetricsF metrics(piece.font);
+            box = metrics.boundingRect(piece.shown)
+                      .united(QRectF(0, -metrics.ascent(), metrics.horizontalAdvance(piece.shown), metrics.height()))
+                      .translated(piece.origin);
+        }
+        if (!box.isEmpty())
+            ink |= box.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+    }
+    // Whole pixels inside the tile, so the texts land on the pixels a
+    // tile-sized layer would give them.
+    const QRect tile(0, 0, static_cast<int>(std::ceil(width())), static_cast<int>(std::ceil(height())));
+    const QRect box = ink.toAlignedRect() & tile;
+    m_inkBox = box;
+    m_text->setVisible(!box.isEmpty());
+    m_text->setPosition(box.topLeft());
+    m_text->setSize(box.size());
+    m_text->update();
 }
 
 void InstrumentTileItem::paint(QPainter *painter)
@@ -382,9 +439,9 @@ void InstrumentTileItem::paint(QPainter *painter)
             painter->restore();
             continue;
         }
-        painter->setFont(piece.font);
         painter->setPen(piece.style.color);
-        painter->drawText(piece.origin, piece.shown);
+        for (const QGlyphRun &run : piece.runs)
+            painter->drawGlyphRun(piece.origin, run);
     }
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
-// The instrument tile as one painted item: label, value, unit, limit word and
-// severity glyph, laid out at layout time by the rung resolver. The band and
-// the mark-label row are separate items that InstrumentTile.qml places in
-// bandRect and marksRect, so a glide of the band repaints no text.
+// The instrument tile: label, value, unit, limit word and severity glyph,
+// laid out at layout time by the rung resolver and painted by one small child
+// item that covers only the texts' ink, so a frame fills, copies and composes
+// no empty tile area. The band and the mark-label row are separate items that
+// InstrumentTile.qml places in bandRect and marksRect, so a glide of the band
+// repaints no text.
 
 #include "design_system/components/instruments/instrumentbandgeometry.h"
 #include "design_system/components/instruments/instrumenttileresolver.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -17,7 +21,20 @@
 
 namespace korvo::ds {
 
-class InstrumentTileItem : public QQuickPaintedItem {
+class InstrumentTileItem;
+
+// Paints a tile's texts and glyphs; the tile places it over their ink.
+class InstrumentTileTextItem : public QQuickPaintedItem {
+    Q_OBJECT
+public:
+    explicit InstrumentTileTextItem(InstrumentTileItem *tile);
+    void paint(QPainter *painter) override;
+
+private:
+    InstrumentTileItem *m_tile;
+};
+
+class InstrumentTileItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant reading READ readingVariant WRITE setReadingVariant NOTIFY inputsChanged)
@@ -52,9 +69,11 @@ public:
         bool glyph = false;
         instrumentdetail::GlyphPlacement glyphData;
         // What paint() draws, resolved at layout: the style's font as the
-        // item's text environment makes it, and the text cut to maxWidth.
+        // item's text environment makes it, the text cut to maxWidth, and
+        // its shaped glyphs with the baseline at y = 0.
         QFont font;
         QString shown;
+        QList<QGlyphRun> runs;
     };
 
     explicit InstrumentTileItem(QQuickItem *parent = nullptr);
@@ -85,11 +104,16 @@ public:
     [[nodiscard]] QString semantics() const;
     [[nodiscard]] QColor tint() const;
     [[nodiscard]] QString hiddenLabel() const { return m_hiddenLabel; }
-    // What the last layout placed, and how often the item painted; for tests.
+    // What the last layout placed, and how often the texts painted; for tests.
     [[nodiscard]] const QList<Piece> &pieces() const { return m_pieces; }
     [[nodiscard]] int paintCount() const { return m_paints; }
+    // The item that paints the texts, and the box (tile coordinates, whole
+    // pixels) it covers: every piece's ink inside the tile.
+    [[nodiscard]] InstrumentTileTextItem *textItem() const { return m_text; }
+    [[nodiscard]] QRect inkBox() const { return m_inkBox; }
 
-    void paint(QPainter *painter) override;
+    // Paints the pieces in tile coordinates.
+    void paint(QPainter *painter);
 
 Q_SIGNALS:
     void inputsChanged();
@@ -102,6 +126,7 @@ private:
     void inputChanged();
     void relayout();
     void resolvePieceTexts();
+    void placeText();
 
     std::optional<InstrumentReading> m_reading;
     InstrumentForm m_form = InstrumentForm::comfortable;
@@ -113,6 +138,8 @@ private:
     InstrumentBandGeometry m_bandGeometry;
     QRectF m_marksRect;
     QString m_hiddenLabel;
+    InstrumentTileTextItem *m_text = nullptr;
+    QRect m_inkBox;
     int m_paints = 0;
 };
 

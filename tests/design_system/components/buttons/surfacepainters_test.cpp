@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 using namespace korvo::ds;
 
@@ -37,6 +41,39 @@ TEST(TopHighlightPath, SquareCornersAndTinyBoxes)
     EXPECT_NEAR(topHighlightPath({20, 40}, 30, 30).elementAt(0).y, 10, 1e-9);
     EXPECT_TRUE(topHighlightPath({2, 40}, 10, 10).isEmpty());
     EXPECT_TRUE(topHighlightPath({100, 2}, 10, 10).isEmpty());
+}
+
+QImage surfaceTestRim(QSizeF size, double radius, const QColor &color, bool throughItem)
+{
+    QImage image(int(std::ceil(size.width())), int(std::ceil(size.height())), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    if (throughItem) {
+        TopHighlightPainter item;
+        item.setSize(size);
+        item.setCornerRadius(radius);
+        item.setColor(color);
+        item.paint(&painter);
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(color, 1);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawPath(topHighlightPath(size, radius, radius));
+    }
+    return image;
+}
+
+TEST(TopHighlightPainter, SharedRimsPaintWhatAStrokeDoes)
+{
+    const QColor white(255, 255, 255, 40);
+    const QColor red(255, 0, 0, 90);
+    // Twice each: the second paint of a size comes from the shared rims.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(surfaceTestRim({200, 10}, 8, white, true), surfaceTestRim({200, 10}, 8, white, false));
+        EXPECT_EQ(surfaceTestRim({200, 10}, 8, red, true), surfaceTestRim({200, 10}, 8, red, false));
+        EXPECT_EQ(surfaceTestRim({120.5, 6}, 4, white, true), surfaceTestRim({120.5, 6}, 4, white, false));
+    }
 }
 
 TEST(BoxShadowItem, ReachesThreeSigmasBeyondTheSurface)

@@ -79,7 +79,9 @@ TEST_F(InstrumentTileTest, RendersEachRungWithItsBand)
             tile->setSize({c.width, c.height});
             EXPECT_EQ(face->rung(), static_cast<int>(c.rung));
             EXPECT_EQ(band->isVisible(), c.band);
-            EXPECT_EQ(marks->isVisible(), c.marks);
+            EXPECT_EQ(face->hasMarks(), c.marks);
+            // A row that places no label is hidden.
+            EXPECT_EQ(marks->isVisible(), c.marks && marks->property("placedCount").toInt() > 0);
             if (c.band) {
                 EXPECT_EQ(band->position(), face->bandRect().topLeft());
                 EXPECT_EQ(band->width(), face->bandRect().width());
@@ -91,11 +93,24 @@ TEST_F(InstrumentTileTest, RendersEachRungWithItsBand)
             QPainter painter(&image);
             face->paint(&painter);
             painter.end();
+            // The text layer covers every inked pixel inside the tile, so it
+            // cuts off nothing a tile-sized layer would show.
+            const QRect ink = face->inkBox();
+            const QRect tileBox(0, 0, int(std::ceil(c.width)), int(std::ceil(c.height)));
+            ASSERT_TRUE(face->textItem());
+            EXPECT_TRUE(face->textItem()->isVisible());
+            EXPECT_EQ(face->textItem()->position(), QPointF(ink.topLeft()));
+            EXPECT_EQ(face->textItem()->size(), QSizeF(ink.size()));
             int inked = 0;
+            int outside = 0;
             for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    inked += qAlpha(image.pixel(x, y)) > 0;
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool on = qAlpha(image.pixel(x, y)) > 0;
+                    inked += on;
+                    outside += on && tileBox.contains(x, y) && !ink.contains(x, y);
+                }
             EXPECT_GT(inked, 20);
+            EXPECT_EQ(outside, 0);
         }
     }
 }
