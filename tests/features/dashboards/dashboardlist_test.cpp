@@ -153,17 +153,22 @@ struct DashListScript {
     T value{};
     korvo::testing::Gate gate;
 
+    // The coroutine takes the script as a parameter: a lambda's captures
+    // would not outlive the lambda while the load is held.
+    static QCoro::Task<T> load(std::shared_ptr<DashListScript> self)
+    {
+        if (self->hold) {
+            Future<void> held = self->gate.wait();
+            co_await held;
+        }
+        if (self->fail)
+            throw std::runtime_error("offline");
+        T answer = self->value; // co_return moves from what it is given
+        co_return answer;
+    }
     typename FutureProvider<T>::Build build(std::shared_ptr<DashListScript> self)
     {
-        return [self](Ref) -> QCoro::Task<T> {
-            if (self->hold) {
-                Future<void> held = self->gate.wait();
-                co_await held;
-            }
-            if (self->fail)
-                throw std::runtime_error("offline");
-            co_return self->value;
-        };
+        return [self](Ref) { return load(self); };
     }
 };
 
@@ -311,6 +316,7 @@ TEST_F(DashboardListScreenTest, Pictures)
     dashboards->value = dashListEight();
     for (const int width : {599, 1200, 1900}) {
         ASSERT_NE(showScreen(width, 560), nullptr);
+        ASSERT_NE(qml.visibleItem(u"dashboard-card-plant"_s), nullptr) << width;
         for (const auto mode : {ds::AppearanceMode::dark, ds::AppearanceMode::light})
             qml.picture(u"png-dashlist"_s,
                         u"list-%1-%2"_s.arg(width).arg(mode == ds::AppearanceMode::dark ? u"dark"_s : u"light"_s),
