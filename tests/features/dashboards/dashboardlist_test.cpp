@@ -168,7 +168,12 @@ struct DashListScript {
     }
     typename FutureProvider<T>::Build build(std::shared_ptr<DashListScript> self)
     {
-        return [self](Ref) { return load(self); };
+        return [self](Ref ref) {
+            // As the real list: a new active site reloads it.
+            if constexpr (std::is_same_v<T, SiteDashboards>)
+                (void)ref.watch(activeSiteProvider);
+            return load(self);
+        };
     }
 };
 
@@ -332,4 +337,30 @@ TEST_F(DashboardListScreenTest, Pictures)
     ASSERT_NE(showScreen(1200, 400), nullptr);
     qml.picture(u"png-dashlist"_s, u"skeleton-1200-light"_s, ds::AppearanceMode::light);
     dashboards->gate.release();
+}
+
+TEST_F(DashboardListScreenTest, ASiteSwitchPassesThroughTheSkeleton)
+{
+    active = Site{u"North"_s, u"north"_s};
+    sites->value = {*active, Site{u"South"_s, u"south"_s}};
+    dashboards->value = dashListEight();
+    ASSERT_NE(showScreen(1200), nullptr);
+    ASSERT_NE(qml.visibleItem(u"dashboard-card-plant"_s), nullptr);
+
+    SiteDashboards south;
+    south.slug = u"south"_s;
+    south.overviewUid = u"s-main"_s;
+    south.dashboards = {SiteDashboard{u"s-main"_s, u"South main"_s, std::nullopt, false}};
+    dashboards->value = south;
+    dashboards->hold = true;
+    active = Site{u"South"_s, u"south"_s};
+    container->invalidate(activeSiteProvider);
+    qml.settle();
+    EXPECT_NE(qml.visibleItem(u"dashboards-skeleton"_s), nullptr);
+    EXPECT_EQ(qml.visibleItem(u"dashboards-grid"_s), nullptr);
+
+    dashboards->gate.release();
+    qml.settle();
+    EXPECT_NE(qml.visibleItem(u"dashboard-card-s-main"_s), nullptr);
+    EXPECT_EQ(qml.visibleItem(u"dashboard-card-plant"_s), nullptr);
 }
