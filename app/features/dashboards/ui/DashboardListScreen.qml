@@ -1,5 +1,4 @@
 import QtQuick
-import Korvo.DesignSystem
 import Korvo.Routing
 import Korvo.Dashboards
 
@@ -9,15 +8,15 @@ DashboardsScaffold {
     id: screen
     objectName: "dashboard-list-screen"
 
-    title: model.title
+    title: listModel.title
 
-    DashboardListModel { id: model }
+    DashboardListModel { id: listModel }
     RouterView { id: router }
 
     Loader {
         anchors.fill: parent
-        sourceComponent: model.body === DashboardListModel.Grid ? grid
-                         : model.body === DashboardListModel.Message ? message : skeleton
+        sourceComponent: listModel.body === DashboardListModel.Grid ? grid
+                         : listModel.body === DashboardListModel.Message ? message : skeleton
     }
     Component {
         id: skeleton
@@ -25,12 +24,12 @@ DashboardsScaffold {
     }
     Component {
         id: message
-        DashboardsMessage { title: model.messageTitle; body: model.messageBody }
+        DashboardsMessage { title: listModel.messageTitle; body: listModel.messageBody }
     }
     Component {
         id: grid
         DashboardGrid {
-            cards: model.cards
+            cards: listModel.cards
             onOpen: location => router.go(location)
         }
     }
