@@ -23,6 +23,7 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
         {RouteKind::splash, "qrc:/qt/qml/Korvo/Auth/SplashScreen.qml"},
         {RouteKind::login, "qrc:/qt/qml/Korvo/Auth/LoginScreen.qml"},
         {RouteKind::approval, "qrc:/qt/qml/Korvo/StepUp/ApprovalScreen.qml"},
+        {RouteKind::dashboardList, "qrc:/qt/qml/Korvo/Dashboards/DashboardListScreen.qml"},
         {RouteKind::settings, "qrc:/qt/qml/Korvo/Settings/SettingsScreen.qml"},
     };
     for (const auto &row : screens)

@@ -8,6 +8,8 @@ namespace korvo {
 
 void registerDashboards(bool devTools)
 {
+    routing::ScreenRegistry::registerScreen(routing::RouteKind::dashboardList,
+                                            QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Dashboards/DashboardListScreen.qml")));
     if (devTools)
         routing::ScreenRegistry::registerScreen(routing::RouteKind::devReadings,
                                                 QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Dashboards/DevReadingsPage.qml")));

@@ -1,0 +1,6 @@
+import QtQuick
+
+// A filled box of the loading placeholder.
+Rectangle {
+    radius: 4
+}
