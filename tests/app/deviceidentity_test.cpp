@@ -58,6 +58,7 @@ TEST_F(DeviceIdentity, StableIdIsMadeOnceStoredAndCached)
     EXPECT_EQ(prefs.getString(key), id);
     prefs.setString(key, QStringLiteral("changed-behind-its-back"));
     EXPECT_EQ(stable(), id); // cached for the process
+    EXPECT_EQ(stable(), id); // and answering from the cache leaves it in place
     clearDeviceIdCache();
     EXPECT_EQ(stable(), QStringLiteral("changed-behind-its-back"));
 }

@@ -59,7 +59,7 @@ QCoro::Task<QString> stableDeviceId(PreferenceStore &preferences)
 {
     Cache &c = cache();
     if (!c.id.isEmpty())
-        co_return c.id;
+        co_return QString(c.id); // a copy: co_return of a named member would move it out
     Future<QString> pending = c.resolving;
     if (!pending.isValid()) {
         const quint64 generation = c.generation;
