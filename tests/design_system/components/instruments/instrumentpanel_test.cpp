@@ -153,7 +153,7 @@ protected:
 };
 
 // The frame shows the reading's label and staleness, the form's title bar
-// and the spec's emphasis and surface; the tile inside speaks for itself.
+// and the resolved chrome's emphasis and surface; the tile speaks for itself.
 TEST_F(InstrumentPanelTest, WiresTheFrameAndTileToTheReading)
 {
     const QDateTime fetched(QDate(2025, 3, 4), QTime(9, 5));
