@@ -12,6 +12,8 @@ list(APPEND DS_SOURCES
   motion/korvomotionsettings.cpp
   motion/platformanimationpreference.h
   motion/platformanimationpreference.cpp
+  motion/valueglide.h
+  motion/valueglide.cpp
 )
 list(APPEND DS_LIBS Qt6::DBus)
 # The QML type registrar of Qt 6.4 includes headers by file name only.

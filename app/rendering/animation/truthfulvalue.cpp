@@ -1,7 +1,5 @@
 #include "rendering/animation/truthfulvalue.h"
 
-#include <QVariantAnimation>
-
 #include <cmath>
 
 namespace korvo {
@@ -14,24 +12,13 @@ bool truthfulSame(double a, double b) { return a == b || (std::isnan(a) && std::
 
 TruthfulValue::TruthfulValue(QObject *parent)
     : QObject(parent)
-    , m_controller(new QVariantAnimation(this))
+    , m_controller(new ds::ValueGlide([this](double v) { setDisplay(v); }, {}, this))
 {
-    m_controller->setDuration(durationMs);
-    m_controller->setStartValue(0.0);
-    m_controller->setEndValue(1.0);
-    m_controller->setEasingCurve(easeOutCubic());
-    connect(m_controller, &QVariantAnimation::valueChanged, this, &TruthfulValue::onProgress);
-    connect(m_controller, &QAbstractAnimation::finished, this, [this] { setDisplay(m_to); });
 }
 
 TruthfulValue::~TruthfulValue() = default;
 
-QEasingCurve TruthfulValue::easeOutCubic()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
-    return curve;
-}
+QEasingCurve TruthfulValue::easeOutCubic() { return ds::ValueGlide::curve(); }
 
 void TruthfulValue::setValue(double value)
 {
@@ -51,10 +38,7 @@ void TruthfulValue::setValue(double value)
         jumpTo(value);
     } else {
         // From what is on screen now, so an unfinished glide turns smoothly.
-        m_from = m_display;
-        m_to = value;
-        m_controller->stop();
-        m_controller->start();
+        m_controller->start(m_display, value);
     }
     Q_EMIT valueChanged();
 }
@@ -67,7 +51,7 @@ void TruthfulValue::setDisableAnimations(bool disable)
     Q_EMIT disableAnimationsChanged();
 }
 
-bool TruthfulValue::isMoving() const { return m_controller->state() == QAbstractAnimation::Running; }
+bool TruthfulValue::isMoving() const { return m_controller->isGliding(); }
 
 void TruthfulValue::classBegin() { m_creating = true; }
 
@@ -75,22 +59,9 @@ void TruthfulValue::componentComplete() { m_creating = false; }
 
 void TruthfulValue::jumpTo(double value)
 {
-    m_controller->stop();
+    m_controller->settle(value);
     m_value = value;
-    m_from = value;
-    m_to = value;
     setDisplay(value);
-}
-
-void TruthfulValue::onProgress(const QVariant &eased)
-{
-    // The last step lands on the new value itself, not on from + (to - from),
-    // which rounding can leave a hair off it.
-    if (m_controller->currentTime() >= m_controller->duration()) {
-        setDisplay(m_to);
-        return;
-    }
-    setDisplay(m_from + (m_to - m_from) * eased.toDouble());
 }
 
 void TruthfulValue::setDisplay(double display)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "design_system/motion/valueglide.h"
+
 #include <QEasingCurve>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
-
-class QVariantAnimation;
 
 namespace korvo {
 
@@ -24,8 +24,6 @@ class TruthfulValue : public QObject, public QQmlParserStatus {
                    disableAnimationsChanged)
     Q_PROPERTY(double display READ display NOTIFY displayChanged)
 public:
-    static constexpr int durationMs = 250;
-
     explicit TruthfulValue(QObject *parent = nullptr);
     ~TruthfulValue() override;
 
@@ -51,13 +49,10 @@ Q_SIGNALS:
 
 private:
     void jumpTo(double value);
-    void onProgress(const QVariant &eased);
     void setDisplay(double display);
 
-    QVariantAnimation *m_controller = nullptr;
+    ds::ValueGlide *m_controller = nullptr;
     double m_value = 0.0;
-    double m_from = 0.0;
-    double m_to = 0.0;
     double m_display = 0.0;
     bool m_disableAnimations = false;
     bool m_hasValue = false;

@@ -1,10 +1,8 @@
 #include "design_system/components/instruments/instrumentbanditem.h"
 
 #include "design_system/motion/korvomotionsettings.h"
-#include "design_system/tokens/fernlomotion.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -16,13 +14,6 @@ bool bandItemSame(double a, double b) { return a == b || (std::isnan(a) && std::
 
 // The instruments' value glide: the standard ease-out cubic,
 // cubic-bezier(0.215, 0.61, 0.355, 1).
-QEasingCurve bandGlideCurve()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
-    return curve;
-}
-
 InstrumentBandPointerFrame bandPointerMoved(InstrumentBandPointerFrame frame, double dx)
 {
     frame.keyline.translate(dx, 0);
@@ -117,17 +108,11 @@ void InstrumentBandPointerItem::paint(QPainter *painter)
 
 InstrumentBandItem::InstrumentBandItem(QQuickItem *parent)
     : QQuickItem(parent)
-    , m_glide(new QVariantAnimation(this))
+    , m_glide(new ValueGlide([this](double v) { setDisplay(v); }, [this] { return animationsDisabled(); }, this))
     , m_track(new InstrumentBandTrackItem(this))
     , m_pointer(new InstrumentBandPointerItem(this))
 {
     m_pointer->setVisible(false);
-    m_glide->setStartValue(0.0);
-    m_glide->setEndValue(1.0);
-    m_glide->setDuration(FernloMotion::standard().valueChange);
-    m_glide->setEasingCurve(bandGlideCurve());
-    connect(m_glide, &QVariantAnimation::valueChanged, this, &InstrumentBandItem::onGlideStep);
-    connect(m_glide, &QAbstractAnimation::finished, this, [this] { setDisplay(m_to); });
     restyle();
 }
 
@@ -142,20 +127,14 @@ void InstrumentBandItem::setReading(const std::optional<InstrumentReading> &read
     const double target = reading ? reading->value() : std::nan("");
     const double shown = m_display;
     if (!previous || bandItemSame(target, shown)) {
-        m_glide->stop();
-        m_from = m_to = target;
+        m_glide->settle(target);
         setDisplay(target);
     } else if (!animationsDisabled() && reading && previous->domainMin() == reading->domainMin()
                && previous->domainMax() == reading->domainMax() && std::isfinite(target) && std::isfinite(shown)) {
         // From what is shown now, so that an unfinished glide turns smoothly.
-        m_glide->stop();
-        m_from = shown;
-        m_to = target;
-        m_glide->setDuration(FernloMotion::standard().valueChange);
-        m_glide->start();
+        m_glide->start(shown, target);
     } else {
-        m_glide->stop();
-        m_from = m_to = target;
+        m_glide->settle(target);
         setDisplay(target);
     }
     sync();
@@ -223,7 +202,7 @@ void InstrumentBandItem::setEffects(const FernloEffects &effects)
     Q_EMIT themeChanged();
 }
 
-bool InstrumentBandItem::isGliding() const { return m_glide->state() == QAbstractAnimation::Running; }
+bool InstrumentBandItem::isGliding() const { return m_glide->isGliding(); }
 
 InstrumentBandPainter InstrumentBandItem::painter() const
 {
@@ -243,21 +222,6 @@ bool InstrumentBandItem::animationsDisabled() const
 {
     const KorvoMotionSettings *settings = KorvoMotionSettings::of(this);
     return settings && settings->disableAnimations();
-}
-
-void InstrumentBandItem::onGlideStep(const QVariant &eased)
-{
-    if (animationsDisabled()) {
-        m_glide->stop();
-        setDisplay(m_to);
-        return;
-    }
-    // The last step lands on the value itself, not a rounding hair off it.
-    if (m_glide->currentTime() >= m_glide->duration()) {
-        setDisplay(m_to);
-        return;
-    }
-    setDisplay(m_from + (m_to - m_from) * eased.toDouble());
 }
 
 void InstrumentBandItem::setDisplay(double display)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design_system/components/instruments/instrumentbandpainter.h"
+#include "design_system/motion/valueglide.h"
 #include "design_system/components/instruments/instrumentreading.h"
 
 #include <QQuickItem>
@@ -10,7 +11,6 @@
 
 #include <optional>
 
-class QVariantAnimation;
 
 namespace korvo::ds {
 
@@ -136,7 +136,6 @@ protected:
 
 private:
     [[nodiscard]] bool animationsDisabled() const;
-    void onGlideStep(const QVariant &eased);
     void setDisplay(double display);
     void restyle();
     void sync();
@@ -150,9 +149,7 @@ private:
     InstrumentBandGeometry m_themedGeometry;
     InstrumentBandPalette m_palette;
     double m_display = 0.0;
-    double m_from = 0.0;
-    double m_to = 0.0;
-    QVariantAnimation *m_glide = nullptr;
+    ValueGlide *m_glide = nullptr;
     InstrumentBandTrackItem *m_track = nullptr;
     InstrumentBandPointerItem *m_pointer = nullptr;
 };

@@ -1,10 +1,8 @@
 #include "design_system/components/instruments/korvogaugeitem.h"
 
 #include "design_system/motion/korvomotionsettings.h"
-#include "design_system/tokens/fernlomotion.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -17,13 +15,6 @@ namespace {
 bool gaugeItemSame(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 // The instruments' value glide: cubic-bezier(0.215, 0.61, 0.355, 1).
-QEasingCurve gaugeGlideCurve()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
-    return curve;
-}
-
 } // namespace
 
 // --- face and arc ----------------------------------------------------------
@@ -77,18 +68,13 @@ void KorvoGaugeArcItem::paint(QPainter *painter)
 
 KorvoGaugeItem::KorvoGaugeItem(QQuickItem *parent)
     : QQuickItem(parent)
-    , m_glide(new QVariantAnimation(this))
+    , m_glide(new ValueGlide([this](double v) { setDisplay(v); }, [this] { return animationsDisabled(); }, this))
     , m_faceItem(new KorvoGaugeFaceItem(this))
     , m_arcItem(new KorvoGaugeArcItem(this))
 {
     m_inputs.color = m_theme.colors.success;
-    m_glide->setStartValue(0.0);
-    m_glide->setEndValue(1.0);
-    m_glide->setDuration(FernloMotion::standard().valueChange);
-    m_glide->setEasingCurve(gaugeGlideCurve());
-    connect(m_glide, &QVariantAnimation::valueChanged, this, &KorvoGaugeItem::onGlideStep);
     m_display = _clamp(m_inputs.value, m_inputs.min, m_inputs.max);
-    m_from = m_to = m_display;
+    m_glide->settle(m_display);
     rebuild();
 }
 
@@ -102,21 +88,15 @@ void KorvoGaugeItem::setInputs(const KorvoGaugeInputs &inputs)
     const double target = _clamp(inputs.value, inputs.min, inputs.max);
     const double shown = m_display;
     if (gaugeItemSame(target, shown)) {
-        m_glide->stop();
-        m_from = m_to = target;
+        m_glide->settle(target);
     } else if (animationsDisabled() || !isComponentComplete()) {
         // QML sets the first inputs one by one: the gauge starts at its value.
-        m_glide->stop();
-        m_from = m_to = target;
+        m_glide->settle(target);
         m_display = target;
         Q_EMIT displayValueChanged();
     } else {
         // From what is shown now, so that an unfinished glide turns smoothly.
-        m_glide->stop();
-        m_from = shown;
-        m_to = target;
-        m_glide->setDuration(FernloMotion::standard().valueChange);
-        m_glide->start();
+        m_glide->start(shown, target);
     }
     rebuild();
     Q_EMIT inputsChanged();
@@ -188,7 +168,7 @@ void KorvoGaugeItem::setType(const FernloTypography &type)
     Q_EMIT themeChanged();
 }
 
-bool KorvoGaugeItem::isGliding() const { return m_glide->state() == QAbstractAnimation::Running; }
+bool KorvoGaugeItem::isGliding() const { return m_glide->isGliding(); }
 
 double KorvoGaugeItem::minInlineWidth(const QString &unit, const QString &valueText) const
 {
@@ -219,17 +199,6 @@ bool KorvoGaugeItem::animationsDisabled() const
 {
     const KorvoMotionSettings *settings = KorvoMotionSettings::of(this);
     return settings && settings->disableAnimations();
-}
-
-void KorvoGaugeItem::onGlideStep(const QVariant &eased)
-{
-    if (animationsDisabled() || m_glide->currentTime() >= m_glide->duration()) {
-        if (animationsDisabled())
-            m_glide->stop();
-        setDisplay(m_to);
-        return;
-    }
-    setDisplay(m_from + (m_to - m_from) * eased.toDouble());
 }
 
 void KorvoGaugeItem::setDisplay(double display)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "design_system/components/instruments/korvogaugepainter.h"
+#include "design_system/motion/valueglide.h"
 
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class QVariantAnimation;
 
 namespace korvo::ds {
 
@@ -131,7 +131,6 @@ protected:
 
 private:
     [[nodiscard]] bool animationsDisabled() const;
-    void onGlideStep(const QVariant &eased);
     void setDisplay(double display);
     void rebuild();
     void syncArc();
@@ -141,9 +140,7 @@ private:
     KorvoGaugeFace m_face;
     GaugeMeasureCache m_measures;
     double m_display = 0;
-    double m_from = 0;
-    double m_to = 0;
-    QVariantAnimation *m_glide = nullptr;
+    ValueGlide *m_glide = nullptr;
     KorvoGaugeFaceItem *m_faceItem = nullptr;
     KorvoGaugeArcItem *m_arcItem = nullptr;
 };

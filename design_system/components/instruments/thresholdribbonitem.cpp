@@ -2,10 +2,8 @@
 
 #include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/motion/korvomotionsettings.h"
-#include "design_system/tokens/fernlomotion.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -19,13 +17,6 @@ constexpr double kRibbonStripHeight = 12;
 constexpr double kRibbonLabelGap = 4; // the spacing's base unit
 
 bool ribbonItemSame(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-QEasingCurve ribbonGlideCurve()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
-    return curve;
-}
 
 } // namespace
 
@@ -77,16 +68,11 @@ void ThresholdRibbonLabelsItem::paint(QPainter *painter)
 
 ThresholdRibbonItem::ThresholdRibbonItem(QQuickItem *parent)
     : QQuickItem(parent)
-    , m_glide(new QVariantAnimation(this))
+    , m_glide(new ValueGlide([this](double v) { setDisplay(v); }, [this] { return animationsDisabled(); }, this))
     , m_strip(new ThresholdRibbonStripItem(this))
     , m_labelRow(new ThresholdRibbonLabelsItem(this))
 {
     m_color = m_colors.textPrimary;
-    m_glide->setStartValue(0.0);
-    m_glide->setEndValue(1.0);
-    m_glide->setDuration(FernloMotion::standard().valueChange);
-    m_glide->setEasingCurve(ribbonGlideCurve());
-    connect(m_glide, &QVariantAnimation::valueChanged, this, &ThresholdRibbonItem::onGlideStep);
     rebuild();
 }
 
@@ -99,17 +85,13 @@ void ThresholdRibbonItem::setValue(double value)
     m_value = value;
     const double target = value;
     const double shown = m_display;
-    m_glide->stop();
     if (ribbonItemSame(target, shown)) {
-        m_from = m_to = target;
+        m_glide->settle(target);
     } else if (!animationsDisabled() && std::isfinite(target) && std::isfinite(shown)) {
         // From where the needle is, so that an unfinished glide turns smoothly.
-        m_from = shown;
-        m_to = target;
-        m_glide->setDuration(FernloMotion::standard().valueChange);
-        m_glide->start();
+        m_glide->start(shown, target);
     } else {
-        m_from = m_to = target;
+        m_glide->settle(target);
         m_display = target;
         Q_EMIT displayValueChanged();
     }
@@ -242,7 +224,7 @@ void ThresholdRibbonItem::setType(const FernloTypography &type)
     Q_EMIT themeChanged();
 }
 
-bool ThresholdRibbonItem::isGliding() const { return m_glide->state() == QAbstractAnimation::Running; }
+bool ThresholdRibbonItem::isGliding() const { return m_glide->isGliding(); }
 
 ThresholdRibbonPainter ThresholdRibbonItem::painter() const
 {
@@ -262,17 +244,6 @@ bool ThresholdRibbonItem::animationsDisabled() const
 {
     const KorvoMotionSettings *settings = KorvoMotionSettings::of(this);
     return settings && settings->disableAnimations();
-}
-
-void ThresholdRibbonItem::onGlideStep(const QVariant &eased)
-{
-    if (animationsDisabled() || m_glide->currentTime() >= m_glide->duration()) {
-        if (animationsDisabled())
-            m_glide->stop();
-        setDisplay(m_to);
-        return;
-    }
-    setDisplay(m_from + (m_to - m_from) * eased.toDouble());
 }
 
 void ThresholdRibbonItem::setDisplay(double display)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design_system/components/instruments/thresholdribbonpainter.h"
+#include "design_system/motion/valueglide.h"
 #include "design_system/tokens/fernlocolors.h"
 #include "design_system/tokens/fernlodataviz.h"
 #include "design_system/tokens/fernloeffects.h"
@@ -11,7 +12,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class QVariantAnimation;
 
 namespace korvo::ds {
 
@@ -116,7 +116,6 @@ protected:
 
 private:
     [[nodiscard]] bool animationsDisabled() const;
-    void onGlideStep(const QVariant &eased);
     void setDisplay(double display);
     void rebuild();
 
@@ -131,9 +130,7 @@ private:
     FernloEffects m_effects = FernloEffects::forAppearance(AppearanceMode::dark);
     FernloTypography m_type = FernloTypography::scaled(1.0);
     double m_display = std::numeric_limits<double>::quiet_NaN();
-    double m_from = 0;
-    double m_to = 0;
-    QVariantAnimation *m_glide = nullptr;
+    ValueGlide *m_glide = nullptr;
     ThresholdRibbonStripItem *m_strip = nullptr;
     ThresholdRibbonLabelsItem *m_labelRow = nullptr;
 };

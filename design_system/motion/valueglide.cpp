@@ -1,0 +1,64 @@
+#include "valueglide.h"
+
+#include "design_system/tokens/fernlomotion.h"
+
+#include <QVariantAnimation>
+
+namespace korvo::ds {
+
+ValueGlide::ValueGlide(Show show, Disabled animationsDisabled, QObject *parent)
+    : QObject(parent)
+    , m_show(std::move(show))
+    , m_disabled(std::move(animationsDisabled))
+    , m_animation(new QVariantAnimation(this))
+{
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setDuration(FernloMotion::standard().valueChange);
+    m_animation->setEasingCurve(curve());
+    connect(m_animation, &QVariantAnimation::valueChanged, this, &ValueGlide::step);
+    connect(m_animation, &QAbstractAnimation::finished, this, [this] { m_show(m_to); });
+}
+
+ValueGlide::~ValueGlide() { m_animation->stop(); }
+
+QEasingCurve ValueGlide::curve()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+void ValueGlide::start(double from, double to)
+{
+    m_animation->stop();
+    m_from = from;
+    m_to = to;
+    m_animation->start();
+}
+
+void ValueGlide::settle(double to)
+{
+    m_animation->stop();
+    m_from = m_to = to;
+}
+
+void ValueGlide::stop() { m_animation->stop(); }
+
+bool ValueGlide::isGliding() const { return m_animation->state() == QAbstractAnimation::Running; }
+
+void ValueGlide::step(const QVariant &eased)
+{
+    if (m_disabled && m_disabled()) {
+        m_animation->stop();
+        m_show(m_to);
+        return;
+    }
+    if (m_animation->currentTime() >= m_animation->duration()) {
+        m_show(m_to);
+        return;
+    }
+    m_show(m_from + (m_to - m_from) * eased.toDouble());
+}
+
+} // namespace korvo::ds

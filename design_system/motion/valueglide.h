@@ -1,0 +1,47 @@
+#pragma once
+// A shown value moving to a new one: 250 ms on the ease-out
+// cubic-bezier(0.215, 0.61, 0.355, 1), on Qt's animation timer (so a stepped
+// animation driver moves it in tests). Every step hands the shown value to
+// `show`; the last step lands on the target itself, not a rounding hair off
+// it. When `animationsDisabled` answers true at a step, the glide lands at
+// once. The owner decides when to glide and when to jump.
+
+#include <QEasingCurve>
+#include <QObject>
+
+#include <functional>
+
+class QVariantAnimation;
+
+namespace korvo::ds {
+
+class ValueGlide final : public QObject {
+public:
+    using Show = std::function<void(double)>;
+    using Disabled = std::function<bool()>;
+
+    ValueGlide(Show show, Disabled animationsDisabled, QObject *parent);
+    ~ValueGlide() override;
+
+    // Glides from `from` to `to`, turning a running glide.
+    void start(double from, double to);
+    // Stops where it is and takes `to` as the target; shows nothing.
+    void settle(double to);
+    // Stops where it is; shows nothing.
+    void stop();
+    [[nodiscard]] bool isGliding() const;
+    [[nodiscard]] double target() const { return m_to; }
+
+    static QEasingCurve curve();
+
+private:
+    void step(const QVariant &eased);
+
+    Show m_show;
+    Disabled m_disabled;
+    QVariantAnimation *m_animation;
+    double m_from = 0.0;
+    double m_to = 0.0;
+};
+
+} // namespace korvo::ds
