@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QString>
+
 namespace korvo {
 
 // The tallies of one dashboard section; the all-zero value stands for a row
-// drawn outside a dashboard summary.
+// drawn outside a dashboard summary and for a section without readings.
 struct SectionCounts {
     int alarm = 0;
     int warning = 0;
@@ -11,8 +13,16 @@ struct SectionCounts {
     int noData = 0;
     int noLimits = 0;
     int readings = 0;
-    int all = 0;
 
+    // ", 2 alarms, 1 stale": the non-zero alarm, warning, stale and no-data
+    // tallies for a spoken label; empty when all four are zero.
+    [[nodiscard]] QString semanticsSuffix() const;
+
+    friend SectionCounts operator+(const SectionCounts &a, const SectionCounts &b)
+    {
+        return {a.alarm + b.alarm,     a.warning + b.warning,   a.stale + b.stale,
+                a.noData + b.noData,   a.noLimits + b.noLimits, a.readings + b.readings};
+    }
     friend bool operator==(const SectionCounts &, const SectionCounts &) = default;
 };
 

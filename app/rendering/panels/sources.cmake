@@ -1,7 +1,7 @@
 # Panel router: which renderer draws a panel, the unsupported notice and the
 # section tallies a row shows.
 list(APPEND RENDERING_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/sectioncounts.h
+  ${CMAKE_CURRENT_LIST_DIR}/sectioncounts.h ${CMAKE_CURRENT_LIST_DIR}/sectioncounts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panelrouter.h ${CMAKE_CURRENT_LIST_DIR}/panelrouter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panelroutingqml.h ${CMAKE_CURRENT_LIST_DIR}/panelroutingqml.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panelinput.h ${CMAKE_CURRENT_LIST_DIR}/panelinput.cpp

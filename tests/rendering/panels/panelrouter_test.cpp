@@ -86,10 +86,6 @@ TEST(PanelRouter, HandsEachRendererOnlyWhatItTakes)
     const PanelBuild row = buildPanel(frames, routerPanel(u"row"_s), theme, range, options);
     ASSERT_TRUE(row.sectionCounts);
     EXPECT_EQ(*row.sectionCounts, SectionCounts{});
-    EXPECT_EQ(row.sectionCounts->alarm + row.sectionCounts->warning + row.sectionCounts->stale
-                  + row.sectionCounts->noData + row.sectionCounts->noLimits + row.sectionCounts->readings
-                  + row.sectionCounts->all,
-              0);
     const PanelBuild graph = buildPanel(frames, routerPanel(u"graph"_s), theme, range, options);
     EXPECT_EQ(graph.renderer, PanelRenderer::unsupported);
     EXPECT_EQ(graph.panel.title, u"Boiler feed"_s);

@@ -1,0 +1,17 @@
+#pragma once
+// Opening the sections picker: a dialog on medium and large windows, a bottom
+// sheet on compact ones. Every toggle goes straight to `sections`.
+
+#include "features/dashboard_viewer/state/dashboardsections.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QQuickItem>
+
+namespace korvo {
+
+// Completes when the picker closes.
+QCoro::Task<> showSectionsPicker(QPointer<QQuickItem> context, double windowWidth,
+                                 QPointer<DashboardSections> sections);
+
+} // namespace korvo
