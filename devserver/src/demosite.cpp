@@ -13,10 +13,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+struct DemoDashboardFile {
+    QString name;
+    QString onlyAt; // the one site serving it; empty: every demo site
+};
+
+const QList<DemoDashboardFile> &demoDashboardFiles()
+{
+    static const QList<DemoDashboardFile> files{
+        {u"plant-overview"_s, {}},
+        {u"filtration"_s, {}},
+        {u"pumping"_s, {}},
+        {u"water-quality"_s, {}},
+        {u"wall-intake-treatment"_s, QLatin1String(northBasin)},
+        {u"wall-distribution"_s, QLatin1String(northBasin)},
+    };
+    return files;
+}
+
 QList<QJsonObject> loadDashboards()
 {
     QList<QJsonObject> dashboards;
-    for (const QString &name : {u"plant-overview"_s, u"filtration"_s, u"pumping"_s, u"water-quality"_s}) {
+    for (const DemoDashboardFile &entry : demoDashboardFiles()) {
+        const QString &name = entry.name;
         QFile file(u":/korvo-dev/site/"_s + name + u".json"_s);
         if (!file.open(QIODevice::ReadOnly))
             throw std::logic_error("demo dashboard " + name.toStdString() + " is not built in");
@@ -126,6 +145,28 @@ std::optional<QJsonObject> demoDashboard(const QString &uid)
     return std::nullopt;
 }
 
+QList<QJsonObject> demoDashboardsAt(const QString &slug)
+{
+    // demoDashboards() holds the files in the table's order.
+    const QList<DemoDashboardFile> &files = demoDashboardFiles();
+    const QList<QJsonObject> &all = demoDashboards();
+    QList<QJsonObject> served;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (files[i].onlyAt.isEmpty() || files[i].onlyAt == slug)
+            served.append(all[i]);
+    }
+    return served;
+}
+
+std::optional<QJsonObject> demoDashboardAt(const QString &slug, const QString &uid)
+{
+    for (const QJsonObject &dashboard : demoDashboardsAt(slug)) {
+        if (dashboard.value(u"uid"_s).toString() == uid)
+            return dashboard;
+    }
+    return std::nullopt;
+}
+
 QJsonObject demoDashboardAnswer(const QJsonObject &dashboard, const QString &slug)
 {
     const QJsonObject meta{
@@ -159,10 +200,10 @@ std::optional<QStringList> demoVariableChoices(const QString &sql)
     return std::nullopt;
 }
 
-QJsonObject demoDashboardList()
+QJsonObject demoDashboardList(const QString &slug)
 {
     QJsonArray entries;
-    for (const QJsonObject &dashboard : demoDashboards()) {
+    for (const QJsonObject &dashboard : demoDashboardsAt(slug)) {
         const QString uid = dashboard.value(u"uid"_s).toString();
         entries.append(QJsonObject{{u"uid"_s, uid},
                                    {u"title"_s, dashboard.value(u"title"_s)},

@@ -2,7 +2,8 @@
 // The dashboards of the demo sites, as the sites' dashboard service stores
 // them. Both demo sites run the same kind of water-treatment plant, so they
 // share one set of dashboards (JSON files under devserver/site, built in as
-// resources); the simulated values differ per site.
+// resources); the simulated values differ per site. North basin also has two
+// large instrument-wall dashboards of its own.
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -29,9 +30,12 @@ inline constexpr char demoOverviewUid[] = "plant-overview";
 // "activeAlarms", "lastResolvedAt"}, …]}, resolution times in epoch seconds.
 [[nodiscard]] QJsonObject demoFleet(const QJsonObject &claims, const QDateTime &now);
 
-// Every demo dashboard, overview first.
+// Every demo dashboard of every demo site, overview first.
 [[nodiscard]] const QList<QJsonObject> &demoDashboards();
 [[nodiscard]] std::optional<QJsonObject> demoDashboard(const QString &uid);
+// The demo dashboards one site serves, in demo order, and one of them.
+[[nodiscard]] QList<QJsonObject> demoDashboardsAt(const QString &slug);
+[[nodiscard]] std::optional<QJsonObject> demoDashboardAt(const QString &slug, const QString &uid);
 
 // The dashboard service's answer for one dashboard: {"dashboard", "meta"}.
 [[nodiscard]] QJsonObject demoDashboardAnswer(const QJsonObject &dashboard, const QString &slug);
@@ -41,6 +45,6 @@ inline constexpr char demoOverviewUid[] = "plant-overview";
 [[nodiscard]] std::optional<QStringList> demoVariableChoices(const QString &sql);
 
 // The backend's list of a site's dashboards: {"overviewUid", "dashboards"}.
-[[nodiscard]] QJsonObject demoDashboardList();
+[[nodiscard]] QJsonObject demoDashboardList(const QString &slug);
 
 } // namespace korvo::dev

@@ -90,7 +90,7 @@ LiveRoutes::LiveRoutes(QHttpServer &server, IdentityServer &identity, Clock &clo
                  [this, &identity](const QString &slug, const QString &uid, const QHttpServerRequest &request) {
                      if (!liveMayRead(identity, slug, bearerToken(request)))
                          return QHttpServerResponse(QJsonObject{{u"detail"_s, u"forbidden"_s}}, Status::Forbidden);
-                     if (!demoDashboard(uid))
+                     if (!demoDashboardAt(slug, uid))
                          return QHttpServerResponse(QJsonObject{{u"message"_s, u"Dashboard not found"_s}}, Status::NotFound);
                      touch(slug, uid);
                      return QHttpServerResponse(QJsonObject{{u"version"_s, dashboardVersion(slug, uid)}});

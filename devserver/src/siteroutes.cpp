@@ -66,14 +66,14 @@ SiteRoutes::SiteRoutes(QHttpServer &server, IdentityServer &identity, LiveRoutes
     server.route(u"/dashboards/<arg>"_s, Method::Get, [&identity](const QString &slug, const QHttpServerRequest &request) {
         if (std::optional<QHttpServerResponse> refused = refusal(identity, slug, request))
             return std::move(*refused);
-        return QHttpServerResponse(demoDashboardList());
+        return QHttpServerResponse(demoDashboardList(slug));
     });
 
     server.route(u"/grafana/<arg>/api/dashboards/uid/<arg>"_s, Method::Get,
                  [&identity, live](const QString &slug, const QString &uid, const QHttpServerRequest &request) {
                      if (std::optional<QHttpServerResponse> refused = refusal(identity, slug, request))
                          return std::move(*refused);
-                     const std::optional<QJsonObject> dashboard = demoDashboard(uid);
+                     const std::optional<QJsonObject> dashboard = demoDashboardAt(slug, uid);
                      if (!dashboard)
                          return QHttpServerResponse(QJsonObject{{u"message"_s, u"Dashboard not found"_s}}, Status::NotFound);
                      QJsonObject answer = demoDashboardAnswer(*dashboard, slug);

@@ -20,6 +20,7 @@
 #include "devbackendtest.h"
 
 #include <QJsonArray>
+#include <QHash>
 #include <QSet>
 
 using namespace korvo;
@@ -153,19 +154,38 @@ TEST(DemoSiteDashboards, EveryDashboardReadsAndWritesBackEqual)
 
 TEST_F(DevBackendSite, ServesTheListAndEachDashboardAsTheServiceDoes)
 {
-    const korvo::test::DevAnswer list = send("GET", u"/dashboards/north-basin"_s, token);
-    ASSERT_EQ(list.status, 200);
-    const SiteDashboards dashboards = siteDashboardsFromJson(list.body);
-    EXPECT_EQ(dashboards.overviewUid, u"plant-overview"_s);
-    ASSERT_EQ(dashboards.dashboards.size(), dev::demoDashboards().size());
-    EXPECT_TRUE(dashboards.dashboards.first().isOverview);
-
-    for (const SiteDashboard &entry : dashboards.dashboards) {
-        const korvo::test::DevAnswer answer = send("GET", u"/grafana/south-works/api/dashboards/uid/"_s + entry.uid, token);
-        ASSERT_EQ(answer.status, 200) << entry.uid.toStdString();
-        EXPECT_EQ(Dashboard::fromJson(answer.body[u"dashboard"_s].toObject()).title, entry.title);
-        EXPECT_EQ(answer.body[u"meta"_s][u"url"_s].toString(), entry.url.value_or(QString()));
+    // North basin serves every demo dashboard, its two instrument walls
+    // included; south works serves the shared ones only.
+    const QStringList walls{u"wall-intake-treatment"_s, u"wall-distribution"_s};
+    for (const QString &slug : {u"north-basin"_s, u"south-works"_s}) {
+        SCOPED_TRACE(slug.toStdString());
+        const bool north = slug == u"north-basin"_s;
+        const korvo::test::DevAnswer list = send("GET", u"/dashboards/"_s + slug, token);
+        ASSERT_EQ(list.status, 200);
+        const SiteDashboards dashboards = siteDashboardsFromJson(list.body);
+        EXPECT_EQ(dashboards.overviewUid, u"plant-overview"_s);
+        ASSERT_EQ(dashboards.dashboards.size(), north ? dev::demoDashboards().size() : dev::demoDashboards().size() - 2);
+        EXPECT_TRUE(dashboards.dashboards.first().isOverview);
+        QStringList listed;
+        for (const SiteDashboard &entry : dashboards.dashboards) {
+            listed.append(entry.uid);
+            const korvo::test::DevAnswer answer =
+                send("GET", u"/grafana/%1/api/dashboards/uid/%2"_s.arg(slug, entry.uid), token);
+            ASSERT_EQ(answer.status, 200) << entry.uid.toStdString();
+            EXPECT_EQ(Dashboard::fromJson(answer.body[u"dashboard"_s].toObject()).title, entry.title);
+            EXPECT_EQ(answer.body[u"meta"_s][u"url"_s].toString(), entry.url.value_or(QString()));
+        }
+        for (const QString &wall : walls) {
+            EXPECT_EQ(listed.contains(wall), north) << wall.toStdString();
+            if (!north) {
+                EXPECT_EQ(send("GET", u"/grafana/south-works/api/dashboards/uid/"_s + wall, token).status, 404);
+            }
+        }
     }
+    const korvo::test::DevAnswer wall =
+        send("GET", u"/grafana/north-basin/api/dashboards/uid/wall-distribution"_s, token);
+    EXPECT_EQ(wall.body[u"dashboard"_s][u"title"_s].toString(), u"Instrument wall — distribution"_s);
+    EXPECT_EQ(wall.body[u"meta"_s][u"url"_s].toString(), u"/d/wall-distribution/instrument-wall-distribution"_s);
 }
 
 TEST_F(DevBackendSite, ABatchAnswersEachRequestInOrderWithFramesTheAppReads)
@@ -221,17 +241,28 @@ TEST_F(DevBackendSite, ABatchAnswersEachRequestInOrderWithFramesTheAppReads)
     EXPECT_NE(siteTestFrames(batch(u"south-works"_s, requests, token).body[u"results"_s][0]), first);
 }
 
-TEST_F(DevBackendSite, EveryDemoQueryAnswersFramesForItsTarget)
+// Every panel of every demo dashboard that shows data asks a query, its own
+// targets or a dashboard query it is bound to, and each is answered with a
+// frame holding a value beside its time or name column; a bound panel's
+// columns and series are in its query's answer.
+TEST_F(DevBackendSite, EveryDemoPanelsQueryAnswersFrames)
 {
     const qint64 to = 1'765'000'000'000;
+    int panelsAsked = 0;
     for (const QJsonObject &json : dev::demoDashboards()) {
         const Dashboard dashboard = Dashboard::fromJson(json);
+        SCOPED_TRACE(dashboard.uid.toStdString());
         TemplateValues values;
         for (const TemplateVariable &variable : dashboard.templating)
             values.insert(variable.name, variable.current.value_or(QString()));
         QJsonArray requests;
         QStringList refIds;
         for (const Panel &panel : siteTestAllPanels(dashboard.panels)) {
+            if (panel.type == u"row"_s || panel.type == u"text"_s)
+                continue;
+            EXPECT_TRUE(!panel.targets.isEmpty() || panel.korvo) << panel.id << " asks nothing";
+            if (!panel.targets.isEmpty())
+                ++panelsAsked;
             for (const Target &target : panel.targets) {
                 requests.append(siteTestRequest(to - 3'600'000, to,
                                                 {{target.refId, interpolateVariables(target.rawSql, values, dashboard.templating)}},
@@ -239,20 +270,50 @@ TEST_F(DevBackendSite, EveryDemoQueryAnswersFramesForItsTarget)
                 refIds.append(dashboard.uid + u'/' + QString::number(panel.id));
             }
         }
-        for (const KorvoQuery &query : dashboard.korvo.value_or(KorvoSpec()).queries) {
+        const QList<KorvoQuery> korvoQueries = dashboard.korvo.value_or(KorvoSpec()).queries;
+        for (const KorvoQuery &query : korvoQueries) {
             requests.append(siteTestRequest(to - 3'600'000, to, {{query.id, query.sql}}, 1000, 3600, query.format));
             refIds.append(dashboard.uid + u"/korvo "_s + query.id);
         }
-        const QJsonArray results = batch(u"north-basin"_s, requests, token).body[u"results"_s].toArray();
+        const korvo::test::DevAnswer answer = batch(u"north-basin"_s, requests, token);
+        ASSERT_EQ(answer.status, 200);
+        const QJsonArray results = answer.body[u"results"_s].toArray();
         ASSERT_EQ(results.size(), requests.size());
+        QHash<QString, QStringList> korvoColumns;
         for (qsizetype i = 0; i < results.size(); ++i) {
+            const std::string what = refIds[i].toStdString();
+            EXPECT_EQ(results[i][u"status"_s].toInt(), 200) << what;
+            const QJsonObject perQuery = results[i][u"response"_s][u"results"_s].toObject();
+            for (const QJsonValue &one : perQuery)
+                EXPECT_EQ(one[u"status"_s].toInt(), 200) << what;
             const QList<DataFrame> frames = siteTestFrames(results[i]);
-            EXPECT_EQ(frames.size(), 1) << refIds[i].toStdString();
-            if (!frames.isEmpty()) {
-                EXPECT_GE(frames[0].fields().size(), 2) << refIds[i].toStdString();
+            EXPECT_EQ(frames.size(), 1) << what;
+            if (frames.isEmpty())
+                continue;
+            EXPECT_GE(frames[0].fields().size(), 2) << what;
+            EXPECT_GE(frames[0].fields()[1].values().size(), 1) << what;
+            if (i >= results.size() - korvoQueries.size()) {
+                for (const Field &field : frames[0].fields())
+                    korvoColumns[frames[0].refId().value_or(QString())].append(field.name());
             }
         }
+        for (const Panel &panel : siteTestAllPanels(dashboard.panels)) {
+            if (!panel.korvo)
+                continue;
+            ++panelsAsked;
+            const QStringList columns = korvoColumns.value(panel.korvo->query);
+            QStringList wanted = panel.korvo->series.value_or(QStringList());
+            if (panel.korvo->column)
+                wanted.append(*panel.korvo->column);
+            for (const KorvoColumn &column : panel.korvo->columns.value_or(QList<KorvoColumn>()))
+                wanted.append(column.column);
+            EXPECT_FALSE(wanted.isEmpty()) << panel.id;
+            for (const QString &name : wanted)
+                EXPECT_TRUE(columns.contains(name)) << panel.id << " " << name.toStdString();
+        }
     }
+    // The two instrument walls alone bring about eighty.
+    EXPECT_GT(panelsAsked, 100);
 }
 
 TEST_F(DevBackendSite, RefusesCallersAndRequestsItCannotServe)
