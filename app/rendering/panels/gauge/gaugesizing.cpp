@@ -23,6 +23,16 @@ double gsClampedPadding(double padding, double bound, double need)
 
 double gaugeReservedTextHeight(double typeScale) { return 18 * typeScale; }
 
+double gaugeShrinkToFit(QSizeF box, QSizeF needed)
+{
+    double scale = 1;
+    if (needed.width() > box.width())
+        scale = std::min(scale, std::max(0.0, box.width()) / needed.width());
+    if (needed.height() > box.height())
+        scale = std::min(scale, std::max(0.0, box.height()) / needed.height());
+    return scale;
+}
+
 GaugeFit fitGauge(double maxWidth, double maxHeight, double minInlineWidth, double typeScale, double basePadding)
 {
     GaugeFit fit;
@@ -79,7 +89,16 @@ void GaugeSized::setGauge(QQuickItem *gauge)
 {
     if (m_gauge == gauge)
         return;
+    disconnect(m_gaugeWidth);
+    disconnect(m_gaugeHeight);
+    if (m_gauge)
+        m_gauge->setScale(1);
     m_gauge = gauge;
+    if (gauge) {
+        // A new value text or state changes what the gauge needs.
+        m_gaugeWidth = connect(gauge, &QQuickItem::implicitWidthChanged, this, &GaugeSized::shrinkGauge);
+        m_gaugeHeight = connect(gauge, &QQuickItem::implicitHeightChanged, this, &GaugeSized::shrinkGauge);
+    }
     Q_EMIT inputsChanged();
     relayout();
 }
@@ -120,10 +139,27 @@ void GaugeSized::relayout()
         m_gauge->setSize(QSizeF(std::max(0.0, width() - 2 * fit.horizontalPadding),
                                 std::max(0.0, height() - 2 * fit.verticalPadding)));
     }
-    if (fit == m_fit)
+    if (!(fit == m_fit)) {
+        m_fit = fit;
+        Q_EMIT fitChanged();
+    }
+    shrinkGauge();
+}
+
+void GaugeSized::shrinkGauge()
+{
+    if (!m_gauge || !isComponentComplete())
         return;
-    m_fit = fit;
-    Q_EMIT fitChanged();
+    // The gauge keeps its smallest form's text whole and grows past a lower
+    // box, evenly into the padding around it; only what the whole box cannot
+    // hold shrinks it, about the box's centre, instead of letting it spill.
+    const double scale = gaugeShrinkToFit(size(), QSizeF(m_gauge->implicitWidth(), m_gauge->implicitHeight()));
+    m_gauge->setTransformOrigin(QQuickItem::Center);
+    m_gauge->setScale(scale);
+    if (scale == m_gaugeScale)
+        return;
+    m_gaugeScale = scale;
+    Q_EMIT gaugeScaleChanged();
 }
 
 } // namespace korvo

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QSizeF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,10 +36,16 @@ struct GaugeFit {
 [[nodiscard]] GaugeFit fitGauge(double maxWidth, double maxHeight, double minInlineWidth, double typeScale,
                                 double basePadding);
 
+// The scale that brings a gauge needing `needed` into `box`: 1 when it fits,
+// else the smaller of the two ratios (0 for an empty box).
+[[nodiscard]] double gaugeShrinkToFit(QSizeF box, QSizeF needed);
+
 // The box the gauge panel gives its gauge: lays itself out with fitGauge for
 // its own size and sets `gauge` (its child) into the padded box with the
 // size class. The value text's one-line width is measured only when the
-// texts, the type or the ambient font change.
+// texts, the type or the ambient font change. A body lower than the gauge's
+// smallest form (its value line, or the two lines without data) shrinks the
+// gauge about its centre so that it stays inside this item.
 class GaugeSized : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -50,6 +57,7 @@ class GaugeSized : public QQuickItem {
     Q_PROPERTY(korvo::ds::KorvoGaugeSizeNs::KorvoGaugeSize sizeClass READ sizeClass NOTIFY fitChanged)
     Q_PROPERTY(double horizontalPadding READ horizontalPadding NOTIFY fitChanged)
     Q_PROPERTY(double verticalPadding READ verticalPadding NOTIFY fitChanged)
+    Q_PROPERTY(double gaugeScale READ gaugeScale NOTIFY gaugeScaleChanged)
 public:
     explicit GaugeSized(QQuickItem *parent = nullptr);
 
@@ -68,12 +76,14 @@ public:
     [[nodiscard]] ds::KorvoGaugeSize sizeClass() const { return m_fit.size; }
     [[nodiscard]] double horizontalPadding() const { return m_fit.horizontalPadding; }
     [[nodiscard]] double verticalPadding() const { return m_fit.verticalPadding; }
+    [[nodiscard]] double gaugeScale() const { return m_gaugeScale; }
     [[nodiscard]] double minInlineWidth() const { return m_minInlineWidth; }
     [[nodiscard]] int measureCount() const { return m_measures; }
 
 Q_SIGNALS:
     void inputsChanged();
     void fitChanged();
+    void gaugeScaleChanged();
 
 protected:
     void componentComplete() override;
@@ -91,12 +101,16 @@ private:
     };
 
     void relayout();
+    void shrinkGauge();
 
     QString m_valueText;
     QString m_unit;
     ds::FernloTypography m_type;
     double m_basePadding = 12;
     QPointer<QQuickItem> m_gauge;
+    QMetaObject::Connection m_gaugeWidth;
+    QMetaObject::Connection m_gaugeHeight;
+    double m_gaugeScale = 1;
     std::optional<MeasureKey> m_key;
     double m_minInlineWidth = 0;
     int m_measures = 0;

@@ -289,5 +289,61 @@ TEST_F(GaugePanelTest, RendersTheDemoGaugesInEveryAppearance)
     }
 }
 
+// What the radial gauge paints, in scene coordinates: its ring and its
+// value lockup.
+QRectF gaugeDrawnRect(const ds::KorvoGaugeItem &gauge)
+{
+    const ds::KorvoGaugeFace &face = gauge.face();
+    const QRectF local = face.lockupBox.isEmpty() ? face.ringBox : face.ringBox.united(face.lockupBox);
+    return gauge.mapRectToScene(local);
+}
+
+// However little room the title leaves, the radial gauge stays inside the
+// panel body: sizes from roomy to a body a few pixels high, in every
+// appearance, with one- and two-line titles, stale and without data.
+TEST_F(GaugePanelTest, TheGaugeStaysInsideThePanelBody)
+{
+    const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/gauge-fit"_s;
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QList<std::pair<ds::AppearanceMode, QString>> modes{{ds::AppearanceMode::dark, u"dark"_s},
+                                                              {ds::AppearanceMode::light, u"light"_s},
+                                                              {ds::AppearanceMode::highContrast, u"highContrast"_s}};
+    struct Shot {
+        QString name;
+        const char *json;
+        QList<DataFrame> frames;
+        bool stale;
+    };
+    const QList<Shot> shots{{u"level"_s, kGaugeLevelJson, gaugeFrames({gaugeNumbers({55, 62})}, 2), false},
+                            {u"chlorine-stale"_s, kGaugeChlorineJson, gaugeFrames({gaugeNumbers({0.8})}, 1), true},
+                            {u"nodata"_s, kGaugeLevelJson, gaugeFrames({}, 2), false}};
+    const QList<QSize> sizes{QSize(320, 300), QSize(260, 170), QSize(200, 130), QSize(200, 110),
+                             QSize(160, 110), QSize(200, 96),  QSize(200, 84),  QSize(140, 90)};
+    for (const auto &[mode, modeName] : modes) {
+        for (const Shot &shot : shots) {
+            for (const QSize size : sizes) {
+                const std::string what = u"%1 %2 %3x%4"_s.arg(modeName, shot.name)
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .toStdString();
+                ASSERT_NE(show(gaugeBuild(shot.json, shot.frames, mode, shot.stale), size, false, mode), nullptr)
+                    << what;
+                auto *gauge = qobject_cast<ds::KorvoGaugeItem *>(fixture.visibleItem(u"korvo-gauge"_s));
+                QQuickItem *body = fixture.visibleItem(u"korvo-panel-body"_s);
+                ASSERT_NE(gauge, nullptr) << what;
+                ASSERT_NE(body, nullptr) << what;
+                const QRectF bodyRect = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+                const QRectF drawn = gaugeDrawnRect(*gauge);
+                EXPECT_TRUE(bodyRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn))
+                    << what << ": gauge " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+                    << drawn.height() << " in body " << bodyRect.x() << "," << bodyRect.y() << " "
+                    << bodyRect.width() << "x" << bodyRect.height();
+                EXPECT_TRUE(fixture.window->grabWindow().save(
+                    u"%1/gauge-fit-%2-%3-%4x%5.png"_s.arg(dir, shot.name, modeName).arg(size.width()).arg(size.height())));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace korvo

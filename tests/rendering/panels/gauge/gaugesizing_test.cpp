@@ -52,6 +52,25 @@ TEST(GaugeSizing, PadsAndPicksTheSizeClass)
     EXPECT_DOUBLE_EQ(fitGauge(100, 300, 90, 1, 12).side, 90);
 }
 
+TEST(GaugeSizing, ShrinksOnlyAGaugeTheBoxCannotHold)
+{
+    struct Case {
+        const char *what;
+        QSizeF box;
+        QSizeF needed;
+        double scale;
+    };
+    const QList<Case> cases{
+        {"fits", QSizeF(152, 40), QSizeF(120, 40), 1},
+        {"value line taller than the box", QSizeF(152, 14), QSizeF(92, 16.8), 14 / 16.8},
+        {"too wide and too low: the smaller ratio", QSizeF(60, 20), QSizeF(120, 25), 0.5},
+        {"no room at all", QSizeF(152, 0), QSizeF(80, 44), 0},
+        {"nothing needed", QSizeF(0, 0), QSizeF(0, 0), 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(gaugeShrinkToFit(c.box, c.needed), c.scale) << c.what;
+}
+
 TEST(GaugeSizing, MeasuresTheTextOnlyWhenItsKeyChanges)
 {
     testing::QmlFixture fixture{testing::QmlFixtureOptions{.appFonts = true}};
