@@ -432,6 +432,30 @@ TEST_F(PanelTileTest, TitlesFollowTheDashboardVariablesOnlyWhenItHasAny)
     EXPECT_EQ(content.panel, expected);
 }
 
+TEST_F(PanelTileTest, OnlyAStateTimelineFollowsTheMovingWindow)
+{
+    start(tileDemoDashboard(), {21, 25});
+    DashboardPanelTileModel *stat = model(21);
+    DashboardPanelTileModel *timeline = model(25);
+    settle();
+    feeds[21]->answer(tileData(0.2));
+    feeds[25]->answer(tileData(1));
+    settle();
+    const TimeRange before = container->read(timeRangeProvider);
+    ASSERT_EQ(timeline->input()->build().timeRange, std::optional<TimeRange>(before));
+
+    container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
+    settle();
+    const TimeRange after = container->read(timeRangeProvider);
+    ASSERT_FALSE(after == before);
+    EXPECT_EQ(timeline->input()->build().timeRange, std::optional<TimeRange>(after));
+    EXPECT_EQ(stat->form(), DashboardPanelTileModel::Rendered);
+    EXPECT_EQ(feeds[21]->fetches, 1);
+    EXPECT_EQ(container->read(panelTileContentProvider(PanelTileKey{tileSlug, tileUid, tilePanelOf(tileDemoDashboard(), 21)}))
+                  .timeRange,
+              before);
+}
+
 TEST_F(PanelTileTest, TheLoadingTileNotesALongRangeAfterThirtySecondsOnly)
 {
     start(tileDemoDashboard(), {21});
