@@ -1,0 +1,51 @@
+#include "features/dashboard_viewer/state/paneltilecontent.h"
+
+#include "data/sitedata/pipeline/querypins.h"
+#include "data/timewindow/timerangenotifier.h"
+#include "features/dashboard_viewer/state/grafanathemeprovider.h"
+#include "features/dashboard_viewer/state/interpolatedpanel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+QString PanelTileKey::toString() const
+{
+    return slug + u'/' + dashboardUid + u'#' + QString::number(panel.id);
+}
+
+PanelTileContent buildPanelTileContent(Ref &ref, const PanelTileKey &key)
+{
+    PanelTileContent content;
+    content.theme = ref.watch(grafanaThemeProvider);
+    content.panel = interpolatedPanel(ref, key.dashboardUid, key.panel, key.slug);
+    // Only a state timeline draws the window itself.
+    content.timeRange =
+        key.panel.type == u"state-timeline"_s ? ref.watch(timeRangeProvider) : ref.read(timeRangeProvider);
+
+    if (key.panel.type == u"row"_s) {
+        content.form = PanelTileForm::row;
+        return content;
+    }
+    if (key.panel.type == u"text"_s) {
+        content.form = PanelTileForm::text;
+        return content;
+    }
+
+    const PanelKey dataKey{key.dashboardUid, key.panel.id, key.slug};
+    content.data = ref.watch(panelTileDataProvider(dataKey));
+    content.pinned = content.data.timeout
+                     && ref.read(queryPinsProvider)->pendingForPanel(key.slug, key.dashboardUid, key.panel.id);
+    if (content.data.showLoading && !content.pinned)
+        content.form = PanelTileForm::loading;
+    else if (content.data.hasError)
+        content.form = PanelTileForm::error;
+    else
+        content.form = PanelTileForm::rendered;
+    return content;
+}
+
+const Family<Provider<PanelTileContent>, PanelTileKey> panelTileContentProvider = family<PanelTileKey>(
+    u"panelTileContentProvider"_s, [](Ref &ref, const PanelTileKey &key) { return buildPanelTileContent(ref, key); });
+
+} // namespace korvo

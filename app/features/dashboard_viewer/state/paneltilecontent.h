@@ -1,0 +1,62 @@
+#pragma once
+// What one dashboard panel tile shows: its form (row header, static text,
+// loading placeholder, error card or rendered data) with the inputs of that
+// form, rebuilt only when one of the inputs the form depends on changes.
+
+#include "core/kernel/providers.h"
+#include "data/sitedata/model/dashboard.h"
+#include "data/timewindow/timerange.h"
+#include "features/dashboard_viewer/state/paneltiledata.h"
+#include "rendering/theme/korvografanatheme.h"
+
+#include <QHashFunctions>
+#include <QString>
+
+#include <optional>
+
+namespace korvo {
+
+enum class PanelTileForm { row, text, loading, error, rendered };
+
+// The tile's panel as stored in its dashboard of one site.
+struct PanelTileKey {
+    QString slug;
+    QString dashboardUid;
+    Panel panel;
+
+    // "plant-7/pumps#4"
+    [[nodiscard]] QString toString() const;
+    friend bool operator==(const PanelTileKey &, const PanelTileKey &) = default;
+};
+
+inline size_t qHash(const PanelTileKey &key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.slug, key.dashboardUid, key.panel.id, key.panel.type, key.panel.title);
+}
+
+struct PanelTileContent {
+    PanelTileForm form = PanelTileForm::loading;
+    // After template interpolation.
+    Panel panel;
+    std::optional<KorvoGrafanaTheme> theme;
+    // Watched for a state timeline only; read at build for the others.
+    TimeRange timeRange;
+    // Empty for rows and text panels, which load no data.
+    PanelTileDataState data;
+    // The last failure was a server time-out and its pin is still pending.
+    bool pinned = false;
+
+    // The error card's message: the time-out's own, else none (the chrome's
+    // default).
+    [[nodiscard]] std::optional<QString> errorMessage() const { return data.timeoutMessage(); }
+
+    friend bool operator==(const PanelTileContent &, const PanelTileContent &) = default;
+};
+
+// The form and its inputs for a panel; the pins are read, not watched.
+[[nodiscard]] PanelTileContent buildPanelTileContent(Ref &ref, const PanelTileKey &key);
+
+// Auto-disposed.
+extern const Family<Provider<PanelTileContent>, PanelTileKey> panelTileContentProvider;
+
+} // namespace korvo

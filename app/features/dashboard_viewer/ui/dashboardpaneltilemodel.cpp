@@ -1,0 +1,214 @@
+#include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
+
+#include "data/sitedata/pipeline/paneldata.h"
+#include "data/sitedata/pipeline/querypins.h"
+#include "rendering/panels/panelrouter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+DashboardPanelTileModel::DashboardPanelTileModel(QObject *parent)
+    : ViewModel(parent)
+    , m_input(new PanelInput(this))
+{
+}
+
+DashboardPanelTileModel::~DashboardPanelTileModel()
+{
+    m_subscription.close();
+}
+
+void DashboardPanelTileModel::setSlug(const QString &slug)
+{
+    if (slug == m_slug)
+        return;
+    m_slug = slug;
+    Q_EMIT inputsChanged();
+    resubscribe();
+}
+
+void DashboardPanelTileModel::setDashboardUid(const QString &uid)
+{
+    if (uid == m_dashboardUid)
+        return;
+    m_dashboardUid = uid;
+    Q_EMIT inputsChanged();
+    resubscribe();
+}
+
+void DashboardPanelTileModel::setPanels(const DashboardPanelList &panels)
+{
+    if (panels == m_panels)
+        return;
+    m_panels = panels;
+    Q_EMIT inputsChanged();
+    resubscribe();
+}
+
+void DashboardPanelTileModel::setPanelIndex(int index)
+{
+    if (index == m_panelIndex)
+        return;
+    m_panelIndex = index;
+    Q_EMIT inputsChanged();
+    resubscribe();
+}
+
+QVariant DashboardPanelTileModel::errorMessage() const
+{
+    return m_errorMessage ? QVariant(*m_errorMessage) : QVariant();
+}
+
+QVariantMap DashboardPanelTileModel::rendererProperties() const
+{
+    if (!hasRenderer())
+        return {};
+    if (m_unsupported)
+        return {{u"panelTitle"_s, m_input->title()}, {u"panelType"_s, m_input->type()}};
+    return {{u"input"_s, QVariant::fromValue(m_input)}};
+}
+
+SectionCounts DashboardPanelTileModel::rowCounts() const
+{
+    return SectionCounts{};
+}
+
+void DashboardPanelTileModel::retry()
+{
+    if (!m_key || !isAttached())
+        return;
+    ProviderContainer &c = container();
+    const std::shared_ptr<QueryPins> pins = c.read(queryPinsProvider);
+    retryPanelData([&c](const detail::ProviderBase &provider) { c.invalidate(provider); }, *pins, m_key->slug,
+                   m_key->dashboardUid, m_key->panel.id);
+    if (!m_content)
+        c.invalidate(panelTileContentProvider(*m_key));
+}
+
+void DashboardPanelTileModel::attached()
+{
+    resubscribe();
+}
+
+std::optional<PanelTileKey> DashboardPanelTileModel::key() const
+{
+    if (m_slug.isEmpty() || m_dashboardUid.isEmpty() || !m_panels.list || m_panelIndex < 0
+        || m_panelIndex >= m_panels.list->size())
+        return std::nullopt;
+    return PanelTileKey{m_slug, m_dashboardUid, m_panels.list->at(m_panelIndex)};
+}
+
+void DashboardPanelTileModel::resubscribe()
+{
+    if (!isAttached())
+        return;
+    std::optional<PanelTileKey> next = key();
+    if (next == m_key && (m_subscription.isActive() || !next))
+        return;
+    m_key = std::move(next);
+    // The new watch opens before the old one closes, so a provider both use
+    // is not disposed in between.
+    Subscription previous = std::move(m_subscription);
+    if (m_key) {
+        m_subscription = container().listen(
+            panelTileContentProvider(*m_key), [this](const PanelTileContent &content) { apply(content); },
+            [this](const std::exception_ptr &) { showFailure(); }, true);
+    }
+    previous.close();
+    if (!m_key && m_form != Empty) {
+        m_content.reset();
+        m_form = Empty;
+        m_title.clear();
+        m_errorMessage.reset();
+        Q_EMIT changed();
+        Q_EMIT rendererChanged();
+    }
+}
+
+PanelBuild DashboardPanelTileModel::buildOf(const PanelTileContent &content) const
+{
+    const KorvoGrafanaTheme theme = *content.theme;
+    switch (content.form) {
+    case PanelTileForm::row: {
+        PanelBuild build = buildPanel({}, content.panel, theme, content.timeRange);
+        build.sectionCounts = rowCounts();
+        return build;
+    }
+    case PanelTileForm::text:
+        return buildPanel({}, content.panel, theme, content.timeRange);
+    default: {
+        PanelBuildOptions options;
+        QList<DataFrame> frames;
+        if (const auto &value = content.data.value) {
+            frames = value->data;
+            options.isStale = value->isStale;
+            if (value->fetchedAt.isValid())
+                options.staleTimestamp = value->fetchedAt;
+        }
+        return buildPanel(frames, content.panel, theme, content.timeRange, options);
+    }
+    }
+}
+
+void DashboardPanelTileModel::showFailure()
+{
+    // The tile's own inputs failed to build: an error card whose retry loads again.
+    const bool hadRenderer = hasRenderer();
+    m_content.reset();
+    m_form = Error;
+    m_title = m_key ? m_key->panel.title : QString();
+    m_errorMessage.reset();
+    if (hadRenderer) {
+        m_rendererSource.clear();
+        ++m_rendererGeneration;
+    }
+    Q_EMIT changed();
+    if (hadRenderer)
+        Q_EMIT rendererChanged();
+}
+
+void DashboardPanelTileModel::apply(const PanelTileContent &content)
+{
+    m_content = content;
+    Form form = Rendered;
+    switch (content.form) {
+    case PanelTileForm::row: form = Row; break;
+    case PanelTileForm::text: form = Text; break;
+    case PanelTileForm::loading: form = Loading; break;
+    case PanelTileForm::error: form = Error; break;
+    case PanelTileForm::rendered: form = Rendered; break;
+    }
+    const bool hadRenderer = hasRenderer();
+    const QString oldTitle = m_input->title();
+    const bool changedFace = form != m_form || content.panel.title != m_title || content.errorMessage() != m_errorMessage;
+    m_form = form;
+    m_title = content.panel.title;
+    m_errorMessage = content.errorMessage();
+
+    bool newRenderer = false;
+    if (hasRenderer()) {
+        PanelBuild build = buildOf(content);
+        const QUrl source = PanelRendererRegistry::componentFor(build.renderer);
+        const bool unsupported = source == PanelRendererRegistry::unsupportedComponent();
+        // The unsupported notice takes its title and type at creation.
+        newRenderer = !hadRenderer || source != m_rendererSource || unsupported != m_unsupported
+                      || (unsupported && (build.panel.title != oldTitle || build.panel.type != m_input->type()));
+        m_rendererSource = source;
+        m_unsupported = unsupported;
+        m_input->setBuild(std::move(build));
+    } else if (hadRenderer) {
+        m_rendererSource.clear();
+        newRenderer = true;
+    }
+    if (newRenderer)
+        ++m_rendererGeneration;
+    if (changedFace)
+        Q_EMIT changed();
+    if (newRenderer)
+        Q_EMIT rendererChanged();
+}
+
+} // namespace korvo
+
+#include "moc_dashboardpaneltilemodel.cpp"

@@ -1,0 +1,106 @@
+#pragma once
+// The state of one dashboard panel tile: which form it shows (row header,
+// text, loading placeholder, error card or rendered data), the interpolated
+// title, the error card's message and retry, and the renderer's component
+// with the PanelInput it draws. New frames replace the input's build; the
+// renderer is swapped only when its component changes.
+
+#include "features/dashboard_viewer/state/paneltilecontent.h"
+#include "features/dashboard_viewer/ui/dashboardgridtypes.h"
+#include "rendering/panels/panelinput.h"
+#include "rendering/panels/sectioncounts.h"
+#include "ui/viewmodel/viewmodel.h"
+
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace korvo {
+
+class DashboardPanelTileModel : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY inputsChanged)
+    Q_PROPERTY(QString dashboardUid READ dashboardUid WRITE setDashboardUid NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::DashboardPanelList panels READ panels WRITE setPanels NOTIFY inputsChanged)
+    Q_PROPERTY(int panelIndex READ panelIndex WRITE setPanelIndex NOTIFY inputsChanged)
+    Q_PROPERTY(Form form READ form NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // Null for the chrome's default message.
+    Q_PROPERTY(QVariant errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(bool hasRenderer READ hasRenderer NOTIFY changed)
+    Q_PROPERTY(QUrl rendererSource READ rendererSource NOTIFY rendererChanged)
+    // The renderer's initial properties: its input, or the unsupported
+    // notice's title and type.
+    Q_PROPERTY(QVariantMap rendererProperties READ rendererProperties NOTIFY rendererChanged)
+    // Bumped each time the renderer must be made anew.
+    Q_PROPERTY(int rendererGeneration READ rendererGeneration NOTIFY rendererChanged)
+    Q_PROPERTY(korvo::PanelInput *input READ input CONSTANT)
+
+public:
+    enum Form { Empty, Row, Text, Loading, Error, Rendered };
+    Q_ENUM(Form)
+
+    explicit DashboardPanelTileModel(QObject *parent = nullptr);
+    ~DashboardPanelTileModel() override;
+
+    [[nodiscard]] QString slug() const { return m_slug; }
+    void setSlug(const QString &slug);
+    [[nodiscard]] QString dashboardUid() const { return m_dashboardUid; }
+    void setDashboardUid(const QString &uid);
+    [[nodiscard]] DashboardPanelList panels() const { return m_panels; }
+    void setPanels(const DashboardPanelList &panels);
+    [[nodiscard]] int panelIndex() const { return m_panelIndex; }
+    void setPanelIndex(int index);
+
+    [[nodiscard]] Form form() const { return m_form; }
+    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QVariant errorMessage() const;
+    [[nodiscard]] bool hasRenderer() const { return m_form == Row || m_form == Text || m_form == Rendered; }
+    [[nodiscard]] QUrl rendererSource() const { return m_rendererSource; }
+    [[nodiscard]] QVariantMap rendererProperties() const;
+    [[nodiscard]] int rendererGeneration() const { return m_rendererGeneration; }
+    [[nodiscard]] PanelInput *input() const { return m_input; }
+    [[nodiscard]] const std::optional<PanelTileContent> &content() const { return m_content; }
+
+    // The tallies a row header shows. The one place a row's counts are chosen.
+    [[nodiscard]] SectionCounts rowCounts() const;
+
+    // The error card's "Try again": clears the panel's pins and loads it again.
+    Q_INVOKABLE void retry();
+
+Q_SIGNALS:
+    void inputsChanged();
+    void changed();
+    void rendererChanged();
+
+protected:
+    void attached() override;
+
+private:
+    [[nodiscard]] std::optional<PanelTileKey> key() const;
+    void resubscribe();
+    void apply(const PanelTileContent &content);
+    void showFailure();
+    [[nodiscard]] PanelBuild buildOf(const PanelTileContent &content) const;
+
+    QString m_slug;
+    QString m_dashboardUid;
+    DashboardPanelList m_panels;
+    int m_panelIndex = -1;
+    std::optional<PanelTileKey> m_key;
+    Subscription m_subscription;
+    std::optional<PanelTileContent> m_content;
+    Form m_form = Empty;
+    QString m_title;
+    std::optional<QString> m_errorMessage;
+    PanelInput *m_input;
+    QUrl m_rendererSource;
+    bool m_unsupported = false;
+    int m_rendererGeneration = 0;
+};
+
+} // namespace korvo

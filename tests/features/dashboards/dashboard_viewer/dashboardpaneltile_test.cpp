@@ -1,0 +1,593 @@
+// The dashboard panel tile against overridden providers: each panel's data
+// comes from a feed the test answers, the clock is virtual. Rows and text
+// panels load nothing; data panels go from the loading placeholder to their
+// renderer or the error card; titles follow the dashboard's variables; the
+// loading placeholder notes a long range after 30 s.
+#include "demosite.h"
+
+#include "core/kernel/clockprovider.h"
+#include "core/kernel/future.h"
+#include "data/sitedata/pipeline/paneldata.h"
+#include "data/sitedata/pipeline/querypins.h"
+#include "data/sitedata/repository/repositoryproviders.h"
+#include "data/sitedata/source/queryfailures.h"
+#include "data/sitedata/variables/variablestate.h"
+#include "data/timewindow/timerangenotifier.h"
+#include "design_system/theme/fernlo.h"
+#include "features/dashboard_viewer/state/interpolatedpanel.h"
+#include "features/dashboard_viewer/state/paneltilecontent.h"
+#include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
+#include "features/dashboard_viewer/ui/loadingtilemodel.h"
+#include "rendering/panels/panelrenderers.h"
+#include "ui/appearance/appearanceproviders.h"
+
+#include "clock/virtualclock.h"
+#include "http/spin.h"
+#include "qml/qmlfixture.h"
+#include "ui/viewmodel/containerscope.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+using korvo::testing::spinUntil;
+
+namespace {
+
+const QString tileSlug = u"north-basin"_s;
+const QString tileUid = u"filtration"_s;
+
+// Answers the loads of one panel: each run waits for the test's answer.
+struct TileFeed {
+    int fetches = 0;
+    std::vector<Promise<PanelData>> pending;
+
+    void answer(PanelData data) { pending.back().setValue(std::move(data)); }
+    void fail(std::exception_ptr error) { pending.back().setError(std::move(error)); }
+};
+
+QCoro::Task<PanelData> tileFeedRun(std::shared_ptr<TileFeed> feed)
+{
+    ++feed->fetches;
+    Promise<PanelData> promise;
+    feed->pending.push_back(promise);
+    const Future<PanelData> answer = promise.future();
+    PanelData data = co_await answer;
+    co_return data;
+}
+
+QList<DataFrame> tileFrames(double last)
+{
+    FieldValues times(true);
+    FieldValues values;
+    const qint64 end = QDateTime(QDate(2026, 12, 14), QTime(9, 30), Qt::UTC).toMSecsSinceEpoch();
+    for (int i = 0; i < 12; ++i) {
+        times.appendNumber(static_cast<double>(end - (12 - i) * 60'000));
+        values.appendNumber(i == 11 ? last : last * (0.8 + 0.02 * i));
+    }
+    return {DataFrame({Field(u"time"_s, FieldType::time, times), Field(u"value"_s, FieldType::number, values)},
+                      std::nullopt, u"A"_s)};
+}
+
+PanelData tileData(double last)
+{
+    return PanelData{tileFrames(last), QDateTime(QDate(2026, 12, 14), QTime(9, 30), Qt::UTC), false};
+}
+
+Dashboard tileDemoDashboard()
+{
+    for (const QJsonObject &json : dev::demoDashboards()) {
+        const Dashboard dashboard = Dashboard::fromJson(json);
+        if (dashboard.uid == tileUid)
+            return dashboard;
+    }
+    ADD_FAILURE() << "no filtration dashboard";
+    return {};
+}
+
+// The top-level panels of the dashboard with each row's folded panels after it.
+QList<Panel> tileFlatPanels(const Dashboard &dashboard)
+{
+    QList<Panel> out;
+    for (const Panel &panel : dashboard.panels) {
+        out.append(panel);
+        for (const Panel &child : panel.panels.value_or(QList<Panel>()))
+            out.append(child);
+    }
+    return out;
+}
+
+Panel tilePanelOf(const Dashboard &dashboard, int id)
+{
+    for (const Panel &panel : tileFlatPanels(dashboard)) {
+        if (panel.id == id)
+            return panel;
+    }
+    ADD_FAILURE() << "no panel " << id;
+    return {};
+}
+
+constexpr const char *tileDocument = R"(
+import QtQuick
+import Korvo.DashboardViewer
+
+DashboardPanelTile {
+    width: 320
+    height: 200
+}
+)";
+
+class PanelTileTest : public ::testing::Test {
+protected:
+    void SetUp() override { registerPanelRenderers(); }
+    void TearDown() override
+    {
+        qml.clear();
+        models.clear();
+        attachContainer(&qml.engine, nullptr);
+        container.reset();
+    }
+
+    // The container with the dashboard and a feed for each of `panelIds`.
+    void start(const Dashboard &dashboard, const QList<int> &panelIds,
+               ds::AppearanceMode mode = ds::AppearanceMode::dark)
+    {
+        std::vector<Override> overrides{
+            overrideClock(clock),
+            overrideWithValue(resolvedAppearanceProvider, mode),
+            overrideWithValue(dashboardProvider(SiteDashboardKey{tileSlug, dashboard.uid}),
+                              CachedData<Dashboard>{dashboard, clock->nowUtc(), false}),
+        };
+        for (int id : panelIds) {
+            auto feed = std::make_shared<TileFeed>();
+            feeds[id] = feed;
+            // The real panel data reloads when the window moves; these feeds may too.
+            overrides.push_back(overrideWith(panelDataProvider(PanelKey{dashboard.uid, id, tileSlug}),
+                                             [feed, watchWindow = feedsWatchWindow](Ref ref) {
+                                                 if (watchWindow)
+                                                     (void)ref.watch(timeRangeProvider);
+                                                 return tileFeedRun(feed);
+                                             }));
+        }
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        attachContainer(&qml.engine, container.get());
+        panels = DashboardPanelList(std::make_shared<const QList<Panel>>(tileFlatPanels(dashboard)));
+        uid = dashboard.uid;
+    }
+
+    int indexOf(int panelId) const
+    {
+        for (qsizetype i = 0; i < panels.list->size(); ++i) {
+            if (panels.list->at(i).id == panelId)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // A tile view model made in C++.
+    DashboardPanelTileModel *model(int panelId)
+    {
+        auto made = std::make_unique<DashboardPanelTileModel>();
+        made->setSlug(tileSlug);
+        made->setDashboardUid(uid);
+        made->setPanels(panels);
+        made->setPanelIndex(indexOf(panelId));
+        made->attachTo(*container);
+        models.push_back(std::move(made));
+        return models.back().get();
+    }
+
+    // The tile shown in a window.
+    QQuickItem *show(int panelId)
+    {
+        QQuickItem *tile = qml.showSource(tileDocument, QSize(320, 200),
+                                          {{u"slug"_s, tileSlug},
+                                           {u"dashboardUid"_s, uid},
+                                           {u"panels"_s, QVariant::fromValue(panels)},
+                                           {u"panelIndex"_s, indexOf(panelId)}});
+        settle();
+        return tile;
+    }
+
+    static DashboardPanelTileModel *modelOf(QQuickItem *tile)
+    {
+        return tile ? tile->findChild<DashboardPanelTileModel *>(u"korvo-panel-tile-model"_s) : nullptr;
+    }
+
+    static QQuickItem *rendererItem(QQuickItem *tile)
+    {
+        QQuickItem *loader = korvo::testing::QmlFixture::itemIn(tile, u"korvo-panel-tile-renderer"_s);
+        return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            clock->advance(0);
+            qml.settle();
+        }
+    }
+
+    bool exists(const detail::ProviderBase &provider) const { return container->exists(provider); }
+
+    std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>(
+        QDateTime(QDate(2026, 12, 14), QTime(9, 30), Qt::UTC));
+    korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+    std::unique_ptr<ProviderContainer> container;
+    std::map<int, std::shared_ptr<TileFeed>> feeds;
+    bool feedsWatchWindow = false;
+    DashboardPanelList panels;
+    QString uid;
+    std::vector<std::unique_ptr<DashboardPanelTileModel>> models;
+};
+
+} // namespace
+
+TEST(PanelTileData, ReducesTheLoadToWhatTheTileShows)
+{
+    const PanelData held = tileData(0.2);
+    const auto timeout = std::make_exception_ptr(QueryTimeoutException(u"Too long"_s, std::chrono::seconds(30)));
+    const auto wrapped = asDependencyFailure(u"korvoQueryDataProvider"_s, timeout);
+    const auto other = std::make_exception_ptr(std::runtime_error("boom"));
+    const AsyncValue<PanelData> data = AsyncValue<PanelData>::data(held);
+
+    struct Case {
+        const char *name;
+        AsyncValue<PanelData> state;
+        bool hasError, showLoading, timedOut, hasValue;
+    };
+    const Case cases[] = {
+        {"first load", AsyncValue<PanelData>::loading(), false, true, false, false},
+        {"data", data, false, false, false, true},
+        {"refresh after invalidation keeps the data shown", data.asLoading(false), false, false, false, true},
+        {"reload after an input changed", data.asLoading(true), false, true, false, true},
+        {"failure keeps the data", AsyncValue<PanelData>::errorAfter(data, other), true, false, false, true},
+        {"time-out", AsyncValue<PanelData>::error(timeout), true, false, true, false},
+        {"time-out through a watched provider", AsyncValue<PanelData>::error(wrapped), true, false, true, false},
+        {"time-out refreshing", AsyncValue<PanelData>::error(timeout).asLoading(false), true, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PanelTileDataState state = reducePanelData(c.state);
+        EXPECT_EQ(state.hasError, c.hasError);
+        EXPECT_EQ(state.showLoading, c.showLoading);
+        EXPECT_EQ(state.timeout != nullptr, c.timedOut);
+        EXPECT_EQ(state.timeoutMessage(), c.timedOut ? std::optional<QString>(u"Too long"_s) : std::nullopt);
+        EXPECT_EQ(state.value.has_value(), c.hasValue);
+    }
+    // The same frames give an equal state, so the tile does not rebuild.
+    EXPECT_EQ(reducePanelData(data), reducePanelData(AsyncValue<PanelData>::data(held)));
+    EXPECT_FALSE(reducePanelData(data) == reducePanelData(AsyncValue<PanelData>::data(tileData(0.3))));
+}
+
+TEST_F(PanelTileTest, ARowNeverFetchesAndShowsItsInterpolatedTitleWithZeroCounts)
+{
+    const Dashboard dashboard = tileDemoDashboard();
+    start(dashboard, {200});
+    DashboardPanelTileModel *row = model(200);
+    settle();
+
+    EXPECT_EQ(row->form(), DashboardPanelTileModel::Row);
+    EXPECT_EQ(row->title(), u"Filter f2"_s);
+    EXPECT_EQ(feeds[200]->fetches, 0);
+    EXPECT_FALSE(exists(panelDataProvider(PanelKey{tileUid, 200, tileSlug})));
+    EXPECT_EQ(row->input()->build().renderer, PanelRenderer::row);
+    EXPECT_EQ(row->input()->build().sectionCounts, std::optional<SectionCounts>(SectionCounts{}));
+    EXPECT_EQ(row->rendererSource(), PanelRendererRegistry::componentFor(PanelRenderer::row));
+}
+
+TEST_F(PanelTileTest, ATextPanelIsNeverLoadingNorFailingAndFetchesNothing)
+{
+    start(tileDemoDashboard(), {28});
+    QQuickItem *tile = show(28);
+    ASSERT_TRUE(tile);
+    DashboardPanelTileModel *text = modelOf(tile);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->form(), DashboardPanelTileModel::Text);
+    EXPECT_EQ(feeds[28]->fetches, 0);
+    EXPECT_FALSE(exists(panelDataProvider(PanelKey{tileUid, 28, tileSlug})));
+    EXPECT_EQ(text->rendererSource(), PanelRendererRegistry::componentFor(PanelRenderer::text));
+    EXPECT_TRUE(rendererItem(tile));
+    EXPECT_FALSE(qml.visibleItem(u"korvo-loading-tile"_s));
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-tile-error-card"_s));
+}
+
+TEST_F(PanelTileTest, AStatGoesFromLoadingToItsRendererAndNewFramesReachTheSameRenderer)
+{
+    start(tileDemoDashboard(), {21});
+    QQuickItem *tile = show(21);
+    ASSERT_TRUE(tile);
+    DashboardPanelTileModel *stat = modelOf(tile);
+    ASSERT_TRUE(stat);
+    EXPECT_EQ(stat->form(), DashboardPanelTileModel::Loading);
+    EXPECT_EQ(feeds[21]->fetches, 1);
+    ASSERT_TRUE(qml.visibleItem(u"korvo-loading-tile"_s));
+    EXPECT_EQ(qml.visibleItem(u"korvo-loading-tile"_s)->property("title").toString(), u"Differential pressure"_s);
+    EXPECT_FALSE(rendererItem(tile));
+
+    feeds[21]->answer(tileData(0.18));
+    settle();
+    EXPECT_EQ(stat->form(), DashboardPanelTileModel::Rendered);
+    EXPECT_FALSE(qml.visibleItem(u"korvo-loading-tile"_s));
+    QQuickItem *renderer = rendererItem(tile);
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(stat->rendererSource(), PanelRendererRegistry::componentFor(PanelRenderer::stat));
+    EXPECT_TRUE(renderer->findChild<QObject *>(u"korvo-stat-model"_s));
+    EXPECT_EQ(renderer->property("input").value<PanelInput *>(), stat->input());
+    EXPECT_EQ(stat->input()->build().frames, tileFrames(0.18));
+    EXPECT_EQ(stat->input()->build().renderer, PanelRenderer::stat);
+    ASSERT_TRUE(stat->input()->build().theme);
+
+    // A refresh keeps the renderer on screen and hands it the new frames.
+    container->invalidate(panelDataProvider(PanelKey{tileUid, 21, tileSlug}));
+    settle();
+    EXPECT_EQ(feeds[21]->fetches, 2);
+    EXPECT_EQ(stat->form(), DashboardPanelTileModel::Rendered);
+    feeds[21]->answer(tileData(0.27));
+    settle();
+    EXPECT_EQ(rendererItem(tile), renderer);
+    EXPECT_EQ(stat->input()->build().frames, tileFrames(0.27));
+}
+
+TEST_F(PanelTileTest, AFailedQueryShowsTheErrorCardWhoseRetryLoadsAgain)
+{
+    start(tileDemoDashboard(), {22});
+    QQuickItem *tile = show(22);
+    ASSERT_TRUE(tile);
+    DashboardPanelTileModel *gauge = modelOf(tile);
+    feeds[22]->fail(std::make_exception_ptr(std::runtime_error("connection reset")));
+    settle();
+
+    EXPECT_EQ(gauge->form(), DashboardPanelTileModel::Error);
+    QQuickItem *card = qml.visibleItem(u"korvo-panel-tile-error-card"_s);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->property("title").toString(), u"Filtered turbidity"_s);
+    EXPECT_FALSE(card->property("dense").toBool());
+    EXPECT_TRUE(card->property("showTitle").toBool());
+    QQuickItem *message = qml.visibleItem(u"korvo-panel-error-message"_s);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->property("text").toString(), u"Data unavailable"_s);
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-report"_s));
+    QQuickItem *retry = qml.visibleItem(u"korvo-panel-retry"_s);
+    ASSERT_TRUE(retry);
+
+    qml.click(retry);
+    settle();
+    EXPECT_EQ(feeds[22]->fetches, 2);
+    feeds[22]->answer(tileData(0.12));
+    settle();
+    EXPECT_EQ(gauge->form(), DashboardPanelTileModel::Rendered);
+    EXPECT_EQ(gauge->rendererSource(), PanelRendererRegistry::componentFor(PanelRenderer::gauge));
+}
+
+TEST_F(PanelTileTest, APinnedTimeOutKeepsTheErrorCardWithItsMessageWhileReloading)
+{
+    for (const bool pinned : {true, false}) {
+        SCOPED_TRACE(pinned ? "pinned" : "not pinned");
+        feedsWatchWindow = true;
+        start(tileDemoDashboard(), {21});
+        const PanelKey key{tileUid, 21, tileSlug};
+        const std::shared_ptr<TileFeed> feed = feeds[21];
+        DashboardPanelTileModel *stat = model(21);
+        settle();
+        feed->fail(std::make_exception_ptr(
+            QueryTimeoutException(u"This range took too long to load. Try again shortly."_s, std::chrono::seconds(30))));
+        settle();
+        ASSERT_EQ(stat->form(), DashboardPanelTileModel::Error);
+        EXPECT_EQ(stat->errorMessage().toString(), u"This range took too long to load. Try again shortly."_s);
+
+        if (pinned) {
+            const TimeRange window = container->read(timeRangeProvider);
+            container->read(queryPinsProvider)->pin(LoadKey(key), window, std::chrono::seconds(30));
+        }
+        container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
+        settle();
+        EXPECT_EQ(feed->fetches, 2);
+        EXPECT_EQ(stat->form(), pinned ? DashboardPanelTileModel::Error : DashboardPanelTileModel::Loading);
+        if (pinned) {
+            EXPECT_EQ(stat->errorMessage().toString(), u"This range took too long to load. Try again shortly."_s);
+        }
+        models.clear();
+        container.reset();
+    }
+}
+
+TEST_F(PanelTileTest, TitlesFollowTheDashboardVariablesOnlyWhenItHasAny)
+{
+    Dashboard dashboard = tileDemoDashboard();
+    Dashboard plain = dashboard;
+    plain.templating.clear();
+    // Without variables a dollar sign stays as written and the selections are not watched.
+    start(plain, {21});
+    DashboardPanelTileModel *row = model(200);
+    settle();
+    EXPECT_EQ(row->title(), u"Filter $filter"_s);
+    EXPECT_FALSE(exists(variableStateProvider(SiteDashboardKey{tileSlug, tileUid})));
+    models.clear();
+    container.reset();
+
+    start(dashboard, {21});
+    row = model(200);
+    settle();
+    EXPECT_EQ(row->title(), u"Filter f2"_s);
+    container->read(variableStateProvider(SiteDashboardKey{tileSlug, tileUid}).notifier())
+        .setVariable(u"filter"_s, u"f3"_s);
+    settle();
+    EXPECT_EQ(row->title(), u"Filter f3"_s);
+
+    // The description goes through the variables too; every other field stays.
+    Panel described = tilePanelOf(dashboard, 21);
+    described.title = u"dP $filter ($agg)"_s;
+    described.description = u"Across $filter"_s;
+    const PanelTileContent content = container->read(
+        panelTileContentProvider(PanelTileKey{tileSlug, tileUid, described}));
+    Panel expected = described;
+    expected.title = u"dP f3 (avg)"_s;
+    expected.description = u"Across f3"_s;
+    EXPECT_EQ(content.panel, expected);
+}
+
+TEST_F(PanelTileTest, OnlyAStateTimelineFollowsTheMovingWindow)
+{
+    start(tileDemoDashboard(), {21, 25});
+    DashboardPanelTileModel *stat = model(21);
+    DashboardPanelTileModel *timeline = model(25);
+    settle();
+    feeds[21]->answer(tileData(0.2));
+    feeds[25]->answer(tileData(1));
+    settle();
+    const TimeRange before = container->read(timeRangeProvider);
+    ASSERT_EQ(timeline->input()->build().timeRange, std::optional<TimeRange>(before));
+
+    container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
+    settle();
+    const TimeRange after = container->read(timeRangeProvider);
+    ASSERT_FALSE(after == before);
+    EXPECT_EQ(timeline->input()->build().timeRange, std::optional<TimeRange>(after));
+    EXPECT_EQ(stat->form(), DashboardPanelTileModel::Rendered);
+    EXPECT_EQ(feeds[21]->fetches, 1);
+    EXPECT_EQ(container->read(panelTileContentProvider(PanelTileKey{tileSlug, tileUid, tilePanelOf(tileDemoDashboard(), 21)}))
+                  .timeRange,
+              before);
+}
+
+TEST_F(PanelTileTest, TheLoadingTileNotesALongRangeAfterThirtySecondsOnly)
+{
+    start(tileDemoDashboard(), {21});
+    QQuickItem *tile = show(21);
+    ASSERT_TRUE(tile);
+    auto *loading = tile->findChild<LoadingTileModel *>(u"korvo-loading-tile-model"_s);
+    ASSERT_TRUE(loading);
+    QQuickItem *chrome = qml.visibleItem(u"korvo-loading-tile"_s);
+    ASSERT_TRUE(chrome);
+    EXPECT_TRUE(chrome->property("isLoading").toBool());
+    EXPECT_FALSE(chrome->property("hasError").toBool());
+    EXPECT_FALSE(chrome->property("dense").toBool());
+    EXPECT_TRUE(chrome->property("showTitle").toBool());
+    EXPECT_FALSE(chrome->property("loadingLabel").isValid());
+
+    clock->advance(LoadingTileModel::slowAfterMs - 1);
+    qml.settle();
+    EXPECT_FALSE(loading->slow());
+    EXPECT_FALSE(chrome->property("loadingLabel").isValid());
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-loading-label"_s));
+
+    clock->advance(1);
+    qml.settle();
+    EXPECT_TRUE(loading->slow());
+    EXPECT_EQ(chrome->property("loadingLabel").toString(), u"Still loading \u2014 this is a long range\u2026"_s);
+    QQuickItem *label = qml.visibleItem(u"korvo-panel-loading-label"_s);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("text").toString(), u"Still loading \u2014 this is a long range\u2026"_s);
+
+    // Going away stops the timer of a tile that has not fired yet.
+    const int before = clock->pendingTimers();
+    auto fresh = std::make_unique<LoadingTileModel>();
+    fresh->attachTo(*container);
+    EXPECT_TRUE(fresh->timerActive());
+    EXPECT_EQ(clock->pendingTimers(), before + 1);
+    fresh.reset();
+    EXPECT_EQ(clock->pendingTimers(), before);
+}
+
+namespace {
+
+constexpr const char *tileRowDocument = R"(
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Rendering
+import Korvo.DashboardViewer
+
+Rectangle {
+    id: root
+    property string slug
+    property string dashboardUid
+    property dashboardPanelList panels
+    property var indices: []
+    readonly property real tileWidth: (width - 24 - 36) / 4
+    color: Fernlo.colors.background
+
+    InstrumentPresentationScope {
+        anchors.fill: parent
+        Column {
+            x: 12
+            y: 12
+            spacing: 12
+            DashboardPanelTile {
+                width: root.width - 24
+                height: 44
+                slug: root.slug
+                dashboardUid: root.dashboardUid
+                panels: root.panels
+                panelIndex: root.indices[0]
+            }
+            Row {
+                spacing: 12
+                Repeater {
+                    model: 4
+                    DashboardPanelTile {
+                        required property int index
+                        width: root.tileWidth
+                        height: 190
+                        slug: root.slug
+                        dashboardUid: root.dashboardUid
+                        panels: root.panels
+                        panelIndex: root.indices[index + 1]
+                    }
+                }
+            }
+        }
+    }
+}
+)";
+
+} // namespace
+
+// Pictures of a row of the filtration dashboard: loading, a server time-out,
+// rendered tiles, the long-range note, and every tile rendered.
+TEST_F(PanelTileTest, PicturesOfAFiltrationRowInEachForm)
+{
+    for (const auto mode : {ds::AppearanceMode::dark, ds::AppearanceMode::light}) {
+        const QString suffix = mode == ds::AppearanceMode::dark ? u"dark"_s : u"light"_s;
+        start(tileDemoDashboard(), {21, 22, 23, 24}, mode);
+        const QVariantList indices{indexOf(200), indexOf(21), indexOf(22), indexOf(23), indexOf(24)};
+        QQuickItem *root = qml.showSource(tileRowDocument, QSize(1100, 290),
+                                          {{u"slug"_s, tileSlug},
+                                           {u"dashboardUid"_s, uid},
+                                           {u"panels"_s, QVariant::fromValue(panels)},
+                                           {u"indices"_s, indices}});
+        ASSERT_TRUE(root);
+        ds::Fernlo::of(root)->setAppearance(mode);
+        settle();
+        feeds[22]->fail(std::make_exception_ptr(
+            QueryTimeoutException(u"This range took too long to load. Try again shortly."_s, std::chrono::seconds(30))));
+        feeds[23]->answer(tileData(50.5));
+        feeds[24]->answer(tileData(8.2));
+        settle();
+        qml.picture(u"png-tile"_s, u"filtration-mixed-"_s + suffix);
+
+        clock->advance(LoadingTileModel::slowAfterMs);
+        settle();
+        EXPECT_TRUE(qml.visibleItem(u"korvo-panel-loading-label"_s));
+        qml.picture(u"png-tile"_s, u"filtration-slow-"_s + suffix);
+
+        feeds[21]->answer(tileData(0.31));
+        container->invalidate(panelDataProvider(PanelKey{tileUid, 22, tileSlug}));
+        settle();
+        feeds[22]->answer(tileData(0.12));
+        settle();
+        EXPECT_FALSE(qml.visibleItem(u"korvo-loading-tile"_s));
+        EXPECT_FALSE(qml.visibleItem(u"korvo-panel-tile-error-card"_s));
+        qml.picture(u"png-tile"_s, u"filtration-rendered-"_s + suffix);
+
+        qml.clear();
+        attachContainer(&qml.engine, nullptr);
+        container.reset();
+        feeds.clear();
+    }
+}
