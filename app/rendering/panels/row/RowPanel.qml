@@ -6,15 +6,15 @@ import Korvo.Rendering
 // title when the row is collapsed, a hairline rule after the title in the
 // compact density, the section's tallies right-aligned, a 1 px bottom border.
 // Assistive technology reads the whole header as one heading.
-Item {
+RowHeaderItem {
     id: root
     required property PanelInput input
 
     implicitWidth: 320
     implicitHeight: Fernlo.spacing.titleBarHeight
 
-    Accessible.role: Accessible.Heading
-    Accessible.name: model.spokenLabel
+    spokenLabel: model.spokenLabel
+    expanded: !model.collapsed
 
     RowPanelModel {
         id: model

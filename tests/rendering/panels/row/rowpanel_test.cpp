@@ -196,7 +196,7 @@ TEST_F(RowPanelView, RegisteredForRowsAndShowsNoChipsWithTheRoutersCounts)
     ASSERT_TRUE(node);
     EXPECT_EQ(node->role(), QAccessible::Heading);
     EXPECT_EQ(node->text(QAccessible::Name), u"Clearwell"_s);
-    // expanded state: pending
+    EXPECT_TRUE(node->state().expanded);
     fixture.clear();
 }
 
@@ -240,7 +240,8 @@ TEST_F(RowPanelView, ACollapsedRowShowsHiddenAndIsNotExpanded)
     EXPECT_TRUE(shown(u"korvo-section-chips-dot"_s)) << "a neutral first chip begins with a dot";
     QAccessibleInterface *node = QAccessible::queryAccessibleInterface(panel);
     ASSERT_TRUE(node);
-    // expanded state: pending
+    EXPECT_FALSE(node->state().expanded);
+    EXPECT_TRUE(node->state().expandable);
     EXPECT_EQ(node->text(QAccessible::Name), u"Chemical dosing, 1 no data"_s);
 
     // The tile hands new counts in a new build: the chips follow.
