@@ -15,6 +15,7 @@ Row {
         required property int family
         required property string text
         required property color color
+        property font chipFont
         spacing: chip.family === 0 ? 0 : Fernlo.spacing.unit
         SeverityGlyph {
             anchors.verticalCenter: parent.verticalCenter
@@ -26,7 +27,7 @@ Row {
             text: chip.text
             textFormat: Text.PlainText
             maximumLineCount: 1
-            font: Fernlo.type.microStrong.font
+            font: chip.chipFont
             color: chip.color
             Accessible.ignored: true
         }
@@ -36,6 +37,7 @@ Row {
         id: chipsModel
         counts: root.counts
         colors: Fernlo.colors
+        baseStyle: Fernlo.type.microStrong
     }
 
     Text {
@@ -43,7 +45,7 @@ Row {
         visible: chipsModel.leadingDot
         text: chipsModel.dot
         textFormat: Text.PlainText
-        font: Fernlo.type.microStrong.font
+        font: chipsModel.chipStyle.font
         color: Fernlo.colors.textSecondary
         Accessible.ignored: true
     }
@@ -58,7 +60,7 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chipsModel.separator
                 textFormat: Text.PlainText
-                font: Fernlo.type.microStrong.font
+                font: chipsModel.chipStyle.font
                 color: Fernlo.colors.textSecondary
                 Accessible.ignored: true
             }
@@ -68,6 +70,7 @@ Row {
                 family: entry.modelData.family
                 text: entry.modelData.text
                 color: entry.modelData.color
+                chipFont: chipsModel.chipStyle.font
             }
         }
     }

@@ -21,6 +21,14 @@ QList<SectionChip> sectionCountChips(const SectionCounts &counts, const ds::Fern
     return chips;
 }
 
+ds::FernloTextStyle sectionChipStyle(const ds::FernloTextStyle &microStrong)
+{
+    ds::FernloTextStyle style = microStrong;
+    if (!style.fontFeatures.contains(u"tnum"_s))
+        style.fontFeatures.append(u"tnum"_s);
+    return style;
+}
+
 bool sectionChipsLeadingDot(const QList<SectionChip> &chips)
 {
     return !chips.isEmpty() && chips.first().family == ds::InstrumentFamily::neutral;
@@ -58,6 +66,14 @@ void SectionCountChipsModel::setColors(const ds::FernloColors &colors)
 {
     m_colors = colors;
     rebuild();
+}
+
+void SectionCountChipsModel::setBaseStyle(const ds::FernloTextStyle &style)
+{
+    if (style == m_baseStyle)
+        return;
+    m_baseStyle = style;
+    Q_EMIT styleChanged();
 }
 
 QVariantList SectionCountChipsModel::chipValues() const

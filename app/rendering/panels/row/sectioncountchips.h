@@ -5,6 +5,7 @@
 
 #include "design_system/components/instruments/instrumentenums.h"
 #include "design_system/tokens/fernlocolors.h"
+#include "design_system/tokens/fernlotextstyle.h"
 #include "rendering/panels/sectioncounts.h"
 
 #include <QColor>
@@ -36,6 +37,8 @@ public:
 // The chips of `counts` in order alarm, warning, stale, no data, each only
 // when its tally is above zero; none when all four are zero.
 [[nodiscard]] QList<SectionChip> sectionCountChips(const SectionCounts &counts, const ds::FernloColors &colors);
+// The chips' style: the 11 px semibold style with tabular figures.
+[[nodiscard]] ds::FernloTextStyle sectionChipStyle(const ds::FernloTextStyle &microStrong);
 // Whether the row begins with "· ": its first chip is neutral.
 [[nodiscard]] bool sectionChipsLeadingDot(const QList<SectionChip> &chips);
 // At least one of the alarm, warning, stale and no-data tallies is above zero.
@@ -51,6 +54,9 @@ class SectionCountChipsModel : public QObject {
     // SectionChip values.
     Q_PROPERTY(QVariantList chips READ chipValues NOTIFY chipsChanged)
     Q_PROPERTY(bool leadingDot READ leadingDot NOTIFY chipsChanged)
+    // The type set's 11 px semibold style (Fernlo.type.microStrong); chipStyle adds tabular figures.
+    Q_PROPERTY(korvo::ds::FernloTextStyle baseStyle READ baseStyle WRITE setBaseStyle NOTIFY styleChanged)
+    Q_PROPERTY(korvo::ds::FernloTextStyle chipStyle READ chipStyle NOTIFY styleChanged)
     Q_PROPERTY(QString separator READ separator CONSTANT)
     Q_PROPERTY(QString dot READ dot CONSTANT)
 public:
@@ -63,17 +69,22 @@ public:
     [[nodiscard]] const QList<SectionChip> &chips() const { return m_chips; }
     [[nodiscard]] QVariantList chipValues() const;
     [[nodiscard]] bool leadingDot() const { return sectionChipsLeadingDot(m_chips); }
+    [[nodiscard]] ds::FernloTextStyle baseStyle() const { return m_baseStyle; }
+    void setBaseStyle(const ds::FernloTextStyle &style);
+    [[nodiscard]] ds::FernloTextStyle chipStyle() const { return sectionChipStyle(m_baseStyle); }
     [[nodiscard]] static QString separator();
     [[nodiscard]] static QString dot();
 
 Q_SIGNALS:
     void chipsChanged();
+    void styleChanged();
 
 private:
     void rebuild();
 
     SectionCounts m_counts;
     ds::FernloColors m_colors;
+    ds::FernloTextStyle m_baseStyle;
     QList<SectionChip> m_chips;
 };
 

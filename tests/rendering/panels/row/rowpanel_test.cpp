@@ -8,6 +8,7 @@
 #include "rendering/panels/row/sectioncountchips.h"
 
 #include "design_system/theme/fernlo.h"
+#include "design_system/tokens/fernlotypography.h"
 #include "qml/qmlfixture.h"
 
 #include <QAccessible>
@@ -75,6 +76,12 @@ TEST(SectionCountChips, ChipsInOrderWithTheirFamiliesColoursAndDots)
     EXPECT_EQ(all.at(1).color, colors.warningText);
     EXPECT_EQ(all.at(2).color, colors.textSecondary);
     EXPECT_EQ(all.at(3).color, colors.textSecondary);
+
+    const ds::FernloTextStyle base = ds::FernloTypography::scaled(1.0).microStrong;
+    const ds::FernloTextStyle chip = sectionChipStyle(base);
+    EXPECT_EQ(chip.fontSize, 11);
+    EXPECT_EQ(chip.fontWeight, 600);
+    EXPECT_TRUE(chip.fontFeatures.contains(u"tnum"_s)) << "tabular figures";
 }
 
 TEST(RowPanelHeader, SpokenLabelIsTheTitleWithTheTallies)
