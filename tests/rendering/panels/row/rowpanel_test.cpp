@@ -273,6 +273,8 @@ TEST_F(RowPanelView, Pictures)
         {"open-plain-compact", false, {}, ds::InstrumentDensity::compact},
         {"collapsed-chips-comfortable", true, {0, 0, 2, 1}, ds::InstrumentDensity::comfortable},
         {"collapsed-plain-comfortable", true, {}, ds::InstrumentDensity::comfortable},
+        {"open-chips-comfortable", false, {1, 0, 0, 2}, ds::InstrumentDensity::comfortable},
+        {"collapsed-chips-compact", true, {0, 4, 1, 0}, ds::InstrumentDensity::compact},
     };
     for (const auto mode : {ds::AppearanceMode::dark, ds::AppearanceMode::light}) {
         for (const auto &c : cases) {
