@@ -17,6 +17,7 @@ void registerPanelRenderers()
     PanelRendererRegistry::registerRenderer(PanelRenderer::stat, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/stat/StatPanel.qml"_s));
     PanelRendererRegistry::registerRenderer(PanelRenderer::gauge, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/gauge/GaugePanel.qml"_s));
     PanelRendererRegistry::registerRenderer(PanelRenderer::bargauge, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/bargauge/BargaugePanel.qml"_s));
+    PanelRendererRegistry::registerRenderer(PanelRenderer::row, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/row/RowPanel.qml"_s));
 }
 
 } // namespace korvo

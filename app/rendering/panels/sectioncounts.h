@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace korvo {
 
 // The tallies of one dashboard section; the all-zero value stands for a row
 // drawn outside a dashboard summary and for a section without readings.
 struct SectionCounts {
+    Q_GADGET
+    QML_VALUE_TYPE(sectionCounts)
+    Q_PROPERTY(int alarm MEMBER alarm)
+    Q_PROPERTY(int warning MEMBER warning)
+    Q_PROPERTY(int stale MEMBER stale)
+    Q_PROPERTY(int noData MEMBER noData)
+    Q_PROPERTY(int noLimits MEMBER noLimits)
+    Q_PROPERTY(int readings MEMBER readings)
+public:
     int alarm = 0;
     int warning = 0;
     int stale = 0;
