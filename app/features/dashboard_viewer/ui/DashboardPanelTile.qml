@@ -1,4 +1,5 @@
 import QtQuick
+import Korvo.DashboardViewer
 
 // One cell of a dashboard: the panel joined to its data and drawn by the
 // renderer of its type. (Placeholder until the tile lands.)
