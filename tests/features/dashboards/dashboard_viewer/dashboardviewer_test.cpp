@@ -140,7 +140,7 @@ protected:
 TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
 {
     korvo::testing::SteppedAnimationDriver clock;
-    ASSERT_NE(open(u"/dashboards/d/plant-overview?focusPanel=11"_s), nullptr);
+    ASSERT_NE(open(u"/dashboards/d/plant-overview?focusPanel=11"_s, QSize(1200, 420)), nullptr);
     ASSERT_TRUE(contentShown());
     QQuickItem *title = qml.visibleItem(u"dashboard-viewer-title"_s);
     ASSERT_NE(title, nullptr);
@@ -206,7 +206,8 @@ TEST_F(DashboardViewerBackend, ASiteChangeLeavesForTheListAndOfflineShowsTheBann
 
     connectivity->change({ConnectivityResult::none});
     ASSERT_TRUE(spinUntil([&] { return banner->isVisible(); }));
-    EXPECT_NE(qml.visibleItem(u"dashboard-grid"_s), nullptr) << "the cached page stays";
+    // The dashboard reloads from its offline copy, under the banner.
+    EXPECT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
     connectivity->change({ConnectivityResult::wifi});
     ASSERT_TRUE(spinUntil([&] { return !banner->isVisible(); }));
 
