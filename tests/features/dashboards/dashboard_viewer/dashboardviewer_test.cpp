@@ -166,6 +166,8 @@ TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
     DashboardBodyModel *model = bodyModel();
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->hiddenSections(), 0);
+    // The bar gauge's bank size, once its data is in.
+    EXPECT_TRUE(spinUntil([&] { return model->bankRows().contains(u"7"_s); }, 20'000));
     model->refresh();
     EXPECT_TRUE(model->refreshing());
     EXPECT_NE(qml.visibleItem(u"viewer-refresh-indicator"_s), nullptr);
@@ -200,6 +202,15 @@ TEST_F(DashboardViewerBackend, ASiteChangeLeavesForTheListAndOfflineShowsTheBann
 {
     ASSERT_NE(open(u"/dashboards/d/filtration"_s), nullptr);
     ASSERT_TRUE(contentShown());
+    QQuickItem *sections = qml.visibleItem(u"viewer-sections-label"_s);
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->property("text").toString(), u"Sections \u00b7 1 hidden"_s);
+    // The strip's jump into the collapsed "Diagnostics" section opens it.
+    bodyModel()->jumpTo(30);
+    qml.settle();
+    EXPECT_EQ(sections->property("text").toString(), u"Sections"_s);
+    EXPECT_NE(qml.item(u"viewer-tile-30"_s), nullptr);
+
     QQuickItem *banner = qml.item(u"viewer-offline-banner"_s);
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->isVisible());
@@ -267,8 +278,10 @@ protected:
         routerState->snapshot.currentClientId = u"north"_s;
         routing::RouterView::attachRouter(&qml.engine, &router);
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            overrideWithValue(activeSiteProvider, std::optional<Site>(Site{u"North"_s, u"north"_s})),
+            overrideWith(activeSiteProvider, [this](Ref &) { return active; }),
             overrideWith(dashboardProvider(SiteDashboardKey{u"north"_s, u"abc"_s}),
+                         [s = script](Ref) { return ViewerScript::load(s); }),
+            overrideWith(dashboardProvider(SiteDashboardKey{u"south"_s, u"abc"_s}),
                          [s = script](Ref) { return ViewerScript::load(s); }),
             overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(
                                                         std::make_shared<korvo::testing::FakeConnectivityService>())),
@@ -285,8 +298,25 @@ protected:
     std::shared_ptr<routing::test::FakeState> routerState = std::make_shared<routing::test::FakeState>();
     routing::AppRouter router{std::make_unique<routing::test::FakeRouterEnvironment>(routerState)};
     std::shared_ptr<ViewerScript> script = std::make_shared<ViewerScript>();
+    std::optional<Site> active = Site{u"North"_s, u"north"_s};
     std::unique_ptr<ProviderContainer> container;
 };
+
+// The screen inside a stand-in for the navigator's page: its id and whether
+// its shell branch is the one shown.
+constexpr auto viewerPageDocument = R"qml(
+import QtQuick
+Item {
+    id: page
+    property real pageId: 0
+    property bool branchActive: true
+    Loader {
+        id: loader
+        anchors.fill: parent
+        Component.onCompleted: setSource("qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml", {uid: "abc"})
+    }
+}
+)qml";
 
 } // namespace
 
@@ -323,4 +353,47 @@ TEST_F(DashboardViewerScreenTest, AFailedDashboardOffersTryAgain)
     qml.click(u"viewer-message-retry"_s);
     ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
     EXPECT_GT(script->builds, before);
+}
+
+TEST_F(DashboardViewerScreenTest, LeavesOnlyAsTheVisibleTopPageAndAdoptsTheSiteOnANewDashboardLocation)
+{
+    const auto showInPage = [&]() -> QQuickItem * {
+        active = Site{u"North"_s, u"north"_s};
+        container->invalidate(activeSiteProvider);
+        router.go(u"/dashboards/d/abc"_s);
+        const double id = double(router.branchStack(1).last().id);
+        QQuickItem *page = qml.showSource(viewerPageDocument, {900, 600}, {{u"pageId"_s, id}});
+        EXPECT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+        return page;
+    };
+    const auto switchSite = [&] {
+        active = Site{u"South"_s, u"south"_s};
+        container->invalidate(activeSiteProvider);
+        qml.settle();
+    };
+
+    // Kept off screen in a branch that is not shown: nothing happens...
+    QQuickItem *page = showInPage();
+    ASSERT_NE(page, nullptr);
+    page->setProperty("branchActive", false);
+    switchSite();
+    EXPECT_NE(qml.visibleItem(u"viewer-skeleton"_s), nullptr);
+    EXPECT_EQ(router.location(), u"/dashboards/d/abc"_s);
+    // ...until a dashboard location opens: the page takes the new site.
+    page->setProperty("branchActive", true);
+    router.push(u"/dashboards/d/abc?focusPanel=2"_s);
+    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    EXPECT_TRUE(router.location().startsWith(u"/dashboards/d/"_s));
+
+    // Under another page of its stack: it does not leave either.
+    page = showInPage();
+    router.push(u"/dashboards/d/other"_s);
+    switchSite();
+    EXPECT_EQ(router.location(), u"/dashboards/d/other"_s);
+
+    // The visible top page leaves for the list, once.
+    page = showInPage();
+    switchSite();
+    EXPECT_NE(qml.visibleItem(u"viewer-skeleton"_s), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return router.location() == u"/dashboards"_s; }));
 }
