@@ -30,7 +30,9 @@
 #include "qml/steppedanimationdriver.h"
 #include "router/fakerouterenvironment.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -396,4 +398,31 @@ TEST_F(DashboardViewerScreenTest, LeavesOnlyAsTheVisibleTopPageAndAdoptsTheSiteO
     switchSite();
     EXPECT_NE(qml.visibleItem(u"viewer-skeleton"_s), nullptr);
     ASSERT_TRUE(spinUntil([&] { return router.location() == u"/dashboards"_s; }));
+}
+
+TEST_F(DashboardViewerScreenTest, PullingTheGridDownPastItsTopRefreshes)
+{
+    ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    QQuickItem *body = qml.item(u"dashboard-body"_s);
+    auto *model = body->property("model").value<DashboardBodyModel *>();
+    ASSERT_NE(model, nullptr);
+    QSignalSpy refreshed(model, &DashboardBodyModel::refreshed);
+
+    const auto drag = [&](int distance) {
+        QQuickWindow *window = qml.window.get();
+        QPoint at(450, 200);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        for (int moved = 0; moved < distance; moved += 10) {
+            at.ry() += 10;
+            QTest::mouseMove(window, at);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        qml.settle();
+    };
+    drag(40); // too short
+    EXPECT_FALSE(model->refreshing());
+    EXPECT_EQ(refreshed.count(), 0);
+    drag(300);
+    ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
 }
