@@ -28,6 +28,7 @@
 #include "devbackendtest.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
+#include "qml/warninglog.h"
 #include "router/fakerouterenvironment.h"
 
 #include <QSignalSpy>
@@ -141,6 +142,7 @@ protected:
 
 TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
 {
+    korvo::testing::WarningLog warnings;
     korvo::testing::SteppedAnimationDriver clock;
     ASSERT_NE(open(u"/dashboards/d/plant-overview?focusPanel=11"_s, QSize(1200, 420)), nullptr);
     ASSERT_TRUE(contentShown());
@@ -188,6 +190,7 @@ TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
     QQuickItem *second = korvo::testing::QmlFixture::itemIn(qml.item(u"viewer-tile-5"_s), u"focus-landing-ring"_s);
     EXPECT_NE(second, nullptr);
     EXPECT_NE(first, second);
+    EXPECT_TRUE(warnings.fromQml().isEmpty()) << warnings.fromQml().join(u'\n').toStdString();
 }
 
 TEST_F(DashboardViewerBackend, AFocusPanelThatIsNotANumberOpensAtTheTopWithoutARing)
@@ -324,6 +327,7 @@ Item {
 
 TEST_F(DashboardViewerScreenTest, TitleReadsDashboardWhileLoadingThenTheDashboards)
 {
+    korvo::testing::WarningLog warnings;
     script->hold = true;
     ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
     QQuickItem *title = qml.visibleItem(u"dashboard-viewer-title"_s);
@@ -335,6 +339,7 @@ TEST_F(DashboardViewerScreenTest, TitleReadsDashboardWhileLoadingThenTheDashboar
     ASSERT_TRUE(spinUntil([&] { return title->property("text").toString() == u"Boiler house"_s; }));
     EXPECT_NE(qml.visibleItem(u"dashboard-grid"_s), nullptr);
     EXPECT_EQ(qml.visibleItem(u"viewer-sections-button"_s), nullptr) << "no sections, no button";
+    EXPECT_TRUE(warnings.fromQml().isEmpty()) << warnings.fromQml().join(u'\n').toStdString();
 }
 
 TEST_F(DashboardViewerScreenTest, AFailedDashboardOffersTryAgain)
