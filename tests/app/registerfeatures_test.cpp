@@ -24,6 +24,7 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
         {RouteKind::login, "qrc:/qt/qml/Korvo/Auth/LoginScreen.qml"},
         {RouteKind::approval, "qrc:/qt/qml/Korvo/StepUp/ApprovalScreen.qml"},
         {RouteKind::dashboardList, "qrc:/qt/qml/Korvo/Dashboards/DashboardListScreen.qml"},
+        {RouteKind::dashboardViewer, "qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml"},
         {RouteKind::settings, "qrc:/qt/qml/Korvo/Settings/SettingsScreen.qml"},
     };
     for (const auto &row : screens)

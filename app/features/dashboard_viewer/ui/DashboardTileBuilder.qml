@@ -1,0 +1,47 @@
+import QtQuick
+import Korvo.DashboardViewer
+
+// One placed panel: its tile, inside a landing ring when the page opened at
+// it or a jump went to it. A new jump makes a new ring, so the ring plays
+// again even for the same panel.
+Item {
+    id: cell
+
+    required property int panelId
+    required property int panelIndex
+    required property DashboardBodyModel body
+    readonly property string ring: body.tileRing(panelId, body.focusPanel, body.jump)
+
+    objectName: "viewer-tile-" + panelId
+
+    Repeater {
+        model: [cell.ring]
+        delegate: Loader {
+            required property string modelData
+            width: cell.width
+            height: cell.height
+            sourceComponent: modelData === "" ? bare : ringed
+        }
+    }
+    Component {
+        id: bare
+        DashboardPanelTile {
+            slug: cell.body.slug
+            dashboardUid: cell.body.dashboardUid
+            panels: cell.body.panels
+            panelIndex: cell.panelIndex
+        }
+    }
+    Component {
+        id: ringed
+        FocusLandingRing {
+            DashboardPanelTile {
+                anchors.fill: parent
+                slug: cell.body.slug
+                dashboardUid: cell.body.dashboardUid
+                panels: cell.body.panels
+                panelIndex: cell.panelIndex
+            }
+        }
+    }
+}

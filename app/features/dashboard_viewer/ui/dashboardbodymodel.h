@@ -1,0 +1,159 @@
+#pragma once
+// The body of the dashboard page: which face it shows (placeholder, message
+// or the page), the offline banner, the panels with the viewer's section
+// overrides, the density and margins for the width it has, the toolbars, the
+// sections button, the bar counts of bar-gauge banks, the jump request and
+// pull-to-refresh. Made by DashboardBody.qml for one dashboard of one site;
+// a new site or dashboard makes a new one.
+
+#include "core/kernel/asyncvalue.h"
+#include "design_system/tokens/fernlospacing.h"
+#include "features/dashboard_viewer/state/dashboardbody.h"
+#include "features/dashboard_viewer/state/dashboardbodyrules.h"
+#include "features/dashboard_viewer/ui/dashboardgridtypes.h"
+#include "ui/viewmodel/viewmodel.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <map>
+
+namespace korvo {
+
+// One toolbar above the grid, for QML; `present` false when there is none.
+class DashboardToolbarLine {
+    Q_GADGET
+    QML_VALUE_TYPE(dashboardToolbarLine)
+    Q_PROPERTY(bool present MEMBER present)
+    Q_PROPERTY(bool variables MEMBER variables)
+    Q_PROPERTY(bool strip MEMBER strip)
+    Q_PROPERTY(bool sectionsButton MEMBER sectionsButton)
+public:
+    bool present = false;
+    bool variables = false;
+    bool strip = false;
+    bool sectionsButton = false;
+    friend bool operator==(const DashboardToolbarLine &, const DashboardToolbarLine &) = default;
+};
+
+class DashboardBodyModel : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY inputsChanged)
+    Q_PROPERTY(QString dashboardUid READ dashboardUid WRITE setDashboardUid NOTIFY inputsChanged)
+    // The route's focus panel id, or undefined.
+    Q_PROPERTY(QVariant focusPanel READ focusPanel WRITE setFocusPanel NOTIFY inputsChanged)
+    Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::ds::FernloSpacing spacing READ spacing WRITE setSpacing NOTIFY inputsChanged)
+
+    Q_PROPERTY(Face face READ face NOTIFY changed)
+    Q_PROPERTY(bool offline READ offline NOTIFY changed)
+    Q_PROPERTY(korvo::DashboardPanelList panels READ panels NOTIFY changed)
+    Q_PROPERTY(korvo::DashboardPanelList authoredPanels READ authoredPanels NOTIFY changed)
+    Q_PROPERTY(korvo::DashboardDensityNs::DashboardDensity density READ density NOTIFY changed)
+    Q_PROPERTY(bool fill READ fill NOTIFY changed)
+    Q_PROPERTY(bool phone READ phone NOTIFY changed)
+    Q_PROPERTY(double pageMargin READ pageMargin NOTIFY changed)
+    Q_PROPERTY(korvo::DashboardToolbarLine firstToolbar READ firstToolbar NOTIFY changed)
+    Q_PROPERTY(korvo::DashboardToolbarLine secondToolbar READ secondToolbar NOTIFY changed)
+    Q_PROPERTY(int hiddenSections READ hiddenSections NOTIFY changed)
+    Q_PROPERTY(QString sectionsText READ sectionsText NOTIFY changed)
+    Q_PROPERTY(bool sectionsAccented READ sectionsAccented NOTIFY changed)
+    Q_PROPERTY(korvo::DashboardJumpRequest jump READ jump NOTIFY changed)
+    Q_PROPERTY(QVariantMap bankRows READ bankRows NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+
+public:
+    enum Face { Skeleton, Message, Content };
+    Q_ENUM(Face)
+
+    explicit DashboardBodyModel(QObject *parent = nullptr);
+    ~DashboardBodyModel() override;
+
+    // The user's density (none: automatic) and fill preferences.
+    [[nodiscard]] std::optional<DashboardDensity> densityPref() const;
+    [[nodiscard]] bool fillPref() const;
+    // The tallies of one section, as the sections picker shows them.
+    [[nodiscard]] SectionCounts sectionCounts(int rowId) const;
+
+    [[nodiscard]] QString slug() const { return m_slug; }
+    void setSlug(const QString &slug);
+    [[nodiscard]] QString dashboardUid() const { return m_uid; }
+    void setDashboardUid(const QString &uid);
+    [[nodiscard]] QVariant focusPanel() const;
+    void setFocusPanel(const QVariant &panel);
+    [[nodiscard]] std::optional<int> focusPanelId() const { return m_focusPanel; }
+    [[nodiscard]] double availableWidth() const { return m_width; }
+    void setAvailableWidth(double width);
+    [[nodiscard]] ds::FernloSpacing spacing() const { return m_spacing; }
+    void setSpacing(const ds::FernloSpacing &spacing);
+
+    [[nodiscard]] Face face() const { return m_face; }
+    [[nodiscard]] bool offline() const { return m_offline; }
+    [[nodiscard]] DashboardPanelList panels() const { return m_panels; }
+    [[nodiscard]] DashboardPanelList authoredPanels() const { return m_authored; }
+    [[nodiscard]] DashboardDensity density() const;
+    [[nodiscard]] bool fill() const { return fillPref(); }
+    [[nodiscard]] bool phone() const { return dashboardBodyPhone(m_width); }
+    [[nodiscard]] double pageMargin() const { return dashboardBodyPageMargin(m_spacing, m_width); }
+    [[nodiscard]] QList<DashboardToolbarSpec> toolbars() const;
+    [[nodiscard]] DashboardToolbarLine firstToolbar() const { return toolbarLine(0); }
+    [[nodiscard]] DashboardToolbarLine secondToolbar() const { return toolbarLine(1); }
+    [[nodiscard]] int hiddenSections() const { return m_body->hiddenCount(); }
+    [[nodiscard]] QString sectionsText() const { return sectionsButtonText(hiddenSections()); }
+    [[nodiscard]] bool sectionsAccented() const { return sectionsButtonAccented(hiddenSections()); }
+    [[nodiscard]] DashboardJumpRequest jump() const;
+    [[nodiscard]] QVariantMap bankRows() const;
+    [[nodiscard]] bool refreshing() const { return m_refreshing; }
+    [[nodiscard]] DashboardBody *body() const { return m_body; }
+
+    // "focus" for the route's focus panel, "landing-<n>" for the target of
+    // jump request n, "" for a bare tile.
+    Q_INVOKABLE [[nodiscard]] static QString tileRing(int panelId, const QVariant &focusPanel,
+                                                     const korvo::DashboardJumpRequest &jump);
+    // Pull-to-refresh; `refreshing` stays on until every reload settled.
+    Q_INVOKABLE void refresh();
+    // "Try again" of the failure message: loads the dashboard again.
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void jumpTo(int panelId);
+    Q_INVOKABLE void setCollapsed(int rowId, bool collapsed);
+    Q_INVOKABLE [[nodiscard]] bool isCollapsed(int rowId) const;
+    Q_INVOKABLE void openSections(QQuickItem *context, double windowWidth);
+
+Q_SIGNALS:
+    void inputsChanged();
+    void changed();
+    // A pull-to-refresh completed.
+    void refreshed();
+
+protected:
+    void attached() override;
+
+private:
+    void watchDashboard();
+    void update();
+    void relayout();
+    void watchBanks();
+    [[nodiscard]] DashboardToolbarLine toolbarLine(int index) const;
+
+    QString m_slug;
+    QString m_uid;
+    std::optional<int> m_focusPanel;
+    double m_width = 0;
+    ds::FernloSpacing m_spacing;
+
+    DashboardBody *m_body;
+    Subscription m_dashboardWatch;
+    std::map<int, Subscription> m_bankWatches;
+    QHash<int, int> m_bankRows;
+    Face m_face = Skeleton;
+    bool m_offline = false;
+    DashboardPanelList m_panels;
+    DashboardPanelList m_authored;
+    bool m_refreshing = false;
+    int m_refreshRun = 0;
+};
+
+} // namespace korvo

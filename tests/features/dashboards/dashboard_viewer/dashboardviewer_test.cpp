@@ -1,0 +1,433 @@
+// The dashboard viewer screen: against the dev backend started in-process
+// (title, grid with tiles, the landing ring on the route's focus panel and
+// the page scrolled to it, pull-to-refresh, leaving when the active site
+// changes, the offline banner) and with held or failing dashboards (the
+// title while loading, the failure message and "Try again"); and pictures.
+#include "demosite.h"
+#include "siteroutes.h"
+
+#include "core/connectivity/connectivityproviders.h"
+#include "core/connectivity/fakeconnectivityservice.h"
+#include "core/network/clients/httpclientproviders.h"
+#include "core/network/devtrust.h"
+#include "core/network/httpclient.h"
+#include "core/network/interceptor.h"
+#include "data/sitedata/repository/repositoryproviders.h"
+#include "data/sitedata/source/grafanadatasourceprovider.h"
+#include "data/sitedata/source/sitedatasourceprovider.h"
+#include "data/sitedata/store/korvodatabaseprovider.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/timewindow/timerangenotifier.h"
+#include "features/dashboard_viewer/ui/dashboardbodymodel.h"
+#include "routing/approuter.h"
+#include "routing/ui/routerview.h"
+#include "ui/appearance/appearanceproviders.h"
+#include "ui/viewmodel/containerscope.h"
+
+#include "auth/sessionfixture.h"
+#include "devbackendtest.h"
+#include "qml/qmlfixture.h"
+#include "qml/steppedanimationdriver.h"
+#include "qml/warninglog.h"
+#include "router/fakerouterenvironment.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+using korvo::testing::spinUntil;
+
+namespace {
+
+const QString viewerSlug = u"north-basin"_s;
+const QUrl viewerScreenUrl(u"qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml"_s);
+const qint64 viewerInstant = 1'765'544'800'000;
+
+class ViewerBearer final : public Interceptor {
+public:
+    explicit ViewerBearer(QByteArray token)
+        : Interceptor(RequestPhase), m_token(std::move(token))
+    {
+    }
+    QCoro::Task<RequestStep> onRequest(RequestOptions options) override
+    {
+        options.headers.set(u"Authorization"_s, u"Bearer "_s + QString::fromLatin1(m_token));
+        co_return RequestStep::next(std::move(options));
+    }
+
+private:
+    QByteArray m_token;
+};
+
+// The screen's properties for `location`, as the router hands them over.
+QVariantMap viewerRouteProperties(routing::AppRouter &router, const QString &location)
+{
+    router.go(location);
+    const QList<routing::RoutePage> &pages = router.branchStack(1);
+    if (pages.isEmpty() || pages.last().match.kind != routing::RouteKind::dashboardViewer)
+        return {};
+    return routing::argumentsToVariantMap(routing::RouteKind::dashboardViewer, pages.last().arguments);
+}
+
+class DashboardViewerBackend : public korvo::test::DevBackendTest {
+protected:
+    void SetUp() override
+    {
+        DevBackendTest::SetUp();
+        routes = std::make_unique<dev::SiteRoutes>(backend, *identity);
+        listen();
+        ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
+        const QByteArray token = idTokenOf(demo.email);
+        const HttpTimeouts timeouts{10'000, 10'000, 10'000};
+        const auto api = HttpClient::create(u"https://127.0.0.1:%1"_s.arg(port), timeouts,
+                                            {std::make_shared<ViewerBearer>(token)});
+        const auto site = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(port).arg(viewerSlug), timeouts,
+                                             {std::make_shared<ViewerBearer>(token)});
+        active = Site{u"North basin"_s, viewerSlug};
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWith(activeSiteProvider, [this](Ref &) { return active; }),
+            overrideWithValue(tolvanHttpProvider, api),
+            overrideWithValue(siteDataSourceProvider(viewerSlug),
+                              std::shared_ptr<DataSourceProvider>(std::make_shared<GrafanaDataSourceProvider>(site))),
+            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(connectivity)),
+            overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
+            overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
+            overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([] {
+                                  return QDateTime::fromMSecsSinceEpoch(viewerInstant).toLocalTime();
+                              })),
+        });
+        routerState->snapshot = routing::test::signedIn();
+        routerState->snapshot.activeSiteSlug = viewerSlug;
+        routerState->snapshot.currentClientId = viewerSlug;
+        routing::RouterView::attachRouter(&qml.engine, &router);
+        attachContainer(&qml.engine, container.get());
+    }
+    void TearDown() override
+    {
+        qml.clear();
+        attachContainer(&qml.engine, nullptr);
+        container.reset();
+    }
+
+    QQuickItem *open(const QString &location, QSize size = {1200, 800})
+    {
+        const QVariantMap properties = viewerRouteProperties(router, location);
+        EXPECT_FALSE(properties.isEmpty()) << location.toStdString();
+        return qml.show(viewerScreenUrl, size, properties);
+    }
+    [[nodiscard]] DashboardBodyModel *bodyModel() const
+    {
+        QQuickItem *body = qml.item(u"dashboard-body"_s);
+        return body ? body->property("model").value<DashboardBodyModel *>() : nullptr;
+    }
+    bool contentShown()
+    {
+        return spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }, 20'000);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<dev::SiteRoutes> routes;
+    std::optional<Site> active;
+    std::shared_ptr<korvo::testing::FakeConnectivityService> connectivity =
+        std::make_shared<korvo::testing::FakeConnectivityService>();
+    std::unique_ptr<ProviderContainer> container;
+    std::shared_ptr<routing::test::FakeState> routerState = std::make_shared<routing::test::FakeState>();
+    routing::AppRouter router{std::make_unique<routing::test::FakeRouterEnvironment>(routerState)};
+    korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = false}};
+};
+
+} // namespace
+
+TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
+{
+    korvo::testing::WarningLog warnings;
+    korvo::testing::SteppedAnimationDriver clock;
+    ASSERT_NE(open(u"/dashboards/d/plant-overview?focusPanel=11"_s, QSize(1200, 420)), nullptr);
+    ASSERT_TRUE(contentShown());
+    QQuickItem *title = qml.visibleItem(u"dashboard-viewer-title"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), u"Plant overview"_s);
+
+    // A tile per placed panel; the ring only on the focus panel's.
+    for (const int id : {1, 2, 7, 100, 11})
+        EXPECT_NE(qml.item(u"viewer-tile-%1"_s.arg(id)), nullptr) << id;
+    QQuickItem *focus = qml.item(u"viewer-tile-11"_s);
+    ASSERT_NE(focus, nullptr);
+    EXPECT_NE(korvo::testing::QmlFixture::itemIn(focus, u"focus-landing-ring"_s), nullptr);
+    EXPECT_EQ(korvo::testing::QmlFixture::itemIn(qml.item(u"viewer-tile-1"_s), u"focus-landing-ring"_s), nullptr);
+
+    // Scrolled so that the focus panel shows.
+    QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
+    ASSERT_NE(grid, nullptr);
+    clock.advance(16);
+    ASSERT_TRUE(spinUntil([&] { return grid->property("contentY").toDouble() > 0; }));
+    const QRectF shown = focus->mapRectToItem(grid, QRectF(0, 0, focus->width(), focus->height()));
+    EXPECT_GE(shown.top(), -1);
+    EXPECT_LT(shown.top(), grid->height());
+
+    DashboardBodyModel *model = bodyModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->hiddenSections(), 0);
+    // The bar gauge's bank size, once its data is in.
+    EXPECT_TRUE(spinUntil([&] { return model->bankRows().contains(u"7"_s); }, 20'000));
+    model->refresh();
+    EXPECT_TRUE(model->refreshing());
+    EXPECT_NE(qml.visibleItem(u"viewer-refresh-indicator"_s), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !model->refreshing(); }, 20'000));
+    EXPECT_EQ(qml.visibleItem(u"viewer-refresh-indicator"_s), nullptr);
+
+    // A jump from the strip rings its panel afresh every time.
+    model->jumpTo(5);
+    qml.settle();
+    QQuickItem *jumped = qml.item(u"viewer-tile-5"_s);
+    ASSERT_NE(jumped, nullptr);
+    QQuickItem *first = korvo::testing::QmlFixture::itemIn(jumped, u"focus-landing-ring"_s);
+    EXPECT_NE(first, nullptr);
+    model->jumpTo(5);
+    qml.settle();
+    QQuickItem *second = korvo::testing::QmlFixture::itemIn(qml.item(u"viewer-tile-5"_s), u"focus-landing-ring"_s);
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(warnings.fromQml().isEmpty()) << warnings.fromQml().join(u'\n').toStdString();
+}
+
+TEST_F(DashboardViewerBackend, AFocusPanelThatIsNotANumberOpensAtTheTopWithoutARing)
+{
+    ASSERT_NE(open(u"/dashboards/d/plant-overview?focusPanel=x"_s), nullptr);
+    ASSERT_TRUE(contentShown());
+    EXPECT_EQ(qml.item(u"focus-landing-ring"_s), nullptr);
+    QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
+    qml.settle();
+    EXPECT_EQ(grid->property("contentY").toDouble(), 0);
+}
+
+TEST_F(DashboardViewerBackend, ASiteChangeLeavesForTheListAndOfflineShowsTheBanner)
+{
+    ASSERT_NE(open(u"/dashboards/d/filtration"_s), nullptr);
+    ASSERT_TRUE(contentShown());
+    QQuickItem *sections = qml.visibleItem(u"viewer-sections-label"_s);
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->property("text").toString(), u"Sections \u00b7 1 hidden"_s);
+    // The strip's jump into the collapsed "Diagnostics" section opens it.
+    bodyModel()->jumpTo(30);
+    qml.settle();
+    EXPECT_EQ(sections->property("text").toString(), u"Sections"_s);
+    EXPECT_NE(qml.item(u"viewer-tile-30"_s), nullptr);
+
+    QQuickItem *banner = qml.item(u"viewer-offline-banner"_s);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->isVisible());
+
+    connectivity->change({ConnectivityResult::none});
+    ASSERT_TRUE(spinUntil([&] { return banner->isVisible(); }));
+    // The dashboard reloads from its offline copy, under the banner.
+    EXPECT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    connectivity->change({ConnectivityResult::wifi});
+    ASSERT_TRUE(spinUntil([&] { return !banner->isVisible(); }));
+
+    active = Site{u"South"_s, u"south-ridge"_s};
+    container->invalidate(activeSiteProvider);
+    qml.settle();
+    EXPECT_NE(qml.visibleItem(u"viewer-skeleton"_s), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return router.location() == u"/dashboards"_s; }));
+}
+
+TEST_F(DashboardViewerBackend, Pictures)
+{
+    for (const QString &uid : {u"plant-overview"_s, u"filtration"_s}) {
+        for (const int width : {599, 1200, 1900}) {
+            ASSERT_NE(open(u"/dashboards/d/"_s + uid, QSize(width, 900)), nullptr);
+            ASSERT_TRUE(contentShown()) << uid.toStdString();
+            for (const auto mode : {ds::AppearanceMode::dark, ds::AppearanceMode::light})
+                qml.picture(u"png-viewer"_s,
+                            u"viewer-%1-%2-%3"_s.arg(uid).arg(width).arg(
+                                mode == ds::AppearanceMode::dark ? u"dark"_s : u"light"_s),
+                            mode);
+        }
+    }
+}
+
+namespace {
+
+// A dashboard that loads until released, fails, or answers.
+struct ViewerScript {
+    bool hold = false;
+    bool fail = false;
+    int builds = 0;
+    korvo::testing::Gate gate;
+
+    static QCoro::Task<CachedData<Dashboard>> load(std::shared_ptr<ViewerScript> self)
+    {
+        ++self->builds;
+        if (self->hold) {
+            Future<void> held = self->gate.wait();
+            co_await held;
+        }
+        if (self->fail)
+            throw std::runtime_error("offline");
+        Dashboard dashboard;
+        dashboard.uid = u"abc"_s;
+        dashboard.title = u"Boiler house"_s;
+        co_return CachedData<Dashboard>{dashboard, QDateTime::currentDateTimeUtc(), false};
+    }
+};
+
+class DashboardViewerScreenTest : public ::testing::Test {
+protected:
+    DashboardViewerScreenTest()
+    {
+        routerState->snapshot = routing::test::signedIn();
+        routerState->snapshot.activeSiteSlug = u"north"_s;
+        routerState->snapshot.currentClientId = u"north"_s;
+        routing::RouterView::attachRouter(&qml.engine, &router);
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWith(activeSiteProvider, [this](Ref &) { return active; }),
+            overrideWith(dashboardProvider(SiteDashboardKey{u"north"_s, u"abc"_s}),
+                         [s = script](Ref) { return ViewerScript::load(s); }),
+            overrideWith(dashboardProvider(SiteDashboardKey{u"south"_s, u"abc"_s}),
+                         [s = script](Ref) { return ViewerScript::load(s); }),
+            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(
+                                                        std::make_shared<korvo::testing::FakeConnectivityService>())),
+        });
+        attachContainer(&qml.engine, container.get());
+    }
+    ~DashboardViewerScreenTest() override
+    {
+        qml.clear();
+        attachContainer(&qml.engine, nullptr);
+    }
+
+    korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+    std::shared_ptr<routing::test::FakeState> routerState = std::make_shared<routing::test::FakeState>();
+    routing::AppRouter router{std::make_unique<routing::test::FakeRouterEnvironment>(routerState)};
+    std::shared_ptr<ViewerScript> script = std::make_shared<ViewerScript>();
+    std::optional<Site> active = Site{u"North"_s, u"north"_s};
+    std::unique_ptr<ProviderContainer> container;
+};
+
+// The screen inside a stand-in for the navigator's page: its id and whether
+// its shell branch is the one shown.
+constexpr auto viewerPageDocument = R"qml(
+import QtQuick
+Item {
+    id: page
+    property real pageId: 0
+    property bool branchActive: true
+    Loader {
+        id: loader
+        anchors.fill: parent
+        Component.onCompleted: setSource("qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml", {uid: "abc"})
+    }
+}
+)qml";
+
+} // namespace
+
+TEST_F(DashboardViewerScreenTest, TitleReadsDashboardWhileLoadingThenTheDashboards)
+{
+    korvo::testing::WarningLog warnings;
+    script->hold = true;
+    ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
+    QQuickItem *title = qml.visibleItem(u"dashboard-viewer-title"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), u"Dashboard"_s);
+    EXPECT_NE(qml.visibleItem(u"viewer-skeleton"_s), nullptr);
+    qml.picture(u"png-viewer"_s, u"viewer-loading-900-dark"_s, ds::AppearanceMode::dark);
+    script->gate.release();
+    ASSERT_TRUE(spinUntil([&] { return title->property("text").toString() == u"Boiler house"_s; }));
+    EXPECT_NE(qml.visibleItem(u"dashboard-grid"_s), nullptr);
+    EXPECT_EQ(qml.visibleItem(u"viewer-sections-button"_s), nullptr) << "no sections, no button";
+    EXPECT_TRUE(warnings.fromQml().isEmpty()) << warnings.fromQml().join(u'\n').toStdString();
+}
+
+TEST_F(DashboardViewerScreenTest, AFailedDashboardOffersTryAgain)
+{
+    script->fail = true;
+    ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"viewer-message"_s) != nullptr; }));
+    EXPECT_EQ(qml.visibleItem(u"viewer-message-title"_s)->property("text").toString(),
+              u"Couldn\u2019t load this dashboard"_s);
+    EXPECT_EQ(qml.visibleItem(u"viewer-message-body"_s)->property("text").toString(),
+              u"Check your connection and try again."_s);
+    EXPECT_EQ(qml.visibleItem(u"dashboard-viewer-title"_s)->property("text").toString(), u"Dashboard"_s);
+    qml.picture(u"png-viewer"_s, u"viewer-error-900-dark"_s, ds::AppearanceMode::dark);
+    qml.picture(u"png-viewer"_s, u"viewer-error-900-light"_s, ds::AppearanceMode::light);
+
+    const int before = script->builds;
+    script->fail = false;
+    qml.click(u"viewer-message-retry"_s);
+    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    EXPECT_GT(script->builds, before);
+}
+
+TEST_F(DashboardViewerScreenTest, LeavesOnlyAsTheVisibleTopPageAndAdoptsTheSiteOnANewDashboardLocation)
+{
+    const auto showInPage = [&]() -> QQuickItem * {
+        active = Site{u"North"_s, u"north"_s};
+        container->invalidate(activeSiteProvider);
+        router.go(u"/dashboards/d/abc"_s);
+        const double id = double(router.branchStack(1).last().id);
+        QQuickItem *page = qml.showSource(viewerPageDocument, {900, 600}, {{u"pageId"_s, id}});
+        EXPECT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+        return page;
+    };
+    const auto switchSite = [&] {
+        active = Site{u"South"_s, u"south"_s};
+        container->invalidate(activeSiteProvider);
+        qml.settle();
+    };
+
+    // Kept off screen in a branch that is not shown: nothing happens...
+    QQuickItem *page = showInPage();
+    ASSERT_NE(page, nullptr);
+    page->setProperty("branchActive", false);
+    switchSite();
+    EXPECT_NE(qml.visibleItem(u"viewer-skeleton"_s), nullptr);
+    EXPECT_EQ(router.location(), u"/dashboards/d/abc"_s);
+    // ...until a dashboard location opens: the page takes the new site.
+    page->setProperty("branchActive", true);
+    router.push(u"/dashboards/d/abc?focusPanel=2"_s);
+    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    EXPECT_TRUE(router.location().startsWith(u"/dashboards/d/"_s));
+
+    // Under another page of its stack: it does not leave either.
+    page = showInPage();
+    router.push(u"/dashboards/d/other"_s);
+    switchSite();
+    EXPECT_EQ(router.location(), u"/dashboards/d/other"_s);
+
+    // The visible top page leaves for the list, once.
+    page = showInPage();
+    switchSite();
+    EXPECT_NE(qml.visibleItem(u"viewer-skeleton"_s), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return router.location() == u"/dashboards"_s; }));
+}
+
+TEST_F(DashboardViewerScreenTest, PullingTheGridDownPastItsTopRefreshes)
+{
+    ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    QQuickItem *body = qml.item(u"dashboard-body"_s);
+    auto *model = body->property("model").value<DashboardBodyModel *>();
+    ASSERT_NE(model, nullptr);
+    QSignalSpy refreshed(model, &DashboardBodyModel::refreshed);
+
+    const auto drag = [&](int distance) {
+        QQuickWindow *window = qml.window.get();
+        QPoint at(450, 200);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        for (int moved = 0; moved < distance; moved += 10) {
+            at.ry() += 10;
+            QTest::mouseMove(window, at);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        qml.settle();
+    };
+    drag(40); // too short
+    EXPECT_FALSE(model->refreshing());
+    EXPECT_EQ(refreshed.count(), 0);
+    drag(300);
+    ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
+}
