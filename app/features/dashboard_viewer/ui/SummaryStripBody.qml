@@ -61,8 +61,8 @@ KorvoFocusRing {
                 SummaryRingItem {
                     objectName: "summary-ring"
                     visible: span.modelData.kind === 1
-                    width: span.width
-                    height: span.width
+                    width: fit.ringSize
+                    height: fit.ringSize
                     anchors.verticalCenter: parent.verticalCenter
                     color: span.modelData.color
                 }

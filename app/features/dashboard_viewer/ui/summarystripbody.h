@@ -68,7 +68,7 @@ class SummaryStripBodyItem : public QQuickItem {
     Q_PROPERTY(double naturalWidth READ naturalWidth NOTIFY fitted)
     // The drawn line's width, at most the item's.
     Q_PROPERTY(double usedWidth READ usedWidth NOTIFY fitted)
-    Q_PROPERTY(double markSize READ markSize NOTIFY fitted)
+    Q_PROPERTY(double ringSize READ ringSize NOTIFY fitted)
 
 public:
     explicit SummaryStripBodyItem(QQuickItem *parent = nullptr);
@@ -88,7 +88,8 @@ public:
     [[nodiscard]] SummaryFitChoice choice() const { return m_choice; }
     [[nodiscard]] double naturalWidth() const { return m_naturalWidth; }
     [[nodiscard]] double usedWidth() const { return m_usedWidth; }
-    [[nodiscard]] double markSize() const { return 10 * m_type.scale; }
+    // The all-normal ring's side: 8 × the type scale.
+    [[nodiscard]] double ringSize() const { return 8 * m_type.scale; }
 
 Q_SIGNALS:
     void inputsChanged();

@@ -385,4 +385,8 @@ TEST(SummaryStripTest, PicturesOfEachForm)
             }
         }
     }
+    // Too narrow for every line: the last one, cut with an ellipsis.
+    ASSERT_TRUE(qml.showSource(sstripDocument, QSize(220, 64)));
+    qml.item(u"body"_s)->setProperty("summary", QVariant::fromValue(sstripValue(sstripBoiler(2, 1))));
+    qml.picture(u"png-summary"_s, u"abnormal-cut-220-dark"_s, ds::AppearanceMode::dark);
 }
