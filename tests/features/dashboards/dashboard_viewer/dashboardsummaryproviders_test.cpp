@@ -8,6 +8,8 @@
 #include "ui/appearance/appearanceproviders.h"
 
 #include "http/spin.h"
+#include "qml/qmlfixture.h"
+#include "ui/viewmodel/containerscope.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +256,33 @@ TEST_F(DashboardSummaryProvidersTest, ModelFollowsTheSummaryAndLetsGo)
     // With its last watcher gone the family's members go.
     ASSERT_TRUE(spinUntil([&] { return !container->exists(dashboardReadingStatesProvider(sprovKey)); }));
     EXPECT_FALSE(container->exists(dashboardSummaryProvider(sprovKey)));
+}
+
+TEST_F(DashboardSummaryProvidersTest, StripJumpsToTheWorstPanel)
+{
+    korvo::testing::QmlFixture qml({.appFonts = true});
+    attachContainer(&qml.engine, container.get());
+    QQuickItem *root = qml.showSource(R"qml(
+import QtQuick
+import Korvo.DashboardViewer
+
+Item {
+    property int jumpedTo: -1
+    DashboardSummaryStrip {
+        objectName: "strip"
+        width: parent.width
+        slug: "north"
+        dashboardUid: "pumps"
+        onJump: (panelId) => jumpedTo = panelId
+    }
+}
+)qml", QSize(900, 64));
+    ASSERT_TRUE(root);
+    QQuickItem *body = qml.item(u"summary-strip-body"_s);
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(spinUntil([&] { return body->isEnabled(); }));
+    qml.click(qml.item(u"summary-strip-tap"_s));
+    EXPECT_EQ(root->property("jumpedTo").toInt(), 1);
+    qml.clear();
+    attachContainer(&qml.engine, nullptr);
 }
