@@ -161,8 +161,8 @@ SummaryTextMeasure summaryTextMeasure(const ds::TextEnvironment &environment, co
     };
 }
 
-double summaryWidth(const DashboardPageSummary &summary, SummaryFitChoice choice, const SummaryTextMeasure &measure,
-                    double scale)
+double SummaryStripBody::width(const DashboardPageSummary &summary, SummaryFitChoice choice,
+                               const SummaryTextMeasure &measure, double scale)
 {
     double marks = 0;
     switch (summaryFormOf(summary)) {
@@ -182,21 +182,21 @@ double summaryWidth(const DashboardPageSummary &summary, SummaryFitChoice choice
     return measure(summaryLine(summary, choice.phone, choice.suffixes)) + marks;
 }
 
-SummaryFitChoice summaryFit(const DashboardPageSummary &summary, bool phone, double available,
-                            const SummaryTextMeasure &measure, double scale)
+SummaryFitChoice SummaryStripBody::fit(const DashboardPageSummary &summary, bool phone, double available,
+                                       const SummaryTextMeasure &measure, double scale)
 {
     const QList<SummaryFitChoice> candidates = summaryFitCandidates(phone);
     if (std::isnan(available) || std::isinf(available))
         return candidates.first();
     for (const SummaryFitChoice &candidate : candidates) {
-        if (summaryWidth(summary, candidate, measure, scale) <= available)
+        if (width(summary, candidate, measure, scale) <= available)
             return candidate;
     }
     return candidates.last();
 }
 
-QList<SummarySpan> summarySpans(const DashboardPageSummary &summary, SummaryFitChoice choice,
-                                const ds::FernloColors &colors)
+QList<SummarySpan> SummaryStripBody::spans(const DashboardPageSummary &summary, SummaryFitChoice choice,
+                                           const ds::FernloColors &colors)
 {
     using Kind = SummarySpan::Kind;
     const QColor secondary = colors.textSecondary;

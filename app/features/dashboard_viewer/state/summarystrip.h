@@ -47,14 +47,6 @@ using SummaryTextMeasure = std::function<double(const QString &text)>;
 [[nodiscard]] SummaryTextMeasure summaryTextMeasure(const ds::TextEnvironment &environment,
                                                     const ds::FernloTypography &type);
 
-// The candidate's line width with its marks (ring or glyphs and their gaps).
-[[nodiscard]] double summaryWidth(const DashboardPageSummary &summary, SummaryFitChoice choice,
-                                  const SummaryTextMeasure &measure, double scale);
-// The first candidate that fits `available`; the first for an unbounded or
-// NaN width, the last when none fits.
-[[nodiscard]] SummaryFitChoice summaryFit(const DashboardPageSummary &summary, bool phone, double available,
-                                          const SummaryTextMeasure &measure, double scale);
-
 // One piece of the drawn line.
 struct SummarySpan {
     enum class Kind { text, ring, alarmGlyph, warningGlyph };
@@ -67,9 +59,19 @@ struct SummarySpan {
     friend bool operator==(const SummarySpan &, const SummarySpan &) = default;
 };
 
-// The line of a chosen candidate as spans.
-[[nodiscard]] QList<SummarySpan> summarySpans(const DashboardPageSummary &summary, SummaryFitChoice choice,
-                                              const ds::FernloColors &colors);
+// The strip's fitting and drawing rules.
+struct SummaryStripBody {
+    // The candidate's line width with its marks (ring or glyphs and their gaps).
+    [[nodiscard]] static double width(const DashboardPageSummary &summary, SummaryFitChoice choice,
+                                      const SummaryTextMeasure &measure, double scale);
+    // The first candidate that fits `available`; the first for an unbounded
+    // or NaN width, the last when none fits.
+    [[nodiscard]] static SummaryFitChoice fit(const DashboardPageSummary &summary, bool phone, double available,
+                                              const SummaryTextMeasure &measure, double scale);
+    // The line of a chosen candidate as spans.
+    [[nodiscard]] static QList<SummarySpan> spans(const DashboardPageSummary &summary, SummaryFitChoice choice,
+                                                  const ds::FernloColors &colors);
+};
 
 // Where each span goes on one line of `available` width (`widthOf` gives a
 // span's own width, gaps excluded): the text that crosses the end is cut

@@ -58,7 +58,7 @@ KorvoFocusRing {
                 height: fit.height
                 visible: modelData.visible
 
-                SummaryRingItem {
+                SummaryRing {
                     objectName: "summary-ring"
                     visible: span.modelData.kind === 1
                     width: fit.ringSize

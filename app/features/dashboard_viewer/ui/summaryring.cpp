@@ -7,7 +7,12 @@
 
 namespace korvo {
 
-void paintSummaryRing(QPainter &painter, QSizeF size, const QColor &color)
+RingPainter::RingPainter(QColor color)
+    : m_color(std::move(color))
+{
+}
+
+void RingPainter::paint(QPainter &painter, QSizeF size) const
 {
     if (size.width() <= 0 || size.height() <= 0)
         return;
@@ -16,7 +21,7 @@ void paintSummaryRing(QPainter &painter, QSizeF size, const QColor &color)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(color);
+    QPen pen(m_color);
     pen.setWidthF(1.5);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -24,23 +29,23 @@ void paintSummaryRing(QPainter &painter, QSizeF size, const QColor &color)
     painter.restore();
 }
 
-SummaryRingItem::SummaryRingItem(QQuickItem *parent)
+Ring::Ring(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
 }
 
-void SummaryRingItem::setColor(const QColor &color)
+void Ring::setColor(const QColor &color)
 {
-    if (color == m_color)
+    if (!RingPainter(color).shouldRepaint(RingPainter(m_color)))
         return;
     m_color = color;
     Q_EMIT colorChanged();
     update();
 }
 
-void SummaryRingItem::paint(QPainter *painter)
+void Ring::paint(QPainter *painter)
 {
-    paintSummaryRing(*painter, size(), m_color);
+    RingPainter(m_color).paint(*painter, size());
 }
 
 } // namespace korvo

@@ -11,17 +11,27 @@ class QPainter;
 
 namespace korvo {
 
-// A circle stroked 1.5 wide, centred, of radius half the shorter side less
-// 0.75; nothing when either side is 0 or less.
-void paintSummaryRing(QPainter &painter, QSizeF size, const QColor &color);
+class RingPainter {
+public:
+    explicit RingPainter(QColor color);
 
-class SummaryRingItem : public QQuickPaintedItem {
+    // A circle stroked 1.5 wide, centred, of radius half the shorter side
+    // less 0.75; nothing when either side is 0 or less.
+    void paint(QPainter &painter, QSizeF size) const;
+    [[nodiscard]] bool shouldRepaint(const RingPainter &previous) const { return previous.m_color != m_color; }
+
+private:
+    QColor m_color;
+};
+
+// The ring as an item (QML: SummaryRing), a square of 8 × the type scale.
+class Ring : public QQuickPaintedItem {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(SummaryRing)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 
 public:
-    explicit SummaryRingItem(QQuickItem *parent = nullptr);
+    explicit Ring(QQuickItem *parent = nullptr);
 
     [[nodiscard]] QColor color() const { return m_color; }
     void setColor(const QColor &color);

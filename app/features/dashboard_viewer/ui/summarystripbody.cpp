@@ -80,8 +80,8 @@ void SummaryStripBodyItem::refit()
     // A width not laid out yet counts as unbounded.
     const double available = width() > 0 ? width() : std::numeric_limits<double>::infinity();
 
-    const SummaryFitChoice choice = summaryFit(summary, m_phone, available, measure, scale);
-    const QList<SummarySpan> spans = summarySpans(summary, choice, m_colors);
+    const SummaryFitChoice choice = SummaryStripBody::fit(summary, m_phone, available, measure, scale);
+    const QList<SummarySpan> spans = SummaryStripBody::spans(summary, choice, m_colors);
     const QFont base = summaryStripTextStyle(m_type).font();
     const auto fontOf = [&base](const SummarySpan &span) {
         QFont font = base;
@@ -123,7 +123,7 @@ void SummaryStripBodyItem::refit()
             used = std::min(available, place.x + place.width);
     }
     const QString spoken = summaryLine(summary, choice.phone, choice.suffixes);
-    const double natural = summaryWidth(summary, summaryFitCandidates(m_phone).first(), measure, scale);
+    const double natural = SummaryStripBody::width(summary, summaryFitCandidates(m_phone).first(), measure, scale);
 
     if (placed == m_spans && spoken == m_spokenLabel && choice == m_choice && natural == m_naturalWidth
         && used == m_usedWidth)

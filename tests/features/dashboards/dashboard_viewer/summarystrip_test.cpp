@@ -180,7 +180,7 @@ TEST(SummaryStripTest, FitTakesTheFirstCandidateThatFits)
     const double full = 7.0 * summaryLine(summary, false, true).size() + 28;
     const double noSuffix = 7.0 * summaryLine(summary, false, false).size() + 28;
     const double phone = 7.0 * summaryLine(summary, true, false).size() + 28;
-    EXPECT_DOUBLE_EQ(summaryWidth(summary, {false, true}, sstripMeasure, 1.0), full);
+    EXPECT_DOUBLE_EQ(SummaryStripBody::width(summary, {false, true}, sstripMeasure, 1.0), full);
 
     const struct {
         double width;
@@ -196,15 +196,15 @@ TEST(SummaryStripTest, FitTakesTheFirstCandidateThatFits)
         {10, {true, false}}, // nothing fits: the last, cut
     };
     for (const auto &c : cases)
-        EXPECT_EQ(summaryFit(summary, false, c.width, sstripMeasure, 1.0), c.choice) << c.width;
+        EXPECT_EQ(SummaryStripBody::fit(summary, false, c.width, sstripMeasure, 1.0), c.choice) << c.width;
     // Given the phone flag there is no third candidate.
-    EXPECT_EQ(summaryFit(summary, true, 10, sstripMeasure, 1.0), (SummaryFitChoice{true, false}));
+    EXPECT_EQ(SummaryStripBody::fit(summary, true, 10, sstripMeasure, 1.0), (SummaryFitChoice{true, false}));
     EXPECT_EQ(summaryFitCandidates(true).size(), 2);
 
     // The ring of 8 × scale; loading adds no mark.
-    EXPECT_DOUBLE_EQ(summaryWidth(sstripAllNormal(), {false, false}, sstripMeasure, 1.2),
+    EXPECT_DOUBLE_EQ(SummaryStripBody::width(sstripAllNormal(), {false, false}, sstripMeasure, 1.2),
                      7.0 * 24 + 8 * 1.2 + 4);
-    EXPECT_DOUBLE_EQ(summaryWidth(sstripLoading(), {false, false}, sstripMeasure, 1.2), 7.0 * 26);
+    EXPECT_DOUBLE_EQ(SummaryStripBody::width(sstripLoading(), {false, false}, sstripMeasure, 1.2), 7.0 * 26);
 }
 
 TEST(SummaryStripTest, MeasureUsesTheStripStyle)
@@ -223,7 +223,7 @@ TEST(SummaryStripTest, SpansCarryMarksAndColours)
 {
     using Kind = SummarySpan::Kind;
     const ds::FernloColors &colors = ds::FernloColors::dark();
-    const QList<SummarySpan> abnormal = summarySpans(sstripBoiler(0, 1), {false, true}, colors);
+    const QList<SummarySpan> abnormal = SummaryStripBody::spans(sstripBoiler(0, 1), {false, true}, colors);
     const QList<SummarySpan> expected{
         {Kind::alarmGlyph, {}, {}, 500, 4},
         {Kind::text, u"2 alarms"_s, colors.criticalText, 500, 0},
@@ -235,15 +235,15 @@ TEST(SummaryStripTest, SpansCarryMarksAndColours)
         {Kind::text, u" · 1 stale"_s, colors.textSecondary, 500, 0},
     };
     EXPECT_EQ(abnormal, expected);
-    const QList<SummarySpan> phone = summarySpans(sstripBoiler(0, 1), {true, false}, colors);
+    const QList<SummarySpan> phone = SummaryStripBody::spans(sstripBoiler(0, 1), {true, false}, colors);
     ASSERT_EQ(phone.size(), 7);
     EXPECT_EQ(phone.last().text, u"Boiler pressure"_s);
 
-    const QList<SummarySpan> normal = summarySpans(sstripAllNormal(), {false, true}, colors);
+    const QList<SummarySpan> normal = SummaryStripBody::spans(sstripAllNormal(), {false, true}, colors);
     ASSERT_EQ(normal.size(), 2);
     EXPECT_EQ(normal[0], (SummarySpan{Kind::ring, {}, colors.textSecondary, 500, 4}));
     EXPECT_EQ(normal[1].text, u"All normal · 12 readings · 3 without limits · 1 stale"_s);
-    const QList<SummarySpan> loading = summarySpans(sstripLoading(), {false, true}, colors);
+    const QList<SummarySpan> loading = SummaryStripBody::spans(sstripLoading(), {false, true}, colors);
     ASSERT_EQ(loading.size(), 1);
     EXPECT_EQ(loading[0].kind, Kind::text);
 }
@@ -276,7 +276,7 @@ TEST(SummaryStripTest, RingPaintsACircleOnlyInABox)
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        paintSummaryRing(painter, QSizeF(16, 16), Qt::red);
+        RingPainter(Qt::red).paint(painter, QSizeF(16, 16));
     }
     EXPECT_GT(qAlpha(image.pixel(8, 1)), 0);  // on the circle
     EXPECT_EQ(qAlpha(image.pixel(8, 8)), 0);  // hollow
@@ -284,9 +284,11 @@ TEST(SummaryStripTest, RingPaintsACircleOnlyInABox)
     empty.fill(Qt::transparent);
     {
         QPainter painter(&empty);
-        paintSummaryRing(painter, QSizeF(0, 4), Qt::red);
+        RingPainter(Qt::red).paint(painter, QSizeF(0, 4));
     }
     EXPECT_EQ(qAlpha(empty.pixel(2, 2)), 0);
+    EXPECT_FALSE(RingPainter(Qt::red).shouldRepaint(RingPainter(QColor(255, 0, 0))));
+    EXPECT_TRUE(RingPainter(Qt::red).shouldRepaint(RingPainter(Qt::blue)));
 }
 
 namespace {
