@@ -76,6 +76,14 @@ Dashboard sprovDashboard()
     return Dashboard::fromJson(json);
 }
 
+// The appearance a test switches.
+class SprovAppearance : public Notifier<ds::AppearanceMode> {
+public:
+    ds::AppearanceMode build() override { return ds::AppearanceMode::dark; }
+    void set(ds::AppearanceMode mode) { setState(mode); }
+};
+const NotifierProvider<SprovAppearance> sprovAppearanceProvider(u"sprovAppearanceProvider"_s);
+
 const SiteDashboardKey sprovKey{u"north"_s, u"pumps"_s};
 
 QList<DataFrame> sprovFrames(double value)
@@ -104,7 +112,7 @@ protected:
         const Dashboard dashboard = sprovDashboard();
         const QDateTime fetched = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
         std::vector<Override> overrides{
-            overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
+            overrideWith(resolvedAppearanceProvider, [](Ref &ref) { return ref.watch(sprovAppearanceProvider); }),
             overrideWithValue(dashboardProvider(sprovKey), CachedData<Dashboard>{dashboard, fetched}),
         };
         for (const int id : {1, 11, 12, 21, 22}) {
@@ -285,4 +293,20 @@ Item {
     EXPECT_EQ(root->property("jumpedTo").toInt(), 1);
     qml.clear();
     attachContainer(&qml.engine, nullptr);
+}
+
+TEST_F(DashboardSummaryProvidersTest, AnAppearanceChangeRecoloursTheSummary)
+{
+    subscription = container->listen(dashboardSummaryProvider(sprovKey), [](const DashboardPageSummary &) {});
+    ASSERT_TRUE(settled());
+    const DashboardPageSummary dark = container->read(dashboardSummaryProvider(sprovKey));
+    ASSERT_TRUE(dark.worst.has_value());
+    const QColor darkRed = dark.worst->state.segments.at(2).color;
+
+    container->read(sprovAppearanceProvider.notifier()).set(ds::AppearanceMode::light);
+    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)) != dark; }));
+    const DashboardPageSummary light = container->read(dashboardSummaryProvider(sprovKey));
+    EXPECT_NE(light.worst->state.segments.at(2).color, darkRed);
+    EXPECT_EQ(light.worst->panel.id, 1);
+    EXPECT_EQ(light.counts, dark.counts);
 }
