@@ -47,7 +47,7 @@ using SummaryTextMeasure = std::function<double(const QString &text)>;
 [[nodiscard]] SummaryTextMeasure summaryTextMeasure(const ds::TextEnvironment &environment,
                                                     const ds::FernloTypography &type);
 
-// One piece of the drawn line.
+// One span of the drawn line.
 struct SummarySpan {
     enum class Kind { text, ring, alarmGlyph, warningGlyph };
     Kind kind = Kind::text;
