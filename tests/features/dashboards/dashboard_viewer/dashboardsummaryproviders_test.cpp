@@ -1,0 +1,312 @@
+// The summary providers against an in-memory dashboard and scripted panel
+// data: readings, section tallies and page summary, equal results that do not
+// notify, and the key's members going with their last watcher.
+#include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
+#include "features/dashboard_viewer/ui/dashboardsummarymodel.h"
+
+#include "data/sitedata/pipeline/paneldata.h"
+#include "ui/appearance/appearanceproviders.h"
+
+#include "http/spin.h"
+#include "qml/qmlfixture.h"
+#include "ui/viewmodel/containerscope.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoroSignal>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+using korvo::testing::spinUntil;
+
+namespace {
+
+// Thresholds on 0..100: normal below 80, warning from 80, alarm from 90.
+constexpr auto sprovDashboardJson = R"({
+  "uid": "pumps", "title": "Pumps",
+  "templating": {"list": [{"name": "line", "type": "custom", "current": {"text": "A", "value": "A"}}]},
+  "panels": [
+    {"id": 1, "type": "stat", "title": "Pressure $line", "fieldConfig": {"defaults": {"min": 0, "max": 100,
+      "thresholds": {"mode": "absolute", "steps": [{"color": "green", "value": null},
+        {"color": "orange", "value": 80}, {"color": "red", "value": 90}]}}, "overrides": []}},
+    {"id": 2, "type": "timeseries", "title": "Trend"},
+    {"id": 10, "type": "row", "title": "Open", "collapsed": false, "panels": []},
+    {"id": 11, "type": "gauge", "title": "Level", "fieldConfig": {"defaults": {"min": 0, "max": 100,
+      "thresholds": {"mode": "absolute", "steps": [{"color": "green", "value": null},
+        {"color": "orange", "value": 80}, {"color": "red", "value": 90}]}}, "overrides": []}},
+    {"id": 12, "type": "bargauge", "title": "Flow"},
+    {"id": 20, "type": "row", "title": "Closed", "collapsed": true, "panels": [
+      {"id": 21, "type": "stat", "title": "Speed"},
+      {"id": 22, "type": "stat", "title": "Temperature", "fieldConfig": {"defaults": {"min": 0, "max": 100,
+        "thresholds": {"mode": "absolute", "steps": [{"color": "green", "value": null},
+          {"color": "orange", "value": 80}, {"color": "red", "value": 90}]}}, "overrides": []}},
+      {"id": 23, "type": "timeseries", "title": "Trend 2"}]}
+  ]
+})";
+
+// Every panel needs a place on the grid.
+QJsonObject sprovWithGrid(QJsonObject panel)
+{
+    panel.insert(u"gridPos"_s, QJsonObject{{u"x"_s, 0}, {u"y"_s, 0}, {u"w"_s, 6}, {u"h"_s, 4}});
+    if (panel.contains(u"panels"_s)) {
+        QJsonArray nested = panel.value(u"panels"_s).toArray();
+        for (QJsonValueRef child : nested)
+            child = sprovWithGrid(child.toObject());
+        panel.insert(u"panels"_s, nested);
+    }
+    return panel;
+}
+
+Dashboard sprovDashboard()
+{
+    QJsonObject json = QJsonDocument::fromJson(sprovDashboardJson).object();
+    QJsonArray panels = json.value(u"panels"_s).toArray();
+    for (QJsonValueRef panel : panels)
+        panel = sprovWithGrid(panel.toObject());
+    json.insert(u"panels"_s, panels);
+    return Dashboard::fromJson(json);
+}
+
+// The appearance a test switches.
+class SprovAppearance : public Notifier<ds::AppearanceMode> {
+public:
+    ds::AppearanceMode build() override { return ds::AppearanceMode::dark; }
+    void set(ds::AppearanceMode mode) { setState(mode); }
+};
+const NotifierProvider<SprovAppearance> sprovAppearanceProvider(u"sprovAppearanceProvider"_s);
+
+const SiteDashboardKey sprovKey{u"north"_s, u"pumps"_s};
+
+QList<DataFrame> sprovFrames(double value)
+{
+    FieldValues times(true);
+    times.appendNumber(1'700'000'000'000.0);
+    FieldValues values;
+    values.appendNumber(value);
+    return {DataFrame({Field(u"time"_s, FieldType::time, times), Field(u"value"_s, FieldType::number, values)},
+                      std::nullopt, u"A"_s)};
+}
+
+// What each panel's data does: a value, a failure, or never arriving.
+struct SprovScript {
+    std::map<int, double> values;
+    std::set<int> failing;
+    QTimer never; // never started: pending loads wait on it
+};
+
+class DashboardSummaryProvidersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        script->values = {{1, 95}, {11, 85}, {22, 10}};
+        script->failing = {12};
+        const Dashboard dashboard = sprovDashboard();
+        const QDateTime fetched = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+        std::vector<Override> overrides{
+            overrideWith(resolvedAppearanceProvider, [](Ref &ref) { return ref.watch(sprovAppearanceProvider); }),
+            overrideWithValue(dashboardProvider(sprovKey), CachedData<Dashboard>{dashboard, fetched}),
+        };
+        for (const int id : {1, 11, 12, 21, 22}) {
+            auto script = this->script;
+            overrides.push_back(overrideWith(panelDataProvider(PanelKey{sprovKey.uid, id, sprovKey.slug}),
+                                             [script, id, fetched](Ref) -> QCoro::Task<PanelData> {
+                                                 ++script->runs;
+                                                 if (script->failing.count(id))
+                                                     throw std::runtime_error("query failed");
+                                                 if (!script->values.count(id))
+                                                     co_await qCoro(&script->never, &QTimer::timeout);
+                                                 co_return PanelData{sprovFrames(script->values.at(id)), fetched,
+                                                                     false};
+                                             }));
+        }
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+    }
+    void TearDown() override
+    {
+        subscription = {};
+        container.reset();
+    }
+
+    struct Script : SprovScript {
+        int runs = 0;
+    };
+    // Waits until every scripted panel has answered.
+    bool settled()
+    {
+        return spinUntil([&] {
+            const DashboardReadings readings = container->read(dashboardReadingStatesProvider(sprovKey));
+            return readings.readings.size() == 3 && readings.unavailable == 1;
+        });
+    }
+    void invalidatePanel(int id)
+    {
+        container->invalidate(panelDataProvider(PanelKey{sprovKey.uid, id, sprovKey.slug}));
+    }
+
+    std::shared_ptr<Script> script = std::make_shared<Script>();
+    std::unique_ptr<ProviderContainer> container;
+    Subscription subscription;
+};
+
+} // namespace
+
+TEST_F(DashboardSummaryProvidersTest, SummarisesReadingsSectionsAndTheWorst)
+{
+    subscription = container->listen(dashboardSummaryProvider(sprovKey), [](const DashboardPageSummary &) {});
+    ASSERT_TRUE(settled());
+
+    const DashboardReadings readings = container->read(dashboardReadingStatesProvider(sprovKey));
+    ASSERT_EQ(readings.readings.size(), 3);
+    EXPECT_EQ(readings.readings[0].panel.id, 1);
+    EXPECT_EQ(readings.readings[0].sectionId, std::nullopt);
+    // The title goes through the dashboard's variables.
+    EXPECT_EQ(readings.readings[0].panel.title, u"Pressure A"_s);
+    EXPECT_EQ(readings.readings[0].state.label, u"Pressure A"_s);
+    EXPECT_EQ(readings.readings[0].state.family, SafetyFamily::alarm);
+    EXPECT_EQ(readings.readings[1].panel.id, 11);
+    EXPECT_EQ(readings.readings[1].sectionId, 10);
+    EXPECT_EQ(readings.readings[1].state.family, SafetyFamily::warning);
+    // Inside the collapsed section, though not on screen.
+    EXPECT_EQ(readings.readings[2].panel.id, 22);
+    EXPECT_EQ(readings.readings[2].sectionId, 20);
+    EXPECT_EQ(readings.pending, 1);     // 21 never answers
+    EXPECT_EQ(readings.unavailable, 1); // 12 failed
+    EXPECT_EQ(readings.charts, 2);
+
+    const SectionCountsIndex sections = container->read(sectionCountsProvider(sprovKey));
+    EXPECT_EQ(sections.of(10), (SectionCounts{0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(sections.of(20), (SectionCounts{0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(sections.of(30), SectionCounts{});
+    EXPECT_EQ(sections.sections.size(), 2); // panel 1 sits under no section
+
+    const DashboardPageSummary summary = container->read(dashboardSummaryProvider(sprovKey));
+    EXPECT_EQ(summary.counts, (SectionCounts{1, 1, 0, 0, 0, 3}));
+    ASSERT_TRUE(summary.worst.has_value());
+    EXPECT_EQ(summary.worst->panel.id, 1);
+    EXPECT_EQ(summary.pending, 1);
+    EXPECT_EQ(summary.unavailable, 1);
+    EXPECT_EQ(summary.charts, 2);
+}
+
+TEST_F(DashboardSummaryProvidersTest, EqualResultsDoNotNotify)
+{
+    int changes = 0;
+    subscription = container->listen(dashboardSummaryProvider(sprovKey),
+                                     [&changes](const DashboardPageSummary &) { ++changes; });
+    ASSERT_TRUE(settled());
+    const int settledChanges = changes;
+    const int runs = script->runs;
+
+    // Fetched again with the same answer: the summary is the same value.
+    invalidatePanel(22);
+    ASSERT_TRUE(spinUntil([&] { return script->runs > runs; }));
+    korvo::testing::spinFor(20);
+    EXPECT_EQ(changes, settledChanges);
+
+    // A real change does notify, once.
+    script->values[22] = 99;
+    invalidatePanel(22);
+    ASSERT_TRUE(spinUntil([&] { return changes > settledChanges; }));
+    korvo::testing::spinFor(20);
+    EXPECT_EQ(changes, settledChanges + 1);
+    const DashboardPageSummary summary = container->read(dashboardSummaryProvider(sprovKey));
+    EXPECT_EQ(summary.counts.alarm, 2);
+    EXPECT_EQ(summary.worst->panel.id, 22); // 9 into the alarm band against 5
+
+    // A panel whose data fails after having loaded counts as unavailable.
+    script->failing.insert(22);
+    invalidatePanel(22);
+    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)).unavailable == 2; }));
+    EXPECT_EQ(container->read(dashboardSummaryProvider(sprovKey)).counts.readings, 2);
+}
+
+TEST_F(DashboardSummaryProvidersTest, ADashboardNotLoadedGivesTheEmptyValue)
+{
+    const SiteDashboardKey other{u"north"_s, u"missing"_s};
+    QTimer never;
+    ProviderContainer local({overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
+                             overrideWith(dashboardProvider(other), [&never](Ref) -> QCoro::Task<CachedData<Dashboard>> {
+                                 co_await qCoro(&never, &QTimer::timeout);
+                                 co_return CachedData<Dashboard>{};
+                             })});
+    const Subscription watch = local.listen(dashboardSummaryProvider(other), [](const DashboardPageSummary &) {});
+    EXPECT_EQ(local.read(dashboardReadingStatesProvider(other)), DashboardReadings{});
+    const DashboardPageSummary summary = local.read(dashboardSummaryProvider(other));
+    EXPECT_EQ(summary, DashboardPageSummary{});
+    EXPECT_TRUE(summary.hasNoReadings());
+}
+
+TEST_F(DashboardSummaryProvidersTest, ModelFollowsTheSummaryAndLetsGo)
+{
+    {
+        DashboardSummaryModel model;
+        QSignalSpy changed(&model, &DashboardSummaryModel::summaryChanged);
+        model.setSlug(sprovKey.slug);
+        model.setDashboardUid(sprovKey.uid);
+        model.attachTo(*container);
+        ASSERT_TRUE(spinUntil([&] { return model.summary().value.worst.has_value(); }));
+        EXPECT_EQ(model.summary().worstPanelId(), 1);
+        const qsizetype count = changed.count();
+        invalidatePanel(11);
+        korvo::testing::spinFor(20);
+        EXPECT_EQ(changed.count(), count);
+        EXPECT_TRUE(container->exists(dashboardSummaryProvider(sprovKey)));
+    }
+    // With its last watcher gone the family's members go.
+    ASSERT_TRUE(spinUntil([&] { return !container->exists(dashboardReadingStatesProvider(sprovKey)); }));
+    EXPECT_FALSE(container->exists(dashboardSummaryProvider(sprovKey)));
+}
+
+TEST_F(DashboardSummaryProvidersTest, StripJumpsToTheWorstPanel)
+{
+    korvo::testing::QmlFixture qml({.appFonts = true});
+    attachContainer(&qml.engine, container.get());
+    QQuickItem *root = qml.showSource(R"qml(
+import QtQuick
+import Korvo.DashboardViewer
+
+Item {
+    property int jumpedTo: -1
+    DashboardSummaryStrip {
+        objectName: "strip"
+        width: parent.width
+        slug: "north"
+        dashboardUid: "pumps"
+        onJump: (panelId) => jumpedTo = panelId
+    }
+}
+)qml", QSize(900, 64));
+    ASSERT_TRUE(root);
+    QQuickItem *body = qml.item(u"summary-strip-body"_s);
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(spinUntil([&] { return body->isEnabled(); }));
+    qml.click(qml.item(u"summary-strip-tap"_s));
+    EXPECT_EQ(root->property("jumpedTo").toInt(), 1);
+    qml.clear();
+    attachContainer(&qml.engine, nullptr);
+}
+
+TEST_F(DashboardSummaryProvidersTest, AnAppearanceChangeRecoloursTheSummary)
+{
+    subscription = container->listen(dashboardSummaryProvider(sprovKey), [](const DashboardPageSummary &) {});
+    ASSERT_TRUE(settled());
+    const DashboardPageSummary dark = container->read(dashboardSummaryProvider(sprovKey));
+    ASSERT_TRUE(dark.worst.has_value());
+    const QColor darkRed = dark.worst->state.segments.at(2).color;
+
+    container->read(sprovAppearanceProvider.notifier()).set(ds::AppearanceMode::light);
+    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)) != dark; }));
+    const DashboardPageSummary light = container->read(dashboardSummaryProvider(sprovKey));
+    EXPECT_NE(light.worst->state.segments.at(2).color, darkRed);
+    EXPECT_EQ(light.worst->panel.id, 1);
+    EXPECT_EQ(light.counts, dark.counts);
+}
