@@ -6,7 +6,10 @@
 #include "data/sitedata/variables/variablestate.h"
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
+#include "features/dashboard_viewer/ui/variablepickermodel.h"
 #include "ui/viewmodel/containerscope.h"
+
+#include <QAbstractItemModelTester>
 
 #include <gtest/gtest.h>
 
@@ -244,4 +247,40 @@ TEST_F(VariableBarTest, MultiMenuShowsLoadingThenTogglesAndStaysOpen)
     qml.click(u"variable-menu-item-L2"_s);
     EXPECT_EQ(selection(u"line"_s), u"$__all"_s);
     EXPECT_TRUE(menuOpen(u"line"_s));
+}
+
+TEST_F(VariableBarTest, PickerModelFollowsItsVariableAsAnItemModel)
+{
+    ASSERT_NE(showBar(threeVariables()), nullptr);
+    VariablePickerModel picker;
+    QAbstractItemModelTester tester(picker.entries(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    picker.setSlug(varBarKey.slug);
+    picker.setDashboardUid(varBarKey.uid);
+    picker.setName(u"line"_s);
+    picker.attachTo(*container);
+    EXPECT_EQ(picker.label(), u"L1, L2"_s);
+    const auto labels = [&] {
+        QStringList out;
+        for (const VariableMenuEntry &entry : picker.entries()->entries())
+            out.append(entry.label);
+        return out;
+    };
+    EXPECT_EQ(labels(), (QStringList{u"All"_s, u"Loading…"_s}));
+    EXPECT_FALSE(picker.choose(1)) << "inert";
+    EXPECT_EQ(selection(u"line"_s), u"L1,L2"_s);
+
+    gate.setValue();
+    ASSERT_TRUE(spinUntil([&] { return picker.entries()->rowCount() == 4; }));
+    EXPECT_EQ(labels(), (QStringList{u"All"_s, u"L1"_s, u"L2"_s, u"L3"_s}));
+    EXPECT_FALSE(picker.choose(1)) << "include-all menus stay open";
+    EXPECT_EQ(selection(u"line"_s), u"L2"_s);
+    EXPECT_EQ(picker.label(), u"L2"_s);
+    EXPECT_EQ(picker.accessibleName(), u"line: L2"_s);
+
+    // Another variable of the same chip: a single-value one closes on a choice.
+    picker.setName(u"agg"_s);
+    ASSERT_TRUE(spinUntil([&] { return picker.entries()->rowCount() == 3; }));
+    EXPECT_TRUE(picker.choose(2));
+    EXPECT_EQ(selection(u"agg"_s), u"min"_s);
+    EXPECT_FALSE(picker.choose(7));
 }
