@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QTest>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -206,6 +207,14 @@ TEST_F(VariableBarTest, SingleChoiceSetsTheVariableAndClosesTheMenu)
     EXPECT_EQ(selection(u"agg"_s), u"max"_s);
     EXPECT_FALSE(menuOpen(u"agg"_s));
     EXPECT_EQ(chipLabel(u"agg"_s), u"max"_s);
+
+    // From the keyboard: the focused chip opens its menu on Enter.
+    QQuickItem *chip = qml.visibleItem(u"variable-chip-agg"_s);
+    ASSERT_NE(chip, nullptr);
+    chip->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(qml.window.get(), Qt::Key_Return);
+    qml.settle();
+    EXPECT_TRUE(menuOpen(u"agg"_s));
 }
 
 TEST_F(VariableBarTest, MultiMenuShowsLoadingThenTogglesAndStaysOpen)
