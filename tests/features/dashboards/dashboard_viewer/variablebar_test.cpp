@@ -200,7 +200,12 @@ TEST_F(VariableBarTest, SingleChoiceSetsTheVariableAndClosesTheMenu)
     EXPECT_EQ(qml.visibleItem(u"variable-menu-item-All"_s), nullptr) << "not include-all";
     EXPECT_TRUE(qml.visibleItem(u"variable-menu-item-avg"_s)->property("selected").toBool());
     EXPECT_FALSE(qml.visibleItem(u"variable-menu-item-max"_s)->property("selected").toBool());
+    // Entries made under the pointer take it as hovering until it moves.
+    for (const QString &entry : {u"avg"_s, u"max"_s, u"min"_s})
+        qml.hover(qml.visibleItem(u"variable-menu-item-"_s + entry));
+    qml.hover(QPointF(800, 300));
     qml.picture(u"png-varbar"_s, u"bar-single-menu-dark"_s, ds::AppearanceMode::dark);
+    qml.picture(u"png-varbar"_s, u"bar-single-menu-light"_s, ds::AppearanceMode::light);
 
     qml.click(u"variable-menu-item-max"_s);
     qml.settle();
