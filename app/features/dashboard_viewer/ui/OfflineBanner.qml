@@ -1,6 +1,43 @@
 import QtQuick
+import Korvo.DesignSystem
 
-// The strip that says the viewer shows cached data. (Placeholder until the banner lands.)
-Item {
-    implicitHeight: 0
+// The strip across the top of the viewer's body while the device is offline:
+// the offline glyph and the sentence, which wraps in a narrow window (the
+// strip grows and the glyph stays centred on the text). It takes no inputs;
+// the viewer shows it only while offline.
+Rectangle {
+    id: banner
+
+    objectName: "offline-banner"
+    color: Fernlo.colors.surfaceNested
+    implicitWidth: 16 + glyph.width + 8 + message.implicitWidth + 16
+    implicitHeight: Math.max(glyph.height, message.height) + 2 * 8
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: message.text
+
+    IconGlyph {
+        id: glyph
+        objectName: "offline-banner-glyph"
+        x: 16
+        anchors.verticalCenter: message.verticalCenter
+        icon: Icon.WifiOff
+        size: 15
+        color: Fernlo.colors.textMuted
+        Accessible.ignored: true
+    }
+
+    Text {
+        id: message
+        objectName: "offline-banner-text"
+        x: glyph.x + glyph.width + 8
+        y: Math.max(8, (banner.height - height) / 2)
+        width: Math.max(0, banner.width - x - 16)
+        text: "Offline — showing the last data received."
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: Fernlo.type.caption.font
+        color: Fernlo.colors.textSecondary
+        Accessible.ignored: true
+    }
 }
