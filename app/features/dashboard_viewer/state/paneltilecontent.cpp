@@ -2,6 +2,7 @@
 
 #include "data/sitedata/pipeline/querypins.h"
 #include "data/timewindow/timerangenotifier.h"
+#include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
 #include "features/dashboard_viewer/state/grafanathemeprovider.h"
 #include "features/dashboard_viewer/state/interpolatedpanel.h"
 
@@ -14,6 +15,17 @@ QString PanelTileKey::toString() const
     return slug + u'/' + dashboardUid + u'#' + QString::number(panel.id);
 }
 
+namespace {
+
+// One section's tallies out of the dashboard's index, so that a row header
+// rebuilds only when its own counts change.
+const Family<Provider<SectionCounts>, PanelKey> tileRowCountsProvider =
+    family<PanelKey>(u"tileRowCountsProvider"_s, [](Ref &ref, const PanelKey &key) {
+        return ref.watch(sectionCountsProvider(SiteDashboardKey{key.slug, key.dashboardUid})).of(key.panelId);
+    });
+
+} // namespace
+
 PanelTileContent buildPanelTileContent(Ref &ref, const PanelTileKey &key)
 {
     PanelTileContent content;
@@ -25,6 +37,7 @@ PanelTileContent buildPanelTileContent(Ref &ref, const PanelTileKey &key)
 
     if (key.panel.type == u"row"_s) {
         content.form = PanelTileForm::row;
+        content.rowCounts = ref.watch(tileRowCountsProvider(PanelKey{key.dashboardUid, key.panel.id, key.slug}));
         return content;
     }
     if (key.panel.type == u"text"_s) {

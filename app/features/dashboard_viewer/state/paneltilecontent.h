@@ -7,6 +7,7 @@
 #include "data/sitedata/model/dashboard.h"
 #include "data/timewindow/timerange.h"
 #include "features/dashboard_viewer/state/paneltiledata.h"
+#include "rendering/panels/sectioncounts.h"
 #include "rendering/theme/korvografanatheme.h"
 
 #include <QHashFunctions>
@@ -38,6 +39,8 @@ struct PanelTileContent {
     PanelTileForm form = PanelTileForm::loading;
     // After template interpolation.
     Panel panel;
+    // A row's section tallies; zero for other panels.
+    SectionCounts rowCounts;
     std::optional<KorvoGrafanaTheme> theme;
     // Watched for a state timeline only; read at build for the others.
     TimeRange timeRange;

@@ -2,9 +2,11 @@
 
 #include "core/connectivity/connectivityproviders.h"
 #include "core/kernel/async.h"
+#include "data/dashboardprefs/dashboardprefs.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "features/dashboard_viewer/state/dashboardrefresh.h"
+#include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
 #include "features/dashboard_viewer/state/summarypanels.h"
 #include "features/dashboard_viewer/ui/sectionspicker.h"
 #include "rendering/panels/bargauge/bargaugepanel.h"
@@ -34,6 +36,8 @@ DashboardBodyModel::DashboardBodyModel(QObject *parent)
         relayout();
         Q_EMIT changed();
     });
+    // New tallies reach the picker without laying the page out again.
+    connect(this, &DashboardBodyModel::countsChanged, m_body, &DashboardSections::changed);
     connect(m_body, &DashboardBody::jumped, this, &DashboardBodyModel::changed);
 }
 
@@ -41,17 +45,27 @@ DashboardBodyModel::~DashboardBodyModel() = default;
 
 std::optional<DashboardDensity> DashboardBodyModel::densityPref() const
 {
-    return std::nullopt; // automatic
+    if (!isAttached())
+        return std::nullopt;
+    switch (container().read(dashboardDensityPrefProvider)) {
+    case DashboardDensityPref::compact:
+        return DashboardDensity::compact;
+    case DashboardDensityPref::comfortable:
+        return DashboardDensity::comfortable;
+    case DashboardDensityPref::automatic:
+        break;
+    }
+    return std::nullopt;
 }
 
 bool DashboardBodyModel::fillPref() const
 {
-    return true;
+    return !isAttached() || container().read(dashboardFillPrefProvider);
 }
 
-SectionCounts DashboardBodyModel::sectionCounts(int) const
+SectionCounts DashboardBodyModel::sectionCounts(int rowId) const
 {
-    return {};
+    return m_sectionCounts.of(rowId);
 }
 
 void DashboardBodyModel::setSlug(const QString &slug)
@@ -203,6 +217,8 @@ void DashboardBodyModel::openSections(QQuickItem *context, double windowWidth)
 void DashboardBodyModel::attached()
 {
     listen(onlineStatusProvider, [this](const AsyncValue<bool> &) { update(); });
+    listen(dashboardDensityPrefProvider, [this](const DashboardDensityPref &) { Q_EMIT changed(); });
+    listen(dashboardFillPrefProvider, [this](const bool &) { Q_EMIT changed(); });
     watchDashboard();
     update();
 }
@@ -213,6 +229,15 @@ void DashboardBodyModel::watchDashboard()
         return;
     m_dashboardWatch = container().listen(dashboardProvider(SiteDashboardKey{m_slug, m_uid}),
                                           [this](const AsyncValue<CachedData<Dashboard>> &) { update(); });
+    m_countsWatch = container().listen(
+        sectionCountsProvider(SiteDashboardKey{m_slug, m_uid}),
+        [this](const SectionCountsIndex &counts) {
+            if (counts == m_sectionCounts)
+                return;
+            m_sectionCounts = counts;
+            Q_EMIT countsChanged();
+        },
+        true);
     update();
 }
 
@@ -233,6 +258,7 @@ void DashboardBodyModel::update()
     m_offline = offline;
     if (face == Content && m_body->dashboard() != dashboard.value().data) {
         m_authored = DashboardPanelList(std::make_shared<const QList<Panel>>(layoutPanels(dashboard.value().data)));
+        ++m_dashboardGeneration;
         m_body->setDashboard(dashboard.value().data); // lays out through changed
     } else if (changedFace) {
         Q_EMIT changed();
@@ -244,6 +270,10 @@ void DashboardBodyModel::relayout()
     const std::optional<Dashboard> &dashboard = m_body->dashboard();
     if (!dashboard)
         return;
+    // New tallies alone leave the page as it is.
+    if (m_laidOut && m_laidOut->generation == m_dashboardGeneration && m_laidOut->overrides == m_body->overrides())
+        return;
+    m_laidOut = LaidOut{m_dashboardGeneration, m_body->overrides()};
     m_panels = DashboardPanelList(std::make_shared<const QList<Panel>>(layoutPanels(*dashboard, m_body->overrides())));
     watchBanks();
 }

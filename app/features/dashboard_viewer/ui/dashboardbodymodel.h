@@ -10,6 +10,7 @@
 #include "design_system/tokens/fernlospacing.h"
 #include "features/dashboard_viewer/state/dashboardbody.h"
 #include "features/dashboard_viewer/state/dashboardbodyrules.h"
+#include "features/dashboard_viewer/state/dashboardsummary.h"
 #include "features/dashboard_viewer/ui/dashboardgridtypes.h"
 #include "ui/viewmodel/viewmodel.h"
 
@@ -127,6 +128,8 @@ Q_SIGNALS:
     void changed();
     // A pull-to-refresh completed.
     void refreshed();
+    // The sections' tallies changed.
+    void countsChanged();
 
 protected:
     void attached() override;
@@ -146,6 +149,15 @@ private:
 
     DashboardBody *m_body;
     Subscription m_dashboardWatch;
+    Subscription m_countsWatch;
+    // What the panels were last laid out from.
+    struct LaidOut {
+        int generation = 0;
+        CollapsedRows overrides;
+    };
+    int m_dashboardGeneration = 0;
+    std::optional<LaidOut> m_laidOut;
+    SectionCountsIndex m_sectionCounts;
     std::map<int, Subscription> m_bankWatches;
     QHash<int, int> m_bankRows;
     Face m_face = Skeleton;

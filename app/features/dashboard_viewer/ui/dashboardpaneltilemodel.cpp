@@ -69,11 +69,6 @@ QVariantMap DashboardPanelTileModel::rendererProperties() const
     return {{u"input"_s, QVariant::fromValue(m_input)}};
 }
 
-SectionCounts DashboardPanelTileModel::rowCounts() const
-{
-    return SectionCounts{};
-}
-
 void DashboardPanelTileModel::retry()
 {
     if (!m_key || !isAttached())
@@ -132,7 +127,7 @@ PanelBuild DashboardPanelTileModel::buildOf(const PanelTileContent &content) con
     switch (content.form) {
     case PanelTileForm::row: {
         PanelBuild build = buildPanel({}, content.panel, theme, content.timeRange);
-        build.sectionCounts = rowCounts();
+        build.sectionCounts = content.rowCounts;
         return build;
     }
     case PanelTileForm::text:

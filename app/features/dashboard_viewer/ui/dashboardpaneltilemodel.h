@@ -66,9 +66,6 @@ public:
     [[nodiscard]] PanelInput *input() const { return m_input; }
     [[nodiscard]] const std::optional<PanelTileContent> &content() const { return m_content; }
 
-    // The tallies a row header shows. The one place a row's counts are chosen.
-    [[nodiscard]] SectionCounts rowCounts() const;
-
     // The error card's "Try again": clears the panel's pins and loads it again.
     Q_INVOKABLE void retry();
 

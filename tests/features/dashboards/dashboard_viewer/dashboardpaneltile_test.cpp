@@ -16,6 +16,7 @@
 #include "design_system/theme/fernlo.h"
 #include "features/dashboard_viewer/state/interpolatedpanel.h"
 #include "features/dashboard_viewer/state/paneltilecontent.h"
+#include "features/dashboard_viewer/state/summarypanels.h"
 #include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
 #include "features/dashboard_viewer/ui/loadingtilemodel.h"
 #include "rendering/panels/panelrenderers.h"
@@ -402,8 +403,12 @@ TEST_F(PanelTileTest, TitlesFollowTheDashboardVariablesOnlyWhenItHasAny)
     Dashboard dashboard = tileDemoDashboard();
     Dashboard plain = dashboard;
     plain.templating.clear();
-    // Without variables a dollar sign stays as written and the selections are not watched.
-    start(plain, {21});
+    // Without variables a dollar sign stays as written and the selections are
+    // not watched. The row's tallies load every single-value panel: feed them all.
+    QList<int> singleValue;
+    for (const SummaryPanel &entry : summaryPanels(plain))
+        singleValue.append(entry.panel.id);
+    start(plain, singleValue);
     DashboardPanelTileModel *row = model(200);
     settle();
     EXPECT_EQ(row->title(), u"Filter $filter"_s);

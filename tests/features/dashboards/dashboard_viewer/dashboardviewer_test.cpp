@@ -7,6 +7,7 @@
 #include "siteroutes.h"
 
 #include "core/connectivity/connectivityproviders.h"
+#include "core/config/configproviders.h"
 #include "core/connectivity/fakeconnectivityservice.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "core/network/devtrust.h"
@@ -18,6 +19,8 @@
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
+#include "data/dashboardprefs/dashboardprefs.h"
+#include "features/dashboard_viewer/state/summarypanels.h"
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
@@ -92,6 +95,7 @@ protected:
             overrideWithValue(siteDataSourceProvider(viewerSlug),
                               std::shared_ptr<DataSourceProvider>(std::make_shared<GrafanaDataSourceProvider>(site))),
             overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(connectivity)),
+            overrideWithValue(preferencesProvider, prefs),
             overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
             overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
             overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([] {
@@ -128,6 +132,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> prefs = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
     std::unique_ptr<dev::SiteRoutes> routes;
     std::optional<Site> active;
     std::shared_ptr<korvo::testing::FakeConnectivityService> connectivity =
@@ -234,6 +239,38 @@ TEST_F(DashboardViewerBackend, ASiteChangeLeavesForTheListAndOfflineShowsTheBann
     ASSERT_TRUE(spinUntil([&] { return router.location() == u"/dashboards"_s; }));
 }
 
+TEST_F(DashboardViewerBackend, FollowsTheDensityAndFillPreferencesAndTalliesItsSections)
+{
+    prefs->setString(u"dashboard_density"_s, u"comfortable"_s);
+    prefs->setBool(u"dashboard_fill"_s, false);
+    ASSERT_NE(open(u"/dashboards/d/filtration"_s, QSize(1200, 900)), nullptr);
+    ASSERT_TRUE(contentShown());
+    DashboardBodyModel *model = bodyModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->density(), DashboardDensity::comfortable) << "the preference beats auto's compact at 1200";
+    EXPECT_FALSE(model->fill());
+    container->read(dashboardDensityPrefProvider.notifier()).pref(DashboardDensityPref::automatic);
+    container->read(dashboardFillPrefProvider.notifier()).isEnabled(true);
+    EXPECT_EQ(model->density(), DashboardDensity::compact);
+    EXPECT_TRUE(model->fill());
+
+    // Every single-value panel under a section is tallied there once its data is in.
+    const Dashboard dashboard = Dashboard::fromJson(*dev::demoDashboard(u"filtration"_s));
+    QHash<int, int> expected;
+    for (const SummaryPanel &entry : summaryPanels(dashboard)) {
+        if (entry.sectionId)
+            ++expected[*entry.sectionId];
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_TRUE(spinUntil([&] {
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            if (model->sectionCounts(it.key()).readings != it.value())
+                return false;
+        }
+        return true;
+    }, 20'000));
+}
+
 TEST_F(DashboardViewerBackend, Pictures)
 {
     for (const QString &uid : {u"plant-overview"_s, u"filtration"_s}) {
@@ -290,6 +327,7 @@ protected:
                          [s = script](Ref) { return ViewerScript::load(s); }),
             overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(
                                                         std::make_shared<korvo::testing::FakeConnectivityService>())),
+            overrideWithValue(preferencesProvider, prefs),
         });
         attachContainer(&qml.engine, container.get());
     }
@@ -299,6 +337,8 @@ protected:
         attachContainer(&qml.engine, nullptr);
     }
 
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> prefs = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
     std::shared_ptr<routing::test::FakeState> routerState = std::make_shared<routing::test::FakeState>();
     routing::AppRouter router{std::make_unique<routing::test::FakeRouterEnvironment>(routerState)};
