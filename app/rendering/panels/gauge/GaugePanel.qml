@@ -32,11 +32,19 @@ Item {
             scope: root.InstrumentPresentationScope.scope
             tooltip: model.tooltip
             builder: Component {
-                InstrumentPanel {
-                    objectName: "korvo-gauge-instrument"
+                // The cell hands its form to the builder's root; the panel
+                // takes it from there (a property of its own by that name
+                // would hide the panel's).
+                Item {
+                    id: holder
                     required property int form
-                    reading: model.reading
-                    staleTimestamp: model.staleTimestamp === undefined ? null : model.staleTimestamp
+                    InstrumentPanel {
+                        objectName: "korvo-gauge-instrument"
+                        anchors.fill: parent
+                        form: holder.form
+                        reading: model.reading
+                        staleTimestamp: model.staleTimestamp === undefined ? null : model.staleTimestamp
+                    }
                 }
             }
         }

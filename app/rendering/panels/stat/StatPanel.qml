@@ -33,11 +33,19 @@ Item {
             scope: root.InstrumentPresentationScope.scope
             tooltip: stat.tooltip
             builder: Component {
-                InstrumentPanel {
-                    objectName: "korvo-stat-instrument"
+                // The cell hands its form to the builder's root; the panel
+                // takes it from there (a property of its own by that name
+                // would hide the panel's).
+                Item {
+                    id: holder
                     required property int form
-                    reading: stat.reading
-                    staleTimestamp: stat.staleTimestamp === undefined ? null : stat.staleTimestamp
+                    InstrumentPanel {
+                        objectName: "korvo-stat-instrument"
+                        anchors.fill: parent
+                        form: holder.form
+                        reading: stat.reading
+                        staleTimestamp: stat.staleTimestamp === undefined ? null : stat.staleTimestamp
+                    }
                 }
             }
         }

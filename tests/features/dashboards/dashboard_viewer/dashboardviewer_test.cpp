@@ -22,6 +22,7 @@
 #include "data/dashboardprefs/dashboardprefs.h"
 #include "features/dashboard_viewer/state/summarypanels.h"
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
+#include "rendering/panels/panelrenderers.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
 #include "ui/appearance/appearanceproviders.h"
@@ -79,6 +80,7 @@ protected:
     void SetUp() override
     {
         DevBackendTest::SetUp();
+        registerPanelRenderers();
         routes = std::make_unique<dev::SiteRoutes>(backend, *identity);
         listen();
         ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
@@ -277,6 +279,13 @@ TEST_F(DashboardViewerBackend, Pictures)
         for (const int width : {599, 1200, 1900}) {
             ASSERT_NE(open(u"/dashboards/d/"_s + uid, QSize(width, 900)), nullptr);
             ASSERT_TRUE(contentShown()) << uid.toStdString();
+            // Every reading in: the strip no longer says it is loading.
+            EXPECT_TRUE(spinUntil([&] {
+                QQuickItem *line = qml.item(u"summary-strip-line"_s);
+                const QString spoken = line ? line->property("spokenLabel").toString() : QString();
+                return !spoken.isEmpty() && !spoken.startsWith(u"Loading"_s);
+            }, 20'000)) << uid.toStdString();
+            qml.settle();
             for (const auto mode : {ds::AppearanceMode::dark, ds::AppearanceMode::light})
                 qml.picture(u"png-viewer"_s,
                             u"viewer-%1-%2-%3"_s.arg(uid).arg(width).arg(
@@ -315,6 +324,7 @@ class DashboardViewerScreenTest : public ::testing::Test {
 protected:
     DashboardViewerScreenTest()
     {
+        registerPanelRenderers();
         routerState->snapshot = routing::test::signedIn();
         routerState->snapshot.activeSiteSlug = u"north"_s;
         routerState->snapshot.currentClientId = u"north"_s;

@@ -238,6 +238,14 @@ TEST_F(GaugePanelTest, RadialOutsideAScopeInstrumentInside)
     EXPECT_EQ(model->instrument()->reading.label(), u"Intake well level"_s);
     EXPECT_FALSE(model->instrument()->reading.isPrimary());
     EXPECT_FALSE(model->tooltip().isEmpty());
+
+    // A low cell's form reaches the instrument panel itself.
+    ASSERT_NE(show(build, QSize(300, 60), true), nullptr);
+    QQuickItem *instrument = fixture.visibleItem(u"korvo-gauge-instrument"_s);
+    ASSERT_NE(instrument, nullptr);
+    QQuickItem *tile = korvo::testing::QmlFixture::itemIn(instrument, u"instrumentPanelTile"_s);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->property("form").toInt(), static_cast<int>(ds::InstrumentForm::ledger));
 }
 
 // The demo gauges in every appearance at three sizes, as radial gauges and

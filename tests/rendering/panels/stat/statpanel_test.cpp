@@ -173,6 +173,14 @@ TEST_F(StatPanelTest, TheSameInputsShowAnInstrumentInAScopeAndACardOutside)
     const QVariant shown = instrument->property("reading");
     ASSERT_EQ(shown.metaType(), QMetaType::fromType<ds::InstrumentReading>());
     EXPECT_EQ(*static_cast<const ds::InstrumentReading *>(shown.constData()), reading);
+
+    // A low cell's form reaches the instrument panel itself.
+    ASSERT_NE(show(build, QSize(320, 60), true), nullptr);
+    instrument = fixture.visibleItem(u"korvo-stat-instrument"_s);
+    ASSERT_NE(instrument, nullptr);
+    QQuickItem *tile = korvo::testing::QmlFixture::itemIn(instrument, u"instrumentPanelTile"_s);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->property("form").toInt(), static_cast<int>(ds::InstrumentForm::ledger));
 }
 
 TEST_F(StatPanelTest, StaleFlagRebuildsTheInstrumentButNotTheCard)
