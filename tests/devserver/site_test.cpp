@@ -17,6 +17,7 @@
 #include "domain/entities/site.h"
 #include "features/dashboards/data/sitehealth.h"
 
+#include "bearerinterceptor.h"
 #include "devbackendtest.h"
 
 #include <QJsonArray>
@@ -59,23 +60,6 @@ QList<DataFrame> siteTestFrames(const QJsonValue &element)
 {
     return parseGrafanaFrames(QJsonDocument(element[u"response"_s].toObject()).toJson(QJsonDocument::Compact));
 }
-
-// Signs every request with the demo user's token.
-class SiteTestBearer final : public Interceptor {
-public:
-    explicit SiteTestBearer(QByteArray token)
-        : Interceptor(RequestPhase), m_token(std::move(token))
-    {
-    }
-    QCoro::Task<RequestStep> onRequest(RequestOptions options) override
-    {
-        options.headers.set(u"Authorization"_s, u"Bearer "_s + QString::fromLatin1(m_token));
-        co_return RequestStep::next(std::move(options));
-    }
-
-private:
-    QByteArray m_token;
-};
 
 class DevBackendSite : public korvo::test::DevBackendTest {
 protected:
@@ -397,7 +381,7 @@ TEST_F(DevBackendSite, TheAppsDataSourceReadsEveryDashboardAndItsPanelQueries)
     ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
     const auto client = HttpClient::create(u"https://127.0.0.1:%1/grafana/north-basin"_s.arg(port),
                                            HttpTimeouts{10'000, 10'000, 10'000},
-                                           {std::make_shared<SiteTestBearer>(token)});
+                                           {std::make_shared<korvo::test::BearerInterceptor>(token)});
     GrafanaDataSourceProvider source(client);
     const QDateTime end = QDateTime::currentDateTimeUtc();
     const TimeRange window{end.addSecs(-6 * 3600), end, std::nullopt};
@@ -434,7 +418,7 @@ TEST_F(DevBackendSite, AnswersADemoVariablesQueryWithItsChoices)
     ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
     const auto client = HttpClient::create(u"https://127.0.0.1:%1/grafana/north-basin"_s.arg(port),
                                            HttpTimeouts{10'000, 10'000, 10'000},
-                                           {std::make_shared<SiteTestBearer>(token)});
+                                           {std::make_shared<korvo::test::BearerInterceptor>(token)});
     GrafanaDataSourceProvider source(client);
     const Dashboard dashboard = Dashboard::fromJson(*dev::demoDashboard(u"filtration"_s));
     const auto variable = std::find_if(dashboard.templating.cbegin(), dashboard.templating.cend(),

@@ -17,6 +17,7 @@
 #include "data/sitedata/variables/variableoptions.h"
 #include "data/sitedata/variables/variablestate.h"
 
+#include "bearerinterceptor.h"
 #include "devbackendtest.h"
 
 #include <QTemporaryDir>
@@ -29,22 +30,6 @@ namespace {
 
 const QString varOptionsSlug = u"north-basin"_s;
 
-class VarOptionsBearer final : public Interceptor {
-public:
-    explicit VarOptionsBearer(QByteArray token)
-        : Interceptor(RequestPhase), m_token(std::move(token))
-    {
-    }
-    QCoro::Task<RequestStep> onRequest(RequestOptions options) override
-    {
-        options.headers.set(u"Authorization"_s, u"Bearer "_s + QString::fromLatin1(m_token));
-        co_return RequestStep::next(std::move(options));
-    }
-
-private:
-    QByteArray m_token;
-};
-
 class DevBackendVariables : public korvo::test::DevBackendTest {
 protected:
     void SetUp() override
@@ -56,7 +41,7 @@ protected:
         const QByteArray token = idTokenOf(demo.email);
         const auto site = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(port).arg(varOptionsSlug),
                                              HttpTimeouts{10'000, 10'000, 10'000},
-                                             {std::make_shared<VarOptionsBearer>(token)});
+                                             {std::make_shared<korvo::test::BearerInterceptor>(token)});
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(siteDataSourceProvider(varOptionsSlug),
                               std::shared_ptr<DataSourceProvider>(std::make_shared<GrafanaDataSourceProvider>(site))),

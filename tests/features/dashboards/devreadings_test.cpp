@@ -20,6 +20,7 @@
 #include "features/dashboards/ui/devreadingsmodel.h"
 #include "ui/appearance/appearanceproviders.h"
 
+#include "bearerinterceptor.h"
 #include "devbackendtest.h"
 #include "qml/qmlfixture.h"
 #include "qml/warninglog.h"
@@ -39,22 +40,6 @@ const QString devReadingsSlug = u"north-basin"_s;
 // filter f2 of north-basin is overdue for backwash (runtime 50 h) and its
 // differential pressure is above its warning step.
 const qint64 devReadingsInstant = 1'765'544'800'000;
-
-class DevReadingsBearer final : public Interceptor {
-public:
-    explicit DevReadingsBearer(QByteArray token)
-        : Interceptor(RequestPhase), m_token(std::move(token))
-    {
-    }
-    QCoro::Task<RequestStep> onRequest(RequestOptions options) override
-    {
-        options.headers.set(u"Authorization"_s, u"Bearer "_s + QString::fromLatin1(m_token));
-        co_return RequestStep::next(std::move(options));
-    }
-
-private:
-    QByteArray m_token;
-};
 
 // The demo dashboards' single-value panels as "<uid>/<panel id>", in page order.
 QStringList devReadingsDemoPanels()
@@ -90,9 +75,9 @@ protected:
         const QByteArray token = idTokenOf(demo.email);
         const HttpTimeouts timeouts{10'000, 10'000, 10'000};
         const auto api = HttpClient::create(u"https://127.0.0.1:%1"_s.arg(port), timeouts,
-                                            {std::make_shared<DevReadingsBearer>(token)});
+                                            {std::make_shared<korvo::test::BearerInterceptor>(token)});
         const auto site = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(port).arg(devReadingsSlug),
-                                             timeouts, {std::make_shared<DevReadingsBearer>(token)});
+                                             timeouts, {std::make_shared<korvo::test::BearerInterceptor>(token)});
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(activeSiteProvider, std::optional<Site>(Site{u"North basin"_s, devReadingsSlug})),
             overrideWithValue(tolvanHttpProvider, api),

@@ -29,6 +29,7 @@
 #include "ui/viewmodel/containerscope.h"
 
 #include "auth/sessionfixture.h"
+#include "bearerinterceptor.h"
 #include "devbackendtest.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
@@ -48,22 +49,6 @@ namespace {
 const QString viewerSlug = u"north-basin"_s;
 const QUrl viewerScreenUrl(u"qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml"_s);
 const qint64 viewerInstant = 1'765'544'800'000;
-
-class ViewerBearer final : public Interceptor {
-public:
-    explicit ViewerBearer(QByteArray token)
-        : Interceptor(RequestPhase), m_token(std::move(token))
-    {
-    }
-    QCoro::Task<RequestStep> onRequest(RequestOptions options) override
-    {
-        options.headers.set(u"Authorization"_s, u"Bearer "_s + QString::fromLatin1(m_token));
-        co_return RequestStep::next(std::move(options));
-    }
-
-private:
-    QByteArray m_token;
-};
 
 // The screen's properties for `location`, as the router hands them over.
 QVariantMap viewerRouteProperties(routing::AppRouter &router, const QString &location)
@@ -87,9 +72,9 @@ protected:
         const QByteArray token = idTokenOf(demo.email);
         const HttpTimeouts timeouts{10'000, 10'000, 10'000};
         const auto api = HttpClient::create(u"https://127.0.0.1:%1"_s.arg(port), timeouts,
-                                            {std::make_shared<ViewerBearer>(token)});
+                                            {std::make_shared<korvo::test::BearerInterceptor>(token)});
         const auto site = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(port).arg(viewerSlug), timeouts,
-                                             {std::make_shared<ViewerBearer>(token)});
+                                             {std::make_shared<korvo::test::BearerInterceptor>(token)});
         active = Site{u"North basin"_s, viewerSlug};
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWith(activeSiteProvider, [this](Ref &) { return active; }),
