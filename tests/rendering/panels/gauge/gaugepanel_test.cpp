@@ -248,22 +248,32 @@ TEST_F(GaugePanelTest, RadialOutsideAScopeInstrumentInside)
     EXPECT_EQ(tile->property("form").toInt(), static_cast<int>(ds::InstrumentForm::ledger));
 }
 
+// The appearances the picture tests draw in, with their file-name words.
+const QList<std::pair<ds::AppearanceMode, QString>> &gaugeShotModes()
+{
+    static const QList<std::pair<ds::AppearanceMode, QString>> modes{
+        {ds::AppearanceMode::dark, u"dark"_s},
+        {ds::AppearanceMode::light, u"light"_s},
+        {ds::AppearanceMode::highContrast, u"highContrast"_s}};
+    return modes;
+}
+
+// One gauge to draw: a panel, its frames and whether they are stale.
+struct GaugeShot {
+    QString name;
+    const char *json;
+    QList<DataFrame> frames;
+    bool stale;
+};
+
 // The demo gauges in every appearance at three sizes, as radial gauges and
 // as instruments; each picture must show the value arc's colour.
 TEST_F(GaugePanelTest, RendersTheDemoGaugesInEveryAppearance)
 {
     const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/gauge"_s;
     ASSERT_TRUE(QDir().mkpath(dir));
-    const QList<std::pair<ds::AppearanceMode, QString>> modes{{ds::AppearanceMode::dark, u"dark"_s},
-                                                              {ds::AppearanceMode::light, u"light"_s},
-                                                              {ds::AppearanceMode::highContrast, u"highContrast"_s}};
-    struct Shot {
-        QString name;
-        const char *json;
-        QList<DataFrame> frames;
-        bool stale;
-    };
-    const QList<Shot> shots{{u"level"_s, kGaugeLevelJson, gaugeFrames({gaugeNumbers({55, 62})}, 2), false},
+    const QList<std::pair<ds::AppearanceMode, QString>> &modes = gaugeShotModes();
+    const QList<GaugeShot> shots{{u"level"_s, kGaugeLevelJson, gaugeFrames({gaugeNumbers({55, 62})}, 2), false},
                             {u"chlorine-high"_s, kGaugeChlorineJson, gaugeFrames({gaugeNumbers({1.3})}, 1), false},
                             {u"chlorine-stale"_s, kGaugeChlorineJson, gaugeFrames({gaugeNumbers({0.8})}, 1), true},
                             {u"nodata"_s, kGaugeLevelJson, gaugeFrames({}, 2), false}};
@@ -313,16 +323,8 @@ TEST_F(GaugePanelTest, TheGaugeStaysInsideThePanelBody)
 {
     const QString dir = qEnvironmentVariable("KORVO_TEST_TMP", QDir::tempPath()) + u"/gauge-fit"_s;
     ASSERT_TRUE(QDir().mkpath(dir));
-    const QList<std::pair<ds::AppearanceMode, QString>> modes{{ds::AppearanceMode::dark, u"dark"_s},
-                                                              {ds::AppearanceMode::light, u"light"_s},
-                                                              {ds::AppearanceMode::highContrast, u"highContrast"_s}};
-    struct Shot {
-        QString name;
-        const char *json;
-        QList<DataFrame> frames;
-        bool stale;
-    };
-    const QList<Shot> shots{{u"level"_s, kGaugeLevelJson, gaugeFrames({gaugeNumbers({55, 62})}, 2), false},
+    const QList<std::pair<ds::AppearanceMode, QString>> &modes = gaugeShotModes();
+    const QList<GaugeShot> shots{{u"level"_s, kGaugeLevelJson, gaugeFrames({gaugeNumbers({55, 62})}, 2), false},
                             {u"chlorine-stale"_s, kGaugeChlorineJson, gaugeFrames({gaugeNumbers({0.8})}, 1), true},
                             {u"nodata"_s, kGaugeLevelJson, gaugeFrames({}, 2), false}};
     const QList<QSize> sizes{QSize(320, 300), QSize(260, 170), QSize(200, 130), QSize(200, 110),
