@@ -280,7 +280,7 @@ TEST_F(GaugePanelTest, RendersTheDemoGaugesInEveryAppearance)
     const QList<QSize> sizes{QSize(320, 300), QSize(260, 170), QSize(200, 110)};
     for (const bool scoped : {false, true}) {
         for (const auto &[mode, modeName] : modes) {
-            for (const Shot &shot : shots) {
+            for (const GaugeShot &shot : shots) {
                 for (const QSize size : sizes) {
                     if (scoped && size == sizes[0])
                         continue;
@@ -330,7 +330,7 @@ TEST_F(GaugePanelTest, TheGaugeStaysInsideThePanelBody)
     const QList<QSize> sizes{QSize(320, 300), QSize(260, 170), QSize(200, 130), QSize(200, 110),
                              QSize(160, 110), QSize(200, 96),  QSize(200, 84),  QSize(140, 90)};
     for (const auto &[mode, modeName] : modes) {
-        for (const Shot &shot : shots) {
+        for (const GaugeShot &shot : shots) {
             for (const QSize size : sizes) {
                 const std::string what = u"%1 %2 %3x%4"_s.arg(modeName, shot.name)
                                              .arg(size.width())
