@@ -8,7 +8,8 @@
 # keyring and a virtual X display: makes the dev certificates and the demo
 # account, starts korvo-devserver and korvo, signs in with the demo account by
 # typing, checks that the shell shows, starts the app again and checks that the
-# shell shows without typing (sign-in restored from the keyring), then checks
+# shell shows without typing (sign-in restored from the keyring) and the
+# settings open, starts it once more at a demo dashboard, then checks
 # that no token and no password was written anywhere under those folders or
 # into the app's and the backend's logs.
 # Screenshots and logs go to the screenshot folder (default:
@@ -294,10 +295,26 @@ shot 6-settings
 step "the settings show"
 stop "$app"
 app=""
+
+# --- 5. A dashboard of the demo site, opened at start (dev build only).
+export KORVO_DEV_OPEN=/dashboards/d/plant-overview
+start_app app-third
+unset KORVO_DEV_OPEN
+# The router logs a location's first segment only.
+wait_for_line "$shots/app-third.log" 30 'router: at /dashboards \(shell\)' "$app" || {
+    shot 7-no-dashboard
+    fail "the dashboard viewer did not show"
+}
+sleep 4 # the panels' data comes in
+shot 7-dashboard
+last_location "$shots/app-third.log" | grep -q '/dashboards (shell)' || fail "the app left the dashboard: $(last_location "$shots/app-third.log")"
+step "the dashboard viewer shows the demo site's plant overview"
+stop "$app"
+app=""
 stop "$server"
 server=""
 
-# --- 5. No token or password at rest outside the keyring, nor in the logs.
+# --- 6. No token or password at rest outside the keyring, nor in the logs.
 # A JWT is header.payload.signature, the first two base64url JSON objects that
 # start "eyJ" ('{"'); matching both parts keeps random bytes (keys, the
 # encrypted keyring, caches) from matching by chance.
@@ -327,6 +344,6 @@ done
 [ ${#at_rest[@]} -gt 0 ] || fail "no files under the throwaway folders (the run wrote nothing?)"
 printf '%s\n' "${at_rest[@]}" >"$shots/scanned-files.txt"
 scan "${at_rest[@]}"
-scan "$shots"/app-first.log "$shots"/app-second.log "$shots"/devserver.log "$shots"/devcerts.log
+scan "$shots"/app-first.log "$shots"/app-second.log "$shots"/app-third.log "$shots"/devserver.log "$shots"/devcerts.log
 [ $leaks -eq 0 ] || fail "a token or the password was written outside the keyring or into a log"
 step "no JWT, refresh token or password in ${#at_rest[@]} files under HOME, the XDG folders and TMPDIR, nor in the logs"
