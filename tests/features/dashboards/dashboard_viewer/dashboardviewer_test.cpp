@@ -271,11 +271,10 @@ TEST_F(DashboardViewerBackend, Pictures)
                 return !spoken.isEmpty() && !spoken.startsWith(u"Loading"_s);
             }, 20'000)) << uid.toStdString();
             qml.settle();
-            for (const auto mode : {ds::AppearanceMode::dark, ds::AppearanceMode::light})
-                qml.picture(u"png-viewer"_s,
-                            u"viewer-%1-%2-%3"_s.arg(uid).arg(width).arg(
-                                mode == ds::AppearanceMode::dark ? u"dark"_s : u"light"_s),
-                            mode);
+            for (const auto &[mode, name] : {std::pair(ds::AppearanceMode::dark, u"dark"_s),
+                                             std::pair(ds::AppearanceMode::light, u"light"_s),
+                                             std::pair(ds::AppearanceMode::highContrast, u"highContrast"_s)})
+                qml.picture(u"png-viewer"_s, u"viewer-%1-%2-%3"_s.arg(uid).arg(width).arg(name), mode);
         }
     }
 }
