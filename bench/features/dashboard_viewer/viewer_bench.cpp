@@ -153,6 +153,7 @@ public:
         routing::RouterView::attachRouter(&m_engine, &m_router);
         m_window.resize(viewerBenchWindowSize);
         m_window.show();
+        m_idleRssMb = settledRssMb();
     }
     ~ViewerBenchRig()
     {
@@ -163,6 +164,8 @@ public:
     ViewerBenchRig &operator=(const ViewerBenchRig &) = delete;
 
     [[nodiscard]] const std::string &error() const { return m_error; }
+    // Resident set with the backend up and the window empty, before any screen.
+    [[nodiscard]] double idleRssMb() const { return m_idleRssMb; }
 
     // A new container with an empty offline cache of its own.
     void freshContainer()
@@ -342,6 +345,7 @@ private:
     }
 
     std::string m_error;
+    double m_idleRssMb = 0;
     korvo::testing::VirtualClock m_time{QDateTime::currentDateTimeUtc()};
     std::unique_ptr<dev::IdentityServer> m_identity;
     QHttpServer m_backend;
@@ -384,6 +388,7 @@ void BM_ViewerOpen(benchmark::State &state, bool cold)
         rig.closeScreen();
     }
     std::vector<double> rss;
+    double trimmed = 0;
     int tiles = 0;
     for (auto _ : state) {
         if (cold)
@@ -403,6 +408,11 @@ void BM_ViewerOpen(benchmark::State &state, bool cold)
         state.SetIterationTime(seconds);
         tiles = drawn.tiles;
         rss.push_back(rig.settledRssMb());
+        // What stays resident once the allocator gives its free pages back.
+        if (rss.size() == std::size_t(state.max_iterations)) {
+            ::malloc_trim(0);
+            trimmed = viewerBenchRssMb();
+        }
         rig.closeScreen();
     }
     rig.dropContainer();
@@ -411,6 +421,8 @@ void BM_ViewerOpen(benchmark::State &state, bool cold)
     state.counters["tiles"] = tiles;
     state.counters["rss_mb"] = rss.back();
     state.counters["rss_max_mb"] = *std::max_element(rss.begin(), rss.end());
+    state.counters["rss_trimmed_mb"] = trimmed;
+    state.counters["rss_idle_mb"] = rig.idleRssMb();
 }
 
 // 50 switches through the router between the two walls, in one container:
@@ -445,7 +457,6 @@ void BM_ViewerSwitch(benchmark::State &state)
                 switchSeconds += double(timer.nsecsElapsed()) / 1e9;
             rss.push_back(rig.settledRssMb());
         }
-        rig.closeScreen();
         state.SetIterationTime(switchSeconds);
         if (failed)
             break;
@@ -458,7 +469,11 @@ void BM_ViewerSwitch(benchmark::State &state)
         state.counters["switch_ms"] = switchSeconds * 1000 / (viewerBenchSwitches - 2);
         ::malloc_trim(0);
         state.counters["rss_trimmed_mb"] = viewerBenchRssMb();
+        rig.closeScreen();
+        ::malloc_trim(0);
+        state.counters["rss_closed_trimmed_mb"] = viewerBenchRssMb();
         rig.dropContainer();
+        ::malloc_trim(0);
         state.counters["rss_no_container_mb"] = rig.settledRssMb();
         if (growth > viewerBenchGrowthLimitMb) {
             state.SkipWithError("resident memory grew over 10 MB across the switches");
