@@ -136,6 +136,10 @@ public:
             dev::addDemoPeople(*m_identity, demo, manager);
             m_backend.sslSetup(tls);
             m_routes = std::make_unique<dev::SiteRoutes>(m_backend, *m_identity);
+            m_backend.afterRequest([this](QHttpServerResponse &&response, const QHttpServerRequest &) {
+                ++m_requests;
+                return std::move(response);
+            });
             m_port = m_backend.listen(QHostAddress::LocalHost, 0);
             if (m_port == 0 || !trustCaFile(folder.path() + u"/ca.pem"_s)) {
                 m_error = "the backend did not listen";
@@ -159,6 +163,8 @@ public:
     {
         closeScreen();
         dropContainer();
+        korvo::testing::spinFor(200);
+        viewerBenchSettle();
     }
     ViewerBenchRig(const ViewerBenchRig &) = delete;
     ViewerBenchRig &operator=(const ViewerBenchRig &) = delete;
@@ -166,6 +172,8 @@ public:
     [[nodiscard]] const std::string &error() const { return m_error; }
     // Resident set with the backend up and the window empty, before any screen.
     [[nodiscard]] double idleRssMb() const { return m_idleRssMb; }
+    // Requests the backend answered so far.
+    [[nodiscard]] qint64 requests() const { return m_requests; }
 
     // A new container with an empty offline cache of its own.
     void freshContainer()
@@ -204,7 +212,9 @@ public:
         m_container.reset();
         m_prefs.reset();
         viewerBenchSettle();
-        m_cacheDir.reset();
+        // The database worker may still be closing its files: the folder
+        // goes with the rig.
+        m_retiredDirs.push_back(std::move(m_cacheDir));
     }
 
     // Goes to `location` and makes its screen the window's content, in place
@@ -242,6 +252,11 @@ public:
     struct Drawn {
         bool ok = false;
         int tiles = 0;
+        // From the call: the grid first shown, every tile out of Loading,
+        // and the frame rendered after.
+        double gridMs = 0;
+        double tilesMs = 0;
+        double frameMs = 0;
     };
 
     // Spins until the grid shows and every placed tile's model is out of
@@ -249,10 +264,14 @@ public:
     Drawn waitUntilDrawn()
     {
         Drawn drawn;
+        QElapsedTimer timer;
+        timer.start();
         const bool ready = korvo::testing::spinUntil([&] {
             QQuickItem *grid = m_screen ? findVisible(m_screen.get(), u"dashboard-grid"_s) : nullptr;
             if (!grid)
                 return false;
+            if (drawn.gridMs == 0)
+                drawn.gridMs = double(timer.nsecsElapsed()) / 1e6;
             int tiles = 0;
             int pending = 0;
             countTiles(grid, tiles, pending);
@@ -263,7 +282,9 @@ public:
             reportPending();
             return drawn;
         }
+        drawn.tilesMs = double(timer.nsecsElapsed()) / 1e6;
         const QImage frame = m_window.grabWindow();
+        drawn.frameMs = double(timer.nsecsElapsed()) / 1e6 - drawn.tilesMs;
         drawn.ok = !frame.isNull();
         return drawn;
     }
@@ -351,6 +372,7 @@ private:
     QHttpServer m_backend;
     std::unique_ptr<dev::SiteRoutes> m_routes;
     quint16 m_port = 0;
+    qint64 m_requests = 0;
     QByteArray m_token;
 
     std::shared_ptr<routing::test::FakeState> m_routerState = std::make_shared<routing::test::FakeState>();
@@ -358,15 +380,20 @@ private:
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QTemporaryDir> m_cacheDir;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_retiredDirs;
     std::shared_ptr<PreferenceStore> m_prefs;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<QQuickItem> m_screen;
 };
 
+// Made on first use; main() drops it before the application object goes.
+std::unique_ptr<ViewerBenchRig> viewerBenchRigInstance;
+
 ViewerBenchRig *viewerBenchRig()
 {
-    static ViewerBenchRig *rig = new ViewerBenchRig; // lives to the end of the program
-    return rig;
+    if (!viewerBenchRigInstance)
+        viewerBenchRigInstance = std::make_unique<ViewerBenchRig>();
+    return viewerBenchRigInstance.get();
 }
 
 // Opens the intake wall in a fresh screen each iteration: `cold` with a new
@@ -390,6 +417,10 @@ void BM_ViewerOpen(benchmark::State &state, bool cold)
     std::vector<double> rss;
     double trimmed = 0;
     int tiles = 0;
+    const qint64 requestsBefore = rig.requests();
+    double gridMs = 0;
+    double tilesMs = 0;
+    double frameMs = 0;
     for (auto _ : state) {
         if (cold)
             rig.freshContainer();
@@ -407,6 +438,9 @@ void BM_ViewerOpen(benchmark::State &state, bool cold)
         }
         state.SetIterationTime(seconds);
         tiles = drawn.tiles;
+        gridMs += drawn.gridMs;
+        tilesMs += drawn.tilesMs;
+        frameMs += drawn.frameMs;
         rss.push_back(rig.settledRssMb());
         // What stays resident once the allocator gives its free pages back.
         if (rss.size() == std::size_t(state.max_iterations)) {
@@ -423,6 +457,12 @@ void BM_ViewerOpen(benchmark::State &state, bool cold)
     state.counters["rss_max_mb"] = *std::max_element(rss.begin(), rss.end());
     state.counters["rss_trimmed_mb"] = trimmed;
     state.counters["rss_idle_mb"] = rig.idleRssMb();
+    const double opened = double(rss.size());
+    state.counters["requests"] = double(rig.requests() - requestsBefore) / opened;
+    // Means of the phases, measured from the screen made.
+    state.counters["grid_ms"] = gridMs / opened;
+    state.counters["tiles_ms"] = tilesMs / opened;
+    state.counters["frame_ms"] = frameMs / opened;
 }
 
 // 50 switches through the router between the two walls, in one container:
@@ -511,6 +551,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    viewerBenchRigInstance.reset();
+    viewerBenchSettle();
     benchmark::Shutdown();
     return 0;
 }
