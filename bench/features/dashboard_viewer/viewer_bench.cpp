@@ -1,0 +1,558 @@
+// Opening the dev backend's 40-panel dashboards in the viewer screen, with
+// the dev backend in-process over TLS (as the viewer's tests run it): the
+// time from the route to every placed tile drawn (each tile's model out of
+// Loading, then a frame rendered), and the resident memory once it settles;
+// and 50 switches between two such dashboards, where memory must stay flat.
+#include "siteroutes.h"
+
+#include "core/config/configproviders.h"
+#include "core/connectivity/connectivityproviders.h"
+#include "core/connectivity/fakeconnectivityservice.h"
+#include "core/kernel/nextturn.h"
+#include "core/network/clients/httpclientproviders.h"
+#include "core/network/devtrust.h"
+#include "core/network/httpclient.h"
+#include "core/network/interceptor.h"
+#include "data/sitedata/source/grafanadatasourceprovider.h"
+#include "data/sitedata/source/sitedatasourceprovider.h"
+#include "data/sitedata/store/korvodatabaseprovider.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/timewindow/timerangenotifier.h"
+#include "design_system/fonts/korvofonts.h"
+#include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
+#include "rendering/panels/panelrenderers.h"
+#include "routing/approuter.h"
+#include "routing/ui/routerview.h"
+#include "ui/appearance/appearanceproviders.h"
+#include "ui/viewmodel/containerscope.h"
+
+#include "demopeople.h"
+#include "devcertsrun.h"
+#include "devfolder.h"
+#include "identityserver.h"
+
+#include "clock/virtualclock.h"
+#include "http/spin.h"
+#include "router/fakerouterenvironment.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHttpServer>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString viewerBenchSlug = u"north-basin"_s;
+const QString viewerBenchIntake = u"/dashboards/d/wall-intake-treatment"_s;
+const QString viewerBenchDistribution = u"/dashboards/d/wall-distribution"_s;
+const QUrl viewerBenchScreenUrl(u"qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml"_s);
+const qint64 viewerBenchInstant = 1'765'544'800'000;
+const QSize viewerBenchWindowSize(1920, 1080);
+constexpr int viewerBenchDeadlineMs = 20'000;
+
+double viewerBenchRssMb()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return 0;
+    return double(fields[1].toLongLong()) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+class ViewerBenchBearer final : public Interceptor {
+public:
+    explicit ViewerBenchBearer(QByteArray token)
+        : Interceptor(RequestPhase), m_token(std::move(token))
+    {
+    }
+    QCoro::Task<RequestStep> onRequest(RequestOptions options) override
+    {
+        options.headers.set(u"Authorization"_s, u"Bearer "_s + QString::fromLatin1(m_token));
+        co_return RequestStep::next(std::move(options));
+    }
+
+private:
+    QByteArray m_token;
+};
+
+// Deferred deletes, posted events and next turns, a few rounds.
+void viewerBenchSettle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        runPendingTurns();
+    }
+}
+
+// The dev backend, a signed-in client of it, a router and one window that
+// shows one viewer screen at a time.
+class ViewerBenchRig {
+public:
+    ViewerBenchRig()
+    {
+        if (!test::runDevCerts(qEnvironmentVariable("XDG_DATA_HOME"))) {
+            m_error = "scripts/devcerts.sh failed";
+            return;
+        }
+        registerPanelRenderers();
+        ds::registerDesignSystemFonts();
+        try {
+            const dev::DevFolder folder;
+            const dev::DemoAccount demo = folder.demoAccount();
+            const dev::DemoAccount manager = folder.managerAccount();
+            const QSslConfiguration tls = folder.serverTls();
+            m_identity = std::make_unique<dev::IdentityServer>(
+                dev::IdentityServer::Settings{.host = u"127.0.0.1"_s}, tls, m_time);
+            if (!m_identity->start(0)) {
+                m_error = "the identity server did not start";
+                return;
+            }
+            dev::addDemoPeople(*m_identity, demo, manager);
+            m_backend.sslSetup(tls);
+            m_routes = std::make_unique<dev::SiteRoutes>(m_backend, *m_identity);
+            m_backend.afterRequest([this](QHttpServerResponse &&response, const QHttpServerRequest &) {
+                ++m_requests;
+                return std::move(response);
+            });
+            m_port = m_backend.listen(QHostAddress::LocalHost, 0);
+            if (m_port == 0 || !trustCaFile(folder.path() + u"/ca.pem"_s)) {
+                m_error = "the backend did not listen";
+                return;
+            }
+            m_token = idTokenOf(demo.email);
+        } catch (const std::exception &e) {
+            m_error = e.what();
+            return;
+        }
+        m_routerState->snapshot = routing::test::signedIn();
+        m_routerState->snapshot.activeSiteSlug = viewerBenchSlug;
+        m_routerState->snapshot.currentClientId = viewerBenchSlug;
+        m_engine.addImportPath(u"qrc:/qt/qml"_s);
+        routing::RouterView::attachRouter(&m_engine, &m_router);
+        m_window.resize(viewerBenchWindowSize);
+        m_window.show();
+        m_idleRssMb = settledRssMb();
+    }
+    ~ViewerBenchRig()
+    {
+        closeScreen();
+        dropContainer();
+        korvo::testing::spinFor(200);
+        viewerBenchSettle();
+    }
+    ViewerBenchRig(const ViewerBenchRig &) = delete;
+    ViewerBenchRig &operator=(const ViewerBenchRig &) = delete;
+
+    [[nodiscard]] const std::string &error() const { return m_error; }
+    // Resident set with the backend up and the window empty, before any screen.
+    [[nodiscard]] double idleRssMb() const { return m_idleRssMb; }
+    // Requests the backend answered so far.
+    [[nodiscard]] qint64 requests() const { return m_requests; }
+
+    // A new container with an empty offline cache of its own.
+    void freshContainer()
+    {
+        dropContainer();
+        m_cacheDir = std::make_unique<QTemporaryDir>();
+        const HttpTimeouts timeouts{10'000, 10'000, 10'000};
+        const auto api = HttpClient::create(u"https://127.0.0.1:%1"_s.arg(m_port), timeouts,
+                                            {std::make_shared<ViewerBenchBearer>(m_token)});
+        const auto site = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(m_port).arg(viewerBenchSlug),
+                                             timeouts, {std::make_shared<ViewerBenchBearer>(m_token)});
+        m_prefs = std::make_shared<PreferenceStore>(m_cacheDir->filePath(u"prefs.ini"_s));
+        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWith(activeSiteProvider, [](Ref &) { return std::optional<Site>(Site{u"North basin"_s, viewerBenchSlug}); }),
+            overrideWithValue(tolvanHttpProvider, api),
+            overrideWithValue(siteDataSourceProvider(viewerBenchSlug),
+                              std::shared_ptr<DataSourceProvider>(std::make_shared<GrafanaDataSourceProvider>(site))),
+            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(
+                                                        std::make_shared<korvo::testing::FakeConnectivityService>())),
+            overrideWithValue(preferencesProvider, m_prefs),
+            overrideWithValue(korvoDatabasePathProvider, m_cacheDir->filePath(u"cache.sqlite"_s)),
+            overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
+            overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([] {
+                                  return QDateTime::fromMSecsSinceEpoch(viewerBenchInstant).toLocalTime();
+                              })),
+        });
+        attachContainer(&m_engine, m_container.get());
+    }
+
+    void dropContainer()
+    {
+        closeScreen();
+        if (!m_container)
+            return;
+        attachContainer(&m_engine, nullptr);
+        m_container.reset();
+        m_prefs.reset();
+        viewerBenchSettle();
+        // The database worker may still be closing its files: the folder
+        // goes with the rig.
+        m_retiredDirs.push_back(std::move(m_cacheDir));
+    }
+
+    // Goes to `location` and makes its screen the window's content, in place
+    // of the one shown. False when the route is not the viewer's.
+    bool open(const QString &location)
+    {
+        closeScreen();
+        m_router.go(location);
+        const QList<routing::RoutePage> &pages = m_router.branchStack(1);
+        if (pages.isEmpty() || pages.last().match.kind != routing::RouteKind::dashboardViewer)
+            return false;
+        const QVariantMap properties =
+            routing::argumentsToVariantMap(routing::RouteKind::dashboardViewer, pages.last().arguments);
+        QQmlComponent component(&m_engine, viewerBenchScreenUrl);
+        QObject *made = component.createWithInitialProperties(properties);
+        m_screen.reset(qobject_cast<QQuickItem *>(made));
+        if (!m_screen) {
+            delete made;
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return false;
+        }
+        m_screen->setParentItem(m_window.contentItem());
+        m_screen->setSize(viewerBenchWindowSize);
+        return true;
+    }
+
+    void closeScreen()
+    {
+        if (!m_screen)
+            return;
+        m_screen.reset();
+        viewerBenchSettle();
+    }
+
+    struct Drawn {
+        bool ok = false;
+        int tiles = 0;
+        // From the call: the grid first shown, every tile out of Loading,
+        // and the frame rendered after.
+        double gridMs = 0;
+        double tilesMs = 0;
+        double frameMs = 0;
+    };
+
+    // Spins until the grid shows and every placed tile's model is out of
+    // Loading, then renders a frame.
+    Drawn waitUntilDrawn()
+    {
+        Drawn drawn;
+        QElapsedTimer timer;
+        timer.start();
+        const bool ready = korvo::testing::spinUntil([&] {
+            QQuickItem *grid = m_screen ? findVisible(m_screen.get(), u"dashboard-grid"_s) : nullptr;
+            if (!grid)
+                return false;
+            if (drawn.gridMs == 0)
+                drawn.gridMs = double(timer.nsecsElapsed()) / 1e6;
+            int tiles = 0;
+            int pending = 0;
+            countTiles(grid, tiles, pending);
+            drawn.tiles = tiles;
+            return tiles > 0 && pending == 0;
+        }, viewerBenchDeadlineMs);
+        if (!ready) {
+            reportPending();
+            return drawn;
+        }
+        drawn.tilesMs = double(timer.nsecsElapsed()) / 1e6;
+        const QImage frame = m_window.grabWindow();
+        drawn.frameMs = double(timer.nsecsElapsed()) / 1e6 - drawn.tilesMs;
+        drawn.ok = !frame.isNull();
+        return drawn;
+    }
+
+    // Lets the screen's follow-up work run (deferred deletes, timers due
+    // soon), then reads the resident set.
+    double settledRssMb()
+    {
+        korvo::testing::spinFor(100);
+        viewerBenchSettle();
+        return viewerBenchRssMb();
+    }
+
+private:
+    static QQuickItem *findVisible(QQuickItem *root, const QString &name)
+    {
+        if (!root->isVisible())
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem *child : root->childItems()) {
+            if (QQuickItem *found = findVisible(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Which tiles were still waiting, on stderr.
+    void reportPending() const
+    {
+        QQuickItem *grid = m_screen ? findVisible(m_screen.get(), u"dashboard-grid"_s) : nullptr;
+        if (!grid) {
+            std::fprintf(stderr, "viewer_bench: no grid shown\n");
+            return;
+        }
+        int tiles = 0;
+        int pending = 0;
+        countTiles(grid, tiles, pending);
+        std::fprintf(stderr, "viewer_bench: %d tiles placed, %d waiting\n", tiles, pending);
+    }
+
+    // The tile's model, looked for down the visual tree (a loaded tile's
+    // objects are not the cell's QObject children).
+    static const DashboardPanelTileModel *tileModelIn(QQuickItem *root)
+    {
+        for (QObject *child : root->children()) {
+            if (const auto *model = qobject_cast<const DashboardPanelTileModel *>(child))
+                return model;
+        }
+        for (QQuickItem *child : root->childItems()) {
+            if (const DashboardPanelTileModel *model = tileModelIn(child))
+                return model;
+        }
+        return nullptr;
+    }
+
+    static void countTiles(QQuickItem *root, int &tiles, int &pending)
+    {
+        if (root->objectName().startsWith(u"viewer-tile-"_s)) {
+            ++tiles;
+            const DashboardPanelTileModel *model = tileModelIn(root);
+            const DashboardPanelTileModel::Form form = model ? model->form() : DashboardPanelTileModel::Empty;
+            if (form == DashboardPanelTileModel::Empty || form == DashboardPanelTileModel::Loading)
+                ++pending;
+            return;
+        }
+        for (QQuickItem *child : root->childItems())
+            countTiles(child, tiles, pending);
+    }
+
+    QByteArray idTokenOf(const QString &email)
+    {
+        const QString refresh = m_identity->pool().issueRefreshToken(email);
+        const QJsonObject body{{u"AuthFlow"_s, u"REFRESH_TOKEN_AUTH"_s},
+                               {u"ClientId"_s, u"devclient"_s},
+                               {u"AuthParameters"_s, QJsonObject{{u"REFRESH_TOKEN"_s, refresh}}}};
+        const auto answer = m_identity->pool().handle(u"InitiateAuth"_s, QJsonDocument(body).toJson());
+        return answer.body[u"AuthenticationResult"_s][u"IdToken"_s].toString().toLatin1();
+    }
+
+    std::string m_error;
+    double m_idleRssMb = 0;
+    korvo::testing::VirtualClock m_time{QDateTime::currentDateTimeUtc()};
+    std::unique_ptr<dev::IdentityServer> m_identity;
+    QHttpServer m_backend;
+    std::unique_ptr<dev::SiteRoutes> m_routes;
+    quint16 m_port = 0;
+    qint64 m_requests = 0;
+    QByteArray m_token;
+
+    std::shared_ptr<routing::test::FakeState> m_routerState = std::make_shared<routing::test::FakeState>();
+    routing::AppRouter m_router{std::make_unique<routing::test::FakeRouterEnvironment>(m_routerState)};
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QTemporaryDir> m_cacheDir;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_retiredDirs;
+    std::shared_ptr<PreferenceStore> m_prefs;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<QQuickItem> m_screen;
+};
+
+// Made on first use; main() drops it before the application object goes.
+std::unique_ptr<ViewerBenchRig> viewerBenchRigInstance;
+
+ViewerBenchRig *viewerBenchRig()
+{
+    if (!viewerBenchRigInstance)
+        viewerBenchRigInstance = std::make_unique<ViewerBenchRig>();
+    return viewerBenchRigInstance.get();
+}
+
+// Opens the intake wall in a fresh screen each iteration: `cold` with a new
+// container (fetched from the dev backend), else in the container of the
+// first open (its providers and offline cache as they are).
+void BM_ViewerOpen(benchmark::State &state, bool cold)
+{
+    ViewerBenchRig &rig = *viewerBenchRig();
+    if (!rig.error().empty()) {
+        state.SkipWithError(rig.error().c_str());
+        return;
+    }
+    rig.freshContainer();
+    if (!cold) {
+        if (!rig.open(viewerBenchIntake) || !rig.waitUntilDrawn().ok) {
+            state.SkipWithError("the first open did not draw");
+            return;
+        }
+        rig.closeScreen();
+    }
+    std::vector<double> rss;
+    double trimmed = 0;
+    int tiles = 0;
+    const qint64 requestsBefore = rig.requests();
+    double gridMs = 0;
+    double tilesMs = 0;
+    double frameMs = 0;
+    for (auto _ : state) {
+        if (cold)
+            rig.freshContainer();
+        QElapsedTimer timer;
+        timer.start();
+        if (!rig.open(viewerBenchIntake)) {
+            state.SkipWithError("the route did not make a viewer screen");
+            break;
+        }
+        const ViewerBenchRig::Drawn drawn = rig.waitUntilDrawn();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (!drawn.ok) {
+            state.SkipWithError("not every tile was drawn in time");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        tiles = drawn.tiles;
+        gridMs += drawn.gridMs;
+        tilesMs += drawn.tilesMs;
+        frameMs += drawn.frameMs;
+        rss.push_back(rig.settledRssMb());
+        // What stays resident once the allocator gives its free pages back.
+        if (rss.size() == std::size_t(state.max_iterations)) {
+            ::malloc_trim(0);
+            trimmed = viewerBenchRssMb();
+        }
+        rig.closeScreen();
+    }
+    rig.dropContainer();
+    if (rss.empty())
+        return;
+    state.counters["tiles"] = tiles;
+    state.counters["rss_mb"] = rss.back();
+    state.counters["rss_max_mb"] = *std::max_element(rss.begin(), rss.end());
+    state.counters["rss_trimmed_mb"] = trimmed;
+    state.counters["rss_idle_mb"] = rig.idleRssMb();
+    const double opened = double(rss.size());
+    state.counters["requests"] = double(rig.requests() - requestsBefore) / opened;
+    // Means of the phases, measured from the screen made.
+    state.counters["grid_ms"] = gridMs / opened;
+    state.counters["tiles_ms"] = tilesMs / opened;
+    state.counters["frame_ms"] = frameMs / opened;
+}
+
+// 50 switches through the router between the two walls, in one container:
+// the resident set after each settles. Fails when it grows more than
+// `viewerBenchGrowthLimitMb` past the first few switches.
+constexpr int viewerBenchSwitches = 50;
+constexpr int viewerBenchWarmUpSwitches = 4;
+constexpr double viewerBenchGrowthLimitMb = 10;
+
+void BM_ViewerSwitch(benchmark::State &state)
+{
+    ViewerBenchRig &rig = *viewerBenchRig();
+    if (!rig.error().empty()) {
+        state.SkipWithError(rig.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        rig.freshContainer();
+        std::vector<double> rss;
+        double switchSeconds = 0;
+        bool failed = false;
+        for (int i = 0; i < viewerBenchSwitches; ++i) {
+            const QString &location = i % 2 == 0 ? viewerBenchIntake : viewerBenchDistribution;
+            QElapsedTimer timer;
+            timer.start();
+            if (!rig.open(location) || !rig.waitUntilDrawn().ok) {
+                state.SkipWithError("a switch did not draw every tile in time");
+                failed = true;
+                break;
+            }
+            if (i >= 2)
+                switchSeconds += double(timer.nsecsElapsed()) / 1e9;
+            rss.push_back(rig.settledRssMb());
+        }
+        state.SetIterationTime(switchSeconds);
+        if (failed)
+            break;
+        const double base = rss[viewerBenchWarmUpSwitches - 1];
+        const double growth = rss.back() - base;
+        state.counters["rss_first_mb"] = rss.front();
+        state.counters["rss_last_mb"] = rss.back();
+        state.counters["rss_max_mb"] = *std::max_element(rss.begin(), rss.end());
+        state.counters["growth_mb"] = growth;
+        state.counters["switch_ms"] = switchSeconds * 1000 / (viewerBenchSwitches - 2);
+        ::malloc_trim(0);
+        state.counters["rss_trimmed_mb"] = viewerBenchRssMb();
+        rig.closeScreen();
+        ::malloc_trim(0);
+        state.counters["rss_closed_trimmed_mb"] = viewerBenchRssMb();
+        rig.dropContainer();
+        ::malloc_trim(0);
+        state.counters["rss_no_container_mb"] = rig.settledRssMb();
+        if (growth > viewerBenchGrowthLimitMb) {
+            state.SkipWithError("resident memory grew over 10 MB across the switches");
+            break;
+        }
+    }
+}
+
+BENCHMARK_CAPTURE(BM_ViewerOpen, cold, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(BM_ViewerOpen, warm, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ViewerSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Private XDG folders (the dev certificates go there) and the offscreen
+    // platform, as the tests have them.
+    QTemporaryDir home;
+    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QString dir = home.filePath(QString::fromLatin1(var));
+        QDir().mkpath(dir);
+        qputenv(var, dir.toLocal8Bit());
+    }
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = home.filePath(u"runtime"_s);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    viewerBenchRigInstance.reset();
+    viewerBenchSettle();
+    benchmark::Shutdown();
+    return 0;
+}
