@@ -26,6 +26,7 @@
 #include "ui/appearance/appearanceproviders.h"
 #include "ui/viewmodel/containerscope.h"
 
+#include "bearerinterceptor.h"
 #include "demopeople.h"
 #include "devcertsrun.h"
 #include "devfolder.h"
@@ -83,22 +84,6 @@ double viewerBenchRssMb()
         return 0;
     return double(fields[1].toLongLong()) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
-
-class ViewerBenchBearer final : public Interceptor {
-public:
-    explicit ViewerBenchBearer(QByteArray token)
-        : Interceptor(RequestPhase), m_token(std::move(token))
-    {
-    }
-    QCoro::Task<RequestStep> onRequest(RequestOptions options) override
-    {
-        options.headers.set(u"Authorization"_s, u"Bearer "_s + QString::fromLatin1(m_token));
-        co_return RequestStep::next(std::move(options));
-    }
-
-private:
-    QByteArray m_token;
-};
 
 // Deferred deletes, posted events and next turns, a few rounds.
 void viewerBenchSettle()
@@ -182,9 +167,9 @@ public:
         m_cacheDir = std::make_unique<QTemporaryDir>();
         const HttpTimeouts timeouts{10'000, 10'000, 10'000};
         const auto api = HttpClient::create(u"https://127.0.0.1:%1"_s.arg(m_port), timeouts,
-                                            {std::make_shared<ViewerBenchBearer>(m_token)});
+                                            {std::make_shared<korvo::test::BearerInterceptor>(m_token)});
         const auto site = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(m_port).arg(viewerBenchSlug),
-                                             timeouts, {std::make_shared<ViewerBenchBearer>(m_token)});
+                                             timeouts, {std::make_shared<korvo::test::BearerInterceptor>(m_token)});
         m_prefs = std::make_shared<PreferenceStore>(m_cacheDir->filePath(u"prefs.ini"_s));
         m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWith(activeSiteProvider, [](Ref &) { return std::optional<Site>(Site{u"North basin"_s, viewerBenchSlug}); }),
