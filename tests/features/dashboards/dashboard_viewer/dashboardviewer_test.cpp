@@ -22,6 +22,7 @@
 #include "data/dashboardprefs/dashboardprefs.h"
 #include "features/dashboard_viewer/state/summarypanels.h"
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
+#include "features/dashboard_viewer/ui/summarystripbody.h"
 #include "rendering/panels/panelrenderers.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
@@ -182,6 +183,27 @@ TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
     QQuickItem *second = korvo::testing::QmlFixture::itemIn(qml.item(u"viewer-tile-5"_s), u"focus-landing-ring"_s);
     EXPECT_NE(second, nullptr);
     EXPECT_NE(first, second);
+
+    // The strip names the worst reading; clicking it lands on that panel.
+    QQuickItem *line = qml.item(u"summary-strip-line"_s);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(spinUntil([&] {
+        const QString spoken = line->property("spokenLabel").toString();
+        return !spoken.isEmpty() && !spoken.startsWith(u"Loading"_s);
+    }, 20'000));
+    QQuickItem *stripBody = qml.item(u"summary-strip-body"_s);
+    ASSERT_NE(stripBody, nullptr);
+    const QVariant summary = stripBody->property("summary");
+    const int worst = summary.value<DashboardSummaryValue>().worstPanelId();
+    ASSERT_TRUE(summary.value<DashboardSummaryValue>().hasWorst()) << "the demo plant has a warning standing";
+    const int before = model->jump().number;
+    qml.click(u"summary-strip-tap"_s);
+    qml.settle();
+    ASSERT_TRUE(model->jump().present);
+    EXPECT_EQ(model->jump().panelId, worst);
+    EXPECT_EQ(model->jump().number, before + 1);
+    EXPECT_NE(korvo::testing::QmlFixture::itemIn(qml.item(u"viewer-tile-%1"_s.arg(worst)), u"focus-landing-ring"_s),
+              nullptr);
     EXPECT_TRUE(warnings.fromQml().isEmpty()) << warnings.fromQml().join(u'\n').toStdString();
 }
 
