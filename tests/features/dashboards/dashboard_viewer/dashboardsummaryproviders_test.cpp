@@ -105,11 +105,11 @@ struct SprovScript {
 
 class DashboardSummaryProvidersTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { start(sprovDashboard()); }
+    void start(const Dashboard &dashboard)
     {
         script->values = {{1, 95}, {11, 85}, {22, 10}};
         script->failing = {12};
-        const Dashboard dashboard = sprovDashboard();
         const QDateTime fetched = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
         std::vector<Override> overrides{
             overrideWith(resolvedAppearanceProvider, [](Ref &ref) { return ref.watch(sprovAppearanceProvider); }),
@@ -195,6 +195,30 @@ TEST_F(DashboardSummaryProvidersTest, SummarisesReadingsSectionsAndTheWorst)
     EXPECT_EQ(summary.pending, 1);
     EXPECT_EQ(summary.unavailable, 1);
     EXPECT_EQ(summary.charts, 2);
+}
+
+// A panel whose overrides its reader refuses is summarised as its own tile
+// draws it, without them, instead of failing the whole summary.
+TEST_F(DashboardSummaryProvidersTest, APanelWithUnreadableOverridesIsReadWithoutThem)
+{
+    container.reset();
+    Dashboard dashboard = sprovDashboard();
+    const FieldOverride broken{OverrideMatcher{u"byName"_s, u"value"_s},
+                               {OverrideProperty{u"mappings"_s, QJsonArray{QJsonObject{{u"type"_s, u"nope"_s}}}}}};
+    for (Panel &panel : dashboard.panels) {
+        if (panel.id == 1) {
+            if (!panel.fieldConfig)
+                panel.fieldConfig = FieldConfig{};
+            panel.fieldConfig->overrides.append(broken);
+        }
+    }
+    start(dashboard);
+    subscription = container->listen(dashboardSummaryProvider(sprovKey), [](const DashboardPageSummary &) {});
+    ASSERT_TRUE(settled());
+    const DashboardReadings readings = container->read(dashboardReadingStatesProvider(sprovKey));
+    EXPECT_EQ(readings.readings[0].panel.id, 1);
+    EXPECT_EQ(readings.readings[0].state.family, SafetyFamily::alarm);
+    EXPECT_EQ(readings.unavailable, 1) << "only the failing query";
 }
 
 TEST_F(DashboardSummaryProvidersTest, EqualResultsDoNotNotify)
