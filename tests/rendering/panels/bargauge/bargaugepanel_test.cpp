@@ -6,6 +6,7 @@
 
 #include "design_system/theme/fernlo.h"
 #include "qml/qmlfixture.h"
+#include "registeredpanelrenderers.h"
 
 #include <QDir>
 #include <QImage>
@@ -173,15 +174,7 @@ protected:
 
 TEST_F(BargaugePanelTest, RegisteredComponentLoadsWithItsInput)
 {
-    const QList<PanelRenderer> all{PanelRenderer::stat,  PanelRenderer::recorder, PanelRenderer::table,
-                                   PanelRenderer::gauge, PanelRenderer::stateTimeline, PanelRenderer::bargauge,
-                                   PanelRenderer::piechart, PanelRenderer::text, PanelRenderer::row};
-    QList<PanelRenderer> unregistered;
-    for (const PanelRenderer r : all) {
-        if (PanelRendererRegistry::componentFor(r) == PanelRendererRegistry::unsupportedComponent())
-            unregistered.append(r);
-    }
-    registerPanelRenderers();
+    const korvo::test::RegisteredPanelRenderers renderers;
     const QUrl url(u"qrc:/qt/qml/Korvo/Rendering/panels/bargauge/BargaugePanel.qml"_s);
     EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::bargauge), url);
     QJsonObject json = QJsonDocument::fromJson(kBgpFilterDp).object();
@@ -206,8 +199,6 @@ TEST_F(BargaugePanelTest, RegisteredComponentLoadsWithItsInput)
     EXPECT_EQ(bars->barCount(), 4);
     EXPECT_EQ(bars->barList().at(3).accessibleName, u"Filter 4, 0.41 bar"_s);
     fixture.clear();
-    for (const PanelRenderer r : unregistered)
-        PanelRendererRegistry::unregisterRenderer(r);
 }
 
 TEST_F(BargaugePanelTest, ChoosesStandaloneListOrEmptyTrack)

@@ -4,6 +4,7 @@
 
 #include "design_system/theme/fernlo.h"
 #include "qml/qmlfixture.h"
+#include "registeredpanelrenderers.h"
 
 #include <QDir>
 #include <QImage>
@@ -128,12 +129,7 @@ protected:
 TEST_F(StatPanelTest, RegisteredComponentsResolve)
 {
     const QList<PanelRenderer> ours{PanelRenderer::stat, PanelRenderer::gauge};
-    QList<PanelRenderer> unregistered;
-    for (const PanelRenderer r : ours) {
-        if (PanelRendererRegistry::componentFor(r) == PanelRendererRegistry::unsupportedComponent())
-            unregistered.append(r);
-    }
-    registerPanelRenderers();
+    const korvo::test::RegisteredPanelRenderers renderers;
     const QUrl url = PanelRendererRegistry::componentFor(PanelRenderer::stat);
     EXPECT_EQ(url, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/stat/StatPanel.qml"_s));
     EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::gauge),
@@ -145,8 +141,6 @@ TEST_F(StatPanelTest, RegisteredComponentsResolve)
         EXPECT_NE(root, nullptr);
         fixture.clear();
     }
-    for (const PanelRenderer r : unregistered)
-        PanelRendererRegistry::unregisterRenderer(r);
 }
 
 TEST_F(StatPanelTest, TheSameInputsShowAnInstrumentInAScopeAndACardOutside)

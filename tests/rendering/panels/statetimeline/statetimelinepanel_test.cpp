@@ -5,6 +5,7 @@
 
 #include "design_system/theme/fernlo.h"
 #include "qml/qmlfixture.h"
+#include "registeredpanelrenderers.h"
 
 #include <QDir>
 #include <QImage>
@@ -143,16 +144,7 @@ protected:
 
 TEST_F(StateTimelinePanelTest, RegisteredComponentLoadsWithItsInput)
 {
-    // Registers every renderer; those not registered before are dropped again at the end.
-    const QList<PanelRenderer> all{PanelRenderer::stat,  PanelRenderer::recorder, PanelRenderer::table,
-                                   PanelRenderer::gauge, PanelRenderer::stateTimeline, PanelRenderer::bargauge,
-                                   PanelRenderer::piechart, PanelRenderer::text, PanelRenderer::row};
-    QList<PanelRenderer> unregistered;
-    for (const PanelRenderer r : all) {
-        if (PanelRendererRegistry::componentFor(r) == PanelRendererRegistry::unsupportedComponent())
-            unregistered.append(r);
-    }
-    registerPanelRenderers();
+    const korvo::test::RegisteredPanelRenderers renderers;
     const QUrl url(u"qrc:/qt/qml/Korvo/Rendering/panels/statetimeline/StateTimelinePanel.qml"_s);
     EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::stateTimeline), url);
     QJsonObject json = QJsonDocument::fromJson(kTimelinePanelJson).object();
@@ -173,8 +165,6 @@ TEST_F(StateTimelinePanelTest, RegisteredComponentLoadsWithItsInput)
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->laneCount(), 2);
     fixture.clear();
-    for (const PanelRenderer r : unregistered)
-        PanelRendererRegistry::unregisterRenderer(r);
 }
 
 TEST_F(StateTimelinePanelTest, RebuildsLanesOnlyWhenAnInputChanges)
