@@ -1,14 +1,11 @@
 #include "summarypanels.h"
 
+#include "features/dashboard_viewer/state/dashboardgridrules.h"
+
 namespace korvo {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool isSingleValue(const Panel &panel)
-{
-    return panel.type == u"stat"_s || panel.type == u"gauge"_s || panel.type == u"bargauge"_s;
-}
 
 bool isRow(const Panel &panel) { return panel.type == u"row"_s; }
 
@@ -20,13 +17,13 @@ QList<SummaryPanel> summaryPanels(const Dashboard &dashboard)
     std::optional<int> section;
     for (const Panel &panel : dashboard.panels) {
         if (!isRow(panel)) {
-            if (isSingleValue(panel))
+            if (isSingleValue(panel.type))
                 listed.append({panel, section});
             continue;
         }
         if (panel.collapsed.value_or(false) && panel.panels) {
             for (const Panel &nested : *panel.panels) {
-                if (isSingleValue(nested))
+                if (isSingleValue(nested.type))
                     listed.append({nested, panel.id});
             }
         }
