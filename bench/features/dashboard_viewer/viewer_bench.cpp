@@ -26,7 +26,7 @@
 #include "ui/appearance/appearanceproviders.h"
 #include "ui/viewmodel/containerscope.h"
 
-#include "bearerinterceptor.h"
+#include "devsiteoverrides.h"
 #include "demopeople.h"
 #include "devcertsrun.h"
 #include "devfolder.h"
@@ -165,26 +165,14 @@ public:
     {
         dropContainer();
         m_cacheDir = std::make_unique<QTemporaryDir>();
-        const HttpTimeouts timeouts{10'000, 10'000, 10'000};
-        const auto api = HttpClient::create(u"https://127.0.0.1:%1"_s.arg(m_port), timeouts,
-                                            {std::make_shared<korvo::test::BearerInterceptor>(m_token)});
-        const auto site = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(m_port).arg(viewerBenchSlug),
-                                             timeouts, {std::make_shared<korvo::test::BearerInterceptor>(m_token)});
         m_prefs = std::make_shared<PreferenceStore>(m_cacheDir->filePath(u"prefs.ini"_s));
-        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            overrideWith(activeSiteProvider, [](Ref &) { return std::optional<Site>(Site{u"North basin"_s, viewerBenchSlug}); }),
-            overrideWithValue(tolvanHttpProvider, api),
-            overrideWithValue(siteDataSourceProvider(viewerBenchSlug),
-                              std::shared_ptr<DataSourceProvider>(std::make_shared<GrafanaDataSourceProvider>(site))),
-            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(
-                                                        std::make_shared<korvo::testing::FakeConnectivityService>())),
-            overrideWithValue(preferencesProvider, m_prefs),
-            overrideWithValue(korvoDatabasePathProvider, m_cacheDir->filePath(u"cache.sqlite"_s)),
-            overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
-            overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([] {
-                                  return QDateTime::fromMSecsSinceEpoch(viewerBenchInstant).toLocalTime();
-                              })),
-        });
+        std::vector<Override> overrides = korvo::test::devSiteOverrides(
+            m_port, m_token, viewerBenchSlug, std::make_shared<korvo::testing::FakeConnectivityService>(),
+            m_cacheDir->path(), viewerBenchInstant);
+        overrides.push_back(overrideWith(
+            activeSiteProvider, [](Ref &) { return std::optional<Site>(Site{u"North basin"_s, viewerBenchSlug}); }));
+        overrides.push_back(overrideWithValue(preferencesProvider, m_prefs));
+        m_container = std::make_unique<ProviderContainer>(std::move(overrides));
         attachContainer(&m_engine, m_container.get());
     }
 

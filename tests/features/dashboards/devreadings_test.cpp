@@ -20,7 +20,7 @@
 #include "features/dashboards/ui/devreadingsmodel.h"
 #include "ui/appearance/appearanceproviders.h"
 
-#include "bearerinterceptor.h"
+#include "devsiteoverrides.h"
 #include "devbackendtest.h"
 #include "qml/qmlfixture.h"
 #include "qml/warninglog.h"
@@ -73,24 +73,12 @@ protected:
         listen();
         ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
         const QByteArray token = idTokenOf(demo.email);
-        const HttpTimeouts timeouts{10'000, 10'000, 10'000};
-        const auto api = HttpClient::create(u"https://127.0.0.1:%1"_s.arg(port), timeouts,
-                                            {std::make_shared<korvo::test::BearerInterceptor>(token)});
-        const auto site = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(port).arg(devReadingsSlug),
-                                             timeouts, {std::make_shared<korvo::test::BearerInterceptor>(token)});
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            overrideWithValue(activeSiteProvider, std::optional<Site>(Site{u"North basin"_s, devReadingsSlug})),
-            overrideWithValue(tolvanHttpProvider, api),
-            overrideWithValue(siteDataSourceProvider(devReadingsSlug),
-                              std::shared_ptr<DataSourceProvider>(std::make_shared<GrafanaDataSourceProvider>(site))),
-            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(
-                                                        std::make_shared<korvo::testing::FakeConnectivityService>())),
-            overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
-            overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
-            overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([] {
-                                  return QDateTime::fromMSecsSinceEpoch(devReadingsInstant).toLocalTime();
-                              })),
-        });
+        std::vector<Override> overrides = korvo::test::devSiteOverrides(
+            port, token, devReadingsSlug, std::make_shared<korvo::testing::FakeConnectivityService>(), dir.path(),
+            devReadingsInstant);
+        overrides.push_back(
+            overrideWithValue(activeSiteProvider, std::optional<Site>(Site{u"North basin"_s, devReadingsSlug})));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     void TearDown() override
     {

@@ -30,7 +30,7 @@
 #include "ui/viewmodel/containerscope.h"
 
 #include "auth/sessionfixture.h"
-#include "bearerinterceptor.h"
+#include "devsiteoverrides.h"
 #include "devbackendtest.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
@@ -71,25 +71,12 @@ protected:
         listen();
         ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
         const QByteArray token = idTokenOf(demo.email);
-        const HttpTimeouts timeouts{10'000, 10'000, 10'000};
-        const auto api = HttpClient::create(u"https://127.0.0.1:%1"_s.arg(port), timeouts,
-                                            {std::make_shared<korvo::test::BearerInterceptor>(token)});
-        const auto site = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(port).arg(viewerSlug), timeouts,
-                                             {std::make_shared<korvo::test::BearerInterceptor>(token)});
         active = Site{u"North basin"_s, viewerSlug};
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            overrideWith(activeSiteProvider, [this](Ref &) { return active; }),
-            overrideWithValue(tolvanHttpProvider, api),
-            overrideWithValue(siteDataSourceProvider(viewerSlug),
-                              std::shared_ptr<DataSourceProvider>(std::make_shared<GrafanaDataSourceProvider>(site))),
-            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(connectivity)),
-            overrideWithValue(preferencesProvider, prefs),
-            overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
-            overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
-            overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([] {
-                                  return QDateTime::fromMSecsSinceEpoch(viewerInstant).toLocalTime();
-                              })),
-        });
+        std::vector<Override> overrides =
+            korvo::test::devSiteOverrides(port, token, viewerSlug, connectivity, dir.path(), viewerInstant);
+        overrides.push_back(overrideWith(activeSiteProvider, [this](Ref &) { return active; }));
+        overrides.push_back(overrideWithValue(preferencesProvider, prefs));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         routerState->snapshot = routing::test::signedIn();
         routerState->snapshot.activeSiteSlug = viewerSlug;
         routerState->snapshot.currentClientId = viewerSlug;
