@@ -2,6 +2,7 @@
 
 #include "data/signals/sitedashboard.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,9 @@ struct SiteDashboards {
     std::optional<QString> overviewUid;
     QList<SiteDashboard> dashboards;
     std::optional<QString> slug;
+    // Set when the list is made of the dashboards this device keeps (the
+    // backend could not be asked): the newest of their fetch times.
+    std::optional<QDateTime> cachedAt;
 
     friend bool operator==(const SiteDashboards &, const SiteDashboards &) = default;
 };

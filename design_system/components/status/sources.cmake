@@ -1,5 +1,5 @@
 # status/: the connection indicator, ignite flash, freshness cluster, clock,
-# painted text measure and scroll affordance.
+# painted text measure, scroll affordance and the offline banner.
 list(APPEND DS_SOURCES
   components/status/connectionstatus.h
   components/status/connectionmark.h components/status/connectionmark.cpp
@@ -16,6 +16,7 @@ list(APPEND DS_QML_FILES
   components/status/IgniteFlash.qml
   components/status/FreshnessCluster.qml
   components/status/KorvoScrollAffordance.qml
+  components/status/OfflineBanner.qml
 )
 list(APPEND DS_GALLERY_SOURCES components/status/status_gallery.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.

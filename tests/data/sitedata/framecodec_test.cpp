@@ -154,27 +154,23 @@ TEST(QueryCacheKey, TextAndKeyCases)
     EXPECT_EQ(queryCacheText({u"q"_s}, {{u"x"_s, u"1"_s}, {u"y"_s, u"2"_s}}),
               queryCacheText({u"q"_s}, {{u"y"_s, u"2"_s}, {u"x"_s, u"1"_s}}));
 
-    const auto key = [](const QString &site, const QString &uid, qint64 from, const QString &text, qint64 to) {
-        return queryCacheKey(site, uid, from, text, to);
-    };
-    // SHA-256 of "north|ds1|SELECT 1\u0001|1000|2000".
-    EXPECT_EQ(key(u"north"_s, u"ds1"_s, 1000, queryCacheText({u"SELECT 1"_s}, {}), 2000),
-              u"290ee69eaf94aa9fa46d0a1f90d861b6f48e29e8324095380fcf5ed217a8eacb"_s);
+    // SHA-256 of "north|ds1|SELECT 1\u0001|1000".
+    EXPECT_EQ(queryCacheKey(u"north"_s, u"ds1"_s, queryCacheText({u"SELECT 1"_s}, {}), 1000),
+              u"106f5a9f2527d535ea1f5f38322129c555f925b10a5af7dee7d9e0e68238abcf"_s);
 
     const QString text = queryCacheText({u"SELECT a"_s, u"SELECT b"_s}, {{u"unit"_s, u"4"_s}});
-    const QString base = key(u"north"_s, u"ds1"_s, 1000, text, 2000);
+    const QString base = queryCacheKey(u"north"_s, u"ds1"_s, text, 3'600'000);
     EXPECT_EQ(base.size(), 64);
     EXPECT_EQ(base, base.toLower());
-    EXPECT_EQ(base, key(u"north"_s, u"ds1"_s, 1000, text, 2000));
+    EXPECT_EQ(base, queryCacheKey(u"north"_s, u"ds1"_s, text, 3'600'000));
 
     const QString different[] = {
-        key(u"south"_s, u"ds1"_s, 1000, text, 2000), // another site, same data source uid
-        key(u"north"_s, u"ds2"_s, 1000, text, 2000),
-        key(u"north"_s, u"ds1"_s, 1001, text, 2000),
-        key(u"north"_s, u"ds1"_s, 1000, text, 1999),
-        key(u"north"_s, u"ds1"_s, 1000, queryCacheText({u"SELECT b"_s, u"SELECT a"_s}, {{u"unit"_s, u"4"_s}}), 2000),
-        key(u"north"_s, u"ds1"_s, 1000, queryCacheText({u"SELECT a"_s, u"SELECT c"_s}, {{u"unit"_s, u"4"_s}}), 2000),
-        key(u"north"_s, u"ds1"_s, 1000, queryCacheText({u"SELECT a"_s, u"SELECT b"_s}, {{u"unit"_s, u"5"_s}}), 2000),
+        queryCacheKey(u"south"_s, u"ds1"_s, text, 3'600'000), // another site, same data source uid
+        queryCacheKey(u"north"_s, u"ds2"_s, text, 3'600'000),
+        queryCacheKey(u"north"_s, u"ds1"_s, text, 3'600'001), // another window length
+        queryCacheKey(u"north"_s, u"ds1"_s, queryCacheText({u"SELECT b"_s, u"SELECT a"_s}, {{u"unit"_s, u"4"_s}}), 3'600'000),
+        queryCacheKey(u"north"_s, u"ds1"_s, queryCacheText({u"SELECT a"_s, u"SELECT c"_s}, {{u"unit"_s, u"4"_s}}), 3'600'000),
+        queryCacheKey(u"north"_s, u"ds1"_s, queryCacheText({u"SELECT a"_s, u"SELECT b"_s}, {{u"unit"_s, u"5"_s}}), 3'600'000),
     };
     for (const QString &other : different)
         EXPECT_NE(other, base);

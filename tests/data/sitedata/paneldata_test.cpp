@@ -21,6 +21,7 @@
 #include "data/sitedata/source/sitedatasourceprovider.h"
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/sitedata/trace/paneltrace.h"
+#include "data/sitedata/variables/variablestate.h"
 #include "core/errors/stateerror.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "data/timewindow/windowedloads.h"
@@ -70,16 +71,17 @@ public:
         DataSourceRef datasource;
         QList<Target> targets;
         TimeRange window;
+        TemplateValues values;
     };
     Future<Dashboard> getDashboard(const QString &) override
     {
         return Future<Dashboard>::failed(std::make_exception_ptr(std::runtime_error("not used")));
     }
-    Future<QueryResult> query(const DataSourceRef &datasource, const TemplateValues &, const QList<Target> &targets,
+    Future<QueryResult> query(const DataSourceRef &datasource, const TemplateValues &values, const QList<Target> &targets,
                               const TimeRange &window, const QList<TemplateVariable> &,
                               std::optional<QueryCancel> cancel) override
     {
-        calls.push_back(Call{datasource, targets, window});
+        calls.push_back(Call{datasource, targets, window, values});
         if (!failures.empty()) {
             auto failure = failures.front();
             failures.pop_front();
@@ -121,7 +123,8 @@ public:
 };
 
 // [stat 1, row 2 [3, 4], row 5 (empty), gauge 6, stat 7 bound to a query
-// the spec lacks, stat 8 bound to the windowed query].
+// the spec lacks, stat 8 bound to the windowed query, stat 9 reading the
+// variable "line"].
 Dashboard pdDashboard()
 {
     Dashboard dashboard;
@@ -139,7 +142,15 @@ Dashboard pdDashboard()
     unknown.korvo = KorvoBinding{u"gone"_s, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     Panel bound = pdPanel(8, u"stat"_s);
     bound.korvo = KorvoBinding{u"trend"_s, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-    dashboard.panels = {stat, row, empty, gauge, unknown, bound};
+    Panel byLine = pdPanel(9, u"stat"_s, {Target{u"A"_s, u"SELECT 9 WHERE line = $line"_s, std::nullopt, std::nullopt}});
+    byLine.datasource = own;
+    dashboard.panels = {stat, row, empty, gauge, unknown, bound, byLine};
+    TemplateVariable line;
+    line.name = u"line"_s;
+    line.type = u"custom"_s;
+    line.query = u"1,2"_s;
+    line.current = u"1"_s;
+    dashboard.templating = {line};
     dashboard.korvo = KorvoSpec{{
         KorvoQuery{u"trend"_s, u"SELECT $__timeGroup(ts, '1m') AS time, avg(v) FROM flow WHERE $__timeFilter(ts)"_s,
                    u"time_series"_s},
@@ -214,7 +225,7 @@ TEST(RenderablePanels, RowsGiveWayToTheirPanelsOneLevelDeep)
     QList<int> ids;
     for (const Panel &panel : renderablePanels(dashboard))
         ids << panel.id;
-    EXPECT_EQ(ids, (QList<int>{1, 3, 4, 10, 6, 7, 8})) << "a row nested in a row stays as it is";
+    EXPECT_EQ(ids, (QList<int>{1, 3, 4, 10, 6, 7, 8, 9})) << "a row nested in a row stays as it is";
 }
 
 TEST_F(PanelDataTest, AnUnknownPanelFailsWithAStateErrorThatIsNotRetried)
@@ -324,18 +335,125 @@ TEST_F(PanelDataTest, ABoundPanelWithAnUnknownQueryUsesItsOwnTargetsWhileTheOthe
 
 TEST_F(PanelDataTest, PushedFramesAreServedWithoutARequestAndBumpTheDeliverySignal)
 {
-    container->read(panelKeyRegistryProvider)->record(u"north"_s, u"pumps"_s, 1, u"k1"_s);
-    container->read(dataPushCacheProvider)->store(u"k1"_s, {pdNumberFrame(u"A"_s, {42})}, 5);
     watch(1);
+    settle();
+    ASSERT_EQ(source->calls.size(), 1u);
+    ASSERT_EQ(delivered(), 1);
+    container->read(dataPushCacheProvider)->store(u"key:SELECT 1"_s, {pdNumberFrame(u"A"_s, {42})}, 5);
+    container->invalidate(panelDataProvider(key(1)));
     settle();
     ASSERT_TRUE(value(1).hasValue());
     const PanelData data = value(1).value();
     EXPECT_FALSE(data.isStale);
     EXPECT_EQ(data.data.value(0).fields().value(0).values().number(0), 42);
-    EXPECT_EQ(data.fetchedAt, container->read(dataPushCacheProvider)->entry(u"k1"_s)->pushedAt);
-    EXPECT_TRUE(source->calls.empty());
-    EXPECT_EQ(delivered(), 1);
+    EXPECT_EQ(data.fetchedAt, container->read(dataPushCacheProvider)->entry(u"key:SELECT 1"_s)->pushedAt);
+    EXPECT_EQ(source->calls.size(), 1u);
+    EXPECT_EQ(delivered(), 2);
     EXPECT_EQ(traces()->traceFor(u"pumps"_s, 1)->lastValue, 42);
+
+    // Serving the same push again (a rebuild) delivers nothing new; a newer
+    // push does.
+    container->invalidate(panelDataProvider(key(1)));
+    settle();
+    EXPECT_EQ(delivered(), 2);
+    container->read(dataPushCacheProvider)->store(u"key:SELECT 1"_s, {pdNumberFrame(u"A"_s, {43})}, 6);
+    container->invalidate(panelDataProvider(key(1)));
+    settle();
+    EXPECT_EQ(delivered(), 3);
+    EXPECT_EQ(source->calls.size(), 1u);
+}
+
+// A push stands in for the query that recorded its key, and for nothing else:
+// a new range, a new variable value, a refresh or "Try again" ask the service.
+TEST_F(PanelDataTest, APushAnswersOnlyTheQueryItCameFor)
+{
+    const QString key1 = u"key:SELECT 1"_s;
+    const QString key9 = u"key:SELECT 9 WHERE line = $line"_s;
+    const auto push = [this, key1, key9](qint64 seq) {
+        for (const QString &cacheKey : {key1, key9})
+            container->read(dataPushCacheProvider)->store(cacheKey, {pdNumberFrame(u"A"_s, {double(seq)})}, seq);
+        container->invalidate(panelDataProvider(key(1)));
+        container->invalidate(panelDataProvider(key(9)));
+        settle();
+    };
+    watch(1);
+    watch(9);
+    settle();
+    ASSERT_EQ(source->calls.size(), 2u);
+    push(1);
+    ASSERT_EQ(source->calls.size(), 2u) << "the pushes answer both panels";
+
+    // Another range: both panels query the new window.
+    container->read(timeRangeProvider.notifier()).setRelative(std::chrono::days(7));
+    settle();
+    ASSERT_EQ(source->calls.size(), 4u);
+    EXPECT_EQ(source->calls[2].window.durationMs(), 7 * 86'400'000LL);
+    EXPECT_EQ(source->calls[3].window.durationMs(), 7 * 86'400'000LL);
+    EXPECT_EQ(value(1).value().data.value(0).fields().value(0).values().number(0), 7) << "the answer, not the push";
+    push(2);
+    EXPECT_EQ(source->calls.size(), 4u) << "a push for the new query answers it again";
+
+    // Another variable value: only the panel that reads it queries, once.
+    container->read(variableStateProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}).notifier())
+        .setVariable(u"line"_s, u"2"_s);
+    settle();
+    ASSERT_EQ(source->calls.size(), 5u);
+    EXPECT_EQ(source->calls.back().targets.value(0).rawSql, u"SELECT 9 WHERE line = $line"_s);
+    EXPECT_EQ(source->calls.back().values.value(u"line"_s), u"2"_s);
+
+    // "Try again" queries although a push is there.
+    push(3);
+    const std::shared_ptr<QueryPins> pins = container->read(queryPinsProvider);
+    retryPanelData([this](const detail::ProviderBase &provider) { container->invalidate(provider); }, *pins,
+                   *container->read(panelKeyRegistryProvider), u"north"_s, u"pumps"_s, 1);
+    settle();
+    const int own = source->ownCalls();
+    EXPECT_EQ(source->calls.back().targets.value(0).rawSql, u"SELECT 1"_s);
+    EXPECT_FALSE(value(1).value().isStale);
+    // After that answer, pushes stand in again.
+    push(4);
+    EXPECT_EQ(source->ownCalls(), own);
+    EXPECT_EQ(value(1).value().data.value(0).fields().value(0).values().number(0), 4);
+}
+
+// Pushed frames older than the window's refresh, or from before the feed
+// went down, are served as stale, with their own time.
+TEST_F(PanelDataTest, OldPushesAreServedStale)
+{
+    watch(1);
+    settle();
+    const std::shared_ptr<DataPushCache> pushes = container->read(dataPushCacheProvider);
+    pushes->store(u"key:SELECT 1"_s, {pdNumberFrame(u"A"_s, {42})}, 1);
+    const QDateTime pushedAt = pushes->entry(u"key:SELECT 1"_s)->pushedAt;
+    container->invalidate(panelDataProvider(key(1)));
+    settle();
+    ASSERT_FALSE(value(1).value().isStale);
+
+    // 24 h window: its refresh is 86.4 s.
+    clock->advance(86'000);
+    container->invalidate(panelDataProvider(key(1)));
+    settle();
+    EXPECT_FALSE(value(1).value().isStale);
+    clock->advance(1'000);
+    container->invalidate(panelDataProvider(key(1)));
+    settle();
+    EXPECT_TRUE(value(1).value().isStale);
+    EXPECT_EQ(value(1).value().fetchedAt, pushedAt);
+
+    // A fresh push while the feed is up is live; once the feed went down, it
+    // is not.
+    pushes->store(u"key:SELECT 1"_s, {pdNumberFrame(u"A"_s, {43})}, 2);
+    container->invalidate(panelDataProvider(key(1)));
+    settle();
+    EXPECT_FALSE(value(1).value().isStale);
+    const int deliveries = delivered();
+    clock->advance(1'000);
+    pushes->feedDown(clock->nowUtc().toLocalTime());
+    container->invalidate(panelDataProvider(key(1)));
+    settle();
+    EXPECT_TRUE(value(1).value().isStale);
+    EXPECT_EQ(delivered(), deliveries);
+    EXPECT_EQ(source->calls.size(), 1u);
 }
 
 TEST_F(PanelDataTest, AStaleValueFromTheOfflineCacheDoesNotBump)
@@ -478,6 +596,7 @@ TEST_F(PanelDataTest, RetryClearsThePinsAndRunsBothMembersAndThePanelAgain)
     const int consolidated = source->consolidatedCalls();
 
     retryPanelData([this](const detail::ProviderBase &provider) { container->invalidate(provider); }, *pins,
+                   *container->read(panelKeyRegistryProvider),
                    u"north"_s, u"pumps"_s, 1);
     EXPECT_FALSE(pins->pendingForPanel(u"north"_s, u"pumps"_s, 1));
     settle();

@@ -234,10 +234,8 @@ TEST_F(RepositoriesTest, ADamagedQueryRowIsDeletedAndCountsAsAMiss)
     (void)repoAwait(runQuery(repository, true));
     settleWrites();
     // Spoil the stored blob under the same key.
-    const QDateTime end = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
-    const QString key = queryCacheKey(u"north"_s, u"ts"_s, end.addSecs(-3600).toMSecsSinceEpoch(),
-                                      queryCacheText({u"SELECT flow FROM pumps"_s}, {{u"line"_s, u"2"_s}}),
-                                      end.toMSecsSinceEpoch());
+    const QString key = queryCacheKey(u"north"_s, u"ts"_s,
+                                      queryCacheText({u"SELECT flow FROM pumps"_s}, {{u"line"_s, u"2"_s}}), 3'600'000);
     source->failure = repoTransportFailure();
     Future<> spoil = database->upsertQuery(key, clock->nowUtc(), u"not json"_s);
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return spoil.isSettled(); }));

@@ -2,13 +2,19 @@
 // to the active site and the overview target.
 #include "core/config/configproviders.h"
 #include "core/network/clients/httpclientproviders.h"
+#include "core/connectivity/connectivityproviders.h"
+#include "core/connectivity/fakeconnectivityservice.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
+#include "data/sitedata/store/korvodatabase.h"
+#include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 using namespace korvo;
 using namespace korvo::testing;
@@ -39,6 +45,8 @@ protected:
         });
         const auto client = HttpClient::create(server.baseUrl().toString(), sessionClientTimeouts());
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
+            overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
             overrideWith(activeSiteProvider,
                          [](Ref &ref) -> std::optional<Site> {
                              const auto slug = ref.watch(currentClientIdProvider);
@@ -56,6 +64,8 @@ protected:
     std::optional<OverviewTarget> target() const { return container->read(overviewTargetProvider); }
     bool settle() { return spinUntil([&] { return !list().isLoading(); }); }
 
+    QTemporaryDir dir;
+    std::shared_ptr<FakeConnectivityService> network = std::make_shared<FakeConnectivityService>();
     FakeHttpServer server;
     Promise<QList<Site>> sites;
     std::unique_ptr<ProviderContainer> container;
@@ -132,4 +142,47 @@ TEST_F(SiteListTest, SwitchingSitesShowsNothingUntilTheNewListArrives)
     ASSERT_TRUE(settle());
     EXPECT_EQ(current()->slug, std::optional(u"b"_s));
     EXPECT_EQ(target(), (OverviewTarget{u"b"_s, u"ov-b"_s}));
+}
+
+// Offline, or with the backend out of reach, the list is the site's
+// dashboards kept on this device, marked as such; one unreadable copy is
+// left out; without any copy the list fails.
+TEST_F(SiteListTest, WithoutTheBackendTheListIsTheSitesKeptDashboards)
+{
+    const std::shared_ptr<KorvoDatabase> database = container->read(korvoDatabaseProvider);
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    QList<Future<void>> writes{
+        database->upsertDashboard(u"north"_s, at, uR"({"uid":"b","title":"Pumps","panels":[]})"_s, u"b"_s),
+        database->upsertDashboard(u"north"_s, at.addSecs(60), uR"({"uid":"a","title":"Filters","panels":[]})"_s, u"a"_s),
+        database->upsertDashboard(u"north"_s, at, uR"({"uid":"c","panels":"no"})"_s, u"c"_s),
+        database->upsertDashboard(u"south"_s, at, uR"({"uid":"s","title":"South","panels":[]})"_s, u"s"_s)};
+    ASSERT_TRUE(spinUntil([&] { return std::all_of(writes.cbegin(), writes.cend(), [](const Future<void> &w) { return w.isSettled(); }); }));
+
+    network->change({ConnectivityResult::none});
+    choose(u"north"_s);
+    ASSERT_TRUE(spinUntil([&] { return !list().isLoading() && list().hasValue(); }));
+    const SiteDashboards kept = list().value();
+    ASSERT_EQ(kept.dashboards.size(), 2);
+    EXPECT_EQ(kept.dashboards[0].title, u"Filters"_s);
+    EXPECT_EQ(kept.dashboards[1].title, u"Pumps"_s);
+    EXPECT_EQ(kept.cachedAt, at.addSecs(60));
+    EXPECT_EQ(kept.slug, u"north"_s);
+    EXPECT_EQ(kept.overviewUid, std::nullopt);
+    EXPECT_TRUE(server.requests().isEmpty()) << "offline: nobody is asked";
+
+    // Back online: the backend's list, not marked.
+    network->change({ConnectivityResult::wifi});
+    ASSERT_TRUE(spinUntil([&] { return list().hasValue() && !list().isLoading() && !list().value().cachedAt; }));
+    EXPECT_EQ(list().value().overviewUid, u"ov-north"_s);
+
+    // Online with the backend gone: the kept list again.
+    server.close();
+    container->invalidate(siteDashboardsProvider);
+    ASSERT_TRUE(spinUntil([&] { return !list().isLoading() && list().hasValue() && list().value().cachedAt; }, 30'000));
+    EXPECT_EQ(list().value().dashboards.size(), 2);
+
+    // A site with no copy kept: the list fails.
+    network->change({ConnectivityResult::none});
+    choose(u"east"_s);
+    ASSERT_TRUE(spinUntil([&] { return !list().isLoading() && list().hasError(); }));
 }

@@ -3,6 +3,7 @@
 // data source (a fake here).
 #include "core/config/configproviders.h"
 #include "data/sitedata/repository/repositoryproviders.h"
+#include "data/sitedata/source/grafanadatasourceprovider.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
 #include "data/sitedata/variables/currentsiteconfigprovider.h"
 #include "core/errors/stateerror.h"
@@ -166,7 +167,8 @@ TEST_F(VariablesTest, QueryVariableRunsItsInterpolatedQueryAndKeepsTheFirstColum
     ASSERT_EQ(source->queries.size(), 1);
     const VarsQuery &sent = source->queries.first();
     EXPECT_EQ(sent.refId, u"var"_s);
-    EXPECT_EQ(sent.rawSql, u"SELECT s FROM t WHERE x = 'h2'"_s);
+    // The data source puts the values in as it writes the request.
+    EXPECT_EQ(sent.rawSql, u"SELECT s FROM t WHERE x = '$hostname'"_s);
     EXPECT_EQ(sent.values.value(u"hostname"_s), u"h2"_s);
     // No data-source variable has a value here: the site's default source.
     EXPECT_EQ(sent.datasource, (DataSourceRef{u"north"_s, u"mysql"_s}));
@@ -253,9 +255,39 @@ TEST_F(VariablesTest, StateStartsFromTheSavedSelectionsAndADashboardReloadResets
     EXPECT_EQ(state().value(u"host"_s), u"h3"_s);
     EXPECT_EQ(state().value(u"new"_s), u"n"_s);
 
-    const int loads = dashboardLoads;
+    // The same dashboard again (a reload when connectivity changes): the
+    // choices stay.
+    int loads = dashboardLoads;
+    container->invalidate(dashboardProvider(varsKey));
+    ASSERT_TRUE(spinUntil([&] { return dashboardLoads > loads; }));
+    runPendingTurns();
+    EXPECT_EQ(state().value(u"host"_s), u"h3"_s);
+    EXPECT_FALSE(state().contains(u"new"_s)) << "a name the dashboard does not declare is not kept over a reload";
+
+    // Another version of it: its saved selections hold.
+    dashboard.version = 8;
+    loads = dashboardLoads;
     container->invalidate(dashboardProvider(varsKey));
     ASSERT_TRUE(spinUntil([&] { return dashboardLoads > loads && state() == saved; }));
+}
+
+TEST_F(VariablesTest, AChosenValueHoldingADollarGoesOutAsChosen)
+{
+    // The value of one variable names another: it is put into the query once.
+    dashboard.templating = {varsVariable(u"line"_s, u"custom"_s, u"7"_s, u"7"_s),
+                            varsVariable(u"tag"_s, u"custom"_s, u"PUMP$line"_s, u"PUMP1"_s),
+                            varsVariable(u"point"_s, u"query"_s, u"SELECT p FROM t WHERE tag = '$tag'"_s)};
+    loadedState();
+    notifier().setVariable(u"tag"_s, u"PUMP$line"_s);
+    (void)options(u"point"_s);
+    ASSERT_FALSE(source->queries.isEmpty());
+    const VarsQuery &sent = source->queries.last();
+    const QByteArray body =
+        queryRequestBody(sent.datasource, sent.values, {Target{u"var"_s, sent.rawSql, std::nullopt, std::nullopt}},
+                         TimeRange{QDateTime::fromMSecsSinceEpoch(0), QDateTime::fromMSecsSinceEpoch(60'000), {}},
+                         dashboard.templating);
+    EXPECT_TRUE(body.contains("WHERE tag = 'PUMP$line'")) << body.constData();
+    EXPECT_FALSE(body.contains("PUMP7"));
 }
 
 TEST_F(VariablesTest, AFailedDashboardLeavesTheStateEmptyAndFailsTheOptions)

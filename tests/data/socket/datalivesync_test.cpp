@@ -12,8 +12,10 @@
 #include "core/kernel/clockprovider.h"
 #include "core/kernel/nextturn.h"
 #include "core/network/clients/clientsteps.h"
+#include "core/network/httpfailure.h"
 #include "data/signals/datafeedstatus.h"
 #include "data/signals/datapushsignal.h"
+#include "data/signals/paneldeliverysignal.h"
 #include "data/sitedata/live/liveproviders.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/repository/repositoryproviders.h"
@@ -472,4 +474,210 @@ TEST(DataLiveSyncEndToEnd, APushReachesThePanelWithoutAQuery)
     subs.clear();
     container.reset();
     spinFor(20);
+}
+
+namespace {
+
+// One site's dashboard and queries: answers each panel query with `value`
+// (keyed by its SQL) unless `down` (the backend cannot be reached) or `hold`.
+class ScenarioSource final : public DataSourceProvider {
+public:
+    Future<Dashboard> getDashboard(const QString &) override
+    {
+        if (down)
+            return Future<Dashboard>::failed(std::make_exception_ptr(HttpFailure(HttpFailureKind::connectionError, {})));
+        ++dashboardFetches;
+        Dashboard dashboard;
+        dashboard.uid = u"pumps"_s;
+        dashboard.title = u"Pumps"_s;
+        dashboard.version = 3;
+        Panel panel;
+        panel.id = 1;
+        panel.type = u"stat"_s;
+        panel.targets = {Target{u"A"_s, u"SELECT 1"_s, std::nullopt, std::nullopt}};
+        dashboard.panels = {panel};
+        return Future<Dashboard>::ready(dashboard);
+    }
+    Future<QueryResult> query(const DataSourceRef &, const TemplateValues &, const QList<Target> &targets,
+                              const TimeRange &window, const QList<TemplateVariable> &,
+                              std::optional<QueryCancel>) override
+    {
+        windows.append(window);
+        if (down)
+            return Future<QueryResult>::failed(std::make_exception_ptr(HttpFailure(HttpFailureKind::connectionError, {})));
+        FieldValues cells;
+        cells.appendNumber(value);
+        QueryResult result{u"live:"_s + targets.value(0).rawSql,
+                           {DataFrame({Field(u"v"_s, FieldType::number, cells)}, std::nullopt, u"A"_s)}};
+        if (!hold)
+            return Future<QueryResult>::ready(result);
+        held.append({Promise<QueryResult>(), result});
+        return held.last().first.future();
+    }
+    void release()
+    {
+        for (auto &[promise, result] : held)
+            promise.setValue(result);
+        held.clear();
+    }
+
+    double value = 7;
+    bool down = false;
+    bool hold = false;
+    int dashboardFetches = 0;
+    QList<TimeRange> windows;
+    QList<std::pair<Promise<QueryResult>, QueryResult>> held;
+};
+
+// The live sync, the panel pipeline, the repositories and the offline cache
+// together, on the virtual clock, with the connectivity, the socket and the
+// backend's answers in the test's hands.
+class LiveDataScenario : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override { stop(); }
+    void start(QList<ConnectivityResult> connectivity = {ConnectivityResult::wifi})
+    {
+        network = std::make_shared<FakeConnectivityService>(std::move(connectivity));
+        socket = std::make_shared<DlsFakeSocket>();
+        auto clockRef = clock;
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideClock(clock),
+            overrideWithValue(timeRangeClockProvider,
+                              std::function<QDateTime()>([clockRef] { return clockRef->nowUtc().toLocalTime(); })),
+            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
+            overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
+            overrideWithValue(siteDataSourceProvider(u"north"_s), std::shared_ptr<DataSourceProvider>(source)),
+            overrideWithValue(dataSocketProvider, std::shared_ptr<DataSocket>(socket)),
+        });
+        subs.push_back(container->listen(dataLiveSyncProvider, [](const AsyncValue<void> &) {}));
+        subs.push_back(container->listen(panelDataProvider(dlsPanel(1)), [](const AsyncValue<PanelData> &) {}));
+    }
+    void stop()
+    {
+        subs.clear();
+        container.reset();
+        spinFor(20);
+    }
+    // Lets the database worker and the next turns catch up.
+    void settle() { spinFor(60); }
+    [[nodiscard]] AsyncValue<PanelData> panel() { return container->read(panelDataProvider(dlsPanel(1))); }
+    [[nodiscard]] double shown()
+    {
+        const AsyncValue<PanelData> current = panel();
+        const PanelData *data = current.valueOrNull();
+        return data && !data->data.isEmpty() ? data->data.first().fields().value(0).values().number(0) : -1;
+    }
+    [[nodiscard]] int deliveries()
+    {
+        return container->read(panelDeliverySignalProvider) + container->read(dataPushSignalProvider);
+    }
+    void slide(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            clock->advance(90'000);
+            container->read(timeRangeProvider.notifier()).slideIfDue();
+            settle();
+        }
+    }
+
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    QTemporaryDir dir;
+    std::shared_ptr<ScenarioSource> source = std::make_shared<ScenarioSource>();
+    std::shared_ptr<FakeConnectivityService> network;
+    std::shared_ptr<DlsFakeSocket> socket;
+    std::unique_ptr<ProviderContainer> container;
+    std::vector<Subscription> subs;
+};
+
+} // namespace
+
+// Offline, the newest cached answer of the same query over a window of the
+// same length keeps answering while the window slides on, and after a restart.
+TEST_F(LiveDataScenario, TheOfflineCopyOutlivesSlidesAndARestart)
+{
+    settle();
+    ASSERT_EQ(shown(), 7);
+    const QDateTime fetched = panel().value().fetchedAt;
+    const qsizetype queries = source->windows.size();
+
+    network->change({ConnectivityResult::none});
+    settle();
+    slide(3);
+    ASSERT_TRUE(panel().hasValue()) << "no \"Offline with no cached query result\"";
+    EXPECT_FALSE(panel().hasError());
+    EXPECT_TRUE(panel().value().isStale);
+    EXPECT_EQ(shown(), 7);
+    EXPECT_EQ(panel().value().fetchedAt.toSecsSinceEpoch(), fetched.toSecsSinceEpoch());
+    EXPECT_EQ(source->windows.size(), queries) << "no query while offline";
+
+    // A cold start without a connection: the dashboard and the panel come
+    // from the cache at once (the virtual clock stands still: no retry).
+    stop();
+    clock->advance(3 * 3'600'000);
+    source->down = true;
+    start({ConnectivityResult::none});
+    settle();
+    ASSERT_TRUE(panel().hasValue());
+    EXPECT_TRUE(panel().value().isStale);
+    EXPECT_EQ(shown(), 7);
+    EXPECT_EQ(source->dashboardFetches, 1);
+
+    // Online but the backend down: the same copy, after one failed query.
+    stop();
+    start();
+    settle();
+    ASSERT_TRUE(panel().hasValue());
+    EXPECT_TRUE(panel().value().isStale);
+    EXPECT_EQ(shown(), 7);
+}
+
+// A drop marks pushed data stale; a reconnect hours later drops it, every
+// panel asks again, and nothing counts as fresh until the answer is in.
+TEST_F(LiveDataScenario, AReconnectHoursLaterAsksAgainAndNothingOldCountsAsFresh)
+{
+    settle();
+    ASSERT_EQ(shown(), 7);
+    ASSERT_TRUE(container->read(panelKeyRegistryProvider)->cacheKeyFor(dlsPanel(1)));
+    socket->data(u"live:SELECT 1"_s, 5, 42);
+    settle();
+    ASSERT_EQ(shown(), 42);
+    ASSERT_FALSE(panel().value().isStale);
+    const QDateTime pushedAt = panel().value().fetchedAt;
+
+    // The feed drops: the pushed frames show as stale, with their own time.
+    fireAndForget(socket->disconnect(), u"test"_s);
+    settle();
+    EXPECT_EQ(container->read(dataFeedStatusProvider), std::optional<bool>(false));
+    EXPECT_TRUE(panel().value().isStale);
+    EXPECT_EQ(panel().value().fetchedAt, pushedAt);
+    const int before = deliveries();
+
+    // Hours go by; the window slides, nothing new arrives.
+    slide(3);
+    clock->advance(3 * 3'600'000);
+    container->read(timeRangeProvider.notifier()).slideIfDue();
+    settle();
+    EXPECT_EQ(deliveries(), before) << "re-serving old frames is no arrival";
+    EXPECT_TRUE(panel().value().isStale);
+    const qsizetype queries = source->windows.size();
+
+    // The feed is back: the panel asks; until the answer, nothing is fresh.
+    source->hold = true;
+    source->value = 8;
+    fireAndForget(socket->connect(), u"test"_s);
+    settle();
+    EXPECT_FALSE(container->read(dataPushCacheProvider)->entry(u"live:SELECT 1"_s)) << "old pushes are dropped";
+    EXPECT_EQ(source->windows.size(), queries + 1);
+    EXPECT_EQ(deliveries(), before);
+    source->release();
+    settle();
+    EXPECT_EQ(shown(), 8);
+    EXPECT_FALSE(panel().value().isStale);
+    EXPECT_EQ(deliveries(), before + 1);
+
+    // The backend started its seqs over: a low seq is new data.
+    socket->data(u"live:SELECT 1"_s, 1, 43);
+    settle();
+    EXPECT_EQ(shown(), 43);
 }

@@ -17,11 +17,10 @@ QString queryCacheText(const QStringList &rawSql, QList<std::pair<QString, QStri
     return rawSql.join(QChar(0x0001)) + QChar(0x0001) + pairs.join(u',');
 }
 
-QString queryCacheKey(const QString &siteSlug, const QString &dataSourceUid, std::int64_t fromMs,
-                      const QString &queryText, std::int64_t toMs)
+QString queryCacheKey(const QString &siteSlug, const QString &dataSourceUid, const QString &queryText,
+                      std::int64_t windowMs)
 {
-    const QString text = siteSlug + u'|' + dataSourceUid + u'|' + queryText + u'|' + QString::number(fromMs) + u'|'
-                         + QString::number(toMs);
+    const QString text = siteSlug + u'|' + dataSourceUid + u'|' + queryText + u'|' + QString::number(windowMs);
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 

@@ -27,6 +27,23 @@ std::optional<DataPushEntry> DataPushCache::entry(const QString &cacheKey) const
 
 void DataPushCache::remove(const QString &cacheKey) { m_entries.remove(cacheKey); }
 
-void DataPushCache::clear() { m_entries.clear(); }
+void DataPushCache::clear()
+{
+    m_entries.clear();
+    m_feedDownSince.reset();
+}
+
+void DataPushCache::feedDown(const QDateTime &at)
+{
+    if (!m_feedDownSince)
+        m_feedDownSince = at;
+}
+
+bool DataPushCache::isCurrent(const DataPushEntry &entry, const QDateTime &now, qint64 maxAgeMs) const
+{
+    if (m_feedDownSince && entry.pushedAt <= *m_feedDownSince)
+        return false;
+    return entry.pushedAt.msecsTo(now) <= maxAgeMs;
+}
 
 } // namespace korvo

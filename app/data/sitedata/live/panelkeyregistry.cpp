@@ -13,9 +13,12 @@ PanelKeyRegistry::PanelKeyRegistry(QObject *parent)
 
 PanelKeyRegistry::~PanelKeyRegistry() = default;
 
-void PanelKeyRegistry::record(const QString &slug, const QString &dashboardUid, int panelId, const QString &cacheKey)
+void PanelKeyRegistry::record(const QString &slug, const QString &dashboardUid, int panelId, const QString &cacheKey,
+                              const QString &query)
 {
     const PanelKey panel{dashboardUid, panelId, slug};
+    m_queryOf.insert(panel, query);
+    m_queryDemanded.remove(panel);
     const auto bound = m_keyOf.constFind(panel);
     if (bound != m_keyOf.cend() && *bound == cacheKey)
         return;
@@ -54,8 +57,23 @@ std::optional<QString> PanelKeyRegistry::cacheKeyFor(const PanelKey &panel) cons
     return *bound;
 }
 
+std::optional<QString> PanelKeyRegistry::pushKeyFor(const PanelKey &panel, const QString &query) const
+{
+    if (m_queryDemanded.contains(panel) || m_queryOf.value(panel) != query)
+        return std::nullopt;
+    return cacheKeyFor(panel);
+}
+
+void PanelKeyRegistry::demandQuery(const PanelKey &panel)
+{
+    if (m_keyOf.contains(panel))
+        m_queryDemanded.insert(panel);
+}
+
 void PanelKeyRegistry::forget(const PanelKey &panel)
 {
+    m_queryOf.remove(panel);
+    m_queryDemanded.remove(panel);
     const auto bound = m_keyOf.constFind(panel);
     if (bound == m_keyOf.cend())
         return;
@@ -75,6 +93,8 @@ void PanelKeyRegistry::clear()
         return;
     m_order.clear();
     m_keyOf.clear();
+    m_queryOf.clear();
+    m_queryDemanded.clear();
     m_panelsOf.clear();
     announce();
 }

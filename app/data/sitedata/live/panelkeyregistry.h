@@ -23,9 +23,12 @@ public:
     explicit PanelKeyRegistry(QObject *parent = nullptr);
     ~PanelKeyRegistry() override;
 
-    // Binds the panel to `cacheKey`, moving it off the key it had. Emits a
-    // change unless it was already bound to that key.
-    void record(const QString &slug, const QString &dashboardUid, int panelId, const QString &cacheKey);
+    // Binds the panel to `cacheKey`, moving it off the key it had, and notes
+    // the query that answered it (`query`: what a push must still match to
+    // stand in for that query). Ends a demand for a query. Emits a change
+    // unless it was already bound to that key.
+    void record(const QString &slug, const QString &dashboardUid, int panelId, const QString &cacheKey,
+                const QString &query = {});
     // The panels bound to `cacheKey`, each once, in the order they came.
     [[nodiscard]] QList<PanelKey> panelsFor(const QString &cacheKey) const;
     // Every cache key that has at least one panel.
@@ -34,6 +37,12 @@ public:
     [[nodiscard]] QList<PanelKey> allPanels() const;
     // The cache key recorded for `panel`, or nothing.
     [[nodiscard]] std::optional<QString> cacheKeyFor(const PanelKey &panel) const;
+    // The cache key whose pushes may answer `panel` now: only while it was
+    // recorded for this same `query` and no query is demanded.
+    [[nodiscard]] std::optional<QString> pushKeyFor(const PanelKey &panel, const QString &query) const;
+    // The panel's next run queries even when a push could answer it; the
+    // demand lasts until a query's answer is recorded.
+    void demandQuery(const PanelKey &panel);
     // Forgets the panel and, with its last panel, its cache key; emits a
     // change only when the panel was there.
     void forget(const PanelKey &panel);
@@ -54,6 +63,8 @@ private:
 
     QList<PanelKey> m_order;
     QHash<PanelKey, QString> m_keyOf;
+    QHash<PanelKey, QString> m_queryOf;
+    QSet<PanelKey> m_queryDemanded;
     QHash<QString, QList<PanelKey>> m_panelsOf;
     bool m_disposed = false;
 };

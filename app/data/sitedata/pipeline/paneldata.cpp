@@ -5,6 +5,7 @@
 #include "core/kernel/nextturn.h"
 #include "data/signals/failingpanels.h"
 #include "data/signals/paneldeliverysignal.h"
+#include "data/sitedata/interpolation/interpolation.h"
 #include "data/sitedata/live/liveproviders.h"
 #include "data/sitedata/pipeline/korvoquerydata.h"
 #include "data/sitedata/pipeline/panelqueryretry.h"
@@ -17,6 +18,7 @@
 #include "data/timewindow/timerangenotifier.h"
 #include "data/timewindow/windowedloads.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -43,7 +45,29 @@ namespace {
 struct PanelResolution {
     PanelData cached;
     Panel panel;
+    // What was served when it was no fresh answer (a push, a consolidated
+    // result): serving the same again is no new delivery. Empty for an answer
+    // of the panel's own query.
+    QString servedMark;
 };
+
+// What a push must match to stand in for the panel's own query: the data
+// source, the query text as sent and the window's length.
+QString panelQueryIdentity(const DataSourceRef &datasource, const QList<Target> &targets, const TemplateValues &values,
+                           const QList<TemplateVariable> &variables, const TimeRange &window)
+{
+    QString identity = datasource.uid + u'\x01' + datasource.type.value_or(QString());
+    for (const Target &target : targets)
+        identity += u'\x01' + interpolateVariables(target.rawSql, values, variables);
+    return identity + u'\x01' + QString::number(window.durationMs());
+}
+
+// How old pushed frames may be and still count as live: the window's refresh
+// period (the larger of 60 s and its query interval).
+qint64 pushMaxAgeMs(const TimeRange &window)
+{
+    return std::max<qint64>(60'000, window.intervalMs());
+}
 
 // The first renderable panel with the id, found without copying the others.
 std::optional<Panel> panelWithId(const Dashboard &dashboard, int panelId)
@@ -161,20 +185,32 @@ QCoro::Task<PanelResolution> _resolvePanelData(Ref ref, PanelKey key, TimeRange 
         if (!ref.mounted())
             throw QueryCancelledException();
         const auto frames = consolidated.byQuery.constFind(binding.query);
-        if (frames != consolidated.byQuery.cend())
-            co_return PanelResolution{PanelData{sliceForPanel(*frames, binding), consolidated.fetchedAt, false}, panel};
+        if (frames != consolidated.byQuery.cend()) {
+            const QString mark = u"korvo|"_s + (windowed ? u"w|"_s : u"n|"_s)
+                                 + QString::number(consolidated.fetchedAt.toMSecsSinceEpoch());
+            co_return PanelResolution{PanelData{sliceForPanel(*frames, binding), consolidated.fetchedAt, false}, panel,
+                                      mark};
+        }
     }
 
     const TemplateValues values = ref.watch(variableStateProvider(dashboardKey));
     const DataSourceRef datasource = resolveDatasource(panel.datasource, panel.targets, values, dashboard);
 
-    // Pushed frames stand in for a query; the live sync invalidates the panel
-    // when newer ones arrive.
+    // Pushed frames stand in for the query they answer, and only for that
+    // one; the live sync invalidates the panel when newer ones arrive. Frames
+    // from before the feed went down, or older than the window's refresh, are
+    // served as stale.
     const std::shared_ptr<PanelKeyRegistry> registry = ref.read(panelKeyRegistryProvider);
     const std::shared_ptr<DataPushCache> pushes = ref.read(dataPushCacheProvider);
-    if (const std::optional<QString> cacheKey = registry->cacheKeyFor(key)) {
-        if (std::optional<DataPushEntry> entry = pushes->entry(*cacheKey))
-            co_return PanelResolution{PanelData{std::move(entry->frames), entry->pushedAt, false}, panel};
+    const QString identity = panelQueryIdentity(datasource, panel.targets, values, dashboard.templating, window);
+    if (const std::optional<QString> cacheKey = registry->pushKeyFor(key, identity)) {
+        if (std::optional<DataPushEntry> entry = pushes->entry(*cacheKey)) {
+            const QDateTime now = ref.read(clockProvider).clock->nowUtc();
+            const bool stale = !pushes->isCurrent(*entry, now, pushMaxAgeMs(window));
+            const QString mark = u"push|"_s + *cacheKey + u'|' + QString::number(entry->seq) + u'|'
+                                 + QString::number(entry->pushedAt.toMSecsSinceEpoch());
+            co_return PanelResolution{PanelData{std::move(entry->frames), entry->pushedAt, stale}, panel, mark};
+        }
     }
 
     loads->begin(key, true);
@@ -188,8 +224,8 @@ QCoro::Task<PanelResolution> _resolvePanelData(Ref ref, PanelKey key, TimeRange 
     if (!ref.mounted())
         throw QueryCancelledException();
     if (answer.cacheKey)
-        registry->record(key.slug, key.dashboardUid, key.panelId, *answer.cacheKey);
-    co_return PanelResolution{answer.cached, panel};
+        registry->record(key.slug, key.dashboardUid, key.panelId, *answer.cacheKey, identity);
+    co_return PanelResolution{answer.cached, panel, QString()};
 }
 
 // How often each panel was marked failing. A run's end clears its key on the
@@ -201,6 +237,16 @@ struct PanelFailureMarks {
 
 const Provider<std::shared_ptr<PanelFailureMarks>> panelFailureMarksProvider(
     u"panelFailureMarksProvider"_s, [](Ref &) { return std::make_shared<PanelFailureMarks>(); }, KeepAlive);
+
+// What each panel was last served from a push or a consolidated result, so a
+// re-serve of the same frames (a window slide, a rebuild) is not counted as a
+// delivery of fresh data.
+struct PanelServedMarks {
+    QHash<PanelKey, QString> mark;
+};
+
+const Provider<std::shared_ptr<PanelServedMarks>> panelServedMarksProvider(
+    u"panelServedMarksProvider"_s, [](Ref &) { return std::make_shared<PanelServedMarks>(); }, KeepAlive);
 
 bool isCancellation(const std::exception_ptr &error)
 {
@@ -283,7 +329,14 @@ QCoro::Task<PanelData> panelDataRun(Ref ref, PanelKey key)
     if (const std::shared_ptr<FailingPanels> panels = failing.lock())
         panels->clear(key);
     loads->settle(key);
-    if (!resolved->cached.isStale)
+    bool delivered = !resolved->cached.isStale;
+    if (const std::shared_ptr<PanelServedMarks> served = ref.read(panelServedMarksProvider)) {
+        QString &last = served->mark[key];
+        if (delivered && !resolved->servedMark.isEmpty() && last == resolved->servedMark)
+            delivered = false;
+        last = resolved->servedMark;
+    }
+    if (delivered)
         ref.read(panelDeliverySignalProvider.notifier()).bump();
     _recordPanelTrace(ref, key, resolved->panel, started, &resolved->cached, nullptr);
     co_return std::move(resolved->cached);
@@ -296,9 +349,10 @@ const PanelDataFamily panelDataProvider = family<PanelKey>(
     RetryPolicy(panelQueryRetry));
 
 void retryPanelData(const std::function<void(const detail::ProviderBase &)> &invalidate, QueryPins &pins,
-                    const QString &slug, const QString &dashboardUid, int panelId)
+                    PanelKeyRegistry &registry, const QString &slug, const QString &dashboardUid, int panelId)
 {
     pins.clear(PanelKey{dashboardUid, panelId, slug});
+    registry.demandQuery(PanelKey{dashboardUid, panelId, slug});
     pins.clear(ConsolidatedQueryKey{slug, dashboardUid, true});
     pins.clear(ConsolidatedQueryKey{slug, dashboardUid, false});
     invalidate(korvoQueryDataProvider(KorvoQueryKey{slug, dashboardUid, true}));

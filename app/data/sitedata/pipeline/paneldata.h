@@ -18,6 +18,7 @@
 
 namespace korvo {
 
+class PanelKeyRegistry;
 class QueryPins;
 
 using PanelData = CachedData<QList<DataFrame>>;
@@ -38,9 +39,10 @@ using PanelDataFamily = Family<PanelDataProvider, PanelKey>;
 extern const PanelDataFamily panelDataProvider;
 
 // The panel's "Try again": clears the pins of the panel and of both
-// consolidated queries of its dashboard, then invalidates both consolidated
-// members and the panel, in this order. `invalidate` is the caller's own.
+// consolidated queries of its dashboard, makes the panel's next run query
+// rather than take pushed frames, then invalidates both consolidated members
+// and the panel, in this order. `invalidate` is the caller's own.
 void retryPanelData(const std::function<void(const detail::ProviderBase &)> &invalidate, QueryPins &pins,
-                    const QString &slug, const QString &dashboardUid, int panelId);
+                    PanelKeyRegistry &registry, const QString &slug, const QString &dashboardUid, int panelId);
 
 } // namespace korvo

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace korvo {
 
 namespace {
@@ -61,6 +63,34 @@ QCoro::Task<CachedData<Dashboard>> DashboardRepository::getDashboard(QString uid
 QCoro::Task<std::optional<CachedData<Dashboard>>> DashboardRepository::cachedDashboard(QString uid)
 {
     co_return co_await readCache(uid);
+}
+
+QCoro::Task<QList<CachedData<Dashboard>>> cachedDashboardsOf(std::shared_ptr<KorvoDatabase> database,
+                                                             std::shared_ptr<AppLog> log, QString slug)
+{
+    QList<DashboardCacheData> rows;
+    try {
+        rows = co_await database->dashboardsOf(slug);
+    } catch (...) {
+        log->warning(QStringLiteral("DashboardRepository"),
+                     QStringLiteral("dashboard cache read failed for the list of %1 — treating as empty").arg(slug),
+                     std::current_exception());
+    }
+    QList<CachedData<Dashboard>> out;
+    out.reserve(rows.size());
+    for (const DashboardCacheData &row : std::as_const(rows)) {
+        try {
+            out.append(CachedData<Dashboard>{dashboardRepoRead(row.jsonBlob), row.fetchedAt, true});
+        } catch (...) {
+            log->warning(QStringLiteral("DashboardRepository"),
+                         QStringLiteral("cached dashboard %1 does not read — left out of the list").arg(row.uid),
+                         std::current_exception());
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const CachedData<Dashboard> &a, const CachedData<Dashboard> &b) {
+        return QString::localeAwareCompare(a.data.title, b.data.title) < 0;
+    });
+    co_return out;
 }
 
 QCoro::Task<std::optional<CachedData<Dashboard>>> DashboardRepository::readCache(QString uid)

@@ -41,4 +41,9 @@ private:
     std::shared_ptr<AppLog> m_log;
 };
 
+// Every dashboard of the site `slug` the cache holds, in title order; a row
+// that does not read is logged and left out. A failing read gives none.
+QCoro::Task<QList<CachedData<Dashboard>>> cachedDashboardsOf(std::shared_ptr<KorvoDatabase> database,
+                                                             std::shared_ptr<AppLog> log, QString slug);
+
 } // namespace korvo

@@ -39,8 +39,7 @@ QString QueryRepository::cacheKey(const DataSourceRef &datasource, const QList<T
     pairs.reserve(values.size());
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         pairs.append({it.key(), it.value()});
-    return queryCacheKey(m_slug, datasource.uid, window.from.toMSecsSinceEpoch(),
-                         queryCacheText(sql, std::move(pairs)), window.to.toMSecsSinceEpoch());
+    return queryCacheKey(m_slug, datasource.uid, queryCacheText(sql, std::move(pairs)), window.durationMs());
 }
 
 QCoro::Task<QueryAnswer> QueryRepository::query(std::optional<QueryCancel> cancel, DataSourceRef datasource,

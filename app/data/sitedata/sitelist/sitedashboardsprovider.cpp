@@ -3,7 +3,11 @@
 #include "core/kernel/async.h"
 #include "core/network/appexception.h"
 #include "core/network/clients/httpclientproviders.h"
+#include "core/network/httpfailure.h"
+#include "core/log/logprovider.h"
 #include "core/url/urlencoding.h"
+#include "data/sitedata/repository/dashboardrepository.h"
+#include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/sitedata/model/sitedashboardsjson.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
@@ -25,6 +29,31 @@ QCoro::Task<SiteDashboards> fetchSiteDashboards(std::shared_ptr<HttpClient> clie
     co_return list;
 }
 
+// Whether the backend could not be asked (no answer, or a server error), so
+// the dashboards kept on this device stand in for the list.
+bool backendUnreachable(const HttpFailure &failure)
+{
+    const std::optional<int> status = failure.statusCode();
+    return !status || *status >= 500;
+}
+
+// The list made of the site's dashboards the offline cache holds.
+QCoro::Task<SiteDashboards> cachedSiteDashboards(std::shared_ptr<KorvoDatabase> database, std::shared_ptr<AppLog> log,
+                                                 QString slug)
+{
+    const QList<CachedData<Dashboard>> cached = co_await cachedDashboardsOf(std::move(database), std::move(log), slug);
+    SiteDashboards list;
+    list.slug = slug;
+    QDateTime newest;
+    for (const CachedData<Dashboard> &one : cached) {
+        list.dashboards.append(SiteDashboard{one.data.uid, one.data.title, std::nullopt, false});
+        if (!newest.isValid() || one.fetchedAt > newest)
+            newest = one.fetchedAt;
+    }
+    list.cachedAt = newest.isValid() ? newest : QDateTime();
+    co_return list;
+}
+
 } // namespace
 
 const FutureProvider<SiteDashboards> siteDashboardsProvider(
@@ -37,7 +66,29 @@ const FutureProvider<SiteDashboards> siteDashboardsProvider(
             co_return SiteDashboards{};
         }
         std::shared_ptr<HttpClient> client = ref.watch(tolvanHttpProvider);
-        co_return co_await fetchSiteDashboards(std::move(client), site->slug);
+        const bool online = watchOnline(ref);
+        const QString slug = site->slug;
+        std::exception_ptr unreachable;
+        if (online) {
+            try {
+                co_return co_await fetchSiteDashboards(std::move(client), slug);
+            } catch (const HttpFailure &failure) {
+                if (!backendUnreachable(failure))
+                    throw;
+                unreachable = std::current_exception();
+            }
+        }
+        // Offline or unreachable: the dashboards kept on this device.
+        if (!ref.mounted())
+            co_return SiteDashboards{}; // overtaken: nobody reads this run
+        std::shared_ptr<KorvoDatabase> database = ref.watch(korvoDatabaseProvider);
+        SiteDashboards cached = co_await cachedSiteDashboards(std::move(database), ref.read(logProvider), slug);
+        if (cached.dashboards.isEmpty()) {
+            if (unreachable)
+                std::rethrow_exception(unreachable);
+            throw CacheException(u"Offline with no cached dashboard"_s);
+        }
+        co_return cached;
     });
 
 const Provider<std::optional<SiteDashboards>> currentSiteDashboardsProvider(

@@ -15,8 +15,10 @@ namespace korvo {
 using OverviewTarget = SiteDashboardKey;
 
 // GET "/dashboards/<slug>" on the backend for the active site, its slug set
-// on the list. Without an active site: pending while the site list loads,
-// then an empty list without a slug.
+// on the list. Offline, or when the backend cannot be reached, the site's
+// dashboards the offline cache holds, with `cachedAt` set (no overview; it
+// fails as the fetch did when the cache holds none). Without an active site:
+// pending while the site list loads, then an empty list without a slug.
 extern const FutureProvider<SiteDashboards> siteDashboardsProvider;
 
 // The list held (also while it reloads) unless it belongs to another site

@@ -1,6 +1,7 @@
 #include "data/sitedata/socket/datalivesync.h"
 
 #include "core/kernel/async.h"
+#include "core/kernel/clockprovider.h"
 #include "data/signals/datafeedstatus.h"
 #include "data/signals/datapushsignal.h"
 #include "data/sitedata/frames/frameparser.h"
@@ -147,6 +148,10 @@ void DataLiveSync::dropForgottenKeys()
 
 void DataLiveSync::_onReconnected(DataSocket &socket)
 {
+    // What was pushed before the drop may be hours old: every panel asks
+    // again, and the backend's seqs may have started over.
+    ref().read(dataPushCacheProvider)->clear();
+    m_lastSeq.clear();
     m_watched.clear();
     _syncWatches(socket);
     reconcile();
@@ -157,6 +162,24 @@ void DataLiveSync::onConnectionState(bool connected, DataSocket &socket)
     ref().read(dataFeedStatusProvider.notifier()).set(connected);
     if (connected)
         _onReconnected(socket);
+    else
+        onFeedDown();
+}
+
+void DataLiveSync::onFeedDown()
+{
+    const Ref ref = this->ref();
+    const std::shared_ptr<DataPushCache> pushes = ref.read(dataPushCacheProvider);
+    if (pushes->feedDownSince())
+        return; // already down: a failed reconnect attempt
+    pushes->feedDown(ref.read(clockProvider).clock->nowUtc().toLocalTime());
+    // The panels that show pushed frames show them as stale from now on.
+    const std::shared_ptr<PanelKeyRegistry> registry = ref.read(panelKeyRegistryProvider);
+    for (const PanelKey &panel : registry->allPanels()) {
+        const std::optional<QString> key = registry->cacheKeyFor(panel);
+        if (key && pushes->entry(*key))
+            ref.invalidate(panelDataProvider(panel));
+    }
 }
 
 void DataLiveSync::_onEvent(const DataSocketEvent &event)

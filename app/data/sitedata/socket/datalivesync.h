@@ -44,6 +44,8 @@ private:
     void dropForgottenKeys();
     void _onReconnected(DataSocket &socket);
     void onConnectionState(bool connected, DataSocket &socket);
+    // The first drop marks the pushed frames held as no longer current.
+    void onFeedDown();
     void _onEvent(const DataSocketEvent &event);
     void _onData(const QString &cacheKey, qint64 seq, const QJsonObject &response);
     void _onInvalidate(const QStringList &keys);

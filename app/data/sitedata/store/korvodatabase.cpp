@@ -258,6 +258,20 @@ Future<std::optional<DashboardCacheData>> KorvoDatabase::dashboard(const QString
     });
 }
 
+Future<QList<DashboardCacheData>> KorvoDatabase::dashboardsOf(const QString &clientId)
+{
+    return submit<QList<DashboardCacheData>>([clientId](SqliteConnection &db) {
+        auto select = db.prepare(R"(SELECT "uid", "client_id", "json_blob", "fetched_at", "etag" FROM "dashboard_cache" )"
+                                 R"(WHERE "client_id" = ?1 ORDER BY "uid")");
+        select.bind(1, clientId);
+        QList<DashboardCacheData> rows;
+        while (select.step())
+            rows.append(DashboardCacheData{select.text(0), select.text(1), select.text(2), cacheTimeOf(select.integer(3)),
+                                           select.isNull(4) ? std::nullopt : std::optional(select.text(4))});
+        return rows;
+    });
+}
+
 Future<void> KorvoDatabase::upsertDashboard(const QString &clientId, const QDateTime &fetchedAt,
                                             const QString &jsonBlob, const QString &uid)
 {

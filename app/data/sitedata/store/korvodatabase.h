@@ -42,6 +42,8 @@ public:
     [[nodiscard]] Future<void> opened() const { return m_opened; }
 
     [[nodiscard]] Future<std::optional<DashboardCacheData>> dashboard(const QString &uid, const QString &clientId);
+    // Every dashboard row of the site, by uid.
+    [[nodiscard]] Future<QList<DashboardCacheData>> dashboardsOf(const QString &clientId);
     // Inserts, or overwrites json_blob and fetched_at of the (uid, clientId) row; etag is written NULL.
     Future<void> upsertDashboard(const QString &clientId, const QDateTime &fetchedAt, const QString &jsonBlob,
                                  const QString &uid);

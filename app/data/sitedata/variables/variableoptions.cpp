@@ -58,12 +58,13 @@ QCoro::Task<QStringList> queryVariableOptions(Ref ref, SiteDashboardKey dashboar
                                               TemplateVariable variable)
 {
     const TemplateValues values = ref.watch(variableStateProvider(dashboardKey));
-    const QString sql = interpolateVariables(variable.query.value_or(QString()), values, dashboard.templating);
     const std::shared_ptr<DataSourceProvider> source = ref.watch(siteDataSourceProvider(dashboardKey.slug));
     const DataSourceRef datasource = queryVariableDatasource(ref, values, dashboard);
+    // The data source puts the values into the SQL as it sends it: once, so a
+    // chosen value that itself holds "$name" goes out as written.
     Target target;
     target.refId = variableRefId;
-    target.rawSql = sql;
+    target.rawSql = variable.query.value_or(QString());
     const QList<Target> targets{target};
     const TimeRange window = ref.watch(timeRangeProvider);
     const QueryResult result = co_await source->query(datasource, values, targets, window, dashboard.templating);

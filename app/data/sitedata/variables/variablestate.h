@@ -5,10 +5,14 @@
 #include "data/sitedata/interpolation/interpolation.h"
 #include "data/sitedata/repository/repositoryproviders.h"
 
+#include <optional>
+
 namespace korvo {
 
-// Starts from the dashboard's saved selections and starts again whenever the
-// dashboard reloads; empty while no dashboard is loaded.
+// Starts from the dashboard's saved selections; the user's choices stay over
+// a reload of the same dashboard (a change of connectivity serving the cached
+// copy, say) and go when another version of it arrives. Empty while no
+// dashboard is loaded.
 class VariableState : public Notifier<TemplateValues> {
 public:
     explicit VariableState(SiteDashboardKey key);
@@ -22,6 +26,9 @@ private:
     void invalidateDependents(const QString &name);
 
     SiteDashboardKey m_key;
+    // What the user chose, and the dashboard the choices were made on.
+    TemplateValues m_choices;
+    std::optional<Dashboard> m_choicesOn;
 };
 
 // Keyed by (slug, dashboard uid); auto-disposed.

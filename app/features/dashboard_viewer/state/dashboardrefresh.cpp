@@ -1,5 +1,6 @@
 #include "features/dashboard_viewer/state/dashboardrefresh.h"
 
+#include "data/sitedata/live/liveproviders.h"
 #include "data/sitedata/pipeline/korvoquerydata.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/timewindow/timerangenotifier.h"
@@ -18,11 +19,15 @@ QCoro::Task<> refreshDashboard(ProviderContainer *container, QString slug, Dashb
     container->invalidate(korvoQueryDataProvider(KorvoQueryKey{slug, dashboard.uid, true}));
     container->invalidate(korvoQueryDataProvider(KorvoQueryKey{slug, dashboard.uid, false}));
 
+    // A refresh asks the service: pushed frames do not stand in for it.
+    const std::shared_ptr<PanelKeyRegistry> registry = container->read(panelKeyRegistryProvider);
     QList<Future<PanelData>> pending;
     for (const Panel &panel : renderablePanels(dashboard)) {
-        const PanelDataProvider &provider = panelDataProvider(PanelKey{dashboard.uid, panel.id, slug});
+        const PanelKey key{dashboard.uid, panel.id, slug};
+        const PanelDataProvider &provider = panelDataProvider(key);
         if (!container->exists(provider))
             continue;
+        registry->demandQuery(key);
         container->invalidate(provider);
         pending.append(container->read(provider.future()));
     }

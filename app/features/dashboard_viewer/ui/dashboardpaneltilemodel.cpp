@@ -1,5 +1,6 @@
 #include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
 
+#include "data/sitedata/live/liveproviders.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/pipeline/querypins.h"
 #include "rendering/panels/panelrouter.h"
@@ -75,7 +76,8 @@ void DashboardPanelTileModel::retry()
         return;
     ProviderContainer &c = container();
     const std::shared_ptr<QueryPins> pins = c.read(queryPinsProvider);
-    retryPanelData([&c](const detail::ProviderBase &provider) { c.invalidate(provider); }, *pins, m_key->slug,
+    retryPanelData([&c](const detail::ProviderBase &provider) { c.invalidate(provider); }, *pins,
+                   *c.read(panelKeyRegistryProvider), m_key->slug,
                    m_key->dashboardUid, m_key->panel.id);
     if (!m_content)
         c.invalidate(panelTileContentProvider(*m_key));

@@ -1,4 +1,5 @@
 import QtQuick
+import Korvo.DesignSystem
 import Korvo.Routing
 import Korvo.Dashboards
 
@@ -13,8 +14,15 @@ DashboardsScaffold {
     DashboardListModel { id: listModel }
     RouterView { id: router }
 
+    OfflineBanner {
+        id: kept
+        objectName: "dashboard-list-offline-banner"
+        width: parent.width
+        visible: listModel.cached
+    }
     Loader {
         anchors.fill: parent
+        anchors.topMargin: kept.visible ? kept.height : 0
         sourceComponent: listModel.body === DashboardListModel.Grid ? grid
                          : listModel.body === DashboardListModel.Message ? message : skeleton
     }

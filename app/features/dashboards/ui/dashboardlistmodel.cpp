@@ -148,11 +148,13 @@ void DashboardListModel::update()
     const std::optional<Site> site = c.read(activeSiteProvider);
     const AsyncValue<SiteDashboards> dashboards = c.read(siteDashboardsProvider);
     const DashboardListBody next = chooseDashboardListBody(site, c.read(clientsProvider), dashboards);
+    const bool cached = next.kind == DashboardListBodyKind::grid && dashboards.value().cachedAt.has_value();
     if (next.kind == DashboardListBodyKind::grid)
         m_cards->setDashboards(dashboards.value());
-    if (next == m_body)
+    if (next == m_body && cached == m_cached)
         return;
     m_body = next;
+    m_cached = cached;
     Q_EMIT changed();
 }
 

@@ -64,6 +64,9 @@ class DashboardListModel : public ViewModel {
     Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QString messageTitle READ messageTitle NOTIFY changed)
     Q_PROPERTY(QString messageBody READ messageBody NOTIFY changed)
+    // The grid shows the dashboards kept on this device (the backend could
+    // not be asked).
+    Q_PROPERTY(bool cached READ cached NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(korvo::DashboardCardsModel *cards READ cards CONSTANT)
 
@@ -76,6 +79,7 @@ public:
     [[nodiscard]] Body body() const;
     [[nodiscard]] QString messageTitle() const { return m_body.title; }
     [[nodiscard]] QString messageBody() const { return m_body.body; }
+    [[nodiscard]] bool cached() const { return m_cached; }
     [[nodiscard]] static QString title();
     [[nodiscard]] DashboardCardsModel *cards() const { return m_cards; }
 
@@ -90,6 +94,7 @@ private:
 
     DashboardCardsModel *m_cards;
     DashboardListBody m_body;
+    bool m_cached = false;
 };
 
 } // namespace korvo

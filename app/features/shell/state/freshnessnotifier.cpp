@@ -38,7 +38,8 @@ Freshness FreshnessNotifier::build()
             touch();
     });
     r.listen(siteDashboardsProvider, [this](const AsyncValue<SiteDashboards> &next) {
-        if (holdsFreshData(next))
+        // The list kept on this device is no arrival.
+        if (holdsFreshData(next) && !next.value().cachedAt)
             touch();
     });
     r.listen(dataPushSignalProvider, [this](const int &) { touch(); });

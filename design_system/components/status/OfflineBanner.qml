@@ -1,10 +1,11 @@
 import QtQuick
 import Korvo.DesignSystem
 
-// The strip across the top of the viewer's body while the device is offline:
-// the offline glyph and the sentence, which wraps in a narrow window (the
-// strip grows and the glyph stays centred on the text). It takes no inputs;
-// the viewer shows it only while offline.
+// The strip across the top of a page that shows what was last received while
+// the device is offline (the dashboard viewer, the dashboard list's kept
+// copy): the offline glyph and the sentence, which wraps in a narrow window
+// (the strip grows and the glyph stays centred on the text). It takes no
+// inputs; the page shows it only while offline.
 Rectangle {
     id: banner
 
