@@ -22,6 +22,7 @@
 #include "data/sitedata/socket/datasocketprovider.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
 #include "data/sitedata/store/korvodatabaseprovider.h"
+#include "data/sitedata/variables/variablestate.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "http/spin.h"
 #include "websocket/fakewebsocketserver.h"
@@ -169,9 +170,11 @@ TEST_F(DataLiveSyncTest, AnOlderSeqIsIgnoredUntilTheKeyIsInvalidated)
     socket->data(u"k"_s, 4, 2);
     EXPECT_EQ(runs[1], 2) << "an equal seq is accepted";
 
+    const int pushesBefore = pushSignal();
     socket->invalidate({u"k"_s});
     EXPECT_FALSE(pushes()->entry(u"k"_s));
     EXPECT_EQ(runs[1], 3) << "the panel queries again";
+    EXPECT_EQ(pushSignal(), pushesBefore) << "a notice is no arrival of data";
     socket->data(u"k"_s, 3);
     EXPECT_EQ(pushes()->entry(u"k"_s)->seq, 3);
     EXPECT_EQ(runs[1], 4);
@@ -490,7 +493,13 @@ public:
         Dashboard dashboard;
         dashboard.uid = u"pumps"_s;
         dashboard.title = u"Pumps"_s;
-        dashboard.version = 3;
+        dashboard.version = version;
+        TemplateVariable line;
+        line.name = u"line"_s;
+        line.type = u"custom"_s;
+        line.query = u"1,2"_s;
+        line.current = u"1"_s;
+        dashboard.templating = {line};
         Panel panel;
         panel.id = 1;
         panel.type = u"stat"_s;
@@ -522,6 +531,7 @@ public:
     }
 
     double value = 7;
+    int version = 3;
     bool down = false;
     bool hold = false;
     int dashboardFetches = 0;
@@ -680,4 +690,31 @@ TEST_F(LiveDataScenario, AReconnectHoursLaterAsksAgainAndNothingOldCountsAsFresh
     socket->data(u"live:SELECT 1"_s, 1, 43);
     settle();
     EXPECT_EQ(shown(), 43);
+}
+
+// The user's choice of a variable stays while connectivity goes and comes
+// (the dashboard reloads from the cache, then from the service); another
+// version of the dashboard starts from its saved selections.
+TEST_F(LiveDataScenario, AChosenValueStaysOverConnectivityChanges)
+{
+    const SiteDashboardKey dashboard{u"north"_s, u"pumps"_s};
+    subs.push_back(container->listen(variableStateProvider(dashboard), [](const TemplateValues &) {}));
+    settle();
+    ASSERT_EQ(container->read(variableStateProvider(dashboard)).value(u"line"_s), u"1"_s);
+    container->read(variableStateProvider(dashboard).notifier()).setVariable(u"line"_s, u"2"_s);
+
+    network->change({ConnectivityResult::none});
+    settle();
+    EXPECT_TRUE(container->read(dashboardProvider(dashboard)).value().isStale);
+    EXPECT_EQ(container->read(variableStateProvider(dashboard)).value(u"line"_s), u"2"_s);
+    network->change({ConnectivityResult::wifi});
+    settle();
+    EXPECT_FALSE(container->read(dashboardProvider(dashboard)).value().isStale);
+    EXPECT_EQ(container->read(variableStateProvider(dashboard)).value(u"line"_s), u"2"_s);
+
+    // Edited elsewhere: the change feed reloads a new version.
+    source->version = 4;
+    container->invalidate(dashboardProvider(dashboard));
+    settle();
+    EXPECT_EQ(container->read(variableStateProvider(dashboard)).value(u"line"_s), u"1"_s);
 }

@@ -208,7 +208,7 @@ void DataLiveSync::_onData(const QString &cacheKey, qint64 seq, const QJsonObjec
     if (!ref().read(dataPushCacheProvider)->store(cacheKey, std::move(frames), seq))
         return;
     m_lastSeq.insert(cacheKey, seq);
-    _invalidatePanelsFor(cacheKey);
+    _invalidatePanelsFor(cacheKey, true);
 }
 
 void DataLiveSync::_onInvalidate(const QStringList &keys)
@@ -219,17 +219,18 @@ void DataLiveSync::_onInvalidate(const QStringList &keys)
     for (const QString &key : keys) {
         pushes->remove(key);
         m_lastSeq.remove(key);
-        _invalidatePanelsFor(key);
+        // A notice is no data: the panels' answers will be.
+        _invalidatePanelsFor(key, false);
     }
 }
 
-void DataLiveSync::_invalidatePanelsFor(const QString &cacheKey)
+void DataLiveSync::_invalidatePanelsFor(const QString &cacheKey, bool newData)
 {
     const Ref ref = this->ref();
     const QList<PanelKey> panels = ref.read(panelKeyRegistryProvider)->panelsFor(cacheKey);
     for (const PanelKey &panel : panels)
         ref.invalidate(panelDataProvider(panel));
-    if (!panels.isEmpty())
+    if (newData && !panels.isEmpty())
         ref.read(dataPushSignalProvider.notifier()).bump();
 }
 

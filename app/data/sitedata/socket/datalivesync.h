@@ -49,7 +49,9 @@ private:
     void _onEvent(const DataSocketEvent &event);
     void _onData(const QString &cacheKey, qint64 seq, const QJsonObject &response);
     void _onInvalidate(const QStringList &keys);
-    void _invalidatePanelsFor(const QString &cacheKey);
+    // Refreshes the key's panels; `newData` (a push, not a notice) also counts
+    // as an arrival of data.
+    void _invalidatePanelsFor(const QString &cacheKey, bool newData);
     void closeSubscriptions();
 
     QStringList m_watched;
