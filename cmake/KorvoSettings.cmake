@@ -18,6 +18,7 @@ set(KORVO_USER_POOL_ENDPOINT  "https://cognito-idp.${_korvo_pool_region}.amazona
 set(KORVO_USER_POOL_ISSUER    "${KORVO_USER_POOL_ENDPOINT}${KORVO_USER_POOL_ID}" CACHE STRING "The user pool's token issuer (base of its OpenID discovery document)")
 set(KORVO_WNS_REMOTE_ID       "00000000-0000-0000-0000-000000000000" CACHE STRING "Push remote identifier")
 set(KORVO_SITE_OVERRIDES "" CACHE STRING "Per-site dashboard-service overrides: slug=https://address;...")
+set(KORVO_DATA_PING_INTERVAL_MS "30000" CACHE STRING "How often the backend sends a frame on the data socket (ms); two intervals of silence count as a drop")
 
 # The maker's domains: web app, backend and sites live under the first; the
 # short links that open alerts under the second.
@@ -44,6 +45,8 @@ function(korvo_build_settings lib kind)
     set(S_CLIENT "devclient")
     set(S_POOL_ENDPOINT "https://localhost:8445/")
     set(S_POOL_ISSUER "https://localhost:8445/local_devpool")
+    # The dev backend's push interval (devserver/src/liveroutes.h).
+    set(S_DATA_PING "5000")
     set(S_DEV true)
   else()
     set(S_API "${KORVO_API_BASE_URL}")
@@ -54,7 +57,11 @@ function(korvo_build_settings lib kind)
     set(S_CLIENT "${KORVO_USER_POOL_CLIENT_ID}")
     set(S_POOL_ENDPOINT "${KORVO_USER_POOL_ENDPOINT}")
     set(S_POOL_ISSUER "${KORVO_USER_POOL_ISSUER}")
+    set(S_DATA_PING "${KORVO_DATA_PING_INTERVAL_MS}")
     set(S_DEV false)
+  endif()
+  if(NOT S_DATA_PING MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "KORVO_DATA_PING_INTERVAL_MS must be a positive number of milliseconds, not '${S_DATA_PING}'")
   endif()
   set(S_PRIVACY "${KORVO_PRIVACY_URL}")
   set(S_TERMS "${KORVO_TERMS_URL}")

@@ -73,11 +73,29 @@ LiveRoutes::LiveRoutes(QHttpServer &server, IdentityServer &identity, Clock &clo
     // Qt 6.4 hands an upgrade to newWebSocketConnection only when a route
     // takes the request: these take it without answering; a request that is
     // no upgrade gets 426.
-    const auto upgradeOnly = [](const QString &, const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-        if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
+    const auto isUpgrade = [](const QHttpServerRequest &request) {
+        return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+    };
+    const auto upgradeOnly = [isUpgrade](const QString &, const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        if (!isUpgrade(request))
             responder.write(Status::UpgradeRequired);
     };
-    server.route(u"/ws/data/<arg>"_s, upgradeOnly);
+    // The data socket refuses the upgrade itself: 401 for a token this
+    // backend does not know (after a restart every earlier sign-in), 403
+    // for a site the user may not read. Qt 6.4 still hands such a request
+    // to newWebSocketConnection, which closes it (the client has gone).
+    server.route(u"/ws/data/<arg>"_s,
+                 [this, isUpgrade](const QString &slug, const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                     if (!isUpgrade(request)) {
+                         responder.write(Status::UpgradeRequired);
+                         return;
+                     }
+                     const QString token = bearerToken(request);
+                     if (!m_identity.verifyIdToken(token))
+                         responder.write(Status::Unauthorized);
+                     else if (!liveMayRead(m_identity, slug, token))
+                         responder.write(Status::Forbidden);
+                 });
     server.route(u"/grafana/<arg>/api/live/ws"_s, upgradeOnly);
 
     server.route(u"/grafana/<arg>/api/org"_s, Method::Get, [&identity](const QString &slug, const QHttpServerRequest &request) {

@@ -12,8 +12,9 @@
 // - GET /grafana/<slug>/api/org: the dashboard service's organisation (1);
 // - POST /dev/dashboards/<slug>/<uid>/touch: bumps the dashboard's version
 //   and publishes an "updated" notice on the change channel.
-// A handshake without a valid token, or for a site the user may not read,
-// is closed at once with a policy-violation code.
+// The data socket answers an upgrade without a valid token with 401 and one
+// for a site the user may not read with 403; the live endpoint closes such a
+// handshake at once with a policy-violation code.
 
 #include "core/kernel/clock.h"
 

@@ -59,14 +59,20 @@ protected:
     }
 
     // The ID token of `email`, minted by the pool as a refresh would.
-    QByteArray idTokenOf(const QString &email)
+    QByteArray idTokenOf(const QString &email) { return idTokenOf(*identity, email); }
+    static QByteArray idTokenOf(dev::IdentityServer &server, const QString &email)
     {
-        const QString refresh = identity->pool().issueRefreshToken(email);
+        return renewedIdToken(server, server.pool().issueRefreshToken(email));
+    }
+    // The ID token that `server` gives for a refresh token; empty when it
+    // refuses it.
+    static QByteArray renewedIdToken(dev::IdentityServer &server, const QString &refreshToken)
+    {
         const QJsonObject body{{QStringLiteral("AuthFlow"), QStringLiteral("REFRESH_TOKEN_AUTH")},
                                {QStringLiteral("ClientId"), QStringLiteral("devclient")},
                                {QStringLiteral("AuthParameters"),
-                                QJsonObject{{QStringLiteral("REFRESH_TOKEN"), refresh}}}};
-        const auto answer = identity->pool().handle(QStringLiteral("InitiateAuth"), QJsonDocument(body).toJson());
+                                QJsonObject{{QStringLiteral("REFRESH_TOKEN"), refreshToken}}}};
+        const auto answer = server.pool().handle(QStringLiteral("InitiateAuth"), QJsonDocument(body).toJson());
         return answer.body[QStringLiteral("AuthenticationResult")][QStringLiteral("IdToken")].toString().toLatin1();
     }
 

@@ -1,11 +1,14 @@
 // The demo sites' live connections on the dev backend, reached by the app's
 // own data socket and dashboard-change feed over TLS: pushes for watched
-// keys, the change notice of a touched dashboard, and refused handshakes.
+// keys, the change notice of a touched dashboard, refused handshakes, and a
+// restart that forgets the sign-in under an open app.
 #include "demosite.h"
 #include "liveroutes.h"
 #include "siteroutes.h"
 
 #include "core/kernel/async.h"
+#include "core/network/appexception.h"
+#include "core/network/authtokencontroller.h"
 #include "core/network/devtrust.h"
 #include "data/sitedata/frames/frameparser.h"
 #include "data/sitedata/socket/dashboardchangefeed.h"
@@ -14,6 +17,7 @@
 #include "devbackendtest.h"
 
 #include <QJsonArray>
+#include <QWebSocket>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -21,6 +25,43 @@ using korvo::testing::spinFor;
 using korvo::testing::spinUntil;
 
 namespace {
+
+// The app's session as far as the socket uses it: a token, a renewal (at
+// the dev identity provider: an empty answer is a refusal), and a sign-out.
+class DevSession final : public AuthTokenController {
+public:
+    DevSession(QByteArray idToken, std::function<QByteArray()> renew)
+        : m_id(std::move(idToken)), m_renew(std::move(renew))
+    {
+    }
+    QCoro::Task<QString> getIdToken() override
+    {
+        if (m_id.isEmpty())
+            throw AuthException(u"Not authenticated"_s, AuthFailureReason::unauthenticated);
+        co_return QString::fromLatin1(m_id);
+    }
+    QCoro::Task<QString> forceRefresh() override
+    {
+        ++renewals;
+        const QByteArray renewed = m_renew();
+        if (renewed.isEmpty())
+            throw AuthException(u"Token refresh failed"_s, AuthFailureReason::refreshFailed);
+        m_id = renewed;
+        co_return QString::fromLatin1(m_id);
+    }
+    QCoro::Task<> forceLogout() override
+    {
+        ++signOuts;
+        m_id.clear();
+        co_return;
+    }
+    int renewals = 0;
+    int signOuts = 0;
+
+private:
+    QByteArray m_id;
+    std::function<QByteArray()> m_renew;
+};
 
 class DevBackendLive : public korvo::test::DevBackendTest {
 protected:
@@ -59,11 +100,15 @@ protected:
                                        QJsonDocument(QJsonObject{{u"requests"_s, QJsonArray{request}}}).toJson());
         return answer.body[u"results"_s][0][u"cacheKey"_s].toString();
     }
-    std::shared_ptr<TolvanDataSocket> openSocket(const QString &slug, const QByteArray &bearer)
+    std::shared_ptr<TolvanDataSocket> openSocket(const QString &slug, const QByteArray &bearer,
+                                                 std::shared_ptr<AuthTokenController> session = nullptr)
     {
-        auto made = TolvanDataSocket::create(
-            u"wss://127.0.0.1:%1/ws/data/%2"_s.arg(port).arg(slug),
-            [bearer]() -> QCoro::Task<QString> { co_return QString::fromLatin1(bearer); }, timers);
+        TolvanDataSocket::TokenGetter token = [bearer]() -> QCoro::Task<QString> { co_return QString::fromLatin1(bearer); };
+        if (session)
+            token = [session] { return session->getIdToken(); };
+        auto made = TolvanDataSocket::create(u"wss://127.0.0.1:%1/ws/data/%2"_s.arg(port).arg(slug), std::move(token),
+                                             timers, connectDataChannel,
+                                             DataSocketSettings{dev::LiveRoutes::defaultPushIntervalMs, session});
         subs.push_back(made->connectionState().listen([this](const bool &up) { states.append(up); }));
         subs.push_back(made->events().listen([this](const DataSocketEvent &event) { events.append(event); }));
         fireAndForget(made->connect(), u"test"_s);
@@ -117,6 +162,54 @@ TEST_F(DevBackendLive, RefusesSocketsWithoutAccess)
     ASSERT_TRUE(spinUntil([&] { return states.count(false) >= 2; }));
     EXPECT_EQ(live->dataClients(), 0);
     fireAndForget(other->disconnect(), u"test"_s);
+
+    // Refused at the upgrade itself: 401 for an unknown token, 403 for a site
+    // without a role.
+    const auto upgradeError = [this](const QString &slug, const QByteArray &bearer) {
+        QWebSocket client;
+        QNetworkRequest request(QUrl(u"wss://127.0.0.1:%1/ws/data/%2"_s.arg(port).arg(slug)));
+        request.setRawHeader("Authorization", "Bearer " + bearer);
+        QString error;
+        QObject::connect(&client, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), &client, [&] {
+            if (error.isEmpty())
+                error = client.errorString();
+        });
+        client.open(request);
+        EXPECT_TRUE(spinUntil([&] { return !error.isEmpty(); }));
+        return error;
+    };
+    EXPECT_TRUE(upgradeError(u"north-basin"_s, "not-a-token").contains(u"status code: 401"_s));
+    EXPECT_TRUE(upgradeError(u"south-works"_s, managerToken).contains(u"status code: 403"_s));
+}
+
+TEST_F(DevBackendLive, ARestartThatForgotTheSignInRenewsOnceThenSignsOut)
+{
+    // The sign-in was made before the restart: another key signed its token
+    // and the new identity provider knows none of its refresh tokens.
+    dev::IdentityServer before(dev::IdentityServer::Settings{.host = u"127.0.0.1"_s}, tls, time);
+    ASSERT_TRUE(before.start(0));
+    dev::addDemoPeople(before, demo, manager);
+    const QString refresh = before.pool().issueRefreshToken(demo.email);
+    auto session = std::make_shared<DevSession>(renewedIdToken(before, refresh),
+                                                [this, refresh] { return renewedIdToken(*identity, refresh); });
+    socket = openSocket(u"north-basin"_s, {}, session);
+    ASSERT_TRUE(spinUntil([&] { return session->signOuts == 1; }));
+    spinFor(50);
+    EXPECT_EQ(session->renewals, 1);
+    EXPECT_FALSE(socket->isConnected());
+    EXPECT_FALSE(socket->reconnectPending()) << "signed out: no further attempt";
+    EXPECT_EQ(live->dataClients(), 0);
+
+    // Signed in again at the running backend: the socket is taken.
+    auto again = std::make_shared<DevSession>(idTokenOf(demo.email), [] { return QByteArray(); });
+    subs.clear();
+    fireAndForget(socket->disconnect(), u"test"_s);
+    socket = openSocket(u"north-basin"_s, {}, again);
+    ASSERT_TRUE(spinUntil([&] { return socket->isConnected() && live->dataClients() == 1; }));
+    EXPECT_EQ(again->renewals, 0);
+    time.advance(dev::LiveRoutes::defaultPushIntervalMs);
+    ASSERT_TRUE(spinUntil([&] { return !events.isEmpty(); }));
+    EXPECT_EQ(events.last(), pingEvent);
 }
 
 TEST_F(DevBackendLive, ATouchedDashboardIsAnnounced)

@@ -9,5 +9,6 @@ QString ProdConfig::privacyUrl() const { return QString::fromUtf8(build::privacy
 QString ProdConfig::termsUrl() const { return QString::fromUtf8(build::termsUrl); }
 QString ProdConfig::supportUrl() const { return QString::fromUtf8(build::supportUrl); }
 QString ProdConfig::supportEmail() const { return QString::fromUtf8(build::supportEmail); }
+qint64 ProdConfig::dataPingIntervalMs() const { return build::dataPingIntervalMs; }
 
 } // namespace korvo

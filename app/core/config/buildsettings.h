@@ -27,5 +27,7 @@ extern const char siteOverrides[];
 extern const char makerDomain[];
 extern const char shortLinkDomain[];
 extern const char version[];
+// How often the backend sends a frame ("data" or "ping") on the data socket.
+extern const long long dataPingIntervalMs;
 extern const bool devBuild;
 } // namespace korvo::build

@@ -24,7 +24,8 @@ public:
     virtual QCoro::Task<QString> getIdToken() = 0;
     // A freshly renewed ID token; fails like getIdToken.
     virtual QCoro::Task<QString> forceRefresh() = 0;
-    // Signs the session out (not by the user's choice).
+    // Signs the session out (not by the user's choice) because the backend
+    // no longer accepts it; the sign-in screen then says the session expired.
     virtual QCoro::Task<> forceLogout() = 0;
 };
 

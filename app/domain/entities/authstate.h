@@ -1,12 +1,14 @@
 #pragma once
 // The session: one of five states, the value of the session provider.
 
+#include "core/network/appexception.h"
 #include "domain/entities/flclaims.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <variant>
 
 namespace korvo {
@@ -17,9 +19,12 @@ struct AuthLoading {
 };
 
 // Signed out. `isExplicit` is true only after the user's own sign-out; the
-// router then forgets where the user was.
+// router then forgets where the user was. `reason` says why the app signed a
+// session out by itself (`expired`: the backend no longer accepted it), for
+// the sign-in screen to tell the user.
 struct Unauthenticated {
     bool isExplicit = false;
+    std::optional<AuthFailureReason> reason = std::nullopt;
     bool operator==(const Unauthenticated &) const = default;
 };
 

@@ -1,10 +1,12 @@
 // The data socket: its address, its frame reader, and the socket against a
-// loopback WebSocket peer with its reconnect timer on the virtual clock.
+// loopback WebSocket peer with its reconnect timer on the virtual clock: the
+// back-off, a silent peer, and a peer that refuses the session.
 #include "data/sitedata/socket/datasocket.h"
 #include "data/sitedata/socket/datasocketprovider.h"
 #include "core/errors/stateerror.h"
 
 #include "auth/fakeauthtokencontroller.h"
+#include "auth/sessionfixture.h"
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
 #include "core/kernel/async.h"
@@ -17,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QSet>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
@@ -91,7 +94,8 @@ TEST(DataSocketEvent, WritesCommandsWithTypeFirst)
     EXPECT_EQ(dataSocketCommand(u"unwatch"_s, {u"k"_s}), QByteArray(R"({"type":"unwatch","keys":["k"]})"));
 }
 
-// A socket to a loopback peer, its timers on the virtual clock.
+// A socket to a loopback peer, its timers on the virtual clock, its session
+// renewed and signed out when the peer refuses it.
 class DataSocketTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -99,11 +103,14 @@ protected:
         ASSERT_TRUE(server.listen());
         makeSocket();
     }
-    void makeSocket()
+    void makeSocket(qint64 pingIntervalMs = 0)
     {
+        states.clear();
+        events.clear();
         socket = TolvanDataSocket::create(
             server.url(u"/ws/data/plant-7"_s).toString(),
-            [this]() -> QCoro::Task<QString> { return session->getIdToken(); }, clock);
+            [this]() -> QCoro::Task<QString> { return session->getIdToken(); }, clock, connectDataChannel,
+            DataSocketSettings{pingIntervalMs, session});
         stateSub = socket->connectionState().listen([this](const bool &up) { states.append(up); });
         eventSub = socket->events().listen([this](const DataSocketEvent &event) { events.append(event.toString()); });
     }
@@ -123,6 +130,13 @@ protected:
         spinFor(10);
     }
     bool waitForStates(int count) { return spinUntil([&] { return states.size() >= count; }); }
+    [[nodiscard]] QByteArrayList bearers() const
+    {
+        QByteArrayList sent;
+        for (const RecordedHandshake &handshake : server.handshakes())
+            sent.append(handshake.headers.value("authorization"));
+        return sent;
+    }
 
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     std::shared_ptr<FakeAuthTokenController> session = std::make_shared<FakeAuthTokenController>(u"tok-1"_s);
@@ -207,6 +221,7 @@ TEST_F(DataSocketTest, ReconnectsAfterOneThenTwoSecondsWhenThePeerIsGone)
     ASSERT_TRUE(waitForStates(5));
     spinFor(20);
     EXPECT_EQ(clock->msUntilNextTimer(), 1000);
+    EXPECT_EQ(session->refreshCalls(), 0) << "a closed port or a drop is no refusal";
 }
 
 TEST_F(DataSocketTest, ATokenFailureOnReconnectTakesTheNextStep)
@@ -261,6 +276,153 @@ TEST_F(DataSocketTest, DisconnectEmitsFalseOnceAndStopsReconnecting)
     connectAndWait();
     connectAndWait();
     EXPECT_EQ(server.handshakes().size(), 2);
+}
+
+TEST_F(DataSocketTest, AChannelSilentForTwoPingIntervalsIsDropped)
+{
+    makeSocket(5'000);
+    connectAndWait();
+    ASSERT_EQ(states, QList<bool>{true});
+    // Any frame, even one that means nothing, restarts the watch.
+    for (const QString &frame : {uR"({"type":"ping"})"_s, uR"({"type":"data","key":"k","seq":1,"response":{}})"_s,
+                                 u"not json"_s}) {
+        clock->advance(9'999);
+        server.sendToAll(frame);
+        spinFor(20);
+    }
+    EXPECT_TRUE(socket->isConnected());
+    EXPECT_EQ(states, QList<bool>{true});
+
+    clock->advance(9'999);
+    spinFor(10);
+    EXPECT_TRUE(socket->isConnected());
+    clock->advance(1);
+    ASSERT_TRUE(waitForStates(2));
+    EXPECT_EQ(states.last(), false);
+    EXPECT_FALSE(socket->hasChannel()) << "the silent channel is aborted";
+    ASSERT_TRUE(spinUntil([&] { return server.openClients() == 0; }));
+    EXPECT_EQ(clock->msUntilNextTimer(), 1000) << "and the back-off reconnects";
+    clock->advance(1000);
+    ASSERT_TRUE(waitForStates(3));
+    EXPECT_EQ(states.last(), true);
+    EXPECT_EQ(server.handshakes().size(), 2);
+    EXPECT_EQ(session->refreshCalls(), 0);
+
+    fireAndForget(socket->disconnect(), u"test"_s);
+    spinFor(20);
+    EXPECT_EQ(clock->pendingTimers(), 0) << "no watch on a closed socket";
+}
+
+TEST_F(DataSocketTest, ARefusedHandshakeRenewsOnceThenSignsOut)
+{
+    struct Form {
+        const char *name;
+        HandshakeAnswer answer;
+    };
+    const Form forms[] = {
+        {"upgrade answered 401", {401, std::nullopt}},
+        {"upgrade answered 403", {403, std::nullopt}},
+        {"closed at once, policy violated", {101, QWebSocketProtocol::CloseCodePolicyViolated}},
+    };
+    for (const Form &form : forms) {
+        SCOPED_TRACE(form.name);
+        server.close();
+        ASSERT_TRUE(server.listen());
+        server.setHandshakeRule([&](const RecordedHandshake &) { return form.answer; });
+        session = std::make_shared<FakeAuthTokenController>(u"tok-1"_s);
+        makeSocket();
+        const qsizetype earlier = server.handshakes().size();
+        fireAndForget(socket->connect(), u"test"_s);
+        ASSERT_TRUE(spinUntil([&] { return session->logoutCalls() == 1; }));
+        spinFor(30);
+        EXPECT_EQ(session->refreshCalls(), 1);
+        EXPECT_EQ(bearers().mid(earlier), (QByteArrayList{"Bearer tok-1", "Bearer renewed-1"})) << "retried at once";
+        EXPECT_FALSE(socket->hasChannel());
+        EXPECT_EQ(states.count(false), 2);
+        EXPECT_EQ(states.last(), false);
+        EXPECT_EQ(clock->pendingTimers(), 0) << "signed out: no further attempt";
+    }
+}
+
+TEST_F(DataSocketTest, WhatTheRenewalGivesDecidesWhatFollowsARefusal)
+{
+    // The backend knows only the renewed token.
+    server.setHandshakeRule([](const RecordedHandshake &handshake) {
+        return handshake.headers.value("authorization") == "Bearer renewed-1" ? HandshakeAnswer{}
+                                                                                : HandshakeAnswer{401, std::nullopt};
+    });
+    connectAndWait();
+    ASSERT_TRUE(spinUntil([&] { return socket->isConnected(); }));
+    EXPECT_EQ(bearers(), (QByteArrayList{"Bearer tok-1", "Bearer renewed-1"}));
+    EXPECT_EQ(states, (QList<bool>{false, true}));
+    EXPECT_EQ(session->logoutCalls(), 0);
+    // An ordinary drop later takes the back-off, without a renewal.
+    server.dropClients();
+    ASSERT_TRUE(waitForStates(3));
+    spinFor(20);
+    EXPECT_EQ(clock->msUntilNextTimer(), 1000);
+    EXPECT_EQ(session->refreshCalls(), 1);
+
+    // The identity provider cannot be reached: the session stays, the
+    // back-off goes on, and the next refusal renews again.
+    server.setHandshakeRule([](const RecordedHandshake &) { return HandshakeAnswer{401, std::nullopt}; });
+    session->failRefreshWith(unreachableRenewal());
+    clock->advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return session->refreshCalls() == 2 && clock->pendingTimers() == 1; }));
+    spinFor(20);
+    EXPECT_EQ(clock->msUntilNextTimer(), 2000);
+    EXPECT_EQ(session->logoutCalls(), 0);
+    EXPECT_TRUE(session->signedIn());
+
+    // It answers again and refuses the renewal: signed out without another handshake.
+    session->failRefreshWith(refusedRenewal());
+    const auto before = server.handshakes().size();
+    clock->advance(2000);
+    ASSERT_TRUE(spinUntil([&] { return session->logoutCalls() == 1; }));
+    spinFor(20);
+    EXPECT_EQ(session->refreshCalls(), 3);
+    EXPECT_EQ(server.handshakes().size(), before + 1);
+    EXPECT_EQ(clock->pendingTimers(), 0);
+}
+
+// The app's own session behind the socket: a backend that forgot every
+// sign-in (restarted) refuses the reconnect; one renewal later the session
+// is signed out with the reason the sign-in screen shows.
+TEST(DataSocketSession, ABackendThatForgotTheSignInEndsTheSessionWithItsReason)
+{
+    SessionFixture f;
+    int renewals = 0;
+    f.service->onRefresh = [&](const QString &) { return f.expiringIn(3600, u"renewed-%1"_s.arg(++renewals)); };
+    f.startSignedIn(3600);
+    auto held = f.container->listen(authTokenControllerProvider, [](const std::shared_ptr<AuthTokenController> &) {});
+    const std::shared_ptr<AuthTokenController> session = f.container->read(authTokenControllerProvider);
+    QSet<QByteArray> known{"Bearer " + asAuthenticated(f.state())->idToken.toLatin1()};
+    FakeWebSocketServer server;
+    ASSERT_TRUE(server.listen());
+    server.setHandshakeRule([&](const RecordedHandshake &handshake) {
+        return known.contains(handshake.headers.value("authorization")) ? HandshakeAnswer{}
+                                                                         : HandshakeAnswer{401, std::nullopt};
+    });
+    const std::shared_ptr<TimerFactory> timers(std::shared_ptr<TimerFactory>(), &f.clock);
+    auto socket = TolvanDataSocket::create(
+        server.url(u"/ws/data/plant-7"_s).toString(), [session] { return session->getIdToken(); }, timers,
+        connectDataChannel, DataSocketSettings{5'000, session});
+    fireAndForget(socket->connect(), u"test"_s);
+    ASSERT_TRUE(spinUntil([&] { return socket->isConnected(); }));
+
+    known.clear(); // the backend restarts
+    server.dropClients();
+    ASSERT_TRUE(spinUntil([&] { return !socket->isConnected() && socket->reconnectPending(); }));
+    f.clock.advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return !isAuthenticated(f.state()); }));
+    spinFor(20);
+    EXPECT_EQ(f.state(), AuthState(Unauthenticated{false, AuthFailureReason::expired}));
+    EXPECT_EQ(f.service->refreshCalls, 1);
+    EXPECT_EQ(server.handshakes().size(), 3) << "the first, the reconnect, the renewed retry";
+    EXPECT_EQ(f.stored(), std::nullopt);
+    EXPECT_FALSE(socket->reconnectPending());
+    fireAndForget(socket->disconnect(), u"test"_s);
+    spinFor(20);
 }
 
 // A channel whose handshake fails, reporting a failure and then its end, as

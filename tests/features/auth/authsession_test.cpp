@@ -140,7 +140,7 @@ TEST(SessionRestore, AConnectionBackToARefusalSignsOut)
     };
     f.connectivity->change({ConnectivityResult::ethernet});
     f.settle();
-    EXPECT_EQ(f.state(), AuthState(Unauthenticated{false}));
+    EXPECT_EQ(f.state(), AuthState(Unauthenticated{false, AuthFailureReason::expired}));
     EXPECT_EQ(f.stored(), std::nullopt);
 }
 
@@ -241,7 +241,9 @@ TEST(TokenAccess, TheClientsControllerFollowsTheSessionWithoutBeingRemade)
     EXPECT_EQ(f.finish(controller->getIdToken()), idTokenOf(f.state()));
 
     f.finish(controller->forceLogout());
-    EXPECT_EQ(f.state(), AuthState(Unauthenticated{false}));
+    EXPECT_EQ(f.state(), AuthState(Unauthenticated{false, AuthFailureReason::expired}));
+    f.finish(controller->forceLogout());
+    EXPECT_EQ(f.state(), AuthState(Unauthenticated{false})) << "nothing expired a second time";
 }
 
 TEST(SignOut, ExplicitOnlyForTheUsersOwn)
@@ -266,7 +268,7 @@ TEST(SignOut, ExplicitOnlyForTheUsersOwn)
         f.container->read(demoSessionProvider.notifier()).set(true);
         f.container->read(betaAccessDenialProvider.notifier()).deny(denial);
         f.finish(f.session().forceLogout());
-        EXPECT_EQ(f.state(), AuthState(Unauthenticated{false}));
+        EXPECT_EQ(f.state(), AuthState(Unauthenticated{false, AuthFailureReason::expired}));
         EXPECT_EQ(f.service->signOutCalls, 0);
         EXPECT_EQ(f.stored(), std::nullopt);
         EXPECT_FALSE(f.demoFlag());

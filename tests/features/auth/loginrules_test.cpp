@@ -191,6 +191,12 @@ TEST(LoginStatus, SignInFailureSentences)
     const auto network = std::make_exception_ptr(NetworkException(u"timeout"_s));
     const Case cases[] = {
         {"no failure", data(Unauthenticated{}), true, false, std::nullopt},
+        {"signed out by the app", data(Unauthenticated{false, AuthFailureReason::expired}), false, false,
+         u"Your session expired. Sign in again."_s},
+        {"a failed sign-in after that", failed(ruleAuthError(u"Incorrect username or password."_s),
+                                               AuthState(Unauthenticated{false, AuthFailureReason::expired})),
+         false, false, u"Sign-in failed. Check your details and try again."_s},
+        {"signed in again and out by the user", data(Unauthenticated{true}), false, false, std::nullopt},
         {"reset required has its own line", failed(ruleAuthError(u"r"_s, AuthFailureReason::passwordResetRequired)),
          false, false, std::nullopt},
         {"unreachable", failed(unreachable), false, false,

@@ -1,6 +1,7 @@
 #include "data/sitedata/socket/datachannel.h"
 
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QWebSocket>
 
 namespace korvo {
@@ -8,12 +9,31 @@ using namespace Qt::StringLiterals;
 
 DataChannel::~DataChannel() = default;
 
+namespace {
+
+// Qt 6.4 reports an upgrade answered with another status than 101 only as a
+// ConnectionRefusedError whose text carries the status ("… Unhandled http
+// status code: 401 (Unauthorized)."); a closed port gives the same error
+// without one.
+bool isRefusedUpgrade(QAbstractSocket::SocketError error, const QString &message)
+{
+    static const QRegularExpression status(u"status code: (\\d{3})\\b"_s);
+    if (error != QAbstractSocket::ConnectionRefusedError)
+        return false;
+    const QString code = status.match(message).captured(1);
+    return code == u"401"_s || code == u"403"_s;
+}
+
+} // namespace
+
 struct WsDataChannel::Shared {
     Promise<void> ready;
     Promise<void> closed;
     ChannelListener listener;
     quint64 listenerId = 0;
     bool done = false;
+    bool heardFrame = false;
+    bool refused = false;
 
     void finish()
     {
@@ -36,20 +56,30 @@ WsDataChannel::WsDataChannel(const QUrl &address, const QList<std::pair<QByteArr
     const std::shared_ptr<Shared> shared = m_shared;
     QObject::connect(m_socket, &QWebSocket::connected, m_socket, [shared] { shared->ready.setValue(); });
     QObject::connect(m_socket, &QWebSocket::textMessageReceived, m_socket, [shared](const QString &text) {
+        shared->heardFrame = true;
         if (auto onFrame = shared->listener.onFrame)
             onFrame(ChannelFrame(text));
     });
     QObject::connect(m_socket, &QWebSocket::binaryMessageReceived, m_socket, [shared](const QByteArray &data) {
+        shared->heardFrame = true;
         if (auto onFrame = shared->listener.onFrame)
             onFrame(ChannelFrame(data));
     });
-    QObject::connect(m_socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), m_socket, [shared, socket = m_socket](QAbstractSocket::SocketError) {
+    QObject::connect(m_socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), m_socket, [shared, socket = m_socket](QAbstractSocket::SocketError error) {
         const QString message = socket->errorString();
+        if (isRefusedUpgrade(error, message))
+            shared->refused = true;
         shared->ready.setError(std::make_exception_ptr(std::runtime_error(message.toStdString())));
         if (auto onError = shared->listener.onError)
             onError(message);
     });
-    QObject::connect(m_socket, &QWebSocket::disconnected, m_socket, [shared] { shared->finish(); });
+    QObject::connect(m_socket, &QWebSocket::disconnected, m_socket, [shared, socket = m_socket] {
+        // A backend that takes the upgrade and then refuses the credentials
+        // closes at once with "policy violated".
+        if (!shared->heardFrame && socket->closeCode() == QWebSocketProtocol::CloseCodePolicyViolated)
+            shared->refused = true;
+        shared->finish();
+    });
 
     QNetworkRequest request(address);
     for (const auto &[name, value] : headers)
@@ -84,6 +114,11 @@ LiveSubscription WsDataChannel::listen(ChannelListener listener)
 Future<void> WsDataChannel::ready()
 {
     return m_shared->ready.future();
+}
+
+bool WsDataChannel::refused() const
+{
+    return m_shared->refused;
 }
 
 Future<void> WsDataChannel::close()

@@ -40,6 +40,9 @@ public:
     [[nodiscard]] virtual Future<void> ready() = 0;
     // Closes the channel; settles once it is closed.
     virtual Future<void> close() = 0;
+    // Whether the backend refused the handshake (it did not take the
+    // credentials): known once the channel has failed or ended.
+    [[nodiscard]] virtual bool refused() const { return false; }
 };
 
 // The channel over a WebSocket client connection. Destroying it drops the
@@ -56,6 +59,9 @@ public:
     [[nodiscard]] LiveSubscription listen(ChannelListener listener) override;
     [[nodiscard]] Future<void> ready() override;
     Future<void> close() override;
+    // The upgrade answered 401 or 403, or the peer closed with "policy
+    // violated" before sending a frame.
+    [[nodiscard]] bool refused() const override;
 
     struct Shared;
 

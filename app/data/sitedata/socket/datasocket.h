@@ -1,7 +1,10 @@
 #pragma once
 // The backend data socket of one site: the app names the query results it
 // shows ("watch"/"unwatch"), the backend pushes new results, invalidations
-// and keep-alives. It reconnects by itself after 1, 2, 5, 15, then 30 s.
+// and keep-alives. It reconnects by itself after 1, 2, 5, 15, then 30 s; a
+// channel silent for two ping intervals counts as dropped. A handshake the
+// backend refuses renews the session's token once and tries again at once;
+// refused again, it signs the session out.
 
 #include "core/kernel/clock.h"
 #include "data/sitedata/socket/datachannel.h"
@@ -15,6 +18,8 @@
 #include <memory>
 
 namespace korvo {
+
+class AuthTokenController;
 
 class DataSocket {
 public:
@@ -36,17 +41,30 @@ public:
 // "wss://…/ws/data/<slug>" from the backend's base URL.
 [[nodiscard]] QString dataWsUrl(const QString &baseUrl, const QString &slug);
 
+struct DataSocketSettings {
+    // How often the backend sends a frame; two intervals without one drop
+    // the channel. 0: no limit.
+    qint64 pingIntervalMs = 0;
+    // The session behind the token: renewed once when the backend refuses a
+    // handshake, signed out when it refuses the renewed token too. None: a
+    // refusal is retried like any failed attempt.
+    std::shared_ptr<AuthTokenController> session;
+};
+
 class TolvanDataSocket final : public DataSocket, public std::enable_shared_from_this<TolvanDataSocket> {
 public:
     using TokenGetter = std::function<QCoro::Task<QString>()>;
     static constexpr std::array<qint64, 5> backoffMs{1000, 2000, 5000, 15000, 30000};
     // A handshake that has not ended by then counts as failed.
     static constexpr qint64 handshakeTimeoutMs = 15'000;
+    // The longest wait for the session to renew its token or sign out.
+    static constexpr qint64 sessionWaitMs = 30'000;
 
     // Made through create(): the socket keeps itself alive while it works.
     [[nodiscard]] static std::shared_ptr<TolvanDataSocket> create(QString address, TokenGetter token,
                                                                   std::shared_ptr<TimerFactory> timers,
-                                                                  DataChannelConnector connector = connectDataChannel);
+                                                                  DataChannelConnector connector = connectDataChannel,
+                                                                  DataSocketSettings settings = {});
 
     QCoro::Task<> connect() override;
     QCoro::Task<> disconnect() override;
@@ -62,7 +80,7 @@ public:
 
 private:
     TolvanDataSocket(QString address, TokenGetter token, std::shared_ptr<TimerFactory> timers,
-                     DataChannelConnector connector);
+                     DataChannelConnector connector, DataSocketSettings settings);
 
     // fromTimer: the attempt was started by the reconnect timer.
     QCoro::Task<> _open(bool fromTimer);
@@ -70,11 +88,16 @@ private:
     void _onFrame(const ChannelFrame &frame);
     void _send(const QString &type, const QStringList &keys);
     void scheduleReconnect();
+    void watchSilence(quint64 channelId);
+    // After a refused handshake: renew once and retry, or sign out.
+    QCoro::Task<> onRefused();
+    QCoro::Task<> signOut();
 
     QString m_address;
     TokenGetter m_token;
     std::shared_ptr<TimerFactory> m_timers;
     DataChannelConnector m_connector;
+    DataSocketSettings m_settings;
     Broadcaster<DataSocketEvent> m_events;
     Broadcaster<bool> m_connectionState;
     std::shared_ptr<DataChannel> m_channel;
@@ -82,7 +105,11 @@ private:
     LiveSubscription m_subscription;
     TimerHandle m_reconnect;
     TimerHandle m_handshake;
-    bool m_opening = false; // an attempt waits for its token
+    TimerHandle m_silence;
+    bool m_opening = false; // an attempt waits for its token or a renewal
+    // The token was renewed after a refusal and no channel has been heard
+    // from since: the next refusal signs the session out.
+    bool m_renewed = false;
     bool m_connected = false;
     bool m_closed = false;
     int m_attempt = 0;

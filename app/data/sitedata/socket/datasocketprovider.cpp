@@ -18,11 +18,13 @@ const Provider<std::shared_ptr<DataSocket>> dataSocketProvider(
         const std::optional<QString> slug = ref.watch(currentClientIdProvider);
         if (!slug || slug->isEmpty())
             throw StateError(u"No site selected — live data needs an active site"_s);
-        const QString address = dataWsUrl(ref.watch(appConfigProvider)->apiBaseUrl(), *slug);
+        const std::shared_ptr<const AppConfig> config = ref.watch(appConfigProvider);
+        const QString address = dataWsUrl(config->apiBaseUrl(), *slug);
         const std::shared_ptr<AuthTokenController> session = ref.watch(authTokenControllerProvider);
         const TimeServices time = ref.watch(clockProvider);
         auto socket = TolvanDataSocket::create(
-            address, [session] { return session->getIdToken(); }, time.timers);
+            address, [session] { return session->getIdToken(); }, time.timers, connectDataChannel,
+            DataSocketSettings{config->dataPingIntervalMs(), session});
         ref.onDispose([socket] { fireAndForget(socket->disconnect(), u"data-socket"_s); });
         return socket;
     },

@@ -1,5 +1,6 @@
 #include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
+#include "core/network/authtokencontroller.h"
 #include "data/sitedata/socket/datasocket.h"
 
 namespace korvo {
@@ -25,18 +26,19 @@ QString dataWsUrl(const QString &baseUrl, const QString &slug)
 
 std::shared_ptr<TolvanDataSocket> TolvanDataSocket::create(QString address, TokenGetter token,
                                                            std::shared_ptr<TimerFactory> timers,
-                                                           DataChannelConnector connector)
+                                                           DataChannelConnector connector, DataSocketSettings settings)
 {
-    return std::shared_ptr<TolvanDataSocket>(
-        new TolvanDataSocket(std::move(address), std::move(token), std::move(timers), std::move(connector)));
+    return std::shared_ptr<TolvanDataSocket>(new TolvanDataSocket(
+        std::move(address), std::move(token), std::move(timers), std::move(connector), std::move(settings)));
 }
 
 TolvanDataSocket::TolvanDataSocket(QString address, TokenGetter token, std::shared_ptr<TimerFactory> timers,
-                                   DataChannelConnector connector)
+                                   DataChannelConnector connector, DataSocketSettings settings)
     : m_address(std::move(address))
     , m_token(std::move(token))
     , m_timers(std::move(timers))
     , m_connector(std::move(connector))
+    , m_settings(std::move(settings))
 {
 }
 
@@ -113,7 +115,20 @@ QCoro::Task<> TolvanDataSocket::_open(bool fromTimer)
     m_handshake = {};
     m_connected = true;
     m_attempt = 0;
+    watchSilence(id);
     m_connectionState.publish(true);
+}
+
+void TolvanDataSocket::watchSilence(quint64 channelId)
+{
+    if (m_settings.pingIntervalMs <= 0)
+        return;
+    // The backend sends a frame every interval: a channel silent for two is
+    // gone (a hung backend, a dead route) even though it never closed.
+    m_silence = m_timers->singleShot(2 * m_settings.pingIntervalMs, [weak = weak_from_this(), channelId] {
+        if (const auto socket = weak.lock())
+            socket->_onDropped(channelId);
+    });
 }
 
 void TolvanDataSocket::_onDropped(quint64 channelId)
@@ -121,11 +136,70 @@ void TolvanDataSocket::_onDropped(quint64 channelId)
     // Qt reports a failure and then the end: only the first counts.
     if (channelId != m_channelId || !m_channel)
         return;
+    const bool refused = m_channel->refused();
     m_connected = false;
     m_connectionState.publish(false);
     m_handshake = {};
+    m_silence = {};
     m_subscription.close();
     m_channel.reset(); // dropping the channel deletes its connection
+    if (m_closed)
+        return;
+    if (refused && m_settings.session) {
+        fireAndForget(onRefused(), u"data-socket"_s);
+        return;
+    }
+    m_renewed = false;
+    scheduleReconnect();
+}
+
+QCoro::Task<> TolvanDataSocket::onRefused()
+{
+    const auto self = shared_from_this();
+    if (m_renewed) {
+        // Refused with a token renewed for the purpose: the backend no
+        // longer takes this session.
+        m_renewed = false;
+        co_await signOut();
+        co_return;
+    }
+    m_renewed = true;
+    m_opening = true; // no other attempt while the token is renewed
+    std::exception_ptr error;
+    try {
+        const std::shared_ptr<AuthTokenController> session = m_settings.session;
+        (void)co_await withTimeout(session->forceRefresh(), sessionWaitMs, *m_timers);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    m_opening = false;
+    if (m_closed)
+        co_return;
+    if (error && isUnreachableFailure(error)) {
+        // The identity provider is out of reach: the session stays, and the
+        // socket tries again on its back-off.
+        m_renewed = false;
+        scheduleReconnect();
+        co_return;
+    }
+    if (error) {
+        m_renewed = false;
+        co_await signOut();
+        co_return;
+    }
+    co_await _open(true);
+}
+
+QCoro::Task<> TolvanDataSocket::signOut()
+{
+    const auto self = shared_from_this();
+    try {
+        const std::shared_ptr<AuthTokenController> session = m_settings.session;
+        co_await withTimeout(session->forceLogout(), sessionWaitMs, *m_timers);
+        co_return; // signing out disposes this socket
+    } catch (...) {
+        reportError(std::current_exception(), u"data-socket"_s);
+    }
     if (!m_closed)
         scheduleReconnect();
 }
@@ -150,6 +224,7 @@ QCoro::Task<> TolvanDataSocket::disconnect()
         m_connectionState.publish(false);
     m_reconnect = {};
     m_handshake = {};
+    m_silence = {};
     const std::shared_ptr<DataChannel> channel = std::exchange(m_channel, nullptr);
     ++m_channelId;
     m_subscription.close();
@@ -176,6 +251,9 @@ void TolvanDataSocket::sendUnwatch(const QStringList &keys)
 
 void TolvanDataSocket::_onFrame(const ChannelFrame &frame)
 {
+    // Any frame shows the channel alive and the session accepted.
+    m_silence.restart();
+    m_renewed = false;
     try {
         if (std::optional<DataSocketEvent> event = DataSocketEvent::tryParse(frame))
             m_events.publish(std::move(*event));

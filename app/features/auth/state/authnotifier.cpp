@@ -198,6 +198,9 @@ void AuthNotifier::adoptRefreshed(const QString &usedRefreshToken, const Authent
 QCoro::Task<> AuthNotifier::forceLogout()
 {
     const AliveGuard keep = guard();
+    // Only a session that was signed in expired; a sign-out after another
+    // one says nothing new.
+    const bool wasSignedIn = asAuthenticated(state().valueOrNull()) != nullptr;
     ++m_signOuts;
     m_refreshWhenOnline = false;
     const std::shared_ptr<TokenStore> store = ref().read(tokenStoreProvider);
@@ -205,7 +208,7 @@ QCoro::Task<> AuthNotifier::forceLogout()
     if (keep.stale())
         co_return;
     setDemo(false);
-    setData(signedOut(false));
+    setData(wasSignedIn ? AuthState(Unauthenticated{false, AuthFailureReason::expired}) : signedOut(false));
 }
 
 QCoro::Task<> AuthNotifier::logout()

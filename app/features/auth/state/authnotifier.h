@@ -34,7 +34,9 @@ public:
     // AuthTokenController. Fail with AuthException "Not authenticated" unless signed in.
     QCoro::Task<QString> getIdToken() override;
     QCoro::Task<QString> forceRefresh() override;
-    // Clears the stored tokens, demo flag off, Unauthenticated (not explicit).
+    // Clears the stored tokens, demo flag off, Unauthenticated (not explicit);
+    // a session that was signed in ends with the reason `expired`, which the
+    // sign-in screen words.
     QCoro::Task<> forceLogout() override;
 
     // The user's own sign-out: Unauthenticated (explicit). A failure to clear

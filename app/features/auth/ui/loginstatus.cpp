@@ -77,8 +77,14 @@ bool asksForPasswordReset(const SessionValue &session)
 
 std::optional<QString> signInFailureLine(const SessionValue &session, bool demoStarted, bool passkeyStarted)
 {
-    if (!session.hasError())
+    if (!session.hasError()) {
+        // Signed out by the app because the backend no longer took the session.
+        const AuthState *state = carriedState(session);
+        const auto *out = state ? std::get_if<Unauthenticated>(state) : nullptr;
+        if (out && out->reason == AuthFailureReason::expired)
+            return texts::sessionExpired;
         return std::nullopt;
+    }
     const std::optional<AuthFailure> failure = authFailure(session);
     if (hasReason(failure, AuthFailureReason::passwordResetRequired))
         return std::nullopt;

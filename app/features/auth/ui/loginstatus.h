@@ -37,8 +37,9 @@ struct SessionStages {
 
 // The failure asks the user to choose a new password by e-mail.
 [[nodiscard]] bool asksForPasswordReset(const SessionValue &session);
-// The sign-in stage's one failure line; none without a failure and when
-// asksForPasswordReset (the stage then offers the reset link instead).
+// The sign-in stage's one failure line; none when asksForPasswordReset (the
+// stage then offers the reset link instead). Without a failure, the line
+// says so when the app signed an expired session out, else there is none.
 [[nodiscard]] std::optional<QString> signInFailureLine(const SessionValue &session, bool demoStarted,
                                                        bool passkeyStarted);
 [[nodiscard]] std::optional<QString> newPasswordFailureLine(const SessionValue &session);

@@ -43,6 +43,7 @@ inline const QString tooManyAttempts = u"Too many sign-in attempts just now. Try
 inline const QString passkeyTurnedOff = u"Passkey sign-in is turned off for this account. Use your password."_s;
 inline const QString passkeyDidntWork = u"Passkey sign-in didn't work. Try again, or continue with your email."_s;
 inline const QString signInFailed = u"Sign-in failed. Check your details and try again."_s;
+inline const QString sessionExpired = u"Your session expired. Sign in again."_s;
 
 // The failures of the session notifier that the screen words differently.
 inline const QString tooManyPasskeySignIns = u"Too many passkey sign-ins"_s;
