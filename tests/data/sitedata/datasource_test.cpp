@@ -425,6 +425,26 @@ TEST_F(DataSourceTest, ADashboardIsFetchedByItsUidAsOneSegment)
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+TEST_F(DataSourceTest, AOneAttemptFetchDoesNotRetry)
+{
+    server.on("GET", u"/grafana/plant-7/api/dashboards/uid/boiler"_s, [](const RecordedRequest &) { return answer(503, "{}"); });
+    const Future<Dashboard> once = source()->getDashboardOnce(u"boiler"_s);
+    ASSERT_TRUE(spinUntil([&] { return once.isSettled(); }));
+    EXPECT_TRUE(once.hasError());
+    for (int i = 0; i < 10; ++i) {
+        clock.advance(1'000);
+        spinFor(5);
+    }
+    EXPECT_EQ(server.requests().size(), 1) << "past every pause of the retry policy";
+
+    // The usual fetch is sent again.
+    const Future<Dashboard> retried = source()->getDashboard(u"boiler"_s);
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(100);
+        return server.requests().size() >= 3;
+    }));
+}
+
 TEST_F(DataSourceTest, ADashboardAnswerWithoutADashboardFails)
 {
     const QList<QPair<QByteArray, QString>> rows{

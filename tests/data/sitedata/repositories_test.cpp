@@ -38,6 +38,11 @@ public:
             return Future<Dashboard>::failed(failure);
         return Future<Dashboard>::ready(dashboard);
     }
+    Future<Dashboard> getDashboardOnce(const QString &uid) override
+    {
+        ++onceCalls;
+        return getDashboard(uid);
+    }
     Future<QueryResult> query(const DataSourceRef &, const TemplateValues &, const QList<Target> &,
                               const TimeRange &, const QList<TemplateVariable> &, std::optional<QueryCancel>) override
     {
@@ -51,6 +56,7 @@ public:
     QueryResult result;
     std::exception_ptr failure;
     int dashboardCalls = 0;
+    int onceCalls = 0;
     int queryCalls = 0;
     QString lastUid;
 };
@@ -187,6 +193,7 @@ TEST_F(RepositoriesTest, AnUnreachableServiceServesTheCopyOrSaysThereIsNone)
               u"Offline with no cached dashboard"_s);
     EXPECT_EQ(repoMessage<CacheException>(repoFailure(repository.getDashboard(u"pumps"_s, false))),
               u"Offline with no cached dashboard"_s);
+    EXPECT_EQ(source->onceCalls, 0) << "without a copy the client may retry";
 
     source->failure = nullptr;
     source->dashboard = repoDashboard(u"Pumps"_s);
@@ -194,6 +201,7 @@ TEST_F(RepositoriesTest, AnUnreachableServiceServesTheCopyOrSaysThereIsNone)
     settleWrites();
     source->failure = repoTransportFailure();
     EXPECT_TRUE(repoAwait(repository.getDashboard(u"pumps"_s, true)).isStale);
+    EXPECT_EQ(source->onceCalls, 1) << "with a copy, one attempt and then the copy";
 
     // A failure the service reported is not covered up by the copy.
     source->failure = std::make_exception_ptr(ApiException(u"Dashboard payload missing"_s, u"/api/dashboards/uid"_s));

@@ -43,9 +43,19 @@ QCoro::Task<CachedData<Dashboard>> DashboardRepository::getDashboard(QString uid
 {
     const QDateTime fetchedAt = m_clock->nowUtc().toLocalTime();
     if (online) {
+        // With a copy to fall back on, one attempt: an unreachable service
+        // shows the copy at once rather than after the client's retries.
+        bool haveCopy = false;
+        try {
+            const std::optional<DashboardCacheData> row = co_await m_database->dashboard(uid, m_slug);
+            haveCopy = row.has_value();
+        } catch (...) {
+            // The read below says so, if it comes to that.
+        }
         std::optional<Dashboard> fetched;
         try {
-            fetched = co_await m_source->getDashboard(uid);
+            const Future<Dashboard> fetch = haveCopy ? m_source->getDashboardOnce(uid) : m_source->getDashboard(uid);
+            fetched = co_await fetch;
         } catch (const HttpFailure &) {
             // Unreachable: fall back to the cached copy below.
         }

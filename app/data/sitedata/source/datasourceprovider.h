@@ -32,6 +32,9 @@ public:
     // Fails with ApiException when the answer holds no dashboard, with
     // ModelTypeError on a malformed one, and with the client's HttpFailure.
     [[nodiscard]] virtual Future<Dashboard> getDashboard(const QString &uid) = 0;
+    // The same in one attempt, the client's retries off: for a caller that
+    // has a copy to fall back on at once.
+    [[nodiscard]] virtual Future<Dashboard> getDashboardOnce(const QString &uid) { return getDashboard(uid); }
 
     // Runs `targets` on `datasource` over `window`, their SQL filled in from
     // `values` and `variables`. Fails with QueryCancelledException,

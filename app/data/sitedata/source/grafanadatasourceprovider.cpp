@@ -36,9 +36,10 @@ Dashboard dashboardFromAnswer(const HttpResponse &response)
     return Dashboard::fromJson(dashboard.toObject());
 }
 
-QCoro::Task<Dashboard> fetchDashboard(std::shared_ptr<HttpClient> client, QString uid)
+QCoro::Task<Dashboard> fetchDashboard(std::shared_ptr<HttpClient> client, QString uid, bool retry)
 {
     RequestOptions options;
+    options.setNoRetry(!retry);
     // One segment whatever the uid holds: "/", "?" and dot segments cannot
     // change which resource is asked for.
     options.path = u"/api/dashboards/uid/"_s + QString::fromLatin1(url::encodePathSegment(uid));
@@ -79,7 +80,12 @@ GrafanaDataSourceProvider::~GrafanaDataSourceProvider() = default;
 
 Future<Dashboard> GrafanaDataSourceProvider::getDashboard(const QString &uid)
 {
-    return Future<Dashboard>::fromTask(fetchDashboard(m_client, uid));
+    return Future<Dashboard>::fromTask(fetchDashboard(m_client, uid, true));
+}
+
+Future<Dashboard> GrafanaDataSourceProvider::getDashboardOnce(const QString &uid)
+{
+    return Future<Dashboard>::fromTask(fetchDashboard(m_client, uid, false));
 }
 
 Future<QueryResult> GrafanaDataSourceProvider::query(const DataSourceRef &datasource, const TemplateValues &values,

@@ -21,6 +21,7 @@ public:
 
     // GET "/api/dashboards/uid/<uid>", the uid as one path segment.
     [[nodiscard]] Future<Dashboard> getDashboard(const QString &uid) override;
+    [[nodiscard]] Future<Dashboard> getDashboardOnce(const QString &uid) override;
     [[nodiscard]] Future<QueryResult> query(const DataSourceRef &datasource, const TemplateValues &values,
                                             const QList<Target> &targets, const TimeRange &window,
                                             const QList<TemplateVariable> &variables,
