@@ -11,8 +11,8 @@
 #include "core/kernel/providers.h"
 #include "data/sitedata/socket/datasocket.h"
 
+#include <QByteArray>
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QMetaObject>
 #include <QSet>
@@ -45,7 +45,7 @@ private:
     void _onReconnected(DataSocket &socket);
     void onConnectionState(bool connected, DataSocket &socket);
     void _onEvent(const DataSocketEvent &event);
-    void _onData(const QString &cacheKey, qint64 seq, const QJsonObject &response);
+    void _onData(const QString &cacheKey, qint64 seq, const QByteArray &response);
     void _onInvalidate(const QStringList &keys);
     void _invalidatePanelsFor(const QString &cacheKey);
     void closeSubscriptions();
