@@ -13,7 +13,7 @@ namespace {
 
 QByteArray jsonText(const QString &text)
 {
-    return compactJson(QJsonValue(text));
+    return jsonString(text);
 }
 
 Dashboard dashboardFromAnswer(const HttpResponse &response)

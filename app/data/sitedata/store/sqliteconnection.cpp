@@ -168,6 +168,13 @@ SqliteConnection::Statement &SqliteConnection::Statement::bind(int index, const 
     return *this;
 }
 
+SqliteConnection::Statement &SqliteConnection::Statement::bindUtf8(int index, const QByteArray &text)
+{
+    check(sqlite3_bind_text64(m_stmt, index, text.isNull() ? "" : text.constData(), sqlite3_uint64(text.size()),
+                              SQLITE_TRANSIENT, SQLITE_UTF8));
+    return *this;
+}
+
 SqliteConnection::Statement &SqliteConnection::Statement::bind(int index, qint64 value)
 {
     check(sqlite3_bind_int64(m_stmt, index, value));
