@@ -36,6 +36,8 @@ QString storeErrorText(sqlite3 *db, int rc)
     return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
 
+QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 // Creates the missing folders of `folder` for the user alone. Folders that
 // exist (the user's documents folder) keep their mode.
 void makeOwnFolders(const QString &folder)
@@ -46,8 +48,11 @@ void makeOwnFolders(const QString &folder)
     const QString parent = info.absolutePath();
     if (parent != info.absoluteFilePath())
         makeOwnFolders(parent);
-    if (::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0700) != 0 && errno != EEXIST)
-        throw KorvoDatabaseError(u"cannot create the folder %1: %2"_s.arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    if (::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0700) != 0) {
+        const int error = errno;
+        if (error != EEXIST)
+            throw KorvoDatabaseError(u"cannot create the folder %1: %2"_s.arg(folder, systemErrorText(error)));
+    }
 }
 
 // The cache holds the plant's data: its file is the user's alone, and so are
@@ -63,15 +68,16 @@ void makeOwnFile(const QString &path)
         ::close(fd);
         return;
     }
-    if (errno != EEXIST)
-        throw KorvoDatabaseError(u"cannot create %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    if (const int error = errno; error != EEXIST)
+        throw KorvoDatabaseError(u"cannot create %1: %2"_s.arg(path, systemErrorText(error)));
     for (const QByteArray &file : {name, name + "-wal", name + "-shm"}) {
         struct stat status {};
         if (::stat(file.constData(), &status) != 0 || (status.st_mode & 077) == 0)
             continue;
-        if (::chmod(file.constData(), 0600) != 0)
-            throw KorvoDatabaseError(
-                u"cannot restrict %1: %2"_s.arg(QFile::decodeName(file), QString::fromLocal8Bit(std::strerror(errno))));
+        if (::chmod(file.constData(), 0600) != 0) {
+            const int error = errno;
+            throw KorvoDatabaseError(u"cannot restrict %1: %2"_s.arg(QFile::decodeName(file), systemErrorText(error)));
+        }
     }
 }
 
