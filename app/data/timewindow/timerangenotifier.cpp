@@ -21,8 +21,8 @@ constexpr qint64 liveEdgeMs = 5'000;
 // Every query reads the window's ends as epoch milliseconds, and a local
 // QDateTime gets them from mktime, which looks at the zone file again on
 // each call (glibc without TZ); a time in a named zone converts with the
-// zone's rules that Qt has already read. Not local (not UTC): equal to the
-// local time as a window end.
+// zone's rules that Qt has already read. Like a local time it is not UTC, so
+// the window equals one of the same local times.
 QDateTime inSystemZone(const QDateTime &time)
 {
     if (time.timeSpec() != Qt::LocalTime || !time.isValid())
