@@ -258,8 +258,8 @@ void cacheRoundTrip(benchmark::State &state)
     settle(db->opened());
     const QString key(64, u'a');
     for (auto _ : state) {
-        const QString blob = QString::fromUtf8(DataFrameCodec::encode(frames));
-        settle(db->upsertQuery(key, QDateTime::currentDateTime(), blob));
+        // Encoded on the worker, as the query repository writes.
+        settle(db->upsertQueryFrames(key, QDateTime::currentDateTime(), frames));
         const auto row = settle(db->query(key));
         benchmark::DoNotOptimize(DataFrameCodec::decode(row->responseBlob.toUtf8()));
     }

@@ -18,8 +18,11 @@ int dataSocketMessage(const uint8_t *data, size_t size)
     require(!DataSocketEvent::tryParse(ChannelFrame(input)), "a binary frame gives no event");
     if (!event)
         return 0;
-    if (const auto *pushed = std::get_if<DataEvent>(&event->kind))
+    if (const auto *pushed = std::get_if<DataEvent>(&event->kind)) {
         require(!pushed->key.isEmpty(), "a data event has a key");
+        require(pushed->response.startsWith('{') && pushed->response.endsWith('}'),
+                "a data event's response is a JSON object");
+    }
     if (const auto *stale = std::get_if<InvalidateEvent>(&event->kind)) {
         for (const QString &key : stale->keys)
             require(!key.isEmpty(), "invalidated keys are never empty");

@@ -141,7 +141,7 @@ TEST_F(DevBackendLive, TheDataSocketPushesWatchedKeys)
     ASSERT_NE(data, nullptr) << events.first().toString().toStdString();
     EXPECT_EQ(data->key, key);
     EXPECT_EQ(data->seq, 1);
-    const QList<DataFrame> frames = parseGrafanaFrames(QJsonDocument(data->response).toJson());
+    const QList<DataFrame> frames = parseGrafanaFrames(data->response);
     ASSERT_EQ(frames.size(), 1);
 
     // Unwatched: a keep-alive instead.

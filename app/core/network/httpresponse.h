@@ -18,6 +18,8 @@ struct HttpResponse {
     HttpHeaders headers;
     QByteArray body;
     // Null for an empty body; a JSON body as parsed; any other body as text.
+    // Null as well for a successful answer to a request that asked for the
+    // bytes alone (RequestOptions::decodeSuccessBody).
     QJsonValue data;
     RequestOptions request;
 

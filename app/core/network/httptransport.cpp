@@ -146,7 +146,8 @@ std::optional<HttpResponse> responseOf(QNetworkReply &reply, const RequestOption
     for (const auto &[name, value] : reply.rawHeaderPairs())
         response.headers.add(QString::fromLatin1(name), QString::fromUtf8(value));
     response.body = reply.readAll();
-    response.data = decodeBody(response.body, response.headers.value(u"Content-Type"_s).value_or(QString()));
+    if (options.decodeSuccessBody || !response.isSuccess())
+        response.data = decodeBody(response.body, response.headers.value(u"Content-Type"_s).value_or(QString()));
     response.request = options;
     return response;
 }

@@ -59,6 +59,55 @@ void writeIndented(const QJsonValue &value, int depth, QString &out)
 
 } // namespace
 
+QByteArray jsonString(QStringView text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out.append('"');
+    const auto escape = [&out](char16_t u) {
+        out.append("\\u");
+        for (const int shift : {12, 8, 4, 0})
+            out.append(hex[(u >> shift) & 0xf]);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        switch (u) {
+        case u'"': out.append("\\\""); continue;
+        case u'\\': out.append("\\\\"); continue;
+        case u'\b': out.append("\\b"); continue;
+        case u'\f': out.append("\\f"); continue;
+        case u'\n': out.append("\\n"); continue;
+        case u'\r': out.append("\\r"); continue;
+        case u'\t': out.append("\\t"); continue;
+        default: break;
+        }
+        if (u < 0x20) {
+            escape(u);
+        } else if (u < 0x80) {
+            out.append(static_cast<char>(u));
+        } else if (u < 0x800) {
+            out.append(static_cast<char>(0xc0 | (u >> 6)));
+            out.append(static_cast<char>(0x80 | (u & 0x3f)));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(u, text[++i].unicode());
+            out.append(static_cast<char>(0xf0 | (c >> 18)));
+            out.append(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+            out.append(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.append(static_cast<char>(0x80 | (c & 0x3f)));
+        } else if (QChar::isSurrogate(u)) {
+            // A lone surrogate has no UTF-8 form: QJsonDocument escapes it.
+            escape(u);
+        } else {
+            out.append(static_cast<char>(0xe0 | (u >> 12)));
+            out.append(static_cast<char>(0x80 | ((u >> 6) & 0x3f)));
+            out.append(static_cast<char>(0x80 | (u & 0x3f)));
+        }
+    }
+    out.append('"');
+    return out;
+}
+
 QByteArray compactJson(const QJsonValue &value)
 {
     if (value.isObject())
@@ -67,6 +116,8 @@ QByteArray compactJson(const QJsonValue &value)
         return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
     if (value.isUndefined())
         return QByteArrayLiteral("null");
+    if (value.isString())
+        return jsonString(value.toString());
     return scalarJson(value);
 }
 

@@ -46,6 +46,10 @@ struct RequestOptions {
     QByteArray body;
     std::optional<HttpTimeouts> timeouts;
     std::optional<CancelToken> cancelToken;
+    // Off: a successful answer's body is left as bytes (HttpResponse::data
+    // stays null), for a caller that reads the bytes itself. Failing answers
+    // are decoded either way.
+    bool decodeSuccessBody = true;
 
     // A JSON body with its content type.
     void setJsonBody(const QJsonValue &value);

@@ -4,6 +4,8 @@
 #include "data/timewindow/liveedgetick.h"
 #include "data/timewindow/windowedloads.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 
 namespace korvo {
@@ -14,6 +16,22 @@ namespace {
 constexpr std::chrono::milliseconds defaultLength = 24h;
 constexpr qint64 minimumSlideMs = 60'000;
 constexpr qint64 liveEdgeMs = 5'000;
+
+// A local time as the same instant and wall-clock time in the system's zone.
+// Every query reads the window's ends as epoch milliseconds, and a local
+// QDateTime gets them from mktime, which looks at the zone file again on
+// each call (glibc without TZ); a time in a named zone converts with the
+// zone's rules that Qt has already read. Like a local time it is not UTC, so
+// the window equals one of the same local times.
+QDateTime inSystemZone(const QDateTime &time)
+{
+    if (time.timeSpec() != Qt::LocalTime || !time.isValid())
+        return time;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid())
+        return time;
+    return QDateTime::fromMSecsSinceEpoch(time.toMSecsSinceEpoch(), zone);
+}
 } // namespace
 
 const Provider<std::function<QDateTime()>> timeRangeClockProvider(
@@ -61,7 +79,7 @@ QDateTime TimeRangeNotifier::now() const { return ref().read(timeRangeClockProvi
 
 TimeRange TimeRangeNotifier::windowEndingNow(std::chrono::milliseconds duration) const
 {
-    const QDateTime end = now();
+    const QDateTime end = inSystemZone(now());
     return TimeRange{end.addMSecs(-duration.count()), end, std::nullopt};
 }
 

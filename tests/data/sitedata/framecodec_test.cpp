@@ -65,6 +65,23 @@ TEST(FrameCodec, RoundTripKeepsEveryTypeNullsAndConfig)
     EXPECT_TRUE(DataFrameCodec::decode("[]").isEmpty());
 }
 
+TEST(FrameCodec, ListAndObjectCellsAreWrittenBackAsTheSameJson)
+{
+    FieldValues cells(false);
+    cells.appendOther(uR"({"b":1,"a":[2.5,{"z":null}],"b":"é\n"})"_s);
+    cells.appendOther(u"[]"_s);
+    cells.appendString(u"[]"_s);
+    cells.appendNumber(4);
+    const QList<DataFrame> frames{DataFrame({Field(u"tags"_s, FieldType::other, cells)}, std::nullopt, u"A"_s)};
+    const QByteArray text = DataFrameCodec::encode(frames);
+    EXPECT_TRUE(text.contains(R"("values":[{"b":1,"a":[2.5,{"z":null}],"b":"é\n"},[],"[]",4])")) << text.constData();
+    const QList<DataFrame> back = DataFrameCodec::decode(text);
+    EXPECT_EQ(back, frames);
+    EXPECT_EQ(back[0].fields()[0].values().kind(0), CellKind::other);
+    EXPECT_EQ(back[0].fields()[0].values().kind(2), CellKind::string);
+    EXPECT_EQ(DataFrameCodec::encode(back), text);
+}
+
 TEST(FrameCodec, ReadsLenientStoredShapes)
 {
     const QList<DataFrame> frames =
@@ -104,8 +121,6 @@ TEST(FrameCodec, DamagedTextFailsWithTypedError)
         {R"([{"fields":[{"name":1}]}])", Kind::type},
         {R"([{"fields":[{"type":3}]}])", Kind::type},
         {R"([{"fields":[{"values":"1,2"}]}])", Kind::type},
-        {R"([{"fields":[{"values":[[1]]}]}])", Kind::type},
-        {R"([{"fields":[{"values":[{}]}]}])", Kind::type},
         {R"([{"fields":[{"config":"x"}]}])", Kind::type},
         {R"([{"fields":[{"config":{"decimals":"two"}}]}])", Kind::type},
         {R"([{"fields":[{"config":{"thresholds":{"steps":[{"value":1}]}}}]}])", Kind::type},

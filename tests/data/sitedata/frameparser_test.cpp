@@ -25,6 +25,10 @@ QString describe(const QList<DataFrame> &frames)
         for (const Field &field : frame.fields()) {
             QStringList cells;
             for (qsizetype row = 0; row < field.values().size(); ++row) {
+                if (field.values().kind(row) == CellKind::other) {
+                    cells.append(field.values().otherJson(row));
+                    continue;
+                }
                 const QJsonValue cell = field.values().at(row);
                 cells.append(cell.isString() ? u'"' + cell.toString() + u'"'
                              : cell.isBool() ? (cell.toBool() ? u"true"_s : u"false"_s)
@@ -86,6 +90,10 @@ TEST(FrameParser, ReadsAnswersIntoFramesInOrder)
                                                                   {"name": "t", "type": "time"}]},
                                            "data": {"values": [[1, "n/a", true], [1.25, 5]]}}]}}})",
          "A v:number=[1,\"n/a\",true] t:time=[1.25,5]"},
+        {"a list or an object cell is kept as its JSON text, members in the order sent",
+         R"({"results": {"A": {"frames": [{"schema": {"fields": [{"name": "tags", "type": "other"}]},
+            "data": {"values": [[[1, "a", 2.50], {"b": 1, "a": [true, null], "b": {}}, null, "[1]"]]}}]}}})",
+         "A tags:other=[[1,\"a\",2.5],{\"b\":1,\"a\":[true,null],\"b\":{}},null,\"[1]\"]"},
         {"empty frames",
          R"({"results": {"A": {"frames": [{}, {"schema": null, "data": null},
                                           {"schema": {"fields": null}, "data": {"values": null}}]}}})",
@@ -145,7 +153,6 @@ TEST(FrameParser, WrongShapesFailWithATypeError)
         R"({"results": {"A": {"frames": [{"data": {"values": {}}}]}}})",
         R"({"results": {"A": {"frames": [{"schema": {"fields": [{}]}, "data": {"values": [7]}}]}}})",
         R"({"results": {"A": {"frames": [{"data": {"values": [7]}}]}}})",
-        R"({"results": {"A": {"frames": [{"schema": {"fields": [{}]}, "data": {"values": [[{}]]}}]}}})",
         // a good first entry is not returned on its own
         R"({"results": {"A": {"frames": [{"schema": {"fields": [{}]}, "data": {"values": [[1]]}}]},
                         "B": {"frames": [{"schema": 1}]}}})",
@@ -194,6 +201,22 @@ TEST(FrameParser, CellsAreStoredOneArrayPerKind)
     EXPECT_EQ(mixed.time(0), 10);
     EXPECT_FALSE(mixed.time(1).has_value());
     EXPECT_TRUE(mixed.isNull(2));
+
+    // A list cell is neither a number nor a string; readers of text get its JSON.
+    const QList<DataFrame> listed = parseAnswer(R"({"results": {"A": {"frames": [{"schema": {"fields": [
+        {"name": "v", "type": "number"}]}, "data": {"values": [[[1, 2], 3]]}}]}}})");
+    const FieldValues &list = listed[0].fields()[0].values();
+    EXPECT_EQ(list.kind(0), CellKind::other);
+    EXPECT_TRUE(std::isnan(list.number(0)));
+    EXPECT_TRUE(std::isnan(list.numbers()[0]));
+    EXPECT_EQ(list.string(0), QString());
+    EXPECT_EQ(list.otherJson(0), u"[1,2]"_s);
+    EXPECT_EQ(list.at(0), QJsonValue(u"[1,2]"_s));
+    EXPECT_EQ(list.otherJson(1), QString());
+    EXPECT_EQ(listed[0].fields()[0].toString(), u"Field(v, number, [[1,2], 3])"_s);
+    EXPECT_NE(listed, parseAnswer(R"({"results": {"A": {"frames": [{"schema": {"fields": [
+        {"name": "v", "type": "number"}]}, "data": {"values": [["[1,2]", 3]]}}]}}})"))
+        << "a list is not the string of its text";
 }
 
 TEST(FrameParser, FramesCompareAndHashByValue)

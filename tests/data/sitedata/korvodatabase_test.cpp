@@ -15,13 +15,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -175,6 +178,70 @@ TEST_F(KorvoDatabaseTest, QueryRowsUpsertReadAndDelete)
     storeWait(db->deleteQuery(u"missing"_s));
     EXPECT_EQ(storeWait(db->query(key)), std::nullopt);
     EXPECT_EQ(raw.column("SELECT cache_key FROM query_cache"), QStringList{quoted});
+}
+
+TEST_F(KorvoDatabaseTest, FramesAreEncodedOnTheWorkerAndAnUnwritableNumberWritesNothing)
+{
+    auto db = openStore();
+    const QString key = QString(64, u'b');
+    const QDateTime at = storeLocal("2024-05-01T10:00:00.700Z");
+    FieldValues values(false);
+    values.appendNumber(1.5);
+    values.appendOther(u"[1,{\"b\":2,\"a\":3}]"_s);
+    const QList<DataFrame> frames{DataFrame({Field(u"v"_s, FieldType::number, values)}, std::nullopt, u"A"_s)};
+    storeWait(db->upsertQueryFrames(key, at, frames));
+    const std::optional<QueryCacheData> row = storeWait(db->query(key));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->responseBlob, QString::fromUtf8(DataFrameCodec::encode(frames)));
+    EXPECT_EQ(row->fetchedAt, at.addMSecs(-700));
+    EXPECT_EQ(DataFrameCodec::decode(row->responseBlob.toUtf8()), frames);
+
+    FieldValues infinite(false);
+    infinite.appendNumber(std::numeric_limits<double>::infinity());
+    const Future<void> refused = db->upsertQueryFrames(
+        QString(64, u'c'), at, {DataFrame({Field(u"v"_s, FieldType::number, infinite)}, std::nullopt, u"A"_s)});
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return refused.isSettled(); }));
+    EXPECT_THROW(std::rethrow_exception(refused.error()), FrameCodecEncodeError);
+    EXPECT_EQ(storeWait(db->query(QString(64, u'c'))), std::nullopt);
+}
+
+// The cache holds the plant's data: its file, the write-ahead log and the
+// shared-memory file are the user's alone, and so is a folder the cache made;
+// a folder that was there keeps its mode, and a file left readable by others
+// is tightened when it is opened again.
+TEST_F(KorvoDatabaseTest, TheFileAndItsFolderAreTheUsersAlone)
+{
+    const auto mode = [](const QString &file) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0) << file.toStdString();
+        return status.st_mode & 07777;
+    };
+    // The usual mask, which leaves new files readable by others.
+    const mode_t savedMask = ::umask(022);
+    const auto restoreMask = qScopeGuard([savedMask] { ::umask(savedMask); });
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(u"shared"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.filePath(u"shared"_s)).constData(), 0755), 0);
+    const QString nested = m_dir.filePath(u"shared/korvo/cache/korvo_cache.sqlite"_s);
+    {
+        KorvoDatabase db(nested, m_clock);
+        storeWait(db.upsertQuery(QString(64, u'a'), storeLocal("2024-05-01T10:00:00Z"), u"[]"_s));
+        EXPECT_EQ(mode(nested), 0600u);
+        EXPECT_EQ(mode(nested + u"-wal"_s), 0600u);
+        EXPECT_EQ(mode(nested + u"-shm"_s), 0600u);
+        EXPECT_EQ(mode(m_dir.filePath(u"shared/korvo/cache"_s)), 0700u);
+        EXPECT_EQ(mode(m_dir.filePath(u"shared/korvo"_s)), 0700u);
+        EXPECT_EQ(mode(m_dir.filePath(u"shared"_s)), 0755u) << "a folder the cache did not make keeps its mode";
+        storeWait(db.close());
+    }
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !QFile::exists(nested + u"-wal"_s); }));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(nested).constData(), 0644), 0);
+    auto reopened = std::make_unique<KorvoDatabase>(nested, m_clock);
+    EXPECT_EQ(storeWait(reopened->query(QString(64, u'a')))->responseBlob, u"[]"_s) << "the rows are kept";
+    EXPECT_EQ(mode(nested), 0600u);
+    EXPECT_EQ(mode(nested + u"-wal"_s), 0600u);
+    storeWait(reopened->close());
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !QFile::exists(nested + u"-wal"_s); }));
 }
 
 TEST_F(KorvoDatabaseTest, TimesAreWholeSecondsRoundedDownAndReadAsLocal)

@@ -748,3 +748,76 @@ TEST(PanelDataBatching, FortyPanelsLoadAndRefreshWithOneBatchRequestEach)
     subs.clear();
     container.reset();
 }
+
+// A table whose cells hold lists and objects: through the real data source
+// and the offline cache, such a cell is kept as its JSON text, live and when
+// the connection goes and the panel is served from the cache.
+TEST(PanelDataBatching, ListAndObjectCellsAreKeptLiveAndFromTheOfflineCache)
+{
+    korvo::testing::FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.on("POST", u"/grafana/north/ds/batch"_s, [](const korvo::testing::RecordedRequest &) {
+        return korvo::testing::answer(
+            200, R"({"results":[{"status":200,"cacheKey":"k-alarms","response":{"results":{"A":{"frames":[
+                 {"schema":{"refId":"A","fields":[{"name":"pump","type":"string"},{"name":"alarms","type":"other"}]},
+                  "data":{"values":[["P1","P2","P3"],[["low flow",{"code":7,"at":null}],{"z":1,"a":2},null]]}}]}}}}]})");
+    });
+    auto clock = std::make_shared<korvo::testing::VirtualClock>();
+    clock->installAsDefault();
+    QTemporaryDir dir;
+    auto network = std::make_shared<korvo::testing::FakeConnectivityService>();
+    auto session = std::make_shared<korvo::testing::FakeAuthTokenController>(u"t0"_s);
+    Dashboard dashboard;
+    dashboard.uid = u"pumps"_s;
+    Panel table = pdPanel(1, u"table"_s, {Target{u"A"_s, u"SELECT pump, alarms"_s, std::nullopt, std::nullopt}});
+    table.datasource = DataSourceRef{u"ds-1"_s, u"mysql"_s};
+    dashboard.panels.append(table);
+    const std::shared_ptr<const AppConfig> config =
+        std::make_shared<FixedConfig>(server.baseUrl().toString(), u"p"_s, u"t"_s, u"s"_s);
+    std::vector<Override> overrides{
+        overrideClock(clock),
+        overrideWithValue(appConfigProvider, config),
+        overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
+        overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
+        overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
+        overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
+        overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
+                          CachedData<Dashboard>{dashboard, clock->nowUtc()}),
+    };
+    for (Override &step : korvo::testing::featureClientSteps())
+        overrides.push_back(std::move(step));
+    auto container = std::make_unique<ProviderContainer>(std::move(overrides));
+    const PanelKey key{u"pumps"_s, 1, u"north"_s};
+    std::vector<Subscription> subs;
+    subs.push_back(container->listen(panelDataProvider(key), [](const AsyncValue<PanelData> &) {}));
+    const auto current = [&] {
+        runPendingTurns();
+        const AsyncValue<PanelData> value = container->read(panelDataProvider(key));
+        return value.valueOrNull() ? std::optional<PanelData>(*value.valueOrNull()) : std::nullopt;
+    };
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return current().has_value(); }))
+        << "the answer fails as a whole";
+    const PanelData live = *current();
+    EXPECT_FALSE(live.isStale);
+    ASSERT_EQ(live.data.size(), 1);
+    ASSERT_EQ(live.data[0].fields().size(), 2);
+    const FieldValues &alarms = live.data[0].fields()[1].values();
+    ASSERT_EQ(alarms.size(), 3);
+    EXPECT_EQ(alarms.kind(0), CellKind::other);
+    EXPECT_EQ(alarms.otherJson(0), uR"(["low flow",{"code":7,"at":null}])"_s);
+    EXPECT_EQ(alarms.otherJson(1), uR"({"z":1,"a":2})"_s) << "members stay in the order sent";
+    EXPECT_TRUE(alarms.isNull(2));
+    EXPECT_EQ(live.data[0].fields()[0].values().string(1), u"P2"_s);
+
+    // Offline: the same frames come back from the cache.
+    network->change({ConnectivityResult::none});
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        const std::optional<PanelData> now = current();
+        return now && now->isStale;
+    }));
+    EXPECT_EQ(current()->data, live.data);
+    EXPECT_EQ(server.requests().size(), 1);
+
+    subs.clear();
+    container.reset();
+}

@@ -4,6 +4,7 @@
 // panel's value and out of the watch set.
 #include "data/sitedata/socket/datalivesync.h"
 
+#include "auth/clientsteps.h"
 #include "auth/fakeauthtokencontroller.h"
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
@@ -24,6 +25,7 @@
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/sitedata/variables/variablestate.h"
 #include "data/timewindow/timerangenotifier.h"
+#include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "websocket/fakewebsocketserver.h"
 
@@ -86,7 +88,7 @@ public:
 
     void data(const QString &key, qint64 seq, double value = 1)
     {
-        pushed.publish(DataSocketEvent{DataEvent{key, seq, dlsAnswer(value)}});
+        pushed.publish(DataSocketEvent{DataEvent{key, seq, QJsonDocument(dlsAnswer(value)).toJson(QJsonDocument::Compact)}});
         runPendingTurns();
     }
     void invalidate(const QStringList &keys)
@@ -187,7 +189,7 @@ TEST_F(DataLiveSyncTest, DataForAnUnshownKeyIsStoredWithoutABump)
     EXPECT_EQ(pushSignal(), 0);
     EXPECT_TRUE(runs.empty());
     // An unreadable answer is dropped without a trace.
-    socket->pushed.publish(DataSocketEvent{DataEvent{u"bad"_s, 1, QJsonObject{{u"results"_s, 5}}}});
+    socket->pushed.publish(DataSocketEvent{DataEvent{u"bad"_s, 1, R"({"results":5})"}});
     runPendingTurns();
     EXPECT_FALSE(pushes()->entry(u"bad"_s));
 }
@@ -717,4 +719,93 @@ TEST_F(LiveDataScenario, AChosenValueStaysOverConnectivityChanges)
     container->invalidate(dashboardProvider(dashboard));
     settle();
     EXPECT_EQ(container->read(variableStateProvider(dashboard)).value(u"line"_s), u"1"_s);
+}
+
+// One answer, fetched by query through the real data source and then pushed
+// over the real socket: the panel gets the same frames in the same order
+// both times, so a table of several queries keeps its frames when the first
+// push lands.
+TEST(DataLiveSyncEndToEnd, APushAndAQueryOfOneAnswerGiveTheSameFrames)
+{
+    // Results in the order the service wrote them, B before A.
+    const QByteArray response =
+        R"({"results":{"B":{"frames":[{"schema":{"refId":"B","fields":[{"name":"time","type":"time"},{"name":"flow","type":"number"}]},)"
+        R"("data":{"values":[[1717243200000],[12.5]]}}]},)"
+        R"("A":{"frames":[{"schema":{"refId":"A","fields":[{"name":"pump","type":"string"},{"name":"speed","type":"number"}]},)"
+        R"("data":{"values":[["P1","P2"],[40,41]]}},{"data":{"values":[]},"schema":{"fields":[{"type":"number","name":"spare"}]}}]}}})";
+    FakeHttpServer http;
+    ASSERT_TRUE(http.listen());
+    http.on("POST", u"/grafana/north/ds/batch"_s, [&response](const RecordedRequest &) {
+        return answer(200, R"({"results":[{"status":200,"cacheKey":"live-1","response":)" + response + "}]}");
+    });
+    FakeWebSocketServer ws;
+    ASSERT_TRUE(ws.listen());
+    auto clock = std::make_shared<VirtualClock>();
+    clock->installAsDefault();
+    auto session = std::make_shared<FakeAuthTokenController>(u"tok"_s);
+    auto network = std::make_shared<FakeConnectivityService>();
+    QTemporaryDir dir;
+    Dashboard dashboard;
+    dashboard.uid = u"pumps"_s;
+    Panel table;
+    table.id = 1;
+    table.type = u"table"_s;
+    table.datasource = DataSourceRef{u"ds-1"_s, u"mysql"_s};
+    table.targets = {Target{u"A"_s, u"SELECT pump, speed"_s, std::nullopt, std::nullopt},
+                     Target{u"B"_s, u"SELECT time, flow"_s, std::nullopt, std::nullopt}};
+    dashboard.panels = {table};
+    const std::shared_ptr<const AppConfig> config =
+        std::make_shared<FixedConfig>(http.baseUrl().toString(), u"p"_s, u"t"_s, u"s"_s);
+    const std::shared_ptr<TolvanDataSocket> socket = TolvanDataSocket::create(
+        ws.url(u"/ws/data/north"_s).toString(), []() -> QCoro::Task<QString> { co_return u"tok"_s; }, clock);
+    std::vector<Override> overrides{
+        overrideClock(clock),
+        overrideWithValue(appConfigProvider, config),
+        overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
+        overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
+        overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
+        overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
+        overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
+                          CachedData<Dashboard>{dashboard, clock->nowUtc()}),
+        overrideWithValue(dataSocketProvider, std::shared_ptr<DataSocket>(socket)),
+    };
+    for (Override &step : featureClientSteps())
+        overrides.push_back(std::move(step));
+    auto container = std::make_unique<ProviderContainer>(std::move(overrides));
+    std::vector<Subscription> subs;
+    subs.push_back(container->listen(dataLiveSyncProvider, [](const AsyncValue<void> &) {}));
+    const PanelKey key = dlsPanel(1);
+    subs.push_back(container->listen(panelDataProvider(key), [](const AsyncValue<PanelData> &) {}));
+    const auto frames = [&] {
+        runPendingTurns();
+        const AsyncValue<PanelData> value = container->read(panelDataProvider(key));
+        return value.valueOrNull() ? value.valueOrNull()->data : QList<DataFrame>();
+    };
+    ASSERT_TRUE(spinUntil([&] { return !frames().isEmpty(); }));
+    const QList<DataFrame> queried = frames();
+    const auto refIds = [](const QList<DataFrame> &list) {
+        QStringList out;
+        for (const DataFrame &frame : list)
+            out << frame.refId().value_or(u"-"_s);
+        return out;
+    };
+    ASSERT_EQ(refIds(queried), (QStringList{u"B"_s, u"A"_s, u"A"_s}));
+    ASSERT_TRUE(spinUntil([&] {
+        runPendingTurns();
+        return ws.received().contains(uR"({"type":"watch","keys":["live-1"]})"_s);
+    }));
+
+    const int pushes = container->read(dataPushSignalProvider);
+    ws.sendToAll(uR"({"type":"data","key":"live-1","seq":1,"response":)"_s + QString::fromUtf8(response) + u'}');
+    ASSERT_TRUE(spinUntil([&] {
+        runPendingTurns();
+        return container->read(dataPushSignalProvider) == pushes + 1 && container->read(panelDataProvider(key)).valueOrNull();
+    }));
+    EXPECT_EQ(refIds(frames()), refIds(queried));
+    EXPECT_EQ(frames(), queried);
+    EXPECT_EQ(http.requests().size(), 1) << "the push is served without a query";
+
+    subs.clear();
+    container.reset();
+    spinFor(20);
 }

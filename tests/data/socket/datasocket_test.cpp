@@ -87,6 +87,20 @@ TEST(DataSocketEvent, ReadsFramesByType)
     EXPECT_EQ(*ping, pingEvent);
 }
 
+TEST(DataSocketEvent, ADataEventKeepsTheResponseAsSent)
+{
+    // Member order and repeated names of the answer stay; of the frame's own
+    // repeated members the last counts, as with any JSON object read into a map.
+    const auto event = DataSocketEvent::tryParse(ChannelFrame(
+        uR"({"type":"ping","key":"k1","type":"data","seq":3,"response":{"results":{"B":{"frames":[]},"A":{},"B":{"x":1.50}}}})"_s));
+    ASSERT_TRUE(event);
+    const auto *data = std::get_if<DataEvent>(&event->kind);
+    ASSERT_NE(data, nullptr) << event->toString().toStdString();
+    EXPECT_EQ(data->response, QByteArray(R"({"results":{"B":{"frames":[]},"A":{},"B":{"x":1.5}}})"));
+    EXPECT_EQ(*event, *DataSocketEvent::tryParse(ChannelFrame(uR"({"type":"data","key":"k1","seq":3,
+        "response":{"results":{"B":{"frames":[]},"A":{},"B":{"x":1.50}}}})"_s)));
+}
+
 TEST(DataSocketEvent, WritesCommandsWithTypeFirst)
 {
     EXPECT_EQ(dataSocketCommand(u"watch"_s, {u"plant-7:ab"_s, u"q\"x"_s}),

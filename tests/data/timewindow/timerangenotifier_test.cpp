@@ -5,6 +5,8 @@
 #include "data/timewindow/timerangenotifier.h"
 #include "data/timewindow/windowedloads.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 using namespace korvo;
@@ -46,6 +48,36 @@ TEST(TimeWindowClock, AFixedClockGivesExactlyTheLastDay)
         {overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([fixed] { return fixed; }))});
     EXPECT_EQ(container.read(timeRangeProvider), (TimeRange{fixed.addMSecs(-86'400'000), fixed, std::nullopt}));
     EXPECT_EQ(container.read(timeRangeProvider.notifier()).relativeDuration(), std::optional(24h));
+}
+
+// The window holds its ends in the system's zone (they convert to epoch
+// milliseconds without the C library's zone lookups): across a change of the
+// clocks they keep local wall times and equal the window of local times.
+TEST(TimeWindowClock, AcrossAClockChangeTheEndsKeepLocalTimesAndEqualLocalOnes)
+{
+    const QByteArray savedZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto restoreZone = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", savedZone);
+        else
+            qunsetenv("TZ");
+    });
+    qputenv("TZ", "Europe/Berlin");
+    // 24 h before noon on the day the clocks went forward.
+    const QDateTime fixed(QDate(2024, 3, 31), QTime(12, 0), Qt::LocalTime);
+    ProviderContainer container(
+        {overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([fixed] { return fixed; }))});
+    const TimeRange range = container.read(timeRangeProvider);
+    const TimeRange local{fixed.addMSecs(-86'400'000), fixed, std::nullopt};
+    EXPECT_EQ(range, local);
+    EXPECT_EQ(qHash(range), qHash(local));
+    EXPECT_EQ(range.durationMs(), 86'400'000);
+    EXPECT_EQ(range.from.toMSecsSinceEpoch(), fixed.toMSecsSinceEpoch() - 86'400'000);
+    EXPECT_EQ(range.toString(),
+              u"TimeRange(from: 2024-03-30 11:00:00.000, to: 2024-03-31 12:00:00.000, intervalMsOverride: null)"_s);
+    EXPECT_EQ(range.from.offsetFromUtc(), 3600);
+    EXPECT_EQ(range.to.offsetFromUtc(), 7200);
 }
 
 TEST_F(TimeWindowTest, SetRelativeEndsNowWithoutATick)

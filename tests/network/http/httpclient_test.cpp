@@ -7,10 +7,13 @@
 
 #include "clock/virtualclock.h"
 #include "core/network/errorbody.h"
+#include "core/network/jsontext.h"
 #include "core/network/maphttpexception.h"
 #include "core/network/retryinterceptor.h"
 #include "core/url/urlencoding.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -137,6 +140,40 @@ TEST_F(HttpClientTest, AStatusOutside2xxIsABadResponseThatCarriesTheAnswer)
     EXPECT_EQ(out.failure->statusCode(), 404);
     EXPECT_EQ(tolvanErrorDetail(out.failure->response()->data), u"gone"_s);
     EXPECT_EQ(trail, (QStringList{u"a:request"_s, u"a:error"_s}));
+}
+
+TEST_F(HttpClientTest, ARequestForTheBytesLeavesASuccessUndecodedButStillDecodesAFailure)
+{
+    server.on("POST", u"/batch"_s, always(200, R"({"results":[1]})"));
+    server.on("POST", u"/refused"_s, always(504, R"({"error":"upstream_timeout"})"));
+    const auto raw = [](const QString &path) {
+        RequestOptions options;
+        options.method = QByteArrayLiteral("POST");
+        options.path = path;
+        options.decodeSuccessBody = false;
+        return options;
+    };
+    const Outcome ok = run(client()->send(raw(u"/batch"_s)));
+    ASSERT_TRUE(ok.ok());
+    EXPECT_EQ(ok.response->body, QByteArray(R"({"results":[1]})"));
+    EXPECT_TRUE(ok.response->data.isNull());
+
+    const Outcome failed = run(client()->send(raw(u"/refused"_s)));
+    ASSERT_TRUE(failed.failure);
+    EXPECT_EQ(failed.failure->response()->data.toObject().value(u"error"_s).toString(), u"upstream_timeout"_s);
+}
+
+TEST(JsonText, StringsAreWrittenAsAJsonDocumentWritesThem)
+{
+    const QString cases[] = {
+        u""_s, u"SELECT \"a\" FROM t WHERE x = '\\d'"_s, u"tab\tnew\nline\r\b\f\u0001\u001f\u007f"_s,
+        u"é € 𝄞 ✓"_s, QString(QChar(0xd800)) + u"lone"_s, u"end"_s + QString(QChar(0xdc00)),
+    };
+    for (const QString &text : cases) {
+        const QByteArray list = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(jsonString(text), list.mid(1, list.size() - 2)) << text.toStdString();
+        EXPECT_EQ(compactJson(text), jsonString(text));
+    }
 }
 
 TEST_F(HttpClientTest, ARequestStepThatRejectsSkipsEverythingAfterIt)

@@ -5,8 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QLocale>
+
+#include <simdjson.h>
 
 #include <cmath>
 
@@ -72,6 +73,10 @@ void writeCell(QByteArray &out, const FieldValues &values, qsizetype row)
     case CellKind::boolean:
         out.append(values.boolean(row) ? "true" : "false");
         return;
+    case CellKind::other:
+        // Already JSON: a list or an object as it arrived.
+        out.append(values.otherJson(row).toUtf8());
+        return;
     case CellKind::number:
         if (const std::optional<std::int64_t> whole = values.isTimeColumn() ? values.time(row) : std::nullopt)
             out.append(QByteArray::number(static_cast<qint64>(*whole)));
@@ -123,71 +128,116 @@ void writeField(QByteArray &out, const Field &field)
     throw FrameCodecTypeError(QString::fromLatin1(what));
 }
 
-std::optional<QString> optionalText(const QJsonObject &o, QLatin1StringView key, const char *what)
+namespace dom = simdjson::dom;
+
+QString codecText(std::string_view text)
 {
-    const QJsonValue value = o.value(key);
-    if (value.isUndefined() || value.isNull())
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// An optional member: absent and null both read as absent.
+bool codecMember(const dom::object &o, std::string_view key, dom::element &out)
+{
+    return o.at_key(key).get(out) == simdjson::SUCCESS && !out.is_null();
+}
+
+std::optional<QString> codecOptionalText(const dom::object &o, std::string_view key, const char *what)
+{
+    dom::element value;
+    if (!codecMember(o, key, value))
         return std::nullopt;
-    if (!value.isString())
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS)
         typeError(what);
-    return value.toString();
+    return codecText(text);
 }
 
-QJsonArray optionalList(const QJsonObject &o, QLatin1StringView key, const char *what)
+// An optional list: absent and null both read as none.
+std::optional<dom::array> codecOptionalList(const dom::object &o, std::string_view key, const char *what)
 {
-    const QJsonValue value = o.value(key);
-    if (value.isUndefined() || value.isNull())
-        return {};
-    if (!value.isArray())
+    dom::element value;
+    if (!codecMember(o, key, value))
+        return std::nullopt;
+    dom::array list;
+    if (value.get_array().get(list) != simdjson::SUCCESS)
         typeError(what);
-    return value.toArray();
+    return list;
 }
 
-Field readField(const QJsonObject &o)
+void codecReadCell(const dom::element &cell, FieldValues &values)
 {
-    const QString name = optionalText(o, "name"_L1, "A field's \"name\" is not a string").value_or(QString());
-    const std::optional<QString> typeName = optionalText(o, "type"_L1, "A field's \"type\" is not a string");
-    const FieldType type = typeName ? fieldTypeFromName(typeName->toStdString()) : FieldType::other;
+    switch (cell.type()) {
+    case dom::element_type::NULL_VALUE:
+        values.appendNull();
+        break;
+    case dom::element_type::INT64:
+        values.appendNumber(static_cast<double>(cell.get_int64().value_unsafe()));
+        break;
+    case dom::element_type::UINT64:
+        values.appendNumber(static_cast<double>(cell.get_uint64().value_unsafe()));
+        break;
+    case dom::element_type::DOUBLE:
+        values.appendNumber(cell.get_double().value_unsafe());
+        break;
+    case dom::element_type::STRING:
+        values.appendString(codecText(cell.get_string().value_unsafe()));
+        break;
+    case dom::element_type::BOOL:
+        values.appendBoolean(cell.get_bool().value_unsafe());
+        break;
+    case dom::element_type::ARRAY:
+    case dom::element_type::OBJECT:
+        values.appendOther(codecText(simdjson::minify(cell)));
+        break;
+    }
+}
 
-    const QJsonArray cells = optionalList(o, "values"_L1, "A field's \"values\" is not a list");
+Field codecReadField(const dom::object &o)
+{
+    const QString name = codecOptionalText(o, "name", "A field's \"name\" is not a string").value_or(QString());
+    dom::element typeValue;
+    FieldType type = FieldType::other;
+    if (codecMember(o, "type", typeValue)) {
+        std::string_view typeName;
+        if (typeValue.get_string().get(typeName) != simdjson::SUCCESS)
+            typeError("A field's \"type\" is not a string");
+        type = fieldTypeFromName(typeName);
+    }
+
     FieldValues values(type == FieldType::time);
-    values.reserve(static_cast<std::size_t>(cells.size()));
-    for (const QJsonValue &cell : cells) {
-        if (cell.isNull())
-            values.appendNull();
-        else if (cell.isDouble())
-            values.appendNumber(cell.toDouble());
-        else if (cell.isString())
-            values.appendString(cell.toString());
-        else if (cell.isBool())
-            values.appendBoolean(cell.toBool());
-        else
-            typeError("A field's value is neither a number, a string, a boolean nor null");
+    if (const std::optional<dom::array> cells = codecOptionalList(o, "values", "A field's \"values\" is not a list")) {
+        values.reserve(cells->size());
+        for (const dom::element cell : *cells)
+            codecReadCell(cell, values);
     }
 
     std::optional<FieldConfigDefaults> config;
-    const QJsonValue configValue = o.value("config"_L1);
-    if (configValue.isObject()) {
+    dom::element configValue;
+    if (codecMember(o, "config", configValue)) {
+        if (!configValue.is_object())
+            typeError("A field's \"config\" is neither an object nor null");
+        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(simdjson::minify(configValue))).object();
         try {
-            config = FieldConfigDefaults::fromJson(configValue.toObject());
+            config = FieldConfigDefaults::fromJson(json);
         } catch (const ModelReadError &error) {
             throw FrameCodecTypeError(u"A field's \"config\" cannot be read: "_s + QString::fromUtf8(error.what()));
         }
-    } else if (!configValue.isUndefined() && !configValue.isNull()) {
-        typeError("A field's \"config\" is neither an object nor null");
     }
     return Field(name, type, std::move(values), std::move(config));
 }
 
-DataFrame readFrame(const QJsonObject &o)
+DataFrame codecReadFrame(const dom::object &o)
 {
-    std::optional<QString> refId = optionalText(o, "refId"_L1, "A frame's \"refId\" is not a string");
-    std::optional<QString> name = optionalText(o, "name"_L1, "A frame's \"name\" is not a string");
+    std::optional<QString> refId = codecOptionalText(o, "refId", "A frame's \"refId\" is not a string");
+    std::optional<QString> name = codecOptionalText(o, "name", "A frame's \"name\" is not a string");
     QList<Field> fields;
-    for (const QJsonValue &element : optionalList(o, "fields"_L1, "A frame's \"fields\" is not a list")) {
-        if (!element.isObject())
-            typeError("A field is not an object");
-        fields.append(readField(element.toObject()));
+    if (const std::optional<dom::array> list = codecOptionalList(o, "fields", "A frame's \"fields\" is not a list")) {
+        for (const dom::element element : *list) {
+            dom::object field;
+            if (element.get_object().get(field) != simdjson::SUCCESS)
+                typeError("A field is not an object");
+            fields.append(codecReadField(field));
+        }
     }
     return DataFrame(std::move(fields), std::move(name), std::move(refId));
 }
@@ -223,18 +273,24 @@ QByteArray DataFrameCodec::encode(const QList<DataFrame> &frames)
 
 QList<DataFrame> DataFrameCodec::decode(const QByteArray &text)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw FrameCodecFormatError(parseError.errorString());
-    if (!document.isArray())
+    // One parser per thread, reused: its buffers are the costly part.
+    thread_local dom::parser parser;
+    dom::element document;
+    if (const simdjson::error_code error =
+            parser.parse(text.constData(), static_cast<std::size_t>(text.size())).get(document);
+        error != simdjson::SUCCESS)
+        throw FrameCodecFormatError(QString::fromLatin1(simdjson::error_message(error)));
+    dom::array list;
+    if (document.get_array().get(list) != simdjson::SUCCESS)
         throw FrameCodecFormatError(u"Cache blob is not a list of frames"_s);
 
     QList<DataFrame> frames;
-    for (const QJsonValue &element : document.array()) {
-        if (!element.isObject())
+    frames.reserve(static_cast<qsizetype>(list.size()));
+    for (const dom::element element : list) {
+        dom::object frame;
+        if (element.get_object().get(frame) != simdjson::SUCCESS)
             typeError("A frame is not an object");
-        frames.append(readFrame(element.toObject()));
+        frames.append(codecReadFrame(frame));
     }
     return frames;
 }

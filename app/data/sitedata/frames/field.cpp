@@ -90,7 +90,7 @@ void FieldValues::appendNumber(double value)
     m_kinds.push_back(CellKind::number);
 }
 
-void FieldValues::appendString(QString value)
+void FieldValues::appendText(QString value, CellKind kind)
 {
     if (!m_hasStrings) {
         m_strings.resize(m_kinds.size());
@@ -98,8 +98,12 @@ void FieldValues::appendString(QString value)
     }
     appendSlots();
     m_strings.back() = std::move(value);
-    m_kinds.push_back(CellKind::string);
+    m_kinds.push_back(kind);
 }
+
+void FieldValues::appendString(QString value) { appendText(std::move(value), CellKind::string); }
+
+void FieldValues::appendOther(QString json) { appendText(std::move(json), CellKind::other); }
 
 void FieldValues::appendBoolean(bool value)
 {
@@ -143,6 +147,11 @@ bool FieldValues::boolean(qsizetype row) const
     return kind(row) == CellKind::boolean && m_booleans[static_cast<std::size_t>(row)] != 0;
 }
 
+QString FieldValues::otherJson(qsizetype row) const
+{
+    return kind(row) == CellKind::other ? m_strings[static_cast<std::size_t>(row)] : QString();
+}
+
 QJsonValue FieldValues::at(qsizetype row) const
 {
     switch (kind(row)) {
@@ -154,6 +163,8 @@ QJsonValue FieldValues::at(qsizetype row) const
         return string(row);
     case CellKind::boolean:
         return boolean(row);
+    case CellKind::other:
+        return otherJson(row);
     case CellKind::null:
         break;
     }
@@ -177,6 +188,10 @@ bool operator==(const FieldValues &a, const FieldValues &b)
             break;
         case CellKind::boolean:
             if (a.boolean(row) != b.boolean(row))
+                return false;
+            break;
+        case CellKind::other:
+            if (a.otherJson(row) != b.otherJson(row))
                 return false;
             break;
         case CellKind::null:
@@ -204,6 +219,9 @@ size_t qHash(const FieldValues &values, size_t seed)
         case CellKind::boolean:
             seed = combine(seed, values.boolean(row));
             break;
+        case CellKind::other:
+            seed = combine(seed, values.otherJson(row));
+            break;
         case CellKind::null:
             break;
         }
@@ -230,6 +248,10 @@ QString Field::toString() const
 {
     QStringList cells;
     for (qsizetype row = 0; row < m_values.size(); ++row) {
+        if (m_values.kind(row) == CellKind::other) {
+            cells.append(m_values.otherJson(row));
+            continue;
+        }
         const QJsonValue cell = m_values.at(row);
         cells.append(cell.isString() ? u'"' + cell.toString() + u'"'
                      : cell.isBool() ? (cell.toBool() ? QStringLiteral("true") : QStringLiteral("false"))

@@ -21,14 +21,16 @@ enum class FieldType { time, number, string, boolean, other };
 // The field type of a wire name; unknown names read as other.
 [[nodiscard]] FieldType fieldTypeFromName(std::string_view name);
 
-// What one cell held as decoded from JSON.
-enum class CellKind : std::uint8_t { null, number, string, boolean };
+// What one cell held as decoded from JSON. other: a list or an object, kept
+// as its JSON text.
+enum class CellKind : std::uint8_t { null, number, string, boolean, other };
 
 // The cells of one column in row order. numbers() has one entry per row, NaN
 // where the cell is not a number. In a time column whole-millisecond cells
 // live in times() instead, and numbers() is empty unless a fractional or
 // out-of-range number arrived. strings() and booleans() are empty until a cell
-// of their kind arrives, then they have one entry per row.
+// of their kind arrives, then they have one entry per row; strings() also
+// holds the JSON text of each other cell.
 class FieldValues {
 public:
     explicit FieldValues(bool timeColumn = false) : m_timeColumn(timeColumn) {}
@@ -38,6 +40,8 @@ public:
     void appendNumber(double value);
     void appendString(QString value);
     void appendBoolean(bool value);
+    // A list or an object, as compact JSON text.
+    void appendOther(QString json);
 
     [[nodiscard]] qsizetype size() const { return static_cast<qsizetype>(m_kinds.size()); }
     [[nodiscard]] bool isEmpty() const { return m_kinds.empty(); }
@@ -51,7 +55,10 @@ public:
     [[nodiscard]] std::optional<std::int64_t> time(qsizetype row) const;
     [[nodiscard]] QString string(qsizetype row) const;
     [[nodiscard]] bool boolean(qsizetype row) const;
-    // The cell as a JSON value (null, number, string or boolean).
+    // The JSON text of an other cell; empty for any other cell.
+    [[nodiscard]] QString otherJson(qsizetype row) const;
+    // The cell as a JSON value (null, number, string or boolean); an other
+    // cell gives its JSON text as a string.
     [[nodiscard]] QJsonValue at(qsizetype row) const;
 
     [[nodiscard]] std::span<const CellKind> kinds() const { return m_kinds; }
@@ -64,6 +71,7 @@ public:
 
 private:
     void appendSlots();
+    void appendText(QString value, CellKind kind);
 
     bool m_timeColumn = false;
     bool m_hasFractions = false;

@@ -91,7 +91,9 @@ void readColumn(const dom::element &column, FieldValues &values)
             break;
         case dom::element_type::ARRAY:
         case dom::element_type::OBJECT:
-            fail("a cell is not a number, string, boolean or null");
+            // Kept as compact JSON, members in the order sent.
+            values.appendOther(toQString(simdjson::minify(cell)));
+            break;
         }
     }
 }

@@ -136,6 +136,9 @@ FieldValues sliceRows(const FieldValues &values, const std::vector<qsizetype> &r
         case CellKind::boolean:
             out.appendBoolean(values.boolean(row));
             break;
+        case CellKind::other:
+            out.appendOther(values.otherJson(row));
+            break;
         }
     }
     return out;

@@ -98,14 +98,8 @@ QCoro::Task<std::optional<CachedData<QList<DataFrame>>>> QueryRepository::readCa
 
 void QueryRepository::writeCache(const QString &key, const QList<DataFrame> &frames, const QDateTime &fetchedAt)
 {
-    QByteArray blob;
-    try {
-        blob = DataFrameCodec::encode(frames);
-    } catch (...) {
-        logQueryWriteFailure(*m_log, std::current_exception());
-        return;
-    }
-    m_database->upsertQuery(key, fetchedAt, QString::fromUtf8(blob)).then([] {}, [log = m_log](std::exception_ptr error) {
+    // Encoded on the database's worker; a frame that cannot be written fails there.
+    m_database->upsertQueryFrames(key, fetchedAt, frames).then([] {}, [log = m_log](std::exception_ptr error) {
         logQueryWriteFailure(*log, std::move(error));
     });
 }

@@ -10,8 +10,6 @@
 #include "data/sitedata/socket/datasocketprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 
-#include <QJsonDocument>
-
 #include <type_traits>
 #include <variant>
 
@@ -195,13 +193,13 @@ void DataLiveSync::_onEvent(const DataSocketEvent &event)
         event.kind);
 }
 
-void DataLiveSync::_onData(const QString &cacheKey, qint64 seq, const QJsonObject &response)
+void DataLiveSync::_onData(const QString &cacheKey, qint64 seq, const QByteArray &response)
 {
     if (const auto last = m_lastSeq.constFind(cacheKey); last != m_lastSeq.cend() && seq < *last)
         return;
     QList<DataFrame> frames;
     try {
-        frames = parseGrafanaFrames(QJsonDocument(response).toJson(QJsonDocument::Compact));
+        frames = parseGrafanaFrames(response);
     } catch (...) {
         return; // an unreadable push changes nothing
     }

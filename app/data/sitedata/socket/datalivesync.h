@@ -11,8 +11,8 @@
 #include "core/kernel/providers.h"
 #include "data/sitedata/socket/datasocket.h"
 
+#include <QByteArray>
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QMetaObject>
 #include <QSet>
@@ -47,7 +47,7 @@ private:
     // The first drop marks the pushed frames held as no longer current.
     void onFeedDown();
     void _onEvent(const DataSocketEvent &event);
-    void _onData(const QString &cacheKey, qint64 seq, const QJsonObject &response);
+    void _onData(const QString &cacheKey, qint64 seq, const QByteArray &response);
     void _onInvalidate(const QStringList &keys);
     // Refreshes the key's panels; `newData` (a push, not a notice) also counts
     // as an arrival of data.

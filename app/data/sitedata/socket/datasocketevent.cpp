@@ -2,8 +2,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLocale>
+
+#include <simdjson.h>
 
 #include <cmath>
 
@@ -12,38 +13,62 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A JSON value as text, the way a script would print it.
-QString datasocketTextForm(const QJsonValue &value)
+namespace dom = simdjson::dom;
+
+// A member by name; of repeated names the last counts, as in a JSON object
+// decoded into a map.
+bool datasocketMember(const dom::object &object, std::string_view key, dom::element &out)
+{
+    bool found = false;
+    for (const dom::key_value_pair member : object) {
+        if (member.key == key) {
+            out = member.value;
+            found = true;
+        }
+    }
+    return found;
+}
+
+QString datasocketNumberText(double number)
+{
+    if (std::trunc(number) == number && std::abs(number) < 1e15)
+        return QString::number(static_cast<qint64>(number));
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+// A JSON value as text, the way a script would print it; a list or an
+// object as compact JSON.
+QString datasocketTextForm(const dom::element &value)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (std::trunc(number) == number && std::abs(number) < 1e15)
-            return QString::number(static_cast<qint64>(number));
-        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    case dom::element_type::STRING: {
+        const std::string_view text = value.get_string().value_unsafe();
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
-    case QJsonValue::Bool:
-        return value.toBool() ? u"true"_s : u"false"_s;
-    case QJsonValue::Null:
+    case dom::element_type::INT64:
+        return datasocketNumberText(static_cast<double>(value.get_int64().value_unsafe()));
+    case dom::element_type::UINT64:
+        return datasocketNumberText(static_cast<double>(value.get_uint64().value_unsafe()));
+    case dom::element_type::DOUBLE:
+        return datasocketNumberText(value.get_double().value_unsafe());
+    case dom::element_type::BOOL:
+        return value.get_bool().value_unsafe() ? u"true"_s : u"false"_s;
+    case dom::element_type::NULL_VALUE:
         return u"null"_s;
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Undefined:
+    case dom::element_type::ARRAY:
+    case dom::element_type::OBJECT:
         break;
     }
-    return {};
+    return QString::fromStdString(simdjson::minify(value));
 }
 
 // The seq as a whole number; none when it is not a number or does not fit.
-std::optional<qint64> datasocketSeq(const QJsonValue &value)
+std::optional<qint64> datasocketSeq(const dom::element &value)
 {
-    if (!value.isDouble())
+    double number = 0;
+    if (!value.is_number() || value.get_double().get(number) != simdjson::SUCCESS)
         return std::nullopt;
-    const double number = std::trunc(value.toDouble());
+    number = std::trunc(number);
     if (!std::isfinite(number) || number < -9.2e18 || number > 9.2e18)
         return std::nullopt;
     return static_cast<qint64>(number);
@@ -77,33 +102,46 @@ std::optional<DataSocketEvent> DataSocketEvent::tryParse(const ChannelFrame &raw
     const QString *text = std::get_if<QString>(&raw);
     if (!text)
         return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    // One parser per thread, reused; everything kept is copied out of it.
+    thread_local dom::parser parser;
+    const QByteArray utf8 = text->toUtf8();
+    dom::element document;
+    if (parser.parse(utf8.constData(), static_cast<std::size_t>(utf8.size())).get(document) != simdjson::SUCCESS)
         return std::nullopt;
-    const QJsonObject frame = document.object();
-    if (!frame.contains(u"type"_s))
+    dom::object frame;
+    if (document.get_object().get(frame) != simdjson::SUCCESS)
         return std::nullopt;
-    const QString type = datasocketTextForm(frame.value(u"type"_s));
+    dom::element typeValue;
+    if (!datasocketMember(frame, "type", typeValue))
+        return std::nullopt;
+    const QString type = datasocketTextForm(typeValue);
 
     if (type == u"data"_s) {
-        const QJsonValue keyValue = frame.value(u"key"_s);
-        const QString key = keyValue.isUndefined() || keyValue.isNull() ? QString() : datasocketTextForm(keyValue);
-        const std::optional<qint64> seq = datasocketSeq(frame.value(u"seq"_s));
-        const QJsonValue response = frame.value(u"response"_s);
-        if (key.isEmpty() || !seq || !response.isObject())
+        dom::element keyValue;
+        const QString key = datasocketMember(frame, "key", keyValue) && !keyValue.is_null()
+                                ? datasocketTextForm(keyValue)
+                                : QString();
+        dom::element seqValue;
+        const std::optional<qint64> seq =
+            datasocketMember(frame, "seq", seqValue) ? datasocketSeq(seqValue) : std::nullopt;
+        dom::element response;
+        if (key.isEmpty() || !seq || !datasocketMember(frame, "response", response) || !response.is_object())
             return std::nullopt;
-        return DataSocketEvent{DataEvent{key, *seq, response.toObject()}};
+        // Written back exactly as parsed: member order and repeated names stay.
+        return DataSocketEvent{DataEvent{key, *seq, QByteArray::fromStdString(simdjson::minify(response))}};
     }
     if (type == u"invalidate"_s) {
-        const QJsonValue keysValue = frame.value(u"keys"_s);
-        if (!keysValue.isUndefined() && !keysValue.isNull() && !keysValue.isArray())
-            throw DataSocketFormatError("an invalidate frame's keys is not a list");
+        dom::element keysValue;
         QStringList keys;
-        for (const QJsonValue &one : keysValue.toArray()) {
-            QString key = datasocketTextForm(one);
-            if (!key.isEmpty())
-                keys.append(std::move(key));
+        if (datasocketMember(frame, "keys", keysValue) && !keysValue.is_null()) {
+            dom::array list;
+            if (keysValue.get_array().get(list) != simdjson::SUCCESS)
+                throw DataSocketFormatError("an invalidate frame's keys is not a list");
+            for (const dom::element one : list) {
+                QString key = datasocketTextForm(one);
+                if (!key.isEmpty())
+                    keys.append(std::move(key));
+            }
         }
         return DataSocketEvent{InvalidateEvent{keys}};
     }

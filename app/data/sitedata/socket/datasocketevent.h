@@ -4,7 +4,7 @@
 
 #include "data/sitedata/socket/datachannel.h"
 
-#include <QJsonObject>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +17,10 @@ namespace korvo {
 struct DataEvent {
     QString key; // never empty
     qint64 seq = 0;
-    QJsonObject response; // a data-query answer
+    // The data-query answer: the JSON text of the frame's "response" object,
+    // members in the order sent and duplicates kept, for the frame reader
+    // that query answers go through.
+    QByteArray response;
     [[nodiscard]] QString toString() const;
     friend bool operator==(const DataEvent &, const DataEvent &) = default;
 };

@@ -11,11 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray jsonText(const QString &text)
-{
-    return compactJson(QJsonValue(text));
-}
-
 Dashboard dashboardFromAnswer(const HttpResponse &response)
 {
     QJsonValue answer = response.data;
@@ -53,19 +48,35 @@ QByteArray queryRequestBody(const DataSourceRef &datasource, const TemplateValue
                             const QList<Target> &targets, const TimeRange &window,
                             const QList<TemplateVariable> &variables)
 {
-    const QByteArray source = R"({"uid":)" + jsonText(datasource.uid) + R"(,"type":)"
-                              + jsonText(datasource.type.value_or(u"mysql"_s)) + '}';
+    // Appended into one buffer: this runs for every panel of every refresh.
+    QByteArray source = R"({"uid":)";
+    source += jsonString(datasource.uid);
+    source += R"(,"type":)";
+    source += jsonString(datasource.type.value_or(u"mysql"_s));
+    source += '}';
     const QByteArray interval = QByteArray::number(window.intervalMs());
-    QByteArray body = R"({"from":)" + jsonText(QString::number(window.from.toMSecsSinceEpoch()))
-                      + R"(,"to":)" + jsonText(QString::number(window.to.toMSecsSinceEpoch())) + R"(,"queries":[)";
+    QByteArray body;
+    body.reserve(160 + targets.size() * (source.size() + 200));
+    body += R"({"from":")";
+    body += QByteArray::number(window.from.toMSecsSinceEpoch());
+    body += R"(","to":")";
+    body += QByteArray::number(window.to.toMSecsSinceEpoch());
+    body += R"(","queries":[)";
     for (qsizetype i = 0; i < targets.size(); ++i) {
         const Target &target = targets.at(i);
         if (i > 0)
             body += ',';
-        body += R"({"datasource":)" + source + R"(,"refId":)" + jsonText(target.refId) + R"(,"rawSql":)"
-                + jsonText(interpolateVariables(target.rawSql, values, variables)) + R"(,"format":)"
-                + jsonText(target.format.value_or(u"table"_s)) + R"(,"maxDataPoints":1000,"intervalMs":)" + interval
-                + '}';
+        body += R"({"datasource":)";
+        body += source;
+        body += R"(,"refId":)";
+        body += jsonString(target.refId);
+        body += R"(,"rawSql":)";
+        body += jsonString(interpolateVariables(target.rawSql, values, variables));
+        body += R"(,"format":)";
+        body += jsonString(target.format.value_or(u"table"_s));
+        body += R"(,"maxDataPoints":1000,"intervalMs":)";
+        body += interval;
+        body += '}';
     }
     body += "]}";
     return body;

@@ -83,6 +83,8 @@ QCoro::Task<> sendChunk(std::shared_ptr<HttpClient> client, std::shared_ptr<Chun
     options.cancelToken = chunk->token;
     // The panel data pipeline decides about retries.
     options.setNoRetry();
+    // The answer is read from its bytes (readBatchAnswer).
+    options.decodeSuccessBody = false;
 
     std::exception_ptr failure;
     try {

@@ -2,6 +2,7 @@
 
 #include "core/kernel/clock.h"
 #include "core/kernel/nextturn.h"
+#include "data/sitedata/cache/framecodec.h"
 #include "data/sitedata/store/sqliteconnection.h"
 
 #include <QCoreApplication>
@@ -176,6 +177,12 @@ KorvoDatabaseError closedStoreError()
     return KorvoDatabaseError(u"the cache database is closed"_s);
 }
 
+// One text, so both writers of a query row share one prepared statement.
+constexpr const char upsertQuerySql[] =
+    R"(INSERT INTO "query_cache" ("cache_key", "response_blob", "fetched_at", "ttl_seconds") )"
+    R"(VALUES (?1, ?2, ?3, ?4) ON CONFLICT ("cache_key") DO UPDATE SET "response_blob" = "excluded"."response_blob", )"
+    R"("fetched_at" = "excluded"."fetched_at", "ttl_seconds" = "excluded"."ttl_seconds")";
+
 template<typename S>
 struct StoreOutcome {
     std::optional<S> value;
@@ -314,11 +321,26 @@ Future<void> KorvoDatabase::upsertQuery(const QString &cacheKey, const QDateTime
         return Future<void>::failed(std::current_exception());
     }
     return submit<void>([cacheKey, responseBlob, seconds = cacheSecondsOf(fetchedAt)](SqliteConnection &db) {
-        auto upsert = db.prepare(
-            R"(INSERT INTO "query_cache" ("cache_key", "response_blob", "fetched_at", "ttl_seconds") )"
-            R"(VALUES (?1, ?2, ?3, ?4) ON CONFLICT ("cache_key") DO UPDATE SET "response_blob" = "excluded"."response_blob", )"
-            R"("fetched_at" = "excluded"."fetched_at", "ttl_seconds" = "excluded"."ttl_seconds")");
+        auto upsert = db.prepare(upsertQuerySql);
         upsert.bind(1, cacheKey).bind(2, responseBlob).bind(3, seconds).bind(4, queryTtlSeconds).run();
+        return std::monostate{};
+    });
+}
+
+Future<void> KorvoDatabase::upsertQueryFrames(const QString &cacheKey, const QDateTime &fetchedAt,
+                                              QList<DataFrame> frames)
+{
+    // The blob is made on the worker; everything else is checked here.
+    const QueryCacheCompanion row{cacheKey, QString(), fetchedAt, queryTtlSeconds, std::nullopt};
+    try {
+        row.checkForInsert();
+    } catch (...) {
+        return Future<void>::failed(std::current_exception());
+    }
+    return submit<void>([cacheKey, fetchedAt, frames = std::move(frames)](SqliteConnection &db) {
+        const QByteArray blob = DataFrameCodec::encode(frames);
+        auto upsert = db.prepare(upsertQuerySql);
+        upsert.bind(1, cacheKey).bindUtf8(2, blob).bind(3, cacheSecondsOf(fetchedAt)).bind(4, queryTtlSeconds).run();
         return std::monostate{};
     });
 }

@@ -6,6 +6,7 @@
 // so nothing here blocks that thread, opening and closing included.
 
 #include "core/kernel/future.h"
+#include "data/sitedata/frames/dataframe.h"
 #include "data/sitedata/store/cacherows.h"
 #include "data/sitedata/store/korvodatabaseerror.h"
 
@@ -50,6 +51,11 @@ public:
     [[nodiscard]] Future<std::optional<QueryCacheData>> query(const QString &cacheKey);
     // Inserts, or overwrites response_blob and fetched_at of the row; ttl_seconds is written 300.
     Future<void> upsertQuery(const QString &cacheKey, const QDateTime &fetchedAt, const QString &responseBlob);
+    // As upsertQuery, with the blob encoded from `frames` (DataFrameCodec) on
+    // the worker, so the caller's thread does not pay for it; fails with
+    // FrameCodecEncodeError when a value cannot be written as JSON. The frames
+    // are immutable values: the worker reads its own copy.
+    Future<void> upsertQueryFrames(const QString &cacheKey, const QDateTime &fetchedAt, QList<DataFrame> frames);
     Future<void> deleteQuery(const QString &cacheKey);
     // Deletes the query rows fetched before the present time (read now, from
     // the clock) less 24 hours. Dashboard rows are never evicted.

@@ -2,11 +2,17 @@
 
 #include "data/sitedata/store/korvodatabaseerror.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvo {
 using namespace Qt::StringLiterals;
@@ -30,6 +36,51 @@ QString storeErrorText(sqlite3 *db, int rc)
     return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
 
+QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Creates the missing folders of `folder` for the user alone. Folders that
+// exist (the user's documents folder) keep their mode.
+void makeOwnFolders(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return;
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath())
+        makeOwnFolders(parent);
+    if (::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0700) != 0) {
+        const int error = errno;
+        if (error != EEXIST)
+            throw KorvoDatabaseError(u"cannot create the folder %1: %2"_s.arg(folder, systemErrorText(error)));
+    }
+}
+
+// The cache holds the plant's data: its file is the user's alone, and so are
+// the WAL and shared-memory files, which SQLite creates with the main file's
+// mode. A new file is made here, before SQLite opens it (SQLite would create
+// it 0644 under the usual umask); an existing one with looser bits, and its
+// companions, are tightened.
+void makeOwnFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    if (const int error = errno; error != EEXIST)
+        throw KorvoDatabaseError(u"cannot create %1: %2"_s.arg(path, systemErrorText(error)));
+    for (const QByteArray &file : {name, name + "-wal", name + "-shm"}) {
+        struct stat status {};
+        if (::stat(file.constData(), &status) != 0 || (status.st_mode & 077) == 0)
+            continue;
+        if (::chmod(file.constData(), 0600) != 0) {
+            const int error = errno;
+            throw KorvoDatabaseError(u"cannot restrict %1: %2"_s.arg(QFile::decodeName(file), systemErrorText(error)));
+        }
+    }
+}
+
 KorvoDatabaseError storeVersionError(const QString &path, qint64 version)
 {
     return KorvoDatabaseError(
@@ -41,8 +92,8 @@ KorvoDatabaseError storeVersionError(const QString &path, qint64 version)
 SqliteConnection::SqliteConnection(const QString &path)
 {
     const QFileInfo file(path);
-    if (!QDir().mkpath(file.absolutePath()))
-        throw KorvoDatabaseError(u"cannot create the folder of %1"_s.arg(path));
+    makeOwnFolders(file.absolutePath());
+    makeOwnFile(file.absoluteFilePath());
     const int rc = sqlite3_open_v2(QFile::encodeName(file.absoluteFilePath()).constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -164,6 +215,13 @@ SqliteConnection::Statement &SqliteConnection::Statement::bind(int index, const 
 {
     const QByteArray utf8 = text.toUtf8();
     check(sqlite3_bind_text64(m_stmt, index, utf8.isNull() ? "" : utf8.constData(), sqlite3_uint64(utf8.size()),
+                              SQLITE_TRANSIENT, SQLITE_UTF8));
+    return *this;
+}
+
+SqliteConnection::Statement &SqliteConnection::Statement::bindUtf8(int index, const QByteArray &text)
+{
+    check(sqlite3_bind_text64(m_stmt, index, text.isNull() ? "" : text.constData(), sqlite3_uint64(text.size()),
                               SQLITE_TRANSIENT, SQLITE_UTF8));
     return *this;
 }

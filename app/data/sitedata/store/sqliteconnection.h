@@ -31,6 +31,8 @@ public:
         Statement &operator=(const Statement &) = delete;
 
         Statement &bind(int index, const QString &text);
+        // Text that is UTF-8 already.
+        Statement &bindUtf8(int index, const QByteArray &text);
         Statement &bind(int index, qint64 value);
         Statement &bindNull(int index);
         // True while a row is there to read.

@@ -31,6 +31,8 @@ QString cellText(const FieldValues &values, qsizetype row)
         return values.string(row);
     case CellKind::boolean:
         return values.boolean(row) ? u"true"_s : u"false"_s;
+    case CellKind::other:
+        return values.otherJson(row);
     case CellKind::number:
         break;
     }

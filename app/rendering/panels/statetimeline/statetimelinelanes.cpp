@@ -46,6 +46,8 @@ bool timelineSameValue(const FieldValues &values, qsizetype a, qsizetype b)
         return values.string(a) == values.string(b);
     case CellKind::boolean:
         return values.boolean(a) == values.boolean(b);
+    case CellKind::other:
+        return values.otherJson(a) == values.otherJson(b);
     }
     return false;
 }
@@ -66,8 +68,10 @@ public:
                 it = m_numbers.emplace(key, m_display(values.at(row))).first;
             return it->second;
         }
-        case CellKind::string: {
-            const QString text = values.string(row);
+        case CellKind::string:
+        case CellKind::other: {
+            // An other cell shows as its JSON text, like a string of that text.
+            const QString text = values.at(row).toString();
             auto it = m_texts.find(text);
             if (it == m_texts.end())
                 it = m_texts.insert(text, m_display(values.at(row)));
