@@ -2,6 +2,7 @@
 
 #include "core/config/configproviders.h"
 #include "core/config/preferencestore.h"
+#include "core/connectivity/connectivityproviders.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "domain/session/actingas.h"
 #include "domain/session/claimsproviders.h"
@@ -24,10 +25,13 @@ const QString cachedClientsOwnerKey = u"cached_clients_owner"_s;
 QString clientsTextOf(const QJsonValue &value) { return value.isString() ? value.toString() : QString(); }
 
 // The backend's list, or none for anything but a 200 with a JSON object.
-QCoro::Task<std::optional<QList<Site>>> fetchNative(std::shared_ptr<HttpClient> client)
+// `once`: one attempt, the client's retries off.
+QCoro::Task<std::optional<QList<Site>>> fetchNative(std::shared_ptr<HttpClient> client, bool once)
 {
     try {
-        const HttpResponse response = co_await client->get(u"/clients"_s);
+        RequestOptions options;
+        options.setNoRetry(once);
+        const HttpResponse response = co_await client->get(u"/clients"_s, std::move(options));
         if (response.statusCode != 200 || !response.data.isObject())
             co_return std::nullopt;
         co_return parseClients(response.data.toObject());
@@ -70,19 +74,25 @@ QCoro::Task<QList<Site>> loadClients(Ref ref)
     } catch (const std::exception &) {
     }
 
+    // Known to be offline: the kept list at once, and the backend is asked
+    // when the connection returns. With a kept list to fall back on, one
+    // attempt, so an unreachable backend does not hold the sites back.
+    const AsyncValue<bool> online = ref.watch(onlineStatusProvider);
+    const bool offline = online.hasValue() && !online.hasError() && !online.value();
+    const std::optional<QList<Site>> cached =
+        preferences ? readCachedClients(*preferences, owner) : std::optional<QList<Site>>();
+    if (offline)
+        co_return cached.value_or(entitled);
+
     std::optional<QList<Site>> answer;
     if (client)
-        answer = co_await fetchNative(client);
+        answer = co_await fetchNative(client, cached.has_value());
     if (answer) {
         if (preferences && ref.mounted())
             writeCachedClients(*preferences, *answer, owner);
         co_return *answer;
     }
-    if (preferences) {
-        if (std::optional<QList<Site>> cached = readCachedClients(*preferences, owner))
-            co_return *cached;
-    }
-    co_return entitled;
+    co_return cached.value_or(entitled);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // owner's), the entitled sites, view-as, and the active site over it.
 #include "core/config/configproviders.h"
 #include "core/config/preferencestore.h"
+#include "core/connectivity/connectivityproviders.h"
+#include "core/connectivity/fakeconnectivityservice.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
@@ -63,6 +65,7 @@ protected:
             overrideWithValue(sessionIdTokenProvider, signedIn ? std::optional(u"token"_s) : std::nullopt),
             overrideWithValue(sessionSubjectProvider, signedIn ? subject : std::nullopt),
             overrideWithValue(tolvanHttpProvider, client),
+            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
             overrideWithValue(preferencesProvider, store)});
         watch = container->listen(clientsProvider, [](const AsyncValue<QList<Site>> &) {});
         active = container->listen(activeSiteProvider, [](const std::optional<Site> &) {});
@@ -84,6 +87,7 @@ protected:
         }
     }
 
+    std::shared_ptr<FakeConnectivityService> network = std::make_shared<FakeConnectivityService>();
     FakeHttpServer server;
     // Kept after close(), so a closed server refuses the connection.
     QUrl base;
@@ -226,4 +230,23 @@ TEST_F(ClientsProviderTest, ActiveSitePassesOverStaleSlugsAndTakesTheFirstOfTwin
         EXPECT_EQ(readPersistedSiteSlug(*store), row.stored) << "a stale choice is passed over, not cleared";
         container.reset();
     }
+}
+
+// Known to be offline, the kept list serves at once without a request; the
+// backend is asked when the connection returns.
+TEST_F(ClientsProviderTest, OfflineTheKeptListServesWithoutARequest)
+{
+    server.on("GET", u"/clients"_s, always(200, R"({"clients":[{"slug":"a","name":"Alpha"}]})"));
+    setCache(uR"([{"slug":"c","name":"Cached"}])"_s, clientsTestOwner);
+    network = std::make_shared<FakeConnectivityService>(QList<ConnectivityResult>{ConnectivityResult::none});
+    start();
+    ASSERT_TRUE(spinUntil([&] {
+        const AsyncValue<QList<Site>> list = container->read(clientsProvider);
+        return !list.isLoading() && list.hasValue() && list.value() == QList<Site>{{u"Cached"_s, u"c"_s}};
+    }));
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    network->change({ConnectivityResult::wifi});
+    ASSERT_TRUE(spinUntil([&] { return !container->read(clientsProvider).isLoading() && sites() == QList<Site>{{u"Alpha"_s, u"a"_s}}; }));
+    EXPECT_EQ(server.requests().size(), 1);
 }

@@ -7,6 +7,7 @@
 #include "core/log/logprovider.h"
 #include "core/url/urlencoding.h"
 #include "data/sitedata/repository/dashboardrepository.h"
+#include "data/sitedata/store/korvodatabase.h"
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/sitedata/model/sitedashboardsjson.h"
 #include "data/sites/activesiteprovider.h"
@@ -17,10 +18,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<SiteDashboards> fetchSiteDashboards(std::shared_ptr<HttpClient> client, QString slug)
+// `once`: one attempt, the client's retries off.
+QCoro::Task<SiteDashboards> fetchSiteDashboards(std::shared_ptr<HttpClient> client, QString slug, bool once)
 {
     const QString path = u"/dashboards/"_s + QString::fromLatin1(url::encodePathSegment(slug));
-    const HttpResponse response = co_await client->get(path);
+    RequestOptions options;
+    options.setNoRetry(once);
+    const HttpResponse response = co_await client->get(path, std::move(options));
     // No body counts as an empty list.
     if (!response.data.isNull() && !response.data.isUndefined() && !response.data.isObject())
         throw ApiException(u"The dashboard list is not a JSON object"_s, path);
@@ -70,8 +74,19 @@ const FutureProvider<SiteDashboards> siteDashboardsProvider(
         const QString slug = site->slug;
         std::exception_ptr unreachable;
         if (online) {
+            // With dashboards kept to fall back on, one attempt: an
+            // unreachable backend shows them at once.
+            bool kept = false;
             try {
-                co_return co_await fetchSiteDashboards(std::move(client), slug);
+                std::shared_ptr<KorvoDatabase> database = ref.watch(korvoDatabaseProvider);
+                kept = co_await database->hasDashboardsOf(slug);
+            } catch (...) {
+                // Then the client may retry.
+            }
+            if (!ref.mounted())
+                co_return SiteDashboards{}; // overtaken: nobody reads this run
+            try {
+                co_return co_await fetchSiteDashboards(std::move(client), slug, kept);
             } catch (const HttpFailure &failure) {
                 if (!backendUnreachable(failure))
                     throw;

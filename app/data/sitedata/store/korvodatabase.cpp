@@ -279,6 +279,15 @@ Future<QList<DashboardCacheData>> KorvoDatabase::dashboardsOf(const QString &cli
     });
 }
 
+Future<bool> KorvoDatabase::hasDashboardsOf(const QString &clientId)
+{
+    return submit<bool>([clientId](SqliteConnection &db) {
+        auto select = db.prepare(R"(SELECT 1 FROM "dashboard_cache" WHERE "client_id" = ?1 LIMIT 1)");
+        select.bind(1, clientId);
+        return select.step();
+    });
+}
+
 Future<void> KorvoDatabase::upsertDashboard(const QString &clientId, const QDateTime &fetchedAt,
                                             const QString &jsonBlob, const QString &uid)
 {
