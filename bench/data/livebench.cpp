@@ -4,6 +4,7 @@
 // thread of their own, so that their work neither stalls the UI thread nor
 // counts among its allocations.
 #include "auth/clientsteps.h"
+#include "auth/sitedataoverrides.h"
 #include "auth/fakeauthtokencontroller.h"
 #include "core/config/appconfig.h"
 #include "core/config/configproviders.h"
@@ -263,18 +264,8 @@ void refreshFortyPanels(benchmark::State &state)
         QTemporaryDir dir;
         auto network = std::make_shared<korvo::testing::FakeConnectivityService>();
         auto session = std::make_shared<korvo::testing::FakeAuthTokenController>(u"t0"_s);
-        const std::shared_ptr<const AppConfig> config = std::make_shared<FixedConfig>(base.toString(), u"p"_s, u"t"_s, u"s"_s);
-        std::vector<Override> overrides{
-            overrideWithValue(appConfigProvider, config),
-            overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
-            overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
-            overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
-            overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
-            overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
-                              CachedData<Dashboard>{lbDashboard(lbPanels), QDateTime::currentDateTimeUtc()}),
-        };
-        for (Override &step : korvo::testing::featureClientSteps())
-            overrides.push_back(std::move(step));
+        std::vector<Override> overrides = korvo::testing::siteDataOverrides(
+            base.toString(), dir, session, network, lbDashboard(lbPanels), QDateTime::currentDateTimeUtc());
         auto container = std::make_unique<ProviderContainer>(std::move(overrides));
         std::vector<Subscription> subs;
         for (int id = 1; id <= lbPanels; ++id)

@@ -2,6 +2,7 @@
 // its three sources, the failing-panel and delivery signals, the trace it
 // leaves, cancellation and the manual retry; and the trace summary.
 #include "auth/clientsteps.h"
+#include "auth/sitedataoverrides.h"
 #include "auth/fakeauthtokencontroller.h"
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
@@ -709,20 +710,9 @@ TEST(PanelDataBatching, FortyPanelsLoadAndRefreshWithOneBatchRequestEach)
         panel.datasource = DataSourceRef{u"ds-1"_s, u"mysql"_s};
         dashboard.panels.append(panel);
     }
-    const std::shared_ptr<const AppConfig> config =
-        std::make_shared<FixedConfig>(server.baseUrl().toString(), u"p"_s, u"t"_s, u"s"_s);
-    std::vector<Override> overrides{
-        overrideClock(clock),
-        overrideWithValue(appConfigProvider, config),
-        overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
-        overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
-        overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
-        overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
-        overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
-                          CachedData<Dashboard>{dashboard, clock->nowUtc()}),
-    };
-    for (Override &step : korvo::testing::featureClientSteps())
-        overrides.push_back(std::move(step));
+    std::vector<Override> overrides = korvo::testing::siteDataOverrides(server.baseUrl().toString(), dir, session, network,
+                                                                       dashboard, clock->nowUtc());
+    overrides.push_back(overrideClock(clock));
     auto container = std::make_unique<ProviderContainer>(std::move(overrides));
     std::vector<Subscription> subs;
     for (int id = 1; id <= 40; ++id)
@@ -772,20 +762,9 @@ TEST(PanelDataBatching, ListAndObjectCellsAreKeptLiveAndFromTheOfflineCache)
     Panel table = pdPanel(1, u"table"_s, {Target{u"A"_s, u"SELECT pump, alarms"_s, std::nullopt, std::nullopt}});
     table.datasource = DataSourceRef{u"ds-1"_s, u"mysql"_s};
     dashboard.panels.append(table);
-    const std::shared_ptr<const AppConfig> config =
-        std::make_shared<FixedConfig>(server.baseUrl().toString(), u"p"_s, u"t"_s, u"s"_s);
-    std::vector<Override> overrides{
-        overrideClock(clock),
-        overrideWithValue(appConfigProvider, config),
-        overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
-        overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
-        overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
-        overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
-        overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
-                          CachedData<Dashboard>{dashboard, clock->nowUtc()}),
-    };
-    for (Override &step : korvo::testing::featureClientSteps())
-        overrides.push_back(std::move(step));
+    std::vector<Override> overrides = korvo::testing::siteDataOverrides(server.baseUrl().toString(), dir, session, network,
+                                                                       dashboard, clock->nowUtc());
+    overrides.push_back(overrideClock(clock));
     auto container = std::make_unique<ProviderContainer>(std::move(overrides));
     const PanelKey key{u"pumps"_s, 1, u"north"_s};
     std::vector<Subscription> subs;

@@ -6,6 +6,7 @@
 
 #include "auth/clientsteps.h"
 #include "auth/fakeauthtokencontroller.h"
+#include "auth/sitedataoverrides.h"
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
 #include "core/connectivity/connectivityproviders.h"
@@ -754,23 +755,12 @@ TEST(DataLiveSyncEndToEnd, APushAndAQueryOfOneAnswerGiveTheSameFrames)
     table.targets = {Target{u"A"_s, u"SELECT pump, speed"_s, std::nullopt, std::nullopt},
                      Target{u"B"_s, u"SELECT time, flow"_s, std::nullopt, std::nullopt}};
     dashboard.panels = {table};
-    const std::shared_ptr<const AppConfig> config =
-        std::make_shared<FixedConfig>(http.baseUrl().toString(), u"p"_s, u"t"_s, u"s"_s);
     const std::shared_ptr<TolvanDataSocket> socket = TolvanDataSocket::create(
         ws.url(u"/ws/data/north"_s).toString(), []() -> QCoro::Task<QString> { co_return u"tok"_s; }, clock);
-    std::vector<Override> overrides{
-        overrideClock(clock),
-        overrideWithValue(appConfigProvider, config),
-        overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
-        overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session)),
-        overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
-        overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
-        overrideWithValue(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
-                          CachedData<Dashboard>{dashboard, clock->nowUtc()}),
-        overrideWithValue(dataSocketProvider, std::shared_ptr<DataSocket>(socket)),
-    };
-    for (Override &step : featureClientSteps())
-        overrides.push_back(std::move(step));
+    std::vector<Override> overrides =
+        siteDataOverrides(http.baseUrl().toString(), dir, session, network, dashboard, clock->nowUtc());
+    overrides.push_back(overrideClock(clock));
+    overrides.push_back(overrideWithValue(dataSocketProvider, std::shared_ptr<DataSocket>(socket)));
     auto container = std::make_unique<ProviderContainer>(std::move(overrides));
     std::vector<Subscription> subs;
     subs.push_back(container->listen(dataLiveSyncProvider, [](const AsyncValue<void> &) {}));

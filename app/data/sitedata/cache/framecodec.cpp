@@ -1,5 +1,6 @@
 #include "data/sitedata/cache/framecodec.h"
 
+#include "data/sitedata/frames/domframes.h"
 #include "data/sitedata/model/modelreaderror.h"
 
 #include <QJsonArray>
@@ -164,34 +165,6 @@ std::optional<dom::array> codecOptionalList(const dom::object &o, std::string_vi
     return list;
 }
 
-void codecReadCell(const dom::element &cell, FieldValues &values)
-{
-    switch (cell.type()) {
-    case dom::element_type::NULL_VALUE:
-        values.appendNull();
-        break;
-    case dom::element_type::INT64:
-        values.appendNumber(static_cast<double>(cell.get_int64().value_unsafe()));
-        break;
-    case dom::element_type::UINT64:
-        values.appendNumber(static_cast<double>(cell.get_uint64().value_unsafe()));
-        break;
-    case dom::element_type::DOUBLE:
-        values.appendNumber(cell.get_double().value_unsafe());
-        break;
-    case dom::element_type::STRING:
-        values.appendString(codecText(cell.get_string().value_unsafe()));
-        break;
-    case dom::element_type::BOOL:
-        values.appendBoolean(cell.get_bool().value_unsafe());
-        break;
-    case dom::element_type::ARRAY:
-    case dom::element_type::OBJECT:
-        values.appendOther(codecText(simdjson::minify(cell)));
-        break;
-    }
-}
-
 Field codecReadField(const dom::object &o)
 {
     const QString name = codecOptionalText(o, "name", "A field's \"name\" is not a string").value_or(QString());
@@ -208,7 +181,7 @@ Field codecReadField(const dom::object &o)
     if (const std::optional<dom::array> cells = codecOptionalList(o, "values", "A field's \"values\" is not a list")) {
         values.reserve(cells->size());
         for (const dom::element cell : *cells)
-            codecReadCell(cell, values);
+            appendCellFromDom(cell, values);
     }
 
     std::optional<FieldConfigDefaults> config;

@@ -14,4 +14,9 @@ namespace korvo {
 // As FrameParser::parse, from the answer's element.
 [[nodiscard]] QList<DataFrame> framesFromDom(const simdjson::dom::element &answer);
 
+// Appends one cell as read from JSON: a number, string, boolean or null as
+// itself, a list or object as its compact JSON text (members in the order
+// sent).
+void appendCellFromDom(const simdjson::dom::element &cell, FieldValues &values);
+
 } // namespace korvo

@@ -69,33 +69,8 @@ void readColumn(const dom::element &column, FieldValues &values)
 {
     const dom::array cells = asArray(column, "a column is not a list");
     values.reserve(cells.size());
-    for (const dom::element cell : cells) {
-        switch (cell.type()) {
-        case dom::element_type::INT64:
-            values.appendNumber(static_cast<double>(cell.get_int64().value_unsafe()));
-            break;
-        case dom::element_type::UINT64:
-            values.appendNumber(static_cast<double>(cell.get_uint64().value_unsafe()));
-            break;
-        case dom::element_type::DOUBLE:
-            values.appendNumber(cell.get_double().value_unsafe());
-            break;
-        case dom::element_type::STRING:
-            values.appendString(toQString(cell.get_string().value_unsafe()));
-            break;
-        case dom::element_type::BOOL:
-            values.appendBoolean(cell.get_bool().value_unsafe());
-            break;
-        case dom::element_type::NULL_VALUE:
-            values.appendNull();
-            break;
-        case dom::element_type::ARRAY:
-        case dom::element_type::OBJECT:
-            // Kept as compact JSON, members in the order sent.
-            values.appendOther(toQString(simdjson::minify(cell)));
-            break;
-        }
-    }
+    for (const dom::element cell : cells)
+        appendCellFromDom(cell, values);
 }
 
 struct Description {
@@ -159,6 +134,34 @@ DataFrame readFrame(const dom::element &frameValue, const QString &entryKey)
 }
 
 } // namespace
+
+void appendCellFromDom(const dom::element &cell, FieldValues &values)
+{
+    switch (cell.type()) {
+    case dom::element_type::INT64:
+        values.appendNumber(static_cast<double>(cell.get_int64().value_unsafe()));
+        break;
+    case dom::element_type::UINT64:
+        values.appendNumber(static_cast<double>(cell.get_uint64().value_unsafe()));
+        break;
+    case dom::element_type::DOUBLE:
+        values.appendNumber(cell.get_double().value_unsafe());
+        break;
+    case dom::element_type::STRING:
+        values.appendString(toQString(cell.get_string().value_unsafe()));
+        break;
+    case dom::element_type::BOOL:
+        values.appendBoolean(cell.get_bool().value_unsafe());
+        break;
+    case dom::element_type::NULL_VALUE:
+        values.appendNull();
+        break;
+    case dom::element_type::ARRAY:
+    case dom::element_type::OBJECT:
+        values.appendOther(toQString(simdjson::minify(cell)));
+        break;
+    }
+}
 
 QList<DataFrame> framesFromDom(const dom::element &document)
 {
