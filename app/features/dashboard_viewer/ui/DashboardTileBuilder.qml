@@ -3,14 +3,15 @@ import Korvo.DashboardViewer
 
 // One placed panel: its tile, inside a landing ring when the page opened at
 // it or a jump went to it. A new jump makes a new ring, so the ring plays
-// again even for the same panel.
+// again even for the same panel; a tile made again for the same jump (the
+// page laid out anew) does not replay it.
 Item {
     id: cell
 
     required property int panelId
     required property int panelIndex
     required property DashboardBodyModel body
-    readonly property string ring: body.tileRing(panelId, body.focusPanel, body.jump)
+    readonly property string ring: body.ringFor(panelId, body.focusPanel, body.jump)
 
     objectName: "viewer-tile-" + panelId
 
@@ -35,6 +36,7 @@ Item {
     Component {
         id: ringed
         FocusLandingRing {
+            Component.onCompleted: cell.body.ringShown(cell.ring)
             DashboardPanelTile {
                 anchors.fill: parent
                 slug: cell.body.slug

@@ -170,6 +170,18 @@ QString DashboardBodyModel::tileRing(int panelId, const QVariant &focusPanel, co
     return {};
 }
 
+QString DashboardBodyModel::ringFor(int panelId, const QVariant &focusPanel, const DashboardJumpRequest &jump) const
+{
+    const QString ring = tileRing(panelId, focusPanel, jump);
+    return m_ringsShown.contains(ring) ? QString() : ring;
+}
+
+void DashboardBodyModel::ringShown(const QString &ring)
+{
+    if (!ring.isEmpty())
+        m_ringsShown.insert(ring);
+}
+
 void DashboardBodyModel::refresh()
 {
     if (!isAttached() || m_refreshing || !m_body->dashboard())
@@ -245,13 +257,14 @@ void DashboardBodyModel::update()
 {
     const AsyncValue<CachedData<Dashboard>> dashboard = container().read(dashboardProvider(SiteDashboardKey{m_slug, m_uid}));
     const AsyncValue<bool> online = container().read(onlineStatusProvider);
+    // A page once shown stays through every reload (a connectivity change, an
+    // edit elsewhere), a failed one too: the grid keeps its scroll, sections
+    // and jump. A new site or dashboard makes a new body.
     Face face = Skeleton;
-    if (dashboard.isLoading() && !dashboard.isRefreshing())
-        face = Skeleton;
+    if (dashboard.hasValue())
+        face = Content;
     else if (dashboard.hasError())
         face = Message;
-    else if (dashboard.hasValue())
-        face = Content;
     const bool offline = online.hasValue() && !online.hasError() && !online.value();
     const bool changedFace = face != m_face || offline != m_offline;
     m_face = face;

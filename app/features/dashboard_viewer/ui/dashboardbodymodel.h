@@ -15,6 +15,7 @@
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QQuickItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -114,6 +115,12 @@ public:
     // jump request n, "" for a bare tile.
     Q_INVOKABLE [[nodiscard]] static QString tileRing(int panelId, const QVariant &focusPanel,
                                                      const korvo::DashboardJumpRequest &jump);
+    // tileRing, unless that ring was shown already: a tile made again (the
+    // page laid out anew after a reload) does not replay it.
+    Q_INVOKABLE [[nodiscard]] QString ringFor(int panelId, const QVariant &focusPanel,
+                                              const korvo::DashboardJumpRequest &jump) const;
+    // A tile started to show `ring`.
+    Q_INVOKABLE void ringShown(const QString &ring);
     // Pull-to-refresh; `refreshing` stays on until every reload settled.
     Q_INVOKABLE void refresh();
     // "Try again" of the failure message: loads the dashboard again.
@@ -166,6 +173,7 @@ private:
     DashboardPanelList m_authored;
     bool m_refreshing = false;
     int m_refreshRun = 0;
+    QSet<QString> m_ringsShown;
 };
 
 } // namespace korvo

@@ -235,6 +235,49 @@ TEST_F(DashboardViewerBackend, ASiteChangeLeavesForTheListAndOfflineShowsTheBann
     ASSERT_TRUE(spinUntil([&] { return router.location() == u"/dashboards"_s; }));
 }
 
+// Connectivity going and coming reloads the dashboard (from its offline copy,
+// then from the service); the page stays as the user left it: the same grid,
+// scrolled where it was, its sections as set, and no jump replayed.
+TEST_F(DashboardViewerBackend, AConnectivityChangeKeepsThePageWhereItWas)
+{
+    ASSERT_NE(open(u"/dashboards/d/wall-intake-treatment"_s, QSize(1200, 700)), nullptr);
+    ASSERT_TRUE(contentShown());
+    DashboardBodyModel *model = bodyModel();
+    ASSERT_NE(model, nullptr);
+    model->jumpTo(331);
+    ASSERT_TRUE(spinUntil([&] { return qml.item(u"focus-landing-ring"_s) != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return qml.item(u"focus-landing-ring"_s) == nullptr; }, 15'000)) << "the ring plays out";
+    model->setCollapsed(320, true);
+    qml.settle();
+    QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
+    ASSERT_NE(grid, nullptr);
+    const double half = std::floor((grid->property("contentHeight").toDouble() - grid->height()) / 2);
+    ASSERT_GT(half, 100);
+    grid->setProperty("contentY", half);
+    qml.settle();
+
+    QQuickItem *banner = qml.item(u"viewer-offline-banner"_s);
+    connectivity->change({ConnectivityResult::none});
+    ASSERT_TRUE(spinUntil([&] { return banner->isVisible(); }));
+    qml.settle();
+    EXPECT_EQ(qml.visibleItem(u"viewer-skeleton"_s), nullptr) << "no placeholder while it reloads";
+    connectivity->change({ConnectivityResult::wifi});
+    ASSERT_TRUE(spinUntil([&] { return !banner->isVisible(); }));
+    const auto ring = [&] {
+        for (int i = 0; i < 20; ++i) {
+            qml.settle();
+            if (qml.item(u"focus-landing-ring"_s))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(ring()) << "no jump replayed";
+    EXPECT_EQ(qml.visibleItem(u"dashboard-grid"_s), grid) << "the same grid";
+    EXPECT_DOUBLE_EQ(grid->property("contentY").toDouble(), half)
+        << "scrolled where it was";
+    EXPECT_TRUE(model->isCollapsed(320));
+}
+
 TEST_F(DashboardViewerBackend, FollowsTheDensityAndFillPreferencesAndTalliesItsSections)
 {
     prefs->setString(u"dashboard_density"_s, u"comfortable"_s);
