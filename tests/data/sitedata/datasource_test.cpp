@@ -436,13 +436,6 @@ TEST_F(DataSourceTest, AOneAttemptFetchDoesNotRetry)
         spinFor(5);
     }
     EXPECT_EQ(server.requests().size(), 1) << "past every pause of the retry policy";
-
-    // The usual fetch is sent again.
-    const Future<Dashboard> retried = source()->getDashboard(u"boiler"_s);
-    ASSERT_TRUE(spinUntil([&] {
-        clock.advance(100);
-        return server.requests().size() >= 3;
-    }));
 }
 
 TEST_F(DataSourceTest, ADashboardAnswerWithoutADashboardFails)

@@ -18,11 +18,13 @@
 #include "data/signals/datafeedstatus.h"
 #include "data/signals/datapushsignal.h"
 #include "data/signals/paneldeliverysignal.h"
+#include "data/sitedata/cache/querycachekey.h"
 #include "data/sitedata/live/liveproviders.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/sitedata/socket/datasocketprovider.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
+#include "data/sitedata/store/korvodatabase.h"
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/sitedata/variables/variablestate.h"
 #include "data/timewindow/timerangenotifier.h"
@@ -574,6 +576,16 @@ protected:
     }
     // Lets the database worker and the next turns catch up.
     void settle() { spinFor(60); }
+    // Waits (wall time, bounded) until the panel holds a settled value that
+    // satisfies `ok`.
+    bool panelSettles(const std::function<bool(const PanelData &)> &ok)
+    {
+        return spinUntil([&] {
+            const AsyncValue<PanelData> current = panel();
+            const PanelData *data = current.valueOrNull();
+            return data && !current.isLoading() && ok(*data);
+        });
+    }
     [[nodiscard]] AsyncValue<PanelData> panel() { return container->read(panelDataProvider(dlsPanel(1))); }
     [[nodiscard]] double shown()
     {
@@ -588,10 +600,17 @@ protected:
     void slide(int times)
     {
         for (int i = 0; i < times; ++i) {
+            const TimeRange before = container->read(timeRangeProvider);
             clock->advance(90'000);
             container->read(timeRangeProvider.notifier()).slideIfDue();
+            EXPECT_NE(container->read(timeRangeProvider), before);
             settle();
+            EXPECT_TRUE(panelSettles([](const PanelData &) { return true; })) << "after slide " << i + 1;
         }
+    }
+    [[nodiscard]] static double valueOf(const PanelData &data)
+    {
+        return data.data.isEmpty() ? -1 : data.data.first().fields().value(0).values().number(0);
     }
 
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
@@ -609,13 +628,19 @@ protected:
 // same length keeps answering while the window slides on, and after a restart.
 TEST_F(LiveDataScenario, TheOfflineCopyOutlivesSlidesAndARestart)
 {
-    settle();
-    ASSERT_EQ(shown(), 7);
+    ASSERT_TRUE(panelSettles([](const PanelData &d) { return valueOf(d) == 7 && !d.isStale; }));
+    // The write-through lands: the row of the panel's query over 24 h.
+    const QString key = queryCacheKey(u"north"_s, u"unknown"_s, queryCacheText({u"SELECT 1"_s}, {{u"line"_s, u"1"_s}}),
+                                      86'400'000);
+    ASSERT_TRUE(spinUntil([&] {
+        Future<std::optional<QueryCacheData>> row = container->read(korvoDatabaseProvider)->query(key);
+        return spinUntil([&] { return row.isSettled(); }) && row.hasValue() && row.value().has_value();
+    }));
     const QDateTime fetched = panel().value().fetchedAt;
     const qsizetype queries = source->windows.size();
 
     network->change({ConnectivityResult::none});
-    settle();
+    ASSERT_TRUE(panelSettles([](const PanelData &d) { return d.isStale; }));
     slide(3);
     ASSERT_TRUE(panel().hasValue()) << "no \"Offline with no cached query result\"";
     EXPECT_FALSE(panel().hasError());
@@ -630,39 +655,30 @@ TEST_F(LiveDataScenario, TheOfflineCopyOutlivesSlidesAndARestart)
     clock->advance(3 * 3'600'000);
     source->down = true;
     start({ConnectivityResult::none});
-    settle();
-    ASSERT_TRUE(panel().hasValue());
-    EXPECT_TRUE(panel().value().isStale);
-    EXPECT_EQ(shown(), 7);
+    ASSERT_TRUE(panelSettles([](const PanelData &d) { return d.isStale && valueOf(d) == 7; }));
     EXPECT_EQ(source->dashboardFetches, 1);
 
     // Online but the backend down: the same copy, after one failed query.
     stop();
     start();
-    settle();
-    ASSERT_TRUE(panel().hasValue());
-    EXPECT_TRUE(panel().value().isStale);
-    EXPECT_EQ(shown(), 7);
+    ASSERT_TRUE(panelSettles([](const PanelData &d) { return d.isStale && valueOf(d) == 7; }));
 }
 
 // A drop marks pushed data stale; a reconnect hours later drops it, every
 // panel asks again, and nothing counts as fresh until the answer is in.
 TEST_F(LiveDataScenario, AReconnectHoursLaterAsksAgainAndNothingOldCountsAsFresh)
 {
-    settle();
-    ASSERT_EQ(shown(), 7);
+    ASSERT_TRUE(panelSettles([](const PanelData &d) { return valueOf(d) == 7; }));
     ASSERT_TRUE(container->read(panelKeyRegistryProvider)->cacheKeyFor(dlsPanel(1)));
     socket->data(u"live:SELECT 1"_s, 5, 42);
-    settle();
-    ASSERT_EQ(shown(), 42);
+    ASSERT_TRUE(panelSettles([](const PanelData &d) { return valueOf(d) == 42; }));
     ASSERT_FALSE(panel().value().isStale);
     const QDateTime pushedAt = panel().value().fetchedAt;
 
     // The feed drops: the pushed frames show as stale, with their own time.
     fireAndForget(socket->disconnect(), u"test"_s);
-    settle();
+    ASSERT_TRUE(panelSettles([](const PanelData &d) { return d.isStale; }));
     EXPECT_EQ(container->read(dataFeedStatusProvider), std::optional<bool>(false));
-    EXPECT_TRUE(panel().value().isStale);
     EXPECT_EQ(panel().value().fetchedAt, pushedAt);
     const int before = deliveries();
 
@@ -679,20 +695,16 @@ TEST_F(LiveDataScenario, AReconnectHoursLaterAsksAgainAndNothingOldCountsAsFresh
     source->hold = true;
     source->value = 8;
     fireAndForget(socket->connect(), u"test"_s);
-    settle();
+    ASSERT_TRUE(spinUntil([&] { return source->windows.size() == queries + 1; }));
     EXPECT_FALSE(container->read(dataPushCacheProvider)->entry(u"live:SELECT 1"_s)) << "old pushes are dropped";
-    EXPECT_EQ(source->windows.size(), queries + 1);
     EXPECT_EQ(deliveries(), before);
     source->release();
-    settle();
-    EXPECT_EQ(shown(), 8);
-    EXPECT_FALSE(panel().value().isStale);
+    ASSERT_TRUE(panelSettles([](const PanelData &d) { return valueOf(d) == 8 && !d.isStale; }));
     EXPECT_EQ(deliveries(), before + 1);
 
     // The backend started its seqs over: a low seq is new data.
     socket->data(u"live:SELECT 1"_s, 1, 43);
-    settle();
-    EXPECT_EQ(shown(), 43);
+    EXPECT_TRUE(panelSettles([](const PanelData &d) { return valueOf(d) == 43; }));
 }
 
 // The user's choice of a variable stays while connectivity goes and comes
@@ -702,24 +714,27 @@ TEST_F(LiveDataScenario, AChosenValueStaysOverConnectivityChanges)
 {
     const SiteDashboardKey dashboard{u"north"_s, u"pumps"_s};
     subs.push_back(container->listen(variableStateProvider(dashboard), [](const TemplateValues &) {}));
-    settle();
+    ASSERT_TRUE(panelSettles([](const PanelData &) { return true; }));
     ASSERT_EQ(container->read(variableStateProvider(dashboard)).value(u"line"_s), u"1"_s);
     container->read(variableStateProvider(dashboard).notifier()).setVariable(u"line"_s, u"2"_s);
 
+    const auto dashboardSettles = [&](bool stale) {
+        return spinUntil([&] {
+            const AsyncValue<CachedData<Dashboard>> current = container->read(dashboardProvider(dashboard));
+            return current.hasValue() && !current.isLoading() && current.value().isStale == stale;
+        });
+    };
     network->change({ConnectivityResult::none});
-    settle();
-    EXPECT_TRUE(container->read(dashboardProvider(dashboard)).value().isStale);
+    ASSERT_TRUE(dashboardSettles(true));
     EXPECT_EQ(container->read(variableStateProvider(dashboard)).value(u"line"_s), u"2"_s);
     network->change({ConnectivityResult::wifi});
-    settle();
-    EXPECT_FALSE(container->read(dashboardProvider(dashboard)).value().isStale);
+    ASSERT_TRUE(dashboardSettles(false));
     EXPECT_EQ(container->read(variableStateProvider(dashboard)).value(u"line"_s), u"2"_s);
 
     // Edited elsewhere: the change feed reloads a new version.
     source->version = 4;
     container->invalidate(dashboardProvider(dashboard));
-    settle();
-    EXPECT_EQ(container->read(variableStateProvider(dashboard)).value(u"line"_s), u"1"_s);
+    EXPECT_TRUE(spinUntil([&] { return container->read(variableStateProvider(dashboard)).value(u"line"_s) == u"1"_s; }));
 }
 
 // One answer, fetched by query through the real data source and then pushed
