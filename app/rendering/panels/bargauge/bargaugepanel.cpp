@@ -1,6 +1,5 @@
 #include "rendering/panels/bargauge/bargaugepanel.h"
 
-#include "data/sitedata/model/modelreaderror.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 #include "rendering/panels/bargauge/bargaugevalues.h"
 #include "rendering/readings/instrumentmapping.h"
@@ -83,13 +82,8 @@ QString BargaugePanel::fieldTitle(const Field &field, const Panel &panel)
     const std::optional<FieldConfigDefaults> defaults =
         panel.fieldConfig ? std::optional(panel.fieldConfig->defaults) : std::nullopt;
     Field resolved = withDefaults(field, defaults);
-    if (panel.fieldConfig && !panel.fieldConfig->overrides.isEmpty()) {
-        try {
-            resolved = applyFieldOverrides({resolved}, panel.fieldConfig->overrides).value(0, resolved);
-        } catch (const ModelReadError &) {
-            // An unreadable override leaves the field as the defaults made it.
-        }
-    }
+    if (panel.fieldConfig && !panel.fieldConfig->overrides.isEmpty())
+        resolved = applyFieldOverrides({resolved}, panel.fieldConfig->overrides).value(0, resolved);
     const std::optional<FieldConfigDefaults> &config = resolved.config();
     if (config && config->displayName && !config->displayName->isEmpty())
         return *config->displayName;
