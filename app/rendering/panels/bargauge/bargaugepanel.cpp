@@ -110,6 +110,20 @@ QList<BargaugeInstrumentRow> BargaugePanel::instrumentRows(const ds::FernloColor
     return rows;
 }
 
+QList<ReadingState> BargaugePanel::rowReadings(const ds::FernloColors &colors, const Panel &panel,
+                                               const QList<DataFrame> &frames, bool isStale,
+                                               const KorvoGrafanaTheme &theme)
+{
+    const QList<std::pair<QString, Field>> bars = instrumentBars(panel, frames);
+    if (bars.isEmpty())
+        return {resolveReading(colors, {}, isStale, panel, theme)};
+    QList<ReadingState> readings;
+    readings.reserve(bars.size());
+    for (const auto &[calc, field] : bars)
+        readings.append(resolveReading(colors, bgpFrameOf(field, frames), isStale, perCalcPanel(panel, calc), theme));
+    return readings;
+}
+
 QString BargaugePanel::instrumentTooltip(const QList<BargaugeInstrumentRow> &rows,
                                          const std::optional<QDateTime> &staleTimestamp)
 {
