@@ -1,5 +1,6 @@
 #include "grafana_compat/overrides/fieldoverrides.h"
 
+#include "data/sitedata/model/modelreaderror.h"
 #include "design_system/color/csscolor.h"
 
 #include <QJsonArray>
@@ -170,6 +171,29 @@ QList<Field> applyFieldOverrides(const QList<Field> &fields, const QList<FieldOv
         out.append(applied ? field.copyWith(std::nullopt, std::nullopt, std::nullopt, std::move(config)) : field);
     }
     return out;
+}
+
+bool overridesReadable(const QList<FieldOverride> &overrides)
+{
+    for (const FieldOverride &fieldOverride : overrides) {
+        for (const OverrideProperty &property : fieldOverride.properties) {
+            try {
+                (void)detail::applyProperty(FieldConfigDefaults(), property.id, property.value);
+            } catch (const ModelReadError &) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+Panel withReadableOverrides(const Panel &panel)
+{
+    if (!panel.fieldConfig || overridesReadable(panel.fieldConfig->overrides))
+        return panel;
+    Panel copy = panel;
+    copy.fieldConfig->overrides.clear();
+    return copy;
 }
 
 namespace detail {

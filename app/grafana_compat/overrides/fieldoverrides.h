@@ -32,6 +32,14 @@ namespace korvo {
 // mapping type, a colour object without "mode"...).
 [[nodiscard]] QList<Field> applyFieldOverrides(const QList<Field> &fields, const QList<FieldOverride> &overrides);
 
+// The panel as its renderers read it: without any overrides when one of its
+// override values fails its model reader (applyFieldOverrides would throw on
+// it), else the panel itself.
+[[nodiscard]] Panel withReadableOverrides(const Panel &panel);
+
+// Whether every override value passes its model reader.
+[[nodiscard]] bool overridesReadable(const QList<FieldOverride> &overrides);
+
 // The panel's reduceOptions.calcs as reducers, unknown ids dropped; never
 // empty: [lastNotNull] when nothing usable is there.
 [[nodiscard]] QList<ReducerID> panelReducers(const Panel &panel);

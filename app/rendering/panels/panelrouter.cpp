@@ -1,5 +1,7 @@
 #include "rendering/panels/panelrouter.h"
 
+#include "grafana_compat/overrides/fieldoverrides.h"
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -46,7 +48,8 @@ PanelBuild buildPanel(const QList<DataFrame> &frames, const Panel &panel, const 
 {
     PanelBuild build;
     build.renderer = panelRendererFor(panel.type);
-    build.panel = panel;
+    // Every renderer draws a panel whose overrides cannot be read without them.
+    build.panel = withReadableOverrides(panel);
     switch (build.renderer) {
     case PanelRenderer::stateTimeline:
         build.timeRange = timeRange;

@@ -116,7 +116,7 @@ AlertCardFrame alertCardFrame(AlertSeverity severity, AlertLifecycle lifecycle, 
         frame.borderColor = severityColor;
     }
 
-    frame.accentColor = resolved ? colors.neutral : severityColor;
+    frame.accentColor = resolved ? colors.stale : severityColor; // the neutral grey
     frame.accentWidth = (critical && firing && emphasis.accentBar) ? emphasis.accentBar->width
                                                                    : elevation.accentBarWidth;
     frame.bodyOpacity = resolved ? 0.72 : 1.0;

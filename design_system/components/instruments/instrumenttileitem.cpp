@@ -218,6 +218,7 @@ void InstrumentTileItem::relayout()
         const double inset = InstrumentTileResolver::insetOf(fit.rung);
         const double W = fit.contentWidth;
         const bool mapped = m_reading->mapped();
+        const bool overflowsRowEnd = slot == InstrumentIndicatorSlot::valueRowEnd && !fit.valueFits;
         const double labelsH = resolver.labelsH();
         const bool tipped =
             fit.rung == InstrumentRung::valueOnly ||
@@ -297,7 +298,9 @@ void InstrumentTileItem::relayout()
             value.gap(Paint::kLockupGap);
             value.text(paint.unitText(), paint.unit());
             const double lockupWidth = paint.valueLockupWidth(*fit.valueStyle);
-            if (slot == InstrumentIndicatorSlot::beforeValue) {
+            // A value too wide for a row ending in the indicator takes the
+            // indicator before it, where the clip cannot hide it.
+            if (slot == InstrumentIndicatorSlot::beforeValue || overflowsRowEnd) {
                 lockup.indicator(fit.showWord);
                 if (lockup.x > 0)
                     lockup.gap(6);
@@ -327,11 +330,11 @@ void InstrumentTileItem::relayout()
             row += lockup.placed(x, 0);
         } else {
             row += lockup.placed(inset, 0);
-            if (slot == InstrumentIndicatorSlot::valueRowEnd) {
+            if (slot == InstrumentIndicatorSlot::valueRowEnd && !overflowsRowEnd) {
                 TileItemRow ind{&paint, {}, 0};
                 ind.indicator(fit.showWord);
                 if (ind.x > 0)
-                    row += ind.placed(fit.valueFits ? inset + W - ind.x : inset + lockup.x + 8, 0);
+                    row += ind.placed(inset + W - ind.x, 0);
             }
         }
         const double baseline = rowTop + baselineOf(row);

@@ -1,11 +1,17 @@
 #include "rendering/panels/panelrouter.h"
 
 #include "qml/qmlfixture.h"
+#include "registeredpanelrenderers.h"
+
+#include "grafana_compat/overrides/fieldoverrides.h"
+#include "rendering/panels/panelinput.h"
 
 #include "design_system/theme/fernlo.h"
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlProperty>
 #include <QTest>
 
@@ -149,6 +155,107 @@ TEST(UnsupportedPanel, NamesTheTypeUnderTheTitle)
         }
         panel->setVisible(false);
     }
+}
+
+// A panel of `type` over the field "value" whose one override cannot be read.
+Panel unreadableOverridePanel(const QString &type, const char *property)
+{
+    const QByteArray json = R"({"type": ")" + type.toUtf8() + R"(", "id": 9, "title": "Filter dp",
+      "gridPos": {"h": 8, "w": 12, "x": 0, "y": 0},
+      "fieldConfig": {"defaults": {"unit": "bar"},
+        "overrides": [{"matcher": {"id": "byName", "options": "value"},
+                       "properties": [{"id": "decimals", "value": 1}, )" + QByteArray(property) + R"(]}]},
+      "options": {"content": "Filter dp"}})";
+    return Panel::fromJson(QJsonDocument::fromJson(json).object());
+}
+
+DataFrame unreadableOverrideFrame()
+{
+    FieldValues time(true);
+    FieldValues value;
+    FieldValues state;
+    for (int i = 0; i < 4; ++i) {
+        time.appendNumber(1'765'000'000'000.0 + i * 60'000.0);
+        value.appendNumber(0.2 * i);
+        state.appendString(i % 2 ? u"open"_s : u"shut"_s);
+    }
+    return DataFrame({Field(u"time"_s, FieldType::time, time), Field(u"value"_s, FieldType::number, value),
+                      Field(u"state"_s, FieldType::string, state)},
+                     std::nullopt, u"A"_s);
+}
+
+constexpr auto routedPanelDocument = R"(
+import QtQuick
+import Korvo.Rendering
+
+Item {
+    id: root
+    required property PanelInput panelInput
+    required property url source
+    Loader {
+        objectName: "routed"
+        anchors.fill: parent
+        Component.onCompleted: setSource(root.source, {input: root.panelInput})
+    }
+}
+)";
+
+// An override the reader refuses (a colour without a mode, a mapping of an
+// unknown type) leaves every renderer the panel without overrides: it draws
+// its frame and title, and leaving it is safe.
+TEST(PanelRouter, EveryRendererDrawsAPanelWithUnreadableOverridesWithoutThem)
+{
+    const test::RegisteredPanelRenderers renderers;
+    korvo::testing::QmlFixture fx{korvo::testing::QmlFixtureOptions{.appFonts = true, .reduceMotion = true}};
+    const auto theme = KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark);
+    const TimeRange range{QDateTime::fromMSecsSinceEpoch(1'764'999'000'000, Qt::UTC),
+                          QDateTime::fromMSecsSinceEpoch(1'765'000'300'000, Qt::UTC), std::nullopt};
+    const char *const unreadable[] = {
+        R"({"id": "color", "value": {"fixedColor": "red"}})",
+        R"({"id": "mappings", "value": [{"type": "lookup", "options": {}}]})",
+    };
+    for (const char *property : unreadable) {
+        for (const char *type : {"stat", "table", "gauge", "state-timeline", "bargauge", "piechart", "text", "row",
+                                 "timeseries", "graph"}) {
+            SCOPED_TRACE(std::string(type) + " " + property);
+            const Panel panel = unreadableOverridePanel(QString::fromUtf8(type), property);
+            ASSERT_TRUE(panel.fieldConfig);
+            ASSERT_EQ(panel.fieldConfig->overrides.size(), 1);
+            ASSERT_FALSE(overridesReadable(panel.fieldConfig->overrides));
+
+            const PanelBuild build = buildPanel({unreadableOverrideFrame()}, panel, theme, range);
+            ASSERT_TRUE(build.panel.fieldConfig);
+            EXPECT_TRUE(build.panel.fieldConfig->overrides.isEmpty());
+            EXPECT_EQ(build.panel.fieldConfig->defaults, panel.fieldConfig->defaults);
+            EXPECT_EQ(build.panel.title, panel.title);
+
+            const QUrl source = PanelRendererRegistry::componentFor(build.renderer);
+            if (source == PanelRendererRegistry::unsupportedComponent())
+                continue;
+            auto input = std::make_unique<PanelInput>(build);
+            QQuickItem *root = fx.showSource(routedPanelDocument, QSize(480, 320),
+                                             {{u"panelInput"_s, QVariant::fromValue(input.get())},
+                                              {u"source"_s, source}});
+            ASSERT_TRUE(root);
+            QQuickItem *loader = fx.item(u"routed"_s);
+            ASSERT_TRUE(loader);
+            auto *made = loader->property("item").value<QQuickItem *>();
+            ASSERT_TRUE(made);
+            if (build.renderer != PanelRenderer::row) {
+                EXPECT_TRUE(fx.visibleItem(u"korvo-panel-surface"_s));
+                EXPECT_FALSE(fx.visibleItem(u"korvo-panel-error"_s));
+            }
+            // New frames, then leaving the page.
+            input->setBuild(buildPanel({unreadableOverrideFrame()}, panel, theme, range));
+            fx.settle();
+            fx.clear();
+        }
+    }
+
+    // Readable overrides are kept as they are.
+    Panel readable = unreadableOverridePanel(u"stat"_s, R"({"id": "color", "value": {"mode": "fixed"}})");
+    EXPECT_TRUE(overridesReadable(readable.fieldConfig->overrides));
+    EXPECT_EQ(buildPanel({}, readable, theme, range).panel, readable);
 }
 
 } // namespace

@@ -44,6 +44,27 @@ SectionCounts foldCounts(const QList<ReadingState> &states)
     return total;
 }
 
+std::optional<ReadingState> worstRowOf(const QList<ReadingState> &rows)
+{
+    if (rows.isEmpty())
+        return std::nullopt;
+    const ReadingState *chosen = &rows.first();
+    int chosenRank = 0;
+    double chosenDistance = 0;
+    for (const ReadingState &row : rows) {
+        const int rank = row.noData ? 0 : dsRankOf(row.family);
+        if (rank == 0)
+            continue;
+        const double distance = severityDistance(row);
+        if (rank > chosenRank || (rank == chosenRank && distance > chosenDistance)) {
+            chosen = &row;
+            chosenRank = rank;
+            chosenDistance = distance;
+        }
+    }
+    return *chosen;
+}
+
 std::optional<DashboardPanelReading> worstOf(const QList<DashboardPanelReading> &readings)
 {
     const DashboardPanelReading *chosen = nullptr;

@@ -53,6 +53,11 @@ struct DashboardPageSummary {
 
     // Nothing read, nothing pending, nothing failed.
     [[nodiscard]] bool hasNoReadings() const { return counts.readings + pending + unavailable == 0; }
+    // Nothing pending, and every reading failed or came without data.
+    [[nodiscard]] bool hasNothingRead() const
+    {
+        return pending == 0 && counts.readings == counts.noData && counts.readings + unavailable > 0;
+    }
 
     friend bool operator==(const DashboardPageSummary &, const DashboardPageSummary &) = default;
 };
@@ -64,6 +69,9 @@ struct DashboardPageSummary {
 // Alarm before warning, then the one furthest into its band, then the first;
 // none when no reading is in warning or alarm.
 [[nodiscard]] std::optional<DashboardPanelReading> worstOf(const QList<DashboardPanelReading> &readings);
+// The reading a panel of several rows (a bar-gauge bank) counts as: its
+// worst row by the same order as worstOf, else its first row; none for no rows.
+[[nodiscard]] std::optional<ReadingState> worstRowOf(const QList<ReadingState> &rows);
 // How far the value has gone into its active band, as a fraction of the
 // domain's span; 0 where that cannot be told.
 [[nodiscard]] double severityDistance(const ReadingState &state);

@@ -1,11 +1,13 @@
 #include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
 
 #include "data/sitedata/interpolation/interpolation.h"
-#include "data/sitedata/model/modelreaderror.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/variables/variablestate.h"
 #include "features/dashboard_viewer/state/grafanathemeprovider.h"
 #include "features/dashboard_viewer/state/summarypanels.h"
+#include "grafana_compat/overrides/fieldoverrides.h"
+#include "rendering/panels/bargauge/bargaugepanel.h"
+#include "rendering/panels/panelrouter.h"
 #include "rendering/readings/resolvereading.h"
 #include "ui/appearance/appearanceproviders.h"
 
@@ -49,19 +51,18 @@ const Family<Provider<SummarySlot>, PanelKey> summarySlotProvider =
         return slot;
     });
 
-// A panel whose overrides its model reader refuses is read without them, as
-// its own tile draws it, rather than failing the whole summary.
+// A panel's reading as its tile draws it: overrides that cannot be read are
+// left out, and a bar-gauge bank counts its worst row.
 ReadingState summaryResolve(const ds::FernloColors &colors, const PanelData &data, const Panel &panel,
                             const KorvoGrafanaTheme &theme)
 {
-    try {
-        return resolveReading(colors, data.data, data.isStale, panel, theme);
-    } catch (const ModelReadError &) {
-        Panel withoutOverrides = panel;
-        if (withoutOverrides.fieldConfig)
-            withoutOverrides.fieldConfig->overrides.clear();
-        return resolveReading(colors, data.data, data.isStale, withoutOverrides, theme);
+    const Panel readable = withReadableOverrides(panel);
+    if (panelRendererFor(readable.type) == PanelRenderer::bargauge) {
+        const QList<ReadingState> rows = BargaugePanel::rowReadings(colors, readable, data.data, data.isStale, theme);
+        if (const std::optional<ReadingState> worst = worstRowOf(rows))
+            return *worst;
     }
+    return resolveReading(colors, data.data, data.isStale, readable, theme);
 }
 
 DashboardReadings buildReadings(Ref &ref, const SiteDashboardKey &key)

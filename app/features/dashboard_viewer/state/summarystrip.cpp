@@ -51,6 +51,8 @@ SummaryForm summaryFormOf(const DashboardPageSummary &summary)
         return SummaryForm::noReadings;
     if (summary.worst && (summary.counts.alarm != 0 || summary.counts.warning != 0))
         return SummaryForm::abnormal;
+    if (summary.hasNothingRead())
+        return SummaryForm::nothingRead;
     if (summary.pending == 0)
         return SummaryForm::allNormal;
     return SummaryForm::loading;
@@ -61,6 +63,7 @@ QString summaryHead(const DashboardPageSummary &summary, bool phone)
     const SectionCounts &counts = summary.counts;
     switch (summaryFormOf(summary)) {
     case SummaryForm::noReadings:
+    case SummaryForm::nothingRead:
         if (summary.charts == 0)
             return ss::noReadings;
         return ss::noReadings + ss::separator + ssCount(summary.charts, ss::chart, ss::charts);
@@ -167,6 +170,7 @@ double SummaryStripBody::width(const DashboardPageSummary &summary, SummaryFitCh
     double marks = 0;
     switch (summaryFormOf(summary)) {
     case SummaryForm::allNormal:
+    case SummaryForm::nothingRead:
         marks = 8 * scale + 4;
         break;
     case SummaryForm::abnormal:
@@ -207,6 +211,7 @@ QList<SummarySpan> SummaryStripBody::spans(const DashboardPageSummary &summary, 
     QList<SummarySpan> spans;
     switch (summaryFormOf(summary)) {
     case SummaryForm::allNormal:
+    case SummaryForm::nothingRead:
         spans.append(SummarySpan{Kind::ring, {}, secondary, 500, 4});
         spans.append(text(summaryLine(summary, choice.phone, choice.suffixes), secondary));
         return spans;

@@ -18,7 +18,9 @@
 
 namespace korvo {
 
-enum class SummaryForm { abnormal, loading, allNormal, noReadings };
+// nothingRead: nothing pending and every reading failed or came without
+// data; never normal.
+enum class SummaryForm { abnormal, loading, allNormal, noReadings, nothingRead };
 
 [[nodiscard]] SummaryForm summaryFormOf(const DashboardPageSummary &summary);
 // With `phone` an abnormal head names only the worst reading's label.

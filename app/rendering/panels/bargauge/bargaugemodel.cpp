@@ -1,6 +1,5 @@
 #include "rendering/panels/bargauge/bargaugemodel.h"
 
-#include "data/sitedata/model/modelreaderror.h"
 #include "design_system/color/legibility.h"
 #include "rendering/panels/bargauge/bargaugevalues.h"
 
@@ -147,23 +146,11 @@ void BargaugeModel::rebuild()
             m_emptyMin = panel.fieldConfig->defaults.min.value_or(0.0);
             m_emptyMax = panel.fieldConfig->defaults.max.value_or(100.0);
         }
-        // An override the model reader refuses leaves the panel empty (or a
-        // neutral instrument from no data) rather than failing the dashboard.
         if (m_inScope) {
-            try {
-                m_rows = BargaugePanel::instrumentRows(m_colors, panel, build.frames, build.isStale, theme);
-            } catch (const ModelReadError &) {
-                Panel bare = panel;
-                bare.fieldConfig.reset();
-                m_rows = BargaugePanel::instrumentRows(m_colors, bare, {}, build.isStale, theme);
-            }
+            m_rows = BargaugePanel::instrumentRows(m_colors, panel, build.frames, build.isStale, theme);
             m_tooltip = BargaugePanel::instrumentTooltip(m_rows, build.staleTimestamp);
         } else {
-            try {
-                m_values = bargauge::barValues(panel, build.frames, theme);
-            } catch (const ModelReadError &) {
-                m_values.clear();
-            }
+            m_values = bargauge::barValues(panel, build.frames, theme);
             for (const bargauge::BarValue &value : std::as_const(m_values))
                 m_bars.append(BargaugeBar::of(value, theme, m_colors, m_dataViz));
         }

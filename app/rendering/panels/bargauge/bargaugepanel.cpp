@@ -1,6 +1,5 @@
 #include "rendering/panels/bargauge/bargaugepanel.h"
 
-#include "data/sitedata/model/modelreaderror.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 #include "rendering/panels/bargauge/bargaugevalues.h"
 #include "rendering/readings/instrumentmapping.h"
@@ -83,13 +82,8 @@ QString BargaugePanel::fieldTitle(const Field &field, const Panel &panel)
     const std::optional<FieldConfigDefaults> defaults =
         panel.fieldConfig ? std::optional(panel.fieldConfig->defaults) : std::nullopt;
     Field resolved = withDefaults(field, defaults);
-    if (panel.fieldConfig && !panel.fieldConfig->overrides.isEmpty()) {
-        try {
-            resolved = applyFieldOverrides({resolved}, panel.fieldConfig->overrides).value(0, resolved);
-        } catch (const ModelReadError &) {
-            // An unreadable override leaves the field as the defaults made it.
-        }
-    }
+    if (panel.fieldConfig && !panel.fieldConfig->overrides.isEmpty())
+        resolved = applyFieldOverrides({resolved}, panel.fieldConfig->overrides).value(0, resolved);
     const std::optional<FieldConfigDefaults> &config = resolved.config();
     if (config && config->displayName && !config->displayName->isEmpty())
         return *config->displayName;
@@ -114,6 +108,20 @@ QList<BargaugeInstrumentRow> BargaugePanel::instrumentRows(const ds::FernloColor
                            fieldTitle(field, panel)));
     }
     return rows;
+}
+
+QList<ReadingState> BargaugePanel::rowReadings(const ds::FernloColors &colors, const Panel &panel,
+                                               const QList<DataFrame> &frames, bool isStale,
+                                               const KorvoGrafanaTheme &theme)
+{
+    const QList<std::pair<QString, Field>> bars = instrumentBars(panel, frames);
+    if (bars.isEmpty())
+        return {resolveReading(colors, {}, isStale, panel, theme)};
+    QList<ReadingState> readings;
+    readings.reserve(bars.size());
+    for (const auto &[calc, field] : bars)
+        readings.append(resolveReading(colors, bgpFrameOf(field, frames), isStale, perCalcPanel(panel, calc), theme));
+    return readings;
 }
 
 QString BargaugePanel::instrumentTooltip(const QList<BargaugeInstrumentRow> &rows,

@@ -7,6 +7,7 @@
 #include "data/sitedata/model/dashboard.h"
 #include "design_system/components/instruments/instrumentreading.h"
 #include "design_system/tokens/fernlocolors.h"
+#include "rendering/readings/readingstate.h"
 #include "rendering/theme/korvografanatheme.h"
 
 #include <QDateTime>
@@ -41,6 +42,12 @@ public:
                                                                      const Panel &panel,
                                                                      const QList<DataFrame> &frames, bool isStale,
                                                                      const KorvoGrafanaTheme &theme);
+
+    // The reading of each row as instrumentRows resolves it, in row order
+    // (one reading from no data without bars).
+    [[nodiscard]] static QList<ReadingState> rowReadings(const ds::FernloColors &colors, const Panel &panel,
+                                                         const QList<DataFrame> &frames, bool isStale,
+                                                         const KorvoGrafanaTheme &theme);
 
     // The cell's tooltip: the common range text of the rows, else one
     // "label: range" line per row with a range text; and the time of the data.

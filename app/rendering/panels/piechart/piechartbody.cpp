@@ -1,6 +1,5 @@
 #include "rendering/panels/piechart/piechartbody.h"
 
-#include "data/sitedata/model/modelreaderror.h"
 #include "grafana_compat/display/displayprocessor.h"
 #include "grafana_compat/display/jscoerce.h"
 #include "grafana_compat/formats/valueformats.h"
@@ -153,12 +152,7 @@ Field PiechartBody::resolveField(const Field &field, const std::optional<FieldCo
     const Field configured = defaults ? field.copyWith(std::nullopt, std::nullopt, std::nullopt, *defaults) : field;
     if (overrides.isEmpty())
         return configured;
-    try {
-        return applyFieldOverrides({configured}, overrides).constFirst();
-    } catch (const ModelReadError &) {
-        // An override that cannot be read is left out rather than losing the chart.
-        return configured;
-    }
+    return applyFieldOverrides({configured}, overrides).constFirst();
 }
 
 QList<PiechartBody::Slice> PiechartBody::categorySlices(const std::optional<FieldConfigDefaults> &defaults,

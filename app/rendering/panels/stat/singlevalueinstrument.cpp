@@ -1,6 +1,5 @@
 #include "rendering/panels/stat/singlevalueinstrument.h"
 
-#include "data/sitedata/model/modelreaderror.h"
 #include "rendering/readings/instrumentmapping.h"
 #include "rendering/readings/instrumenttexts.h"
 #include "rendering/readings/readingpipeline.h"
@@ -8,27 +7,10 @@
 
 namespace korvo {
 
-namespace {
-
-ReadingState svResolve(const ds::FernloColors &colors, const QList<DataFrame> &frames, bool isStale,
-                       const Panel &panel, const KorvoGrafanaTheme &theme)
-{
-    try {
-        return resolveReading(colors, frames, isStale, panel, theme);
-    } catch (const ModelReadError &) {
-        Panel withoutOverrides = panel;
-        if (withoutOverrides.fieldConfig)
-            withoutOverrides.fieldConfig->overrides.clear();
-        return resolveReading(colors, frames, isStale, withoutOverrides, theme);
-    }
-}
-
-} // namespace
-
 SingleValueInstrument singleValueInstrument(const ds::FernloColors &colors, const QList<DataFrame> &frames,
                                             bool isStale, const Panel &panel, const KorvoGrafanaTheme &theme)
 {
-    const ReadingState state = svResolve(colors, frames, isStale, panel, theme);
+    const ReadingState state = resolveReading(colors, frames, isStale, panel, theme);
     const ReadingPipeline pipeline = ReadingPipeline::of(frames, panel, theme);
     const DisplayProcessor format = pipeline.displayProcessor;
     const DisplayFunction numbers = [format](double value) { return format(QJsonValue(value)); };

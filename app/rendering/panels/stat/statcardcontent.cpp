@@ -1,6 +1,5 @@
 #include "rendering/panels/stat/statcardcontent.h"
 
-#include "data/sitedata/model/modelreaderror.h"
 #include "grafana_compat/display/displayprocessor.h"
 #include "grafana_compat/formats/valueformats.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
@@ -27,17 +26,13 @@ std::optional<FieldConfigDefaults> statPanelDefaults(const Panel &panel)
 }
 
 // The value field under the panel defaults and overrides, as the reading
-// pipeline resolves it; an override that cannot be read is left out.
+// pipeline resolves it (the router has left out overrides that cannot be read).
 Field statResolvedField(const Field &field, const Panel &panel)
 {
     const Field withPanelDefaults = withDefaults(field, statPanelDefaults(panel));
     if (!panel.fieldConfig || panel.fieldConfig->overrides.isEmpty())
         return withPanelDefaults;
-    try {
-        return applyFieldOverrides({withPanelDefaults}, panel.fieldConfig->overrides).value(0, withPanelDefaults);
-    } catch (const ModelReadError &) {
-        return withPanelDefaults;
-    }
+    return applyFieldOverrides({withPanelDefaults}, panel.fieldConfig->overrides).value(0, withPanelDefaults);
 }
 
 } // namespace

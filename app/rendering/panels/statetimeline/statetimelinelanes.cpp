@@ -1,6 +1,5 @@
 #include "rendering/panels/statetimeline/statetimelinelanes.h"
 
-#include "data/sitedata/model/modelreaderror.h"
 #include "design_system/color/legibility.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 
@@ -358,13 +357,8 @@ QList<StateTimelineLane> buildStateTimelineLanes(const DataFrame &frame, const P
         const std::optional<FieldConfigDefaults> config = mergeDefaults(stateField.config(), defaults);
         // Without a config on either side the field keeps none.
         Field field = stateField.copyWith(std::nullopt, std::nullopt, std::nullopt, config);
-        if (!overrides.isEmpty()) {
-            try {
-                field = applyFieldOverrides({field}, overrides).value(0, field);
-            } catch (const ModelReadError &) {
-                // An override that cannot be read leaves the field as the defaults made it.
-            }
-        }
+        if (!overrides.isEmpty())
+            field = applyFieldOverrides({field}, overrides).value(0, field);
         const DisplayProcessor display = getDisplayProcessor(field, theme);
         QList<StateTimelineSegment> segments =
             stateSegments(field, order, display, times, windowEndMs, mergeValues, colors, families);

@@ -20,7 +20,8 @@ QJsonObject tableColumnCustom(const Field &field)
 
 QString tableColumnName(const Field &field)
 {
-    if (field.config() && field.config()->displayName)
+    // An empty display name would leave the header blank.
+    if (field.config() && field.config()->displayName && !field.config()->displayName->isEmpty())
         return *field.config()->displayName;
     return field.name();
 }

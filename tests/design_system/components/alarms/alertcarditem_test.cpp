@@ -281,7 +281,8 @@ TEST(AlertCardItem, AResolvedLeadShowsNoGlow)
     AlertCardItem *card = rig.card();
     EXPECT_FALSE(card->glowPresent());
     EXPECT_EQ(card->backgroundColor(), card->colors().surface);
-    EXPECT_EQ(card->accentColor(), card->colors().neutral);
+    EXPECT_EQ(card->accentColor(), card->colors().stale);
+    EXPECT_NE(card->accentColor(), card->colors().neutral);
     EXPECT_EQ(card->bodyOpacity(), 0.72);
     EXPECT_EQ(rig.ledger->handleCount(), 0);
 }

@@ -74,7 +74,8 @@ TEST(AlertCardLook, FrameOfEachStateInEachAppearance)
                                                        t.effects, t.elevation, still);
         EXPECT_EQ(resolved.background, t.colors.surface);
         EXPECT_EQ(resolved.borderColor, t.colors.border);
-        EXPECT_EQ(resolved.accentColor, t.colors.neutral);
+        EXPECT_EQ(resolved.accentColor, t.colors.stale); // the neutral grey, not the strong one
+        EXPECT_EQ(resolved.accentColor.rgba(), 0xFF66707Au);
         EXPECT_EQ(resolved.bodyOpacity, 0.72);
 
         const AlertCardFrame warning = alertCardFrame(AlertSeverity::warning, AlertLifecycle::firing, t.colors,

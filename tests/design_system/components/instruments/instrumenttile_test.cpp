@@ -153,6 +153,56 @@ TEST_F(InstrumentTileTest, PiecesFollowTheFit)
     EXPECT_FALSE(face->fit()->labelRow);
 }
 
+// A value too wide for its row never pushes the glyph past it, where the
+// clip hides it: in the value row the glyph stands before the value, in
+// every form, and it always starts inside the tile.
+TEST_F(InstrumentTileTest, TheGlyphStaysBeforeAValueTooWideForItsRow)
+{
+    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
+    ASSERT_TRUE(root);
+    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
+    ASSERT_TRUE(tile);
+    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    ASSERT_TRUE(face);
+    tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::alarm, u"HIHI"_s)));
+    const struct {
+        InstrumentForm form;
+        double height;
+        bool titleBar;
+    } cases[] = {
+        {InstrumentForm::comfortable, 160, false}, {InstrumentForm::phone, 110, true},
+        {InstrumentForm::stacked, 64, true},       {InstrumentForm::phone, 110, false},
+        {InstrumentForm::ledger, 40, false},       {InstrumentForm::comfortable, 6, false},
+    };
+    for (const auto &c : cases) {
+        for (const double width : {240.0, 70.0}) {
+            SCOPED_TRACE(testing::Message() << int(c.form) << " " << c.height << " title bar " << c.titleBar
+                                            << " width " << width);
+            tile->setProperty("form", static_cast<int>(c.form));
+            tile->setProperty("titleBarShown", c.titleBar);
+            tile->setSize({width, c.height});
+            ASSERT_TRUE(face->fit());
+            const InstrumentTileItem::Piece *glyph = nullptr;
+            const InstrumentTileItem::Piece *value = nullptr;
+            for (const auto &piece : face->pieces()) {
+                if (piece.glyph)
+                    glyph = &piece;
+                else if (piece.text == u"92.4"_s)
+                    value = &piece;
+            }
+            ASSERT_TRUE(glyph && value);
+            EXPECT_LT(glyph->origin.x(), width);
+            const bool sameRow = std::abs(glyph->origin.y() + glyph->glyphData.baseline - value->origin.y()) < 0.5;
+            if (width < 100) {
+                EXPECT_FALSE(face->fit()->valueFits);
+            }
+            if (sameRow && !face->fit()->valueFits) {
+                EXPECT_LT(glyph->origin.x(), value->origin.x());
+            }
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 // data: readings, section tallies and page summary, equal results that do not
 // notify, and the key's members going with their last watcher.
 #include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
+#include "features/dashboard_viewer/state/summarystrip.h"
 #include "features/dashboard_viewer/ui/dashboardsummarymodel.h"
 
 #include "data/sitedata/pipeline/paneldata.h"
@@ -99,6 +100,7 @@ QList<DataFrame> sprovFrames(double value)
 // What each panel's data does: a value, a failure, or never arriving.
 struct SprovScript {
     std::map<int, double> values;
+    std::map<int, QList<DataFrame>> frames; // wins over values
     std::set<int> failing;
     QTimer never; // never started: pending loads wait on it
 };
@@ -122,6 +124,8 @@ protected:
                                                  ++script->runs;
                                                  if (script->failing.count(id))
                                                      throw std::runtime_error("query failed");
+                                                 if (script->frames.count(id))
+                                                     co_return PanelData{script->frames.at(id), fetched, false};
                                                  if (!script->values.count(id))
                                                      co_await qCoro(&script->never, &QTimer::timeout);
                                                  co_return PanelData{sprovFrames(script->values.at(id)), fetched,
@@ -219,6 +223,61 @@ TEST_F(DashboardSummaryProvidersTest, APanelWithUnreadableOverridesIsReadWithout
     EXPECT_EQ(readings.readings[0].panel.id, 1);
     EXPECT_EQ(readings.readings[0].state.family, SafetyFamily::alarm);
     EXPECT_EQ(readings.unavailable, 1) << "only the failing query";
+}
+
+// Every query failing: the page is not normal, and the strip says so.
+TEST_F(DashboardSummaryProvidersTest, EveryReadingFailingIsNotAllNormal)
+{
+    script->failing = {1, 11, 12, 21, 22};
+    subscription = container->listen(dashboardSummaryProvider(sprovKey), [](const DashboardPageSummary &) {});
+    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)).unavailable == 5; }));
+    const DashboardPageSummary summary = container->read(dashboardSummaryProvider(sprovKey));
+    EXPECT_EQ(summary.counts.readings, 0);
+    EXPECT_NE(summaryFormOf(summary), SummaryForm::allNormal);
+    EXPECT_EQ(summaryLine(summary, false, true), u"No readings · 2 charts · 5 unavailable"_s);
+
+    // Answers without data are no better.
+    const QList<DataFrame> empty{DataFrame({}, std::nullopt, u"A"_s)};
+    script->failing.clear();
+    for (const int id : {1, 11, 12, 21, 22})
+        script->frames[id] = empty;
+    for (const int id : {1, 11, 12, 21, 22})
+        invalidatePanel(id);
+    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)).counts.readings == 5; }));
+    const DashboardPageSummary noData = container->read(dashboardSummaryProvider(sprovKey));
+    EXPECT_EQ(noData.counts.noData, 5);
+    EXPECT_EQ(summaryLine(noData, false, true), u"No readings · 2 charts · 5 no data"_s);
+}
+
+// A bar-gauge bank counts its worst row, in the page and in its section.
+TEST_F(DashboardSummaryProvidersTest, ABarGaugeBankCountsItsWorstRow)
+{
+    container.reset();
+    Dashboard dashboard = sprovDashboard();
+    for (Panel &panel : dashboard.panels) {
+        if (panel.id == 12)
+            panel.fieldConfig = dashboard.panels.first().fieldConfig; // 80 warning, 90 alarm
+    }
+    start(dashboard);
+    FieldValues times(true);
+    times.appendNumber(1'700'000'000'000.0);
+    QList<Field> fields{Field(u"time"_s, FieldType::time, times)};
+    for (const auto &[name, value] : {std::pair{u"F1"_s, 10.0}, {u"F2"_s, 85.0}, {u"F3"_s, 84.0}}) {
+        FieldValues values;
+        values.appendNumber(value);
+        fields.append(Field(name, FieldType::number, values));
+    }
+    script->failing.clear();
+    script->frames[12] = {DataFrame(fields, std::nullopt, u"A"_s)};
+    subscription = container->listen(dashboardSummaryProvider(sprovKey), [](const DashboardPageSummary &) {});
+    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardReadingStatesProvider(sprovKey)).readings.size() == 4; }));
+
+    const DashboardReadings readings = container->read(dashboardReadingStatesProvider(sprovKey));
+    EXPECT_EQ(readings.readings[2].panel.id, 12);
+    EXPECT_EQ(readings.readings[2].state.family, SafetyFamily::warning);
+    EXPECT_EQ(readings.readings[2].state.value, 85.0);
+    EXPECT_EQ(container->read(sectionCountsProvider(sprovKey)).of(10), (SectionCounts{0, 2, 0, 0, 0, 2}));
+    EXPECT_EQ(container->read(dashboardSummaryProvider(sprovKey)).counts, (SectionCounts{1, 2, 0, 0, 0, 4}));
 }
 
 TEST_F(DashboardSummaryProvidersTest, EqualResultsDoNotNotify)

@@ -131,6 +131,41 @@ TEST(SummaryStripTest, LinesOfEachForm)
     EXPECT_EQ(summaryHead(sstripLoading()), u"Loading · 4 of 12 readings"_s);
 }
 
+// A page where nothing pending is left and no reading came with data is
+// never "All normal": it says what is known beside the neutral ring.
+TEST(SummaryStripTest, APageWithNothingReadIsNeverAllNormal)
+{
+    const struct {
+        const char *name;
+        DashboardPageSummary summary;
+        QString line;
+        QString shortLine;
+    } cases[] = {
+        {"every query failed", {{}, std::nullopt, 0, 5, 0}, u"No readings · 5 unavailable"_s, u"No readings"_s},
+        {"every reading without data", {sstripCounts(0, 0, 0, 9, 0, 9), std::nullopt, 0, 0, 0},
+         u"No readings · 9 no data"_s, u"No readings"_s},
+        {"both, stale, with charts", {sstripCounts(0, 0, 2, 3, 0, 3), std::nullopt, 0, 2, 4},
+         u"No readings · 4 charts · 2 stale · 3 no data · 2 unavailable"_s, u"No readings · 4 charts"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(summaryFormOf(c.summary), SummaryForm::allNormal);
+        EXPECT_EQ(summaryLine(c.summary, false, true), c.line);
+        EXPECT_EQ(summaryLine(c.summary, false, false), c.shortLine);
+        const ds::FernloColors &colors = ds::FernloColors::forAppearance(ds::AppearanceMode::dark);
+        const QList<SummarySpan> spans = SummaryStripBody::spans(c.summary, {false, true}, colors);
+        ASSERT_EQ(spans.size(), 2);
+        EXPECT_EQ(spans[0].kind, SummarySpan::Kind::ring);
+        EXPECT_EQ(spans[0].color, colors.textSecondary);
+        EXPECT_EQ(spans[1].text, c.line);
+        EXPECT_EQ(SummaryStripBody::width(c.summary, {false, true}, sstripMeasure, 1), 7.0 * c.line.size() + 12);
+    }
+    // One reading with data keeps the page's own forms.
+    EXPECT_EQ(summaryLine({sstripCounts(0, 0, 0, 0, 0, 1), std::nullopt, 0, 4, 0}, false, true),
+              u"All normal · 1 reading · 4 unavailable"_s);
+    EXPECT_EQ(summaryLine({{}, std::nullopt, 2, 3, 0}, false, true), u"Loading · 0 of 5 readings · 3 unavailable"_s);
+}
+
 TEST(SummaryStripTest, ReadingLinesAndSeverityWords)
 {
     const auto state = [](SafetyFamily family, ReadingDirection direction, bool outer = false) {

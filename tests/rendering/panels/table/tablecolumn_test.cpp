@@ -105,6 +105,28 @@ TEST(TableColumns, BuildsOneColumnPerFieldWithMergedDefaultsAndOverrides)
     EXPECT_EQ(formattedValueToString(columns.at(0)->cell(3)), u"n/a"_s);
 }
 
+// An empty display name, wherever it comes from, heads the column with the
+// field's name rather than leaving it blank.
+TEST(TableColumns, AnEmptyDisplayNameFallsBackToTheFieldName)
+{
+    const Panel panel = tableColumnTestPanel(R"({
+        "defaults": {"displayName": ""},
+        "overrides": [{"matcher": {"id": "byName", "options": "flow"},
+                       "properties": [{"id": "displayName", "value": ""}]},
+                      {"matcher": {"id": "byName", "options": "level"},
+                       "properties": [{"id": "displayName", "value": "Level"}]}]})");
+    FieldConfigDefaults own;
+    own.displayName = QString();
+    const DataFrame frame({tableColumnTestNumbers(u"temp"_s, {1}, own), tableColumnTestNumbers(u"flow"_s, {2}),
+                           tableColumnTestNumbers(u"level"_s, {3})},
+                          {}, {});
+    const TableColumnList columns = TablePanelRules::buildColumns(panel, {frame}, tableColumnTestTheme());
+    ASSERT_EQ(columns.size(), 3);
+    EXPECT_EQ(columns.at(0)->name(), u"temp"_s);
+    EXPECT_EQ(columns.at(1)->name(), u"flow"_s);
+    EXPECT_EQ(columns.at(2)->name(), u"Level"_s);
+}
+
 TEST(TableColumns, WithoutPanelFieldConfigUsesTheFieldsAsTheyAre)
 {
     const DataFrame frame({tableColumnTestNumbers(u"a"_s, {1, 2}), tableColumnTestNumbers(u"b"_s, {})}, {}, {});
