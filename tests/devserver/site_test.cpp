@@ -102,6 +102,8 @@ TEST(DemoSiteDashboards, EveryDashboardReadsAndWritesBackEqual)
     for (const QJsonObject &json : dev::demoDashboards()) {
         SCOPED_TRACE(json[u"uid"_s].toString().toStdString());
         const Dashboard dashboard = Dashboard::fromJson(json);
+        // Every element of the demo site reads; none shows as an error card.
+        EXPECT_EQ(dashboard.refusedElementNotes(), QStringList());
         const QByteArray text = QJsonDocument(dashboard.toJson()).toJson(QJsonDocument::Compact);
         EXPECT_EQ(Dashboard::fromJson(QJsonDocument::fromJson(text).object()), dashboard);
 

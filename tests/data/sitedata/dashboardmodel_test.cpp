@@ -187,85 +187,177 @@ TEST(DashboardModel, LenientVariableReaders)
                     .templating.isEmpty());
 }
 
-TEST(DashboardModel, MalformedInputFailsTheWholeRead)
+TEST(DashboardModel, AMalformedPanelFailsAloneAndWritesBackAsItCame)
 {
-    enum class Kind { type, jsonRead, argument };
     struct Case {
         const char *name;
-        const char *panel; // spliced into an otherwise valid dashboard
-        Kind kind;
+        const char *panel; // spliced into an otherwise valid row panel
+        const char *field;
+        const char *reason; // the start of the reason
     };
     const Case cases[] = {
-        {"panel datasource as string", R"("datasource": "mysql")", Kind::type},
-        {"target without rawSql", R"("targets": [{"refId": "A"}])", Kind::type},
-        {"non-object target", R"("targets": ["SELECT 1"])", Kind::type},
-        {"non-object link", R"("links": [1])", Kind::type},
-        {"options not an object", R"("options": [])", Kind::type},
-        {"nested row child without gridPos", R"("panels": [{"type": "stat", "id": 9}])", Kind::type},
-        {"title as number", R"("title": 3)", Kind::type},
-        {"collapsed as string", R"("collapsed": "yes")", Kind::type},
-        {"binding without query", R"("korvo": {"column": "v"})", Kind::type},
-        {"binding series with a number", R"("korvo": {"query": "q", "series": ["a", 1]})", Kind::type},
-        {"binding column without name", R"("korvo": {"query": "q", "columns": [{"as": "x"}]})", Kind::type},
-        {"binding as string", R"("korvo": "q")", Kind::type},
-        {"fieldConfig without defaults", R"("fieldConfig": {})", Kind::type},
+        {"panel datasource as string", R"("datasource": "mysql")", "datasource", "must be an object"},
+        {"target without rawSql", R"("targets": [{"refId": "A", "rawSql": "x"}, {"refId": "B"}])", "targets[1].rawSql",
+         "must be a string"},
+        {"non-object target", R"("targets": ["SELECT 1"])", "targets[0]", "must be an object"},
+        {"non-object link", R"("links": [1])", "links[0]", "must be an object"},
+        {"options not an object", R"("options": [])", "options", "must be an object"},
+        {"title as number", R"("title": 3)", "title", "must be a string"},
+        {"collapsed as string", R"("collapsed": "yes")", "collapsed", "must be a boolean"},
+        {"binding without query", R"("korvo": {"column": "v"})", "korvo.query", "must be a string"},
+        {"binding series with a number", R"("korvo": {"query": "q", "series": ["a", 1]})", "korvo.series",
+         "must be a list of strings"},
+        {"binding column without name", R"("korvo": {"query": "q", "columns": [{"as": "x"}]})",
+         "korvo.columns[0].column", "must be a string"},
+        {"binding as string", R"("korvo": "q")", "korvo", "must be an object"},
+        {"fieldConfig without defaults", R"("fieldConfig": {})", "fieldConfig.defaults", "must be an object"},
         {"unknown mapping type", R"("fieldConfig": {"defaults": {"mappings": [{"type": "text", "options": {}}]}})",
-         Kind::jsonRead},
-        {"mapping without type", R"("fieldConfig": {"defaults": {"mappings": [{"options": {}}]}})", Kind::jsonRead},
+         "fieldConfig.defaults.mappings[0].type", "Invalid union type \"text\"!"},
         {"value mapping entry not an object",
-         R"("fieldConfig": {"defaults": {"mappings": [{"type": "value", "options": {"1": "On"}}]}})", Kind::type},
-        {"regex without pattern",
-         R"("fieldConfig": {"defaults": {"mappings": [{"type": "regex", "options": {"result": {}}}]}})", Kind::type},
-        {"range without result", R"("fieldConfig": {"defaults": {"mappings": [{"type": "range", "options": {}}]}})",
-         Kind::type},
+         R"("fieldConfig": {"defaults": {"mappings": [{"type": "value", "options": {"1": "On"}}]}})",
+         "fieldConfig.defaults.mappings[0].options", "must be an object of objects"},
         {"special match unknown",
          R"("fieldConfig": {"defaults": {"mappings": [{"type": "special", "options": {"match": "NaN", "result": {}}}]}})",
-         Kind::argument},
+         "fieldConfig.defaults.mappings[0]", "`NaN` is not one of the supported values"},
         {"thresholds mode wrong case",
-         R"("fieldConfig": {"defaults": {"thresholds": {"mode": "Percentage", "steps": []}}})", Kind::argument},
-        {"thresholds mode missing", R"("fieldConfig": {"defaults": {"thresholds": {"steps": []}}})", Kind::argument},
+         R"("fieldConfig": {"defaults": {"thresholds": {"mode": "Percentage", "steps": []}}})",
+         "fieldConfig.defaults.thresholds.mode", "`Percentage` is not one of the supported values"},
         {"thresholds without steps", R"("fieldConfig": {"defaults": {"thresholds": {"mode": "absolute"}}})",
-         Kind::type},
-        {"color without mode", R"("fieldConfig": {"defaults": {"color": {"fixedColor": "red"}}})", Kind::type},
+         "fieldConfig.defaults.thresholds.steps", "must be a list"},
+        {"color without mode", R"("fieldConfig": {"defaults": {"color": {"fixedColor": "red"}}})",
+         "fieldConfig.defaults.color.mode", "must be a string"},
         {"override without properties", R"("fieldConfig": {"defaults": {}, "overrides": [{"matcher": {"id": "x"}}]})",
-         Kind::type},
+         "fieldConfig.overrides[0].properties", "must be a list"},
         {"property without id",
          R"("fieldConfig": {"defaults": {}, "overrides": [{"matcher": {"id": "x"}, "properties": [{}]}]})",
-         Kind::type},
-        {"id out of range", R"("id": 1e300)", Kind::type},
+         "fieldConfig.overrides[0].properties[0].id", "must be a string"},
+        {"id out of range", R"("id": 1e300)", "id", "must be a whole number in range"},
+        {"grid width as text", R"("gridPos": {"h": 1, "w": "1", "x": 0, "y": 0})", "gridPos.w", "must be a number"},
     };
+    const QByteArray good = R"({"type": "stat", "id": 7, "title": "Flow", "gridPos": {"h": 4, "w": 6, "x": 6, "y": 0}})";
     for (const Case &c : cases) {
-        const QByteArray json = "{\"uid\": \"u\", \"title\": \"t\", \"panels\": [{\"type\": \"row\", \"id\": 1, "
-                                "\"gridPos\": {\"h\": 1, \"w\": 1, \"x\": 0, \"y\": 0}, "
-            + QByteArray(c.panel) + "}]}";
+        const QByteArray refusedJson = R"({"type": "timeseries", "id": 1, "gridPos": {"h": 3, "w": 5, "x": 0, "y": 0}, )"
+            + QByteArray(c.panel) + "}";
+        const QByteArray json = R"({"uid": "u", "title": "t", "panels": [)" + refusedJson + "," + good + "]}";
         const QJsonObject object = QJsonDocument::fromJson(json).object();
         ASSERT_FALSE(object.isEmpty()) << c.name;
-        try {
-            (void)Dashboard::fromJson(object);
-            ADD_FAILURE() << c.name << ": read succeeded";
-        } catch (const ModelTypeError &) {
-            EXPECT_EQ(c.kind, Kind::type) << c.name;
-        } catch (const JsonReadError &) {
-            EXPECT_EQ(c.kind, Kind::jsonRead) << c.name;
-        } catch (const ModelArgumentError &) {
-            EXPECT_EQ(c.kind, Kind::argument) << c.name;
+        const Dashboard d = Dashboard::fromJson(object);
+        ASSERT_EQ(d.panels.size(), 2) << c.name;
+        const Panel &refused = d.panels[0];
+        ASSERT_TRUE(refused.refused.has_value()) << c.name;
+        EXPECT_EQ(refused.refused->field.toStdString(), c.field) << c.name;
+        EXPECT_TRUE(refused.refused->reason.startsWith(QString::fromUtf8(c.reason)))
+            << c.name << ": " << refused.refused->reason.toStdString();
+        EXPECT_EQ(refused.refused->json, object["panels"_L1][0]) << c.name;
+        EXPECT_TRUE(refused.type.isEmpty()) << c.name;
+        EXPECT_TRUE(refused.targets.isEmpty()) << c.name;
+        if (QByteArray(c.field) != "gridPos.w") {
+            EXPECT_EQ(refused.gridPos, (GridPos{3, 5, 0, 0})) << c.name;
         }
+        // The panel after it reads as usual.
+        EXPECT_FALSE(d.panels[1].refused.has_value()) << c.name;
+        EXPECT_EQ(d.panels[1].title, u"Flow"_s) << c.name;
+        // Written back as it came, so the dashboard reads back equal.
+        EXPECT_EQ(d.toJson()["panels"_L1][0], object["panels"_L1][0]) << c.name;
+        EXPECT_EQ(throughText(d), d) << c.name;
+        EXPECT_EQ(d.refusedElementNotes().size(), 1) << c.name;
     }
 
     const char *const dashboardCases[] = {
         R"({"title": "t", "panels": []})",
         R"({"uid": "u", "title": "t"})",
-        R"({"uid": "u", "title": "t", "panels": [3]})",
+        R"({"uid": "u", "title": "t", "panels": {"0": {}}})",
         R"({"uid": "u", "title": "t", "panels": [], "korvo": []})",
         R"({"uid": "u", "title": "t", "panels": [], "korvo": {"queries": [{"id": "q"}]}})",
         R"({"uid": "u", "title": "t", "panels": [], "time": {"from": "now-1h"}})",
         R"({"uid": "u", "title": "t", "panels": [], "version": "4"})",
-        R"({"uid": "u", "title": "t", "panels": [], "templating": [{"name": "v"}]})",
-        R"({"uid": "u", "title": "t", "panels": [], "templating": [{"name": "v", "type": "c", "multi": "no"}]})",
-        R"({"uid": "u", "title": "t", "panels": [], "templating": [{"name": "v", "type": "c", "query": 1}]})",
+        R"({"uid": "u", "title": "t", "panels": [], "refresh": true})",
     };
     for (const char *json : dashboardCases)
         EXPECT_THROW((void)Dashboard::fromJson(parse(json)), ModelTypeError) << json;
+    try {
+        (void)Dashboard::fromJson(parse(R"({"uid": "u", "title": "t", "panels": 3})"));
+        ADD_FAILURE() << "a panel list that is not a list read";
+    } catch (const ModelReadError &error) {
+        EXPECT_EQ(error.fieldAndReason(), u"panels must be a list"_s);
+    }
+}
+
+// One refused element of each kind: the rest reads, the refused one keeps
+// its place and its JSON, and the dashboard reads back equal.
+TEST(DashboardModel, OneRefusedElementOfEachKind)
+{
+    struct Case {
+        const char *name;
+        const char *json;
+        const char *note;
+    };
+    const Case cases[] = {
+        {"panel", R"({"uid": "u", "title": "t", "panels": [
+            {"type": "stat", "id": 1, "gridPos": {"h": 4, "w": 6, "x": 0, "y": 0}},
+            {"type": "stat", "id": 2, "title": "Level", "gridPos": {"h": 4, "w": "6", "x": 6, "y": 0}},
+            {"type": "stat", "id": 3, "gridPos": {"h": 4, "w": 6, "x": 12, "y": 0}}]})",
+         "panel 2 \"Level\" (panels[1]): gridPos.w must be a number"},
+        {"panel that is not an object", R"({"uid": "u", "title": "t", "panels": [
+            {"type": "stat", "id": 1, "gridPos": {"h": 4, "w": 6, "x": 0, "y": 2}}, 3,
+            {"type": "stat", "id": 3, "gridPos": {"h": 4, "w": 6, "x": 12, "y": 0}}]})",
+         "panel 0 (panels[1]): must be an object"},
+        {"target", R"({"uid": "u", "title": "t", "panels": [
+            {"type": "stat", "id": 1, "gridPos": {"h": 4, "w": 6, "x": 0, "y": 0}},
+            {"type": "stat", "id": 2, "gridPos": {"h": 4, "w": 6, "x": 6, "y": 0}, "targets": [{"refId": "A"}]},
+            {"type": "stat", "id": 3, "gridPos": {"h": 4, "w": 6, "x": 12, "y": 0}}]})",
+         "panel 2 (panels[1]): targets[0].rawSql must be a string"},
+        {"nested panel", R"({"uid": "u", "title": "t", "panels": [
+            {"type": "stat", "id": 1, "gridPos": {"h": 4, "w": 6, "x": 0, "y": 0}},
+            {"type": "row", "id": 2, "collapsed": true, "gridPos": {"h": 1, "w": 24, "x": 0, "y": 4}, "panels": [
+              {"type": "stat", "id": 4, "gridPos": {"h": 4, "w": 6, "x": 0, "y": 5}},
+              {"type": "stat", "id": 5, "gridPos": {"h": 4, "w": 6, "x": 6, "y": 5}, "fieldConfig": {}}]},
+            {"type": "stat", "id": 3, "gridPos": {"h": 4, "w": 6, "x": 12, "y": 0}}]})",
+         "panel 5 (panels[1].panels[1]): fieldConfig.defaults must be an object"},
+        {"variable", R"({"uid": "u", "title": "t", "panels": [
+            {"type": "stat", "id": 1, "gridPos": {"h": 4, "w": 6, "x": 0, "y": 0}}],
+            "templating": {"list": [{"name": "a", "type": "custom"}, {"name": "b", "type": "custom", "multi": "no"},
+                                    {"name": "c", "type": "custom"}]}})",
+         "variable \"b\" (templating[1]): multi must be a boolean"},
+    };
+    for (const Case &c : cases) {
+        const QJsonObject object = parse(c.json);
+        const Dashboard d = Dashboard::fromJson(object);
+        EXPECT_EQ(d.refusedElementNotes(), QStringList{QString::fromUtf8(c.note)}) << c.name;
+        EXPECT_EQ(throughText(d), d) << c.name;
+        // Written back as it came, element for element.
+        EXPECT_EQ(d.toJson()["panels"_L1].toArray().size(), object["panels"_L1].toArray().size()) << c.name;
+        EXPECT_EQ(QJsonValue(d.templatingToJson()).toArray().size(),
+                  object["templating"_L1]["list"_L1].toArray().size()) << c.name;
+    }
+
+    // The variable bar gets the two that read; the refused one is written back
+    // in its place.
+    const Dashboard variables = Dashboard::fromJson(parse(cases[4].json));
+    ASSERT_EQ(variables.templating.size(), 2);
+    EXPECT_EQ(variables.templating[1].name, u"c"_s);
+    EXPECT_EQ(variables.templatingToJson()[1], parse(cases[4].json)["templating"_L1]["list"_L1][1]);
+    EXPECT_EQ(variables.templatingToJson()[2]["name"_L1], u"c"_s);
+
+    // A panel whose place does not read takes a full-width band below the one before it.
+    const Dashboard placed = Dashboard::fromJson(parse(cases[1].json));
+    EXPECT_EQ(placed.panels[1].gridPos, (GridPos{4, 24, 0, 6}));
+
+    // A row keeps its panels that read.
+    const Dashboard nested = Dashboard::fromJson(parse(cases[3].json));
+    ASSERT_TRUE(nested.panels[1].panels.has_value());
+    EXPECT_FALSE(nested.panels[1].refused.has_value());
+    EXPECT_FALSE((*nested.panels[1].panels)[0].refused.has_value());
+    EXPECT_TRUE((*nested.panels[1].panels)[1].refused.has_value());
+}
+
+TEST(DashboardModel, RefreshFalseMeansNoAutomaticRefresh)
+{
+    const Dashboard d = Dashboard::fromJson(parse(R"({"uid": "u", "title": "t", "panels": [], "refresh": false})"));
+    EXPECT_FALSE(d.refresh.has_value());
+    EXPECT_EQ(throughText(d), d);
+    EXPECT_EQ(Dashboard::fromJson(parse(R"({"uid": "u", "title": "t", "panels": [], "refresh": "1m"})")).refresh,
+              u"1m"_s);
 }
 
 TEST(DashboardModel, UnionErrorNamesTheType)

@@ -227,6 +227,14 @@ TEST(RenderablePanels, RowsGiveWayToTheirPanelsOneLevelDeep)
     for (const Panel &panel : renderablePanels(dashboard))
         ids << panel.id;
     EXPECT_EQ(ids, (QList<int>{1, 3, 4, 10, 6, 7, 8, 9})) << "a row nested in a row stays as it is";
+
+    // A refused panel, top-level or folded into a row, has no data to load.
+    dashboard.panels[0].refused = RefusedElement{QJsonValue(3), QString(), u"must be an object"_s};
+    dashboard.panels[1].panels->first().refused = RefusedElement{QJsonObject(), u"gridPos"_s, u"must be an object"_s};
+    ids.clear();
+    for (const Panel &panel : renderablePanels(dashboard))
+        ids << panel.id;
+    EXPECT_EQ(ids, (QList<int>{4, 10, 6, 7, 8, 9}));
 }
 
 TEST_F(PanelDataTest, AnUnknownPanelFailsWithAStateErrorThatIsNotRetried)

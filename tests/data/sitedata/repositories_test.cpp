@@ -2,6 +2,7 @@
 // cache database in a temporary folder, on the virtual clock.
 #include "clock/virtualclock.h"
 #include "core/log/applog.h"
+#include "core/log/logerrortrackingobserver.h"
 #include "core/connectivity/connectivityproviders.h"
 #include "core/connectivity/fakeconnectivityservice.h"
 #include "core/kernel/clockprovider.h"
@@ -9,6 +10,7 @@
 #include "core/network/httpfailure.h"
 #include "data/sitedata/cache/framecodec.h"
 #include "data/sitedata/cache/querycachekey.h"
+#include "data/sitedata/model/modelreaderror.h"
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/sitedata/source/datasourceprovider.h"
 #include "data/sitedata/source/queryfailures.h"
@@ -312,4 +314,58 @@ TEST(DashboardProvider, FollowsConnectivityBetweenTheNetworkAndTheCopy)
     network->change({ConnectivityResult::wifi});
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return stale == false; }));
     EXPECT_EQ(source->dashboardCalls, calls + 1);
+}
+
+// A dashboard as served that does not read is no connection failure: it is
+// logged naming the field and fails as a read, without falling back; one that
+// reads with a refused element logs that element and is served.
+TEST_F(RepositoriesTest, ADashboardThatDoesNotReadIsLoggedAndFailsAsARead)
+{
+    // The app's log, whose records reach error tracking as breadcrumbs.
+    struct Crumbs final : ErrorTrackingSink {
+        void addBreadcrumb(const Breadcrumb &breadcrumb) override { messages.append(breadcrumb.message); }
+        void captureException(std::exception_ptr, const std::optional<StackTrace> &) override { ++captured; }
+        QStringList messages;
+        int captured = 0;
+    } crumbs;
+    log = std::make_shared<AppLog>(std::make_unique<LogErrorTrackingObserver>(crumbs));
+    DashboardRepository repository = dashboards();
+    try {
+        (void)Dashboard::fromJson(QJsonDocument::fromJson(R"({"uid": "pumps", "title": "P", "panels": {}})").object());
+        FAIL() << "read";
+    } catch (...) {
+        source->failure = std::current_exception();
+    }
+    const std::exception_ptr failure = repoFailure(repository.getDashboard(u"pumps"_s, true));
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ModelReadError &error) {
+        EXPECT_EQ(error.fieldAndReason(), u"panels must be a list"_s);
+    } catch (...) {
+        ADD_FAILURE() << "not a read failure";
+    }
+    const QStringList afterFailure = repoWarnings(*log);
+    ASSERT_FALSE(afterFailure.isEmpty());
+    EXPECT_TRUE(afterFailure.constLast().startsWith(
+        u"DashboardRepository: dashboard pumps could not be read: panels must be a list"_s))
+        << afterFailure.constLast().toStdString();
+    ASSERT_FALSE(crumbs.messages.isEmpty());
+    EXPECT_TRUE(crumbs.messages.constLast().contains(u"dashboard pumps could not be read: panels must be a list"_s));
+    EXPECT_EQ(crumbs.captured, 0) << "a bad dashboard is no fault of the app";
+
+    source->failure = nullptr;
+    source->dashboard = Dashboard::fromJson(QJsonDocument::fromJson(R"({"uid": "pumps", "title": "P", "panels": [
+        {"type": "stat", "id": 1, "gridPos": {"h": 4, "w": 6, "x": 0, "y": 0}},
+        {"type": "stat", "id": 2, "title": "Flow", "gridPos": {"h": 4, "w": 6, "x": 6, "y": 0},
+         "targets": [{"refId": "A"}]}]})").object());
+    const CachedData<Dashboard> served = repoAwait(repository.getDashboard(u"pumps"_s, true));
+    EXPECT_EQ(served.data, source->dashboard);
+    EXPECT_TRUE(repoWarnings(*log).constLast().contains(
+        u"dashboard pumps: panel 2 \"Flow\" (panels[1]): targets[0].rawSql must be a string"_s))
+        << repoWarnings(*log).constLast().toStdString();
+    EXPECT_TRUE(crumbs.messages.constLast().contains(u"panel 2 \"Flow\" (panels[1]): targets[0].rawSql"_s));
+    // The copy kept for offline use reads back with the refused panel as it came.
+    settleWrites();
+    const CachedData<Dashboard> cached = repoAwait(repository.getDashboard(u"pumps"_s, false));
+    EXPECT_EQ(cached.data, source->dashboard);
 }

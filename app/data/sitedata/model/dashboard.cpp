@@ -2,10 +2,60 @@
 
 #include "data/sitedata/model/jsonfields.h"
 
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace korvo {
 
 using namespace Qt::StringLiterals;
 using namespace modeljson;
+
+namespace {
+
+QJsonArray panelsToJson(const QList<Panel> &panels)
+{
+    QJsonArray out;
+    for (const Panel &panel : panels)
+        out.append(panel.toJsonValue());
+    return out;
+}
+
+// A whole number that fits, or none.
+std::optional<int> wholeOrNone(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double truncated = std::trunc(value.toDouble());
+    if (!(truncated >= std::numeric_limits<int>::min() && truncated <= std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return static_cast<int>(truncated);
+}
+
+void notePanels(const QList<Panel> &panels, const QString &listPath, QStringList &notes)
+{
+    for (qsizetype i = 0; i < panels.size(); ++i) {
+        const Panel &panel = panels.at(i);
+        const QString path = listPath + u'[' + QString::number(i) + u']';
+        if (panel.refused) {
+            QString name = u"panel "_s + QString::number(panel.id);
+            if (!panel.title.isEmpty())
+                name += u" \""_s + panel.title + u'"';
+            notes.append(name + u" ("_s + path + u"): "_s + panel.refused->fieldAndReason());
+        } else if (panel.panels) {
+            notePanels(*panel.panels, path + u".panels"_s, notes);
+        }
+    }
+}
+
+} // namespace
+
+QString RefusedElement::fieldAndReason() const
+{
+    return field.isEmpty() ? reason : field + u' ' + reason;
+}
 
 DataSourceRef DataSourceRef::fromJson(const QJsonObject &o)
 {
@@ -63,32 +113,77 @@ Panel Panel::fromJson(const QJsonObject &o)
     Panel p;
     p.type = requiredString(o, cls, "type"_L1);
     p.id = requiredWhole(o, cls, "id"_L1);
-    p.gridPos = GridPos::fromJson(requiredObject(o, cls, "gridPos"_L1));
+    const QJsonObject gridPos = requiredObject(o, cls, "gridPos"_L1);
+    p.gridPos = nested(u"gridPos"_s, [&] { return GridPos::fromJson(gridPos); });
     p.title = optionalString(o, cls, "title"_L1).value_or(QString());
     if (const auto fieldConfig = optionalObject(o, cls, "fieldConfig"_L1))
-        p.fieldConfig = FieldConfig::fromJson(*fieldConfig);
+        p.fieldConfig = nested(u"fieldConfig"_s, [&] { return FieldConfig::fromJson(*fieldConfig); });
     if (const auto targets = optionalArray(o, cls, "targets"_L1))
         p.targets = objectList<Target>(*targets, cls, "targets"_L1);
     p.options = optionalObject(o, cls, "options"_L1).value_or(QJsonObject());
     if (const auto datasource = optionalObject(o, cls, "datasource"_L1))
-        p.datasource = DataSourceRef::fromJson(*datasource);
+        p.datasource = nested(u"datasource"_s, [&] { return DataSourceRef::fromJson(*datasource); });
     p.description = optionalString(o, cls, "description"_L1);
     if (const auto links = optionalArray(o, cls, "links"_L1))
         p.links = objectList<PanelLink>(*links, cls, "links"_L1);
-    if (const auto panels = optionalArray(o, cls, "panels"_L1))
-        p.panels = objectList<Panel>(*panels, cls, "panels"_L1);
+    if (const auto panels = optionalArray(o, cls, "panels"_L1)) {
+        // A row's folded panels fail alone, like the dashboard's own.
+        QList<Panel> inner;
+        inner.reserve(panels->size());
+        for (const QJsonValue &element : *panels)
+            inner.append(fromListElement(element, inner.isEmpty() ? nullptr : &inner.constLast()));
+        p.panels = std::move(inner);
+    }
     p.collapsed = optionalBool(o, cls, "collapsed"_L1);
     p.repeat = optionalString(o, cls, "repeat"_L1);
     p.repeatDirection = optionalString(o, cls, "repeatDirection"_L1);
     if (const auto binding = optionalObject(o, cls, "korvo"_L1))
-        p.korvo = KorvoBinding::fromJson(*binding);
+        p.korvo = nested(u"korvo"_s, [&] { return KorvoBinding::fromJson(*binding); });
     return p;
+}
+
+Panel Panel::fromListElement(const QJsonValue &element, const Panel *previous)
+{
+    try {
+        if (!element.isObject())
+            throw ModelTypeError(u"Panel must be an object"_s, QString(), u"must be an object"_s);
+        return fromJson(element.toObject());
+    } catch (const ModelReadError &error) {
+        Panel p;
+        p.refused = RefusedElement{element, error.field(), error.reason()};
+        const QJsonObject o = element.toObject();
+        p.id = wholeOrNone(o.value("id"_L1)).value_or(0);
+        p.title = o.value("title"_L1).toString();
+        const QJsonObject grid = o.value("gridPos"_L1).toObject();
+        const auto h = wholeOrNone(grid.value("h"_L1));
+        const auto w = wholeOrNone(grid.value("w"_L1));
+        const auto x = wholeOrNone(grid.value("x"_L1));
+        const auto y = wholeOrNone(grid.value("y"_L1));
+        if (h && w && x && y) {
+            p.gridPos = GridPos{*h, *w, *x, *y};
+        } else {
+            // Where it cannot say, the card takes a full-width band below the
+            // element before it.
+            const int below = previous == nullptr ? 0
+                : static_cast<int>(std::min<qint64>(qint64(previous->gridPos.y) + std::max(previous->gridPos.h, 0),
+                                                    std::numeric_limits<int>::max()));
+            p.gridPos = GridPos{4, 24, 0, below};
+        }
+        return p;
+    }
+}
+
+QJsonValue Panel::toJsonValue() const
+{
+    return refused ? refused->json : QJsonValue(toJson());
 }
 
 bool operator==(const Panel &, const Panel &) = default;
 
 QJsonObject Panel::toJson() const
 {
+    if (refused)
+        return refused->json.toObject();
     return {
         {u"type"_s, type},
         {u"id"_s, id},
@@ -100,7 +195,7 @@ QJsonObject Panel::toJson() const
         {u"datasource"_s, modelOrNull(datasource)},
         {u"description"_s, orNull(description)},
         {u"links"_s, listOrNull(links)},
-        {u"panels"_s, listOrNull(panels)},
+        {u"panels"_s, panels ? QJsonValue(panelsToJson(*panels)) : QJsonValue(QJsonValue::Null)},
         {u"collapsed"_s, orNull(collapsed)},
         {u"repeat"_s, orNull(repeat)},
         {u"repeatDirection"_s, orNull(repeatDirection)},
@@ -149,15 +244,23 @@ QJsonObject TemplateVariable::toJson() const
     };
 }
 
-QList<TemplateVariable> templatingFromJson(const QJsonValue &value)
+QList<TemplateVariable> templatingFromJson(const QJsonValue &value, QList<RefusedVariable> *refused)
 {
     const QJsonValue list = value.isObject() ? value.toObject().value("list"_L1) : value;
     QList<TemplateVariable> out;
     if (!list.isArray())
         return out;
-    for (const QJsonValue &element : list.toArray()) {
-        if (element.isObject())
+    const QJsonArray elements = list.toArray();
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const QJsonValue element = elements.at(i);
+        try {
+            if (!element.isObject())
+                throw ModelTypeError(u"TemplateVariable must be an object"_s, QString(), u"must be an object"_s);
             out.append(TemplateVariable::fromJson(element.toObject()));
+        } catch (const ModelReadError &error) {
+            if (refused != nullptr)
+                refused->append(RefusedVariable{i, RefusedElement{element, error.field(), error.reason()}});
+        }
     }
     return out;
 }
@@ -211,14 +314,19 @@ Dashboard Dashboard::fromJson(const QJsonObject &o)
     const auto panels = optionalArray(o, cls, "panels"_L1);
     if (!panels)
         typeError(cls, "panels"_L1, "a list");
-    d.panels = objectList<Panel>(*panels, cls, "panels"_L1);
+    d.panels.reserve(panels->size());
+    for (const QJsonValue &element : *panels)
+        d.panels.append(Panel::fromListElement(element, d.panels.isEmpty() ? nullptr : &d.panels.constLast()));
     const QJsonValue templating = rawValue(o, "templating"_L1);
     if (!templating.isNull())
-        d.templating = templatingFromJson(templating);
+        d.templating = templatingFromJson(templating, &d.refusedTemplating);
     if (const auto time = optionalObject(o, cls, "time"_L1))
         d.time = DashboardTimeRange::fromJson(*time);
     d.timezone = optionalString(o, cls, "timezone"_L1);
-    d.refresh = optionalString(o, cls, "refresh"_L1);
+    // The dashboard service writes false for no automatic refresh.
+    const QJsonValue refresh = rawValue(o, "refresh"_L1);
+    if (!(refresh.isBool() && !refresh.toBool()))
+        d.refresh = optionalString(o, cls, "refresh"_L1);
     d.schemaVersion = optionalWhole(o, cls, "schemaVersion"_L1);
     d.version = optionalWhole(o, cls, "version"_L1);
     if (const auto spec = optionalObject(o, cls, "korvo"_L1))
@@ -231,8 +339,8 @@ QJsonObject Dashboard::toJson() const
     return {
         {u"uid"_s, uid},
         {u"title"_s, title},
-        {u"panels"_s, toJsonList(panels)},
-        {u"templating"_s, toJsonList(templating)},
+        {u"panels"_s, panelsToJson(panels)},
+        {u"templating"_s, templatingToJson()},
         {u"time"_s, modelOrNull(time)},
         {u"timezone"_s, orNull(timezone)},
         {u"refresh"_s, orNull(refresh)},
@@ -240,6 +348,35 @@ QJsonObject Dashboard::toJson() const
         {u"version"_s, orNull(version)},
         {u"korvo"_s, modelOrNull(korvo)},
     };
+}
+
+QJsonArray Dashboard::templatingToJson() const
+{
+    QJsonArray out;
+    qsizetype read = 0;
+    for (const RefusedVariable &variable : refusedTemplating) {
+        while (out.size() < variable.index && read < templating.size())
+            out.append(templating.at(read++).toJson());
+        out.append(variable.element.json);
+    }
+    while (read < templating.size())
+        out.append(templating.at(read++).toJson());
+    return out;
+}
+
+QStringList Dashboard::refusedElementNotes() const
+{
+    QStringList notes;
+    notePanels(panels, u"panels"_s, notes);
+    for (const RefusedVariable &variable : refusedTemplating) {
+        QString name = u"variable"_s;
+        const QString variableName = variable.element.json.toObject().value("name"_L1).toString();
+        if (!variableName.isEmpty())
+            name += u" \""_s + variableName + u'"';
+        notes.append(name + u" (templating["_s + QString::number(variable.index) + u"]): "_s
+                     + variable.element.fieldAndReason());
+    }
+    return notes;
 }
 
 } // namespace korvo

@@ -3,6 +3,7 @@
 #include "data/sitedata/model/fieldconfig.h"
 #include "data/sitedata/model/korvospec.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -14,9 +15,23 @@
 namespace korvo {
 
 // The readers below throw ModelTypeError on a missing required key or a
-// wrong JSON type, failing the whole dashboard; unknown keys are dropped.
-// The writers write every key, absent values as null, so written JSON reads
-// back equal.
+// wrong JSON type; unknown keys are dropped. Within a dashboard an element
+// that does not read (a panel, a nested panel, a variable) fails alone: it is
+// kept as a refused element with its JSON as it came. The writers write every
+// key, absent values as null, and refused elements as they came, so written
+// JSON reads back equal.
+
+// An element of a dashboard that could not be read, and why.
+struct RefusedElement {
+    QJsonValue json;
+    // The path of what could not be read within the element ("gridPos.w").
+    QString field;
+    QString reason;
+
+    // "<field> <reason>", or the reason alone.
+    [[nodiscard]] QString fieldAndReason() const;
+    friend bool operator==(const RefusedElement &, const RefusedElement &) = default;
+};
 
 struct DataSourceRef {
     QString uid;
@@ -61,7 +76,9 @@ struct PanelLink {
     friend bool operator==(const PanelLink &, const PanelLink &) = default;
 };
 
-// A panel of the grid, or a row whose folded panels are kept nested.
+// A panel of the grid, or a row whose folded panels are kept nested. A
+// refused panel has no type, keeps the id, place and title it could read
+// and draws as an error card; it loads no data.
 struct Panel {
     QString type;
     int id = 0;
@@ -78,8 +95,14 @@ struct Panel {
     std::optional<QString> repeat;
     std::optional<QString> repeatDirection;
     std::optional<KorvoBinding> korvo;
+    std::optional<RefusedElement> refused;
 
     [[nodiscard]] static Panel fromJson(const QJsonObject &o);
+    // One element of a panel list: a panel, or a refused one placed below
+    // `previous` (the element before it) when its own place does not read.
+    [[nodiscard]] static Panel fromListElement(const QJsonValue &element, const Panel *previous);
+    // A refused panel's JSON as it came, else toJson().
+    [[nodiscard]] QJsonValue toJsonValue() const;
     [[nodiscard]] QJsonObject toJson() const;
     // Out of line: QList<Panel> can only compare once Panel's own == is declared.
     friend bool operator==(const Panel &, const Panel &);
@@ -111,8 +134,17 @@ struct TemplateVariable {
     friend bool operator==(const TemplateVariable &, const TemplateVariable &) = default;
 };
 
-// A list, or an object holding it under "list"; non-object entries are skipped.
-[[nodiscard]] QList<TemplateVariable> templatingFromJson(const QJsonValue &value);
+// A variable that could not be read, at its place in the list.
+struct RefusedVariable {
+    qsizetype index = 0;
+    RefusedElement element;
+    friend bool operator==(const RefusedVariable &, const RefusedVariable &) = default;
+};
+
+// A list, or an object holding it under "list"; entries that do not read
+// (non-objects among them) are left out, and kept in `refused` when given.
+[[nodiscard]] QList<TemplateVariable> templatingFromJson(const QJsonValue &value,
+                                                         QList<RefusedVariable> *refused = nullptr);
 // Never fails: an element becomes its value, its text or its text form.
 [[nodiscard]] QStringList templateOptionsFromJson(const QJsonValue &value);
 // A string, or the "value" of an object (lists joined with ","); else absent.
@@ -123,7 +155,10 @@ struct Dashboard {
     QString uid;
     QString title;
     QList<Panel> panels;
+    // The variables that read; the bar offers only these.
     QList<TemplateVariable> templating;
+    // Written back at their places among `templating`.
+    QList<RefusedVariable> refusedTemplating;
     std::optional<DashboardTimeRange> time;
     std::optional<QString> timezone;
     std::optional<QString> refresh;
@@ -131,7 +166,14 @@ struct Dashboard {
     std::optional<int> version;
     std::optional<KorvoSpec> korvo;
 
+    // Fails whole only on the dashboard's own keys (a panel list that is not
+    // a list among them); elements fail alone.
     [[nodiscard]] static Dashboard fromJson(const QJsonObject &o);
+    // One line for each refused element (panels, nested ones too, and
+    // variables), naming the element and the field: panel 4 "Flow" (panels[2]): gridPos.w must be a number.
+    [[nodiscard]] QStringList refusedElementNotes() const;
+    // The variables and the refused ones, each at its place.
+    [[nodiscard]] QJsonArray templatingToJson() const;
     [[nodiscard]] QJsonObject toJson() const;
     friend bool operator==(const Dashboard &, const Dashboard &) = default;
 };

@@ -47,7 +47,7 @@ QJsonObject ThresholdStep::toJson() const
 
 ThresholdsConfig ThresholdsConfig::fromJson(const QJsonObject &o)
 {
-    const ThresholdsMode mode = thresholdsModeFromJson(rawValue(o, "mode"_L1));
+    const ThresholdsMode mode = nested(u"mode"_s, [&] { return thresholdsModeFromJson(rawValue(o, "mode"_L1)); });
     const auto steps = optionalArray(o, "ThresholdsConfig", "steps"_L1);
     if (!steps)
         typeError("ThresholdsConfig", "steps"_L1, "a list");
@@ -68,11 +68,11 @@ FieldConfigDefaults FieldConfigDefaults::fromJson(const QJsonObject &o)
     d.min = optionalReal(o, cls, "min"_L1);
     d.max = optionalReal(o, cls, "max"_L1);
     if (const auto thresholds = optionalObject(o, cls, "thresholds"_L1))
-        d.thresholds = ThresholdsConfig::fromJson(*thresholds);
+        d.thresholds = nested(u"thresholds"_s, [&] { return ThresholdsConfig::fromJson(*thresholds); });
     if (const auto mappings = optionalArray(o, cls, "mappings"_L1))
         d.mappings = objectList<ValueMapping>(*mappings, cls, "mappings"_L1);
     if (const auto color = optionalObject(o, cls, "color"_L1))
-        d.color = ColorConfig::fromJson(*color);
+        d.color = nested(u"color"_s, [&] { return ColorConfig::fromJson(*color); });
     d.noValue = optionalString(o, cls, "noValue"_L1);
     d.displayName = optionalString(o, cls, "displayName"_L1);
     d.custom = optionalObject(o, cls, "custom"_L1);
@@ -117,7 +117,8 @@ QJsonObject OverrideProperty::toJson() const
 
 FieldOverride FieldOverride::fromJson(const QJsonObject &o)
 {
-    OverrideMatcher matcher = OverrideMatcher::fromJson(requiredObject(o, "FieldOverride", "matcher"_L1));
+    const QJsonObject matcherJson = requiredObject(o, "FieldOverride", "matcher"_L1);
+    OverrideMatcher matcher = nested(u"matcher"_s, [&] { return OverrideMatcher::fromJson(matcherJson); });
     const auto properties = optionalArray(o, "FieldOverride", "properties"_L1);
     if (!properties)
         typeError("FieldOverride", "properties"_L1, "a list");
@@ -131,7 +132,8 @@ QJsonObject FieldOverride::toJson() const
 
 FieldConfig FieldConfig::fromJson(const QJsonObject &o)
 {
-    FieldConfigDefaults defaults = FieldConfigDefaults::fromJson(requiredObject(o, "FieldConfig", "defaults"_L1));
+    const QJsonObject defaultsJson = requiredObject(o, "FieldConfig", "defaults"_L1);
+    FieldConfigDefaults defaults = nested(u"defaults"_s, [&] { return FieldConfigDefaults::fromJson(defaultsJson); });
     const auto overrides = optionalArray(o, "FieldConfig", "overrides"_L1);
     return {std::move(defaults),
             overrides ? objectList<FieldOverride>(*overrides, "FieldConfig", "overrides"_L1) : QList<FieldOverride>{}};

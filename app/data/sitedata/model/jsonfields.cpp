@@ -38,7 +38,8 @@ bool isIntegerToken(const QJsonValue &v)
 
 void typeError(const char *cls, QLatin1String key, const char *expected)
 {
-    throw ModelTypeError(QString::fromLatin1(cls) + u'.' + key + u" must be "_s + QString::fromLatin1(expected));
+    const QString reason = u"must be "_s + QString::fromLatin1(expected);
+    throw ModelTypeError(QString::fromLatin1(cls) + u'.' + key + u' ' + reason, QString(key), reason);
 }
 
 QString requiredString(const QJsonObject &o, const char *cls, QLatin1String key)

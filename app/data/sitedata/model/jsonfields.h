@@ -30,16 +30,35 @@ namespace korvo::modeljson {
 // A present, non-null list; absent for absent or null.
 [[nodiscard]] std::optional<QJsonArray> optionalArray(const QJsonObject &o, const char *cls, QLatin1String key);
 
+// Runs a reader of the value at `path`, which a failure then names in front
+// of its own field ("gridPos" + "w" = "gridPos.w").
+template <typename F>
+[[nodiscard]] auto nested(const QString &path, F read)
+{
+    try {
+        return read();
+    } catch (ModelReadError &error) {
+        error.nestUnder(path);
+        throw;
+    }
+}
+
 // Reads every element of a list as T; a non-object element fails the read.
+// A failure names the element ("targets[1].rawSql").
 template <typename T>
 [[nodiscard]] QList<T> objectList(const QJsonArray &array, const char *cls, QLatin1String key)
 {
     QList<T> out;
     out.reserve(array.size());
-    for (const QJsonValue &element : array) {
-        if (!element.isObject())
-            typeError(cls, key, "a list of objects");
-        out.append(T::fromJson(element.toObject()));
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString path = QString(key) + u'[' + QString::number(i) + u']';
+        const QJsonValue element = array.at(i);
+        if (!element.isObject()) {
+            const QString reason = QStringLiteral("must be an object");
+            throw ModelTypeError(QString::fromLatin1(cls) + u'.' + key + QStringLiteral(" must be a list of objects"),
+                                 path, reason);
+        }
+        out.append(nested(path, [&] { return T::fromJson(element.toObject()); }));
     }
     return out;
 }

@@ -31,11 +31,16 @@ QList<Panel> renderablePanels(const Dashboard &dashboard)
     QList<Panel> out;
     for (const Panel &panel : dashboard.panels) {
         if (panel.type == u"row"_s) {
-            if (panel.panels)
-                out.append(*panel.panels);
+            if (panel.panels) {
+                for (const Panel &inner : *panel.panels) {
+                    if (!inner.refused)
+                        out.append(inner);
+                }
+            }
             continue;
         }
-        out.append(panel);
+        if (!panel.refused)
+            out.append(panel);
     }
     return out;
 }
@@ -69,20 +74,21 @@ qint64 pushMaxAgeMs(const TimeRange &window)
     return std::max<qint64>(60'000, window.intervalMs());
 }
 
-// The first renderable panel with the id, found without copying the others.
+// The first renderable panel with the id, found without copying the others;
+// a refused panel has no data to load.
 std::optional<Panel> panelWithId(const Dashboard &dashboard, int panelId)
 {
     for (const Panel &panel : dashboard.panels) {
         if (panel.type == u"row"_s) {
             if (panel.panels) {
                 for (const Panel &inner : *panel.panels) {
-                    if (inner.id == panelId)
+                    if (inner.id == panelId && !inner.refused)
                         return inner;
                 }
             }
             continue;
         }
-        if (panel.id == panelId)
+        if (panel.id == panelId && !panel.refused)
             return panel;
     }
     return std::nullopt;

@@ -27,7 +27,7 @@ using PanelDataFamily = Family<PanelDataProvider, PanelKey>;
 
 // The panels that carry data: the top-level panels in order, each row
 // replaced by the panels folded into it (one level deep); rows themselves
-// are left out.
+// and refused panels are left out.
 [[nodiscard]] QList<Panel> renderablePanels(const Dashboard &dashboard);
 
 // Keyed by (slug, dashboard uid, panel id); auto-disposed, and its disposal

@@ -58,8 +58,18 @@ QCoro::Task<CachedData<Dashboard>> DashboardRepository::getDashboard(QString uid
             fetched = co_await fetch;
         } catch (const HttpFailure &) {
             // Unreachable: fall back to the cached copy below.
+        } catch (const ModelReadError &error) {
+            // Not the connection: the dashboard as served does not read.
+            m_log->warning(QStringLiteral("DashboardRepository"),
+                           QStringLiteral("dashboard %1 could not be read: %2").arg(uid, error.fieldAndReason()),
+                           std::current_exception());
+            throw;
         }
         if (fetched) {
+            for (const QString &note : fetched->refusedElementNotes()) {
+                m_log->warning(QStringLiteral("DashboardRepository"),
+                               QStringLiteral("dashboard %1: %2 \u2014 left out, the rest is shown").arg(uid, note));
+            }
             writeCache(uid, *fetched, fetchedAt);
             co_return CachedData<Dashboard>{std::move(*fetched), fetchedAt, false};
         }

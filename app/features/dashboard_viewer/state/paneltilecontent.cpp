@@ -26,10 +26,30 @@ const Family<Provider<SectionCounts>, PanelKey> tileRowCountsProvider =
 
 } // namespace
 
+QString refusedPanelMessage(const RefusedElement &refused)
+{
+    return u"Can't show this panel: "_s + refused.fieldAndReason();
+}
+
+std::optional<QString> PanelTileContent::errorMessage() const
+{
+    if (refused && panel.refused)
+        return refusedPanelMessage(*panel.refused);
+    return data.timeoutMessage();
+}
+
 PanelTileContent buildPanelTileContent(Ref &ref, const PanelTileKey &key)
 {
     PanelTileContent content;
     content.theme = ref.watch(grafanaThemeProvider);
+    if (key.panel.refused) {
+        // Nothing of it is interpolated or loaded.
+        content.form = PanelTileForm::error;
+        content.refused = true;
+        content.panel = key.panel;
+        content.timeRange = ref.read(timeRangeProvider);
+        return content;
+    }
     content.panel = interpolatedPanel(ref, key.dashboardUid, key.panel, key.slug);
     // Only a state timeline draws the window itself.
     content.timeRange =

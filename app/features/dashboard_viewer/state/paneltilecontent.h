@@ -49,12 +49,18 @@ struct PanelTileContent {
     // The last failure was a server time-out and its pin is still pending.
     bool pinned = false;
 
-    // The error card's message: the time-out's own, else none (the chrome's
-    // default).
-    [[nodiscard]] std::optional<QString> errorMessage() const { return data.timeoutMessage(); }
+    // The panel could not be read: its card says why, and has no retry.
+    bool refused = false;
+
+    // The error card's message: what could not be read of a refused panel,
+    // the time-out's own, else none (the chrome's default).
+    [[nodiscard]] std::optional<QString> errorMessage() const;
 
     friend bool operator==(const PanelTileContent &, const PanelTileContent &) = default;
 };
+
+// "Can't show this panel: gridPos.w must be a number"
+[[nodiscard]] QString refusedPanelMessage(const RefusedElement &refused);
 
 // The form and its inputs for a panel; the pins are read, not watched.
 [[nodiscard]] PanelTileContent buildPanelTileContent(Ref &ref, const PanelTileKey &key);

@@ -45,7 +45,10 @@ Item {
     }
     Component {
         id: message
-        ViewerMessage { onRetry: bodyModel.retry() }
+        ViewerMessage {
+            body: bodyModel.messageBody
+            onRetry: bodyModel.retry()
+        }
     }
     Component {
         id: content

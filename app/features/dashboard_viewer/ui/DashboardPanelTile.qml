@@ -48,7 +48,7 @@ Item {
             dense: false
             hasError: true
             errorMessage: tileModel.errorMessage
-            retryAction: function() { tileModel.retry() }
+            retryAction: tileModel.canRetry ? function() { tileModel.retry() } : null
         }
     }
 

@@ -8,6 +8,9 @@ Item {
     id: message
     objectName: "viewer-message"
 
+    // The second line: the connection's, or the dashboard's own failure.
+    property string body: DashboardViewerTexts.failedBody
+
     signal retry()
 
     Column {
@@ -40,7 +43,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: DashboardViewerTexts.failedBody
+            text: message.body
             textFormat: Text.PlainText
             font: Fernlo.type.caption.font
             color: Fernlo.colors.textMuted

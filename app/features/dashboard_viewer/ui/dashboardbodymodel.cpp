@@ -8,6 +8,7 @@
 #include "features/dashboard_viewer/state/dashboardrefresh.h"
 #include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
 #include "features/dashboard_viewer/state/summarypanels.h"
+#include "features/dashboard_viewer/ui/dashboardviewertexts.h"
 #include "features/dashboard_viewer/ui/sectionspicker.h"
 #include "rendering/panels/bargauge/bargaugepanel.h"
 
@@ -266,9 +267,11 @@ void DashboardBodyModel::update()
     else if (dashboard.hasError())
         face = Message;
     const bool offline = online.hasValue() && !online.hasError() && !online.value();
-    const bool changedFace = face != m_face || offline != m_offline;
+    const QString messageBody = face == Message ? dashboardviewertexts::failedBodyFor(dashboard.error()) : QString();
+    const bool changedFace = face != m_face || offline != m_offline || messageBody != m_messageBody;
     m_face = face;
     m_offline = offline;
+    m_messageBody = messageBody;
     if (face == Content && m_body->dashboard() != dashboard.value().data) {
         m_authored = DashboardPanelList(std::make_shared<const QList<Panel>>(layoutPanels(dashboard.value().data)));
         ++m_dashboardGeneration;

@@ -52,6 +52,8 @@ class DashboardBodyModel : public ViewModel {
 
     Q_PROPERTY(Face face READ face NOTIFY changed)
     Q_PROPERTY(bool offline READ offline NOTIFY changed)
+    // The failure message's second line.
+    Q_PROPERTY(QString messageBody READ messageBody NOTIFY changed)
     Q_PROPERTY(korvo::DashboardPanelList panels READ panels NOTIFY changed)
     Q_PROPERTY(korvo::DashboardPanelList authoredPanels READ authoredPanels NOTIFY changed)
     Q_PROPERTY(korvo::DashboardDensityNs::DashboardDensity density READ density NOTIFY changed)
@@ -94,6 +96,7 @@ public:
 
     [[nodiscard]] Face face() const { return m_face; }
     [[nodiscard]] bool offline() const { return m_offline; }
+    [[nodiscard]] QString messageBody() const { return m_messageBody; }
     [[nodiscard]] DashboardPanelList panels() const { return m_panels; }
     [[nodiscard]] DashboardPanelList authoredPanels() const { return m_authored; }
     [[nodiscard]] DashboardDensity density() const;
@@ -169,6 +172,7 @@ private:
     QHash<int, int> m_bankRows;
     Face m_face = Skeleton;
     bool m_offline = false;
+    QString m_messageBody;
     DashboardPanelList m_panels;
     DashboardPanelList m_authored;
     bool m_refreshing = false;

@@ -31,6 +31,8 @@ class DashboardPanelTileModel : public ViewModel {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // Null for the chrome's default message.
     Q_PROPERTY(QVariant errorMessage READ errorMessage NOTIFY changed)
+    // The error card's "Try again" loads again; a refused panel has none.
+    Q_PROPERTY(bool canRetry READ canRetry NOTIFY changed)
     Q_PROPERTY(bool hasRenderer READ hasRenderer NOTIFY changed)
     Q_PROPERTY(QUrl rendererSource READ rendererSource NOTIFY rendererChanged)
     // The renderer's initial properties: its input, or the unsupported
@@ -59,6 +61,7 @@ public:
     [[nodiscard]] Form form() const { return m_form; }
     [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] QVariant errorMessage() const;
+    [[nodiscard]] bool canRetry() const { return !(m_content && m_content->refused); }
     [[nodiscard]] bool hasRenderer() const { return m_form == Row || m_form == Text || m_form == Rendered; }
     [[nodiscard]] QUrl rendererSource() const { return m_rendererSource; }
     [[nodiscard]] QVariantMap rendererProperties() const;

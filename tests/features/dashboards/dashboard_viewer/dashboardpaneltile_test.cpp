@@ -366,6 +366,50 @@ TEST_F(PanelTileTest, AFailedQueryShowsTheErrorCardWhoseRetryLoadsAgain)
     EXPECT_EQ(gauge->rendererSource(), PanelRendererRegistry::componentFor(PanelRenderer::gauge));
 }
 
+// A panel the reader refused draws its error card, naming what could not
+// be read, in its place; it loads nothing and offers no retry. The panels
+// beside it draw as usual.
+TEST_F(PanelTileTest, ARefusedPanelShowsWhatCouldNotBeReadAndLoadsNothing)
+{
+    Dashboard dashboard = tileDemoDashboard();
+    QJsonObject broken = tilePanelOf(dashboard, 22).toJson();
+    QJsonObject grid = broken[u"gridPos"_s].toObject();
+    grid[u"w"_s] = u"wide"_s;
+    broken[u"gridPos"_s] = grid;
+    const Panel refused = Panel::fromListElement(broken, nullptr);
+    ASSERT_TRUE(refused.refused.has_value());
+    bool replaced = false;
+    for (Panel &panel : dashboard.panels) {
+        if (panel.id == 22) {
+            panel = refused;
+            replaced = true;
+        }
+        if (panel.panels) {
+            for (Panel &child : *panel.panels) {
+                if (child.id == 22) {
+                    child = refused;
+                    replaced = true;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(replaced);
+    start(dashboard, {22});
+    QQuickItem *tile = show(22);
+    ASSERT_TRUE(tile);
+    DashboardPanelTileModel *model = modelOf(tile);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->form(), DashboardPanelTileModel::Error);
+    EXPECT_FALSE(model->canRetry());
+    EXPECT_EQ(model->title(), u"Filtered turbidity"_s);
+    QQuickItem *message = qml.visibleItem(u"korvo-panel-error-message"_s);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->property("text").toString(), u"Can't show this panel: gridPos.w must be a number"_s);
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-retry"_s));
+    EXPECT_EQ(feeds[22]->fetches, 0);
+    EXPECT_FALSE(exists(panelDataProvider(PanelKey{tileUid, 22, tileSlug})));
+}
+
 TEST_F(PanelTileTest, APinnedTimeOutKeepsTheErrorCardWithItsMessageWhileReloading)
 {
     for (const bool pinned : {true, false}) {

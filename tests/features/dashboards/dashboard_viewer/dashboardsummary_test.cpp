@@ -102,6 +102,17 @@ TEST(DashboardSummaryTest, SummaryPanelsFollowTheAuthoredCollapsedFlags)
 
     EXPECT_TRUE(summaryPanels(Dashboard{}).isEmpty());
     EXPECT_EQ(summaryChartCount(Dashboard{}), 0);
+
+    // Panels that do not read have no reading to give, top-level or folded.
+    const Dashboard refused = dsumDashboard(R"([
+        {"id": 1, "type": "stat", "targets": [{"refId": "A"}]},
+        {"id": 2, "type": "timeseries", "links": [3]},
+        {"id": 20, "type": "row", "collapsed": true, "panels": [
+            {"id": 21, "type": "stat", "title": 7}, {"id": 22, "type": "stat"}]},
+        {"id": 5, "type": "gauge"}
+    ])");
+    EXPECT_EQ(dsumListed(refused), (QList<std::pair<int, std::optional<int>>>{{22, 20}, {5, 20}}));
+    EXPECT_EQ(summaryChartCount(refused), 0);
 }
 
 TEST(DashboardSummaryTest, CountsOfEachKindOfReading)

@@ -37,6 +37,7 @@
 #include "qml/warninglog.h"
 #include "router/fakerouterenvironment.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -337,6 +338,8 @@ namespace {
 struct ViewerScript {
     bool hold = false;
     bool fail = false;
+    // Read as the dashboard when set.
+    QByteArray json;
     int builds = 0;
     korvo::testing::Gate gate;
 
@@ -349,6 +352,9 @@ struct ViewerScript {
         }
         if (self->fail)
             throw std::runtime_error("offline");
+        if (!self->json.isEmpty())
+            co_return CachedData<Dashboard>{Dashboard::fromJson(QJsonDocument::fromJson(self->json).object()),
+                                            QDateTime::currentDateTimeUtc(), false};
         Dashboard dashboard;
         dashboard.uid = u"abc"_s;
         dashboard.title = u"Boiler house"_s;
@@ -446,6 +452,37 @@ TEST_F(DashboardViewerScreenTest, AFailedDashboardOffersTryAgain)
     qml.click(u"viewer-message-retry"_s);
     ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
     EXPECT_GT(script->builds, before);
+}
+
+// A dashboard that came but does not read keeps the title and does not blame
+// the connection.
+TEST_F(DashboardViewerScreenTest, ADashboardThatDoesNotReadSaysSo)
+{
+    script->json = R"({"uid": "abc", "title": "Boiler house", "panels": {"1": {}}})";
+    ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"viewer-message"_s) != nullptr; }));
+    EXPECT_EQ(qml.visibleItem(u"viewer-message-title"_s)->property("text").toString(),
+              u"Couldn\u2019t load this dashboard"_s);
+    EXPECT_EQ(qml.visibleItem(u"viewer-message-body"_s)->property("text").toString(),
+              u"The dashboard arrived but couldn\u2019t be read."_s);
+    qml.picture(u"png-viewer"_s, u"viewer-unreadable-900-dark"_s, ds::AppearanceMode::dark);
+}
+
+// One panel that does not read: the page draws, the panel shows its card.
+TEST_F(DashboardViewerScreenTest, APanelThatDoesNotReadFailsAlone)
+{
+    script->json = R"({"uid": "abc", "title": "Boiler house", "panels": [
+        {"type": "text", "id": 1, "title": "Notes", "gridPos": {"h": 4, "w": 12, "x": 0, "y": 0},
+         "options": {"mode": "markdown", "content": "Shift notes"}},
+        {"type": "gauge", "id": 2, "title": "Drum level", "gridPos": {"h": 4, "w": 12, "x": 12, "y": 0},
+         "targets": [{"refId": "A", "rawSql": 42}]}]})";
+    ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"korvo-panel-error-message"_s) != nullptr; }));
+    EXPECT_EQ(qml.visibleItem(u"viewer-message"_s), nullptr);
+    EXPECT_EQ(qml.visibleItem(u"korvo-panel-error-message"_s)->property("text").toString(),
+              u"Can't show this panel: targets[0].rawSql must be a string"_s);
+    EXPECT_EQ(qml.visibleItem(u"dashboard-viewer-title"_s)->property("text").toString(), u"Boiler house"_s);
+    qml.picture(u"png-viewer"_s, u"viewer-refused-panel-900-dark"_s, ds::AppearanceMode::dark);
 }
 
 TEST_F(DashboardViewerScreenTest, LeavesOnlyAsTheVisibleTopPageAndAdoptsTheSiteOnANewDashboardLocation)
