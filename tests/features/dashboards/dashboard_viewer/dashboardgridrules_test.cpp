@@ -397,14 +397,14 @@ TEST(DashboardGridScrollTest, FocusAndJumps)
 
 TEST(DashboardGridEngineTest, CompactDensityKeepsEveryPanelInItsSection)
 {
-    // A text panel grows (8 rows to 13) beside a stat that shrinks (8 to 2),
-    // so the next header is pushed far below the hole beside the text panel;
-    // the next section's chart (4 rows to 8) must not rise into that hole.
+    // A text panel grows (12 rows to 19) beside a stat that shrinks (12 to
+    // 2), so the next header is pushed far below the hole beside the text
+    // panel; the next section's second row of stats must not rise into it.
     const PanelList panels = gridRulesList({
-        gridRulesPanel(1, u"row"_s, 0, 0, 24, 1),         gridRulesPanel(2, u"text"_s, 0, 1, 12, 8),
-        gridRulesPanel(3, u"stat"_s, 12, 1, 12, 8),       gridRulesPanel(4, u"row"_s, 0, 9, 24, 1),
-        gridRulesPanel(5, u"stat"_s, 0, 10, 12, 4),       gridRulesPanel(6, u"timeseries"_s, 12, 10, 12, 4),
-        gridRulesPanel(7, u"table"_s, 0, 14, 12, 6),      gridRulesPanel(8, u"stat"_s, 12, 18, 12, 4),
+        gridRulesPanel(1, u"row"_s, 0, 0, 24, 1),         gridRulesPanel(2, u"text"_s, 0, 1, 12, 12),
+        gridRulesPanel(3, u"stat"_s, 12, 1, 12, 12),      gridRulesPanel(4, u"row"_s, 0, 13, 24, 1),
+        gridRulesPanel(5, u"stat"_s, 0, 14, 12, 4),       gridRulesPanel(6, u"stat"_s, 12, 14, 12, 4),
+        gridRulesPanel(7, u"table"_s, 0, 18, 12, 6),      gridRulesPanel(8, u"stat"_s, 12, 18, 12, 4),
     });
     for (const DashboardDensity density : {gridRulesCompact, gridRulesComfortable}) {
         for (const double width : {1000.0, 400.0}) {
@@ -419,16 +419,16 @@ TEST(DashboardGridEngineTest, CompactDensityKeepsEveryPanelInItsSection)
                 EXPECT_GE(gridRulesRectOf(plan, id).top(), second.bottom() - plan.gap) << id << " at " << width;
         }
     }
-    // Within a section holes still close: the stat below the chart rises
-    // beside the table as far as the chart lets it.
+    // Within a section holes still close: the lower stat rises beside the
+    // table to just below the stat above it.
     const QList<GridItem> cells = compactPanelCells(*capSingleValuePanels(panels, gridRulesCompact, {}, false), false);
     const auto cellOf = [&](const QString &id) {
         return *std::find_if(cells.begin(), cells.end(), [&](const GridItem &c) { return c.i == id; });
     };
-    EXPECT_EQ(cellOf(u"4"_s).y, 14); // below the 13-row text panel
-    EXPECT_EQ(cellOf(u"6"_s), (GridItem{u"6"_s, 12, 15, 12, 8}));
+    EXPECT_EQ(cellOf(u"4"_s).y, 20); // below the 19-row text panel
+    EXPECT_EQ(cellOf(u"6"_s), (GridItem{u"6"_s, 12, 21, 12, 2}));
     EXPECT_EQ(cellOf(u"8"_s), (GridItem{u"8"_s, 12, 23, 12, 2}));
-    EXPECT_EQ(cellOf(u"7"_s).y, 17);
+    EXPECT_EQ(cellOf(u"7"_s).y, 23);
 }
 
 TEST(DashboardGridEngineTest, GridValuesNearTheIntegerLimitsNeitherOverflowNorMisplace)
