@@ -41,7 +41,7 @@ public:
 // every search it makes (a global replace searches again after each match).
 // A step is one item of the pattern tried at one place of the subject.
 struct JsRegexBudget {
-    static constexpr std::uint64_t evaluationSteps = 1000000;
+    static constexpr std::uint64_t evaluationSteps = 300000;
     std::uint64_t remaining = evaluationSteps;
 };
 
