@@ -33,9 +33,9 @@ using CollapsedRows = QHash<int, bool>;
 // however the cells above it grew or shrank.
 [[nodiscard]] QList<GridItem> compactPanelCells(const QList<Panel> &panels, bool fullWidth);
 
-// compactPanelCells with one memo entry keyed on
-// the identity of `panels` and the flag: the same list object and flag give
-// back the same result object. A null list counts as empty.
+// compactPanelCells with one memo entry keyed on the identity of `panels` and
+// the flag: the same list object and flag give back the same result object.
+// A null list counts as empty.
 [[nodiscard]] std::shared_ptr<const QList<GridItem>>
 resolvePanelLayout(const std::shared_ptr<const QList<Panel>> &panels, bool fullWidth);
 
