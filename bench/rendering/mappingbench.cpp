@@ -37,6 +37,21 @@ void regexMappingCatastrophic(benchmark::State &state)
 }
 BENCHMARK(regexMappingCatastrophic)->Arg(30)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// (?:a|a){15}$ on state.range(0) "a"s: each start position stays under the
+// match limit, all of them together are stopped by the evaluation's budget.
+void regexMappingEveryStart(benchmark::State &state)
+{
+    const QList<ValueMapping> mappings = mappingBenchRegex(QStringLiteral("/(?:a|a){15}$/"), QStringLiteral("x"));
+    const QJsonValue value(QString(state.range(0), u'a'));
+    for (auto _ : state) {
+        const auto result = getValueMappingResult(mappings, value);
+        if (result)
+            state.SkipWithError("the budget did not stop the search");
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(regexMappingEveryStart)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
+
 // Value and range mappings, for scale.
 void valueAndRangeMapping(benchmark::State &state)
 {

@@ -45,6 +45,17 @@ const pcre2_match_context *regexMatchContext()
     return context.get();
 }
 
+// Called before every item of the pattern (automatic callouts): one step of
+// the budget each, and the match ends once it is spent.
+int regexSpendStep(pcre2_callout_block *, void *data)
+{
+    auto *budget = static_cast<JsRegexBudget *>(data);
+    if (budget->remaining == 0)
+        return PCRE2_ERROR_CALLOUT;
+    --budget->remaining;
+    return 0;
+}
+
 const PCRE2_UCHAR *regexUnits(QStringView text)
 {
     static const PCRE2_UCHAR empty[1] = {0};
@@ -284,8 +295,10 @@ JsRegex::JsRegex(const QString &source, JsRegexFlags flags)
     // as the empty and the any class; a reference to a group that took no
     // part matches the empty text; $ only at the very end. What PCRE2 reads
     // otherwise is rewritten first (regexTranslate).
+    // Automatic callouts count the steps of a search against its budget: the
+    // match limit alone starts afresh at every start position.
     uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF | PCRE2_DOLLAR_ENDONLY
-        | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
+        | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C | PCRE2_AUTO_CALLOUT;
     if (flags.ignoreCase)
         options |= PCRE2_CASELESS;
     if (flags.dotAll)
@@ -311,17 +324,25 @@ JsRegex::~JsRegex() = default;
 JsRegex::JsRegex(JsRegex &&) noexcept = default;
 JsRegex &JsRegex::operator=(JsRegex &&) noexcept = default;
 
-std::optional<JsRegexMatch> JsRegex::exec(QStringView subject, qsizetype from) const
+std::optional<JsRegexMatch> JsRegex::exec(QStringView subject, qsizetype from, JsRegexBudget *budget) const
 {
     if (from < 0 || from > subject.size())
         return std::nullopt;
+    JsRegexBudget own;
+    if (!budget)
+        budget = &own;
+    const std::unique_ptr<pcre2_match_context, RegexMatchContextFree> context(
+        pcre2_match_context_copy(const_cast<pcre2_match_context *>(regexMatchContext())));
+    pcre2_set_callout(context.get(), regexSpendStep, budget);
     const std::unique_ptr<pcre2_match_data, RegexMatchDataFree> data(
         pcre2_match_data_create_from_pattern(m_code->code.get(), nullptr));
     const int rc = pcre2_match(m_code->code.get(), regexUnits(subject), static_cast<PCRE2_SIZE>(subject.size()),
-                               static_cast<PCRE2_SIZE>(from), 0, data.get(),
-                               const_cast<pcre2_match_context *>(regexMatchContext()));
+                               static_cast<PCRE2_SIZE>(from), 0, data.get(), context.get());
     if (rc == PCRE2_ERROR_NOMATCH)
         return std::nullopt;
+    if (rc == PCRE2_ERROR_CALLOUT && budget->remaining == 0)
+        throw RegexLimitError(u"/%1/ stopped: the search needs more steps than one evaluation allows"_s.arg(m_source)
+                                  .toStdString());
     if (rc < 0)
         throw RegexLimitError(u"/%1/ stopped: %2"_s.arg(m_source, regexErrorMessage(rc)).toStdString());
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,9 +37,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The work one evaluation may spend matching, over every start position and
+// every search it makes (a global replace searches again after each match).
+// A step is one item of the pattern tried at one place of the subject.
+struct JsRegexBudget {
+    static constexpr std::uint64_t evaluationSteps = 300000;
+    std::uint64_t remaining = evaluationSteps;
+};
+
 class JsRegex {
 public:
-    // Limits of one match attempt (per start position for the match limit).
+    // Limits of one match attempt (per start position for the match limit);
+    // JsRegexBudget bounds the whole search.
     static constexpr unsigned matchLimit = 100000;
     static constexpr unsigned depthLimit = 50000;
     static constexpr unsigned heapLimitKiB = 32 * 1024;
@@ -54,8 +64,10 @@ public:
     [[nodiscard]] int captureCount() const { return m_captureCount; }
 
     // The first match starting at or after `from` (a code unit index), or
-    // nothing. Throws RegexLimitError when a limit stops the search.
-    [[nodiscard]] std::optional<JsRegexMatch> exec(QStringView subject, qsizetype from = 0) const;
+    // nothing. Spends from `budget` (a budget of its own when none is given);
+    // throws RegexLimitError when the budget or a limit stops the search.
+    [[nodiscard]] std::optional<JsRegexMatch> exec(QStringView subject, qsizetype from = 0,
+                                                   JsRegexBudget *budget = nullptr) const;
 
 private:
     struct Code;

@@ -57,7 +57,7 @@ bool mappingSpecialMatches(SpecialValueMatch match, const QJsonValue &value)
 // Replaces `first` and, when global, every later match: an empty match
 // moves the search on by one code unit, as ECMAScript's replace does.
 QString mappingReplaceFrom(const JsRegex &expression, bool global, const QString &subject, const QString &replacement,
-                           JsRegexMatch first)
+                           JsRegexMatch first, JsRegexBudget &budget)
 {
     QString out;
     qsizetype copiedUpTo = 0;
@@ -70,7 +70,7 @@ QString mappingReplaceFrom(const JsRegex &expression, bool global, const QString
         const qsizetype next = found->text.isEmpty() ? end + 1 : end;
         if (!global || next > subject.size())
             break;
-        found = expression.exec(subject, next);
+        found = expression.exec(subject, next, &budget);
     }
     out += QStringView(subject).sliced(copiedUpTo);
     return out;
@@ -83,14 +83,16 @@ std::optional<MappingResult> mappingRegexResult(const RegexOptions &options, con
     const QString text = value.toString();
     try {
         const JsRegexPattern pattern = stringToJsRegex(options.pattern);
-        std::optional<JsRegexMatch> found = pattern.expression.exec(text);
+        // One budget for the whole evaluation, the replace's searches included.
+        JsRegexBudget budget;
+        std::optional<JsRegexMatch> found = pattern.expression.exec(text, 0, &budget);
         if (!found)
             return std::nullopt;
         if (!options.result.text)
             return options.result;
         MappingResult result = options.result;
         result.text = mappingReplaceFrom(pattern.expression, pattern.global, text, *options.result.text,
-                                         std::move(*found));
+                                         std::move(*found), budget);
         return result;
     } catch (const FormatError &) {
         mappingReportPattern(options.pattern, std::current_exception());
@@ -257,10 +259,11 @@ QString expandReplacement(const QString &replacement, const JsRegexMatch &match)
 
 QString jsRegexReplace(const JsRegex &expression, bool global, const QString &subject, const QString &replacement)
 {
-    std::optional<JsRegexMatch> first = expression.exec(subject);
+    JsRegexBudget budget;
+    std::optional<JsRegexMatch> first = expression.exec(subject, 0, &budget);
     if (!first)
         return subject;
-    return mappingReplaceFrom(expression, global, subject, replacement, std::move(*first));
+    return mappingReplaceFrom(expression, global, subject, replacement, std::move(*first), budget);
 }
 
 } // namespace korvo

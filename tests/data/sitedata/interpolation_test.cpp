@@ -106,6 +106,41 @@ TEST(Interpolation, SubstitutesSelectedValues)
         EXPECT_EQ(interpolateVariables(c.text, c.values, c.variables), c.expected) << c.label;
 }
 
+TEST(Interpolation, TextForPeopleIsPlainAndAllReadsAll)
+{
+    const TemplateVariable multiHost = interpolationVariable(u"host"_s, true, false);
+    const TemplateVariable singleHost = interpolationVariable(u"host"_s, false, false);
+    TemplateVariable allFromQuery = interpolationVariable(u"host"_s, true, true);
+    allFromQuery.type = u"query"_s;
+    allFromQuery.query = u"SELECT name FROM pumps"_s;
+    TemplateVariable allWithAllValue = allFromQuery;
+    allWithAllValue.allValue = u"%"_s;
+    allWithAllValue.options = {u"x"_s, u"y"_s};
+    TemplateVariable multiWithCurrent = multiHost;
+    multiWithCurrent.current = u"Pump 1,Pump 2"_s;
+
+    const QString in = u"Flow of $host"_s;
+    const InterpolationCase cases[] = {
+        {"multi joined unquoted", in, {{u"host"_s, u"Pump 1, ,Pump 2"_s}}, {multiHost},
+         u"Flow of Pump 1, Pump 2"_s},
+        {"quotes kept as written", in, {{u"host"_s, u"O'Brien"_s}}, {multiHost}, u"Flow of O'Brien"_s},
+        {"all without options is not the query", in, {{u"host"_s, u"$__all"_s}}, {allFromQuery},
+         u"Flow of All"_s},
+        {"all with an allValue", in, {{u"host"_s, u"$__all"_s}}, {allWithAllValue}, u"Flow of All"_s},
+        {"nothing selected is all", in, {{u"host"_s, u""_s}}, {allWithAllValue}, u"Flow of All"_s},
+        {"saved selection", u"Flow of ${host}"_s, {}, {multiWithCurrent}, u"Flow of Pump 1, Pump 2"_s},
+        {"single value as is", in, {{u"host"_s, u"a,b"_s}}, {singleHost}, u"Flow of a,b"_s},
+        {"built-ins and unknown names untouched", u"$__interval $other"_s, {{u"host"_s, u"a"_s}},
+         {multiHost}, u"$__interval $other"_s},
+    };
+    for (const InterpolationCase &c : cases) {
+        EXPECT_EQ(interpolateVariablesAsText(c.text, c.values, c.variables), c.expected) << c.label;
+    }
+    // Queries keep the SQL form.
+    EXPECT_EQ(interpolateVariables(in, {{u"host"_s, u"$__all"_s}}, {allFromQuery}),
+              u"Flow of SELECT name FROM pumps"_s);
+}
+
 TEST(Interpolation, ChoosesDatasource)
 {
     Dashboard dashboard;

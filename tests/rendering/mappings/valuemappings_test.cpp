@@ -314,6 +314,42 @@ TEST(ValueMappingsTest, CatastrophicPatternStopsAndDoesNotMatch)
     EXPECT_EQ(log.warningsAbout(QStringLiteral("'/(a+)+$/'")), 1);
 }
 
+TEST(ValueMappingsTest, OneBudgetBoundsAWholeEvaluationOverEveryStartPosition)
+{
+    // Each start position alone stays under the engine's match limit; all of
+    // them together are what one evaluation may not spend.
+    const QString source = QStringLiteral("/(?:a|a){15}$/");
+    const JsRegexPattern pattern = stringToJsRegex(source);
+    for (const qsizetype length : {qsizetype(2000), qsizetype(8192)}) {
+        JsRegexBudget budget;
+        EXPECT_THROW((void)pattern.expression.exec(QString(length, u'a'), 0, &budget), RegexLimitError) << length;
+        EXPECT_EQ(budget.remaining, 0U) << length;
+    }
+    // A short value fits the budget: one start position fails, the next matches.
+    JsRegexBudget budget;
+    const auto found = pattern.expression.exec(QString(16, u'a'), 0, &budget);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->index, 1);
+    EXPECT_GT(budget.remaining, 0U);
+    EXPECT_LT(budget.remaining, JsRegexBudget::evaluationSteps);
+
+    // A global replace searches again after every match, on the same budget:
+    // each search alone is cheap enough, all of them are not.
+    const JsRegexPattern each = stringToJsRegex(QStringLiteral("/(?:b|b){12}c|b/g"));
+    EXPECT_TRUE(each.expression.exec(QString(4000, u'b')).has_value());
+    EXPECT_THROW((void)jsRegexReplace(each.expression, each.global, QString(4000, u'b'), QStringLiteral("x")),
+                 RegexLimitError);
+
+    const MapTestLog log;
+    const QList<ValueMapping> mappings{mapTestRegex(source, QStringLiteral("slow")),
+                                       mapTestRange(std::nullopt, std::nullopt, QStringLiteral("next"))};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mapTestText(mappings, QString(8192, u'a')), QStringLiteral("<none>"));
+    EXPECT_EQ(mapTestText(mappings, QString(16, u'a')), QStringLiteral("aslow"));
+    EXPECT_EQ(mapTestText(mappings, QStringLiteral("7")), QStringLiteral("next"));
+    EXPECT_EQ(log.warningsAbout(QStringLiteral("'/(?:a|a){15}$/'")), 1);
+}
+
 TEST(ValueMappingsTest, OrdinaryPatternsWorkOnLongTexts)
 {
     const QString filler(50000, u'x');

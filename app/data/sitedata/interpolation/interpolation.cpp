@@ -36,20 +36,37 @@ QString interpolationQuotedList(const QStringList &items)
     return quoted.join(u", "_s);
 }
 
+enum class _Form { Sql, Text };
+
+QStringList _pieces(const QString &value)
+{
+    QStringList pieces;
+    for (const QString &piece : value.split(u',')) {
+        const QString trimmed = piece.trimmed();
+        if (!trimmed.isEmpty())
+            pieces.append(trimmed);
+    }
+    return pieces;
+}
+
+// Text for people to read: members joined with ", " and "All" for the "All"
+// choice, never the SQL that stands for it.
+std::optional<QString> _expandAsText(const TemplateVariable &variable, const QString &value)
+{
+    if (!variable.multi && !variable.includeAll)
+        return std::nullopt;
+    if (value != interpolationAllChoice && !value.isEmpty())
+        return _pieces(value).join(u", "_s);
+    return u"All"_s;
+}
+
 std::optional<QString> _expand(const TemplateVariable &variable, const QString &value)
 {
     if (!variable.multi && !variable.includeAll)
         return std::nullopt;
 
-    if (value != interpolationAllChoice && !value.isEmpty()) {
-        QStringList pieces;
-        for (const QString &piece : value.split(u',')) {
-            const QString trimmed = piece.trimmed();
-            if (!trimmed.isEmpty())
-                pieces.append(trimmed);
-        }
-        return interpolationQuotedList(pieces);
-    }
+    if (value != interpolationAllChoice && !value.isEmpty())
+        return interpolationQuotedList(_pieces(value));
 
     if (variable.allValue && !variable.allValue->isEmpty())
         return *variable.allValue;
@@ -70,14 +87,13 @@ std::optional<QString> _expand(const TemplateVariable &variable, const QString &
     return std::nullopt;
 }
 
-} // namespace
-
-QString interpolateVariables(const QString &text, const TemplateValues &values,
-                             const QList<TemplateVariable> &variables)
+QString _interpolate(const QString &text, const TemplateValues &values,
+                     const QList<TemplateVariable> &variables, _Form form)
 {
     if (values.isEmpty() && variables.isEmpty())
         return text;
 
+    const auto expand = form == _Form::Sql ? &_expand : &_expandAsText;
     QHash<QString, const TemplateVariable *> byName;
     for (const TemplateVariable &variable : variables)
         byName.insert(variable.name, &variable);
@@ -95,9 +111,9 @@ QString interpolateVariables(const QString &text, const TemplateValues &values,
         if (name.startsWith(u"__"_s)) {
             // Built-in macros belong to the server.
         } else if (const auto value = values.constFind(name); value != values.cend()) {
-            replacement = variable ? _expand(*variable, *value).value_or(*value) : *value;
+            replacement = variable ? expand(*variable, *value).value_or(*value) : *value;
         } else if (variable) {
-            replacement = _expand(*variable, variable->current.value_or(QString()));
+            replacement = expand(*variable, variable->current.value_or(QString()));
         }
 
         if (replacement) {
@@ -108,6 +124,20 @@ QString interpolateVariables(const QString &text, const TemplateValues &values,
     }
     result += QStringView(text).sliced(copiedUpTo);
     return result;
+}
+
+} // namespace
+
+QString interpolateVariables(const QString &text, const TemplateValues &values,
+                             const QList<TemplateVariable> &variables)
+{
+    return _interpolate(text, values, variables, _Form::Sql);
+}
+
+QString interpolateVariablesAsText(const QString &text, const TemplateValues &values,
+                                   const QList<TemplateVariable> &variables)
+{
+    return _interpolate(text, values, variables, _Form::Text);
 }
 
 std::optional<DataSourceRef> resolveDatasourceForVariables(const TemplateValues &values,

@@ -21,6 +21,12 @@ using TemplateValues = QHash<QString, QString>;
 [[nodiscard]] QString interpolateVariables(const QString &text, const TemplateValues &values,
                                            const QList<TemplateVariable> &variables);
 
+// The same substitution for text people read (titles, descriptions): multi
+// selections are their members joined with ", " unquoted, and the "All" choice
+// (or nothing selected) reads "All".
+[[nodiscard]] QString interpolateVariablesAsText(const QString &text, const TemplateValues &values,
+                                                 const QList<TemplateVariable> &variables);
+
 // The data source of a panel's queries: a data-source variable's value first,
 // then the first target's data source, then the panel's own.
 [[nodiscard]] DataSourceRef resolveDatasource(const std::optional<DataSourceRef> &panelDatasource,

@@ -87,8 +87,10 @@ QJsonObject Target::toJson() const
 
 GridPos GridPos::fromJson(const QJsonObject &o)
 {
-    return {requiredWhole(o, "GridPos", "h"_L1), requiredWhole(o, "GridPos", "w"_L1),
-            requiredWhole(o, "GridPos", "x"_L1), requiredWhole(o, "GridPos", "y"_L1)};
+    return {std::clamp(requiredWhole(o, "GridPos", "h"_L1), 0, maxRows),
+            std::clamp(requiredWhole(o, "GridPos", "w"_L1), 0, columns),
+            std::clamp(requiredWhole(o, "GridPos", "x"_L1), -columns, columns),
+            std::clamp(requiredWhole(o, "GridPos", "y"_L1), -maxRows, maxRows)};
 }
 
 QJsonObject GridPos::toJson() const

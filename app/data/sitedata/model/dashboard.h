@@ -54,8 +54,14 @@ struct Target {
     friend bool operator==(const Target &, const Target &) = default;
 };
 
-// A panel's place on the dashboard grid, in grid units.
+// A panel's place on the dashboard grid, in grid units. Read clamped to what
+// the grid can place, which every rule of the grid places as it would the
+// value written (a width past the 24 columns is the full width, a column past
+// either edge is pushed back inside), so sums of them stay far from overflow.
 struct GridPos {
+    static constexpr int columns = 24;
+    static constexpr int maxRows = 1'000'000;
+
     int h = 0;
     int w = 0;
     int x = 0;

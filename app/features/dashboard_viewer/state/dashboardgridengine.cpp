@@ -29,7 +29,7 @@ const QList<Panel> &gridEnginePanelsOf(const PanelList &list)
 
 double gridEngineSpan(int cells, double size, double gap)
 {
-    return std::max(0.0, cells * size + (cells - 1) * gap);
+    return std::max(0.0, cells * size + (cells - 1.0) * gap);
 }
 
 } // namespace
@@ -101,7 +101,8 @@ MinRows DashboardGridEngine::_bankMinRows(const DashboardGridInput &input, doubl
         const int w = std::min(panel.gridPos.w, GridLayout::columns);
         const std::optional<double> height = _bankHeight(input, panel, gridEngineSpan(w, columnWidth, gap));
         if (height && std::isfinite(*height) && unit + gap > 0)
-            minRows.insert(panel.id, static_cast<int>(std::ceil((*height + gap) / (unit + gap))));
+            minRows.insert(panel.id, static_cast<int>(std::clamp(std::ceil((*height + gap) / (unit + gap)), 0.0,
+                                                                         double(GridPos::maxRows))));
     }
     return minRows;
 }
@@ -113,7 +114,7 @@ double DashboardGridEngine::_authoredExtent(const DashboardGridInput &input, boo
     if (m_extentKey && *m_extentKey == key)
         return m_extent;
     const PanelList capped = capSingleValuePanels(input.authoredPanels, input.density, minRows, stacked);
-    const QList<GridItem> cells = GridLayout::synchronize(panelCells(gridEnginePanelsOf(capped), false));
+    const QList<GridItem> cells = compactPanelCells(gridEnginePanelsOf(capped), false);
     const QList<Panel> &authored = gridEnginePanelsOf(input.authoredPanels);
     QHash<QString, qsizetype> index = gridEnginePanelIndex(authored);
     m_extent = gridContentHeight(

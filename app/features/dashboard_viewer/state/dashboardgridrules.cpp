@@ -35,7 +35,9 @@ int cellRows(const QString &type, int h, DashboardDensity density, bool stacked)
         return 8;
     if (type == u"row"_s)
         return 1;
-    return std::max(0, static_cast<int>(std::ceil((38.0 * h - 4.0) / 24.0)));
+    // In double and back within int, whatever h is.
+    const double rows = std::ceil((38.0 * h - 4.0) / 24.0);
+    return static_cast<int>(std::clamp(rows, 0.0, double(std::numeric_limits<int>::max())));
 }
 
 std::shared_ptr<const QList<Panel>> capSingleValuePanels(const std::shared_ptr<const QList<Panel>> &panels,
@@ -81,7 +83,7 @@ std::optional<double> narrowestSingleValueWidth(const QList<Panel> &panels, doub
     const std::optional<int> w = gridRulesNarrowestColumns(panels);
     if (!w)
         return std::nullopt;
-    return std::max(0.0, *w * columnWidth + (*w - 1) * gap);
+    return std::max(0.0, *w * columnWidth + (*w - 1.0) * gap);
 }
 
 std::optional<double> ledgerFloorGridWidth(const QList<Panel> &panels, double gap, double scale)
@@ -91,7 +93,7 @@ std::optional<double> ledgerFloorGridWidth(const QList<Panel> &panels, double ga
         return std::nullopt;
     if (*k <= 0)
         return std::numeric_limits<double>::infinity();
-    return 23 * gap + (160 * scale - (*k - 1) * gap) / *k * 24;
+    return 23 * gap + (160 * scale - (*k - 1.0) * gap) / *k * 24;
 }
 
 double gridContentHeight(const QList<GridItem> &cells, const std::function<bool(const GridItem &)> &isRow, double gap,
@@ -100,7 +102,7 @@ double gridContentHeight(const QList<GridItem> &cells, const std::function<bool(
     qint64 rows = 0;
     for (const GridItem &cell : cells)
         rows = std::max<qint64>(rows, qint64(cell.y) + cell.h);
-    double height = std::max(0.0, rows * unit + (rows - 1) * gap) + 2 * gap;
+    double height = std::max(0.0, double(rows) * unit + (double(rows) - 1) * gap) + 2 * gap;
     const bool headerAtEnd = std::any_of(cells.begin(), cells.end(), [&](const GridItem &cell) {
         return qint64(cell.y) + cell.h == rows && isRow(cell);
     });

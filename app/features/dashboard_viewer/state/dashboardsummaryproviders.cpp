@@ -88,7 +88,7 @@ DashboardReadings buildReadings(Ref &ref, const SiteDashboardKey &key)
         }
         Panel panel = entry.panel;
         if (hasVariables)
-            panel.title = interpolateVariables(panel.title, values, dashboard->templating);
+            panel.title = interpolateVariablesAsText(panel.title, values, dashboard->templating);
         ReadingState state = summaryResolve(colors, *slot.data, panel, theme);
         readings.readings.append(DashboardPanelReading{std::move(panel), entry.sectionId, std::move(state)});
     }

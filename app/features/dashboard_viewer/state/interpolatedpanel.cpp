@@ -17,9 +17,9 @@ Panel interpolatedPanel(Ref &ref, const QString &dashboardUid, const Panel &pane
     const TemplateValues values = ref.watch(variableStateProvider(key));
     const QList<TemplateVariable> &variables = loaded->data.templating;
     Panel out = panel;
-    out.title = interpolateVariables(panel.title, values, variables);
+    out.title = interpolateVariablesAsText(panel.title, values, variables);
     if (panel.description)
-        out.description = interpolateVariables(*panel.description, values, variables);
+        out.description = interpolateVariablesAsText(*panel.description, values, variables);
     return out;
 }
 

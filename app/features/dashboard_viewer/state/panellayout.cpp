@@ -1,6 +1,9 @@
 #include "features/dashboard_viewer/state/panellayout.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace korvo {
@@ -11,6 +14,12 @@ namespace {
 bool panelLayoutIsRow(const Panel &panel)
 {
     return panel.type == u"row"_s;
+}
+
+// Rows are summed in 64 bits and stored back within int.
+int panelLayoutRow(qint64 row)
+{
+    return static_cast<int>(std::clamp<qint64>(row, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -30,9 +39,9 @@ QList<Panel> layoutPanels(const Dashboard &dashboard, const CollapsedRows &colla
             const bool effective = collapsedRows.value(panel.id, authored);
             hiding = effective && !authored;
             Panel header = panel;
-            header.gridPos.y = static_cast<int>(panel.gridPos.y + shift);
+            header.gridPos.y = panelLayoutRow(panel.gridPos.y + shift);
             header.collapsed = effective;
-            const int headerY = header.gridPos.y;
+            const qint64 headerY = header.gridPos.y;
             result.append(std::move(header));
 
             if (authored && !effective && panel.panels && !panel.panels->isEmpty()) {
@@ -45,7 +54,7 @@ QList<Panel> layoutPanels(const Dashboard &dashboard, const CollapsedRows &colla
                 }
                 for (const Panel &child : nested) {
                     Panel placed = child;
-                    placed.gridPos.y = static_cast<int>(headerY + 1 + (child.gridPos.y - top));
+                    placed.gridPos.y = panelLayoutRow(headerY + 1 + (child.gridPos.y - top));
                     result.append(std::move(placed));
                 }
                 shift += bottom - top;
@@ -58,7 +67,7 @@ QList<Panel> layoutPanels(const Dashboard &dashboard, const CollapsedRows &colla
             result.append(panel);
         } else {
             Panel moved = panel;
-            moved.gridPos.y = static_cast<int>(panel.gridPos.y + shift);
+            moved.gridPos.y = panelLayoutRow(panel.gridPos.y + shift);
             result.append(std::move(moved));
         }
     }
@@ -86,6 +95,39 @@ QList<GridItem> panelCells(const QList<Panel> &panels, bool fullWidth)
     return cells;
 }
 
+QList<GridItem> compactPanelCells(const QList<Panel> &panels, bool fullWidth)
+{
+    QSet<QString> headers;
+    for (const Panel &panel : panels) {
+        if (panelLayoutIsRow(panel))
+            headers.insert(QString::number(panel.id));
+    }
+    const QList<GridItem> cells = panelCells(panels, fullWidth);
+    QList<GridItem> result;
+    result.reserve(cells.size());
+    // Each section (a header and the cells after it in reading order, or the
+    // cells before the first header) is compacted on its own and starts below
+    // everything before it: no cell can rise past its own header.
+    qint64 top = 0;
+    qsizetype begin = 0;
+    while (begin < cells.size()) {
+        qsizetype end = begin + 1;
+        while (end < cells.size() && !headers.contains(cells.at(end).i))
+            ++end;
+        const QList<GridItem> section = GridLayout::synchronize(cells.mid(begin, end - begin));
+        qint64 bottom = top;
+        for (GridItem cell : section) {
+            const qint64 y = top + cell.y;
+            bottom = std::max(bottom, y + cell.h);
+            cell.y = panelLayoutRow(y);
+            result.append(std::move(cell));
+        }
+        top = bottom;
+        begin = end;
+    }
+    return result;
+}
+
 std::shared_ptr<const QList<GridItem>> resolvePanelLayout(const std::shared_ptr<const QList<Panel>> &panels,
                                                           bool fullWidth)
 {
@@ -100,8 +142,7 @@ std::shared_ptr<const QList<GridItem>> resolvePanelLayout(const std::shared_ptr<
     if (memo.result && memo.panels == panels && memo.fullWidth == fullWidth)
         return memo.result;
     const QList<Panel> none;
-    auto result = std::make_shared<const QList<GridItem>>(
-        GridLayout::synchronize(panelCells(panels ? *panels : none, fullWidth)));
+    auto result = std::make_shared<const QList<GridItem>>(compactPanelCells(panels ? *panels : none, fullWidth));
     memo = Entry{panels, fullWidth, result};
     return result;
 }

@@ -28,9 +28,14 @@ using CollapsedRows = QHash<int, bool>;
 // header is always 24 by 1; with `fullWidth` every cell is 24 wide.
 [[nodiscard]] QList<GridItem> panelCells(const QList<Panel> &panels, bool fullWidth);
 
-// panelCells through GridLayout::synchronize. Keeps one memo entry keyed on
-// the identity of `panels` and the flag: the same list object and flag give
-// back the same result object. A null list counts as empty.
+// panelCells compacted upwards section by section with GridLayout::synchronize:
+// a section starts below everything before it, so no cell leaves its section
+// however the cells above it grew or shrank.
+[[nodiscard]] QList<GridItem> compactPanelCells(const QList<Panel> &panels, bool fullWidth);
+
+// compactPanelCells with one memo entry keyed on the identity of `panels` and
+// the flag: the same list object and flag give back the same result object.
+// A null list counts as empty.
 [[nodiscard]] std::shared_ptr<const QList<GridItem>>
 resolvePanelLayout(const std::shared_ptr<const QList<Panel>> &panels, bool fullWidth);
 

@@ -18,8 +18,13 @@ public:
     // The "content" option when it is a text, else the empty text.
     [[nodiscard]] static QString rawContent(const Panel &panel);
     // The Markdown of the Markdown and code modes: code becomes one fenced
-    // block, its fence longer than any backtick run inside it.
+    // block, its fence longer than any backtick run inside it; Markdown loses
+    // its inline HTML tags (see withoutHtmlTags).
     [[nodiscard]] static QString markdownOf(TextMode mode, const QString &content);
+    // Markdown with its HTML tags, comments and the bodies of <script> and
+    // <style> removed, the text between tags kept. Code spans, fenced and
+    // indented code and backslash escapes stay as written.
+    [[nodiscard]] static QString withoutHtmlTags(const QString &markdown);
 };
 
 // HTML reduced to plain texts: the text before the first anchor, the anchor's
@@ -38,6 +43,9 @@ struct HtmlContent {
     [[nodiscard]] static HtmlContent reduce(const QString &html);
     // Removes every "<...>" (a "<" without a later ">" stays); entities are kept as written.
     [[nodiscard]] static QString stripTags(const QString &html);
+    // Removes comments and <script> and <style> elements with their bodies;
+    // one left open runs to the end, as in a browser.
+    [[nodiscard]] static QString dropHidden(const QString &html);
 
     friend bool operator==(const HtmlContent &, const HtmlContent &) = default;
 };

@@ -54,9 +54,9 @@ QList<Panel> gridTestPage()
 
 class DashboardGridTest : public ::testing::Test {
 protected:
-    QQuickItem *showGrid(QSize size, QVariantMap properties = {})
+    QQuickItem *showGrid(QSize size, QVariantMap properties = {}, QList<Panel> panels = gridTestPage())
     {
-        const PanelList page = std::make_shared<const QList<Panel>>(gridTestPage());
+        const PanelList page = std::make_shared<const QList<Panel>>(std::move(panels));
         properties.insert(u"panels"_s, QVariant::fromValue(DashboardPanelList(page)));
         properties.insert(u"authoredPanels"_s, QVariant::fromValue(DashboardPanelList(page)));
         QQuickItem *grid = qml.showSource(gridTestDocument, size, properties);
@@ -104,6 +104,29 @@ TEST_F(DashboardGridTest, ProportionalRectsAtWidth1000)
     EXPECT_EQ(scope->density, ds::InstrumentDensity::comfortable);
     EXPECT_FALSE(scope->stackedAllowed);
     qml.picture(u"dashboard_grid"_s, u"proportional-1000"_s);
+}
+
+TEST_F(DashboardGridTest, CompactDensityKeepsTallAndShortCellsInTheirSections)
+{
+    // Filtration: a note that grows beside a stat that shrinks; Dosing: two
+    // rows of a stat beside a stat, then a table.
+    const QList<Panel> page{
+        gridTestPanel(1, u"row"_s, 0, 0, 24, 1),      gridTestPanel(2, u"text"_s, 0, 1, 12, 12),
+        gridTestPanel(3, u"stat"_s, 12, 1, 12, 12),   gridTestPanel(4, u"row"_s, 0, 13, 24, 1),
+        gridTestPanel(5, u"stat"_s, 0, 14, 12, 4),    gridTestPanel(6, u"stat"_s, 12, 14, 12, 4),
+        gridTestPanel(7, u"table"_s, 0, 18, 12, 6),   gridTestPanel(8, u"stat"_s, 12, 18, 12, 4),
+    };
+    ASSERT_NE(showGrid(QSize(1000, 900), {{u"density"_s, 0}, {u"fill"_s, false}}, page), nullptr);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_FALSE(layout->compactFlow());
+    const QRectF dosing = rendered(4);
+    for (const int id : {2, 3})
+        EXPECT_LE(rendered(id).bottom(), dosing.top()) << id;
+    for (const int id : {5, 6, 7, 8})
+        EXPECT_GE(rendered(id).top(), dosing.bottom() - 4) << id;
+    // The lower stat closes the hole beside the table.
+    EXPECT_LT(rendered(8).top(), rendered(7).bottom());
+    qml.picture(u"dashboard_grid"_s, u"compact-sections-1000"_s);
 }
 
 TEST_F(DashboardGridTest, CompactFlowAtWidth400)

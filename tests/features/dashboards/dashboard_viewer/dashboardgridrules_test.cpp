@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -389,4 +393,114 @@ TEST(DashboardGridScrollTest, FocusAndJumps)
 
     DashboardScrollTargets fresh;
     EXPECT_EQ(fresh.decide(plan, std::nullopt, std::nullopt, false), QList<DashboardScroll>({{0, false}}));
+}
+
+TEST(DashboardGridEngineTest, CompactDensityKeepsEveryPanelInItsSection)
+{
+    // A text panel grows (12 rows to 19) beside a stat that shrinks (12 to
+    // 2), so the next header is pushed far below the hole beside the text
+    // panel; the next section's second row of stats must not rise into it.
+    const PanelList panels = gridRulesList({
+        gridRulesPanel(1, u"row"_s, 0, 0, 24, 1),         gridRulesPanel(2, u"text"_s, 0, 1, 12, 12),
+        gridRulesPanel(3, u"stat"_s, 12, 1, 12, 12),      gridRulesPanel(4, u"row"_s, 0, 13, 24, 1),
+        gridRulesPanel(5, u"stat"_s, 0, 14, 12, 4),       gridRulesPanel(6, u"stat"_s, 12, 14, 12, 4),
+        gridRulesPanel(7, u"table"_s, 0, 18, 12, 6),      gridRulesPanel(8, u"stat"_s, 12, 18, 12, 4),
+    });
+    for (const DashboardDensity density : {gridRulesCompact, gridRulesComfortable}) {
+        for (const double width : {1000.0, 400.0}) {
+            DashboardGridEngine engine({});
+            DashboardGridInput input = gridRulesInput(panels, density, width, 700);
+            input.fill = false;
+            const DashboardGridPlan plan = engine.layout(input);
+            const QRectF second = gridRulesRectOf(plan, 4);
+            for (const int id : {2, 3})
+                EXPECT_LE(gridRulesRectOf(plan, id).bottom(), second.top()) << id << " at " << width;
+            for (const int id : {5, 6, 7, 8})
+                EXPECT_GE(gridRulesRectOf(plan, id).top(), second.bottom() - plan.gap) << id << " at " << width;
+        }
+    }
+    // Within a section holes still close: the lower stat rises beside the
+    // table to just below the stat above it.
+    const QList<GridItem> cells = compactPanelCells(*capSingleValuePanels(panels, gridRulesCompact, {}, false), false);
+    const auto cellOf = [&](const QString &id) {
+        return *std::find_if(cells.begin(), cells.end(), [&](const GridItem &c) { return c.i == id; });
+    };
+    EXPECT_EQ(cellOf(u"4"_s).y, 20); // below the 19-row text panel
+    EXPECT_EQ(cellOf(u"6"_s), (GridItem{u"6"_s, 12, 21, 12, 2}));
+    EXPECT_EQ(cellOf(u"8"_s), (GridItem{u"8"_s, 12, 23, 12, 2}));
+    EXPECT_EQ(cellOf(u"7"_s).y, 23);
+}
+
+TEST(DashboardGridEngineTest, GridValuesNearTheIntegerLimitsNeitherOverflowNorMisplace)
+{
+    constexpr int top = std::numeric_limits<int>::max();
+    constexpr int bottom = std::numeric_limits<int>::min();
+    // Read clamped to what the grid can place.
+    const struct {
+        int x, y, w, h;
+        GridPos expected;
+    } reads[] = {
+        {top, top, top, top, GridPos{GridPos::maxRows, 24, 24, GridPos::maxRows}},
+        {bottom, bottom, bottom, bottom, GridPos{0, 0, -24, -GridPos::maxRows}},
+        {5, 7, 6, 8, GridPos{8, 6, 5, 7}},
+        {-3, -2, 30, 0, GridPos{0, 24, -3, -2}},
+    };
+    for (const auto &r : reads) {
+        const GridPos read = GridPos::fromJson(QJsonObject{{u"x"_s, r.x}, {u"y"_s, r.y}, {u"w"_s, r.w}, {u"h"_s, r.h}});
+        EXPECT_EQ(read, r.expected) << r.x << ',' << r.y << ',' << r.w << ',' << r.h;
+    }
+
+    // The rules compute in types that hold any int.
+    EXPECT_EQ(cellRows(u"table"_s, top, gridRulesCompact, false), top);
+    EXPECT_EQ(cellRows(u"table"_s, bottom, gridRulesCompact, false), 0);
+    EXPECT_EQ(narrowestSingleValueWidth({gridRulesPanel(1, u"stat"_s, 0, 0, bottom, 4)}, 30, 8), 0.0);
+    EXPECT_EQ(ledgerFloorGridWidth({gridRulesPanel(1, u"stat"_s, 0, 0, bottom, 4)}, 8, 1),
+              std::numeric_limits<double>::infinity());
+
+    // Opening a section far down pushes what follows further, never round to the top.
+    Dashboard dashboard;
+    Panel header = gridRulesPanel(1, u"row"_s, 0, top - 10, 24, 1);
+    header.collapsed = true;
+    header.panels = QList<Panel>{gridRulesPanel(2, u"stat"_s, 0, bottom, 12, 4),
+                                 gridRulesPanel(3, u"stat"_s, 12, top - 4, 12, 4)};
+    dashboard.panels = {gridRulesPanel(9, u"text"_s, 0, 0, 24, 2), header, gridRulesPanel(4, u"text"_s, 0, top, 24, 2)};
+    const QList<Panel> shown = layoutPanels(dashboard, {{1, false}});
+    ASSERT_EQ(shown.size(), 5);
+    for (qsizetype i = 2; i < shown.size(); ++i)
+        EXPECT_GE(shown.at(i).gridPos.y, shown.at(1).gridPos.y) << i;
+
+    // A whole dashboard of extreme places, read and laid out in every form:
+    // every panel gets a box of its own, in reading order.
+    QJsonArray panelsJson;
+    const int places[][4] = {{0, 0, 12, 4}, {top, 2, top, top}, {bottom, top, bottom, top}, {0, bottom, 12, 3},
+                             {bottom, bottom, top, bottom}, {6, GridPos::maxRows - 1, 6, 2}};
+    for (int id = 1; id <= 6; ++id) {
+        const int *p = places[id - 1];
+        panelsJson.append(QJsonObject{{u"id"_s, id}, {u"type"_s, id % 2 ? u"timeseries"_s : u"stat"_s},
+                                      {u"gridPos"_s, QJsonObject{{u"x"_s, p[0]}, {u"y"_s, p[1]}, {u"w"_s, p[2]},
+                                                                 {u"h"_s, p[3]}}}});
+    }
+    QList<Panel> read;
+    for (const QJsonValue &json : panelsJson)
+        read.append(Panel::fromJson(json.toObject()));
+    const PanelList list = gridRulesList(read);
+    for (const DashboardDensity density : {gridRulesCompact, gridRulesComfortable}) {
+        for (const double width : {1000.0, 400.0}) {
+            DashboardGridEngine engine({});
+            DashboardGridInput input = gridRulesInput(list, density, width, 700);
+            const DashboardGridPlan plan = engine.layout(input);
+            ASSERT_EQ(plan.cells.size(), 6);
+            for (const DashboardGridCell &cell : plan.cells) {
+                EXPECT_TRUE(std::isfinite(cell.rect.top()) && std::isfinite(cell.rect.height())) << cell.panelId;
+                EXPECT_GE(cell.rect.top(), 0) << cell.panelId;
+                // Panel 5 is read with no height; every other one has some.
+                if (cell.panelId != 5) {
+                    EXPECT_GT(cell.rect.height(), 0) << cell.panelId << " at " << width;
+                }
+            }
+            EXPECT_LT(gridRulesRectOf(plan, 4).top(), gridRulesRectOf(plan, 1).top()); // y bottom reads -maxRows
+            EXPECT_LT(gridRulesRectOf(plan, 6).top(), gridRulesRectOf(plan, 3).top()); // top reads maxRows
+            EXPECT_TRUE(std::isfinite(plan.extent));
+        }
+    }
 }

@@ -481,6 +481,38 @@ TEST_F(PanelTileTest, TitlesFollowTheDashboardVariablesOnlyWhenItHasAny)
     EXPECT_EQ(content.panel, expected);
 }
 
+TEST_F(PanelTileTest, TitlesAndDescriptionsReadChoicesAsPlainText)
+{
+    Dashboard dashboard = tileDemoDashboard();
+    TemplateVariable pumps;
+    pumps.name = u"pumps"_s;
+    pumps.type = u"query"_s;
+    pumps.query = u"SELECT name FROM pumps"_s;
+    pumps.multi = true;
+    pumps.includeAll = true;
+    pumps.current = u"$__all"_s;
+    dashboard.templating.append(pumps);
+    start(dashboard, {21});
+    // A shown tile keeps the selections alive.
+    (void)model(21);
+    settle();
+
+    Panel described = tilePanelOf(dashboard, 21);
+    described.title = u"Flow $pumps"_s;
+    described.description = u"Across ${pumps}"_s;
+    const auto read = [&] {
+        return container->read(panelTileContentProvider(PanelTileKey{tileSlug, tileUid, described})).panel;
+    };
+    EXPECT_EQ(read().title, u"Flow All"_s);
+    EXPECT_EQ(read().description, u"Across All"_s);
+
+    container->read(variableStateProvider(SiteDashboardKey{tileSlug, tileUid}).notifier())
+        .setVariable(u"pumps"_s, u"Pump 1,Pump 2"_s);
+    settle();
+    EXPECT_EQ(read().title, u"Flow Pump 1, Pump 2"_s);
+    EXPECT_EQ(read().description, u"Across Pump 1, Pump 2"_s);
+}
+
 TEST_F(PanelTileTest, OnlyAStateTimelineFollowsTheMovingWindow)
 {
     start(tileDemoDashboard(), {21, 25});

@@ -134,6 +134,38 @@ TEST_F(TextPanelTest, HtmlShowsPlainTextsAndOneInertLink)
     pictures(u"html-360x180"_s);
 }
 
+TEST_F(TextPanelTest, HtmlAndMarkdownShowTheTextsOfTheirMarkupNeverItsCode)
+{
+    ASSERT_TRUE(show(textPanelWith(u"html"_s, u"<style>p { color: red; }</style><!-- draft -->"
+                                              "<p>Backwash <b>F-3</b> at <a href=\"https://ops.test/b\">06:00</a>"
+                                              "<script>alert('x')</script> then rinse.</p>"_s),
+                     QSize(360, 180)));
+    auto *before = fixture.visibleItem(u"korvo-textpanel-before"_s);
+    auto *after = fixture.visibleItem(u"korvo-textpanel-after"_s);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(before->property("text").toString(), u"Backwash F-3 at"_s);
+    EXPECT_EQ(after->property("text").toString(), u"then rinse."_s);
+    pictures(u"html-hidden-360x180"_s);
+
+    ASSERT_TRUE(show(textPanelWith(u"markdown"_s,
+                                   u"### Dosing <span style=\"color:red\">line</span>\n\n"
+                                   "Dose <b>2.5 mg/l</b> of <abbr title=\"poly aluminium chloride\">PACl</abbr>;"
+                                   " write `<b>` as \\<b> and see <https://ops.test/d>.\n\n"
+                                   "<img src=\"http://127.0.0.1:9/p.png\"> <!-- hidden note -->\n\n"
+                                   "```\n<b>kept</b>\n```\n"_s),
+                     QSize(420, 260)));
+    auto *markdown = qobject_cast<TextPanelMarkdown *>(fixture.item(u"korvo-textpanel-markdown"_s));
+    ASSERT_TRUE(markdown);
+    const QString shown = markdown->plainText();
+    EXPECT_TRUE(shown.startsWith(u"Dosing line\n"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"Dose 2.5 mg/l of PACl; write <b> as <b> and see https://ops.test/d."_s))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"<b>kept</b>"_s)) << shown.toStdString();
+    for (const QString &raw : {u"<span"_s, u"<abbr"_s, u"<img"_s, u"hidden note"_s})
+        EXPECT_FALSE(shown.contains(raw)) << raw.toStdString();
+    pictures(u"markdown-inline-html-420x260"_s);
+}
+
 TEST_F(TextPanelTest, CodeModeAndLongContentScroll)
 {
     QString code;

@@ -73,6 +73,12 @@ TEST(TextPanelContent, HtmlReduction)
         {"<a href=\"https://x.test\">never closed", {u"never closed"_s, false, {}, {}, {}}},
         {"<a\nhref=\"u\">multi\nline</a>", {{}, true, u"multi\nline"_s, u"u"_s, {}}},
         {"<ahref=\"u\">x</a>", {u"x"_s, false, {}, {}, {}}},
+        // Style and script bodies and comments are never shown; one left open runs to the end.
+        {"<STYLE type=\"text/css\">p{color:red}</STYLE >Flow<!-- a <a href=\"u\">b</a> -->"
+         "<script>if (a<b) x()</script> high<scripts>s</scripts>",
+         {u"Flow highs"_s, false, {}, {}, {}}},
+        {"<a href=\"u\">see<script>x</script></a> ok<!-- open", {{}, true, u"see"_s, u"u"_s, u"ok"_s}},
+        {"before<style>never closed <b>x</b>", {u"before"_s, false, {}, {}, {}}},
     };
     for (const auto &row : table) {
         const HtmlContent got = HtmlContent::reduce(QString::fromUtf8(row.html));
@@ -83,6 +89,34 @@ TEST(TextPanelContent, HtmlReduction)
         EXPECT_EQ(got.after, row.expected.after) << row.html;
     }
     EXPECT_EQ(HtmlContent::reduce(u"<a href='u'></a>"_s).linkText(), u"u"_s);
+}
+
+TEST(TextPanelContent, MarkdownKeepsTheTextBetweenInlineHtmlTags)
+{
+    const struct {
+        const char *markdown;
+        const char *expected;
+    } table[] = {
+        {"Dose <b>2.5</b> of <abbr title=\"a > b\">PACl</abbr><br/>now", "Dose 2.5 of PAClnow"},
+        {"a <span\nclass='x'>b</span> c", "a \nb c"},
+        {"<!-- note\n\nstill note -->after", "\n\nafter"},
+        {"<style>\np { x }\n\n</style>\ntext", "\n\n\n\ntext"},
+        {"mention <script> without end", "mention  without end"},
+        {"keep `<b>code</b>` and ``a ` <i>b</i>``", "keep `<b>code</b>` and ``a ` <i>b</i>``"},
+        {"escaped \\<b> and \\`<i>x</i>\\`", "escaped \\<b> and \\`x\\`"},
+        {"```html\n<b>x</b>\n```\n<b>y</b>", "```html\n<b>x</b>\n```\ny"},
+        {"~~~~\n<b>x</b>\n~~~\n<b>y</b>\n~~~~\n<b>z</b>", "~~~~\n<b>x</b>\n~~~\n<b>y</b>\n~~~~\nz"},
+        {"para\n\n    <b>code</b>\n<b>lazy</b>", "para\n\n    <b>code</b>\nlazy"},
+        {"a < b, <3, <https://x.test/a> <me@x.test> 1<2>3", "a < b, <3, <https://x.test/a> <me@x.test> 1<2>3"},
+        {"<?php x ?>t<!DOCTYPE html>u", "tu"},
+        {"<b", "<b"},
+    };
+    for (const auto &row : table) {
+        EXPECT_EQ(TextPanelContent::withoutHtmlTags(QString::fromUtf8(row.markdown)), QString::fromUtf8(row.expected))
+            << row.markdown;
+    }
+    EXPECT_EQ(TextPanelContent::markdownOf(Mode::markdown, u"<b>a</b>"_s), u"a"_s);
+    EXPECT_EQ(TextPanelContent::markdownOf(Mode::code, u"<b>a</b>"_s), u"```\n<b>a</b>\n```"_s);
 }
 
 TEST(TextPanelContent, StyleSheetReachesHeadingsLinksCodeAndQuotes)
