@@ -37,6 +37,11 @@ constexpr Harness harnesses[] = {
     {"text_panel_html", korvo::fuzz::textPanelHtml},
     {"bar_color", korvo::fuzz::barColor},
     {"site_answers", korvo::fuzz::siteAnswers},
+    {"panel_renderers", korvo::fuzz::panelRenderers},
+    {"grid_layout", korvo::fuzz::gridLayout},
+    {"text_panel_markdown", korvo::fuzz::textPanelMarkdown},
+    {"regex_mapping", korvo::fuzz::regexMapping},
+    {"interpolate_variables", korvo::fuzz::interpolateVariables},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -127,7 +127,7 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
 
     // 12
     if (services.view)
-        installUiErrorHooks(*services.view->engine());
+        installUiErrorHooks(*services.view->engine(), app.log);
 
     // 13: not awaited.
     fireAndForget(initDesktopUpdater(), QStringLiteral("zone"));

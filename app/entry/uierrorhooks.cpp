@@ -1,24 +1,39 @@
 #include "entry/uierrorhooks.h"
 
 #include "core/errors/reporterror.h"
+#include "core/log/applog.h"
 
 #include <QQmlEngine>
 
 namespace korvo {
 
-void reportQmlErrors(const QList<QQmlError> &errors)
+bool isToolkitWarning(const QQmlError &error)
+{
+    // A QML type's own notice names its type first ("QML ToolTip: ..."); a
+    // script error names its kind ("TypeError: ...").
+    return (error.messageType() != QtWarningMsg && error.messageType() != QtCriticalMsg)
+        || error.description().startsWith(QLatin1String("QML "));
+}
+
+void reportQmlErrors(const QList<QQmlError> &errors, AppLog *log)
 {
     for (const QQmlError &error : errors) {
+        if (isToolkitWarning(error)) {
+            if (log)
+                log->warning(QString::fromLatin1(qmlErrorContext), error.toString());
+            continue;
+        }
         reportError(std::make_exception_ptr(QmlError(error.toString().toStdString())),
                     QString::fromLatin1(qmlErrorContext));
     }
 }
 
-void installUiErrorHooks(QQmlEngine &engine)
+void installUiErrorHooks(QQmlEngine &engine, std::weak_ptr<AppLog> log)
 {
     // Warnings go to the hook, not (also) to the console.
     engine.setOutputWarningsToStandardError(false);
-    QObject::connect(&engine, &QQmlEngine::warnings, &engine, &reportQmlErrors);
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine,
+                     [log = std::move(log)](const QList<QQmlError> &errors) { reportQmlErrors(errors, log.lock().get()); });
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // The uncaught-error paths of the UI: errors while the QML engine builds,
 // lays out or paints ("qml"), and errors that escape a handler of a message
 // from the host ("platform"). Both go to reportError; the app keeps running.
+// The toolkit's own warnings are log records, not error reports.
 
 #include <korvo/channel/messenger.h>
 
@@ -15,6 +16,8 @@ class QQmlEngine;
 
 namespace korvo {
 
+class AppLog;
+
 // The context word of errors reported by the QML engine.
 inline constexpr char qmlErrorContext[] = "qml";
 
@@ -22,9 +25,14 @@ struct QmlError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void installUiErrorHooks(QQmlEngine &engine);
-// Reports each of `errors` once with the "qml" context word.
-void reportQmlErrors(const QList<QQmlError> &errors);
+// `log` takes the toolkit's own warnings.
+void installUiErrorHooks(QQmlEngine &engine, std::weak_ptr<AppLog> log);
+// Whether `error` is a QML type's notice ("QML ToolTip: ...") or below a
+// warning, rather than an error of the screen's code.
+[[nodiscard]] bool isToolkitWarning(const QQmlError &error);
+// Reports each error of the screen's code once with the "qml" context word;
+// toolkit warnings become warning records of `log` (when given) instead.
+void reportQmlErrors(const QList<QQmlError> &errors, AppLog *log);
 
 // Wraps a messenger so that an exception escaping a handler of an incoming
 // message, or a reply callback, is reported with "platform" and handled.

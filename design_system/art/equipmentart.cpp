@@ -10,7 +10,8 @@ namespace korvo::ds {
 
 namespace {
 
-using enum EquipmentType;
+// Named through its namespace: clang before 16 takes no alias here.
+using enum EquipmentTypeNs::EquipmentType;
 
 struct KeywordRule
 {

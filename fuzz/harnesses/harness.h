@@ -31,6 +31,11 @@ int grafanaColor(const uint8_t *data, size_t size);
 int textPanelHtml(const uint8_t *data, size_t size);
 int barColor(const uint8_t *data, size_t size);
 int siteAnswers(const uint8_t *data, size_t size);
+int panelRenderers(const uint8_t *data, size_t size);
+int gridLayout(const uint8_t *data, size_t size);
+int textPanelMarkdown(const uint8_t *data, size_t size);
+int regexMapping(const uint8_t *data, size_t size);
+int interpolateVariables(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

@@ -138,6 +138,7 @@ public:
 
     std::optional<bool> meDemo;
     std::optional<DemoCredential> demoCredential;
+    std::optional<AuthException> demoCredentialFailure;
     bool forgotAccepted = true;
     InviteResult invite = InviteResult::ok;
     PasskeyOptionsResult options = PasskeyOptionsOk{u"challenge-1"_s, QJsonObject{{u"rpId"_s, u"example.com"_s}}};
@@ -157,6 +158,8 @@ public:
     {
         calls << u"demo-credential"_s;
         co_await nextTurnAwaitable();
+        if (demoCredentialFailure)
+            throw *demoCredentialFailure;
         co_return std::optional<DemoCredential>(demoCredential);
     }
     QCoro::Task<bool> forgotPassword(QString email) override

@@ -1,4 +1,5 @@
 #include "core/errors/reporterror.h"
+#include "core/log/applog.h"
 #include "entry/bootstrap.h"
 #include "entry/uierrorhooks.h"
 
@@ -31,13 +32,43 @@ TEST(UiErrorHooks, ErrorWhileAScreenBuildsIsReportedOnceWithTheQmlLabel)
 {
     korvo::testing::RecordingReporter recorder;
     QQmlEngine engine;
-    installUiErrorHooks(engine);
+    installUiErrorHooks(engine, {});
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nItem { width: undefinedThing.width }", QUrl(QStringLiteral("file:///virtual/Broken.qml")));
     std::unique_ptr<QObject> item(component.create());
     ASSERT_NE(item, nullptr); // the screen still exists: the app goes on
     ASSERT_EQ(recorder.contexts(), QStringList{QStringLiteral("qml")});
     EXPECT_TRUE(recorder.messages().at(0).contains(QStringLiteral("undefinedThing")));
+}
+
+TEST(UiErrorHooks, AToolkitWarningIsALogRecordAndNoErrorReport)
+{
+    korvo::testing::RecordingReporter recorder;
+    const auto log = std::make_shared<AppLog>();
+    QQmlEngine engine;
+    installUiErrorHooks(engine, log);
+    // The toolkit warns about a binding loop and goes on; the script error
+    // beside it is the screen's own.
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nItem { width: height + 1; height: width + 1\n"
+                      "property int broken: undefinedThing.width }",
+                      QUrl(QStringLiteral("file:///virtual/Bar.qml")));
+    std::unique_ptr<QObject> item(component.create());
+    ASSERT_NE(item, nullptr) << qPrintable(component.errorString());
+    ASSERT_EQ(log->size(), 1) << qPrintable(recorder.messages().join(u'|'));
+    EXPECT_EQ(log->history().at(0).level, LogLevel::Warning);
+    EXPECT_TRUE(log->history().at(0).message.contains(QStringLiteral("Binding loop")));
+    ASSERT_EQ(recorder.contexts(), QStringList{QStringLiteral("qml")});
+    EXPECT_TRUE(recorder.messages().at(0).contains(QStringLiteral("undefinedThing")));
+
+    // A popup asked to open outside any window, as the toolkit words it.
+    QQmlError popup;
+    popup.setUrl(QUrl(QStringLiteral("qrc:/qt/qml/Korvo/DesignSystem/components/panels/PanelTitleBar.qml")));
+    popup.setDescription(QStringLiteral("QML ToolTip: cannot find any window to open popup in."));
+    popup.setMessageType(QtWarningMsg);
+    reportQmlErrors({popup}, log.get());
+    EXPECT_EQ(log->size(), 2);
+    EXPECT_EQ(recorder.contexts().size(), 1);
 }
 
 TEST(UiErrorHooks, ExceptionFromAHostMessageHandlerIsReportedAsPlatform)

@@ -10,6 +10,10 @@ struct Overload : F...
     using F::operator()...;
 };
 
+// Spelled out for clang before 17, which deduces no aggregate's arguments.
+template<typename... F>
+Overload(F...) -> Overload<F...>;
+
 } // namespace
 
 LumoHeroState LumoHeroState::fromCounts(int alarmCount, int healthyCount, int warningCount,

@@ -42,7 +42,9 @@ Item {
             }
             ToolTip {
                 objectName: "korvo-panel-title-tooltip"
-                visible: titleHover.enabled && titleHover.hovered
+                // Only in a shown window: a popup has nowhere to open otherwise.
+                visible: titleHover.enabled && titleHover.hovered && bar.Window.window !== null
+                         && bar.Window.window.visible
                 delay: 500
                 padding: 6
                 contentItem: Text {

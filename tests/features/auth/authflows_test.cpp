@@ -1,6 +1,8 @@
 // The sign-in flows of the session notifier against a fake identity provider
 // and a fake sign-in backend.
 #include "auth/sessionfixture.h"
+#include "features/auth/ui/loginstatus.h"
+#include "features/auth/ui/logintexts.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,20 @@ TEST(DemoSignIn, NeedsTheBackendsCredentialAndEndsWithTheFlagOn)
     EXPECT_TRUE(isAuthenticated(f.state()));
     EXPECT_EQ(f.service->loginEmails, QStringList{u"demo@example.com"_s});
     EXPECT_TRUE(f.demoFlag());
+}
+
+TEST(DemoSignIn, AnUnreachableBackendKeepsItsReasonOnTheSignInScreen)
+{
+    SignedOut f;
+    f.bff->demoCredentialFailure = AuthException(u"Could not reach the backend (refused)"_s, AuthFailureReason::unreachable);
+    f.finish(f.session().loginDemo());
+    EXPECT_EQ(auth::signInFailureLine(f.value(), true, false), auth::texts::unreachable);
+    EXPECT_FALSE(f.demoFlag());
+
+    // Back online without a credential: the demo's own line.
+    f.bff->demoCredentialFailure.reset();
+    f.finish(f.session().loginDemo());
+    EXPECT_EQ(auth::signInFailureLine(f.value(), true, false), auth::texts::demoFailed);
 }
 
 TEST(ResetLink, AnAcceptedRequestClearsAShownError)

@@ -142,7 +142,12 @@ TEST_F(BffClientTest, SimpleAnswersAndTheirFailures)
     // A transport failure is an answer too: none, false or failed.
     server.close();
     EXPECT_FALSE(finish(client->forgotPassword(u"a"_s)));
-    EXPECT_EQ(finish(client->fetchDemoCredential()), std::nullopt);
+    try {
+        (void)finish(client->fetchDemoCredential());
+        ADD_FAILURE() << "an unreachable backend is not a missing demo credential";
+    } catch (const AuthException &e) {
+        EXPECT_EQ(e.reason(), AuthFailureReason::unreachable);
+    }
     EXPECT_EQ(finish(client->fetchMeDemo(u"t"_s)), std::nullopt);
     EXPECT_EQ(finish(client->completeInvite(u"a"_s, u"b"_s, u"c"_s)), InviteResult::failed);
     EXPECT_EQ(finish(client->resetPassword(u"a"_s, u"b"_s, u"c"_s)), PasswordResetResult::failed);

@@ -2,6 +2,7 @@
 
 #include "core/config/configproviders.h"
 #include "core/kernel/clockprovider.h"
+#include "core/network/appexception.h"
 #include "core/network/clients/clientsteps.h"
 #include "core/network/errorbody.h"
 #include "features/auth/data/bffjson.h"
@@ -51,7 +52,20 @@ QCoro::Task<std::optional<bool>> BffClient::fetchMeDemo(QString idToken)
 
 QCoro::Task<std::optional<DemoCredential>> BffClient::fetchDemoCredential()
 {
-    const auto response = co_await exchange(bff::get(u"/auth/demo-credential"_s));
+    std::optional<HttpResponse> response;
+    try {
+        response = co_await m_http->send(bff::get(u"/auth/demo-credential"_s));
+    } catch (const HttpFailure &failure) {
+        // A backend out of reach is not a missing credential: the sign-in
+        // screen says so.
+        if (isTimeout(failure.kind()) || failure.kind() == HttpFailureKind::connectionError)
+            throw AuthException(u"Could not reach the backend ("_s +
+                                    (failure.message().isEmpty() ? QString::fromUtf8(failure.what()) : failure.message()) +
+                                    u')',
+                                AuthFailureReason::unreachable);
+        if (failure.kind() == HttpFailureKind::badResponse && failure.response())
+            response = *failure.response();
+    }
     if (!response || response->statusCode != 200 || !response->data.isObject())
         co_return std::nullopt;
     const QJsonObject body = response->data.toObject();

@@ -40,6 +40,8 @@ public:
 
     // GET /me with the given ID token: its "demo" flag, or none.
     virtual QCoro::Task<std::optional<bool>> fetchMeDemo(QString idToken);
+    // GET /auth/demo-credential: the credential, or none. A time-out or lost
+    // connection raises AuthException (unreachable).
     virtual QCoro::Task<std::optional<DemoCredential>> fetchDemoCredential();
     // True only when the backend answers 204.
     virtual QCoro::Task<bool> forgotPassword(QString email);

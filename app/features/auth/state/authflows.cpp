@@ -85,16 +85,21 @@ QCoro::Task<> AuthFlows::loginDemo(AuthNotifier &auth)
     const AliveGuard call = auth.guardLatest();
     auth.setData(loadingState());
     std::optional<DemoCredential> credential;
+    std::exception_ptr unreachable;
     try {
         const std::shared_ptr<BffClient> bff = auth.bffClient();
         credential = co_await bff->fetchDemoCredential();
+    } catch (const AuthException &e) {
+        // Out of reach keeps its reason; any other failure is no credential.
+        if (e.reason() == AuthFailureReason::unreachable)
+            unreachable = std::current_exception();
     } catch (...) {
         // No credential.
     }
     if (call.stale())
         co_return;
     if (!credential) {
-        auth.setFailure(demoSignInFailed());
+        auth.setFailure(unreachable ? unreachable : demoSignInFailed());
         co_return;
     }
     co_await signInWithPassword(auth, call, credential->email, credential->password);

@@ -107,6 +107,22 @@ TEST_F(PanelChromeQml, HoverShowsTheFullTitle)
     EXPECT_TRUE(QTest::qWaitFor([&] { return fx.tooltipTexts().isEmpty(); }, 3000));
 }
 
+TEST_F(PanelChromeQml, TheTitleTooltipOpensOnlyInAShownWindow)
+{
+    const QString longTitle = u"Boiler house north wing condensate return and feedwater treatment overview"_s;
+    QQuickItem *c = chrome(u"width: 220; height: 40; title: \"%1\""_s.arg(longTitle));
+    ASSERT_TRUE(c);
+    QQuickItem *title = named(c, u"korvo-panel-title"_s);
+    ASSERT_TRUE(title);
+    auto *tip = title->findChild<QObject *>(u"korvo-panel-title-tooltip"_s);
+    ASSERT_TRUE(tip);
+    fx.hover(title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 3000));
+    // The window goes away under the pointer: the tooltip closes with it.
+    fx.window->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 1000));
+}
+
 TEST_F(PanelChromeQml, ErrorWinsOverLoadingAndStaleWithoutStampHasNoCaption)
 {
     QQuickItem *c = chrome(u"width: 300; height: 200; title: \"Boiler\"; hasError: true; isLoading: true\n"
