@@ -60,9 +60,13 @@ void TimeRangeNotifier::slideIfDue()
     if (!mounted() || !m_relative)
         return;
     const TimeRange &current = state();
-    const qint64 threshold = std::max(current.intervalMs(), minimumSlideMs);
-    if (current.to.msecsTo(now()) >= threshold)
+    if (current.to.msecsTo(now()) >= windowRefreshMs(current))
         moveToNow();
+}
+
+qint64 windowRefreshMs(const TimeRange &window)
+{
+    return std::max(window.intervalMs(), minimumSlideMs);
 }
 
 void TimeRangeNotifier::advanceLiveEdge()

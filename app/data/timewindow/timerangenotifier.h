@@ -17,6 +17,10 @@ namespace korvo {
 // The current local time of the window; tests and previews replace it.
 extern const Provider<std::function<QDateTime()>> timeRangeClockProvider;
 
+// How old the window's end may get before the shell slides it: the larger of
+// 60 s and the window's query interval. Data older than that is not live.
+[[nodiscard]] qint64 windowRefreshMs(const TimeRange &window);
+
 class TimeRangeNotifier : public Notifier<TimeRange> {
 public:
     // The last 24 hours ending now.

@@ -67,13 +67,6 @@ QString panelQueryIdentity(const DataSourceRef &datasource, const QList<Target> 
     return identity + u'\x01' + QString::number(window.durationMs());
 }
 
-// How old pushed frames may be and still count as live: the window's refresh
-// period (the larger of 60 s and its query interval).
-qint64 pushMaxAgeMs(const TimeRange &window)
-{
-    return std::max<qint64>(60'000, window.intervalMs());
-}
-
 // The first renderable panel with the id, found without copying the others;
 // a refused panel has no data to load.
 std::optional<Panel> panelWithId(const Dashboard &dashboard, int panelId)
@@ -212,7 +205,7 @@ QCoro::Task<PanelResolution> _resolvePanelData(Ref ref, PanelKey key, TimeRange 
     if (const std::optional<QString> cacheKey = registry->pushKeyFor(key, identity)) {
         if (std::optional<DataPushEntry> entry = pushes->entry(*cacheKey)) {
             const QDateTime now = ref.read(clockProvider).clock->nowUtc();
-            const bool stale = !pushes->isCurrent(*entry, now, pushMaxAgeMs(window));
+            const bool stale = !pushes->isCurrent(*entry, now, windowRefreshMs(window));
             const QString mark = u"push|"_s + *cacheKey + u'|' + QString::number(entry->seq) + u'|'
                                  + QString::number(entry->pushedAt.toMSecsSinceEpoch());
             co_return PanelResolution{PanelData{std::move(entry->frames), entry->pushedAt, stale}, panel, mark};

@@ -47,8 +47,7 @@ QCoro::Task<CachedData<Dashboard>> DashboardRepository::getDashboard(QString uid
         // shows the copy at once rather than after the client's retries.
         bool haveCopy = false;
         try {
-            const std::optional<DashboardCacheData> row = co_await m_database->dashboard(uid, m_slug);
-            haveCopy = row.has_value();
+            haveCopy = co_await m_database->hasDashboard(uid, m_slug);
         } catch (...) {
             // The read below says so, if it comes to that.
         }

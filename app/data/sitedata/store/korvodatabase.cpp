@@ -279,6 +279,15 @@ Future<QList<DashboardCacheData>> KorvoDatabase::dashboardsOf(const QString &cli
     });
 }
 
+Future<bool> KorvoDatabase::hasDashboard(const QString &uid, const QString &clientId)
+{
+    return submit<bool>([uid, clientId](SqliteConnection &db) {
+        auto select = db.prepare(R"(SELECT 1 FROM "dashboard_cache" WHERE "uid" = ?1 AND "client_id" = ?2)");
+        select.bind(1, uid).bind(2, clientId);
+        return select.step();
+    });
+}
+
 Future<bool> KorvoDatabase::hasDashboardsOf(const QString &clientId)
 {
     return submit<bool>([clientId](SqliteConnection &db) {

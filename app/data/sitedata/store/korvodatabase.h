@@ -45,6 +45,8 @@ public:
     [[nodiscard]] Future<std::optional<DashboardCacheData>> dashboard(const QString &uid, const QString &clientId);
     // Every dashboard row of the site, by uid.
     [[nodiscard]] Future<QList<DashboardCacheData>> dashboardsOf(const QString &clientId);
+    // Whether the (uid, clientId) row exists, without reading it.
+    [[nodiscard]] Future<bool> hasDashboard(const QString &uid, const QString &clientId);
     // Whether the site has any dashboard row.
     [[nodiscard]] Future<bool> hasDashboardsOf(const QString &clientId);
     // Inserts, or overwrites json_blob and fetched_at of the (uid, clientId) row; etag is written NULL.
