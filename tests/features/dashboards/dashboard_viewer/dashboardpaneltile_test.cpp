@@ -410,6 +410,41 @@ TEST_F(PanelTileTest, ARefusedPanelShowsWhatCouldNotBeReadAndLoadsNothing)
     EXPECT_FALSE(exists(panelDataProvider(PanelKey{tileUid, 22, tileSlug})));
 }
 
+// A table whose one override does not read draws without it, and leaving the
+// page with it on screen is safe.
+TEST_F(PanelTileTest, ATableWithAnUnreadableOverrideDrawsAndLeavesSafely)
+{
+    const Dashboard dashboard = Dashboard::fromJson(QJsonDocument::fromJson(R"({"uid": "tables", "title": "Tables",
+      "panels": [{"type": "table", "id": 5, "title": "Filter dp", "gridPos": {"h": 8, "w": 12, "x": 0, "y": 0},
+        "targets": [{"refId": "A", "rawSql": "SELECT 1"}],
+        "fieldConfig": {"defaults": {"unit": "bar"},
+          "overrides": [{"matcher": {"id": "byName", "options": "value"},
+                         "properties": [{"id": "color", "value": {"fixedColor": "red"}}]}]}}]})")
+                                                        .object());
+    ASSERT_EQ(dashboard.panels.size(), 1);
+    start(dashboard, {5});
+    QQuickItem *tile = show(5);
+    ASSERT_TRUE(tile);
+    feeds[5]->answer(tileData(0.2));
+    settle();
+    DashboardPanelTileModel *table = modelOf(tile);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->form(), DashboardPanelTileModel::Rendered);
+    EXPECT_EQ(table->input()->build().renderer, PanelRenderer::table);
+    EXPECT_TRUE(table->input()->build().panel.fieldConfig->overrides.isEmpty());
+    ASSERT_TRUE(rendererItem(tile));
+    EXPECT_TRUE(qml.visibleItem(u"korvo-panel-surface"_s));
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-error"_s));
+
+    // New frames, then the page goes.
+    container->invalidate(panelDataProvider(PanelKey{u"tables"_s, 5, tileSlug}));
+    settle();
+    feeds[5]->answer(tileData(0.3));
+    settle();
+    qml.clear();
+    settle();
+}
+
 TEST_F(PanelTileTest, APinnedTimeOutKeepsTheErrorCardWithItsMessageWhileReloading)
 {
     for (const bool pinned : {true, false}) {
