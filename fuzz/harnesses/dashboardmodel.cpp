@@ -2,8 +2,8 @@
 // offline cache hand them over.
 #include "harness.h"
 
+#include "core/json/modelreaderror.h"
 #include "data/sitedata/model/dashboard.h"
-#include "data/sitedata/model/modelreaderror.h"
 #include "data/sitedata/model/sitedashboardsjson.h"
 
 #include <QJsonDocument>

@@ -4,8 +4,8 @@
 // cell must be a finite rectangle of the page, and the page finite.
 #include "harness.h"
 
+#include "core/json/modelreaderror.h"
 #include "data/sitedata/model/dashboard.h"
-#include "data/sitedata/model/modelreaderror.h"
 #include "features/dashboard_viewer/state/dashboardgridengine.h"
 #include "features/dashboard_viewer/state/panellayout.h"
 

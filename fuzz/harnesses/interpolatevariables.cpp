@@ -5,8 +5,8 @@
 // time, and text without a reference comes back as it was.
 #include "harness.h"
 
+#include "core/json/modelreaderror.h"
 #include "data/sitedata/interpolation/interpolation.h"
-#include "data/sitedata/model/modelreaderror.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

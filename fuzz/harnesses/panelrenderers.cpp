@@ -5,9 +5,9 @@
 #include "guiapp.h"
 #include "harness.h"
 
+#include "core/json/modelreaderror.h"
 #include "data/sitedata/frames/dataframe.h"
 #include "data/sitedata/model/dashboard.h"
-#include "data/sitedata/model/modelreaderror.h"
 #include "rendering/panels/bargauge/bargaugemodel.h"
 #include "rendering/panels/gauge/gaugepanelmodel.h"
 #include "rendering/panels/panelinput.h"

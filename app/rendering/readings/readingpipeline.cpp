@@ -1,6 +1,6 @@
 #include "rendering/readings/readingpipeline.h"
 
-#include "data/sitedata/model/modelreaderror.h"
+#include "core/json/modelreaderror.h"
 #include "grafana_compat/mappings/valuemappings.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 #include "grafana_compat/reducers/reducers.h"

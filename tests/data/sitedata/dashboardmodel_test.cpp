@@ -1,5 +1,5 @@
 #include "data/sitedata/model/dashboard.h"
-#include "data/sitedata/model/modelreaderror.h"
+#include "core/json/modelreaderror.h"
 #include "data/sitedata/model/sitedashboardsjson.h"
 
 #include <QJsonDocument>

@@ -8,12 +8,12 @@
 #include "auth/fakeauthtokencontroller.h"
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
+#include "core/json/modelreaderror.h"
 #include "core/kernel/nextturn.h"
 #include "core/network/appexception.h"
 #include "core/network/clients/clientsteps.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "data/sitedata/frames/frameparser.h"
-#include "data/sitedata/model/modelreaderror.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 

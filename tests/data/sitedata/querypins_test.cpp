@@ -1,11 +1,11 @@
 // Query pins, the window choice that waits for them, failure pinning and the
 // retry table of the panel data pipeline, on the virtual clock.
 #include "clock/virtualclock.h"
+#include "core/json/modelreaderror.h"
 #include "core/kernel/kernelerrors.h"
 #include "core/kernel/nextturn.h"
 #include "core/network/appexception.h"
 #include "core/network/httpfailure.h"
-#include "data/sitedata/model/modelreaderror.h"
 #include "data/sitedata/pipeline/panelqueryretry.h"
 #include "data/sitedata/pipeline/querypins.h"
 #include "data/sitedata/source/queryfailures.h"

@@ -1,6 +1,7 @@
 // The dashboard and query repositories over a fake data source and a real
 // cache database in a temporary folder, on the virtual clock.
 #include "clock/virtualclock.h"
+#include "core/json/modelreaderror.h"
 #include "core/log/applog.h"
 #include "core/log/logerrortrackingobserver.h"
 #include "core/connectivity/connectivityproviders.h"
@@ -10,7 +11,6 @@
 #include "core/network/httpfailure.h"
 #include "data/sitedata/cache/framecodec.h"
 #include "data/sitedata/cache/querycachekey.h"
-#include "data/sitedata/model/modelreaderror.h"
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/sitedata/source/datasourceprovider.h"
 #include "data/sitedata/source/queryfailures.h"

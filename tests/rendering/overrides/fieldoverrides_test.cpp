@@ -1,6 +1,6 @@
 #include "grafana_compat/overrides/fieldoverrides.h"
 
-#include "data/sitedata/model/modelreaderror.h"
+#include "core/json/modelreaderror.h"
 #include "design_system/color/csscolor.h"
 
 #include <gtest/gtest.h>

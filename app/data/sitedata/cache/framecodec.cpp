@@ -1,7 +1,7 @@
 #include "data/sitedata/cache/framecodec.h"
 
+#include "core/json/modelreaderror.h"
 #include "data/sitedata/frames/domframes.h"
-#include "data/sitedata/model/modelreaderror.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

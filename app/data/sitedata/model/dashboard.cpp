@@ -1,6 +1,6 @@
 #include "data/sitedata/model/dashboard.h"
 
-#include "data/sitedata/model/jsonfields.h"
+#include "core/json/strictjson.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "data/sitedata/model/korvospec.h"
 
-#include "data/sitedata/model/jsonfields.h"
+#include "core/json/strictjson.h"
 
 namespace korvo {
 

@@ -1,6 +1,5 @@
 # Dashboard, panel, consolidated-query, field-configuration and dashboard-list models.
 list(APPEND SITEDATA_SOURCES
-  model/jsonfields.cpp
   model/valuemapping.cpp
   model/fieldconfig.cpp
   model/korvospec.cpp

@@ -1,6 +1,6 @@
 #include "data/sitedata/model/valuemapping.h"
 
-#include "data/sitedata/model/jsonfields.h"
+#include "core/json/strictjson.h"
 
 #include <array>
 #include <utility>

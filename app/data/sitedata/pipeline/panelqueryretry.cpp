@@ -1,11 +1,11 @@
 #include "data/sitedata/pipeline/panelqueryretry.h"
 
+#include "core/json/modelreaderror.h"
 #include "core/kernel/kernelerrors.h"
 #include "core/network/appexception.h"
 #include "core/network/httpfailure.h"
 #include "data/sitedata/cache/framecodec.h"
 #include "data/sitedata/frames/frameparser.h"
-#include "data/sitedata/model/modelreaderror.h"
 #include "data/sitedata/source/queryfailures.h"
 
 namespace korvo {

@@ -1,10 +1,10 @@
 #include "data/sitedata/repository/dashboardrepository.h"
 
+#include "core/json/modelreaderror.h"
 #include "core/kernel/clock.h"
 #include "core/log/applog.h"
 #include "core/network/appexception.h"
 #include "core/network/httpfailure.h"
-#include "data/sitedata/model/modelreaderror.h"
 #include "data/sitedata/source/datasourceprovider.h"
 #include "data/sitedata/store/korvodatabase.h"
 

@@ -1,80 +1,17 @@
 #pragma once
-// One open duplex text channel to a backend, and the WebSocket one under it.
-// The data socket (and the alert socket) read it through the same listen,
-// ready and close operations.
+// The data socket's names for the shared socket channel.
 
-#include "core/kernel/future.h"
-#include "data/sitedata/socket/livestream.h"
-
-#include <QByteArray>
-#include <QString>
-#include <QUrl>
-
-#include <functional>
-#include <memory>
-#include <variant>
-
-class QWebSocket;
+#include "core/socket/socketchannel.h"
 
 namespace korvo {
 
-// A received frame: text frames as text, binary frames as bytes.
-using ChannelFrame = std::variant<QString, QByteArray>;
+using DataChannel = SocketChannel;
+using WsDataChannel = WsSocketChannel;
+using DataChannelConnector = SocketChannelConnector;
 
-// Who hears a channel's incoming side: each frame in order, then its end
-// (or a failure, after which the end still follows).
-struct ChannelListener {
-    std::function<void(const ChannelFrame &)> onFrame;
-    std::function<void(const QString &)> onError;
-    std::function<void()> onDone;
-};
-
-class DataChannel {
-public:
-    virtual ~DataChannel();
-    // Sends one text frame.
-    virtual void send(const QString &text) = 0;
-    // One listener of the incoming frames; the subscription ends it.
-    [[nodiscard]] virtual LiveSubscription listen(ChannelListener listener) = 0;
-    // Settles when the opening handshake succeeded; fails when it failed.
-    [[nodiscard]] virtual Future<void> ready() = 0;
-    // Closes the channel; settles once it is closed.
-    virtual Future<void> close() = 0;
-    // Whether the backend refused the handshake (it did not take the
-    // credentials): known once the channel has failed or ended.
-    [[nodiscard]] virtual bool refused() const { return false; }
-};
-
-// The channel over a WebSocket client connection. Destroying it drops the
-// connection without waiting.
-class WsDataChannel final : public DataChannel {
-public:
-    // Opens the connection; the handshake goes on in the background.
-    WsDataChannel(const QUrl &address, const QList<std::pair<QByteArray, QByteArray>> &headers);
-    ~WsDataChannel() override;
-    WsDataChannel(const WsDataChannel &) = delete;
-    WsDataChannel &operator=(const WsDataChannel &) = delete;
-
-    void send(const QString &text) override;
-    [[nodiscard]] LiveSubscription listen(ChannelListener listener) override;
-    [[nodiscard]] Future<void> ready() override;
-    Future<void> close() override;
-    // The upgrade answered 401 or 403, or the peer closed with "policy
-    // violated" before sending a frame.
-    [[nodiscard]] bool refused() const override;
-
-    struct Shared;
-
-private:
-    QWebSocket *m_socket;
-    std::shared_ptr<Shared> m_shared;
-};
-
-// A channel to `address`; with a token that is not empty the handshake
-// carries "Authorization: Bearer <token>", else no extra header. Returned at
-// once; `ready` tells how the handshake went.
-[[nodiscard]] std::shared_ptr<DataChannel> connectDataChannel(const QUrl &address, const QString &token);
-
-using DataChannelConnector = std::function<std::shared_ptr<DataChannel>(const QUrl &, const QString &)>;
+[[nodiscard]] inline std::shared_ptr<DataChannel> connectDataChannel(const QUrl &address, const QString &token)
+{
+    return connectSocketChannel(address, token);
+}
 
 } // namespace korvo

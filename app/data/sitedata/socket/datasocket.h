@@ -1,15 +1,17 @@
 #pragma once
 // The backend data socket of one site: the app names the query results it
 // shows ("watch"/"unwatch"), the backend pushes new results, invalidations
-// and keep-alives. It reconnects by itself after 1, 2, 5, 15, then 30 s; a
-// channel silent for two ping intervals counts as dropped. A handshake the
-// backend refuses renews the session's token once and tries again at once;
-// refused again, it signs the session out.
+// and keep-alives. Over the shared ReconnectingSocket: it reconnects by
+// itself after 1, 2, 5, 15, then 30 s; a channel silent for two ping
+// intervals counts as dropped. A handshake the backend refuses renews the
+// session's token once and tries again at once; refused again, it signs the
+// session out.
 
 #include "core/kernel/clock.h"
+#include "core/socket/reconnectingsocket.h"
 #include "data/sitedata/socket/datachannel.h"
 #include "data/sitedata/socket/datasocketevent.h"
-#include "data/sitedata/socket/livestream.h"
+#include "core/socket/livestream.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -72,47 +74,26 @@ public:
     void sendUnwatch(const QStringList &keys) override;
     [[nodiscard]] LiveStream<DataSocketEvent> events() const override { return m_events.stream(); }
     [[nodiscard]] LiveStream<bool> connectionState() const override { return m_connectionState.stream(); }
-    [[nodiscard]] bool isConnected() const override { return m_connected; }
+    [[nodiscard]] bool isConnected() const override { return m_client->isConnected(); }
 
     [[nodiscard]] QString address() const { return m_address; }
-    [[nodiscard]] bool hasChannel() const { return m_channel != nullptr; }
-    [[nodiscard]] bool reconnectPending() const { return m_reconnect.isActive(); }
+    [[nodiscard]] bool hasChannel() const { return m_client->hasChannel(); }
+    [[nodiscard]] bool reconnectPending() const { return m_client->reconnectPending(); }
 
 private:
-    TolvanDataSocket(QString address, TokenGetter token, std::shared_ptr<TimerFactory> timers,
-                     DataChannelConnector connector, DataSocketSettings settings);
+    TolvanDataSocket(QString address, TokenGetter token, DataSocketSettings settings);
 
-    // fromTimer: the attempt was started by the reconnect timer.
-    QCoro::Task<> _open(bool fromTimer);
-    void _onDropped(quint64 channelId);
     void _onFrame(const ChannelFrame &frame);
     void _send(const QString &type, const QStringList &keys);
-    void scheduleReconnect();
-    void watchSilence(quint64 channelId);
-    // After a refused handshake: renew once and retry, or sign out.
-    QCoro::Task<> onRefused();
     QCoro::Task<> signOut();
 
     QString m_address;
     TokenGetter m_token;
     std::shared_ptr<TimerFactory> m_timers;
-    DataChannelConnector m_connector;
     DataSocketSettings m_settings;
     Broadcaster<DataSocketEvent> m_events;
     Broadcaster<bool> m_connectionState;
-    std::shared_ptr<DataChannel> m_channel;
-    quint64 m_channelId = 0; // which channel the current listener belongs to
-    LiveSubscription m_subscription;
-    TimerHandle m_reconnect;
-    TimerHandle m_handshake;
-    TimerHandle m_silence;
-    bool m_opening = false; // an attempt waits for its token or a renewal
-    // The token was renewed after a refusal and no channel has been heard
-    // from since: the next refusal signs the session out.
-    bool m_renewed = false;
-    bool m_connected = false;
-    bool m_closed = false;
-    int m_attempt = 0;
+    std::shared_ptr<ReconnectingSocket> m_client;
 };
 
 } // namespace korvo

@@ -1,7 +1,9 @@
 #include "data/sitedata/socket/livechannelclient.h"
 
+#include "core/kernel/async.h"
 #include "data/sitedata/socket/livechannelmessage.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace korvo {
@@ -23,20 +25,63 @@ std::shared_ptr<LiveChannelClient> LiveChannelClient::create(QUrl endpoint, Live
                                                              std::shared_ptr<TimerFactory> timers,
                                                              LiveTransport transport)
 {
-    return std::shared_ptr<LiveChannelClient>(
-        new LiveChannelClient(std::move(endpoint), std::move(settings), std::move(timers), std::move(transport)));
+    auto client = std::shared_ptr<LiveChannelClient>(new LiveChannelClient(std::move(settings)));
+    const std::weak_ptr<LiveChannelClient> weak = client;
+
+    ReconnectingSocket::Settings socket;
+    // From the minimum, doubling, to the maximum.
+    socket.backoffMs.clear();
+    qint64 delay = client->m_settings.minReconnectDelayMs;
+    while (delay > 0 && delay < client->m_settings.maxReconnectDelayMs) {
+        socket.backoffMs.push_back(delay);
+        delay *= 2;
+    }
+    socket.backoffMs.push_back(std::min(std::max<qint64>(delay, 0), client->m_settings.maxReconnectDelayMs));
+    socket.handshakeTimeoutMs = client->m_settings.timeoutMs;
+    // Connected once the server answers the connect command.
+    socket.confirmsConnection = true;
+    socket.context = u"live-channel"_s;
+
+    ReconnectingSocket::Handlers handlers;
+    handlers.onOpen = [weak] {
+        if (const auto self = weak.lock())
+            self->onOpen();
+    };
+    handlers.onFrame = [weak](const ChannelFrame &frame) {
+        if (const auto self = weak.lock())
+            self->onFrame(frame);
+    };
+    handlers.onDropped = [weak](bool wasConnected) {
+        if (const auto self = weak.lock())
+            self->onDropped(wasConnected);
+    };
+
+    client->m_socket = ReconnectingSocket::create(
+        std::move(endpoint),
+        // The headers as they are when each connection opens.
+        [weak]() -> QCoro::Task<SocketCredentials> {
+            SocketCredentials credentials;
+            if (const auto self = weak.lock())
+                credentials.headers = self->m_settings.headers;
+            co_return credentials;
+        },
+        [transport = std::move(transport)](const QUrl &url, const SocketCredentials &credentials) {
+            return transport(url, credentials.headers);
+        },
+        std::move(timers), std::move(socket), std::move(handlers));
+    return client;
 }
 
-LiveChannelClient::LiveChannelClient(QUrl endpoint, LiveChannelSettings settings, std::shared_ptr<TimerFactory> timers,
-                                     LiveTransport transport)
-    : m_endpoint(std::move(endpoint))
-    , m_settings(std::move(settings))
-    , m_timers(std::move(timers))
-    , m_transport(std::move(transport))
+LiveChannelClient::LiveChannelClient(LiveChannelSettings settings)
+    : m_settings(std::move(settings))
 {
 }
 
-LiveChannelClient::~LiveChannelClient() = default;
+LiveChannelClient::~LiveChannelClient()
+{
+    if (m_socket)
+        (void)m_socket->close();
+}
 
 LiveStream<QByteArray> LiveChannelClient::publications(const QString &channel)
 {
@@ -55,76 +100,44 @@ Future<void> LiveChannelClient::connect()
     const Future<void> answer = m_connectPromise->future();
     if (m_state != State::connecting) {
         m_state = State::connecting;
-        m_attempts = 0;
-        openTransport();
+        m_socket->resetBackoff();
+        fireAndForget(m_socket->open(), u"live-channel"_s);
     }
     return answer;
 }
 
-void LiveChannelClient::openTransport()
+void LiveChannelClient::onOpen()
 {
-    m_reconnect = {};
-    const quint64 id = ++m_transportId;
-    m_channel = m_transport(m_endpoint, m_settings.headers);
-    const std::weak_ptr<LiveChannelClient> weak = weak_from_this();
-    m_channelListener = m_channel->listen(ChannelListener{
-        [weak, id](const ChannelFrame &frame) {
-            if (const auto client = weak.lock())
-                client->onFrame(id, frame);
-        },
-        [weak, id](const QString &) {
-            if (const auto client = weak.lock())
-                client->onTransportEnded(id);
-        },
-        [weak, id] {
-            if (const auto client = weak.lock())
-                client->onTransportEnded(id);
-        }});
-    m_timeout = m_timers->singleShot(m_settings.timeoutMs, [weak, id] {
-        if (const auto client = weak.lock())
-            client->onTransportEnded(id);
-    });
-    m_channel->ready().then(
-        [weak, id] {
-            const auto client = weak.lock();
-            if (!client || client->m_transportId != id || !client->m_channel)
-                return;
-            client->m_connectId = ++client->m_nextId;
-            client->m_channel->send(QString::fromUtf8(liveConnectCommand(
-                client->m_connectId, client->m_settings.token, client->m_settings.name, client->m_settings.version)));
-        },
-        [weak, id](std::exception_ptr) {
-            if (const auto client = weak.lock())
-                client->onTransportEnded(id);
-        });
+    m_connectId = ++m_nextId;
+    m_socket->send(QString::fromUtf8(liveConnectCommand(m_connectId, m_settings.token, m_settings.name,
+                                                        m_settings.version)));
 }
 
-void LiveChannelClient::onFrame(quint64 transportId, const ChannelFrame &frame)
+void LiveChannelClient::onFrame(const ChannelFrame &frame)
 {
-    if (transportId != m_transportId)
-        return;
+    const quint64 generation = m_socket->generation();
     const QByteArray bytes = std::holds_alternative<QString>(frame) ? std::get<QString>(frame).toUtf8()
                                                                     : std::get<QByteArray>(frame);
     for (const LiveMessage &message : readLiveMessages(bytes)) {
-        if (transportId != m_transportId || !m_channel)
-            return; // a message ended this transport
+        if (generation != m_socket->generation() || !m_socket->hasChannel())
+            return; // a message ended this connection
         switch (message.kind) {
         case LiveMessage::Kind::ping:
-            armPingWatch();
+            m_socket->keepAlive();
             if (m_pong)
-                m_channel->send(QString::fromUtf8(livePong()));
+                m_socket->send(QString::fromUtf8(livePong()));
             break;
         case LiveMessage::Kind::publication:
             if (const auto it = m_publications.constFind(message.channel); it != m_publications.constEnd())
                 (*it)->publish(message.data);
             break;
         case LiveMessage::Kind::disconnect:
-            onTransportEnded(transportId);
+            m_socket->dropChannel();
             break;
         case LiveMessage::Kind::reply:
             if (message.id == m_connectId && m_state == State::connecting) {
                 if (message.failed) {
-                    onTransportEnded(transportId);
+                    m_socket->dropChannel();
                 } else {
                     onConnected(message.pingSeconds, message.pong);
                 }
@@ -143,12 +156,11 @@ void LiveChannelClient::onFrame(quint64 transportId, const ChannelFrame &frame)
 
 void LiveChannelClient::onConnected(int pingSeconds, bool pong)
 {
-    m_timeout = {};
     m_state = State::connected;
-    m_attempts = 0;
     m_pong = pong;
-    m_pingWindowMs = pingSeconds > 0 ? qint64(pingSeconds) * 1000 + m_settings.maxServerPingDelayMs : 0;
-    armPingWatch();
+    // No ping within the server's interval and the allowance drops the connection.
+    m_socket->setSilenceWindow(pingSeconds > 0 ? qint64(pingSeconds) * 1000 + m_settings.maxServerPingDelayMs : 0);
+    m_socket->confirmConnected();
     m_connection.publish(true);
     if (const auto promise = std::exchange(m_connectPromise, nullptr))
         promise->setValue();
@@ -159,24 +171,11 @@ void LiveChannelClient::onConnected(int pingSeconds, bool pong)
     }
 }
 
-void LiveChannelClient::armPingWatch()
-{
-    if (m_pingWindowMs <= 0) {
-        m_pingWatch = {};
-        return;
-    }
-    const quint64 id = m_transportId;
-    m_pingWatch = m_timers->singleShot(m_pingWindowMs, [weak = weak_from_this(), id] {
-        if (const auto client = weak.lock())
-            client->onTransportEnded(id);
-    });
-}
-
 void LiveChannelClient::sendSubscribe(const QString &channel)
 {
     const quint32 id = ++m_nextId;
     m_subscribeIds.insert(id, channel);
-    m_channel->send(QString::fromUtf8(liveSubscribeCommand(id, channel)));
+    m_socket->send(QString::fromUtf8(liveSubscribeCommand(id, channel)));
 }
 
 Future<void> LiveChannelClient::subscribe(const QString &channel)
@@ -190,17 +189,10 @@ Future<void> LiveChannelClient::subscribe(const QString &channel)
     return answer;
 }
 
-void LiveChannelClient::onTransportEnded(quint64 transportId)
+void LiveChannelClient::onDropped(bool wasConnected)
 {
-    // A failure, the end and the time-out of one transport count once.
-    if (transportId != m_transportId || !m_channel)
-        return;
-    const bool wasConnected = m_state == State::connected;
-    ++m_transportId;
-    m_channelListener.close();
-    m_channel.reset();
-    m_timeout = {};
-    m_pingWatch = {};
+    // The shared socket counts a failure, the end and the time-out of one
+    // connection once, and reconnects after this.
     m_subscribeIds.clear();
     if (m_state == State::closed)
         return;
@@ -208,7 +200,6 @@ void LiveChannelClient::onTransportEnded(quint64 transportId)
     if (wasConnected)
         m_connection.publish(false);
     failPending(u"the live connection failed"_s);
-    scheduleReconnect();
 }
 
 void LiveChannelClient::failPending(const QString &why)
@@ -221,35 +212,16 @@ void LiveChannelClient::failPending(const QString &why)
     }
 }
 
-void LiveChannelClient::scheduleReconnect()
-{
-    qint64 delay = m_settings.minReconnectDelayMs;
-    for (int i = 0; i < m_attempts && delay < m_settings.maxReconnectDelayMs; ++i)
-        delay *= 2;
-    delay = std::min(delay, m_settings.maxReconnectDelayMs);
-    ++m_attempts;
-    m_reconnect = m_timers->singleShot(delay, [weak = weak_from_this()] {
-        if (const auto client = weak.lock(); client && client->m_state == State::connecting && !client->m_channel)
-            client->openTransport();
-    });
-}
-
 Future<void> LiveChannelClient::close()
 {
     const bool wasConnected = m_state == State::connected;
     m_state = State::closed;
-    m_reconnect = {};
-    m_timeout = {};
-    m_pingWatch = {};
-    ++m_transportId;
-    m_channelListener.close();
     m_subscribeIds.clear();
+    const Future<void> closed = m_socket->close();
     failPending(u"the live connection was closed"_s);
     if (wasConnected)
         m_connection.publish(false);
-    if (const std::shared_ptr<DataChannel> channel = std::exchange(m_channel, nullptr))
-        return channel->close();
-    return Future<void>::ready();
+    return closed;
 }
 
 } // namespace korvo

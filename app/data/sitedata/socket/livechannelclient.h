@@ -2,12 +2,14 @@
 // Our client of a dashboard service's live endpoint (livechannelmessage.h):
 // it connects, subscribes to named channels, answers server pings and, once
 // connected, reconnects by itself after a drop with a delay growing from the
-// minimum to the maximum, subscribing its channels again.
+// minimum to the maximum, subscribing its channels again. The connection
+// itself is the shared ReconnectingSocket's.
 
 #include "core/kernel/clock.h"
 #include "core/kernel/future.h"
+#include "core/socket/livestream.h"
+#include "core/socket/reconnectingsocket.h"
 #include "data/sitedata/socket/datachannel.h"
-#include "data/sitedata/socket/livestream.h"
 
 #include <QHash>
 #include <QUrl>
@@ -15,8 +17,6 @@
 #include <memory>
 
 namespace korvo {
-
-using HandshakeHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
 struct LiveChannelSettings {
     HandshakeHeaders headers;
@@ -60,34 +60,21 @@ public:
 
 private:
     enum class State { idle, connecting, connected, closed };
-    LiveChannelClient(QUrl endpoint, LiveChannelSettings settings, std::shared_ptr<TimerFactory> timers,
-                      LiveTransport transport);
+    explicit LiveChannelClient(LiveChannelSettings settings);
 
-    void openTransport();
-    void onFrame(quint64 transportId, const ChannelFrame &frame);
-    void onTransportEnded(quint64 transportId);
+    void onOpen();
+    void onFrame(const ChannelFrame &frame);
+    void onDropped(bool wasConnected);
     void onConnected(int pingSeconds, bool pong);
     void sendSubscribe(const QString &channel);
-    void armPingWatch();
-    void scheduleReconnect();
     void failPending(const QString &why);
 
-    QUrl m_endpoint;
     LiveChannelSettings m_settings;
-    std::shared_ptr<TimerFactory> m_timers;
-    LiveTransport m_transport;
+    std::shared_ptr<ReconnectingSocket> m_socket;
     State m_state = State::idle;
-    std::shared_ptr<DataChannel> m_channel;
-    quint64 m_transportId = 0;
-    LiveSubscription m_channelListener;
     quint32 m_nextId = 0;
     quint32 m_connectId = 0;
-    int m_attempts = 0;
-    qint64 m_pingWindowMs = 0;
     bool m_pong = false;
-    TimerHandle m_timeout;
-    TimerHandle m_reconnect;
-    TimerHandle m_pingWatch;
     Broadcaster<bool> m_connection;
     std::shared_ptr<Promise<void>> m_connectPromise;
     // Channels asked for, with the promise of the pending subscribe each.

@@ -3,6 +3,8 @@
 #include "core/network/authtokencontroller.h"
 #include "data/sitedata/socket/datasocket.h"
 
+#include <stdexcept>
+
 namespace korvo {
 using namespace Qt::StringLiterals;
 
@@ -28,16 +30,60 @@ std::shared_ptr<TolvanDataSocket> TolvanDataSocket::create(QString address, Toke
                                                            std::shared_ptr<TimerFactory> timers,
                                                            DataChannelConnector connector, DataSocketSettings settings)
 {
-    return std::shared_ptr<TolvanDataSocket>(new TolvanDataSocket(
-        std::move(address), std::move(token), std::move(timers), std::move(connector), std::move(settings)));
+    const QUrl url(address);
+    auto socket = std::shared_ptr<TolvanDataSocket>(
+        new TolvanDataSocket(std::move(address), std::move(token), std::move(settings)));
+    socket->m_timers = timers;
+    const std::weak_ptr<TolvanDataSocket> weak = socket;
+
+    ReconnectingSocket::Settings client;
+    client.handshakeTimeoutMs = handshakeTimeoutMs;
+    client.sessionWaitMs = sessionWaitMs;
+    // The backend sends a frame every interval: two without one drop the channel.
+    client.silenceMs = socket->m_settings.pingIntervalMs > 0 ? 2 * socket->m_settings.pingIntervalMs : 0;
+    client.session = socket->m_settings.session;
+    client.context = u"data-socket"_s;
+    client.backoffMs.assign(backoffMs.begin(), backoffMs.end());
+
+    ReconnectingSocket::Handlers handlers;
+    handlers.onFrame = [weak](const ChannelFrame &frame) {
+        if (const auto self = weak.lock())
+            self->_onFrame(frame);
+    };
+    handlers.onConnected = [weak] {
+        if (const auto self = weak.lock())
+            self->m_connectionState.publish(true);
+    };
+    handlers.onDropped = [weak](bool) {
+        if (const auto self = weak.lock())
+            self->m_connectionState.publish(false);
+    };
+    handlers.onSessionExpired = [weak]() -> QCoro::Task<> {
+        const auto self = weak.lock();
+        if (self)
+            co_await self->signOut();
+    };
+
+    socket->m_client = ReconnectingSocket::create(
+        url,
+        [weak]() -> QCoro::Task<SocketCredentials> {
+            const auto self = weak.lock();
+            if (!self)
+                throw std::runtime_error("the data socket is gone");
+            SocketCredentials credentials;
+            credentials.token = co_await self->m_token();
+            co_return credentials;
+        },
+        [connector = std::move(connector)](const QUrl &url, const SocketCredentials &credentials) {
+            return connector(url, credentials.token);
+        },
+        std::move(timers), std::move(client), std::move(handlers));
+    return socket;
 }
 
-TolvanDataSocket::TolvanDataSocket(QString address, TokenGetter token, std::shared_ptr<TimerFactory> timers,
-                                   DataChannelConnector connector, DataSocketSettings settings)
+TolvanDataSocket::TolvanDataSocket(QString address, TokenGetter token, DataSocketSettings settings)
     : m_address(std::move(address))
     , m_token(std::move(token))
-    , m_timers(std::move(timers))
-    , m_connector(std::move(connector))
     , m_settings(std::move(settings))
 {
 }
@@ -45,198 +91,33 @@ TolvanDataSocket::TolvanDataSocket(QString address, TokenGetter token, std::shar
 QCoro::Task<> TolvanDataSocket::connect()
 {
     const auto self = shared_from_this();
-    m_closed = false;
-    if (m_channel || m_opening)
-        co_return;
-    co_await _open(false);
-}
-
-QCoro::Task<> TolvanDataSocket::_open(bool fromTimer)
-{
-    const auto self = shared_from_this();
-    m_reconnect = {};
-    if (m_closed || m_opening || m_channel)
-        co_return;
-    m_opening = true;
-    QString token;
-    try {
-        token = co_await m_token();
-    } catch (...) {
-        m_opening = false;
-        if (!fromTimer)
-            throw;
-        // A reconnect that could not get a token counts as a failed attempt:
-        // the next step of the back-off follows. Signing out disconnects.
-        if (!m_closed) {
-            m_connectionState.publish(false);
-            scheduleReconnect();
-        }
-        co_return;
-    }
-    m_opening = false;
-    if (m_closed || m_channel)
-        co_return;
-
-    const quint64 id = ++m_channelId;
-    m_channel = m_connector(QUrl(m_address), token);
-    token.clear();
-    const std::shared_ptr<DataChannel> channel = m_channel;
-    const std::weak_ptr<TolvanDataSocket> weak = self;
-    m_subscription = channel->listen(ChannelListener{
-        [weak](const ChannelFrame &frame) {
-            if (const auto socket = weak.lock())
-                socket->_onFrame(frame);
-        },
-        [weak, id](const QString &) {
-            if (const auto socket = weak.lock())
-                socket->_onDropped(id);
-        },
-        [weak, id] {
-            if (const auto socket = weak.lock())
-                socket->_onDropped(id);
-        }});
-    m_handshake = m_timers->singleShot(handshakeTimeoutMs, [weak, id] {
-        if (const auto socket = weak.lock())
-            socket->_onDropped(id);
-    });
-    const Future<void> ready = channel->ready();
-    bool opened = true;
-    try {
-        co_await ready;
-    } catch (...) {
-        opened = false;
-    }
-    if (m_channelId != id || m_channel != channel)
-        co_return; // dropped or disconnected meanwhile
-    if (!opened) {
-        _onDropped(id);
-        co_return;
-    }
-    m_handshake = {};
-    m_connected = true;
-    m_attempt = 0;
-    watchSilence(id);
-    m_connectionState.publish(true);
-}
-
-void TolvanDataSocket::watchSilence(quint64 channelId)
-{
-    if (m_settings.pingIntervalMs <= 0)
-        return;
-    // The backend sends a frame every interval: a channel silent for two is
-    // gone (a hung backend, a dead route) even though it never closed.
-    m_silence = m_timers->singleShot(2 * m_settings.pingIntervalMs, [weak = weak_from_this(), channelId] {
-        if (const auto socket = weak.lock())
-            socket->_onDropped(channelId);
-    });
-}
-
-void TolvanDataSocket::_onDropped(quint64 channelId)
-{
-    // Qt reports a failure and then the end: only the first counts.
-    if (channelId != m_channelId || !m_channel)
-        return;
-    const bool refused = m_channel->refused();
-    m_connected = false;
-    m_connectionState.publish(false);
-    m_handshake = {};
-    m_silence = {};
-    m_subscription.close();
-    m_channel.reset(); // dropping the channel deletes its connection
-    if (m_closed)
-        return;
-    if (refused && m_settings.session) {
-        fireAndForget(onRefused(), u"data-socket"_s);
-        return;
-    }
-    m_renewed = false;
-    scheduleReconnect();
-}
-
-QCoro::Task<> TolvanDataSocket::onRefused()
-{
-    const auto self = shared_from_this();
-    if (m_renewed) {
-        // Refused with a token renewed for the purpose: the backend no
-        // longer takes this session.
-        m_renewed = false;
-        co_await signOut();
-        co_return;
-    }
-    m_renewed = true;
-    m_opening = true; // no other attempt while the token is renewed
-    std::exception_ptr error;
-    try {
-        const std::shared_ptr<AuthTokenController> session = m_settings.session;
-        (void)co_await withTimeout(session->forceRefresh(), sessionWaitMs, *m_timers);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    m_opening = false;
-    if (m_closed)
-        co_return;
-    if (error && isUnreachableFailure(error)) {
-        // The identity provider is out of reach: the session stays, and the
-        // socket tries again on its back-off.
-        m_renewed = false;
-        scheduleReconnect();
-        co_return;
-    }
-    if (error) {
-        m_renewed = false;
-        co_await signOut();
-        co_return;
-    }
-    co_await _open(true);
+    const std::shared_ptr<ReconnectingSocket> client = m_client;
+    co_await client->open();
 }
 
 QCoro::Task<> TolvanDataSocket::signOut()
 {
     const auto self = shared_from_this();
-    try {
-        const std::shared_ptr<AuthTokenController> session = m_settings.session;
-        co_await withTimeout(session->forceLogout(), sessionWaitMs, *m_timers);
-        co_return; // signing out disposes this socket
-    } catch (...) {
-        reportError(std::current_exception(), u"data-socket"_s);
-    }
-    if (!m_closed)
-        scheduleReconnect();
-}
-
-void TolvanDataSocket::scheduleReconnect()
-{
-    const qint64 delay = backoffMs[static_cast<std::size_t>(std::min(m_attempt, int(backoffMs.size()) - 1))];
-    ++m_attempt;
-    m_reconnect = m_timers->singleShot(delay, [weak = weak_from_this()] {
-        if (const auto socket = weak.lock())
-            fireAndForget(socket->_open(true), u"data-socket"_s);
-    });
+    const std::shared_ptr<AuthTokenController> session = m_settings.session;
+    co_await withTimeout(session->forceLogout(), sessionWaitMs, *m_timers);
+    // Signing out disposes this socket.
 }
 
 QCoro::Task<> TolvanDataSocket::disconnect()
 {
     const auto self = shared_from_this();
-    const bool wasOpen = !m_closed;
-    m_closed = true;
-    m_connected = false;
+    const bool wasOpen = !m_client->isClosed();
     if (wasOpen)
         m_connectionState.publish(false);
-    m_reconnect = {};
-    m_handshake = {};
-    m_silence = {};
-    const std::shared_ptr<DataChannel> channel = std::exchange(m_channel, nullptr);
-    ++m_channelId;
-    m_subscription.close();
-    if (channel)
-        co_await channel->close();
+    const Future<void> closed = m_client->close();
+    co_await closed;
 }
 
 void TolvanDataSocket::_send(const QString &type, const QStringList &keys)
 {
-    if (keys.isEmpty() || !m_channel || !m_connected)
+    if (keys.isEmpty() || !m_client->isConnected())
         return;
-    m_channel->send(QString::fromUtf8(dataSocketCommand(type, keys)));
+    m_client->send(QString::fromUtf8(dataSocketCommand(type, keys)));
 }
 
 void TolvanDataSocket::sendWatch(const QStringList &keys)
@@ -251,9 +132,8 @@ void TolvanDataSocket::sendUnwatch(const QStringList &keys)
 
 void TolvanDataSocket::_onFrame(const ChannelFrame &frame)
 {
-    // Any frame shows the channel alive and the session accepted.
-    m_silence.restart();
-    m_renewed = false;
+    // Any frame shows the channel alive.
+    m_client->keepAlive();
     try {
         if (std::optional<DataSocketEvent> event = DataSocketEvent::tryParse(frame))
             m_events.publish(std::move(*event));

@@ -1,9 +1,9 @@
 #include "data/sitedata/source/grafanadatasourceprovider.h"
 
+#include "core/json/modelreaderror.h"
 #include "core/network/appexception.h"
 #include "core/network/jsontext.h"
 #include "core/url/urlencoding.h"
-#include "data/sitedata/model/modelreaderror.h"
 #include "data/sitedata/source/querybatcher.h"
 
 namespace korvo {

@@ -1,11 +1,12 @@
 #pragma once
 // The offline cache: the last fetched copy of each dashboard per site and of
-// each query result, in one SQLite file. One worker thread owns the
-// connection and runs the statements one at a time, in the order they were
-// issued; each call's Future settles on the thread that made the database,
-// so nothing here blocks that thread, opening and closing included.
+// each query result, in one SQLite file, over a SqliteWorker: the statements
+// run one at a time on its thread, in the order they were issued; each call's
+// Future settles on the thread that made the database, so nothing here
+// blocks that thread, opening and closing included.
 
 #include "core/kernel/future.h"
+#include "core/storage/sqliteworker.h"
 #include "data/sitedata/frames/dataframe.h"
 #include "data/sitedata/store/cacherows.h"
 #include "data/sitedata/store/korvodatabaseerror.h"
@@ -16,10 +17,6 @@
 namespace korvo {
 
 class Clock;
-namespace detail {
-struct KorvoStoreQueue;
-class KorvoStoreLink;
-} // namespace detail
 
 class KorvoDatabase {
 public:
@@ -37,10 +34,10 @@ public:
     KorvoDatabase(const KorvoDatabase &) = delete;
     KorvoDatabase &operator=(const KorvoDatabase &) = delete;
 
-    [[nodiscard]] const QString &path() const { return m_path; }
+    [[nodiscard]] const QString &path() const { return m_worker.path(); }
     // Settles once the file is open; fails with the failure that every
     // statement then fails with (for instance a file of another schema version).
-    [[nodiscard]] Future<void> opened() const { return m_opened; }
+    [[nodiscard]] Future<void> opened() const { return m_worker.opened(); }
 
     [[nodiscard]] Future<std::optional<DashboardCacheData>> dashboard(const QString &uid, const QString &clientId);
     // Every dashboard row of the site, by uid.
@@ -70,20 +67,15 @@ public:
     // Runs the statements already issued, then closes the connection; later
     // calls fail with KorvoDatabaseError at once. Closing again returns the
     // same future.
-    Future<void> close();
-    [[nodiscard]] bool isClosing() const { return m_close.isValid(); }
+    Future<void> close() { return m_worker.close(); }
+    [[nodiscard]] bool isClosing() const { return m_worker.isClosing(); }
+
+    // The cache's tables, created in a new file.
+    [[nodiscard]] static SqliteSchema schema();
 
 private:
-    template<typename T, typename Work>
-    Future<T> submit(Work work);
-
-    QString m_path;
     std::shared_ptr<Clock> m_clock;
-    std::shared_ptr<detail::KorvoStoreQueue> m_queue;
-    detail::KorvoStoreLink *m_link = nullptr; // owner thread; deletes itself once the worker has closed
-    quint64 m_lastTaskId = 0;
-    Future<void> m_opened;
-    Future<void> m_close;
+    SqliteWorker m_worker;
 };
 
 } // namespace korvo

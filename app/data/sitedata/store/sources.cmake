@@ -1,6 +1,5 @@
-# The offline cache database over SQLite, run on a worker thread.
+# The offline cache database: its schema and rows over the SQLite worker.
 list(APPEND SITEDATA_SOURCES
   store/cacherows.cpp
   store/korvodatabase.cpp
-  store/korvodatabaseprovider.cpp
-  store/sqliteconnection.cpp)
+  store/korvodatabaseprovider.cpp)

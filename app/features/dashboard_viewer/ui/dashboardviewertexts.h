@@ -1,7 +1,7 @@
 #pragma once
 // The dashboard viewer's own texts.
 
-#include "data/sitedata/model/modelreaderror.h"
+#include "core/json/modelreaderror.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "features/security/data/securitymodels.h"
 
-#include "features/stepup/data/stepupjson.h"
+#include "core/json/lenientjson.h"
 #include "features/stepup/data/stepupmodels.h"
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,5 @@
 #pragma once
-// The reading rules of step-up and security answers: a missing or null key is
+// Lenient readers of peer answers (step-up, security): a missing or null key is
 // absent; a text that is empty when absent takes the text form of any value;
 // an optional text, object or number is taken only when it has that type; a
 // bool is true only for the JSON value true.

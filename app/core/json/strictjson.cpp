@@ -1,4 +1,4 @@
-#include "data/sitedata/model/jsonfields.h"
+#include "core/json/strictjson.h"
 
 #include <QLocale>
 #include <QStringList>

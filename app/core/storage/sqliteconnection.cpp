@@ -1,6 +1,6 @@
-#include "data/sitedata/store/sqliteconnection.h"
+#include "core/storage/sqliteconnection.h"
 
-#include "data/sitedata/store/korvodatabaseerror.h"
+#include "core/storage/sqliteerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,17 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int storeSchemaVersion = 1;
 // Another process (a second window) may hold the write lock for a moment.
 constexpr int storeBusyTimeoutMs = 5000;
-
-// The tables as they are created in a new file; their order is the schema's.
-constexpr const char *storeSchema[] = {
-    R"(CREATE TABLE "dashboard_cache" ("uid" TEXT NOT NULL, "client_id" TEXT NOT NULL, "json_blob" TEXT NOT NULL, )"
-    R"("fetched_at" INTEGER NOT NULL, "etag" TEXT NULL, PRIMARY KEY ("uid", "client_id")))",
-    R"(CREATE TABLE "query_cache" ("cache_key" TEXT NOT NULL, "response_blob" TEXT NOT NULL, )"
-    R"("fetched_at" INTEGER NOT NULL, "ttl_seconds" INTEGER NOT NULL DEFAULT 300, PRIMARY KEY ("cache_key")))",
-};
 
 QString storeErrorText(sqlite3 *db, int rc)
 {
@@ -51,11 +42,11 @@ void makeOwnFolders(const QString &folder)
     if (::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0700) != 0) {
         const int error = errno;
         if (error != EEXIST)
-            throw KorvoDatabaseError(u"cannot create the folder %1: %2"_s.arg(folder, systemErrorText(error)));
+            throw SqliteError(u"cannot create the folder %1: %2"_s.arg(folder, systemErrorText(error)));
     }
 }
 
-// The cache holds the plant's data: its file is the user's alone, and so are
+// A database holds the plant's data: its file is the user's alone, and so are
 // the WAL and shared-memory files, which SQLite creates with the main file's
 // mode. A new file is made here, before SQLite opens it (SQLite would create
 // it 0644 under the usual umask); an existing one with looser bits, and its
@@ -69,27 +60,27 @@ void makeOwnFile(const QString &path)
         return;
     }
     if (const int error = errno; error != EEXIST)
-        throw KorvoDatabaseError(u"cannot create %1: %2"_s.arg(path, systemErrorText(error)));
+        throw SqliteError(u"cannot create %1: %2"_s.arg(path, systemErrorText(error)));
     for (const QByteArray &file : {name, name + "-wal", name + "-shm"}) {
         struct stat status {};
         if (::stat(file.constData(), &status) != 0 || (status.st_mode & 077) == 0)
             continue;
         if (::chmod(file.constData(), 0600) != 0) {
             const int error = errno;
-            throw KorvoDatabaseError(u"cannot restrict %1: %2"_s.arg(QFile::decodeName(file), systemErrorText(error)));
+            throw SqliteError(u"cannot restrict %1: %2"_s.arg(QFile::decodeName(file), systemErrorText(error)));
         }
     }
 }
 
-KorvoDatabaseError storeVersionError(const QString &path, qint64 version)
+SqliteError storeVersionError(const QString &path, qint64 version, int expected)
 {
-    return KorvoDatabaseError(
-        u"%1 records schema version %2; this build reads version %3"_s.arg(path).arg(version).arg(storeSchemaVersion));
+    return SqliteError(
+        u"%1 records schema version %2; this build reads version %3"_s.arg(path).arg(version).arg(expected));
 }
 
 } // namespace
 
-SqliteConnection::SqliteConnection(const QString &path)
+SqliteConnection::SqliteConnection(const QString &path, const SqliteSchema &schema)
 {
     const QFileInfo file(path);
     makeOwnFolders(file.absolutePath());
@@ -100,30 +91,39 @@ SqliteConnection::SqliteConnection(const QString &path)
         const QString text = storeErrorText(m_db, rc);
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw KorvoDatabaseError(u"cannot open %1: %2"_s.arg(path, text), rc);
+        throw SqliteError(u"cannot open %1: %2"_s.arg(path, text), rc);
     }
     try {
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, storeBusyTimeoutMs);
         // Read first, so that a file of another version is left as it is.
         qint64 version = userVersion();
-        if (version != 0 && version != storeSchemaVersion)
-            throw storeVersionError(path, version);
+        const bool migrates = schema.migrate && version > 0 && version < schema.version;
+        if (version != 0 && version != schema.version && !migrates)
+            throw storeVersionError(path, version, schema.version);
         // WAL: readers never wait for the writer and a commit is one append.
         // synchronous=NORMAL: in WAL mode a killed process never loses a
         // committed row and the file never corrupts; only a power cut may
         // roll back the last commits, which a cache fetches again.
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
-        if (version == 0) {
-            transaction([this] {
-                // Another process may have created it meanwhile.
-                if (userVersion() == 0)
-                    createSchema();
+        if (version != schema.version) {
+            transaction([this, &schema] {
+                // Another process may have created or migrated it meanwhile.
+                const qint64 current = userVersion();
+                if (current == 0) {
+                    if (schema.create)
+                        schema.create(*this);
+                } else if (current > 0 && current < schema.version && schema.migrate) {
+                    schema.migrate(*this, int(current));
+                } else {
+                    return;
+                }
+                setUserVersion(schema.version);
             });
             version = userVersion();
-            if (version != storeSchemaVersion)
-                throw storeVersionError(path, version);
+            if (version != schema.version)
+                throw storeVersionError(path, version, schema.version);
         }
     } catch (...) {
         for (sqlite3_stmt *stmt : std::as_const(m_statements))
@@ -150,17 +150,15 @@ qint64 SqliteConnection::userVersion()
     return read.step() ? read.integer(0) : 0;
 }
 
-void SqliteConnection::createSchema()
+void SqliteConnection::setUserVersion(int version)
 {
-    for (const char *sql : storeSchema)
-        exec(sql);
-    exec("PRAGMA user_version = 1");
-    static_assert(storeSchemaVersion == 1);
+    // A pragma takes no bound value; the number is ours, not outside input.
+    exec(QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData());
 }
 
 void SqliteConnection::fail(int rc, const QString &what) const
 {
-    throw KorvoDatabaseError(u"%1: %2"_s.arg(what, storeErrorText(m_db, rc)), rc);
+    throw SqliteError(u"%1: %2"_s.arg(what, storeErrorText(m_db, rc)), rc);
 }
 
 SqliteConnection::Statement SqliteConnection::prepare(const char *sql)
@@ -182,7 +180,7 @@ void SqliteConnection::exec(const char *sql)
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
-        throw KorvoDatabaseError(text, rc);
+        throw SqliteError(text, rc);
     }
 }
 
@@ -208,7 +206,7 @@ SqliteConnection::Statement::~Statement()
 void SqliteConnection::Statement::check(int rc) const
 {
     if (rc != SQLITE_OK)
-        throw KorvoDatabaseError(storeErrorText(m_db, rc), rc);
+        throw SqliteError(storeErrorText(m_db, rc), rc);
 }
 
 SqliteConnection::Statement &SqliteConnection::Statement::bind(int index, const QString &text)
@@ -245,7 +243,7 @@ bool SqliteConnection::Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw KorvoDatabaseError(storeErrorText(m_db, rc), rc);
+    throw SqliteError(storeErrorText(m_db, rc), rc);
 }
 
 void SqliteConnection::Statement::run()

@@ -3,7 +3,7 @@
 // Strict key readers shared by the dashboard models. Every reader throws
 // ModelTypeError on a missing required key or a wrong JSON type.
 
-#include "data/sitedata/model/modelreaderror.h"
+#include "core/json/modelreaderror.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "data/sitedata/socket/datachannel.h"
+#include "core/socket/socketchannel.h"
 
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -7,7 +7,7 @@
 namespace korvo {
 using namespace Qt::StringLiterals;
 
-DataChannel::~DataChannel() = default;
+SocketChannel::~SocketChannel() = default;
 
 namespace {
 
@@ -26,7 +26,7 @@ bool isRefusedUpgrade(QAbstractSocket::SocketError error, const QString &message
 
 } // namespace
 
-struct WsDataChannel::Shared {
+struct WsSocketChannel::Shared {
     Promise<void> ready;
     Promise<void> closed;
     ChannelListener listener;
@@ -47,7 +47,7 @@ struct WsDataChannel::Shared {
     }
 };
 
-WsDataChannel::WsDataChannel(const QUrl &address, const QList<std::pair<QByteArray, QByteArray>> &headers)
+WsSocketChannel::WsSocketChannel(const QUrl &address, const HandshakeHeaders &headers)
     : m_socket(new QWebSocket())
     , m_shared(std::make_shared<Shared>())
 {
@@ -87,7 +87,7 @@ WsDataChannel::WsDataChannel(const QUrl &address, const QList<std::pair<QByteArr
     m_socket->open(request);
 }
 
-WsDataChannel::~WsDataChannel()
+WsSocketChannel::~WsSocketChannel()
 {
     m_socket->disconnect();
     m_socket->abort();
@@ -95,13 +95,13 @@ WsDataChannel::~WsDataChannel()
     m_shared->listener = {};
 }
 
-void WsDataChannel::send(const QString &text)
+void WsSocketChannel::send(const QString &text)
 {
     if (m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->sendTextMessage(text);
 }
 
-LiveSubscription WsDataChannel::listen(ChannelListener listener)
+LiveSubscription WsSocketChannel::listen(ChannelListener listener)
 {
     const quint64 id = ++m_shared->listenerId;
     m_shared->listener = std::move(listener);
@@ -111,17 +111,17 @@ LiveSubscription WsDataChannel::listen(ChannelListener listener)
     });
 }
 
-Future<void> WsDataChannel::ready()
+Future<void> WsSocketChannel::ready()
 {
     return m_shared->ready.future();
 }
 
-bool WsDataChannel::refused() const
+bool WsSocketChannel::refused() const
 {
     return m_shared->refused;
 }
 
-Future<void> WsDataChannel::close()
+Future<void> WsSocketChannel::close()
 {
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->close();
@@ -132,12 +132,12 @@ Future<void> WsDataChannel::close()
     return m_shared->closed.future();
 }
 
-std::shared_ptr<DataChannel> connectDataChannel(const QUrl &address, const QString &token)
+std::shared_ptr<SocketChannel> connectSocketChannel(const QUrl &address, const QString &token)
 {
-    QList<std::pair<QByteArray, QByteArray>> headers;
+    HandshakeHeaders headers;
     if (!token.isEmpty())
         headers.append({"Authorization", "Bearer " + token.toUtf8()});
-    return std::make_shared<WsDataChannel>(address, headers);
+    return std::make_shared<WsSocketChannel>(address, headers);
 }
 
 } // namespace korvo

@@ -1,23 +1,39 @@
 #pragma once
-// One SQLite connection of the offline cache, used by the database's worker
-// thread only: opening with the cache's settings and schema, prepared
-// statements kept for reuse, and transactions. Every failure throws
-// KorvoDatabaseError.
+// One SQLite connection, used by its database's worker thread only: opening
+// a file that is the user's alone with the settings every database here
+// shares, bringing it to its user's schema, prepared statements kept for
+// reuse, and transactions. Every failure throws SqliteError.
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace korvo {
 
+class SqliteConnection;
+
+// The schema a database's user reads, recorded in the file's user_version.
+struct SqliteSchema {
+    int version = 1;
+    // Creates the tables of a new file; runs inside a transaction, and the
+    // version is written after it.
+    std::function<void(SqliteConnection &)> create;
+    // Brings a file of an older version (`from`, at least 1) to `version`,
+    // inside a transaction. None: such a file does not open.
+    std::function<void(SqliteConnection &, int from)> migrate;
+};
+
 class SqliteConnection {
 public:
-    // Opens (creating the file and its folder when missing) and brings a new
-    // file to the current schema; a file of another schema version throws.
-    explicit SqliteConnection(const QString &path);
+    // Opens (creating the file and its folder when missing) and brings the
+    // file to `schema`; a file of a newer version, or of an older one without
+    // a migration, throws and is left as it is.
+    SqliteConnection(const QString &path, const SqliteSchema &schema);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
@@ -70,7 +86,7 @@ public:
 
 private:
     void rollback() noexcept;
-    void createSchema();
+    void setUserVersion(int version);
     [[nodiscard]] qint64 userVersion();
     [[noreturn]] void fail(int rc, const QString &what) const;
 
