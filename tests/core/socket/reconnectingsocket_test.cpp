@@ -197,6 +197,12 @@ TEST_F(ReconnectingSocketTest, OneDropIsOneReconnectHoweverManyReportsArrive)
     EXPECT_EQ(opened, 2);
     EXPECT_TRUE(client->isConnected());
     EXPECT_EQ(clockOnly->pendingTimers(), 0);
+    // Late reports of the old channel leave the new one alone.
+    listener.onError(u"late"_s);
+    listener.onDone();
+    runPendingTurns();
+    EXPECT_TRUE(client->isConnected());
+    EXPECT_EQ(drops, 1);
 
     // Many failed attempts in a row leave one channel and one timer.
     int failed = 0;

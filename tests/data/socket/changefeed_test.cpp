@@ -188,6 +188,36 @@ TEST_F(ChangeFeedTest, ANewTokenServesTheNextConnection)
     EXPECT_TRUE(server.received().at(3).contains(u"subscribe"_s)); // subscribed again
 }
 
+TEST_F(ChangeFeedTest, AfterALongOutageItReconnectsOnItsOwnBackOffAndSubscribesAgain)
+{
+    connectFeed();
+    server.close();
+    // Each failed attempt leaves one timer: the wait before the next one
+    // (an attempt in flight holds the 10 s connect time-out instead).
+    const auto waiting = [&] {
+        return clock->pendingTimers() == 1 && clock->msUntilNextTimer() != LiveChannelSettings{}.timeoutMs &&
+               !feed->client()->isConnected();
+    };
+    QList<qint64> waits;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(spinUntil(waiting)) << i;
+        waits.append(*clock->msUntilNextTimer());
+        clock->advance(waits.last());
+        spinFor(10);
+    }
+    EXPECT_EQ(waits, (QList<qint64>{500, 1000, 2000, 4000, 8000, 16000, 20000, 20000}));
+
+    ASSERT_TRUE(spinUntil(waiting));
+    ASSERT_TRUE(server.listen(server.port()));
+    clock->advance(*clock->msUntilNextTimer());
+    ASSERT_TRUE(spinUntil([&] { return feed->client()->isConnected() && server.received().size() >= 4; }));
+    EXPECT_TRUE(server.received().at(3).contains(u"2/plugin/fernlo-app/dashboard-changes"_s));
+    const QString channel = u"2/plugin/fernlo-app/dashboard-changes"_s;
+    server.sendToAll(feedPublication(channel, uR"({"action":"updated","dashboardUid":"X","version":6,"timestamp":0})"_s));
+    ASSERT_TRUE(spinUntil([&] { return !events.isEmpty(); }));
+    EXPECT_EQ(events, QStringList{u"DashboardChangeEvent(updated, X, v6)"_s});
+}
+
 TEST_F(ChangeFeedTest, DisconnectClosesTheClient)
 {
     connectFeed();
