@@ -4,6 +4,8 @@
 // the chrome's fields read from the build. A change of input, scope or
 // colours runs the model's one rebuild and then announces shownChanged;
 // while QML still sets the first values, the rebuild waits for completion.
+// Models derive from it by its qualified name: the type registrar of Qt 6.4
+// finds a base class for QML only by its full name.
 
 #include "design_system/tokens/fernlocolors.h"
 #include "rendering/panels/panelinput.h"

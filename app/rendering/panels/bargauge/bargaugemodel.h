@@ -50,7 +50,7 @@ public:
     friend bool operator==(const BargaugeBar &, const BargaugeBar &) = default;
 };
 
-class BargaugeModel : public PanelModelBase {
+class BargaugeModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(korvo::ds::FernloDataViz dataViz READ dataViz WRITE setDataViz NOTIFY colorsChanged)

@@ -16,7 +16,7 @@
 
 namespace korvo {
 
-class GaugePanelModel : public PanelModelBase {
+class GaugePanelModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double value READ value NOTIFY shownChanged)

@@ -16,7 +16,7 @@
 
 namespace korvo {
 
-class PiechartModel : public PanelModelBase {
+class PiechartModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QSizeF bodySize READ bodySize WRITE setBodySize NOTIFY bodySizeChanged)

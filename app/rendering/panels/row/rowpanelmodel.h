@@ -19,7 +19,7 @@ namespace korvo {
 // The tag shown before a collapsed row's title.
 [[nodiscard]] QString rowPanelHiddenTag();
 
-class RowPanelModel : public PanelModelBase {
+class RowPanelModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
     // The density of the enclosing instrument presentation scope.

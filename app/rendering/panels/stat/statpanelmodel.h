@@ -19,7 +19,7 @@
 
 namespace korvo {
 
-class StatPanelModel : public PanelModelBase {
+class StatPanelModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString valueText READ valueText NOTIFY shownChanged)

@@ -12,7 +12,7 @@
 
 namespace korvo {
 
-class StateTimelineModel : public PanelModelBase {
+class StateTimelineModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
     // The timeline's name for the scope: inside one it takes the instrument palette.

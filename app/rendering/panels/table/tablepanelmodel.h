@@ -13,7 +13,7 @@
 
 namespace korvo {
 
-class TablePanelModel : public PanelModelBase {
+class TablePanelModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
     // The columns' width inside the grid's padding; infinite: unbounded.

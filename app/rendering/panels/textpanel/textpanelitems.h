@@ -14,7 +14,7 @@
 
 namespace korvo {
 
-class TextPanelModel : public PanelModelBase {
+class TextPanelModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isHtml READ isHtml NOTIFY changed)
