@@ -188,4 +188,31 @@ TEST(PanelModelBase, QmlSettingTheFirstValuesRebuildsOnceAtCompletion)
     }
 }
 
+// The row's compact form and the timeline's instrument palette are the
+// shared scope under their own names.
+TEST(PanelModelBase, ModelsThatNameTheScopeTheirOwnWayFollowIt)
+{
+    RowPanelModel row;
+    row.setDensity(ds::InstrumentDensity::compact);
+    QSignalSpy layout(&row, &RowPanelModel::layoutChanged);
+    EXPECT_FALSE(row.compact());
+    row.setInScope(true);
+    EXPECT_TRUE(row.compact());
+    EXPECT_EQ(layout.count(), 1);
+    row.setInScope(false);
+    EXPECT_FALSE(row.compact());
+    EXPECT_EQ(layout.count(), 2);
+
+    StateTimelineModel timeline;
+    PanelInput input(modelBaseBuild(u"state-timeline"_s, u"Valves"_s, false, false));
+    timeline.setInput(&input);
+    const int builds = timeline.buildCount();
+    QSignalSpy scope(&timeline, &PanelModelBase::inScopeChanged);
+    EXPECT_TRUE(timeline.setProperty("instrumentPalette", true));
+    EXPECT_TRUE(timeline.inScope());
+    EXPECT_TRUE(timeline.property("instrumentPalette").toBool());
+    EXPECT_EQ(scope.count(), 1);
+    EXPECT_EQ(timeline.buildCount(), builds + 1);
+}
+
 } // namespace
