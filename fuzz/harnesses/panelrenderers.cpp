@@ -58,11 +58,12 @@ QList<DataFrame> panelRenderersFrames()
                       std::nullopt, QStringLiteral("A"))};
 }
 
-// Reads every property, as the renderer's QML does when it draws.
+// Reads every property (the shared panel-model ones too), as the renderer's
+// QML does when it draws.
 void readAll(QObject &model)
 {
     const QMetaObject *meta = model.metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
         (void)meta->property(i).read(&model);
 }
 

@@ -7,6 +7,7 @@
 #include "data/sitedata/frames/dataframe.h"
 #include "data/sitedata/model/dashboard.h"
 #include "data/timewindow/timerange.h"
+#include "rendering/panels/recorderfeeds.h"
 #include "rendering/panels/sectioncounts.h"
 #include "rendering/theme/korvografanatheme.h"
 
@@ -42,9 +43,9 @@ enum class PanelRenderer {
 // What buildPanel takes besides its four positional inputs. The recorder's
 // history loader and pan feed are objects of the recorder (not owned).
 struct PanelBuildOptions {
-    QPointer<QObject> historyLoader;
+    QPointer<RecorderHistoryLoader> historyLoader;
     bool isStale = false;
-    QPointer<QObject> panFeed;
+    QPointer<RecorderPanFeed> panFeed;
     std::optional<QDateTime> staleTimestamp;
 };
 
@@ -60,8 +61,8 @@ struct PanelBuild {
     std::optional<TimeRange> timeRange;
     bool isStale = false;
     std::optional<QDateTime> staleTimestamp;
-    QPointer<QObject> historyLoader;
-    QPointer<QObject> panFeed;
+    QPointer<RecorderHistoryLoader> historyLoader;
+    QPointer<RecorderPanFeed> panFeed;
     std::optional<SectionCounts> sectionCounts;
 };
 

@@ -52,14 +52,30 @@ TEST(PanelRouter, ChoosesTheRendererByTheExactType)
     EXPECT_EQ(panelRendererName(PanelRenderer::stateTimeline), u"StateTimelinePanel"_s);
 }
 
+// The recorder's feeds as the router sees them: passed through, never called.
+class PassedHistoryLoader : public RecorderHistoryLoader {
+public:
+    QCoro::Task<QList<RecorderHistoryFrames>> load() override { co_return QList<RecorderHistoryFrames>(); }
+};
+
+class PassedPanFeed : public RecorderPanFeed {
+public:
+    [[nodiscard]] qint64 endMs() const override { return 0; }
+    QCoro::Task<qint64> floor() override { co_return qint64(0); }
+    QCoro::Task<QList<DataFrame>> fetchChunk(qint64, qint64, qint64, qint64) override
+    {
+        co_return QList<DataFrame>();
+    }
+};
+
 TEST(PanelRouter, HandsEachRendererOnlyWhatItTakes)
 {
     const auto theme = KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark);
     const TimeRange range{QDateTime::fromMSecsSinceEpoch(0, Qt::UTC),
                           QDateTime::fromMSecsSinceEpoch(3'600'000, Qt::UTC), std::nullopt};
     const QList<DataFrame> frames{routerFrame()};
-    QObject loader;
-    QObject feed;
+    PassedHistoryLoader loader;
+    PassedPanFeed feed;
     PanelBuildOptions options;
     options.historyLoader = &loader;
     options.panFeed = &feed;

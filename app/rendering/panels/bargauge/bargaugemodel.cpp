@@ -27,31 +27,7 @@ BargaugeBar BargaugeBar::of(const bargauge::BarValue &value, const KorvoGrafanaT
     return bar;
 }
 
-BargaugeModel::BargaugeModel(QObject *parent)
-    : QObject(parent)
-{
-}
-
-void BargaugeModel::setInput(PanelInput *input)
-{
-    if (m_input == input)
-        return;
-    QObject::disconnect(m_inputConnection);
-    m_input = input;
-    if (input)
-        m_inputConnection = connect(input, &PanelInput::changed, this, &BargaugeModel::rebuild);
-    Q_EMIT inputChanged();
-    rebuild();
-}
-
-void BargaugeModel::setColors(const ds::FernloColors &colors)
-{
-    if (m_colors == colors)
-        return;
-    m_colors = colors;
-    Q_EMIT colorsChanged();
-    rebuild();
-}
+BargaugeModel::BargaugeModel(QObject *parent) : PanelModelBase(parent) {}
 
 void BargaugeModel::setDataViz(const ds::FernloDataViz &dataViz)
 {
@@ -59,22 +35,7 @@ void BargaugeModel::setDataViz(const ds::FernloDataViz &dataViz)
         return;
     m_dataViz = dataViz;
     Q_EMIT colorsChanged();
-    rebuild();
-}
-
-void BargaugeModel::setInScope(bool inScope)
-{
-    if (m_inScope == inScope)
-        return;
-    m_inScope = inScope;
-    Q_EMIT inScopeChanged();
-    rebuild();
-}
-
-void BargaugeModel::componentComplete()
-{
-    m_complete = true;
-    rebuild();
+    requestRebuild();
 }
 
 BargaugeBar BargaugeModel::emptyBar() const
@@ -113,46 +74,35 @@ QVariant BargaugeModel::reading() const
     return m_rows.isEmpty() ? QVariant() : QVariant::fromValue(m_rows.first().reading);
 }
 
-QVariant BargaugeModel::staleTimestamp() const
-{
-    if (!m_input || !m_input->build().staleTimestamp)
-        return {};
-    return QVariant(*m_input->build().staleTimestamp);
-}
-
 void BargaugeModel::rebuild()
 {
-    if (!m_complete)
-        return;
     ++m_builds;
     m_values.clear();
     m_bars.clear();
     m_rows.clear();
     m_tooltip.clear();
-    m_hasLinks = false;
     m_emptyMin = 0;
     m_emptyMax = 100;
     m_orientation = bargauge::BarOrientation::horizontal;
     m_gap = 10;
-    if (m_input) {
-        const PanelBuild &build = m_input->build();
+    if (input()) {
+        const PanelBuild &build = input()->build();
         const Panel &panel = build.panel;
         const KorvoGrafanaTheme theme =
             build.theme.value_or(KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark));
-        m_hasLinks = panel.links && !panel.links->isEmpty();
         m_orientation = bargauge::orientationOf(panel);
         m_gap = bargauge::gapOf(panel);
         if (panel.fieldConfig) {
             m_emptyMin = panel.fieldConfig->defaults.min.value_or(0.0);
             m_emptyMax = panel.fieldConfig->defaults.max.value_or(100.0);
         }
-        if (m_inScope) {
-            m_rows = BargaugePanel::instrumentRows(m_colors, panel, build.frames, build.isStale, theme);
+        if (inScope()) {
+            m_rows = BargaugePanel::instrumentRows(colors(), panel, build.frames, build.isStale, theme);
             m_tooltip = BargaugePanel::instrumentTooltip(m_rows, build.staleTimestamp);
         } else {
             m_values = bargauge::barValues(panel, build.frames, theme);
             for (const bargauge::BarValue &value : std::as_const(m_values))
-                m_bars.append(BargaugeBar::of(value, theme, m_colors, m_dataViz));
+                m_bars.append(BargaugeBar::of(value, theme, colors(), m_dataViz));
         }
     }
     Q_EMIT rebuilt();

@@ -9,11 +9,9 @@
 #include "design_system/tokens/fernlodataviz.h"
 #include "rendering/panels/bargauge/bargaugebars.h"
 #include "rendering/panels/bargauge/bargaugepanel.h"
-#include "rendering/panels/panelinput.h"
+#include "rendering/panels/panelmodelbase.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -52,15 +50,10 @@ public:
     friend bool operator==(const BargaugeBar &, const BargaugeBar &) = default;
 };
 
-class BargaugeModel : public QObject, public QQmlParserStatus {
+class BargaugeModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(korvo::PanelInput *input READ input WRITE setInput NOTIFY inputChanged)
-    Q_PROPERTY(korvo::ds::FernloColors colors READ colors WRITE setColors NOTIFY colorsChanged)
     Q_PROPERTY(korvo::ds::FernloDataViz dataViz READ dataViz WRITE setDataViz NOTIFY colorsChanged)
-    Q_PROPERTY(bool inScope READ inScope WRITE setInScope NOTIFY inScopeChanged)
-    Q_PROPERTY(bool hasLinks READ hasLinks NOTIFY rebuilt)
     // Body: nothing to show, one untitled bar, or a list.
     Q_PROPERTY(bool empty READ empty NOTIFY rebuilt)
     Q_PROPERTY(double emptyMin READ emptyMin NOTIFY rebuilt)
@@ -79,20 +72,12 @@ class BargaugeModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList readings READ readings NOTIFY rebuilt)
     Q_PROPERTY(QVariant reading READ reading NOTIFY rebuilt)
     Q_PROPERTY(QString tooltip READ tooltip NOTIFY rebuilt)
-    Q_PROPERTY(QVariant staleTimestamp READ staleTimestamp NOTIFY rebuilt)
 public:
     explicit BargaugeModel(QObject *parent = nullptr);
 
-    [[nodiscard]] PanelInput *input() const { return m_input; }
-    void setInput(PanelInput *input);
-    [[nodiscard]] ds::FernloColors colors() const { return m_colors; }
-    void setColors(const ds::FernloColors &colors);
     [[nodiscard]] ds::FernloDataViz dataViz() const { return m_dataViz; }
     void setDataViz(const ds::FernloDataViz &dataViz);
-    [[nodiscard]] bool inScope() const { return m_inScope; }
-    void setInScope(bool inScope);
 
-    [[nodiscard]] bool hasLinks() const { return m_hasLinks; }
     [[nodiscard]] bool empty() const { return m_values.isEmpty(); }
     [[nodiscard]] double emptyMin() const { return m_emptyMin; }
     [[nodiscard]] double emptyMax() const { return m_emptyMax; }
@@ -111,29 +96,16 @@ public:
     [[nodiscard]] QVariantList readings() const;
     [[nodiscard]] QVariant reading() const;
     [[nodiscard]] QString tooltip() const { return m_tooltip; }
-    [[nodiscard]] QVariant staleTimestamp() const;
     // How many times the model was built (for tests).
     [[nodiscard]] int buildCount() const { return m_builds; }
 
-    void classBegin() override { m_complete = false; }
-    void componentComplete() override;
-
 Q_SIGNALS:
-    void inputChanged();
-    void colorsChanged();
-    void inScopeChanged();
     void rebuilt();
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    QPointer<PanelInput> m_input;
-    QMetaObject::Connection m_inputConnection;
-    ds::FernloColors m_colors = ds::FernloColors::dark();
     ds::FernloDataViz m_dataViz = ds::FernloDataViz::forAppearance(ds::AppearanceMode::dark);
-    bool m_inScope = false;
-    bool m_complete = true;
-    bool m_hasLinks = false;
     double m_emptyMin = 0;
     double m_emptyMax = 100;
     bargauge::BarOrientation m_orientation = bargauge::BarOrientation::horizontal;

@@ -5,11 +5,10 @@
 
 #include "design_system/components/instruments/korvogaugepainter.h"
 #include "design_system/tokens/fernlocolors.h"
-#include "rendering/panels/panelinput.h"
+#include "rendering/panels/panelmodelbase.h"
 #include "rendering/panels/stat/singlevalueinstrument.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,20 +16,9 @@
 
 namespace korvo {
 
-
-
-class GaugePanelModel : public QObject {
+class GaugePanelModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(korvo::PanelInput *input READ input WRITE setInput NOTIFY inputChanged)
-    Q_PROPERTY(bool inScope READ inScope WRITE setInScope NOTIFY inScopeChanged)
-    Q_PROPERTY(korvo::ds::FernloColors colors READ colors WRITE setColors NOTIFY colorsChanged)
-
-    Q_PROPERTY(QString title READ title NOTIFY shownChanged)
-    Q_PROPERTY(bool hasLinks READ hasLinks NOTIFY shownChanged)
-    Q_PROPERTY(bool isStale READ isStale NOTIFY shownChanged)
-    Q_PROPERTY(QVariant staleTimestamp READ staleTimestamp NOTIFY shownChanged)
-
     Q_PROPERTY(double value READ value NOTIFY shownChanged)
     Q_PROPERTY(QString valueText READ valueText NOTIFY shownChanged)
     Q_PROPERTY(QString unit READ unit NOTIFY shownChanged)
@@ -44,18 +32,6 @@ class GaugePanelModel : public QObject {
     Q_PROPERTY(QString tooltip READ tooltip NOTIFY shownChanged)
 public:
     explicit GaugePanelModel(QObject *parent = nullptr);
-
-    [[nodiscard]] PanelInput *input() const { return m_input; }
-    void setInput(PanelInput *input);
-    [[nodiscard]] bool inScope() const { return m_inScope; }
-    void setInScope(bool inScope);
-    [[nodiscard]] ds::FernloColors colors() const { return m_colors; }
-    void setColors(const ds::FernloColors &colors);
-
-    [[nodiscard]] QString title() const;
-    [[nodiscard]] bool hasLinks() const;
-    [[nodiscard]] bool isStale() const;
-    [[nodiscard]] QVariant staleTimestamp() const;
 
     [[nodiscard]] const ds::KorvoGaugeInputs &gauge() const { return m_gauge; }
     [[nodiscard]] double value() const { return m_gauge.value; }
@@ -71,19 +47,9 @@ public:
     [[nodiscard]] QVariant reading() const;
     [[nodiscard]] QString tooltip() const { return m_tooltip; }
 
-Q_SIGNALS:
-    void inputChanged();
-    void inScopeChanged();
-    void colorsChanged();
-    void shownChanged();
-
 private:
-    void refresh();
+    void rebuild() override;
 
-    QPointer<PanelInput> m_input;
-    QMetaObject::Connection m_inputWatch;
-    bool m_inScope = false;
-    ds::FernloColors m_colors;
     ds::KorvoGaugeInputs m_gauge;
     std::optional<SingleValueInstrument> m_instrument;
     QString m_tooltip;

@@ -11,19 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-PiechartModel::PiechartModel(QObject *parent) : QObject(parent) {}
-
-void PiechartModel::setInput(PanelInput *input)
-{
-    if (input == m_input)
-        return;
-    disconnect(m_inputWatch);
-    m_input = input;
-    if (input)
-        m_inputWatch = connect(input, &PanelInput::changed, this, &PiechartModel::rebuild);
-    Q_EMIT inputChanged();
-    rebuild();
-}
+PiechartModel::PiechartModel(QObject *parent) : PanelModelBase(parent) {}
 
 void PiechartModel::setBodySize(const QSizeF &size)
 {
@@ -37,7 +25,7 @@ void PiechartModel::setBodySize(const QSizeF &size)
 void PiechartModel::componentComplete()
 {
     followTheme();
-    relayout();
+    PanelModelBase::componentComplete();
 }
 
 void PiechartModel::followTheme()
@@ -47,11 +35,6 @@ void PiechartModel::followTheme()
         return;
     disconnect(m_themeWatch);
     m_themeWatch = connect(fernlo, &ds::Fernlo::themeChanged, this, &PiechartModel::relayout);
-}
-
-bool PiechartModel::hasLinks() const
-{
-    return m_input && m_input->build().panel.links && !m_input->build().panel.links->isEmpty();
 }
 
 QString PiechartModel::accessibleText() const
@@ -67,8 +50,8 @@ void PiechartModel::rebuild()
 {
     m_slices.clear();
     m_noDataText = u"No data"_s;
-    if (m_input) {
-        const PanelBuild &build = m_input->build();
+    if (input()) {
+        const PanelBuild &build = input()->build();
         const KorvoGrafanaTheme theme = build.theme.value_or(KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark));
         m_slices = PiechartBody::buildSlices(build.panel, build.frames, theme);
         m_noDataText = PiechartBody::noDataText(build.panel);

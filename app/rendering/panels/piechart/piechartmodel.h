@@ -4,27 +4,23 @@
 // ring with its data labels and PiechartLegend the legend entries, each from
 // the model's current layout.
 
-#include "rendering/panels/panelinput.h"
+#include "rendering/panels/panelmodelbase.h"
 #include "rendering/panels/piechart/piechartbody.h"
 #include "rendering/panels/piechart/piechartgeometry.h"
 
 #include <QFont>
 #include <QMetaObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
 
-class PiechartModel : public QObject, public QQmlParserStatus {
+class PiechartModel : public korvo::PanelModelBase {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(korvo::PanelInput *input READ input WRITE setInput NOTIFY inputChanged)
     Q_PROPERTY(QSizeF bodySize READ bodySize WRITE setBodySize NOTIFY bodySizeChanged)
     Q_PROPERTY(bool hasSlices READ hasSlices NOTIFY changed)
-    Q_PROPERTY(bool hasLinks READ hasLinks NOTIFY changed)
     Q_PROPERTY(QString noDataText READ noDataText NOTIFY changed)
     Q_PROPERTY(QString accessibleText READ accessibleText NOTIFY changed)
     Q_PROPERTY(QRectF chartRect READ chartRect NOTIFY changed)
@@ -34,14 +30,11 @@ class PiechartModel : public QObject, public QQmlParserStatus {
 public:
     explicit PiechartModel(QObject *parent = nullptr);
 
-    [[nodiscard]] PanelInput *input() const { return m_input; }
-    void setInput(PanelInput *input);
     [[nodiscard]] QSizeF bodySize() const { return m_bodySize; }
     void setBodySize(const QSizeF &size);
 
     [[nodiscard]] const QList<PiechartBody::Slice> &slices() const { return m_slices; }
     [[nodiscard]] bool hasSlices() const { return !m_slices.isEmpty(); }
-    [[nodiscard]] bool hasLinks() const;
     [[nodiscard]] QString noDataText() const { return m_noDataText; }
     [[nodiscard]] bool showLabels() const { return m_showLabels; }
     // "Filter 1: 42 m³, Filter 2: 38 m³": what the doughnut speaks.
@@ -55,22 +48,17 @@ public:
     // The 11 px regular tabular style of labels and legend, as laid out.
     [[nodiscard]] QFont textFont() const { return m_font; }
 
-    void classBegin() override {}
     void componentComplete() override;
 
 Q_SIGNALS:
-    void inputChanged();
     void bodySizeChanged();
     void changed();
 
-
 private:
-    void rebuild();
+    void rebuild() override;
     void relayout();
     void followTheme();
 
-    QPointer<PanelInput> m_input;
-    QMetaObject::Connection m_inputWatch;
     QMetaObject::Connection m_themeWatch;
     QSizeF m_bodySize;
     QList<PiechartBody::Slice> m_slices;

@@ -16,29 +16,10 @@ QString rowPanelHiddenTag()
     return u"HIDDEN"_s;
 }
 
-RowPanelModel::RowPanelModel(QObject *parent)
-    : QObject(parent)
+RowPanelModel::RowPanelModel(QObject *parent) : PanelModelBase(parent)
 {
-}
-
-void RowPanelModel::setInput(PanelInput *input)
-{
-    if (input == m_input)
-        return;
-    disconnect(m_inputWatch);
-    m_input = input;
-    if (input)
-        m_inputWatch = connect(input, &PanelInput::changed, this, &RowPanelModel::shownChanged);
-    Q_EMIT inputChanged();
-    Q_EMIT shownChanged();
-}
-
-void RowPanelModel::setInScope(bool inScope)
-{
-    if (inScope == m_inScope)
-        return;
-    m_inScope = inScope;
-    Q_EMIT layoutChanged();
+    // compact follows the scope.
+    connect(this, &PanelModelBase::inScopeChanged, this, &RowPanelModel::layoutChanged);
 }
 
 void RowPanelModel::setDensity(ds::InstrumentDensity density)
@@ -49,19 +30,14 @@ void RowPanelModel::setDensity(ds::InstrumentDensity density)
     Q_EMIT layoutChanged();
 }
 
-QString RowPanelModel::title() const
-{
-    return m_input ? m_input->build().panel.title : QString();
-}
-
 bool RowPanelModel::collapsed() const
 {
-    return m_input && m_input->build().panel.collapsed.value_or(false);
+    return input() && input()->build().panel.collapsed.value_or(false);
 }
 
 SectionCounts RowPanelModel::counts() const
 {
-    return m_input ? m_input->build().sectionCounts.value_or(SectionCounts{}) : SectionCounts{};
+    return input() ? input()->build().sectionCounts.value_or(SectionCounts{}) : SectionCounts{};
 }
 
 bool RowPanelModel::hasChips() const

@@ -5,11 +5,10 @@
 // out in, and the one spoken label of the whole header.
 
 #include "design_system/components/instruments/instrumentenums.h"
-#include "rendering/panels/panelinput.h"
+#include "rendering/panels/panelmodelbase.h"
 #include "rendering/panels/sectioncounts.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,17 +19,14 @@ namespace korvo {
 // The tag shown before a collapsed row's title.
 [[nodiscard]] QString rowPanelHiddenTag();
 
-class RowPanelModel : public QObject {
+class RowPanelModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(korvo::PanelInput *input READ input WRITE setInput NOTIFY inputChanged)
-    // An instrument presentation scope encloses the panel, with this density.
-    Q_PROPERTY(bool inScope READ inScope WRITE setInScope NOTIFY layoutChanged)
+    // The density of the enclosing instrument presentation scope.
     Q_PROPERTY(korvo::ds::InstrumentDensityNs::InstrumentDensity density READ density WRITE setDensity NOTIFY
                    layoutChanged)
     Q_PROPERTY(bool compact READ compact NOTIFY layoutChanged)
 
-    Q_PROPERTY(QString title READ title NOTIFY shownChanged)
     Q_PROPERTY(bool collapsed READ collapsed NOTIFY shownChanged)
     Q_PROPERTY(korvo::SectionCounts counts READ counts NOTIFY shownChanged)
     Q_PROPERTY(bool hasChips READ hasChips NOTIFY shownChanged)
@@ -39,16 +35,11 @@ class RowPanelModel : public QObject {
 public:
     explicit RowPanelModel(QObject *parent = nullptr);
 
-    [[nodiscard]] PanelInput *input() const { return m_input; }
-    void setInput(PanelInput *input);
-    [[nodiscard]] bool inScope() const { return m_inScope; }
-    void setInScope(bool inScope);
     [[nodiscard]] ds::InstrumentDensity density() const { return m_density; }
     void setDensity(ds::InstrumentDensity density);
     // In a scope of the compact density; outside a dashboard grid never.
-    [[nodiscard]] bool compact() const { return m_inScope && m_density == ds::InstrumentDensity::compact; }
+    [[nodiscard]] bool compact() const { return inScope() && m_density == ds::InstrumentDensity::compact; }
 
-    [[nodiscard]] QString title() const;
     // A missing flag counts as not collapsed.
     [[nodiscard]] bool collapsed() const;
     [[nodiscard]] SectionCounts counts() const;
@@ -57,14 +48,12 @@ public:
     [[nodiscard]] static QString hiddenTag() { return rowPanelHiddenTag(); }
 
 Q_SIGNALS:
-    void inputChanged();
     void layoutChanged();
-    void shownChanged();
 
 private:
-    QPointer<PanelInput> m_input;
-    QMetaObject::Connection m_inputWatch;
-    bool m_inScope = false;
+    // Everything shown is read from the input when asked.
+    void rebuild() override {}
+
     ds::InstrumentDensity m_density = ds::InstrumentDensity::comfortable;
 };
 

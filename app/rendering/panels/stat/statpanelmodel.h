@@ -6,13 +6,12 @@
 // not. Switching presentation keeps both memos.
 
 #include "design_system/tokens/fernlocolors.h"
-#include "rendering/panels/panelinput.h"
+#include "rendering/panels/panelmodelbase.h"
 #include "rendering/panels/stat/singlevalueinstrument.h"
 #include "rendering/panels/stat/statcardcontent.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,24 +19,9 @@
 
 namespace korvo {
 
-
-
-class StatPanelModel : public QObject {
+class StatPanelModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(korvo::PanelInput *input READ input WRITE setInput NOTIFY inputChanged)
-    // An instrument presentation scope encloses the panel.
-    Q_PROPERTY(bool inScope READ inScope WRITE setInScope NOTIFY inScopeChanged)
-    // The ambient colour set (Fernlo.colors).
-    Q_PROPERTY(korvo::ds::FernloColors colors READ colors WRITE setColors NOTIFY colorsChanged)
-
-    Q_PROPERTY(QString title READ title NOTIFY shownChanged)
-    Q_PROPERTY(bool hasLinks READ hasLinks NOTIFY shownChanged)
-    Q_PROPERTY(bool isStale READ isStale NOTIFY shownChanged)
-    // A date, or null.
-    Q_PROPERTY(QVariant staleTimestamp READ staleTimestamp NOTIFY shownChanged)
-    Q_PROPERTY(int panelId READ panelId NOTIFY shownChanged)
-
     Q_PROPERTY(QString valueText READ valueText NOTIFY shownChanged)
     Q_PROPERTY(QColor valueColor READ valueColor NOTIFY shownChanged)
     Q_PROPERTY(int colorMode READ colorMode NOTIFY shownChanged)
@@ -51,22 +35,9 @@ class StatPanelModel : public QObject {
 public:
     explicit StatPanelModel(QObject *parent = nullptr);
 
-    [[nodiscard]] PanelInput *input() const { return m_input; }
-    void setInput(PanelInput *input);
-    [[nodiscard]] bool inScope() const { return m_inScope; }
-    void setInScope(bool inScope);
-    [[nodiscard]] ds::FernloColors colors() const { return m_colors; }
-    void setColors(const ds::FernloColors &colors);
-
-    [[nodiscard]] QString title() const;
-    [[nodiscard]] bool hasLinks() const;
-    [[nodiscard]] bool isStale() const;
-    [[nodiscard]] QVariant staleTimestamp() const;
-    [[nodiscard]] int panelId() const;
-
     [[nodiscard]] const std::optional<StatCardContent> &card() const { return m_card; }
     [[nodiscard]] QString valueText() const { return m_card ? m_card->valueText : QString(); }
-    [[nodiscard]] QColor valueColor() const { return m_card ? m_card->color : m_colors.textSecondary; }
+    [[nodiscard]] QColor valueColor() const { return m_card ? m_card->color : colors().textSecondary; }
     [[nodiscard]] int colorMode() const;
     [[nodiscard]] bool breachingRed() const { return m_card && m_card->breachingRed; }
     [[nodiscard]] QList<qreal> sparkline() const;
@@ -80,14 +51,8 @@ public:
     [[nodiscard]] int cardBuilds() const { return m_cardBuilds; }
     [[nodiscard]] int instrumentBuilds() const { return m_instrumentBuilds; }
 
-Q_SIGNALS:
-    void inputChanged();
-    void inScopeChanged();
-    void colorsChanged();
-    void shownChanged();
-
 private:
-    void refresh();
+    void rebuild() override;
 
     // The inputs a memo was built from, by value.
     struct MemoKey {
@@ -99,11 +64,6 @@ private:
 
         friend bool operator==(const MemoKey &, const MemoKey &) = default;
     };
-
-    QPointer<PanelInput> m_input;
-    QMetaObject::Connection m_inputWatch;
-    bool m_inScope = false;
-    ds::FernloColors m_colors;
 
     std::optional<MemoKey> m_cardKey;
     std::optional<StatCardContent> m_card;

@@ -7,29 +7,9 @@
 
 namespace korvo {
 
-TablePanelModel::TablePanelModel(QObject *parent) : QObject(parent)
+TablePanelModel::TablePanelModel(QObject *parent) : PanelModelBase(parent)
 {
     m_emptyText = TablePanelRules::defaultNoValue(Panel());
-}
-
-void TablePanelModel::setInput(PanelInput *input)
-{
-    if (m_input == input)
-        return;
-    disconnect(m_inputWatch);
-    m_input = input;
-    if (m_input)
-        m_inputWatch = connect(m_input, &PanelInput::changed, this, &TablePanelModel::rebuild);
-    Q_EMIT inputChanged();
-    rebuild();
-}
-
-void TablePanelModel::setInScope(bool inScope)
-{
-    if (m_inScope == inScope)
-        return;
-    m_inScope = inScope;
-    Q_EMIT inScopeChanged();
 }
 
 void TablePanelModel::setViewWidth(double width)
@@ -42,15 +22,13 @@ void TablePanelModel::setViewWidth(double width)
 
 void TablePanelModel::rebuild()
 {
-    if (m_input) {
-        const PanelBuild &build = m_input->build();
+    if (input()) {
+        const PanelBuild &build = input()->build();
         const KorvoGrafanaTheme theme = build.theme.value_or(KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark));
         m_columns = TablePanelRules::buildColumns(build.panel, build.frames, theme);
-        m_hasLinks = build.panel.links && !build.panel.links->isEmpty();
         m_emptyText = TablePanelRules::defaultNoValue(build.panel);
     } else {
         m_columns.clear();
-        m_hasLinks = false;
         m_emptyText = TablePanelRules::defaultNoValue(Panel());
     }
     Q_EMIT columnsChanged();

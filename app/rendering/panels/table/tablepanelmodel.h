@@ -1,30 +1,24 @@
 #pragma once
 // The table panel's state for QML: the columns built from the panel input
-// (rebuilt on the input's `changed` only, each column keeping its formatted
-// cells), and the grid's layout for the width the view gives it. Painted
+// (each column keeping its formatted cells; a new width only lays the grid
+// out again), and the grid's layout for the width the view gives it. Painted
 // rows and headers read the columns from here.
 
+#include "rendering/panels/panelmodelbase.h"
 #include "rendering/panels/table/tablecolumn.h"
 #include "rendering/panels/table/tablegridlayout.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
 
-class PanelInput;
-
-class TablePanelModel : public QObject {
+class TablePanelModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(korvo::PanelInput *input READ input WRITE setInput NOTIFY inputChanged)
-    // An instrument presentation scope encloses the table (a dashboard grid).
-    Q_PROPERTY(bool inScope READ inScope WRITE setInScope NOTIFY inScopeChanged)
     // The columns' width inside the grid's padding; infinite: unbounded.
     Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool hasColumns READ hasColumns NOTIFY columnsChanged)
-    Q_PROPERTY(bool hasLinks READ hasLinks NOTIFY columnsChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY columnsChanged)
     Q_PROPERTY(int rowCount READ rowCount NOTIFY columnsChanged)
     Q_PROPERTY(bool hasRest READ hasRest NOTIFY layoutChanged)
@@ -39,15 +33,10 @@ public:
 
     explicit TablePanelModel(QObject *parent = nullptr);
 
-    [[nodiscard]] PanelInput *input() const { return m_input; }
-    void setInput(PanelInput *input);
-    [[nodiscard]] bool inScope() const { return m_inScope; }
-    void setInScope(bool inScope);
     [[nodiscard]] double viewWidth() const { return m_viewWidth; }
     void setViewWidth(double width);
 
     [[nodiscard]] bool hasColumns() const { return !m_columns.isEmpty(); }
-    [[nodiscard]] bool hasLinks() const { return m_hasLinks; }
     [[nodiscard]] QString emptyText() const { return m_emptyText; }
     [[nodiscard]] int rowCount() const { return m_columns.isEmpty() ? 0 : m_columns.first()->rowCount(); }
     [[nodiscard]] bool hasRest() const { return m_layout.hasRest(); }
@@ -64,20 +53,14 @@ public:
     [[nodiscard]] QList<double> widthsOf(Part part) const;
 
 Q_SIGNALS:
-    void inputChanged();
-    void inScopeChanged();
     void columnsChanged();
     void layoutChanged();
 
 private:
-    void rebuild();
+    void rebuild() override;
     void relayout();
 
-    QPointer<PanelInput> m_input;
-    QMetaObject::Connection m_inputWatch;
-    bool m_inScope = false;
     double m_viewWidth = 0;
-    bool m_hasLinks = false;
     QString m_emptyText;
     TableColumnList m_columns;
     TableGridLayout m_layout;

@@ -12,25 +12,12 @@
 
 namespace korvo {
 
-TextPanelModel::TextPanelModel(QObject *parent) : QObject(parent) {}
-
-void TextPanelModel::setInput(PanelInput *input)
-{
-    if (input == m_input)
-        return;
-    disconnect(m_inputWatch);
-    m_input = input;
-    if (input)
-        m_inputWatch = connect(input, &PanelInput::changed, this, &TextPanelModel::rebuild);
-    Q_EMIT inputChanged();
-    rebuild();
-}
+TextPanelModel::TextPanelModel(QObject *parent) : PanelModelBase(parent) {}
 
 void TextPanelModel::rebuild()
 {
-    const Panel panel = m_input ? m_input->build().panel : Panel();
+    const Panel panel = input() ? input()->build().panel : Panel();
     m_mode = TextPanelContent::mode(panel);
-    m_hasLinks = panel.links && !panel.links->isEmpty();
     const QString content = TextPanelContent::rawContent(panel);
     m_html = isHtml() ? HtmlContent::reduce(content) : HtmlContent();
     m_markdown = isHtml() ? QString() : TextPanelContent::markdownOf(m_mode, content);

@@ -3,24 +3,21 @@
 // (mode, Markdown, the reduced HTML); TextPanelMarkdown paints the styled
 // Markdown, only the window the panel's scroller shows.
 
-#include "rendering/panels/panelinput.h"
+#include "rendering/panels/panelmodelbase.h"
 #include "rendering/panels/textpanel/textpanelcontent.h"
 #include "rendering/panels/textpanel/textpaneldocument.h"
 
 #include <QMetaObject>
 #include <memory>
-#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
 
-class TextPanelModel : public QObject {
+class TextPanelModel : public korvo::PanelModelBase {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(korvo::PanelInput *input READ input WRITE setInput NOTIFY inputChanged)
     Q_PROPERTY(bool isHtml READ isHtml NOTIFY changed)
-    Q_PROPERTY(bool hasLinks READ hasLinks NOTIFY changed)
     Q_PROPERTY(QString markdown READ markdown NOTIFY changed)
     Q_PROPERTY(QString htmlBefore READ htmlBefore NOTIFY changed)
     Q_PROPERTY(bool htmlHasLink READ htmlHasLink NOTIFY changed)
@@ -30,11 +27,7 @@ class TextPanelModel : public QObject {
 public:
     explicit TextPanelModel(QObject *parent = nullptr);
 
-    [[nodiscard]] PanelInput *input() const { return m_input; }
-    void setInput(PanelInput *input);
-
     [[nodiscard]] bool isHtml() const { return m_mode == TextPanelContent::TextMode::html; }
-    [[nodiscard]] bool hasLinks() const { return m_hasLinks; }
     [[nodiscard]] QString markdown() const { return m_markdown; }
     [[nodiscard]] QString htmlBefore() const { return m_html.before; }
     [[nodiscard]] bool htmlHasLink() const { return m_html.hasLink; }
@@ -43,16 +36,12 @@ public:
     [[nodiscard]] QString htmlAfter() const { return m_html.after; }
 
 Q_SIGNALS:
-    void inputChanged();
     void changed();
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    QPointer<PanelInput> m_input;
-    QMetaObject::Connection m_inputWatch;
     TextPanelContent::TextMode m_mode = TextPanelContent::TextMode::markdown;
-    bool m_hasLinks = false;
     QString m_markdown;
     HtmlContent m_html;
 };
