@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -253,4 +254,128 @@ TEST(FrameParser, FramesCompareAndHashByValue)
     EXPECT_EQ(withUnit.config(), unit);
     EXPECT_NE(withUnit, a[0].fields()[1]);
     EXPECT_EQ(withUnit.copyWith(u"w"_s).config(), unit);
+}
+
+namespace {
+
+FieldValues numberColumn(std::initializer_list<double> cells)
+{
+    FieldValues values;
+    for (const double cell : cells)
+        values.appendNumber(cell);
+    return values;
+}
+
+std::vector<double> numbersOf(const FieldValues &values)
+{
+    return {values.numbers().begin(), values.numbers().end()};
+}
+
+} // namespace
+
+TEST(FieldValues, CopiesShareTheCellsUntilOneAppends)
+{
+    const DataFrame frame({Field(u"v"_s, FieldType::number, numberColumn({1, 2, 3}))}, std::nullopt, u"A"_s);
+    const Field &field = frame.fields()[0];
+    const double *cells = field.values().numbers().data();
+
+    // Copying a frame or field, renaming it or giving it settings reads the same cells.
+    FieldConfigDefaults unit;
+    unit.unit = u"degC"_s;
+    const DataFrame frameCopy = frame;
+    const Field renamed = field.copyWith(u"w"_s);
+    const Field configured = field.copyWith(std::nullopt, std::nullopt, std::nullopt, unit);
+    for (const FieldValues *copy : {&frameCopy.fields()[0].values(), &renamed.values(), &configured.values()}) {
+        EXPECT_EQ(copy->numbers().data(), cells);
+        EXPECT_TRUE(copy->sharesCellsWith(field.values()));
+    }
+
+    // An append to a copy leaves the original and every other copy as they were.
+    FieldValues grown = configured.values();
+    grown.appendNumber(4);
+    grown.appendString(u"x"_s);
+    ASSERT_EQ(grown.size(), 5);
+    EXPECT_EQ(grown.number(3), 4.0);
+    EXPECT_EQ(grown.string(4), u"x"_s);
+    EXPECT_FALSE(grown.sharesCellsWith(field.values()));
+    EXPECT_EQ(numbersOf(field.values()), (std::vector<double>{1, 2, 3}));
+    EXPECT_TRUE(field.values().strings().empty());
+    EXPECT_EQ(renamed.values().size(), 3);
+    EXPECT_EQ(field.values().numbers().data(), cells);
+
+    // A time column growing fractions or booleans in a copy keeps the original's arrays.
+    FieldValues time(true);
+    time.appendNumber(1000);
+    FieldValues timeCopy = time;
+    timeCopy.appendNumber(1000.5);
+    timeCopy.appendBoolean(true);
+    EXPECT_TRUE(time.numbers().empty());
+    EXPECT_TRUE(time.booleans().empty());
+    EXPECT_EQ(time.time(0), 1000);
+    EXPECT_EQ(timeCopy.number(1), 1000.5);
+    EXPECT_TRUE(timeCopy.boolean(2));
+
+    // The sole owner appends in place.
+    FieldValues own = numberColumn({1});
+    own.reserve(8);
+    const double *ownCells = own.numbers().data();
+    own.appendNumber(2);
+    EXPECT_EQ(own.numbers().data(), ownCells);
+}
+
+TEST(FieldValues, EqualityAndHashAgreeForSharedAndSeparateCells)
+{
+    const FieldValues original = numberColumn({1, 2.5, -0.0});
+    FieldValues reserved;
+    reserved.reserve(4);
+    FieldValues longer = original;
+    longer.appendNull();
+
+    struct Case {
+        const char *what;
+        FieldValues other;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"a copy sharing the cells", original, true},
+        {"the same cells built apart", numberColumn({1, 2.5, 0.0}), true},
+        {"one cell differs", numberColumn({1, 2.5, 1}), false},
+        {"a copy that grew", longer, false},
+        {"empty", FieldValues(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(original == c.other, c.equal);
+        EXPECT_EQ(c.other == original, c.equal);
+        if (c.equal) {
+            EXPECT_EQ(qHash(original), qHash(c.other));
+        }
+    }
+    EXPECT_EQ(FieldValues(), reserved) << "reserving adds no rows";
+    EXPECT_EQ(FieldValues(), FieldValues(true));
+}
+
+TEST(FieldValues, ACopyReadOnAnotherThreadWhileTheOriginalGrows)
+{
+    // Each round hands a copy to a reader thread and appends to the original
+    // meanwhile; the reader drops its copy at the end, so the next append may
+    // write in place again.
+    FieldValues values = numberColumn({0});
+    for (int round = 1; round <= 20; ++round) {
+        const qsizetype rows = values.size();
+        double readSum = 0;
+        std::thread reader([copy = values, &readSum]() mutable {
+            for (qsizetype row = 0; row < copy.size(); ++row)
+                readSum += copy.number(row);
+            copy = FieldValues();
+        });
+        for (int i = 0; i < 500; ++i)
+            values.appendNumber(rows + i);
+        reader.join();
+        const double n = static_cast<double>(rows);
+        EXPECT_EQ(readSum, n * (n - 1) / 2) << "round " << round;
+    }
+    EXPECT_EQ(values.size(), 1 + 20 * 500);
+    for (qsizetype row = 0; row < values.size(); ++row)
+        ASSERT_EQ(values.number(row), static_cast<double>(row));
 }

@@ -103,6 +103,25 @@ TEST(FieldOverridesTest, EmptyOverrideListGivesTheSameList)
     EXPECT_TRUE(out.isSharedWith(fields));
 }
 
+TEST(FieldOverridesTest, MergedAndOverriddenFieldsShareTheSamples)
+{
+    FieldValues samples;
+    for (int i = 0; i < 1000; ++i)
+        samples.appendNumber(i);
+    const DataFrame frame({Field(u"v"_s, FieldType::number, samples)}, std::nullopt, u"A"_s);
+    FieldConfigDefaults panel;
+    panel.unit = u"celsius"_s;
+
+    const Field merged = withDefaults(frame.fields()[0], panel);
+    const QList<Field> out = applyFieldOverrides({merged}, {overridesByName(u"v"_s, {{u"unit"_s, u"volt"_s}})});
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_EQ(out[0].config()->unit, u"volt"_s);
+    const double *cells = frame.fields()[0].values().numbers().data();
+    EXPECT_EQ(merged.values().numbers().data(), cells);
+    EXPECT_EQ(out[0].values().numbers().data(), cells);
+    EXPECT_EQ(out[0].values(), frame.fields()[0].values());
+}
+
 TEST(FieldOverridesTest, OnlyByNameOverridesOfTheFieldApplyInOrder)
 {
     const Field field = overridesTestField(u"v"_s, FieldType::number);

@@ -46,59 +46,81 @@ FieldType fieldTypeFromName(std::string_view name)
     return FieldType::other;
 }
 
+const FieldValues::Cells &FieldValues::emptyCells()
+{
+    static const Cells empty;
+    return empty;
+}
+
+FieldValues::Cells &FieldValues::ownCells()
+{
+    if (!m_d) {
+        m_d = new Cells;
+    } else if (m_d->ref.loadAcquire() != 1) {
+        // Acquire: a copy released on another thread has finished reading
+        // before the arrays are written in place again.
+        m_d = new Cells(*m_d);
+    }
+    return *m_d;
+}
+
 void FieldValues::reserve(std::size_t rows)
 {
-    m_kinds.reserve(rows);
+    Cells &c = ownCells();
+    c.kinds.reserve(rows);
     if (m_timeColumn)
-        m_times.reserve(rows);
+        c.times.reserve(rows);
     else
-        m_numbers.reserve(rows);
+        c.numbers.reserve(rows);
 }
 
 // Adds this row's slot to every array in use.
-void FieldValues::appendSlots()
+void FieldValues::appendSlots(Cells &c) const
 {
     if (m_timeColumn)
-        m_times.push_back(0);
-    if (!m_timeColumn || m_hasFractions)
-        m_numbers.push_back(nan);
-    if (m_hasStrings)
-        m_strings.emplace_back();
-    if (m_hasBooleans)
-        m_booleans.push_back(0);
+        c.times.push_back(0);
+    if (!m_timeColumn || c.hasFractions)
+        c.numbers.push_back(nan);
+    if (c.hasStrings)
+        c.strings.emplace_back();
+    if (c.hasBooleans)
+        c.booleans.push_back(0);
 }
 
 void FieldValues::appendNull()
 {
-    appendSlots();
-    m_kinds.push_back(CellKind::null);
+    Cells &c = ownCells();
+    appendSlots(c);
+    c.kinds.push_back(CellKind::null);
 }
 
 void FieldValues::appendNumber(double value)
 {
+    Cells &c = ownCells();
     if (m_timeColumn && value == std::trunc(value) && std::abs(value) < int64Bound) {
-        appendSlots();
-        m_times.back() = static_cast<std::int64_t>(value);
+        appendSlots(c);
+        c.times.back() = static_cast<std::int64_t>(value);
     } else {
-        if (m_timeColumn && !m_hasFractions) {
-            m_numbers.assign(m_kinds.size(), nan);
-            m_hasFractions = true;
+        if (m_timeColumn && !c.hasFractions) {
+            c.numbers.assign(c.kinds.size(), nan);
+            c.hasFractions = true;
         }
-        appendSlots();
-        m_numbers.back() = value;
+        appendSlots(c);
+        c.numbers.back() = value;
     }
-    m_kinds.push_back(CellKind::number);
+    c.kinds.push_back(CellKind::number);
 }
 
 void FieldValues::appendText(QString value, CellKind kind)
 {
-    if (!m_hasStrings) {
-        m_strings.resize(m_kinds.size());
-        m_hasStrings = true;
+    Cells &c = ownCells();
+    if (!c.hasStrings) {
+        c.strings.resize(c.kinds.size());
+        c.hasStrings = true;
     }
-    appendSlots();
-    m_strings.back() = std::move(value);
-    m_kinds.push_back(kind);
+    appendSlots(c);
+    c.strings.back() = std::move(value);
+    c.kinds.push_back(kind);
 }
 
 void FieldValues::appendString(QString value) { appendText(std::move(value), CellKind::string); }
@@ -107,23 +129,25 @@ void FieldValues::appendOther(QString json) { appendText(std::move(json), CellKi
 
 void FieldValues::appendBoolean(bool value)
 {
-    if (!m_hasBooleans) {
-        m_booleans.resize(m_kinds.size());
-        m_hasBooleans = true;
+    Cells &c = ownCells();
+    if (!c.hasBooleans) {
+        c.booleans.resize(c.kinds.size());
+        c.hasBooleans = true;
     }
-    appendSlots();
-    m_booleans.back() = value ? 1 : 0;
-    m_kinds.push_back(CellKind::boolean);
+    appendSlots(c);
+    c.booleans.back() = value ? 1 : 0;
+    c.kinds.push_back(CellKind::boolean);
 }
 
 double FieldValues::number(qsizetype row) const
 {
     if (kind(row) != CellKind::number)
         return nan;
+    const Cells &c = cells();
     const auto r = static_cast<std::size_t>(row);
-    if (m_timeColumn && (m_numbers.empty() || std::isnan(m_numbers[r])))
-        return static_cast<double>(m_times[r]);
-    return m_numbers[r];
+    if (m_timeColumn && (c.numbers.empty() || std::isnan(c.numbers[r])))
+        return static_cast<double>(c.times[r]);
+    return c.numbers[r];
 }
 
 std::optional<std::int64_t> FieldValues::time(qsizetype row) const
@@ -131,25 +155,26 @@ std::optional<std::int64_t> FieldValues::time(qsizetype row) const
     const double value = number(row);
     if (std::isnan(value) || value != std::trunc(value) || std::abs(value) >= int64Bound)
         return std::nullopt;
+    const Cells &c = cells();
     const auto r = static_cast<std::size_t>(row);
-    if (m_timeColumn && (m_numbers.empty() || std::isnan(m_numbers[r])))
-        return m_times[r];
+    if (m_timeColumn && (c.numbers.empty() || std::isnan(c.numbers[r])))
+        return c.times[r];
     return static_cast<std::int64_t>(value);
 }
 
 QString FieldValues::string(qsizetype row) const
 {
-    return kind(row) == CellKind::string ? m_strings[static_cast<std::size_t>(row)] : QString();
+    return kind(row) == CellKind::string ? cells().strings[static_cast<std::size_t>(row)] : QString();
 }
 
 bool FieldValues::boolean(qsizetype row) const
 {
-    return kind(row) == CellKind::boolean && m_booleans[static_cast<std::size_t>(row)] != 0;
+    return kind(row) == CellKind::boolean && cells().booleans[static_cast<std::size_t>(row)] != 0;
 }
 
 QString FieldValues::otherJson(qsizetype row) const
 {
-    return kind(row) == CellKind::other ? m_strings[static_cast<std::size_t>(row)] : QString();
+    return kind(row) == CellKind::other ? cells().strings[static_cast<std::size_t>(row)] : QString();
 }
 
 QJsonValue FieldValues::at(qsizetype row) const
@@ -173,7 +198,9 @@ QJsonValue FieldValues::at(qsizetype row) const
 
 bool operator==(const FieldValues &a, const FieldValues &b)
 {
-    if (a.m_kinds != b.m_kinds)
+    if (a.m_d == b.m_d)
+        return true;
+    if (a.cells().kinds != b.cells().kinds)
         return false;
     for (qsizetype row = 0; row < a.size(); ++row) {
         switch (a.kind(row)) {

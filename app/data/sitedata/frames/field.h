@@ -5,6 +5,7 @@
 #include "data/sitedata/model/fieldconfig.h"
 
 #include <QJsonValue>
+#include <QSharedData>
 #include <QString>
 
 #include <cstdint>
@@ -31,6 +32,11 @@ enum class CellKind : std::uint8_t { null, number, string, boolean, other };
 // out-of-range number arrived. strings() and booleans() are empty until a cell
 // of their kind arrives, then they have one entry per row; strings() also
 // holds the JSON text of each other cell.
+//
+// The arrays are shared between copies: copying a column (or a field or frame
+// holding it) copies no cells, and an append copies them first only while
+// another copy shares them. A copy may be read on another thread while the
+// original is appended to.
 class FieldValues {
 public:
     explicit FieldValues(bool timeColumn = false) : m_timeColumn(timeColumn) {}
@@ -43,10 +49,10 @@ public:
     // A list or an object, as compact JSON text.
     void appendOther(QString json);
 
-    [[nodiscard]] qsizetype size() const { return static_cast<qsizetype>(m_kinds.size()); }
-    [[nodiscard]] bool isEmpty() const { return m_kinds.empty(); }
+    [[nodiscard]] qsizetype size() const { return static_cast<qsizetype>(cells().kinds.size()); }
+    [[nodiscard]] bool isEmpty() const { return cells().kinds.empty(); }
     [[nodiscard]] bool isTimeColumn() const { return m_timeColumn; }
-    [[nodiscard]] CellKind kind(qsizetype row) const { return m_kinds[static_cast<std::size_t>(row)]; }
+    [[nodiscard]] CellKind kind(qsizetype row) const { return cells().kinds[static_cast<std::size_t>(row)]; }
     [[nodiscard]] bool isNull(qsizetype row) const { return kind(row) == CellKind::null; }
 
     // The number of a number cell; NaN for any other cell.
@@ -61,27 +67,40 @@ public:
     // cell gives its JSON text as a string.
     [[nodiscard]] QJsonValue at(qsizetype row) const;
 
-    [[nodiscard]] std::span<const CellKind> kinds() const { return m_kinds; }
-    [[nodiscard]] std::span<const double> numbers() const { return m_numbers; }
-    [[nodiscard]] std::span<const std::int64_t> times() const { return m_times; }
-    [[nodiscard]] std::span<const QString> strings() const { return m_strings; }
-    [[nodiscard]] std::span<const std::uint8_t> booleans() const { return m_booleans; }
+    [[nodiscard]] std::span<const CellKind> kinds() const { return cells().kinds; }
+    [[nodiscard]] std::span<const double> numbers() const { return cells().numbers; }
+    [[nodiscard]] std::span<const std::int64_t> times() const { return cells().times; }
+    [[nodiscard]] std::span<const QString> strings() const { return cells().strings; }
+    [[nodiscard]] std::span<const std::uint8_t> booleans() const { return cells().booleans; }
+
+    // Whether both read the same arrays (one is an unchanged copy of the
+    // other). Two empty columns share nothing.
+    [[nodiscard]] bool sharesCellsWith(const FieldValues &other) const { return m_d && m_d == other.m_d; }
 
     friend bool operator==(const FieldValues &a, const FieldValues &b);
 
 private:
-    void appendSlots();
+    struct Cells : QSharedData {
+        bool hasFractions = false;
+        bool hasStrings = false;
+        bool hasBooleans = false;
+        std::vector<CellKind> kinds;
+        std::vector<double> numbers;
+        std::vector<std::int64_t> times;
+        std::vector<QString> strings;
+        std::vector<std::uint8_t> booleans;
+    };
+
+    [[nodiscard]] const Cells &cells() const { return m_d ? *m_d : emptyCells(); }
+    [[nodiscard]] static const Cells &emptyCells();
+    // The arrays to append to, copied first while another column shares them.
+    [[nodiscard]] Cells &ownCells();
+    void appendSlots(Cells &cells) const;
     void appendText(QString value, CellKind kind);
 
     bool m_timeColumn = false;
-    bool m_hasFractions = false;
-    bool m_hasStrings = false;
-    bool m_hasBooleans = false;
-    std::vector<CellKind> m_kinds;
-    std::vector<double> m_numbers;
-    std::vector<std::int64_t> m_times;
-    std::vector<QString> m_strings;
-    std::vector<std::uint8_t> m_booleans;
+    // Null until the first append or reserve.
+    QExplicitlySharedDataPointer<Cells> m_d;
 };
 
 [[nodiscard]] size_t qHash(const FieldValues &values, size_t seed = 0);
