@@ -40,9 +40,6 @@ public:
     [[nodiscard]] QString title() const;
     [[nodiscard]] DevReadingRows *rows() const { return m_rows; }
 
-    // Whether a panel type has a single value to resolve.
-    [[nodiscard]] static bool isSingleValuePanel(const QString &type);
-
 Q_SIGNALS:
     void changed();
 
