@@ -8,7 +8,7 @@
 #include "data/timewindow/timerange.h"
 #include "dashboard_state/paneltiledata.h"
 #include "rendering/panels/sectioncounts.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QHashFunctions>
 #include <QString>

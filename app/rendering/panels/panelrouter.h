@@ -8,7 +8,7 @@
 #include "data/sitedata/model/dashboard.h"
 #include "data/timewindow/timerange.h"
 #include "rendering/panels/sectioncounts.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QDateTime>
 #include <QList>

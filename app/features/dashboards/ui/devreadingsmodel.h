@@ -7,7 +7,7 @@
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/timewindow/panelkey.h"
 #include "features/dashboards/ui/devreadingrows.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <map>
