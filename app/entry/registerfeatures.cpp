@@ -7,7 +7,6 @@
 #include "features/security/ui/registersecurity.h"
 #include "features/settings/ui/registersettings.h"
 #include "features/stepup/ui/registerstepup.h"
-#include "rendering/panels/panelrenderers.h"
 
 namespace korvo {
 
@@ -19,7 +18,6 @@ void registerFeatures()
     registerSecurity();
     registerDashboards(build::devBuild);
     registerDashboardViewer();
-    registerPanelRenderers();
 }
 
 } // namespace korvo

@@ -1,7 +1,7 @@
 // Per-reading colour work: the active threshold step, a field's colour scale
 // per value, and a cached colour name.
 #include "grafana_compat/thresholds/thresholds.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <benchmark/benchmark.h>
 

@@ -25,9 +25,10 @@ LAYERS = [
     ("app/l10n/", "core"),
     ("app/domain/", "domain"),
     ("app/data/", "data"),
-    ("app/grafana_compat/", "rendering"),
+    ("app/grafana_compat/", "grafana_compat"),
     ("app/rendering/", "rendering"),
     ("app/ui/", "ui"),
+    ("app/dashboard_state/", "dashboard_state"),
     ("app/routing/", "routing"),
     ("app/features/*/", "features/*"),
     ("app/entry/", "entry"),
@@ -45,7 +46,7 @@ LAYERS = [
 ]
 
 ANY = "*"
-APP = ["core", "domain", "data", "rendering", "ui", "routing", "features/*", "entry"]
+APP = ["core", "domain", "data", "grafana_compat", "rendering", "ui", "dashboard_state", "routing", "features/*", "entry"]
 
 # Layer -> the layers it may use besides itself. A "features/<x>" entry adds
 # to what every feature may use.
@@ -54,11 +55,15 @@ ALLOWED = {
     "core": ["channel"],
     "domain": ["core"],
     "data": ["core", "domain"],
-    "rendering": ["core", "domain", "data", "design_system"],
+    # The dashboard service's rules; compiled into the rendering library.
+    "grafana_compat": ["core", "domain", "data", "design_system"],
+    "rendering": ["core", "domain", "data", "grafana_compat", "design_system"],
     "ui": ["core", "domain", "design_system"],
+    # What every screen that shows dashboard panels shares.
+    "dashboard_state": ["core", "domain", "data", "grafana_compat", "rendering", "ui", "design_system"],
     # The router's own views are QML built from the design system.
     "routing": ["core", "domain", "ui", "design_system"],
-    "features/*": ["core", "domain", "data", "rendering", "ui", "routing", "design_system", "channel"],
+    "features/*": ["core", "domain", "data", "grafana_compat", "rendering", "ui", "dashboard_state", "routing", "design_system", "channel"],
     "features/shell": ["features/*"],
     "features/security": ["features/stepup"],
     "entry": APP + ["design_system", "channel"],

@@ -5,7 +5,7 @@
 #include "grafana_compat/formats/valueformats.h"
 #include "grafana_compat/mappings/valuemappings.h"
 #include "grafana_compat/thresholds/thresholds.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QJsonArray>
 

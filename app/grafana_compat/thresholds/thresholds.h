@@ -6,7 +6,7 @@
 
 #include "data/sitedata/frames/field.h"
 #include "data/sitedata/model/fieldconfig.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QList>
 #include <QString>

@@ -84,26 +84,18 @@ PanelBuild buildPanel(const QList<DataFrame> &frames, const Panel &panel, const 
 
 QString unsupportedPanelText(const QString &type) { return u"Unsupported panel type: "_s + type; }
 
-QMap<PanelRenderer, QUrl> &PanelRendererRegistry::table()
-{
-    static QMap<PanelRenderer, QUrl> components;
-    return components;
-}
-
-void PanelRendererRegistry::registerRenderer(PanelRenderer renderer, const QUrl &component)
+void PanelRendererComponents::set(PanelRenderer renderer, const QUrl &component)
 {
     if (renderer != PanelRenderer::unsupported)
-        table().insert(renderer, component);
+        m_components.insert(renderer, component);
 }
 
-void PanelRendererRegistry::unregisterRenderer(PanelRenderer renderer) { table().remove(renderer); }
-
-QUrl PanelRendererRegistry::componentFor(PanelRenderer renderer)
+QUrl PanelRendererComponents::componentFor(PanelRenderer renderer) const
 {
-    return table().value(renderer, unsupportedComponent());
+    return m_components.value(renderer, unsupportedComponent());
 }
 
-QUrl PanelRendererRegistry::unsupportedComponent()
+QUrl PanelRendererComponents::unsupportedComponent()
 {
     return QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/UnsupportedPanel.qml"_s);
 }

@@ -1,15 +1,15 @@
 #pragma once
 // The panel router: chooses the renderer of a dashboard panel by its type and
 // what it is given. Pure: it describes the view and builds none. The view
-// side looks the renderer's QML component up in PanelRendererRegistry; a
-// renderer that has not registered one yet shows UnsupportedPanel.
+// side looks the renderer's QML component up in PanelRendererComponents; a
+// renderer without one yet shows UnsupportedPanel.
 
 #include "data/sitedata/frames/dataframe.h"
 #include "data/sitedata/model/dashboard.h"
 #include "data/timewindow/timerange.h"
 #include "rendering/panels/recorderfeeds.h"
 #include "rendering/panels/sectioncounts.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QDateTime>
 #include <QList>
@@ -73,19 +73,21 @@ struct PanelBuild {
 // The notice of an unsupported panel: "Unsupported panel type: " + type.
 [[nodiscard]] QString unsupportedPanelText(const QString &type);
 
-// Where the view finds each renderer's QML component. Renderers register
-// theirs from their area's register function as they are built; until then
-// (and for `unsupported`) the view shows UnsupportedPanel. UI thread only.
-class PanelRendererRegistry {
+// Where the view finds each renderer's QML component: a renderer without one
+// (and `unsupported`) shows UnsupportedPanel. A value; the panel-kind table
+// fills it and a provider holds it.
+class PanelRendererComponents {
 public:
-    static void registerRenderer(PanelRenderer renderer, const QUrl &component);
-    static void unregisterRenderer(PanelRenderer renderer);
-    // The registered component, else the UnsupportedPanel component.
-    [[nodiscard]] static QUrl componentFor(PanelRenderer renderer);
+    // Ignored for `unsupported`.
+    void set(PanelRenderer renderer, const QUrl &component);
+    // The set component, else the UnsupportedPanel component.
+    [[nodiscard]] QUrl componentFor(PanelRenderer renderer) const;
     [[nodiscard]] static QUrl unsupportedComponent();
 
+    friend bool operator==(const PanelRendererComponents &, const PanelRendererComponents &) = default;
+
 private:
-    static QMap<PanelRenderer, QUrl> &table();
+    QMap<PanelRenderer, QUrl> m_components;
 };
 
 } // namespace korvo

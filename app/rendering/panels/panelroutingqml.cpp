@@ -11,11 +11,6 @@ PanelRouting::PanelRouting(QObject *parent)
 
 QString PanelRouting::unsupportedText(const QString &type) const { return unsupportedPanelText(type); }
 
-QUrl PanelRouting::componentFor(const QString &type) const
-{
-    return PanelRendererRegistry::componentFor(panelRendererFor(type));
-}
-
 } // namespace korvo
 
 #include "moc_panelroutingqml.cpp"

@@ -6,8 +6,7 @@ list(APPEND RENDERING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/recorderfeeds.h
   ${CMAKE_CURRENT_LIST_DIR}/panelroutingqml.h ${CMAKE_CURRENT_LIST_DIR}/panelroutingqml.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panelinput.h ${CMAKE_CURRENT_LIST_DIR}/panelinput.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/panelmodelbase.h ${CMAKE_CURRENT_LIST_DIR}/panelmodelbase.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/panelrenderers.h ${CMAKE_CURRENT_LIST_DIR}/panelrenderers.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/panelmodelbase.h ${CMAKE_CURRENT_LIST_DIR}/panelmodelbase.cpp)
 list(APPEND RENDERING_QML_FILES panels/UnsupportedPanel.qml)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_LIST_DIR})

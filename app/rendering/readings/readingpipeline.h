@@ -8,7 +8,7 @@
 #include "data/sitedata/frames/dataframe.h"
 #include "data/sitedata/model/dashboard.h"
 #include "grafana_compat/display/displayprocessor.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QColor>
 #include <QList>

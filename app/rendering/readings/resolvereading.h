@@ -12,7 +12,7 @@
 #include "rendering/readings/banddomain.h"
 #include "rendering/readings/readingstate.h"
 #include "rendering/readings/safetyfamily.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QColor>
 #include <QList>

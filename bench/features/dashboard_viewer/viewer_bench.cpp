@@ -20,7 +20,7 @@
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/fonts/korvofonts.h"
 #include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
-#include "rendering/panels/panelrenderers.h"
+#include "dashboard_state/panelkinds.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
 #include "ui/appearance/appearanceproviders.h"
@@ -105,7 +105,6 @@ public:
             m_error = "scripts/devcerts.sh failed";
             return;
         }
-        registerPanelRenderers();
         ds::registerDesignSystemFonts();
         try {
             const dev::DevFolder folder;

@@ -11,6 +11,7 @@
 #include "core/network/devtrust.h"
 #include "core/network/httpclient.h"
 #include "core/network/interceptor.h"
+#include "dashboard_state/panelkinds.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/source/grafanadatasourceprovider.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
@@ -48,7 +49,7 @@ QStringList devReadingsDemoPanels()
     for (const QJsonObject &json : dev::demoDashboards()) {
         const Dashboard dashboard = Dashboard::fromJson(json);
         for (const Panel &panel : renderablePanels(dashboard)) {
-            if (DevReadingsModel::isSingleValuePanel(panel.type))
+            if (isSingleValue(panel.type))
                 keys.append(dashboard.uid + u'/' + QString::number(panel.id));
         }
     }

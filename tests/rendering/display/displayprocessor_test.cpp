@@ -1,7 +1,7 @@
 #include "grafana_compat/display/displayprocessor.h"
 
 #include "data/sitedata/frames/field.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QJsonArray>
 #include <QTimeZone>

@@ -1,8 +1,8 @@
 #include "rendering/panels/panelrouter.h"
 
 #include "qml/qmlfixture.h"
-#include "registeredpanelrenderers.h"
 
+#include "dashboard_state/panelkinds.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 #include "rendering/panels/panelinput.h"
 
@@ -118,15 +118,14 @@ TEST(PanelRouter, HandsEachRendererOnlyWhatItTakes)
 
 TEST(PanelRouter, RenderersWithoutAComponentShowTheUnsupportedFace)
 {
-    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::stat), PanelRendererRegistry::unsupportedComponent());
+    PanelRendererComponents components;
+    EXPECT_EQ(components.componentFor(PanelRenderer::stat), PanelRendererComponents::unsupportedComponent());
     const QUrl statView(u"qrc:/qt/qml/Korvo/Rendering/panels/StatPanel.qml"_s);
-    PanelRendererRegistry::registerRenderer(PanelRenderer::stat, statView);
-    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::stat), statView);
-    PanelRendererRegistry::registerRenderer(PanelRenderer::unsupported, statView);
-    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::unsupported),
-              PanelRendererRegistry::unsupportedComponent());
-    PanelRendererRegistry::unregisterRenderer(PanelRenderer::stat);
-    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::stat), PanelRendererRegistry::unsupportedComponent());
+    components.set(PanelRenderer::stat, statView);
+    EXPECT_EQ(components.componentFor(PanelRenderer::stat), statView);
+    components.set(PanelRenderer::unsupported, statView);
+    EXPECT_EQ(components.componentFor(PanelRenderer::unsupported), PanelRendererComponents::unsupportedComponent());
+    EXPECT_EQ(components.componentFor(PanelRenderer::table), PanelRendererComponents::unsupportedComponent());
 }
 
 TEST(UnsupportedPanel, NamesTheTypeUnderTheTitle)
@@ -138,10 +137,8 @@ TEST(UnsupportedPanel, NamesTheTypeUnderTheTitle)
     for (const QString &type : {u"graph"_s, u"Stat"_s, QString(), u"stat"_s}) {
         SCOPED_TRACE(type.toStdString());
         // A type whose renderer has no component yet draws the notice too.
-        QQuickItem *probe = fx.create(u"import QtQuick\nimport Korvo.Rendering\n"
-                                      "Item { property url source: PanelRouting.componentFor(\"%1\") }"_s.arg(type));
-        const QUrl source = probe->property("source").toUrl();
-        EXPECT_EQ(source, PanelRendererRegistry::unsupportedComponent());
+        const QUrl source = PanelRendererComponents().componentFor(panelRendererFor(type));
+        EXPECT_EQ(source, PanelRendererComponents::unsupportedComponent());
         QQmlComponent component(&fx.engine, source);
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         std::unique_ptr<QObject> made(component.createWithInitialProperties(
@@ -221,7 +218,7 @@ Item {
 // its frame and title, and leaving it is safe.
 TEST(PanelRouter, EveryRendererDrawsAPanelWithUnreadableOverridesWithoutThem)
 {
-    const test::RegisteredPanelRenderers renderers;
+    const PanelRendererComponents components = panelKindComponents();
     korvo::testing::QmlFixture fx{korvo::testing::QmlFixtureOptions{.appFonts = true, .reduceMotion = true}};
     const auto theme = KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark);
     const TimeRange range{QDateTime::fromMSecsSinceEpoch(1'764'999'000'000, Qt::UTC),
@@ -245,8 +242,8 @@ TEST(PanelRouter, EveryRendererDrawsAPanelWithUnreadableOverridesWithoutThem)
             EXPECT_EQ(build.panel.fieldConfig->defaults, panel.fieldConfig->defaults);
             EXPECT_EQ(build.panel.title, panel.title);
 
-            const QUrl source = PanelRendererRegistry::componentFor(build.renderer);
-            if (source == PanelRendererRegistry::unsupportedComponent())
+            const QUrl source = components.componentFor(build.renderer);
+            if (source == PanelRendererComponents::unsupportedComponent())
                 continue;
             auto input = std::make_unique<PanelInput>(build);
             QQuickItem *root = fx.showSource(routedPanelDocument, QSize(480, 320),

@@ -1,7 +1,7 @@
 #include "rendering/readings/banddomain.h"
 
 #include "rendering/readings/resolvereading.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "rendering/readings/resolvereading.h"
 
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "features/dashboard_viewer/state/dashboardbody.h"
 
-#include "features/dashboard_viewer/state/summarypanels.h"
+#include "dashboard_state/panelkinds.h"
+#include "dashboard_state/summarypanels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +28,7 @@ QList<Panel> DashboardBody::rows(const Dashboard &dashboard)
 {
     QList<Panel> rows;
     for (const Panel &panel : dashboard.panels) {
-        if (panel.type == u"row"_s)
+        if (isSectionRow(panel))
             rows.append(panel);
     }
     return rows;
@@ -43,7 +44,7 @@ const Panel *DashboardBody::row(int rowId) const
     if (!m_dashboard)
         return nullptr;
     for (const Panel &panel : m_dashboard->panels) {
-        if (panel.type == u"row"_s && panel.id == rowId)
+        if (isSectionRow(panel) && panel.id == rowId)
             return &panel;
     }
     return nullptr;

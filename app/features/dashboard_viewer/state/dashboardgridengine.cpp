@@ -1,5 +1,6 @@
 #include "features/dashboard_viewer/state/dashboardgridengine.h"
 
+#include "dashboard_state/panelkinds.h"
 #include "design_system/theme/korvoformfactor.h"
 #include "features/dashboard_viewer/state/panellayout.h"
 
@@ -83,7 +84,7 @@ const DashboardGridEngine::Resolved &DashboardGridEngine::_resolved(const Dashbo
 std::optional<double> DashboardGridEngine::_bankHeight(const DashboardGridInput &input, const Panel &panel,
                                                        double width) const
 {
-    if (panel.type != u"bargauge"_s || !m_bankHeight)
+    if (!panelKindOf(panel).bank || !m_bankHeight)
         return std::nullopt;
     const int bars = input.bankRows.value(panel.id, 0);
     if (bars <= 1)
@@ -121,7 +122,7 @@ double DashboardGridEngine::_authoredExtent(const DashboardGridInput &input, boo
         cells,
         [&](const GridItem &cell) {
             const qsizetype i = index.value(cell.i, -1);
-            return i >= 0 && authored.at(i).type == u"row"_s;
+            return i >= 0 && isSectionRow(authored.at(i));
         },
         gap, unit);
     m_extentKey = std::move(key);
@@ -145,7 +146,7 @@ DashboardGridPlan DashboardGridEngine::_proportional(const DashboardGridInput &i
     const Resolved &resolved = _resolved(input, false, stacked, minRows);
     const auto isRow = [&](const GridItem &cell) {
         const qsizetype i = resolved.index.value(cell.i, -1);
-        return i >= 0 && panels.at(i).type == u"row"_s;
+        return i >= 0 && isSectionRow(panels.at(i));
     };
     const double contentHeight = gridContentHeight(*resolved.cells, isRow, g, u);
 
@@ -178,7 +179,7 @@ DashboardGridPlan DashboardGridEngine::_proportional(const DashboardGridInput &i
         const qsizetype i = resolved.index.value(cell.i, -1);
         if (i < 0)
             continue;
-        const bool row = panels.at(i).type == u"row"_s;
+        const bool row = isSectionRow(panels.at(i));
         const QRectF rect(cell.x * (zc + g), cell.y * (u + g), gridEngineSpan(cell.w, zc, g),
                           gridEngineSpan(cell.h, u, g) + (row ? g : 0));
         plan.cells.append(DashboardGridCell{panels.at(i).id, i, rect});

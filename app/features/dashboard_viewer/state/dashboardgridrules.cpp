@@ -9,11 +9,6 @@
 namespace korvo {
 using namespace Qt::StringLiterals;
 
-bool isSingleValue(const QString &type)
-{
-    return type == u"stat"_s || type == u"gauge"_s || type == u"bargauge"_s;
-}
-
 double dashboardPageMargin(const ds::FernloSpacing &spacing, double width, double floor)
 {
     if (width >= ds::kLargeBreakpoint)
@@ -25,16 +20,11 @@ double dashboardPageMargin(const ds::FernloSpacing &spacing, double width, doubl
 
 int cellRows(const QString &type, int h, DashboardDensity density, bool stacked)
 {
+    const PanelKind &kind = panelKindOf(type);
     if (density == DashboardDensity::comfortable)
-        return isSingleValue(type) ? std::min(h, 4) : h;
-    if (type == u"stat"_s || type == u"gauge"_s)
-        return stacked ? 3 : 2;
-    if (type == u"bargauge"_s)
-        return 4;
-    if (type == u"timeseries"_s)
-        return 8;
-    if (type == u"row"_s)
-        return 1;
+        return kind.comfortableMaxRows > 0 ? std::min(h, kind.comfortableMaxRows) : h;
+    if (kind.compactRows > 0)
+        return stacked ? kind.compactRowsStacked : kind.compactRows;
     // In double and back within int, whatever h is.
     const double rows = std::ceil((38.0 * h - 4.0) / 24.0);
     return static_cast<int>(std::clamp(rows, 0.0, double(std::numeric_limits<int>::max())));
@@ -130,18 +120,21 @@ double dashboardFillFactor(DashboardDensity density, bool fillApplies, double fl
 double compactCellHeight(const QString &type, int h, std::optional<double> bankHeight, DashboardDensity density,
                          double scale)
 {
-    if (isSingleValue(type)) {
+    const PanelKind &kind = panelKindOf(type);
+    switch (kind.compactHeightRule) {
+    case CompactHeight::singleValue: {
         const double base =
             density == DashboardDensity::compact ? std::max(0.0, 60 * scale + 8) : 100 * scale;
         return bankHeight ? std::max(base, *bankHeight) : base;
     }
-    if (type == u"timeseries"_s)
-        return 220;
-    if (type == u"row"_s)
-        return std::max(0.0, 40.0 * h);
-    if (type == u"text"_s)
-        return std::max(0.0, 30.0 * h);
-    return std::clamp(30.0 * h, 120.0, 400.0);
+    case CompactHeight::fixed:
+        return kind.compactHeight;
+    case CompactHeight::perRow:
+        return std::max(0.0, kind.compactHeight * h);
+    case CompactHeight::clampedPerRow:
+        break;
+    }
+    return std::clamp(kind.compactHeight * h, 120.0, 400.0);
 }
 
 QList<CompactFlowRow> compactFlow(const QList<GridItem> &cells,

@@ -4,6 +4,7 @@
 // margins, content heights, the fill zoom and the compact flow's rows. Pure
 // functions; DashboardGridEngine puts them together.
 
+#include "dashboard_state/panelkinds.h"
 #include "design_system/tokens/fernlospacing.h"
 #include "features/dashboard_viewer/state/dashboarddensity.h"
 #include "grafana_compat/grid/gridlayout.h"
@@ -21,9 +22,6 @@ namespace korvo {
 
 // Panel id to the least number of rows it needs (bar-gauge banks).
 using MinRows = QHash<int, int>;
-
-// "stat", "gauge" and "bargauge".
-[[nodiscard]] bool isSingleValue(const QString &type);
 
 // The larger of floor and 32 from 1200 px, 24 from 600 px; below that floor.
 [[nodiscard]] double dashboardPageMargin(const ds::FernloSpacing &spacing, double width, double floor);

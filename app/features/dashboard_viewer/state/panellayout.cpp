@@ -1,5 +1,7 @@
 #include "features/dashboard_viewer/state/panellayout.h"
 
+#include "dashboard_state/panelkinds.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -13,7 +15,7 @@ namespace {
 
 bool panelLayoutIsRow(const Panel &panel)
 {
-    return panel.type == u"row"_s;
+    return isSectionRow(panel);
 }
 
 // Rows are summed in 64 bits and stored back within int.

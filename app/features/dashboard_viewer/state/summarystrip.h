@@ -6,7 +6,7 @@
 #include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/tokens/fernlocolors.h"
 #include "design_system/tokens/fernlotypography.h"
-#include "features/dashboard_viewer/state/dashboardsummary.h"
+#include "dashboard_state/dashboardsummary.h"
 
 #include <QColor>
 #include <QList>

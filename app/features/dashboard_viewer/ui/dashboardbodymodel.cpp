@@ -2,12 +2,13 @@
 
 #include "core/connectivity/connectivityproviders.h"
 #include "core/kernel/async.h"
+#include "dashboard_state/panelkinds.h"
 #include "data/dashboardprefs/dashboardprefs.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "features/dashboard_viewer/state/dashboardrefresh.h"
-#include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
-#include "features/dashboard_viewer/state/summarypanels.h"
+#include "dashboard_state/dashboardsummaryproviders.h"
+#include "dashboard_state/summarypanels.h"
 #include "features/dashboard_viewer/ui/dashboardviewertexts.h"
 #include "features/dashboard_viewer/ui/sectionspicker.h"
 #include "rendering/panels/bargauge/bargaugepanel.h"
@@ -300,7 +301,7 @@ void DashboardBodyModel::watchBanks()
         return;
     std::map<int, Panel> banks;
     for (const Panel &panel : *m_panels.list) {
-        if (panel.type == u"bargauge"_s)
+        if (panelKindOf(panel).bank)
             banks.emplace(panel.id, panel);
     }
     for (auto it = m_bankWatches.begin(); it != m_bankWatches.end();) {

@@ -10,7 +10,7 @@
 #include "design_system/tokens/fernlospacing.h"
 #include "features/dashboard_viewer/state/dashboardbody.h"
 #include "features/dashboard_viewer/state/dashboardbodyrules.h"
-#include "features/dashboard_viewer/state/dashboardsummary.h"
+#include "dashboard_state/dashboardsummary.h"
 #include "features/dashboard_viewer/ui/dashboardgridtypes.h"
 #include "ui/viewmodel/viewmodel.h"
 

@@ -1,5 +1,6 @@
 #include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
 
+#include "dashboard_state/panelkinds.h"
 #include "data/sitedata/live/liveproviders.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/pipeline/querypins.h"
@@ -186,8 +187,8 @@ void DashboardPanelTileModel::apply(const PanelTileContent &content)
     bool newRenderer = false;
     if (hasRenderer()) {
         PanelBuild build = buildOf(content);
-        const QUrl source = PanelRendererRegistry::componentFor(build.renderer);
-        const bool unsupported = source == PanelRendererRegistry::unsupportedComponent();
+        const QUrl source = container().read(panelRendererComponentsProvider).componentFor(build.renderer);
+        const bool unsupported = source == PanelRendererComponents::unsupportedComponent();
         // The unsupported notice takes its title and type at creation.
         newRenderer = !hadRenderer || source != m_rendererSource || unsupported != m_unsupported
                       || (unsupported && (build.panel.title != oldTitle || build.panel.type != m_input->type()));

@@ -5,7 +5,7 @@
 // with the PanelInput it draws. New frames replace the input's build; the
 // renderer is swapped only when its component changes.
 
-#include "features/dashboard_viewer/state/paneltilecontent.h"
+#include "dashboard_state/paneltilecontent.h"
 #include "features/dashboard_viewer/ui/dashboardgridtypes.h"
 #include "rendering/panels/panelinput.h"
 #include "rendering/panels/sectioncounts.h"

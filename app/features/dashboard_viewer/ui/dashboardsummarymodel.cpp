@@ -1,6 +1,6 @@
 #include "features/dashboard_viewer/ui/dashboardsummarymodel.h"
 
-#include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
+#include "dashboard_state/dashboardsummaryproviders.h"
 
 namespace korvo {
 

@@ -1,7 +1,7 @@
 #include "features/dashboard_viewer/ui/dashboardvariablebarmodel.h"
 
 #include "data/sitedata/repository/repositoryproviders.h"
-#include "features/dashboard_viewer/state/summarypanels.h"
+#include "dashboard_state/summarypanels.h"
 
 namespace korvo {
 

@@ -60,7 +60,7 @@ struct DevReadingRow {
     Status status = Status::loading;
     QString note;       // a note's sentence; a panel's failure
     QString title;      // the panel's title
-    QString panelType;  // "stat", "gauge" or "bargauge"
+    QString panelType;  // a single-value kind's type
     QString text;       // the reading's text
     SafetyFamily family = SafetyFamily::neutral;
     QColor familyColor;  // the design system's colour of the family

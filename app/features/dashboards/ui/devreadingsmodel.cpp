@@ -2,11 +2,12 @@
 
 #include "core/errors/reporterror.h"
 #include "core/kernel/nextturn.h"
+#include "dashboard_state/grafanathemeprovider.h"
+#include "dashboard_state/panelkinds.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "features/dashboards/ui/devreadingstexts.h"
 #include "rendering/readings/resolvereading.h"
-#include "ui/appearance/appearanceproviders.h"
 
 #include <QPointer>
 
@@ -24,11 +25,6 @@ DevReadingsModel::DevReadingsModel(QObject *parent)
 
 DevReadingsModel::~DevReadingsModel() = default;
 
-bool DevReadingsModel::isSingleValuePanel(const QString &type)
-{
-    return type == u"stat"_s || type == u"gauge"_s || type == u"bargauge"_s;
-}
-
 QString DevReadingsModel::title() const
 {
     return devreadings::pageTitle(m_slug);
@@ -36,8 +32,8 @@ QString DevReadingsModel::title() const
 
 void DevReadingsModel::attached()
 {
-    listen(resolvedAppearanceProvider, [this](const ds::AppearanceMode &mode) {
-        m_theme = KorvoGrafanaTheme::forAppearance(mode);
+    listen(grafanaThemeProvider, [this](const KorvoGrafanaTheme &theme) {
+        m_theme = theme;
         scheduleSync();
     }, true);
     listen(siteDashboardsProvider, [this](const AsyncValue<SiteDashboards> &) { scheduleSync(); }, true);
@@ -95,7 +91,7 @@ void DevReadingsModel::sync()
         const qsizetype before = rows.size();
         for (const Panel &panel : renderablePanels(held->data)) {
             const PanelKey key{entry.uid, panel.id, slug};
-            if (!isSingleValuePanel(panel.type) || panels.count(key))
+            if (!isSingleValue(panel.type) || panels.count(key))
                 continue;
             const auto keptPanel = m_panelWatches.find(key);
             if (keptPanel != m_panelWatches.end())

@@ -7,7 +7,7 @@
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/timewindow/panelkey.h"
 #include "features/dashboards/ui/devreadingrows.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <map>
@@ -39,9 +39,6 @@ public:
     [[nodiscard]] QString siteSlug() const { return m_slug; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] DevReadingRows *rows() const { return m_rows; }
-
-    // Whether a panel type has a single value to resolve.
-    [[nodiscard]] static bool isSingleValuePanel(const QString &type);
 
 Q_SIGNALS:
     void changed();

@@ -7,7 +7,7 @@
 
 #include "data/sitedata/model/fieldconfig.h"
 #include "rendering/panels/bargauge/bargaugevalues.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QColor>
 #include <QFont>

@@ -8,7 +8,7 @@
 #include "design_system/components/instruments/instrumentreading.h"
 #include "design_system/tokens/fernlocolors.h"
 #include "rendering/readings/readingstate.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QDateTime>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "data/sitedata/frames/dataframe.h"
 #include "data/sitedata/model/dashboard.h"
 #include "grafana_compat/reducers/reducers.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QList>
 #include <QString>

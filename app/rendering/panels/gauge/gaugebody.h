@@ -7,7 +7,7 @@
 #include "data/sitedata/model/dashboard.h"
 #include "design_system/components/instruments/korvogaugepainter.h"
 #include "design_system/tokens/fernlocolors.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QColor>
 #include <QList>

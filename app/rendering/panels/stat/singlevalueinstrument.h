@@ -7,7 +7,7 @@
 #include "data/sitedata/model/dashboard.h"
 #include "design_system/components/instruments/instrumentreading.h"
 #include "design_system/tokens/fernlocolors.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QList>
 #include <QString>

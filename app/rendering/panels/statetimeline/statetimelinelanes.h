@@ -9,7 +9,7 @@
 #include "design_system/tokens/fernlocolors.h"
 #include "grafana_compat/display/displayprocessor.h"
 #include "rendering/readings/safetyfamily.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QColor>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "grafana_compat/overrides/fieldoverrides.h"
 #include "rendering/panels/table/grafanacolor.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "rendering/panels/table/tablepanelmodel.h"
 
 #include "rendering/panels/panelinput.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <cmath>
 

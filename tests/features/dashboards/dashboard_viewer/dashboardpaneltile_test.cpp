@@ -14,12 +14,12 @@
 #include "data/sitedata/variables/variablestate.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/theme/fernlo.h"
-#include "features/dashboard_viewer/state/interpolatedpanel.h"
-#include "features/dashboard_viewer/state/paneltilecontent.h"
-#include "features/dashboard_viewer/state/summarypanels.h"
+#include "dashboard_state/interpolatedpanel.h"
+#include "dashboard_state/paneltilecontent.h"
+#include "dashboard_state/summarypanels.h"
 #include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
 #include "features/dashboard_viewer/ui/loadingtilemodel.h"
-#include "rendering/panels/panelrenderers.h"
+#include "dashboard_state/panelkinds.h"
 #include "ui/appearance/appearanceproviders.h"
 
 #include "clock/virtualclock.h"
@@ -125,7 +125,6 @@ DashboardPanelTile {
 
 class PanelTileTest : public ::testing::Test {
 protected:
-    void SetUp() override { registerPanelRenderers(); }
     void TearDown() override
     {
         qml.clear();
@@ -279,7 +278,7 @@ TEST_F(PanelTileTest, ARowNeverFetchesAndShowsItsInterpolatedTitleWithZeroCounts
     EXPECT_FALSE(exists(panelDataProvider(PanelKey{tileUid, 200, tileSlug})));
     EXPECT_EQ(row->input()->build().renderer, PanelRenderer::row);
     EXPECT_EQ(row->input()->build().sectionCounts, std::optional<SectionCounts>(SectionCounts{}));
-    EXPECT_EQ(row->rendererSource(), PanelRendererRegistry::componentFor(PanelRenderer::row));
+    EXPECT_EQ(row->rendererSource(), panelKindComponents().componentFor(PanelRenderer::row));
 }
 
 TEST_F(PanelTileTest, ATextPanelIsNeverLoadingNorFailingAndFetchesNothing)
@@ -292,7 +291,7 @@ TEST_F(PanelTileTest, ATextPanelIsNeverLoadingNorFailingAndFetchesNothing)
     EXPECT_EQ(text->form(), DashboardPanelTileModel::Text);
     EXPECT_EQ(feeds[28]->fetches, 0);
     EXPECT_FALSE(exists(panelDataProvider(PanelKey{tileUid, 28, tileSlug})));
-    EXPECT_EQ(text->rendererSource(), PanelRendererRegistry::componentFor(PanelRenderer::text));
+    EXPECT_EQ(text->rendererSource(), panelKindComponents().componentFor(PanelRenderer::text));
     EXPECT_TRUE(rendererItem(tile));
     EXPECT_FALSE(qml.visibleItem(u"korvo-loading-tile"_s));
     EXPECT_FALSE(qml.visibleItem(u"korvo-panel-tile-error-card"_s));
@@ -317,7 +316,7 @@ TEST_F(PanelTileTest, AStatGoesFromLoadingToItsRendererAndNewFramesReachTheSameR
     EXPECT_FALSE(qml.visibleItem(u"korvo-loading-tile"_s));
     QQuickItem *renderer = rendererItem(tile);
     ASSERT_TRUE(renderer);
-    EXPECT_EQ(stat->rendererSource(), PanelRendererRegistry::componentFor(PanelRenderer::stat));
+    EXPECT_EQ(stat->rendererSource(), panelKindComponents().componentFor(PanelRenderer::stat));
     EXPECT_TRUE(renderer->findChild<QObject *>(u"korvo-stat-model"_s));
     EXPECT_EQ(renderer->property("input").value<PanelInput *>(), stat->input());
     EXPECT_EQ(stat->input()->build().frames, tileFrames(0.18));
@@ -363,7 +362,7 @@ TEST_F(PanelTileTest, AFailedQueryShowsTheErrorCardWhoseRetryLoadsAgain)
     feeds[22]->answer(tileData(0.12));
     settle();
     EXPECT_EQ(gauge->form(), DashboardPanelTileModel::Rendered);
-    EXPECT_EQ(gauge->rendererSource(), PanelRendererRegistry::componentFor(PanelRenderer::gauge));
+    EXPECT_EQ(gauge->rendererSource(), panelKindComponents().componentFor(PanelRenderer::gauge));
 }
 
 // A panel the reader refused draws its error card, naming what could not

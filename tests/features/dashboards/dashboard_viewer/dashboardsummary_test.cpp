@@ -1,7 +1,7 @@
 // The dashboard summary's rules: which panels it reads, how readings tally,
 // which reading is the worst, and the records' equality.
-#include "features/dashboard_viewer/state/dashboardsummary.h"
-#include "features/dashboard_viewer/state/summarypanels.h"
+#include "dashboard_state/dashboardsummary.h"
+#include "dashboard_state/summarypanels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The summary providers against an in-memory dashboard and scripted panel
 // data: readings, section tallies and page summary, equal results that do not
 // notify, and the key's members going with their last watcher.
-#include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
+#include "dashboard_state/dashboardsummaryproviders.h"
 #include "features/dashboard_viewer/state/summarystrip.h"
 #include "features/dashboard_viewer/ui/dashboardsummarymodel.h"
 

@@ -20,10 +20,10 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "data/dashboardprefs/dashboardprefs.h"
-#include "features/dashboard_viewer/state/summarypanels.h"
+#include "dashboard_state/summarypanels.h"
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
 #include "features/dashboard_viewer/ui/summarystripbody.h"
-#include "rendering/panels/panelrenderers.h"
+#include "dashboard_state/panelkinds.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
 #include "ui/appearance/appearanceproviders.h"
@@ -67,7 +67,6 @@ protected:
     void SetUp() override
     {
         DevBackendTest::SetUp();
-        registerPanelRenderers();
         routes = std::make_unique<dev::SiteRoutes>(backend, *identity);
         listen();
         ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
@@ -366,7 +365,6 @@ class DashboardViewerScreenTest : public ::testing::Test {
 protected:
     DashboardViewerScreenTest()
     {
-        registerPanelRenderers();
         routerState->snapshot = routing::test::signedIn();
         routerState->snapshot.activeSiteSlug = u"north"_s;
         routerState->snapshot.currentClientId = u"north"_s;

@@ -1,6 +1,6 @@
 // The variable bar's rules: which variables get a chip, the chip's label,
 // the menu's entries and what a choice selects.
-#include "features/dashboard_viewer/state/summarypanels.h"
+#include "dashboard_state/summarypanels.h"
 #include "features/dashboard_viewer/state/variablepicker.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,10 @@
 #include "rendering/panels/bargauge/bargaugemodel.h"
 #include "rendering/panels/bargauge/lineargaugeitem.h"
 #include "rendering/panels/panelinput.h"
-#include "rendering/panels/panelrenderers.h"
+#include "dashboard_state/panelkinds.h"
 
 #include "design_system/theme/fernlo.h"
 #include "qml/qmlfixture.h"
-#include "registeredpanelrenderers.h"
 
 #include <QDir>
 #include <QImage>
@@ -174,9 +173,9 @@ protected:
 
 TEST_F(BargaugePanelTest, RegisteredComponentLoadsWithItsInput)
 {
-    const korvo::test::RegisteredPanelRenderers renderers;
+    const PanelRendererComponents components = panelKindComponents();
     const QUrl url(u"qrc:/qt/qml/Korvo/Rendering/panels/bargauge/BargaugePanel.qml"_s);
-    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::bargauge), url);
+    EXPECT_EQ(components.componentFor(PanelRenderer::bargauge), url);
     QJsonObject json = QJsonDocument::fromJson(kBgpFilterDp).object();
     json.insert(u"links"_s, QJsonArray{QJsonObject{{u"title"_s, u"Filters"_s}, {u"url"_s, u"/d/filters"_s}}});
     PanelBuildOptions options;

@@ -1,5 +1,5 @@
 #include "rendering/panels/panelinput.h"
-#include "rendering/panels/panelrenderers.h"
+#include "dashboard_state/panelkinds.h"
 #include "rendering/panels/piechart/piechartmodel.h"
 
 #include "design_system/theme/fernlo.h"
@@ -186,8 +186,8 @@ TEST_F(PiechartPanelTest, ManyCategoriesInASmallPanel)
 
 TEST_F(PiechartPanelTest, RegisteredComponentLoads)
 {
-    registerPanelRenderers();
-    const QUrl url = PanelRendererRegistry::componentFor(PanelRenderer::piechart);
+    const PanelRendererComponents components = panelKindComponents();
+    const QUrl url = components.componentFor(PanelRenderer::piechart);
     EXPECT_EQ(url, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/piechart/PiechartPanel.qml"_s));
     input = std::make_unique<PanelInput>(
         piePanelBuild(QJsonDocument::fromJson(piePanelJson).object(), ds::AppearanceMode::dark, piePanelFrames()));

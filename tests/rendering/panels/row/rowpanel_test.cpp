@@ -2,7 +2,7 @@
 // label and the header as QML inside and outside a presentation scope, with
 // pictures when KORVO_SECTIONS_PNG_DIR names a folder.
 #include "rendering/panels/panelinput.h"
-#include "rendering/panels/panelrenderers.h"
+#include "dashboard_state/panelkinds.h"
 #include "rendering/panels/row/headerlayout.h"
 #include "rendering/panels/row/rowpanelmodel.h"
 #include "rendering/panels/row/sectioncountchips.h"
@@ -188,8 +188,8 @@ protected:
 
 TEST_F(RowPanelView, RegisteredForRowsAndShowsNoChipsWithTheRoutersCounts)
 {
-    registerPanelRenderers();
-    const QUrl url = PanelRendererRegistry::componentFor(PanelRenderer::row);
+    const PanelRendererComponents components = panelKindComponents();
+    const QUrl url = components.componentFor(PanelRenderer::row);
     EXPECT_EQ(url, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/row/RowPanel.qml"_s));
     PanelInput input(rowTestBuild(u"Clearwell"_s, false, std::nullopt));
     QQuickItem *root = fixture.show(url, QSize(400, 36), {{u"input"_s, QVariant::fromValue(&input)}});

@@ -1,10 +1,9 @@
 #include "rendering/panels/panelinput.h"
-#include "rendering/panels/panelrenderers.h"
+#include "dashboard_state/panelkinds.h"
 #include "rendering/panels/stat/statpanelmodel.h"
 
 #include "design_system/theme/fernlo.h"
 #include "qml/qmlfixture.h"
-#include "registeredpanelrenderers.h"
 
 #include <QDir>
 #include <QImage>
@@ -129,14 +128,14 @@ protected:
 TEST_F(StatPanelTest, RegisteredComponentsResolve)
 {
     const QList<PanelRenderer> ours{PanelRenderer::stat, PanelRenderer::gauge};
-    const korvo::test::RegisteredPanelRenderers renderers;
-    const QUrl url = PanelRendererRegistry::componentFor(PanelRenderer::stat);
+    const PanelRendererComponents components = panelKindComponents();
+    const QUrl url = components.componentFor(PanelRenderer::stat);
     EXPECT_EQ(url, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/stat/StatPanel.qml"_s));
-    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::gauge),
+    EXPECT_EQ(components.componentFor(PanelRenderer::gauge),
               QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/gauge/GaugePanel.qml"_s));
     for (const PanelRenderer r : ours) {
         PanelInput panelInput(statBuild(kStatFlowJson, statFrames({300, 420}), ds::AppearanceMode::dark));
-        QQuickItem *root = fixture.show(PanelRendererRegistry::componentFor(r), QSize(300, 160),
+        QQuickItem *root = fixture.show(components.componentFor(r), QSize(300, 160),
                                         {{u"input"_s, QVariant::fromValue(&panelInput)}});
         EXPECT_NE(root, nullptr);
         fixture.clear();

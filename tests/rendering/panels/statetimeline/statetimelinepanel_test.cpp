@@ -1,11 +1,10 @@
 #include "rendering/panels/panelinput.h"
-#include "rendering/panels/panelrenderers.h"
+#include "dashboard_state/panelkinds.h"
 #include "rendering/panels/statetimeline/statetimelinemodel.h"
 #include "rendering/panels/statetimeline/statetimelineview.h"
 
 #include "design_system/theme/fernlo.h"
 #include "qml/qmlfixture.h"
-#include "registeredpanelrenderers.h"
 
 #include <QDir>
 #include <QImage>
@@ -144,9 +143,9 @@ protected:
 
 TEST_F(StateTimelinePanelTest, RegisteredComponentLoadsWithItsInput)
 {
-    const korvo::test::RegisteredPanelRenderers renderers;
+    const PanelRendererComponents components = panelKindComponents();
     const QUrl url(u"qrc:/qt/qml/Korvo/Rendering/panels/statetimeline/StateTimelinePanel.qml"_s);
-    EXPECT_EQ(PanelRendererRegistry::componentFor(PanelRenderer::stateTimeline), url);
+    EXPECT_EQ(components.componentFor(PanelRenderer::stateTimeline), url);
     QJsonObject json = QJsonDocument::fromJson(kTimelinePanelJson).object();
     json.insert(u"links"_s, QJsonArray{QJsonObject{{u"title"_s, u"Filters"_s}, {u"url"_s, u"/d/filters"_s}}});
     PanelBuildOptions options;

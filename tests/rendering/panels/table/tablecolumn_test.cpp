@@ -1,7 +1,7 @@
 #include "rendering/panels/table/tablecolumn.h"
 
 #include "grafana_compat/formats/valueformats.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "design_system/theme/fernlo.h"
 #include "qml/qmlfixture.h"
 #include "rendering/panels/panelinput.h"
-#include "rendering/panels/panelrenderers.h"
+#include "dashboard_state/panelkinds.h"
 #include "rendering/panels/panelrouter.h"
 
 #include <gtest/gtest.h>
@@ -151,12 +151,11 @@ protected:
 
 TEST_F(TablePanelTest, RegistersTheTableRendererAtAPathThatLoads)
 {
-    registerPanelRenderers();
-    const QUrl url = PanelRendererRegistry::componentFor(PanelRenderer::table);
+    const PanelRendererComponents components = panelKindComponents();
+    const QUrl url = components.componentFor(PanelRenderer::table);
     EXPECT_EQ(url, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/table/TablePanel.qml"_s));
     QQmlComponent component(&fixture.engine, url);
     EXPECT_EQ(component.status(), QQmlComponent::Ready) << component.errorString().toStdString();
-    PanelRendererRegistry::unregisterRenderer(PanelRenderer::table);
 }
 
 TEST_F(TablePanelTest, BuildsOnlyTheRowsInViewOfTenThousand)

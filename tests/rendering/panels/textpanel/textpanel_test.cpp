@@ -1,5 +1,5 @@
 #include "rendering/panels/panelinput.h"
-#include "rendering/panels/panelrenderers.h"
+#include "dashboard_state/panelkinds.h"
 #include "rendering/panels/textpanel/textpanelitems.h"
 
 #include "design_system/theme/fernlo.h"
@@ -268,8 +268,8 @@ TEST_F(TextPanelTest, ALoopbackServerReceivesNoRequestWhileRemoteImagesRender)
 
 TEST_F(TextPanelTest, RegisteredComponentLoads)
 {
-    registerPanelRenderers();
-    const QUrl url = PanelRendererRegistry::componentFor(PanelRenderer::text);
+    const PanelRendererComponents components = panelKindComponents();
+    const QUrl url = components.componentFor(PanelRenderer::text);
     EXPECT_EQ(url, QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/textpanel/TextPanel.qml"_s));
     input = std::make_unique<PanelInput>(textPanelBuild(QJsonDocument::fromJson(textPanelJson).object()));
     QQuickItem *panel = fixture.show(url, QSize(300, 200), {{u"input"_s, QVariant::fromValue(input.get())}});

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/kernel/providers.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 namespace korvo {
 

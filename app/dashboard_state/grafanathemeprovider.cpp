@@ -1,4 +1,4 @@
-#include "features/dashboard_viewer/state/grafanathemeprovider.h"
+#include "dashboard_state/grafanathemeprovider.h"
 
 #include "ui/appearance/appearanceproviders.h"
 

@@ -1,4 +1,4 @@
-#include "features/dashboard_viewer/state/paneltiledata.h"
+#include "dashboard_state/paneltiledata.h"
 
 #include "data/sitedata/source/queryfailures.h"
 

@@ -1,4 +1,4 @@
-#include "features/dashboard_viewer/state/interpolatedpanel.h"
+#include "dashboard_state/interpolatedpanel.h"
 
 #include "data/sitedata/interpolation/interpolation.h"
 #include "data/sitedata/repository/repositoryproviders.h"

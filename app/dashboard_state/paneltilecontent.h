@@ -6,9 +6,9 @@
 #include "core/kernel/providers.h"
 #include "data/sitedata/model/dashboard.h"
 #include "data/timewindow/timerange.h"
-#include "features/dashboard_viewer/state/paneltiledata.h"
+#include "dashboard_state/paneltiledata.h"
 #include "rendering/panels/sectioncounts.h"
-#include "rendering/theme/korvografanatheme.h"
+#include "grafana_compat/theme/korvografanatheme.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
+#include "dashboard_state/dashboardsummaryproviders.h"
 
 #include "data/sitedata/interpolation/interpolation.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/variables/variablestate.h"
-#include "features/dashboard_viewer/state/grafanathemeprovider.h"
-#include "features/dashboard_viewer/state/summarypanels.h"
+#include "dashboard_state/grafanathemeprovider.h"
+#include "dashboard_state/summarypanels.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 #include "rendering/panels/bargauge/bargaugepanel.h"
 #include "rendering/panels/panelrouter.h"

@@ -1,22 +1,16 @@
-#include "summarypanels.h"
+#include "dashboard_state/summarypanels.h"
 
-#include "features/dashboard_viewer/state/dashboardgridrules.h"
+#include "dashboard_state/panelkinds.h"
 
 namespace korvo {
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool isRow(const Panel &panel) { return panel.type == u"row"_s; }
-
-} // namespace
 
 QList<SummaryPanel> summaryPanels(const Dashboard &dashboard)
 {
     QList<SummaryPanel> listed;
     std::optional<int> section;
     for (const Panel &panel : dashboard.panels) {
-        if (!isRow(panel)) {
+        if (!isSectionRow(panel)) {
             if (isSingleValue(panel.type))
                 listed.append({panel, section});
             continue;
@@ -36,11 +30,11 @@ int summaryChartCount(const Dashboard &dashboard)
 {
     int charts = 0;
     for (const Panel &panel : dashboard.panels) {
-        if (panel.type == u"timeseries"_s)
+        if (isChart(panel))
             ++charts;
-        if (isRow(panel) && panel.collapsed.value_or(false) && panel.panels) {
+        if (isSectionRow(panel) && panel.collapsed.value_or(false) && panel.panels) {
             for (const Panel &nested : *panel.panels)
-                charts += nested.type == u"timeseries"_s ? 1 : 0;
+                charts += isChart(nested) ? 1 : 0;
         }
     }
     return charts;

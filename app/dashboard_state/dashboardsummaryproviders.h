@@ -5,7 +5,7 @@
 
 #include "core/kernel/providers.h"
 #include "data/sitedata/repository/repositoryproviders.h"
-#include "features/dashboard_viewer/state/dashboardsummary.h"
+#include "dashboard_state/dashboardsummary.h"
 
 namespace korvo {
 

@@ -1,10 +1,11 @@
-#include "features/dashboard_viewer/state/paneltilecontent.h"
+#include "dashboard_state/paneltilecontent.h"
 
 #include "data/sitedata/pipeline/querypins.h"
 #include "data/timewindow/timerangenotifier.h"
-#include "features/dashboard_viewer/state/dashboardsummaryproviders.h"
-#include "features/dashboard_viewer/state/grafanathemeprovider.h"
-#include "features/dashboard_viewer/state/interpolatedpanel.h"
+#include "dashboard_state/dashboardsummaryproviders.h"
+#include "dashboard_state/grafanathemeprovider.h"
+#include "dashboard_state/interpolatedpanel.h"
+#include "dashboard_state/panelkinds.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,16 +52,16 @@ PanelTileContent buildPanelTileContent(Ref &ref, const PanelTileKey &key)
         return content;
     }
     content.panel = interpolatedPanel(ref, key.dashboardUid, key.panel, key.slug);
-    // Only a state timeline draws the window itself.
-    content.timeRange =
-        key.panel.type == u"state-timeline"_s ? ref.watch(timeRangeProvider) : ref.read(timeRangeProvider);
+    const PanelKind &kind = panelKindOf(key.panel);
+    // Only a kind that draws the window itself rebuilds as it moves.
+    content.timeRange = kind.followsWindow ? ref.watch(timeRangeProvider) : ref.read(timeRangeProvider);
 
-    if (key.panel.type == u"row"_s) {
+    if (kind.renderer == PanelRenderer::row) {
         content.form = PanelTileForm::row;
         content.rowCounts = ref.watch(tileRowCountsProvider(PanelKey{key.dashboardUid, key.panel.id, key.slug}));
         return content;
     }
-    if (key.panel.type == u"text"_s) {
+    if (!kind.loadsData) {
         content.form = PanelTileForm::text;
         return content;
     }

@@ -1,4 +1,4 @@
-#include "features/dashboard_viewer/state/dashboardsummary.h"
+#include "dashboard_state/dashboardsummary.h"
 
 #include <cmath>
 
