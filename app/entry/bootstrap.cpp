@@ -12,6 +12,7 @@
 #include "core/push/windowspushchannelbridge.h"
 #include "core/storage/securestore.h"
 #include "ui/viewmodel/containerscope.h"
+#include "entry/registerfeatures.h"
 #include "entry/uierrorhooks.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "features/admin/data/actingasinterceptor.h"
@@ -61,6 +62,9 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     overrides.push_back(failureLogStepOverride());
     overrides.push_back(siteSwitcherViewsOverride());
     overrides.push_back(passkeySignInOfferOverride());
+    // The features' screens and settings sections.
+    for (Override &registry : registerFeatures())
+        overrides.push_back(std::move(registry));
     // Panel traces write their values with the dashboard's display rules.
     overrides.push_back(panelFrameSummariserOverride());
     overrides.push_back(overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(push)));

@@ -8,18 +8,21 @@
 #include "features/settings/ui/registersettings.h"
 #include "features/stepup/ui/registerstepup.h"
 #include "rendering/panels/panelrenderers.h"
+#include "routing/featureregistries.h"
 
 namespace korvo {
 
-void registerFeatures()
+std::vector<Override> registerFeatures()
 {
-    registerAuth();
-    registerStepUp();
-    registerSettings();
-    registerSecurity();
-    registerDashboards(build::devBuild);
-    registerDashboardViewer();
+    FeatureRegistries registries;
+    registerAuth(registries);
+    registerStepUp(registries);
+    registerSettings(registries);
+    registerSecurity(registries);
+    registerDashboards(registries, build::devBuild);
+    registerDashboardViewer(registries);
     registerPanelRenderers();
+    return registryOverrides(registries);
 }
 
 } // namespace korvo

@@ -10,6 +10,7 @@
 #include "core/deeplinks/deeplinkproviders.h"
 #include "core/kernel/providers.h"
 #include "core/push/pushproviders.h"
+#include "routing/featureregistries.h"
 #include "routing/ui/featureviews.h"
 
 #include <QTemporaryDir>
@@ -95,6 +96,13 @@ struct SignedInApp {
             overrides.push_back(std::move(step));
         for (Override &view : featureViews->overrides())
             overrides.push_back(std::move(view));
+        // The registries as the test fills them before its first view.
+        overrides.push_back(overrideWith(routing::screenRegistryProvider, [r = registries](Ref &) {
+            return std::shared_ptr<const routing::ScreenRegistry>(r, &r->screens);
+        }));
+        overrides.push_back(overrideWith(settingsRegistryProvider, [r = registries](Ref &) {
+            return std::shared_ptr<const SettingsRegistry>(r, &r->settings);
+        }));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     ~SignedInApp() { container->dispose(); }
@@ -107,6 +115,7 @@ struct SignedInApp {
     std::shared_ptr<FakeDeepLinkSource> links = std::make_shared<FakeDeepLinkSource>();
     std::shared_ptr<FakeLocalNotifier> notifier = std::make_shared<FakeLocalNotifier>();
     std::shared_ptr<FakeFeatureViews> featureViews = std::make_shared<FakeFeatureViews>();
+    std::shared_ptr<FeatureRegistries> registries = std::make_shared<FeatureRegistries>();
     std::unique_ptr<ProviderContainer> container;
 };
 

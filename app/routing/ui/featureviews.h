@@ -23,7 +23,7 @@ class AppRouter;
 
 // Opens the site switcher over the window of `context` and, when a site is
 // tapped while `context` still lives, makes it the current site.
-using SiteSwitcherView = std::function<QCoro::Task<>(QPointer<QQuickItem> context, double windowWidth,
+using SiteSwitcherOpening = std::function<QCoro::Task<>(QPointer<QQuickItem> context, double windowWidth,
                                                       ProviderContainer &container,
                                                       std::shared_ptr<routing::AppRouter> router)>;
 // Makes `slug` the current site: the current client id, the stored choice,
@@ -31,7 +31,7 @@ using SiteSwitcherView = std::function<QCoro::Task<>(QPointer<QQuickItem> contex
 using SiteSelection = std::function<void(ProviderContainer &container, routing::AppRouter &router, const QString &slug)>;
 
 struct SiteSwitcherViews {
-    SiteSwitcherView show;
+    SiteSwitcherOpening show;
     SiteSelection select;
 };
 extern const Provider<std::shared_ptr<const SiteSwitcherViews>> siteSwitcherViewsProvider;
