@@ -2,7 +2,8 @@
 # Builds from scratch into a temporary folder with the compiler cache off and
 # prints what the build costs: wall time, CPU seconds of the compile and link
 # steps (from .ninja_log), steps by kind, the most expensive steps, and CPU
-# seconds per thousand lines of C++/QML.
+# seconds per thousand lines of C++/QML, and each test program's link set
+# (libraries linked) and size.
 #
 #   scripts/build-cost.sh [-j N] [-k] [-- cmake args] [targets…]
 #     -j N   parallel jobs (default: all cores)
@@ -88,5 +89,26 @@ sort -rn "$build/steps.tsv" | awk -F '\t' 'NR <= 15 { printf "  %7.1f s  %-18s %
 # Test executables: the programs under tests/ (not the stand-in modules).
 tests=$(find "$build/tests" -type f -executable ! -name '*.so' ! -name '*.sh' -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print | wc -l)
 echo "test executables:      $tests"
+# Each test program's link set (the static libraries and shared objects on
+# its link line, and how many of them are our own) and its size.
+python3 - "$build" <<'PY'
+import os, re, sys
+build = sys.argv[1]
+ninja = open(os.path.join(build, "build.ninja")).read()
+rows = []
+for m in re.finditer(r"^build (\S+?)(?: \S+)*?: CXX_EXECUTABLE_LINKER__\S+ .*\n((?:  .*\n)*)", ninja, re.M):
+    out = m.group(1)
+    if not out.startswith("tests/"):
+        continue
+    libs = re.search(r"^  LINK_LIBRARIES = (.*)$", m.group(2), re.M)
+    names = {os.path.basename(t) for t in (libs.group(1).split() if libs else [])}
+    names = {n for n in names if n.endswith(".a") or re.search(r"\.so(\.|$)", n)}
+    path = os.path.join(build, out)
+    size = os.path.getsize(path) if os.path.exists(path) else 0
+    rows.append((size, os.path.basename(out), len(names), sum(n.startswith("libkorvo") for n in names)))
+print("test programs (libraries linked, of them ours, size):")
+for size, name, n, ours in sorted(rows, reverse=True):
+    print(f"  {name:28s} {n:4d} {ours:4d} {size / 1e6:7.1f} MB")
+PY
 [ "$keep" = 1 ] && echo "build folder: $build"
 exit 0

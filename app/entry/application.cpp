@@ -4,7 +4,6 @@
 #include "core/kernel/async.h"
 #include "core/network/devtrust.h"
 #include "entry/bootstrap.h"
-#include "entry/registerfeatures.h"
 #include "entry/uierrorhooks.h"
 
 #include "design_system/fonts/korvofonts.h"
@@ -32,8 +31,6 @@ bool Application::start(const KorvoHostApi &host)
     trustDevCertificateAuthority();
     // Before any view is built: the type scale's families and the icon font.
     ds::registerDesignSystemFonts();
-    // Before any view is built: the features' screens and settings sections.
-    registerFeatures();
     auto *running = new Running; // lives for the process
     running->messenger = std::make_unique<GuardedMessenger>(std::make_unique<channel::HostApiMessenger>(host));
 

@@ -12,6 +12,7 @@
 #include "core/push/windowspushchannelbridge.h"
 #include "core/storage/securestore.h"
 #include "ui/viewmodel/containerscope.h"
+#include "entry/registerfeatures.h"
 #include "entry/uierrorhooks.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "features/admin/data/actingasinterceptor.h"
@@ -22,8 +23,10 @@
 #include "features/auth/state/sessionoverrides.h"
 #include "features/beta_access/data/betaaccessinterceptor.h"
 #include "features/dashboards/data/fleetstatussource.h"
+#include "features/dashboards/ui/siteswitcher.h"
 #include "features/field_report/state/failurelog.h"
 #include "features/field_report/state/markappstart.h"
+#include "features/security/ui/enrollment/maybeofferpasskeysignin.h"
 #include "features/shell/state/approuterprovider.h"
 #include "routing/ui/routerview.h"
 #include "features/update/state/desktopupdater.h"
@@ -57,6 +60,11 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     overrides.push_back(actingAsStepOverride());
     overrides.push_back(betaAccessStepOverride());
     overrides.push_back(failureLogStepOverride());
+    overrides.push_back(siteSwitcherViewsOverride());
+    overrides.push_back(passkeySignInOfferOverride());
+    // The features' screens and settings sections.
+    for (Override &registry : registerFeatures())
+        overrides.push_back(std::move(registry));
     // Panel traces write their values with the dashboard's display rules.
     overrides.push_back(panelFrameSummariserOverride());
     overrides.push_back(overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(push)));

@@ -7,17 +7,20 @@
 #include "features/security/ui/registersecurity.h"
 #include "features/settings/ui/registersettings.h"
 #include "features/stepup/ui/registerstepup.h"
+#include "routing/featureregistries.h"
 
 namespace korvo {
 
-void registerFeatures()
+std::vector<Override> registerFeatures()
 {
-    registerAuth();
-    registerStepUp();
-    registerSettings();
-    registerSecurity();
-    registerDashboards(build::devBuild);
-    registerDashboardViewer();
+    FeatureRegistries registries;
+    registerAuth(registries);
+    registerStepUp(registries);
+    registerSettings(registries);
+    registerSecurity(registries);
+    registerDashboards(registries, build::devBuild);
+    registerDashboardViewer(registries);
+    return registryOverrides(registries);
 }
 
 } // namespace korvo

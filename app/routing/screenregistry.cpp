@@ -1,37 +1,20 @@
 #include "routing/screenregistry.h"
 
-#include <QHash>
-#include <QMutex>
+using namespace Qt::StringLiterals;
 
 namespace korvo::routing {
 
-namespace {
-
-struct Registry {
-    QMutex mutex;
-    QHash<int, QUrl> screens;
-};
-
-Registry &registry()
-{
-    static Registry r;
-    return r;
-}
-
-} // namespace
-
 void ScreenRegistry::registerScreen(RouteKind kind, const QUrl &qml)
 {
-    Registry &r = registry();
-    const QMutexLocker lock(&r.mutex);
-    r.screens.insert(static_cast<int>(kind), qml);
+    m_screens.insert(static_cast<int>(kind), qml);
 }
 
-QUrl ScreenRegistry::screenFor(RouteKind kind)
+QUrl ScreenRegistry::screenFor(RouteKind kind) const
 {
-    Registry &r = registry();
-    const QMutexLocker lock(&r.mutex);
-    return r.screens.value(static_cast<int>(kind));
+    return m_screens.value(static_cast<int>(kind));
 }
+
+const Provider<std::shared_ptr<const ScreenRegistry>> screenRegistryProvider(
+    u"screenRegistryProvider"_s, [](Ref &) { return std::make_shared<const ScreenRegistry>(); }, KeepAlive);
 
 } // namespace korvo::routing

@@ -9,15 +9,8 @@ namespace korvo {
 
 const Provider<bool> alwaysVisible(u"alwaysVisible"_s, [](Ref &) { return true; }, KeepAlive);
 
-namespace {
-
-SettingsRegistry &appRegistry()
-{
-    static SettingsRegistry registry;
-    return registry;
-}
-
-} // namespace
+const Provider<std::shared_ptr<const SettingsRegistry>> settingsRegistryProvider(
+    u"settingsRegistryProvider"_s, [](Ref &) { return std::make_shared<const SettingsRegistry>(); }, KeepAlive);
 
 void SettingsRegistry::add(int order, SettingsSection section)
 {
@@ -33,20 +26,10 @@ void SettingsRegistry::add(int order, SettingsSection section)
     m_sections.insert(at, std::move(section));
 }
 
-void registerSettingsSection(int order, SettingsSection section)
-{
-    appRegistry().add(order, std::move(section));
-}
-
-const QList<SettingsSection> &settingsSections()
-{
-    return appRegistry().sections();
-}
-
 const Provider<QList<SettingsSection>> visibleSettingsSectionsProvider(
     u"visibleSettingsSectionsProvider"_s,
     [](Ref &ref) {
-        return visibleSettingsSections(settingsSections(),
+        return visibleSettingsSections(ref.watch(settingsRegistryProvider)->sections(),
                                        [&ref](const Provider<bool> &visible) { return ref.watch(visible); });
     },
     KeepAlive);
@@ -122,11 +105,6 @@ std::optional<SettingsChild> childById(const SettingsSection &section, const QSt
             return child;
     }
     return std::nullopt;
-}
-
-std::optional<SettingsRoute> settingsRouteFor(const QString &path)
-{
-    return settingsRouteFor(path, settingsSections());
 }
 
 std::optional<SettingsRoute> settingsRouteFor(const QString &path, const QList<SettingsSection> &sections)

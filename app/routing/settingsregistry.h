@@ -1,11 +1,11 @@
 #pragma once
 // The settings registry: every section of the settings, in one fixed order.
 // Features add their sections from their register function, which start-up
-// calls before any view is built:
+// calls before it makes the container:
 //
-//   void registerAccount()
+//   void registerAccount(korvo::FeatureRegistries &registries)
 //   {
-//       korvo::registerSettingsSection(10, korvo::SettingsSection{.id = u"account"_s, .title = u"Account"_s});
+//       registries.settings.add(10, korvo::SettingsSection{.id = u"account"_s, .title = u"Account"_s});
 //   }
 //
 // The number is the section's place in the registry (ascending). It lives
@@ -15,12 +15,13 @@
 #include "routing/settingssection.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace korvo {
 
-// Sections by their place. The app has one (settingsSections()); a test may
-// make its own.
+// Sections by their place. The app's is held by settingsRegistryProvider; a
+// test may make its own.
 class SettingsRegistry {
 public:
     // Puts `section` at place `order`, replacing a section registered earlier
@@ -34,11 +35,9 @@ private:
     QList<SettingsSection> m_sections;
 };
 
-// Adds `section` to the app's registry at place `order`.
-void registerSettingsSection(int order, SettingsSection section);
-
-// The app's registered sections by their place.
-[[nodiscard]] const QList<SettingsSection> &settingsSections();
+// The app's sections: start-up overrides this with the registry the
+// features filled; without an override there is none.
+extern const Provider<std::shared_ptr<const SettingsRegistry>> settingsRegistryProvider;
 
 // The sections offered now, by group then position. Watches every section's
 // visibility, so it follows sign-in, view-as sessions and site changes.
@@ -69,7 +68,6 @@ struct SettingsRoute {
 // The (section, child?) of a path below "/settings/" (no query): empty
 // segments are dropped; none for zero or more than two segments, an unknown
 // section or child, or a path outside "/settings/" ("/settings" included).
-[[nodiscard]] std::optional<SettingsRoute> settingsRouteFor(const QString &path);
 [[nodiscard]] std::optional<SettingsRoute> settingsRouteFor(const QString &path,
                                                             const QList<SettingsSection> &sections);
 

@@ -10,6 +10,8 @@
 #include "core/deeplinks/deeplinkproviders.h"
 #include "core/kernel/providers.h"
 #include "core/push/pushproviders.h"
+#include "routing/featureregistries.h"
+#include "routing/ui/featureviews.h"
 
 #include <QTemporaryDir>
 
@@ -54,6 +56,28 @@ private:
     PushStream<QString>::Handler m_handler;
 };
 
+// The other features' views that the shell opens: records what it asked.
+struct FakeFeatureViews {
+    QStringList selected;
+    int passkeyOffers = 0;
+
+    [[nodiscard]] std::vector<Override> overrides()
+    {
+        auto views = std::make_shared<SiteSwitcherViews>();
+        views->show = [](QPointer<QQuickItem>, double, ProviderContainer &,
+                         std::shared_ptr<routing::AppRouter>) -> QCoro::Task<> { co_return; };
+        views->select = [this](ProviderContainer &, routing::AppRouter &, const QString &slug) { selected << slug; };
+        std::vector<Override> given;
+        given.push_back(overrideWithValue(siteSwitcherViewsProvider, std::shared_ptr<const SiteSwitcherViews>(views)));
+        given.push_back(overrideWithValue(passkeySignInOfferProvider,
+                                          PasskeySignInOffer([this](ProviderContainer &, QQuickItem *) -> QCoro::Task<bool> {
+                                              ++passkeyOffers;
+                                              co_return false;
+                                          })));
+        return given;
+    }
+};
+
 struct SignedInApp {
     explicit SignedInApp(AuthState session = signedInWith({{QStringLiteral("plant-a"), FlRole::manager},
                                                             {QStringLiteral("plant-b"), FlRole::manager}}))
@@ -70,6 +94,15 @@ struct SignedInApp {
             overrides.push_back(std::move(given));
         for (Override &step : featureClientSteps())
             overrides.push_back(std::move(step));
+        for (Override &view : featureViews->overrides())
+            overrides.push_back(std::move(view));
+        // The registries as the test fills them before its first view.
+        overrides.push_back(overrideWith(routing::screenRegistryProvider, [r = registries](Ref &) {
+            return std::shared_ptr<const routing::ScreenRegistry>(r, &r->screens);
+        }));
+        overrides.push_back(overrideWith(settingsRegistryProvider, [r = registries](Ref &) {
+            return std::shared_ptr<const SettingsRegistry>(r, &r->settings);
+        }));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     ~SignedInApp() { container->dispose(); }
@@ -81,6 +114,8 @@ struct SignedInApp {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<FakeDeepLinkSource> links = std::make_shared<FakeDeepLinkSource>();
     std::shared_ptr<FakeLocalNotifier> notifier = std::make_shared<FakeLocalNotifier>();
+    std::shared_ptr<FakeFeatureViews> featureViews = std::make_shared<FakeFeatureViews>();
+    std::shared_ptr<FeatureRegistries> registries = std::make_shared<FeatureRegistries>();
     std::unique_ptr<ProviderContainer> container;
 };
 

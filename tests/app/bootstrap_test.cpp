@@ -8,6 +8,9 @@
 #include "features/alerts/data/alertsources.h"
 #include "features/auth/data/cognitoauthservice.h"
 #include "features/dashboards/data/fleetstatussource.h"
+#include "routing/screenregistry.h"
+#include "routing/settingsregistry.h"
+#include "routing/ui/featureviews.h"
 
 #include "clock/virtualclock.h"
 #include "errors/recordingreporter.h"
@@ -130,6 +133,12 @@ TEST_F(Bootstrap, ContainerCarriesTheStartupValues)
     auto alerts = std::dynamic_pointer_cast<GrafanaGoAlertSource>(c.read(alertSourceProvider));
     ASSERT_NE(alerts, nullptr);
     EXPECT_EQ(alerts->slug(), QString()); // no active site yet
+    // What the shell opens of other features, and the features' screens and sections.
+    const std::shared_ptr<const SiteSwitcherViews> switcher = c.read(siteSwitcherViewsProvider);
+    EXPECT_TRUE(switcher && switcher->show && switcher->select);
+    EXPECT_TRUE(c.read(passkeySignInOfferProvider));
+    EXPECT_FALSE(c.read(routing::screenRegistryProvider)->screenFor(routing::RouteKind::login).isEmpty());
+    EXPECT_FALSE(c.read(settingsRegistryProvider)->sections().isEmpty());
     // The device id was reconciled into both stores before the log was built.
     EXPECT_EQ(secure->values.value(QStringLiteral("korvo_device_id")).size(), 32);
 }

@@ -2,6 +2,7 @@
 // are in their registries once registerFeatures has run.
 #include "entry/registerfeatures.h"
 
+#include "core/kernel/container.h"
 #include "routing/screenregistry.h"
 #include "routing/settingsregistry.h"
 
@@ -14,8 +15,8 @@ using routing::ScreenRegistry;
 
 TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
 {
-    registerFeatures();
-    registerFeatures(); // twice changes nothing
+    ProviderContainer container(registerFeatures());
+    const std::shared_ptr<const ScreenRegistry> registered = container.read(routing::screenRegistryProvider);
     const struct {
         RouteKind kind;
         const char *screen;
@@ -28,13 +29,13 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
         {RouteKind::settings, "qrc:/qt/qml/Korvo/Settings/SettingsScreen.qml"},
     };
     for (const auto &row : screens)
-        EXPECT_EQ(ScreenRegistry::screenFor(row.kind), QUrl(QString::fromUtf8(row.screen))) << row.screen;
+        EXPECT_EQ(registered->screenFor(row.kind), QUrl(QString::fromUtf8(row.screen))) << row.screen;
 
     // The developer pages are registered by dev builds only; these tests link the default settings.
-    EXPECT_TRUE(ScreenRegistry::screenFor(RouteKind::devReadings).isEmpty());
+    EXPECT_TRUE(registered->screenFor(RouteKind::devReadings).isEmpty());
 
     QStringList sections;
-    for (const SettingsSection &section : settingsSections())
+    for (const SettingsSection &section : container.read(settingsRegistryProvider)->sections())
         sections.append(section.id);
     EXPECT_EQ(sections, QStringList{u"security"_s});
 }

@@ -4,6 +4,8 @@
 #include "branchpagesmodel.h"
 #include "routerview.h"
 #include "routing/screenregistry.h"
+#include "core/kernel/container.h"
+#include "ui/viewmodel/containerscope.h"
 
 #include "render/offscreenrender.h"
 
@@ -77,6 +79,7 @@ protected:
         state->sections = sampleSections(std::make_shared<SettingsFlags>());
         router = std::make_unique<AppRouter>(std::make_unique<FakeRouterEnvironment>(state));
         RouterView::attachRouter(&fx.engine, router.get());
+        korvo::attachContainer(&fx.engine, &providers);
         fx.window->resize(400, 300);
         fx.window->show();
     }
@@ -102,6 +105,11 @@ protected:
 
     std::shared_ptr<FakeState> state = std::make_shared<FakeState>();
     std::unique_ptr<AppRouter> router;
+    // The screens the test registers before it shows a view.
+    std::shared_ptr<ScreenRegistry> screens = std::make_shared<ScreenRegistry>();
+    korvo::ProviderContainer providers{std::vector<korvo::Override>{korvo::overrideWith(
+        screenRegistryProvider,
+        [s = screens](korvo::Ref &) { return std::shared_ptr<const ScreenRegistry>(s, s.get()); })}};
     korvo::testing::QmlFixture fx{{.appFonts = true}};
 };
 
@@ -198,7 +206,7 @@ TEST_F(RoutingQml, DetailPagesFadeAndSlideInUnlessSelfAnimated)
                "  property string sectionId\n  property string childId\n  property string backToTitle\n"
                "  KorvoDetailTransition { objectName: \"moving\"; anchors.fill: parent }\n}\n");
     file.close();
-    ScreenRegistry::registerScreen(RouteKind::settings, QUrl::fromLocalFile(screen));
+    screens->registerScreen(RouteKind::settings, QUrl::fromLocalFile(screen));
 
     QQuickItem *root = container();
     ASSERT_NE(root, nullptr);

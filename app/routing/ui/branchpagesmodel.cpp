@@ -13,10 +13,10 @@ const QUrl kRouteError(u"qrc:/qt/qml/Korvo/Routing/RouteErrorScreen.qml"_s);
 
 } // namespace
 
-QVariantMap pageProperties(const RoutePage &page)
+QVariantMap pageProperties(const RoutePage &page, const ScreenRegistry &screens)
 {
     const RouteKind kind = page.match.kind;
-    QUrl screen = ScreenRegistry::screenFor(kind);
+    QUrl screen = screens.screenFor(kind);
     QVariantMap properties = argumentsToVariantMap(kind, page.arguments);
     if (screen.isEmpty() && kind == RouteKind::routeError) {
         screen = kRouteError;
@@ -73,8 +73,13 @@ QVariantList BranchPagesModel::pagesFrom(int first) const
 {
     QVariantList out;
     for (qsizetype i = std::max(first, 0); i < m_pages.size(); ++i)
-        out.append(pageProperties(m_pages[i]));
+        out.append(pageProperties(m_pages[i], *m_screens));
     return out;
+}
+
+void BranchPagesModel::setScreens(std::shared_ptr<const ScreenRegistry> screens)
+{
+    m_screens = std::move(screens);
 }
 
 void BranchPagesModel::setPages(const QList<RoutePage> &pages)

@@ -4,14 +4,16 @@
 // tells the navigator how many stayed, so it pushes or pops only the others.
 
 #include "routing/approuter.h"
+#include "routing/screenregistry.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo::routing {
 
-// What a view needs to show one page: the properties of KorvoDetailPage.
-[[nodiscard]] QVariantMap pageProperties(const RoutePage &page);
+// What a view needs to show one page: the properties of KorvoDetailPage,
+// with its screen from `screens`.
+[[nodiscard]] QVariantMap pageProperties(const RoutePage &page, const ScreenRegistry &screens);
 
 class BranchPagesModel : public QAbstractListModel {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantList pagesFrom(int first) const;
 
     void setPages(const QList<RoutePage> &pages);
+    // Where the pages' screens come from (none registered until set).
+    void setScreens(std::shared_ptr<const ScreenRegistry> screens);
 
 Q_SIGNALS:
     void countChanged();
@@ -41,6 +45,7 @@ Q_SIGNALS:
 
 private:
     QList<RoutePage> m_pages;
+    std::shared_ptr<const ScreenRegistry> m_screens = std::make_shared<const ScreenRegistry>();
 };
 
 } // namespace korvo::routing

@@ -1,5 +1,8 @@
 #include "routerview.h"
 
+#include "core/kernel/container.h"
+#include "ui/viewmodel/containerscope.h"
+
 #include <QQmlEngine>
 
 namespace korvo::routing {
@@ -34,10 +37,20 @@ void RouterView::attachRouter(QQmlEngine *engine, AppRouter *router)
 
 void RouterView::componentComplete()
 {
+    findScreens();
     if (m_router)
         return;
     if (QQmlEngine *engine = qmlEngine(this))
         setRouter(engine->property(kEngineRouter).value<QPointer<AppRouter>>());
+}
+
+// The screens of the container the engine's view models use; none without one.
+void RouterView::findScreens()
+{
+    if (ProviderContainer *container = containerOf(this))
+        m_screens = container->read(screenRegistryProvider);
+    for (BranchPagesModel *model : m_branches)
+        model->setScreens(m_screens);
 }
 
 void RouterView::setRouter(AppRouter *router)
@@ -76,7 +89,7 @@ bool RouterView::fullWindowActive() const
 QVariantMap RouterView::fullWindowPage() const
 {
     const RoutePage *page = m_router ? m_router->fullWindowPage() : nullptr;
-    return page ? pageProperties(*page) : QVariantMap{};
+    return page ? pageProperties(*page, *m_screens) : QVariantMap{};
 }
 
 int RouterView::currentBranch() const

@@ -65,8 +65,10 @@ Q_SIGNALS:
 
 private:
     void sync();
+    void findScreens();
 
     QPointer<AppRouter> m_router;
+    std::shared_ptr<const ScreenRegistry> m_screens = std::make_shared<const ScreenRegistry>();
     QMetaObject::Connection m_connection;
     std::array<BranchPagesModel *, kBranchCount> m_branches{};
 };

@@ -11,6 +11,8 @@
 
 #include "qml/qmlfixture.h"
 
+#include "routing/featureregistries.h"
+
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -26,7 +28,6 @@ using namespace korvo::auth;
 using namespace Qt::StringLiterals;
 using korvo::ds::AppearanceMode;
 using routing::RouteKind;
-using routing::ScreenRegistry;
 
 namespace {
 
@@ -34,7 +35,7 @@ class Screens : public korvo::testing::LoginFixture {
 protected:
     void SetUp() override
     {
-        registerAuth();
+        registerAuth(registries);
         attachContainer(&qml.engine, container.get());
         qml.settler = [] { settle(); };
     }
@@ -47,7 +48,7 @@ protected:
     // Shows the registered screen of `kind` with the route's properties.
     QQuickItem *show(RouteKind kind, const QVariantMap &properties = {}, QSize size = QSize(480, 820))
     {
-        return qml.show(ScreenRegistry::screenFor(kind), size, properties);
+        return qml.show(registries.screens.screenFor(kind), size, properties);
     }
     LoginViewModel *model() const { return qml.shown()->property("model").value<LoginViewModel *>(); }
     static void settle()
@@ -75,6 +76,8 @@ protected:
     }
 
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+
+    FeatureRegistries registries;
 };
 
 // Items in the visual tree below `root`, popups on the overlay included.
@@ -95,8 +98,8 @@ QQuickItem *inputOf(QQuickItem *field)
 
 TEST_F(Screens, TheRouterShowsThemForLoginAndSplash)
 {
-    EXPECT_EQ(ScreenRegistry::screenFor(RouteKind::login), QUrl(u"qrc:/qt/qml/Korvo/Auth/LoginScreen.qml"_s));
-    EXPECT_EQ(ScreenRegistry::screenFor(RouteKind::splash), QUrl(u"qrc:/qt/qml/Korvo/Auth/SplashScreen.qml"_s));
+    EXPECT_EQ(registries.screens.screenFor(RouteKind::login), QUrl(u"qrc:/qt/qml/Korvo/Auth/LoginScreen.qml"_s));
+    EXPECT_EQ(registries.screens.screenFor(RouteKind::splash), QUrl(u"qrc:/qt/qml/Korvo/Auth/SplashScreen.qml"_s));
     ASSERT_TRUE(show(RouteKind::splash));
     // Animations are off: the first frame already shows the whole line.
     EXPECT_EQ(find(u"korvo-splash-reveal"_s)->width(), 220);

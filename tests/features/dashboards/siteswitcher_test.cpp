@@ -17,6 +17,7 @@
 #include "modal/modalshell.h"
 #include "router/fakerouterenvironment.h"
 #include "routing/approuter.h"
+#include "routing/ui/featureviews.h"
 #include "qml/qmlfixture.h"
 
 #include <gtest/gtest.h>
@@ -339,6 +340,13 @@ TEST_F(SiteSwitcherView, Pictures)
     }
 }
 
+TEST_F(SiteSwitcherView, PictureOverAMediumWindow)
+{
+    start(2);
+    open(900, 600);
+    qml.picture(u"siteswitcher"_s, u"site-chooser"_s, ds::AppearanceMode::dark);
+}
+
 #include "siteswitcher_test.moc"
 
 TEST_F(SiteSwitcherView, APickIsAppliedOnlyWhileTheCallerLives)
@@ -371,4 +379,24 @@ TEST_F(SiteSwitcherView, APickIsAppliedOnlyWhileTheCallerLives)
     EXPECT_TRUE(shell.routes().isEmpty());
     EXPECT_EQ(container->read(currentClientIdProvider), u"north-basin"_s) << "the caller is gone";
     EXPECT_EQ(readPersistedSiteSlug(*store), u"north-basin"_s);
+}
+
+// The shell's switcher as start-up installs it: a choice becomes the current
+// site and the stored one, and the overview opens.
+TEST_F(SiteSwitcherView, TheInstalledSelectionMakesTheSiteCurrentStoresItAndOpensTheOverview)
+{
+    const QList<Site> sites = switcherTestSites(2);
+    ProviderContainer installed(std::vector<Override>{
+        siteSwitcherViewsOverride(),
+        overrideWith(clientsProvider, [sites](Ref) -> QCoro::Task<QList<Site>> { co_return sites; }),
+        overrideWithValue(preferencesProvider, store),
+    });
+    auto routerState = std::make_shared<routing::test::FakeState>();
+    routerState->snapshot = routing::test::signedIn();
+    routing::AppRouter router(std::make_unique<routing::test::FakeRouterEnvironment>(routerState));
+    router.go(u"/alerts"_s);
+    installed.read(siteSwitcherViewsProvider)->select(installed, router, u"south-works"_s);
+    EXPECT_EQ(installed.read(currentClientIdProvider), u"south-works"_s);
+    EXPECT_EQ(readPersistedSiteSlug(*store), u"south-works"_s);
+    EXPECT_EQ(router.location(), u"/"_s);
 }

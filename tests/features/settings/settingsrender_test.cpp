@@ -36,7 +36,6 @@ class SettingsRender : public ::testing::Test {
 protected:
     SettingsRender()
     {
-        test::registerTestSettingsSections();
         attachContainer(&qml.engine, &container);
         qml.settler = [] {
             for (int i = 0; i < 5; ++i)
@@ -72,7 +71,7 @@ protected:
         qml.picture(u"settings-renders"_s, name + (mode == AppearanceMode::dark ? u"-dark"_s : u"-light"_s));
     }
 
-    ProviderContainer container;
+    ProviderContainer container{std::vector<Override>{test::testSettingsSections()}};
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
     korvo::testing::WarningLog warnings;
 };

@@ -11,6 +11,7 @@
 #include "features/settings/ui/registersettings.h"
 #include "features/shell/state/approuterprovider.h"
 #include "routing/approuter.h"
+#include "routing/featureregistries.h"
 #include "routing/ui/routerview.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ class SettingsRouteScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registerSettings();
-        test::registerTestSettingsSections();
+        registerSettings(*app.registries);
+        test::registerTestSettingsSections(app.registries->settings);
         // Pages enter and leave at once: clicks land where the picture is.
         app.container->read(reduceMotionProvider.notifier()).isEnabled(true);
         attachContainer(&qml.engine, app.container.get());

@@ -54,8 +54,6 @@ QString describe(const QList<QObject *> &entries)
 
 class SettingsScreenRules : public ::testing::Test {
 protected:
-    void SetUp() override { test::registerTestSettingsSections(); }
-
     std::unique_ptr<SettingsScreenModel> screen(double width, const QString &sectionId = {}, const QString &childId = {},
                                                 const QString &backTo = {})
     {
@@ -73,7 +71,7 @@ protected:
         runPendingTurns();
     }
 
-    ProviderContainer container;
+    ProviderContainer container{std::vector<Override>{test::testSettingsSections()}};
 };
 
 } // namespace
@@ -126,7 +124,7 @@ TEST_F(SettingsScreenRules, VisibleSectionsByGroupThenPositionAndViewAsHidesSecu
     runPendingTurns();
     EXPECT_EQ(container.read(visibleSettingsSectionsProvider).first().id, u"security"_s);
 
-    EXPECT_EQ(quickSettingsSection(settingsSections())->id, u"appearance"_s);
+    EXPECT_EQ(quickSettingsSection(container.read(settingsRegistryProvider)->sections())->id, u"appearance"_s);
     EXPECT_FALSE(quickSettingsSection({})) << "no quick section registered yet";
     SettingsSection quick{.id = u"a"_s, .quick = true};
     EXPECT_THROW((void)quickSettingsSection({quick, quick}), std::logic_error);

@@ -4,6 +4,7 @@
 // two alert sections (one with a summary and a sub-page), and admin tools.
 
 #include "core/kernel/providers.h"
+#include "routing/settingsregistry.h"
 #include "routing/settingssection.h"
 
 namespace korvo::test {
@@ -15,7 +16,9 @@ public:
 };
 extern const NotifierProvider<SummaryState> summaryState;
 
-// Puts the test sections in the app's settings registry (again: no change).
-void registerTestSettingsSections();
+// Puts the test sections in `registry` (again: no change).
+void registerTestSettingsSections(SettingsRegistry &registry);
+// settingsRegistryProvider holding the test sections alone.
+[[nodiscard]] Override testSettingsSections();
 
 } // namespace korvo::test

@@ -94,16 +94,14 @@ TEST_F(Shell, SwitchingSitesSendsBranchesShownForTheOldSiteToTheirRoots)
     EXPECT_EQ(router->location(), u"/dashboards"_s);
 }
 
-TEST_F(Shell, ChoosingASiteMakesItCurrentStoresItAndOpensTheOverview)
+TEST_F(Shell, ChoosingASiteMakesItCurrentThroughTheInstalledSwitcher)
 {
     EXPECT_TRUE(model->siteSwitchable());
     EXPECT_EQ(model->sites().size(), 2);
     router->go(u"/alerts"_s);
     model->selectSite(u"plant-b"_s);
     runPendingTurns();
-    EXPECT_EQ(model->siteSlug(), u"plant-b"_s);
-    EXPECT_EQ(readPersistedSiteSlug(*app.preferences), u"plant-b"_s);
-    EXPECT_EQ(router->location(), u"/"_s);
+    EXPECT_EQ(app.featureViews->selected, QStringList{u"plant-b"_s});
 }
 
 TEST_F(Shell, RailFromMediumWindowsAndTheBottomBarBelow)
@@ -130,26 +128,6 @@ TEST_F(Shell, PicturesAtThreeWidths)
         QDir().mkpath(out);
         image.save(out + u"/shell-%1.png"_s.arg(width));
     }
-    // The site chooser, opened over a window.
-    const QImage chooser = korvo::testing::renderItemToImage(engine, uR"(
-import QtQuick
-import Korvo.DesignSystem
-import Korvo.Modal
-import Korvo.Dashboards
-Rectangle {
-    color: Fernlo.scaffoldBackground
-    ModalHost { anchors.fill: parent }
-    Component {
-        id: chooser
-        SiteSwitcherContent {}
-    }
-    Component.onCompleted: {
-        KorvoMotionSettings.reduceMotion = true
-        Qt.callLater(() => KorvoModal.showAdaptiveModal(this, chooser))
-    }
-})"_s, QSize(900, 600));
-    ASSERT_FALSE(chooser.isNull());
-    chooser.save(out + u"/site-chooser.png"_s);
 }
 
 } // namespace

@@ -52,9 +52,8 @@ class PushedPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = {ScreenRegistry::screenFor(RouteKind::commandCenter), ScreenRegistry::screenFor(RouteKind::whatsNew)};
-        ScreenRegistry::registerScreen(RouteKind::commandCenter, writeScreen(u"Overview.qml"_s, kLoopingOverview));
-        ScreenRegistry::registerScreen(RouteKind::whatsNew, writeScreen(u"WhatsNew.qml"_s, kPushedPage));
+        app.registries->screens.registerScreen(RouteKind::commandCenter, writeScreen(u"Overview.qml"_s, kLoopingOverview));
+        app.registries->screens.registerScreen(RouteKind::whatsNew, writeScreen(u"WhatsNew.qml"_s, kPushedPage));
         router = app.container->read(appRouterProvider);
         attachContainer(&qml.engine, app.container.get());
         routing::RouterView::attachRouter(&qml.engine, router.get());
@@ -65,8 +64,6 @@ protected:
     void TearDown() override
     {
         qml.clear();
-        ScreenRegistry::registerScreen(RouteKind::commandCenter, m_saved.first);
-        ScreenRegistry::registerScreen(RouteKind::whatsNew, m_saved.second);
     }
 
     QUrl writeScreen(const QString &name, const char *text)
@@ -114,7 +111,6 @@ protected:
     ds::AmbientMotionScope *scope = nullptr;
 
 private:
-    std::pair<QUrl, QUrl> m_saved;
 };
 
 TEST_F(PushedPage, CoversTheShellUntilItGoes)

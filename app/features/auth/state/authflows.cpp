@@ -2,6 +2,7 @@
 
 #include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
+#include "core/kernel/clockprovider.h"
 #include "features/auth/data/bffclient.h"
 #include "features/auth/state/authnotifier.h"
 #include "features/auth/state/sessionsteps.h"
@@ -37,7 +38,8 @@ QCoro::Task<> AuthFlows::recordNativeDemoIdentity(AuthNotifier &auth, AliveGuard
     std::optional<bool> demo;
     try {
         const std::shared_ptr<BffClient> bff = auth.bffClient();
-        demo = co_await withTimeout(bff->fetchMeDemo(idToken), demoCheckLimitMs, defaultTimerFactory());
+        const TimeServices time = auth.ref().read(clockProvider);
+        demo = co_await withTimeout(bff->fetchMeDemo(idToken), demoCheckLimitMs, *time.timers);
     } catch (...) {
         // A slow or failing check leaves the flag alone.
     }

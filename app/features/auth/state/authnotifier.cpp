@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivityproviders.h"
 #include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
+#include "core/kernel/clockprovider.h"
 #include "core/passkeys/passkeybridge.h"
 #include "core/passkeys/passkeyloginpreference.h"
 #include "domain/session/betaaccessdenial.h"
@@ -316,7 +317,7 @@ std::shared_ptr<BffClient> AuthNotifier::bffClient() const
 
 QDateTime AuthNotifier::now() const
 {
-    return defaultClock().nowUtc();
+    return ref().read(clockProvider).clock->nowUtc();
 }
 
 const AsyncNotifierProvider<AuthNotifier> authProvider(u"authProvider"_s);

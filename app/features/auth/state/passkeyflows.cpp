@@ -3,6 +3,7 @@
 #include "core/config/configproviders.h"
 #include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
+#include "core/kernel/clockprovider.h"
 #include "core/passkeys/passkeybridge.h"
 #include "core/push/deviceidentity.h"
 #include "features/auth/data/bffclient.h"
@@ -119,7 +120,8 @@ QCoro::Task<std::optional<QString>> PasskeyFlows::deviceIdOrNull(AuthNotifier &a
 {
     try {
         const std::shared_ptr<PreferenceStore> preferences = auth.ref().read(preferencesProvider);
-        const QString id = co_await withTimeout(deviceIdOf(preferences), deviceIdLimitMs, defaultTimerFactory());
+        const TimeServices time = auth.ref().read(clockProvider);
+        const QString id = co_await withTimeout(deviceIdOf(preferences), deviceIdLimitMs, *time.timers);
         co_return id;
     } catch (...) {
         co_return std::nullopt;

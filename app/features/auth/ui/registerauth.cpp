@@ -1,17 +1,17 @@
 #include "features/auth/ui/registerauth.h"
 
-#include "routing/screenregistry.h"
+#include "routing/featureregistries.h"
 
 #include <QUrl>
 
 namespace korvo {
 
-void registerAuth()
+void registerAuth(FeatureRegistries &registries)
 {
     using routing::RouteKind;
     using routing::ScreenRegistry;
-    ScreenRegistry::registerScreen(RouteKind::login, QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Auth/LoginScreen.qml")));
-    ScreenRegistry::registerScreen(RouteKind::splash, QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Auth/SplashScreen.qml")));
+    registries.screens.registerScreen(RouteKind::login, QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Auth/LoginScreen.qml")));
+    registries.screens.registerScreen(RouteKind::splash, QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Auth/SplashScreen.qml")));
 }
 
 } // namespace korvo

@@ -4,6 +4,8 @@
 
 namespace korvo {
 
-void registerAuth();
+struct FeatureRegistries;
+
+void registerAuth(FeatureRegistries &registries);
 
 } // namespace korvo

@@ -1,16 +1,16 @@
 #include "features/dashboard_viewer/ui/registerdashboardviewer.h"
 
-#include "routing/screenregistry.h"
+#include "routing/featureregistries.h"
 
 #include <QUrl>
 
 namespace korvo {
 
-void registerDashboardViewer()
+void registerDashboardViewer(FeatureRegistries &registries)
 {
     // The grid, the body and the landing ring are QML types of
     // Korvo.DashboardViewer, registered with the module.
-    routing::ScreenRegistry::registerScreen(
+    registries.screens.registerScreen(
         routing::RouteKind::dashboardViewer,
         QUrl(QStringLiteral("qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml")));
 }

@@ -4,6 +4,8 @@
 
 namespace korvo {
 
-void registerDashboardViewer();
+struct FeatureRegistries;
+
+void registerDashboardViewer(FeatureRegistries &registries);
 
 } // namespace korvo

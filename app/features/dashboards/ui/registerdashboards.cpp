@@ -1,17 +1,17 @@
 #include "features/dashboards/ui/registerdashboards.h"
 
-#include "routing/screenregistry.h"
+#include "routing/featureregistries.h"
 
 #include <QUrl>
 
 namespace korvo {
 
-void registerDashboards(bool devTools)
+void registerDashboards(FeatureRegistries &registries, bool devTools)
 {
-    routing::ScreenRegistry::registerScreen(routing::RouteKind::dashboardList,
+    registries.screens.registerScreen(routing::RouteKind::dashboardList,
                                             QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Dashboards/DashboardListScreen.qml")));
     if (devTools)
-        routing::ScreenRegistry::registerScreen(routing::RouteKind::devReadings,
+        registries.screens.registerScreen(routing::RouteKind::devReadings,
                                                 QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Dashboards/DevReadingsPage.qml")));
 }
 

@@ -4,7 +4,9 @@
 
 namespace korvo {
 
+struct FeatureRegistries;
+
 // With `devTools` (dev builds), the developer readings page at "/dev/readings".
-void registerDashboards(bool devTools);
+void registerDashboards(FeatureRegistries &registries, bool devTools);
 
 } // namespace korvo

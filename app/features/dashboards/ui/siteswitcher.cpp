@@ -7,6 +7,7 @@
 #include "modalhelpers.h"
 #include "modalopeners.h"
 #include "routing/approuter.h"
+#include "routing/ui/featureviews.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -103,6 +104,12 @@ void selectSite(ProviderContainer &container, routing::AppRouter &router, const 
     container.read(currentClientIdProvider.notifier()).set(slug);
     writePersistedSiteSlug(*container.read(preferencesProvider), slug);
     router.go(u"/"_s);
+}
+
+Override siteSwitcherViewsOverride()
+{
+    return overrideWithValue(siteSwitcherViewsProvider, std::make_shared<const SiteSwitcherViews>(SiteSwitcherViews{
+                                                            .show = showSiteSwitcher, .select = selectSite}));
 }
 
 } // namespace korvo

@@ -39,4 +39,8 @@ QCoro::Task<> showSiteSwitcher(QPointer<QQuickItem> context, double windowWidth,
 // then the overview ("/").
 void selectSite(ProviderContainer &container, routing::AppRouter &router, const QString &slug);
 
+// The shell's site switcher (siteSwitcherViewsProvider): these two,
+// installed at start-up.
+[[nodiscard]] Override siteSwitcherViewsOverride();
+
 } // namespace korvo

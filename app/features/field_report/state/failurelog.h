@@ -3,6 +3,7 @@
 // field report that the user may file next. Addresses keep only the path and
 // a redacted query; nothing is stored on disk.
 
+#include "core/kernel/clockprovider.h"
 #include "core/kernel/providers.h"
 #include "core/network/interceptor.h"
 
@@ -54,7 +55,12 @@ private:
 [[nodiscard]] std::shared_ptr<Interceptor> failureLogInterceptor(std::shared_ptr<FailureLog> log);
 
 inline const Provider<std::shared_ptr<FailureLog>> failureLogProvider(
-    QStringLiteral("failureLogProvider"), [](Ref &) { return std::make_shared<FailureLog>(); }, KeepAlive);
+    QStringLiteral("failureLogProvider"),
+    [](Ref &ref) {
+        const TimeServices time = ref.read(clockProvider);
+        return holdingTime(std::make_shared<FailureLog>(time.clock.get()), time);
+    },
+    KeepAlive);
 
 // The shared clients' failure-log step (failureLogStepProvider) on the run's
 // log, installed at start-up.

@@ -3,6 +3,7 @@
 // the user may file next. Query values that carry secrets (reset codes,
 // passwords, invitation tokens) are stripped before a location is kept.
 
+#include "core/kernel/clockprovider.h"
 #include "core/kernel/providers.h"
 #include "features/field_report/state/trailentry.h"
 
@@ -57,6 +58,11 @@ struct RouteSource {
 [[nodiscard]] std::function<void()> attachRouteTrail(const RouteSource &router, std::shared_ptr<RouteTrail> trail);
 
 inline const Provider<std::shared_ptr<RouteTrail>> routeTrailProvider(
-    QStringLiteral("routeTrailProvider"), [](Ref &) { return std::make_shared<RouteTrail>(); }, KeepAlive);
+    QStringLiteral("routeTrailProvider"),
+    [](Ref &ref) {
+        const TimeServices time = ref.read(clockProvider);
+        return holdingTime(std::make_shared<RouteTrail>(time.clock.get()), time);
+    },
+    KeepAlive);
 
 } // namespace korvo

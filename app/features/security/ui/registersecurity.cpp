@@ -2,7 +2,7 @@
 
 #include "features/security/state/securityoverview.h"
 #include "features/security/ui/securityuitexts.h"
-#include "routing/settingsregistry.h"
+#include "routing/featureregistries.h"
 
 #include <QUrl>
 
@@ -44,9 +44,9 @@ SettingsSection securitySection()
 
 // Its identity block (the Passkeys card on its page) and four cards, each
 // drawn by this module's QML.
-void registerSecurity()
+void registerSecurity(FeatureRegistries &registries)
 {
-    registerSettingsSection(11, securitySection());
+    registries.settings.add(11, securitySection());
 }
 
 } // namespace korvo

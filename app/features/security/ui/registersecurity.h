@@ -5,6 +5,8 @@
 
 namespace korvo {
 
-void registerSecurity();
+struct FeatureRegistries;
+
+void registerSecurity(FeatureRegistries &registries);
 
 } // namespace korvo

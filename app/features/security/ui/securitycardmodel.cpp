@@ -101,7 +101,9 @@ void SecurityCardModel::rebuild()
     m_timeTimer.stop();
     if (const std::optional<QDateTime> at = rowsChangeAt()) {
         const qint64 ms = std::max<qint64>(0, now().msecsTo(*at)) + 1;
-        m_timeTimer = defaultTimerFactory().singleShot(ms, [this] { rebuild(); });
+        if (!m_time.timers)
+            m_time = container().read(clockProvider);
+        m_timeTimer = m_time.timers->singleShot(ms, [this] { rebuild(); });
     }
 }
 

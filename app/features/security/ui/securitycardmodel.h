@@ -6,6 +6,7 @@
 
 #include "core/kernel/asyncvalue.h"
 #include "core/kernel/clock.h"
+#include "core/kernel/clockprovider.h"
 #include "ui/viewmodel/viewmodel.h"
 #include "features/security/data/securitymodels.h"
 #include "features/security/ui/securityrows.h"
@@ -84,6 +85,7 @@ private:
     std::function<QDateTime()> m_clock;
     QHash<QString, Action> m_actions;
     QHash<QString, ToggleAction> m_toggles;
+    TimeServices m_time; // outlives m_timeTimer
     TimerHandle m_timeTimer;
 };
 

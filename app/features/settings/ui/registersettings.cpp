@@ -1,14 +1,14 @@
 #include "features/settings/ui/registersettings.h"
 
-#include "routing/screenregistry.h"
+#include "routing/featureregistries.h"
 
 #include <QUrl>
 
 namespace korvo {
 
-void registerSettings()
+void registerSettings(FeatureRegistries &registries)
 {
-    routing::ScreenRegistry::registerScreen(routing::RouteKind::settings,
+    registries.screens.registerScreen(routing::RouteKind::settings,
                                             QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Settings/SettingsScreen.qml")));
 }
 

@@ -5,6 +5,8 @@
 
 namespace korvo {
 
-void registerSettings();
+struct FeatureRegistries;
+
+void registerSettings(FeatureRegistries &registries);
 
 } // namespace korvo

@@ -67,9 +67,14 @@ void SettingsScreenModel::setWidth(double width)
         rebuild();
 }
 
+QList<SettingsSection> SettingsScreenModel::registeredSections() const
+{
+    return isAttached() ? container().read(settingsRegistryProvider)->sections() : QList<SettingsSection>{};
+}
+
 SettingsScreenModel::Layout SettingsScreenModel::layout() const
 {
-    const bool hasSection = !m_sectionId.isEmpty() && sectionById(settingsSections(), m_sectionId).has_value();
+    const bool hasSection = !m_sectionId.isEmpty() && sectionById(registeredSections(), m_sectionId).has_value();
     switch (SettingsScreen::layoutFor(m_width, hasSection, hasSection && m_child.has_value())) {
     case SettingsLayout::hub: return Hub;
     case SettingsLayout::section: return Section;
@@ -160,14 +165,14 @@ void SettingsScreenModel::resolveShown(const QList<SettingsSection> &visible)
     m_shown.reset();
     m_child.reset();
     if (!m_sectionId.isEmpty())
-        m_shown = sectionById(settingsSections(), m_sectionId);
+        m_shown = sectionById(registeredSections(), m_sectionId);
     if (m_shown && !m_childId.isEmpty())
         m_child = childById(*m_shown, m_childId);
     if (m_shown || !SettingsScreen::panesFit(m_width))
         return;
     // "/settings" on a wide window: the quick section, else the first offered one.
     try {
-        m_shown = quickSettingsSection(settingsSections());
+        m_shown = quickSettingsSection(registeredSections());
     } catch (const std::exception &defect) {
         qCWarning(lcSettings) << defect.what();
     }

@@ -98,6 +98,8 @@ protected:
     void attached() override;
 
 private:
+    // The app's sections; none before the model has found its container.
+    [[nodiscard]] QList<SettingsSection> registeredSections() const;
     static QList<QObject *> asObjects(const QList<SettingsEntry *> &entries);
     void rebuild();
     void scheduleRebuild();

@@ -60,7 +60,7 @@ public:
     QList<routing::SettingsSectionInfo> settingsSections() override
     {
         QList<routing::SettingsSectionInfo> sections;
-        for (const SettingsSection &section : korvo::settingsSections()) {
+        for (const SettingsSection &section : m_ref.read(settingsRegistryProvider)->sections()) {
             routing::SettingsSectionInfo info;
             info.id = section.id;
             info.visible = visibility(section.visible);

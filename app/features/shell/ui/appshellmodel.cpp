@@ -16,13 +16,13 @@
 #include "features/alerts/state/unackedalertbadge.h"
 #include "features/dashboards/state/sitecapabilities.h"
 #include "core/kernel/async.h"
-#include "features/dashboards/ui/siteswitcher.h"
 #include "features/field_report/state/reportoutboxsync.h"
 #include "features/settings/state/actingastransition.h"
 #include "features/settings/state/wallmount.h"
 #include "features/shell/state/approuterprovider.h"
 #include "features/shell/state/freshnessnotifier.h"
 #include "features/shell/state/shellpresets.h"
+#include "routing/ui/featureviews.h"
 
 #include <QVariantMap>
 
@@ -47,7 +47,8 @@ void AppShellModel::attached()
     m_router = c.read(appRouterProvider);
 
     // 1: the time window slides every 15 s for as long as the shell lives.
-    m_slideTimer = defaultTimerFactory().repeating(slideEveryMs, [this] {
+    m_time = c.read(clockProvider);
+    m_slideTimer = m_time.timers->repeating(slideEveryMs, [this] {
         container().read(timeRangeProvider.notifier()).slideIfDue();
     });
     // 2-4: the branch memory follows the active site and the landings.
@@ -236,14 +237,16 @@ void AppShellModel::refresh()
 
 void AppShellModel::selectSite(const QString &slug)
 {
-    korvo::selectSite(container(), *m_router, slug);
+    const std::shared_ptr<const SiteSwitcherViews> views = container().read(siteSwitcherViewsProvider);
+    views->select(container(), *m_router, slug);
 }
 
 void AppShellModel::openSiteSwitcher(QQuickItem *context, double windowWidth)
 {
     if (!m_siteSwitchable)
         return;
-    fireAndForget(showSiteSwitcher(QPointer<QQuickItem>(context), windowWidth, container(), m_router),
+    const std::shared_ptr<const SiteSwitcherViews> views = container().read(siteSwitcherViewsProvider);
+    fireAndForget(views->show(QPointer<QQuickItem>(context), windowWidth, container(), m_router),
                   QStringLiteral("shell"));
 }
 

@@ -5,6 +5,7 @@
 // the live synchronisers it keeps running while it is shown.
 
 #include "core/kernel/clock.h"
+#include "core/kernel/clockprovider.h"
 #include "ui/viewmodel/viewmodel.h"
 #include "design_system/components/navigation/navbadge.h"
 #include "design_system/components/status/connectionstatus.h"
@@ -129,6 +130,7 @@ private:
     bool m_acting = false;
     QString m_actingName;
     bool m_wallMountActive = false;
+    TimeServices m_time; // outlives the timers below
     TimerHandle m_slideTimer;
 };
 

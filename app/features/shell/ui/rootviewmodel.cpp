@@ -14,13 +14,13 @@
 #include "data/sites/activesiteprovider.h"
 #include "features/auth/state/authnotifier.h"
 #include "features/field_report/state/reportboundary.h"
-#include "features/security/ui/enrollment/maybeofferpasskeysignin.h"
 #include "features/settings/state/reducemotion.h"
 #include "features/settings/state/wallmount.h"
 #include "features/settings/state/whatsnew.h"
 #include "features/shell/state/approuterprovider.h"
 #include "l10n/applocalizations.h"
 #include "routing/approuter.h"
+#include "routing/ui/featureviews.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -179,7 +179,8 @@ void RootViewModel::afterSignIn()
     // Passkey set-up is offered only where passkeys exist: never on this platform.
     // Its dialog opens over the root view, the item this model sits in.
     if (!shown)
-        fireAndForget(maybeOfferPasskeySignIn(container(), qobject_cast<QQuickItem *>(parent())), QStringLiteral("zone"));
+        fireAndForget(container().read(passkeySignInOfferProvider)(container(), qobject_cast<QQuickItem *>(parent())),
+                      QStringLiteral("zone"));
 }
 
 } // namespace korvo

@@ -208,11 +208,12 @@ QCoro::Task<> ApprovalViewModel::runApprove(QJsonObject options)
     const std::shared_ptr<TolvanStepUpClient> client = container().read(tolvanStepUpClientProvider);
     const std::shared_ptr<PasskeyBridge> bridge = container().read(passkeyBridgeProvider);
     const QString id = m_challengeId;
+    const TimeServices time = container().read(clockProvider);
     StepUpVerified verified;
     std::exception_ptr failure;
     bool cancelled = false;
     try {
-        QCoro::Task<StepUpVerified> task = verifyWithPasskey(client, bridge, id, options);
+        QCoro::Task<StepUpVerified> task = verifyWithPasskey(client, bridge, id, options, *time.timers);
         verified = co_await std::move(task);
     } catch (const PasskeyCancelledException &) {
         cancelled = true;
@@ -274,7 +275,9 @@ void ApprovalViewModel::syncTicker()
     const bool wanted = m_info && m_info->expiresAt && currentOutcome() == ApprovalOutcome::pending;
     if (wanted && !m_ticker.isActive()) {
         QPointer<ApprovalViewModel> self(this);
-        m_ticker = defaultTimerFactory().repeating(1000, [self] {
+        if (!m_time.timers)
+            m_time = container().read(clockProvider);
+        m_ticker = m_time.timers->repeating(1000, [self] {
             if (self)
                 self->commit();
         });

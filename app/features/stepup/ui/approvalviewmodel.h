@@ -5,6 +5,7 @@
 // request; the screen then shows its failure state.
 
 #include "core/kernel/clock.h"
+#include "core/kernel/clockprovider.h"
 #include "ui/viewmodel/viewmodel.h"
 #include "design_system/tokens/fernlospacing.h"
 #include "features/stepup/data/stepupmodels.h"
@@ -101,6 +102,7 @@ private:
     std::optional<ApprovalOutcome> m_override;
     std::optional<bool> m_hasPasskey;
     std::function<QDateTime()> m_clock;
+    TimeServices m_time; // outlives m_ticker
     TimerHandle m_ticker;
 };
 

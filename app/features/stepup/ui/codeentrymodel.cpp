@@ -109,7 +109,9 @@ void CodeEntryModel::syncTicker()
     const int seconds = cooldownSeconds();
     if (seconds > 0 && !m_ticker.isActive()) {
         QPointer<CodeEntryModel> self(this);
-        m_ticker = defaultTimerFactory().repeating(1000, [self] {
+        if (!m_time.timers)
+            m_time = container().read(clockProvider);
+        m_ticker = m_time.timers->repeating(1000, [self] {
             if (!self)
                 return;
             if (self->cooldownSeconds() == 0)

@@ -4,6 +4,7 @@
 // step-up clock by a 1 s ticker that runs only while the wait does.
 
 #include "core/kernel/clock.h"
+#include "core/kernel/clockprovider.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QCoroTask>
@@ -82,6 +83,7 @@ private:
     QString m_error;
     QString m_info;
     std::optional<QDateTime> m_cooldownUntil;
+    TimeServices m_time; // outlives m_ticker
     TimerHandle m_ticker;
     std::function<QDateTime()> m_clock;
 };

@@ -1,14 +1,14 @@
 #include "features/stepup/ui/registerstepup.h"
 
-#include "routing/screenregistry.h"
+#include "routing/featureregistries.h"
 
 #include <QUrl>
 
 namespace korvo {
 
-void registerStepUp()
+void registerStepUp(FeatureRegistries &registries)
 {
-    routing::ScreenRegistry::registerScreen(routing::RouteKind::approval,
+    registries.screens.registerScreen(routing::RouteKind::approval,
                                             QUrl(QStringLiteral("qrc:/qt/qml/Korvo/StepUp/ApprovalScreen.qml")));
 }
 

@@ -4,6 +4,8 @@
 
 namespace korvo {
 
-void registerStepUp();
+struct FeatureRegistries;
+
+void registerStepUp(FeatureRegistries &registries);
 
 } // namespace korvo

@@ -251,7 +251,9 @@ void StepUpSheetModel::startPolling()
 {
     stopPolling();
     QPointer<StepUpSheetModel> self(this);
-    m_pollTimer = defaultTimerFactory().repeating(kPollIntervalMs, [self] {
+    if (!m_time.timers)
+        m_time = container().read(clockProvider);
+    m_pollTimer = m_time.timers->repeating(kPollIntervalMs, [self] {
         if (self)
             self->start(self->pollOnce());
     });
@@ -320,11 +322,12 @@ QCoro::Task<> StepUpSheetModel::passkey()
     const std::shared_ptr<PasskeyBridge> bridge = container().read(passkeyBridgeProvider);
     const QString id = m_challenge.challengeId;
     const QJsonObject options = *m_challenge.rungs.passkeyOptions;
+    const TimeServices time = container().read(clockProvider);
     StepUpVerified verified;
     std::exception_ptr failure;
     bool cancelled = false;
     try {
-        QCoro::Task<StepUpVerified> task = verifyWithPasskey(c, bridge, id, options);
+        QCoro::Task<StepUpVerified> task = verifyWithPasskey(c, bridge, id, options, *time.timers);
         verified = co_await std::move(task);
     } catch (const PasskeyCancelledException &) {
         cancelled = true;
@@ -353,11 +356,12 @@ QCoro::Task<> StepUpSheetModel::verifyCode(QString code)
     QPointer<StepUpSheetModel> self(this);
     const std::shared_ptr<TolvanStepUpClient> c = client();
     const QString id = m_challenge.challengeId;
+    const TimeServices time = container().read(clockProvider);
     StepUpVerified verified;
     std::exception_ptr failure;
     try {
         QCoro::Task<StepUpVerified> task =
-            submitRidingBusy(c, id, [c, id, code] { return c->codeVerify(id, code); }, defaultTimerFactory());
+            submitRidingBusy(c, id, [c, id, code] { return c->codeVerify(id, code); }, *time.timers);
         verified = co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();

@@ -6,6 +6,7 @@
 // request first checks that the sheet is still shown.
 
 #include "core/kernel/clock.h"
+#include "core/kernel/clockprovider.h"
 #include "ui/viewmodel/viewmodel.h"
 #include "features/stepup/data/stepupmodels.h"
 #include "features/stepup/ui/codeentryowner.h"
@@ -122,6 +123,7 @@ private:
     QString m_error;
     std::optional<bool> m_passkeyAvailable;
     int m_devicesAsked = 0;
+    TimeServices m_time; // outlives m_pollTimer
     TimerHandle m_pollTimer;
     bool m_pollInFlight = false;
     std::optional<StepUpRung> m_codeRung;

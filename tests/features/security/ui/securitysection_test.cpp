@@ -3,6 +3,7 @@
 #include "securityuifixture.h"
 
 #include "features/security/ui/registersecurity.h"
+#include "routing/featureregistries.h"
 #include "routing/settingsregistry.h"
 
 using namespace korvo;
@@ -15,9 +16,18 @@ class Section : public SecurityUiFixture {
 protected:
     void SetUp() override
     {
+        registerSecurity(registries);
         SecurityUiFixture::SetUp();
-        registerSecurity();
     }
+    std::vector<Override> overrides() override
+    {
+        std::vector<Override> given = SecurityUiFixture::overrides();
+        given.push_back(
+            overrideWithValue(settingsRegistryProvider, std::make_shared<const SettingsRegistry>(registries.settings)));
+        return given;
+    }
+
+    FeatureRegistries registries;
 
     [[nodiscard]] bool offered()
     {
@@ -31,7 +41,7 @@ protected:
 
 TEST_F(Section, IsRegisteredWithItsFiveBlocksInTheirColumns)
 {
-    const std::optional<SettingsSection> section = sectionById(settingsSections(), u"security"_s);
+    const std::optional<SettingsSection> section = sectionById(registries.settings.sections(), u"security"_s);
     ASSERT_TRUE(section);
     EXPECT_EQ(section->title, u"Sign-in & verification"_s);
     EXPECT_EQ(section->description, u"Passkeys, codes and the devices that can verify it is you."_s);

@@ -4,6 +4,7 @@
 #include "features/stepup/ui/approvalviewmodel.h"
 #include "features/stepup/ui/codeentrymodel.h"
 #include "features/stepup/ui/registerstepup.h"
+#include "routing/featureregistries.h"
 #include "features/stepup/ui/showstepupsheet.h"
 #include "features/stepup/ui/stepupsheetmodel.h"
 #include "stepupuifixture.h"
@@ -51,7 +52,7 @@ class Views : public StepUpUiFixture {
 protected:
     void SetUp() override
     {
-        registerStepUp();
+        registerStepUp(registries);
         attachContainer(&qml.engine, container.get());
         qml.settler = [] { settle(); };
     }
@@ -80,7 +81,7 @@ protected:
     }
     QQuickItem *approval(const QString &id, QSize size = QSize(900, 760))
     {
-        return qml.show(routing::ScreenRegistry::screenFor(routing::RouteKind::approval), size,
+        return qml.show(registries.screens.screenFor(routing::RouteKind::approval), size,
                         {{u"challengeId"_s, id}});
     }
     ApprovalViewModel *approvalModel() const { return qml.shown()->property("model").value<ApprovalViewModel *>(); }
@@ -95,6 +96,8 @@ protected:
     }
 
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+
+    FeatureRegistries registries;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "features/security/state/passkeyoffer.h"
 #include "features/security/state/securityoverview.h"
 #include "features/security/ui/securitymodals.h"
+#include "routing/ui/featureviews.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -34,6 +35,11 @@ QCoro::Task<bool> maybeOfferPasskeySignIn(ProviderContainer &container, QQuickIt
     if (confirmed && stillShown(view))
         co_await modals->enrollment(view, true);
     co_return true;
+}
+
+Override passkeySignInOfferOverride()
+{
+    return overrideWithValue(passkeySignInOfferProvider, PasskeySignInOffer(maybeOfferPasskeySignIn));
 }
 
 } // namespace korvo
