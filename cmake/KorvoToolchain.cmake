@@ -52,6 +52,11 @@ add_compile_options(-Wno-unused-parameter)
 option(KORVO_WERROR "Treat warnings as errors" ON)
 if(KORVO_WERROR)
   add_compile_options(-Werror)
+  # GCC 12 reports std::optional payloads as maybe uninitialized at -O1 and
+  # -O3 (sanitizer and Release builds) where they are not: a warning only.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 # Adds every listed sub-folder; a listed folder without a CMakeLists.txt
