@@ -55,7 +55,7 @@ ALLOWED = {
     "core": ["channel"],
     "domain": ["core"],
     "data": ["core", "domain"],
-    # The dashboard service's rules; compiled into the rendering library.
+    # The dashboard service's rules, below rendering.
     "grafana_compat": ["core", "domain", "data", "design_system"],
     "rendering": ["core", "domain", "data", "grafana_compat", "design_system"],
     "ui": ["core", "domain", "design_system"],

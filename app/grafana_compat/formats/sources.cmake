@@ -1,5 +1,5 @@
 # Value formats and units, ECMAScript number text.
-list(APPEND RENDERING_SOURCES
+list(APPEND GRAFANA_COMPAT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/datetimeformats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jsnumber.cpp
   ${CMAKE_CURRENT_LIST_DIR}/valueformats.cpp)

@@ -1,3 +1,3 @@
 # Grid layout compaction of dashboard panels.
-list(APPEND RENDERING_SOURCES
+list(APPEND GRAFANA_COMPAT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gridlayout.h ${CMAKE_CURRENT_LIST_DIR}/gridlayout.cpp)

@@ -1,3 +1,3 @@
 # Panel defaults and field overrides of single-value panels.
-list(APPEND RENDERING_SOURCES
+list(APPEND GRAFANA_COMPAT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/fieldoverrides.cpp)
