@@ -3,7 +3,10 @@
 #include "core/errors/reporterror.h"
 #include "core/network/httptransport.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSet>
 
 namespace korvo {
 using namespace Qt::StringLiterals;
@@ -20,6 +23,13 @@ HttpFailure failureFrom(std::exception_ptr thrown, const RequestOptions &request
     } catch (...) {
         return HttpFailure(HttpFailureKind::unknown, request, std::nullopt, describeError(thrown), thrown);
     }
+}
+
+// The clients alive (UI thread only).
+QSet<HttpClient *> &liveClients()
+{
+    static QSet<HttpClient *> clients;
+    return clients;
 }
 
 QString badResponseMessage(const HttpResponse &response)
@@ -44,9 +54,31 @@ HttpClient::HttpClient(Token, QString baseUrl, HttpTimeouts timeouts, Chain chai
 {
     // Only our own timers limit a transfer.
     m_network->setTransferTimeout(0);
+    static const bool atExit = [] {
+        qAddPostRoutine(&HttpClient::endAllNetworkAccess);
+        return true;
+    }();
+    Q_UNUSED(atExit);
+    liveClients().insert(this);
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient() { liveClients().remove(this); }
+
+void HttpClient::endAllNetworkAccess()
+{
+    for (HttpClient *client : std::as_const(liveClients())) {
+        if (!client->m_network)
+            continue;
+        // Aborted, a transfer resumes on the next turn and finds its reply
+        // gone with the manager; the manager's end waits for its thread.
+        const auto replies = client->m_network->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+        for (QNetworkReply *reply : replies) {
+            if (reply->isRunning())
+                reply->abort();
+        }
+        client->m_network.reset();
+    }
+}
 
 QCoro::Task<HttpResponse> HttpClient::send(RequestOptions options)
 {
@@ -113,6 +145,10 @@ QCoro::Task<HttpClient::CallState> HttpClient::attempt(CallState call)
 {
     const RequestOptions &options = call.options;
     if (options.isCancelled()) {
+        call.failure.emplace(HttpFailureKind::cancelled, options, std::nullopt, u"The request was cancelled"_s);
+        co_return call;
+    }
+    if (!m_network) {
         call.failure.emplace(HttpFailureKind::cancelled, options, std::nullopt, u"The request was cancelled"_s);
         co_return call;
     }

@@ -50,6 +50,13 @@ public:
     void setIdleConnectionTimeout(std::optional<int> seconds) { m_idleKeepAliveS = seconds; }
     [[nodiscard]] std::optional<int> idleConnectionTimeout() const { return m_idleKeepAliveS; }
 
+    // Ends the network access of every client alive: their transfers fail as
+    // cancelled and later ones are not sent. Runs by itself as the Qt
+    // application object goes, so that no client's network thread is still
+    // delivering events while Qt tears down (a request under way keeps its
+    // client, and the application's container is never destroyed).
+    static void endAllNetworkAccess();
+
 private:
     // Where a call stands between its phases: an answer or a failure once
     // there is one, else the request still to send.

@@ -109,12 +109,26 @@ private:
     bool m_cancelled = false;
 };
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
+// Deletes the reply later unless its network access manager, which owns
+// it, went first.
+class ReplyHolder {
+public:
+    explicit ReplyHolder(QNetworkReply *reply) : m_reply(reply) {}
+    ~ReplyHolder()
     {
-        if (reply)
-            reply->deleteLater();
+        if (m_reply)
+            m_reply->deleteLater();
     }
+    ReplyHolder(const ReplyHolder &) = delete;
+    ReplyHolder &operator=(const ReplyHolder &) = delete;
+
+    [[nodiscard]] QNetworkReply *get() const { return m_reply; }
+    QNetworkReply *operator->() const { return m_reply; }
+    QNetworkReply &operator*() const { return *m_reply; }
+    explicit operator bool() const { return !m_reply.isNull(); }
+
+private:
+    QPointer<QNetworkReply> m_reply;
 };
 
 QNetworkReply *startReply(QNetworkAccessManager &network, const QNetworkRequest &request, const RequestOptions &options)
@@ -224,7 +238,7 @@ QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOpt
         request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, *idleKeepAliveS);
 
     const HttpTimeouts limits = options.timeouts.value_or(HttpTimeouts{});
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(startReply(network, request, options));
+    const ReplyHolder reply(startReply(network, request, options));
     auto watch = std::make_shared<TransferWatch>(reply.get(), timers, limits);
     Promise<void> finished;
 
@@ -251,6 +265,10 @@ QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOpt
         co_await finished.future();
     onCancel = {};
     watch->stop();
+    // The client's network ended under the transfer (the application closes).
+    if (!reply)
+        co_return TransferOutcome{std::nullopt, HttpFailure(HttpFailureKind::cancelled, options, std::nullopt,
+                                                            u"The request was cancelled"_s)};
 
     const QNetworkReply::NetworkError error = reply->error();
     std::optional<HttpResponse> response = responseOf(*reply, options);

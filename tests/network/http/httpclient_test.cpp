@@ -403,3 +403,28 @@ TEST_F(HttpClientTest, ARequestUnderWayKeepsItsClientAlive)
     ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
     EXPECT_TRUE(future.value().ok());
 }
+
+// A request still under way when the application closes: the clients' network
+// access ends first, the peer sees its connection close, the transfer ends as
+// cancelled with no retry, and a later request is not sent.
+TEST_F(HttpClientTest, EndingNetworkAccessClosesTransfersUnderWay)
+{
+    ScriptedResponse silent;
+    silent.neverAnswer = true;
+    server.on("GET", u"/silent"_s, [silent](const RecordedRequest &) { return silent; });
+    auto c = client({std::make_shared<RetryInterceptor>(clock)});
+    const auto future = start(c->get(u"/silent"_s));
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_EQ(server.openConnectionCount(), 1);
+
+    HttpClient::endAllNetworkAccess();
+    ASSERT_TRUE(spinUntil([&] { return future.isSettled() && server.openConnectionCount() == 0; }));
+    ASSERT_TRUE(future.value().failure);
+    EXPECT_EQ(future.value().failure->kind(), HttpFailureKind::cancelled);
+    EXPECT_EQ(clock.pendingTimers(), 0) << "no retry pause";
+
+    const Outcome later = run(c->get(u"/silent"_s));
+    ASSERT_TRUE(later.failure);
+    EXPECT_EQ(later.failure->kind(), HttpFailureKind::cancelled);
+    EXPECT_EQ(server.requests().size(), 1);
+}
