@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# What the real app costs at rest: the dev configuration under Xvfb against
+# the dev backend, signed in as the demo account. For each build, renderer and
+# screen it waits, then reads the process's CPU time over a minute and its
+# resident memory from /proc.
+#
+#   bench/app/idle_bench.sh [--settle S] [--measure S] [--screens LIST] [NAME=BUILD_DIR]...
+#     NAME=BUILD_DIR  a build folder with bin/korvo-devserver and bin-dev/korvo
+#                     (default: current=build); several are measured in turn,
+#                     one screen at a time, so their figures share the machine
+#     --settle S      seconds between opening a screen and measuring (60)
+#     --measure S     seconds measured (60)
+#     --renderers L   comma-separated: software,opengl (both)
+#     --screens L     comma-separated: list,wall,wall-minimized (all)
+# Prints one row per run: CPU seconds a minute, % of one core, resident MB.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+
+if [ "${1:-}" != --inside ]; then
+  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || {
+    echo "idle_bench: needs xvfb-run and xdotool (scripts/setup.sh installs them)"; exit 2; }
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  TMPDIR="$work" "$root/testing/with-keyring.sh" \
+    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" --inside "$@"
+  exit $?
+fi
+shift
+
+settle=60; measure=60; renderers=software,opengl; screens=list,wall,wall-minimized
+builds=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --settle) settle=$2; shift 2 ;;
+    --measure) measure=$2; shift 2 ;;
+    --renderers) renderers=$2; shift 2 ;;
+    --screens) screens=$2; shift 2 ;;
+    *=*) builds+=("$1"); shift ;;
+    *) echo "idle_bench: unknown argument $1"; exit 2 ;;
+  esac
+done
+[ ${#builds[@]} -gt 0 ] || builds=("current=$root/build")
+
+logs=$(mktemp -d)
+export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="korvo.router.debug=true"
+first=${builds[0]#*=}
+"$root/scripts/devcerts.sh" >"$logs/devcerts.log" 2>&1
+devdir="$XDG_DATA_HOME/korvo-dev"
+email=$(sed -n 's/^email=//p' "$devdir/demo-account")
+password=$(sed -n 's/^password=//p' "$devdir/demo-account")
+
+"$first/bin/korvo-devserver" >"$logs/devserver.log" 2>&1 &
+server=$!
+app=
+cleanup() { [ -n "$app" ] && kill -KILL "$app" 2>/dev/null; kill "$server" 2>/dev/null; wait 2>/dev/null; rm -rf "$logs"; }
+trap cleanup EXIT
+for port in 8443 8444 8445; do
+  for _ in $(seq 300); do (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && break; sleep 0.1; done
+done
+until timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; do
+  sleep 0.1
+done
+
+wait_log() { for _ in $(seq 600); do grep -q "$2" "$1" && return 0; sleep 0.1; done; return 1; }
+window_of() { for _ in $(seq 100); do w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1); [ -n "$w" ] && { echo "$w"; return; }; sleep 0.1; done; }
+
+# Sign in once; the keyring keeps the session for every later start.
+"$first/bin-dev/korvo" >"$logs/signin.log" 2>&1 &
+app=$!
+wait_log "$logs/signin.log" 'router: at /login' || { echo "idle_bench: the app did not reach the sign-in screen"; exit 1; }
+sleep 2
+win=$(window_of $app); xdotool windowfocus --sync "$win"
+printf 'type --delay 30 %s\n' "$email" | xdotool -; xdotool key Return; sleep 1
+printf 'type --delay 30 %s\n' "$password" | xdotool -; xdotool key Return
+wait_log "$logs/signin.log" 'router: at / (shell)' || { echo "idle_bench: sign-in failed"; exit 1; }
+sleep 1; kill "$app"; wait "$app" 2>/dev/null; app=
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+rss_mb() { awk '/^VmRSS/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
+
+printf '%-10s %-9s %-15s %12s %9s %8s\n' build renderer screen "CPU s/min" "% core" "RSS MB"
+IFS=, read -ra screen_list <<<"$screens"
+IFS=, read -ra renderer_list <<<"$renderers"
+for renderer in "${renderer_list[@]}"; do
+  for screen in "${screen_list[@]}"; do
+    for entry in "${builds[@]}"; do
+      name=${entry%%=*}; dir=${entry#*=}
+      case "$screen" in list) location=/dashboards ;; *) location=/dashboards/d/wall-intake-treatment ;; esac
+      env=(KORVO_DEV_OPEN=$location KORVO_RENDERER=$renderer)
+      if [ "$renderer" = software ]; then env+=(QT_QUICK_BACKEND=software); else env+=(QSG_RHI_BACKEND=opengl); fi
+      log="$logs/$name-$renderer-$screen.log"
+      env "${env[@]}" "$dir/bin-dev/korvo" >"$log" 2>&1 &
+      app=$!
+      win=$(window_of $app)
+      xdotool windowsize "$win" 1920 1080 2>/dev/null; xdotool windowmove "$win" 0 0 2>/dev/null
+      [ "$screen" = wall-minimized ] && { sleep 15; xdotool windowminimize "$win"; }
+      sleep "$settle"
+      if ! kill -0 "$app" 2>/dev/null; then echo "idle_bench: $name $renderer $screen: the app ended (log: $log)"; app=; continue; fi
+      before=$(cpu_ticks $app); sleep "$measure"; after=$(cpu_ticks $app); rss=$(rss_mb $app)
+      awk -v n="$name" -v r="$renderer" -v s="$screen" -v d=$((after - before)) -v t="$ticks" -v m="$measure" -v rss="$rss" \
+        'BEGIN { cpu = d / t * 60 / m; printf "%-10s %-9s %-15s %12.2f %9.1f %8d\n", n, r, s, cpu, cpu / 60 * 100, rss }'
+      kill "$app"; wait "$app" 2>/dev/null; app=
+    done
+  done
+done
