@@ -48,6 +48,7 @@ constexpr int kPanelCount = 40;
 constexpr auto kDashboardQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     property var readings: []

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The compact alarm row's "Ack" text button: at least the large target in
 // both directions, spoken "Acknowledge", with that word as a tooltip that is

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The cascade layout of AlarmRowCompact: glyph, the text column that speaks
 // the row, the sparkline from 480 wide and the "Ack" button.

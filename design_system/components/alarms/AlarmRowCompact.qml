@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // One standing alarm as a tinted strip with a severity edge bar: the cascade
 // layout (text column, optional sparkline) or the denser ledger layout

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The ledger layout of AlarmRowCompact: glyph, the headline with its
 // dot-separated details (spoken as the row), the severity pill and age, and

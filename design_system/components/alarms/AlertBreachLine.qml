@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The value against its limit on one line: the value, arrow and limit
 // emphasised in the tone colour, the words quiet; clipped at the width.

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The card of one alert: the glow halo (a cached blurred image whose
 // opacity alone breathes and fades), the surface with its border, the

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The focus card's body in three width classes: wide (from 944 at u = 4)
 // puts the main column, the evidence and the actions in one row; medium

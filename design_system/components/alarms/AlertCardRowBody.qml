@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The row card's body: the safety glyph, the texts, the evidence sparkline,
 // the start time and the offered actions; one row from 480 wide, else a

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The focus card's full-width Acknowledge button: outlined in the severity
 // colour over a light tint of it (no tint in the plain high-contrast look),

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The focus card's action column: Acknowledge across the width, then the
 // quiet buttons, two of them side by side in equal halves when both fit.

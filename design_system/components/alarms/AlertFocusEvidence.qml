@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The focus card's evidence: the breach sparkline on a nested surface, then
 // the window and crossing captions.

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The focus card's main column: severity and lifecycle, the name as a
 // title, the summary, the value set large against its limit and the meta

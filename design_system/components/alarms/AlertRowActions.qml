@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The row card's action buttons, flowing in this order: Shelve, Un-shelve,
 // Mute and Un-mute as text buttons, Acknowledge outlined; each line aligned

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The row card's text column: name, summary, the value against its limit,
 // the acknowledgement and the shelved and muted stamps.

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // One threshold breach that no alert rule covers: a dashed severity edge, the
 // title, the value against its limit, "NO ALERT RULE" and a small trend

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The evidence strip of every alarm component: the recent samples as a trend
 // line, the broken limit dashed, the breach's first sample ringed. It fills

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // One piece of equipment that several panels describe: picture, name and the
 // health roll-up its owner computed, a headline reading and the other

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The equipment alarm root. The chrome (glow, background, border, accent
 // bar, content opacity) follows the item's choreography frame; the glow is a

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The art layer: a critical halo, the kind's ornament (only where the
 // critical emphasis glows) and the equipment's picture in the critical colour.

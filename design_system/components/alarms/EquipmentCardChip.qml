@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The alarm chip (the badge on the critical colour, or outlined in white on a
 // flooded header) and, with `stateChip`, the outlined state chip.

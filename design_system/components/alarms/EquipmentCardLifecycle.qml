@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The stacked body's lifecycle row. Acknowledged: the check and the
 // acknowledgement line. Unacknowledged: the state chip (left out while the

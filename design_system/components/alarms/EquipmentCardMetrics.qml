@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The metrics footer: one column per supporting metric, 20 apart within a run
 // and 8 between runs.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The split body: header with the since line, the breach with the evidence
 // beside it (wide) or below it (narrow), the metrics, then the actions. The

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The split body's header: a wrap of the art, glyph, name, badge and (while
 // unacknowledged) the state chip, with the since line beside it (wide) or

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The stacked body: header, breach, trend and metrics as one spoken group,
 // then the lifecycle row outside it. From 480 wide the art stands in a

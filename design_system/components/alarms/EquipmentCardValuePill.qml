@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The breaching value on the critical colour; while `glow`, the text casts
 // the critical text glow.

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // "NO ALERT RULE": the breach row's outlined chip saying that nobody will be
 // paged for this breach.

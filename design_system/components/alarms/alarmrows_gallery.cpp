@@ -14,6 +14,7 @@ namespace {
 constexpr auto kSparklineGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     color: Fernlo.colors.surface
@@ -52,6 +53,7 @@ Rectangle {
 constexpr auto kBreachRowGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     color: Fernlo.colors.background
@@ -90,6 +92,7 @@ Rectangle {
 constexpr auto kAlarmRowGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     color: Fernlo.colors.surface

@@ -17,6 +17,7 @@ QString alertGalleryPage(const QString &cards)
     return uR"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     Column {
         x: 24

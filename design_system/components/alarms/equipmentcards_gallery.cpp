@@ -46,6 +46,7 @@ QString eqGalleryCard(const QMap<QString, QString> &overrides = {})
     return uR"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     color: Fernlo.colors.background
     EquipmentAlarmCard {
@@ -60,6 +61,7 @@ QString eqGalleryComposite(const QString &properties)
     return uR"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     color: Fernlo.colors.background
     CompositeEquipmentCard {

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The instrument band with the theme's colours and measures. The host sets
 // `reading`, `geometry` (one of its measures) and, when the band does not

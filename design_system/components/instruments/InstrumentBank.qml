@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // Several readings as a bank of ledger rows without frame: the painted
 // texts, a band under each row while there is room, and, when even tight

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // A bank of readings in the panel frame: a title bar in the comfortable
 // density, the critical emphasis and a one-shot flash when any reading is an

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The severity glyph sitting on the word's baseline, a 4 px gap and the
 // limit word (with `withWord`), one line, no wrap.

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // A label text in the paint's label style: one line, no wrap, an ellipsis
 // if it still overflows; the full label in a tooltip on pointer hover only.

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The mapped state word fitted to `maxWidth` (shrunk in half-pixel steps
 // down to its base size), one line, ellipsis on overflow, with the same text

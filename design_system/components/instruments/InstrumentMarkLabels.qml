@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The mark-label row under a tile's band, in the theme's mark style. The
 // host sets `reading` and gives the row its width; the row is one line of

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The paint record of `reading` in `form` with the theme's tokens, for the
 // lockup components. Takes no space and draws nothing.

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // One reading as a dashboard panel: the instrument tile inside the panel
 // frame the reading and form ask for, flashing once each time the reading

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // One instrument without frame: the painted texts, and the band and mark
 // labels placed where the tile's layout puts them. Where the label is hidden

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The value in a candidate's size and line height, a 4 px gap and the unit
 // in a box exactly `paint.unitSlot` wide, on one baseline; one line each.

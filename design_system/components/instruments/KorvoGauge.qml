@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The radial gauge with the theme's colours and type. The gauge is one
 // read-only node for assistive technology: its name is `title`, its value

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The severity glyph of an instrument family (1 warning, 2 alarm) in the
 // theme's colours; `color` and `glyphSize` override the family's colour and

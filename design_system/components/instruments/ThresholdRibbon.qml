@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // The threshold ribbon with the theme's colours; as wide as its parent
 // gives it. One read-only node labelled `semanticLabel` for assistive

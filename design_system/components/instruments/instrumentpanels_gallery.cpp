@@ -60,6 +60,7 @@ InstrumentReading panelGalleryReading(const PanelGalleryRow &r)
 constexpr auto kPanelGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     id: root
     required property NowSource clockSource

@@ -91,6 +91,7 @@ InstrumentReading bandGalleryReading(double value, std::optional<int> active, bo
 constexpr auto kBandGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     property var first
@@ -124,6 +125,7 @@ InstrumentReading markGalleryReading(double value, int active)
 constexpr auto kMarkGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     property var reading
@@ -160,6 +162,7 @@ InstrumentReading lockupGalleryReading(const QString &label, const QString &text
 constexpr auto kLockupGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     property var readings: []
@@ -239,6 +242,7 @@ namespace korvo::ds {
 constexpr auto kGaugeGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     color: Fernlo.colors.surface
@@ -284,6 +288,7 @@ Rectangle {
 constexpr auto kRibbonGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     color: Fernlo.colors.surface
@@ -313,6 +318,7 @@ Rectangle {
 constexpr auto kTileGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     property var readings: []
@@ -397,6 +403,7 @@ QVariantList bankGalleryReadings(int count)
 constexpr auto kBankGalleryQml = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Rectangle {
     id: root
     property var two: []

@@ -21,6 +21,7 @@ using ds::InstrumentForm;
 constexpr auto cellDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 
 Item {

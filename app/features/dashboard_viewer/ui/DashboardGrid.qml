@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.DashboardViewer
 
 // The scrolling page of one dashboard's panels. DashboardGridLayout decides

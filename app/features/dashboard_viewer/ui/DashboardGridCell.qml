@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 // One placed panel: its presentation scope, holding what the grid's delegate
 // builds for the panel.

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.DashboardViewer
 
 // The summary strip's line as a flat text button: enabled only with a worst

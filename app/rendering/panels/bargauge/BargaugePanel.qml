@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 
 // A dashboard panel of type "bargauge": one bar per number field and

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 
 // A dashboard "gauge" panel: inside an instrument presentation scope (the

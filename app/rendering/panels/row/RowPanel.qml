@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 
 // A dashboard "row" panel: the section's one-line header. "HIDDEN" before the

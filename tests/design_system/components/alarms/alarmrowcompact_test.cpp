@@ -128,6 +128,7 @@ TEST(AlarmRowTexts, LedgerSentencesAndDetails)
 
 constexpr auto kAlarmRowDocument = R"(import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 700; height: 400
     property int acks: 0
@@ -217,6 +218,7 @@ TEST_F(AlarmRowCompactTest, OpenActionMakesTheRowOneTapTarget)
     EXPECT_FALSE(row->canOpen());
     QQuickItem *other = f.create(uR"(import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 400; height: 200
     property int opens: 0
@@ -264,6 +266,7 @@ TEST_F(AlarmRowCompactTest, StatusesFromQmlAndMissingTextsReadAsEmpty)
     korvo::testing::WarningLog warnings;
     QQuickItem *other = f.create(uR"(import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 AlarmRowCompact {
     readonly property var missing: ({})
     width: 500

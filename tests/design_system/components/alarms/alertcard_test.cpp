@@ -21,6 +21,7 @@ QByteArray alertCardDocument(double width, const QString &props)
     return uR"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     property int acknowledged: 0
     property int shelved: 0

@@ -32,10 +32,11 @@ QString cardItemSource(const QString &extra = {}, int cards = 1, bool scoped = t
                      .arg(extra);
     }
     if (!scoped)
-        return u"import QtQuick\nimport Korvo.DesignSystem\nItem {\n%1\n}\n"_s.arg(items);
+        return u"import QtQuick\nimport Korvo.DesignSystem\nimport Korvo.DesignSystem.Instruments\nItem {\n%1\n}\n"_s.arg(items);
     return uR"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     AmbientMotionScope {
         objectName: "scope"
@@ -293,6 +294,7 @@ TEST(AlertCardItem, HandlersDecideWhatIsOffered)
     QQuickItem *root = f.create(uR"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     property int shelves: 0
     AlertCardItem {
@@ -326,7 +328,7 @@ TEST(AlertActionsSlot, TheLastActionFadesOutOver200ms)
 {
     korvo::testing::QmlFixture f;
     korvo::testing::SteppedAnimationDriver driver;
-    QQuickItem *root = f.create(u"import QtQuick\nimport Korvo.DesignSystem\nItem { AlertActionsSlot { objectName: \"slot\" } }"_s);
+    QQuickItem *root = f.create(u"import QtQuick\nimport Korvo.DesignSystem\nimport Korvo.DesignSystem.Instruments\nItem { AlertActionsSlot { objectName: \"slot\" } }"_s);
     auto *slot = root->findChild<AlertActionsSlot *>(u"slot"_s);
     ASSERT_NE(slot, nullptr);
     f.settle();

@@ -62,6 +62,7 @@ TEST(DashedEdgeBarPainter, DashesEverySevenPixelsCutAtTheBottom)
 
 constexpr auto kBreachRowDocument = R"(import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 600; height: 400
     property int taps: 0
@@ -122,6 +123,7 @@ TEST_F(BreachRowTest, UndefinedOptionalInputsResetToAbsent)
     korvo::testing::WarningLog warnings;
     QQuickItem *other = f.create(uR"(import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 BreachRow {
     readonly property var missing: ({})
     width: 400

@@ -266,6 +266,7 @@ protected:
     {
         QQuickItem *root = f.create(uR"(import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 96; height: 80
     BreachSparkline {

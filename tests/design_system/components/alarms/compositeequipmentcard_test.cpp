@@ -26,6 +26,7 @@ QQuickItem *compositeCard(QmlFixture &f, const QString &extra)
     QQuickItem *root = f.create(uR"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     CompositeEquipmentCard {
         objectName: "card"

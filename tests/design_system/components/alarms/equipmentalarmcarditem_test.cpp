@@ -43,9 +43,9 @@ QString eqItemCardDoc(const QString &extra, bool scoped = false)
             %1
         })"_s.arg(extra);
     if (scoped)
-        return u"import QtQuick\nimport Korvo.DesignSystem\nAmbientMotionScope { objectName: \"scope\"; ledger: AmbientMotionLedger {}\n%1\n}"_s
+        return u"import QtQuick\nimport Korvo.DesignSystem\nimport Korvo.DesignSystem.Instruments\nAmbientMotionScope { objectName: \"scope\"; ledger: AmbientMotionLedger {}\n%1\n}"_s
             .arg(card);
-    return u"import QtQuick\nimport Korvo.DesignSystem\nItem {\n%1\n}"_s.arg(card);
+    return u"import QtQuick\nimport Korvo.DesignSystem\nimport Korvo.DesignSystem.Instruments\nItem {\n%1\n}"_s.arg(card);
 }
 
 EquipmentAlarmCardItem *eqItemCard(QmlFixture &f, const QString &extra, bool scoped = false)
@@ -61,7 +61,7 @@ TEST(EquipmentAlarmCard, ThreeBloomingCardsOnlyTwoBreathe)
     const QString card = uR"(
         EquipmentAlarmCard { objectName: "%1"; width: 360; equipment: "%1"; valueText: "9"; badge: "ALARM"
                              stateLabel: "UNACKNOWLEDGED"; acknowledges: true })"_s;
-    QQuickItem *root = f.create(u"import QtQuick\nimport Korvo.DesignSystem\nAmbientMotionScope { objectName: \"scope\"\n"
+    QQuickItem *root = f.create(u"import QtQuick\nimport Korvo.DesignSystem\nimport Korvo.DesignSystem.Instruments\nAmbientMotionScope { objectName: \"scope\"\n"
                                 u"ledger: AmbientMotionLedger {}\nColumn {\n%1\n%2\n%3\n}\n}"_s.arg(
                                     card.arg(u"a"_s), card.arg(u"b"_s), card.arg(u"c"_s)));
     ASSERT_TRUE(root);

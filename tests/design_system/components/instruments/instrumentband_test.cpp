@@ -48,6 +48,7 @@ double bandGlideAt(double from, double to, int ms)
 constexpr auto kBandDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 240; height: 40
     InstrumentBand { objectName: "band"; x: 20; y: 10; width: 200 }

@@ -313,6 +313,7 @@ TEST_F(InstrumentBankLayoutTest, LayoutPlacesRowsOnePitchApart)
 constexpr auto kBankDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 400; height: 600
     InstrumentBankPanel { objectName: "panel"; width: 260; height: 200 }

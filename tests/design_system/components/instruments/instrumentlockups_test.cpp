@@ -26,6 +26,7 @@ InstrumentReading lockupReading(InstrumentFamily family, bool mapped, const QStr
 constexpr auto kLockupDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 400; height: 200
     property alias record: record
@@ -85,6 +86,7 @@ namespace {
 constexpr auto kBaselineRowDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 100; height: 100
     InstrumentBaselineRow {

@@ -157,7 +157,7 @@ protected:
 
 TEST_F(InstrumentMarkLabelsItemTest, PlacesForItsWidthInOneLineOfTheMarkStyle)
 {
-    QQuickItem *row = f.create(u"import QtQuick\nimport Korvo.DesignSystem\nInstrumentMarkLabels { width: 240 }"_s);
+    QQuickItem *row = f.create(u"import QtQuick\nimport Korvo.DesignSystem\nimport Korvo.DesignSystem.Instruments\nInstrumentMarkLabels { width: 240 }"_s);
     ASSERT_TRUE(row);
     auto *item = qobject_cast<InstrumentMarkLabelsItem *>(row);
     ASSERT_TRUE(item);

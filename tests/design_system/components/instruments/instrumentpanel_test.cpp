@@ -107,6 +107,7 @@ TEST(InstrumentChromeSpecTable, FollowsFormMappingAndFamily)
 constexpr auto kPanelDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 400; height: 300
     InstrumentPanel { objectName: "panel"; width: 320; height: 200 }
@@ -216,6 +217,7 @@ TEST_F(InstrumentPanelTest, FlashesOnATurnToAlarmNotAtCreation)
     QQuickItem *created = f.create(uR"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 InstrumentPanel { width: 240; height: 140 }
 )"_s,
                                    alarm);

@@ -66,6 +66,7 @@ TEST(InstrumentFormOfTest, Table)
 constexpr auto scopeDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 
 Item {
     InstrumentPresentationScope {

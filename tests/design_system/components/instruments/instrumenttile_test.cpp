@@ -18,6 +18,7 @@ namespace {
 constexpr auto kTileDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 400; height: 400
     InstrumentTile { objectName: "tile"; width: 240; height: 160 }
@@ -239,6 +240,7 @@ namespace {
 constexpr auto kTitledTileDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 400; height: 400
     PanelTitleBarScope {

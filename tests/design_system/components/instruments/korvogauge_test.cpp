@@ -300,6 +300,7 @@ double gaugeGlideAt(double from, double to, int ms)
 constexpr auto kGaugeDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 300; height: 300
     KorvoGauge { objectName: "gauge"; width: 200; height: 200 }

@@ -143,6 +143,7 @@ double ribbonGlideAt(double from, double to, int ms)
 constexpr auto kRibbonDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 Item {
     width: 300; height: 100
     ThresholdRibbon { objectName: "ribbon"; width: 240 }

@@ -615,6 +615,7 @@ namespace {
 constexpr const char *tileRowDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 import Korvo.DashboardViewer
 

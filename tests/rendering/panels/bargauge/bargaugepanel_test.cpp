@@ -68,6 +68,7 @@ Rectangle {
 constexpr const char *kBgpScopedDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 
 Rectangle {

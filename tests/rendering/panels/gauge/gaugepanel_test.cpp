@@ -157,6 +157,7 @@ TEST(GaugeBody, ParsesColourTexts)
 constexpr const char *kGaugeDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 
 Rectangle {

@@ -134,6 +134,7 @@ TEST(RowPanelHeader, LayoutRule)
 constexpr const char *kRowDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 
 Rectangle {

@@ -41,6 +41,7 @@ constexpr const char *kStatTurbidityJson = R"({"type": "stat", "gridPos": {"h": 
 constexpr const char *kStatDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 
 Rectangle {

@@ -57,6 +57,7 @@ Rectangle {
 constexpr const char *kTimelineScopedDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 
 Rectangle {

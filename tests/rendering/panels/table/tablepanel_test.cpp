@@ -71,6 +71,7 @@ PanelBuild tablePanelTestBuild(int rows)
 constexpr auto tablePanelDocument = R"(
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 
 Item {
