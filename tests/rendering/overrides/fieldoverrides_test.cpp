@@ -1,8 +1,8 @@
 #include "grafana_compat/overrides/fieldoverrides.h"
-#include "design_system/color/rgbacolor.h"
 
 #include "core/json/modelreaderror.h"
 #include "design_system/color/csscolor.h"
+#include "design_system/color/rgbacolor.h"
 
 #include <gtest/gtest.h>
 

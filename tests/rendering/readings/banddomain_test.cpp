@@ -1,8 +1,8 @@
 #include "rendering/readings/banddomain.h"
-#include "rendering/theme/themecolors.h"
 
 #include "rendering/readings/resolvereading.h"
 #include "grafana_compat/theme/korvografanatheme.h"
+#include "rendering/theme/themecolors.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "rendering/readings/instrumentmapping.h"
-#include "rendering/theme/themecolors.h"
 
 #include "rendering/readings/resolvereading.h"
+#include "rendering/theme/themecolors.h"
 
 #include <gtest/gtest.h>
 

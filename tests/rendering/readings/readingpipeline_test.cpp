@@ -1,6 +1,6 @@
 #include "rendering/readings/readingpipeline.h"
-#include "design_system/color/rgbacolor.h"
 
+#include "design_system/color/rgbacolor.h"
 #include "grafana_compat/formats/valueformats.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 

@@ -1,7 +1,7 @@
 #include "rendering/readings/resolvereading.h"
-#include "rendering/theme/themecolors.h"
 
 #include "grafana_compat/theme/korvografanatheme.h"
+#include "rendering/theme/themecolors.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "rendering/panels/stat/statcardcontent.h"
-#include "design_system/color/rgbacolor.h"
 
+#include "design_system/color/rgbacolor.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 
 #include <QJsonArray>
