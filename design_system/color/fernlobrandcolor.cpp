@@ -1,21 +1,26 @@
 #include "design_system/color/fernlobrandcolor.h"
 
-using namespace Qt::StringLiterals;
+#include "design_system/palette/brandcolor.h"
 
 namespace korvo::ds {
 
 std::optional<QColor> fernloBrandColor(const QString &name, const FernloColors &colors)
 {
-    if (name == u"green"_s)
+    const std::optional<BrandRole> role = fernloBrandRole(name);
+    if (!role)
+        return std::nullopt;
+    switch (*role) {
+    case BrandRole::success:
         return colors.success;
-    if (name == u"red"_s)
+    case BrandRole::critical:
         return colors.critical;
-    if (name == u"orange"_s || name == u"yellow"_s)
+    case BrandRole::warning:
         return colors.warning;
-    if (name == u"blue"_s)
+    case BrandRole::accent:
         return colors.accent;
-    if (name == u"dark-red"_s)
+    case BrandRole::criticalDeep:
         return colors.criticalDeep;
+    }
     return std::nullopt;
 }
 

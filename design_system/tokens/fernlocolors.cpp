@@ -6,148 +6,73 @@ namespace korvo::ds {
 
 namespace {
 
-QColor c(QRgb argb)
+QColor c(Rgba value)
 {
-    return QColor::fromRgba(argb);
+    return QColor::fromRgba(value.argb());
 }
 
-FernloColors makeDark()
+std::optional<QColor> c(std::optional<Rgba> value)
 {
-    FernloColors s;
-    s.brand = c(0xFF1F9352);
-    s.accent = c(0xFF14A5D8);
-    s.lumo = c(0xFF00CFF4);
-    s.lumoCore = c(0xFFC6EFFC);
-    s.info = c(0xFF5B9BFF);
-    s.success = c(0xFF22C55E);
-    s.successFill = c(0xFF17834A);
-    s.warning = c(0xFFFFC53D);
-    s.warningText = c(0xFFFFC53D);
-    s.critical = c(0xFFD63528);
-    s.criticalText = c(0xFFFF7A70);
-    s.criticalDeep = c(0xFFB71C1C);
-    s.backgroundDeep = c(0xFF04080B);
-    s.background = c(0xFF070D12);
-    s.surface = c(0xFF121A21);
-    s.surfaceNested = c(0xFF18232C);
-    s.surfaceRaised = c(0xFF202D38);
-    s.border = c(0x29FFFFFF);
-    s.borderSubtle = c(0x14FFFFFF);
-    s.highlight = c(0x0FFFFFFF);
-    s.textPrimary = c(0xFFECF2F6);
-    s.textSecondary = c(0xFF9DAAB6);
-    s.textMuted = c(0xFF6C7784);
-    s.criticalTint = c(0x1AB71C1C);
-    s.accentTint = c(0x1F14A5D8);
-    s.stale = c(0xFF66707A);
-    s.neutral = c(0xFF8A97A2);
-    s.neutralFill = c(0xFF232E36);
-    s.neutralFillStrong = c(0xFF2C3842);
-    s.neutralInk = c(0xFF5E6C76);
-    s.statusFillStrong = c(0xFF202D38);
-    s.statusFill = c(0xFF121A21);
-    s.onColor = c(0xFFFFFFFF);
-    s.onColorDark = c(0xFF000000);
-    return s;
-}
-
-FernloColors makeLight()
-{
-    FernloColors s;
-    s.brand = c(0xFF1F9352);
-    s.accent = c(0xFF00719C);
-    s.lumo = c(0xFF0E7490);
-    s.lumoCore = c(0xFF0E7490);
-    s.info = c(0xFF2563EB);
-    s.success = c(0xFF0F7A37);
-    s.successFill = c(0xFF2E9558);
-    s.warning = c(0xFFFFC53D);
-    s.warningText = c(0xFF6E4A00);
-    s.critical = c(0xFFDC2626);
-    s.criticalText = c(0xFFC81E1E);
-    s.criticalDeep = c(0xFFB91C1C);
-    s.backgroundDeep = c(0xFFE8EDEB);
-    s.background = c(0xFFF4F7F6);
-    s.surface = c(0xFFFFFFFF);
-    s.surfaceNested = c(0xFFEDF2F0);
-    s.surfaceRaised = c(0xFFFFFFFF);
-    s.border = c(0xFFC9D2CF);
-    s.borderSubtle = c(0xFFE2E8E6);
-    s.highlight = std::nullopt;
-    s.textPrimary = c(0xFF17211F);
-    s.textSecondary = c(0xFF4E5B58);
-    s.textMuted = c(0xFF657270);
-    s.criticalTint = c(0xFFFEF2F2);
-    s.accentTint = c(0x1A00719C);
-    s.stale = c(0xFF7E8890);
-    s.neutral = c(0xFF5B6664);
-    s.neutralFill = c(0xFFE4E9E7);
-    s.neutralFillStrong = c(0xFFD5DCD9);
-    s.neutralInk = c(0xFF76817D);
-    s.statusFillStrong = c(0xFFFFFFFF);
-    s.statusFill = c(0xFFEDF2F0);
-    s.onColor = c(0xFFFFFFFF);
-    s.onColorDark = c(0xFF000000);
-    return s;
-}
-
-FernloColors makeHighContrast()
-{
-    FernloColors s;
-    s.brand = c(0xFF0A5C2E);
-    s.accent = c(0xFF005A7C);
-    s.lumo = c(0xFF0A1E26);
-    s.lumoCore = c(0xFF0A1E26);
-    s.info = c(0xFF1E40AF);
-    s.success = c(0xFF0A5C2E);
-    s.successFill = c(0xFF0A5C2E);
-    s.warning = c(0xFFFFC53D);
-    s.warningText = c(0xFF6E4A00);
-    s.critical = c(0xFFC62828);
-    s.criticalText = c(0xFF991B1B);
-    s.criticalDeep = c(0xFF8E1A1A);
-    s.backgroundDeep = c(0xFFFFFFFF);
-    s.background = c(0xFFFFFFFF);
-    s.surface = c(0xFFFFFFFF);
-    s.surfaceNested = c(0xFFFFFFFF);
-    s.surfaceRaised = c(0xFFFFFFFF);
-    s.border = c(0xFF000000);
-    s.borderSubtle = c(0xFF000000);
-    s.highlight = std::nullopt;
-    s.textPrimary = c(0xFF000000);
-    s.textSecondary = c(0xFF333333);
-    s.textMuted = c(0xFF575757);
-    s.criticalTint = c(0x00000000);
-    s.accentTint = std::nullopt;
-    s.stale = c(0xFF575757);
-    s.neutral = c(0xFF333333);
-    s.neutralFill = c(0xFFE0E0E0);
-    s.neutralFillStrong = c(0xFFE0E0E0);
-    s.neutralInk = c(0xFF575757);
-    s.statusFillStrong = c(0xFFFFFFFF);
-    s.statusFill = c(0xFFFFFFFF);
-    s.onColor = c(0xFFFFFFFF);
-    s.onColorDark = c(0xFF000000);
-    return s;
+    return value ? std::optional<QColor>(c(*value)) : std::nullopt;
 }
 
 } // namespace
 
+FernloColors FernloColors::fromPalette(const FernloPalette &p)
+{
+    FernloColors s;
+    s.brand = c(p.brand);
+    s.accent = c(p.accent);
+    s.lumo = c(p.lumo);
+    s.lumoCore = c(p.lumoCore);
+    s.info = c(p.info);
+    s.success = c(p.success);
+    s.successFill = c(p.successFill);
+    s.warning = c(p.warning);
+    s.warningText = c(p.warningText);
+    s.critical = c(p.critical);
+    s.criticalText = c(p.criticalText);
+    s.criticalDeep = c(p.criticalDeep);
+    s.backgroundDeep = c(p.backgroundDeep);
+    s.background = c(p.background);
+    s.surface = c(p.surface);
+    s.surfaceNested = c(p.surfaceNested);
+    s.surfaceRaised = c(p.surfaceRaised);
+    s.border = c(p.border);
+    s.borderSubtle = c(p.borderSubtle);
+    s.highlight = c(p.highlight);
+    s.textPrimary = c(p.textPrimary);
+    s.textSecondary = c(p.textSecondary);
+    s.textMuted = c(p.textMuted);
+    s.criticalTint = c(p.criticalTint);
+    s.accentTint = c(p.accentTint);
+    s.stale = c(p.stale);
+    s.neutral = c(p.neutral);
+    s.neutralFill = c(p.neutralFill);
+    s.neutralFillStrong = c(p.neutralFillStrong);
+    s.neutralInk = c(p.neutralInk);
+    s.statusFillStrong = c(p.statusFillStrong);
+    s.statusFill = c(p.statusFill);
+    s.onColor = c(p.onColor);
+    s.onColorDark = c(p.onColorDark);
+    return s;
+}
+
 const FernloColors &FernloColors::dark()
 {
-    static const FernloColors set = makeDark();
+    static const FernloColors set = fromPalette(FernloPalette::dark());
     return set;
 }
 
 const FernloColors &FernloColors::light()
 {
-    static const FernloColors set = makeLight();
+    static const FernloColors set = fromPalette(FernloPalette::light());
     return set;
 }
 
 const FernloColors &FernloColors::highContrast()
 {
-    static const FernloColors set = makeHighContrast();
+    static const FernloColors set = fromPalette(FernloPalette::highContrast());
     return set;
 }
 

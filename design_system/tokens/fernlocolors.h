@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design_system/palette/fernlopalette.h"
 #include "design_system/tokens/appearancemode.h"
 
 #include <QColor>
@@ -10,8 +11,9 @@
 
 namespace korvo::ds {
 
-// The colour roles of one appearance. The three shipped sets are constants
-// handed out by reference, so the same mode always gives the same object.
+// The colour roles of one appearance as QML reads them, built from the plain
+// palette (FernloPalette). The three shipped sets are constants handed out by
+// reference, so the same mode always gives the same object.
 // `highlight` and `accentTint` may hold no colour; QML reads them as
 // transparent and checks hasHighlight / hasAccentTint.
 struct FernloColors
@@ -96,6 +98,8 @@ public:
     [[nodiscard]] static const FernloColors &dark();
     [[nodiscard]] static const FernloColors &light();
     [[nodiscard]] static const FernloColors &highContrast();
+    // The palette's values as colours, role by role.
+    [[nodiscard]] static FernloColors fromPalette(const FernloPalette &palette);
 
     // Every field blended channel by channel; a missing colour fades from or
     // to transparent.

@@ -13,5 +13,7 @@ list(APPEND DS_SOURCES
   tokens/fernloeffects.h tokens/fernloeffects.cpp
   tokens/fernlodataviz.h tokens/fernlodataviz.cpp
 )
+# The colour values behind FernloColors.
+list(APPEND DS_LIBS korvo_ds_palette)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/tokens)

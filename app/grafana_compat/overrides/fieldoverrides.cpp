@@ -1,7 +1,7 @@
 #include "grafana_compat/overrides/fieldoverrides.h"
 
 #include "core/json/modelreaderror.h"
-#include "design_system/color/csscolor.h"
+#include "design_system/palette/csshexcolor.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -73,7 +73,7 @@ int overridesClampChannel(qint64 value)
 }
 
 // "rgb(r, g, b)" or "rgba(r, g, b, a)"; the caller has checked the "rgb" start.
-std::optional<QColor> overridesParseRgb(QStringView text)
+std::optional<ds::Rgba> overridesParseRgb(QStringView text)
 {
     const qsizetype open = text.indexOf(u'(');
     const qsizetype close = text.indexOf(u')');
@@ -100,7 +100,7 @@ std::optional<QColor> overridesParseRgb(QStringView text)
         const double scaled = std::round(alpha * 255.0);
         alpha255 = scaled <= 0.0 ? 0 : scaled >= 255.0 ? 255 : static_cast<int>(scaled);
     }
-    return QColor(channels[0], channels[1], channels[2], alpha255);
+    return ds::Rgba::fromChannels(channels[0], channels[1], channels[2], alpha255);
 }
 
 } // namespace
@@ -278,13 +278,13 @@ std::optional<ReducerID> reducerFromId(const QString &id)
     return std::nullopt;
 }
 
-std::optional<QColor> parseDisplayColor(const QString &text)
+std::optional<ds::Rgba> parseDisplayColor(const QString &text)
 {
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     if (trimmed.startsWith(u'#'))
-        return ds::parseCssHexColor(trimmed);
+        return ds::parseCssHexRgba(trimmed);
     if (trimmed.startsWith(u"rgb"))
         return overridesParseRgb(trimmed);
     return std::nullopt;

@@ -6,9 +6,9 @@
 
 #include "data/sitedata/frames/dataframe.h"
 #include "data/sitedata/model/dashboard.h"
+#include "design_system/palette/rgba.h"
 #include "grafana_compat/reducers/reducers.h"
 
-#include <QColor>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -50,7 +50,7 @@ namespace korvo {
 // A colour text: "#RRGGBB", "#RRGGBBAA" (alpha last), or "rgb(r, g, b)" /
 // "rgba(r, g, b, a)" with channels clamped to 0..255 and alpha 0..1; blanks
 // around are ignored. Anything else gives none.
-[[nodiscard]] std::optional<QColor> parseDisplayColor(const QString &text);
+[[nodiscard]] std::optional<ds::Rgba> parseDisplayColor(const QString &text);
 
 // The number cells that are not NaN, in order (infinities stay); none when
 // fewer than two.

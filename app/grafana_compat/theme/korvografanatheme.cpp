@@ -1,6 +1,6 @@
 #include "grafana_compat/theme/korvografanatheme.h"
 
-#include "design_system/color/fernlobrandcolor.h"
+#include "design_system/palette/brandcolor.h"
 
 #include <QHash>
 
@@ -162,11 +162,11 @@ struct ResolvedColorMaps {
     QHash<QString, QString> dark;
 };
 
-// Keyed by the colour set's address: the sets are constants that live for the
-// whole run, so an address is never reused for another set.
-std::unordered_map<const ds::FernloColors *, ResolvedColorMaps> &resolvedColorByName()
+// Keyed by the palette's address: the palettes are constants that live for
+// the whole run, so an address is never reused for another palette.
+std::unordered_map<const ds::FernloPalette *, ResolvedColorMaps> &resolvedColorByName()
 {
-    static std::unordered_map<const ds::FernloColors *, ResolvedColorMaps> caches;
+    static std::unordered_map<const ds::FernloPalette *, ResolvedColorMaps> caches;
     return caches;
 }
 
@@ -192,26 +192,26 @@ KorvoGrafanaTheme KorvoGrafanaTheme::forAppearance(ds::AppearanceMode mode)
 {
     switch (mode) {
     case ds::AppearanceMode::light:
-        return {ds::FernloColors::light(), false};
+        return {ds::FernloPalette::light(), false};
     case ds::AppearanceMode::dark:
-        return {ds::FernloColors::dark(), true};
+        return {ds::FernloPalette::dark(), true};
     case ds::AppearanceMode::highContrast:
-        return {ds::FernloColors::highContrast(), false};
+        return {ds::FernloPalette::highContrast(), false};
     case ds::AppearanceMode::system:
         break;
     }
-    return {ds::FernloColors::dark(), false};
+    return {ds::FernloPalette::dark(), false};
 }
 
 QString KorvoGrafanaTheme::getColorByName(const std::optional<QString> &name) const
 {
     if (!name)
         return u"#808080"_s;
-    ResolvedColorMaps &maps = resolvedColorByName()[m_colors];
+    ResolvedColorMaps &maps = resolvedColorByName()[m_palette];
     QHash<QString, QString> &cache = m_isDark ? maps.dark : maps.light;
     if (const auto hit = cache.constFind(*name); hit != cache.constEnd())
         return *hit;
-    const std::optional<QColor> brand = ds::fernloBrandColor(*name, *m_colors);
+    const std::optional<ds::Rgba> brand = ds::fernloBrandColor(*name, *m_palette);
     QString resolved = brand ? hexColor(*brand) : grafanaColorByName(name, m_isDark);
     cache.insert(*name, resolved);
     return resolved;
@@ -237,12 +237,11 @@ QString grafanaColorByName(const std::optional<QString> &name, bool isDark)
     return *name;
 }
 
-QString hexColor(const QColor &color)
+QString hexColor(ds::Rgba color)
 {
-    const QRgb rgb = color.rgb();
-    return u"#%1%2%3"_s.arg(qRed(rgb), 2, 16, QLatin1Char('0'))
-        .arg(qGreen(rgb), 2, 16, QLatin1Char('0'))
-        .arg(qBlue(rgb), 2, 16, QLatin1Char('0'))
+    return u"#%1%2%3"_s.arg(color.red(), 2, 16, QLatin1Char('0'))
+        .arg(color.green(), 2, 16, QLatin1Char('0'))
+        .arg(color.blue(), 2, 16, QLatin1Char('0'))
         .toUpper();
 }
 

@@ -5,10 +5,10 @@
 // one CSS colour text for the app's appearance, with the six main hues of the
 // named palette replaced by the brand colours.
 
+#include "design_system/palette/fernlopalette.h"
+#include "design_system/palette/rgba.h"
 #include "design_system/tokens/appearancemode.h"
-#include "design_system/tokens/fernlocolors.h"
 
-#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -17,16 +17,18 @@
 namespace korvo {
 
 // A small value: a reference to one of the design system's constant colour
-// sets and the palette variant. Resolved names are cached per colour set and
+// palettes and the palette variant. Resolved names are cached per palette and
 // variant for the life of the program (UI thread only).
 class KorvoGrafanaTheme {
 public:
-    // light: the light set; dark: the dark set, dark variant; highContrast:
-    // the high-contrast set. system (never passed) gives the dark set with
-    // the light variant.
+    // light: the light palette; dark: the dark palette, dark variant;
+    // highContrast: the high-contrast palette. system (never passed) gives
+    // the dark palette with the light variant.
     [[nodiscard]] static KorvoGrafanaTheme forAppearance(ds::AppearanceMode mode);
 
-    [[nodiscard]] const ds::FernloColors &colors() const { return *m_colors; }
+    // One of the three shipped palettes (FernloPalette::dark(), light(),
+    // highContrast()).
+    [[nodiscard]] const ds::FernloPalette &palette() const { return *m_palette; }
     [[nodiscard]] bool isDark() const { return m_isDark; }
 
     // A CSS colour text for a colour name or literal; "#808080" when absent.
@@ -36,13 +38,13 @@ public:
 
     friend bool operator==(const KorvoGrafanaTheme &a, const KorvoGrafanaTheme &b)
     {
-        return a.m_colors == b.m_colors && a.m_isDark == b.m_isDark;
+        return a.m_palette == b.m_palette && a.m_isDark == b.m_isDark;
     }
 
 private:
-    KorvoGrafanaTheme(const ds::FernloColors &colors, bool isDark) : m_colors(&colors), m_isDark(isDark) {}
+    KorvoGrafanaTheme(const ds::FernloPalette &palette, bool isDark) : m_palette(&palette), m_isDark(isDark) {}
 
-    const ds::FernloColors *m_colors;
+    const ds::FernloPalette *m_palette;
     bool m_isDark;
 };
 
@@ -52,6 +54,6 @@ private:
 [[nodiscard]] QString grafanaColorByName(const std::optional<QString> &name, bool isDark);
 
 // "#RRGGBB" in upper case; alpha is dropped.
-[[nodiscard]] QString hexColor(const QColor &color);
+[[nodiscard]] QString hexColor(ds::Rgba color);
 
 } // namespace korvo

@@ -1,6 +1,7 @@
 #include "rendering/readings/readingpipeline.h"
 
 #include "core/json/modelreaderror.h"
+#include "design_system/color/rgbacolor.h"
 #include "grafana_compat/mappings/valuemappings.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 #include "grafana_compat/reducers/reducers.h"
@@ -71,11 +72,11 @@ ReadingPipeline ReadingPipeline::of(const QList<DataFrame> &frames, const Panel 
             } else {
                 const DisplayValue shown = getDisplayProcessor(resolved, theme)(value);
                 if (shown.color)
-                    color = parseDisplayColor(*shown.color);
+                    color = ds::toQColor(parseDisplayColor(*shown.color));
             }
         }
         if (mappedColorName)
-            color = parseDisplayColor(theme.getColorByName(mappedColorName));
+            color = ds::toQColor(parseDisplayColor(theme.getColorByName(mappedColorName)));
     }
 
     if (!config)

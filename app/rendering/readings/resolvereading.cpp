@@ -1,5 +1,6 @@
 #include "rendering/readings/resolvereading.h"
 
+#include "design_system/color/rgbacolor.h"
 #include "grafana_compat/display/displayprocessor.h"
 #include "grafana_compat/formats/valueformats.h"
 #include "grafana_compat/mappings/valuemappings.h"
@@ -52,7 +53,7 @@ qsizetype readingStepPosition(const QList<ThresholdStep> &sorted, const Threshol
 
 QColor resolveName(const ds::FernloColors &colors, const KorvoGrafanaTheme &theme, const QString &name)
 {
-    return parseDisplayColor(theme.getColorByName(name)).value_or(colors.textSecondary);
+    return ds::toQColor(parseDisplayColor(theme.getColorByName(name))).value_or(colors.textSecondary);
 }
 
 SafetyFamily familyOfName(const ds::FernloColors &colors, const KorvoGrafanaTheme &theme, const QString &name)
@@ -196,7 +197,8 @@ ReadingState resolveReading(const ds::FernloColors &colors, const QList<DataFram
             const QString fixed = config.color->fixedColor.value_or(u"#808080"_s);
             judgement.family = familyOfNameFn(fixed);
         } else if (colorMode == u"continuous-GrYlRd"_s) {
-            const QColor color = parseDisplayColor(display.color.value_or(QString())).value_or(colors.textSecondary);
+            const QColor color =
+                ds::toQColor(parseDisplayColor(display.color.value_or(QString()))).value_or(colors.textSecondary);
             judgement.family = familyOf(colors, color);
         } else {
             judgement.family = familyOfNameFn(active.color);

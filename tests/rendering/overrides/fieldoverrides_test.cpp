@@ -2,6 +2,7 @@
 
 #include "core/json/modelreaderror.h"
 #include "design_system/color/csscolor.h"
+#include "design_system/color/rgbacolor.h"
 
 #include <gtest/gtest.h>
 
@@ -276,14 +277,14 @@ TEST(FieldOverridesTest, ParsesDisplayColours)
         {"   ", std::nullopt},
     };
     for (const auto &c : cases) {
-        const std::optional<QColor> color = parseDisplayColor(QString::fromLatin1(c.text));
+        const std::optional<ds::Rgba> color = parseDisplayColor(QString::fromLatin1(c.text));
         ASSERT_EQ(color.has_value(), c.expected.has_value()) << c.text;
         if (color) {
-            EXPECT_EQ(color->rgba(), *c.expected) << c.text;
+            EXPECT_EQ(color->argb(), *c.expected) << c.text;
         }
     }
     // Alpha 128 is exactly 128/255.
-    EXPECT_FLOAT_EQ(parseDisplayColor(u"#FF000080"_s)->alphaF(), 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(ds::toQColor(*parseDisplayColor(u"#FF000080"_s)).alphaF(), 128.0f / 255.0f);
     // The shared reader takes the text as it is.
     EXPECT_FALSE(ds::parseCssHexColor(u" #FF0000"));
     EXPECT_EQ(ds::parseCssHexColor(u"#0a0B0c")->rgba(), 0xFF0A0B0Cu);

@@ -2,6 +2,7 @@
 
 #include "rendering/readings/resolvereading.h"
 #include "grafana_compat/theme/korvografanatheme.h"
+#include "rendering/theme/themecolors.h"
 
 #include <QStringList>
 
@@ -18,7 +19,7 @@ constexpr std::nullopt_t bdBase = std::nullopt;
 
 struct BdColours {
     KorvoGrafanaTheme theme = KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark);
-    const ds::FernloColors &colors = theme.colors();
+    const ds::FernloColors &colors = themeColors(theme);
     FamilyOfName family = [this](const QString &name) { return familyOfName(colors, theme, name); };
     ResolveName resolve = [this](const QString &name) { return resolveName(colors, theme, name); };
 };

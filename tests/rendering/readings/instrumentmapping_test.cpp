@@ -1,6 +1,7 @@
 #include "rendering/readings/instrumentmapping.h"
 
 #include "rendering/readings/resolvereading.h"
+#include "rendering/theme/themecolors.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(MapInstrumentReadingTest, EveryFieldOfAResolvedReading)
     const KorvoGrafanaTheme theme = imTheme();
     const Panel panel = imPanel({{u"green"_s, std::nullopt}, {u"orange"_s, 80.0}, {u"red"_s, 90.0}}, u"celsius"_s);
     const QList<DataFrame> frames = imFrames({70, 85});
-    const ReadingState state = resolveReading(theme.colors(), frames, true, panel, theme);
+    const ReadingState state = resolveReading(themeColors(theme), frames, true, panel, theme);
     ASSERT_TRUE(state.domain);
     ASSERT_EQ(state.segments.size(), 3);
 
@@ -73,7 +74,7 @@ TEST(MapInstrumentReadingTest, EveryFieldOfAResolvedReading)
         {{90, 112.5, state.segments[2].color}, ds::InstrumentFamily::alarm},
     };
     EXPECT_EQ(reading.segments(), segments);
-    EXPECT_EQ(state.segments[2].color, resolveName(theme.colors(), theme, u"red"_s));
+    EXPECT_EQ(state.segments[2].color, resolveName(themeColors(theme), theme, u"red"_s));
     EXPECT_EQ(reading.activeSegment(), 1);
     EXPECT_FALSE(reading.pegged());
     EXPECT_TRUE(reading.stale());
@@ -106,7 +107,7 @@ TEST(MapInstrumentReadingTest, MappedStatesAreLitByTheirColour)
     };
     for (const Case &c : {Case{1, u"RUN"_s, true}, Case{0, u"OFF"_s, false}}) {
         const QList<DataFrame> frames = imFrames({c.value});
-        const ReadingState state = resolveReading(theme.colors(), frames, false, panel, theme);
+        const ReadingState state = resolveReading(themeColors(theme), frames, false, panel, theme);
         const ds::InstrumentReading reading =
             mapInstrumentReading(state, false, ReadingPipeline::of(frames, panel, theme));
         EXPECT_TRUE(reading.mapped()) << c.text.toStdString();

@@ -1,5 +1,6 @@
 #include "rendering/readings/readingpipeline.h"
 
+#include "design_system/color/rgbacolor.h"
 #include "grafana_compat/formats/valueformats.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 
@@ -137,7 +138,7 @@ TEST(ReadingPipeline, ColourNameAndColourOfEachKindOfState)
         const ReadingPipeline pipeline = ReadingPipeline::of(c.frames, c.panel, theme);
         EXPECT_EQ(pipeline.mappedColorName, c.mappedColorName) << c.label;
         const std::optional<QColor> expected =
-            c.colorName ? parseDisplayColor(theme.getColorByName(c.colorName)) : std::nullopt;
+            c.colorName ? ds::toQColor(parseDisplayColor(theme.getColorByName(c.colorName))) : std::nullopt;
         ASSERT_TRUE(!c.colorName || expected) << c.label;
         EXPECT_EQ(pipeline.color, expected) << c.label;
     }

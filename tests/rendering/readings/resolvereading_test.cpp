@@ -1,6 +1,7 @@
 #include "rendering/readings/resolvereading.h"
 
 #include "grafana_compat/theme/korvografanatheme.h"
+#include "rendering/theme/themecolors.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -85,7 +86,7 @@ QList<DataFrame> rrFrames(const RrCase &c)
 ReadingState rrResolve(const RrCase &c, bool isStale = false)
 {
     const KorvoGrafanaTheme theme = rrTheme();
-    return resolveReading(theme.colors(), rrFrames(c), isStale, rrPanel(c), theme);
+    return resolveReading(themeColors(theme), rrFrames(c), isStale, rrPanel(c), theme);
 }
 
 QString rrDomain(const char *ends, int segments)
@@ -318,7 +319,7 @@ TEST(ResolveReadingTest, DirectionAndLimit)
 TEST(ResolveReadingTest, ColourResolution)
 {
     const KorvoGrafanaTheme theme = rrTheme();
-    const ds::FernloColors &colors = theme.colors();
+    const ds::FernloColors &colors = themeColors(theme);
     EXPECT_EQ(resolveName(colors, theme, u"red"_s).rgba(), colors.critical.rgba());
     EXPECT_EQ(resolveName(colors, theme, u"not a colour"_s).rgba(), colors.textSecondary.rgba());
     EXPECT_EQ(familyOfName(colors, theme, u"red"_s), SafetyFamily::alarm);

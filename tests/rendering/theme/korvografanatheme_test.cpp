@@ -18,13 +18,13 @@ TEST(KorvoGrafanaThemeTest, ForAppearancePicksColourSetAndVariant)
     const auto light = KorvoGrafanaTheme::forAppearance(AppearanceMode::light);
     const auto contrast = KorvoGrafanaTheme::forAppearance(AppearanceMode::highContrast);
     const auto system = KorvoGrafanaTheme::forAppearance(AppearanceMode::system);
-    EXPECT_EQ(&dark.colors(), &ds::FernloColors::dark());
+    EXPECT_EQ(&dark.palette(), &ds::FernloPalette::dark());
     EXPECT_TRUE(dark.isDark());
-    EXPECT_EQ(&light.colors(), &ds::FernloColors::light());
+    EXPECT_EQ(&light.palette(), &ds::FernloPalette::light());
     EXPECT_FALSE(light.isDark());
-    EXPECT_EQ(&contrast.colors(), &ds::FernloColors::highContrast());
+    EXPECT_EQ(&contrast.palette(), &ds::FernloPalette::highContrast());
     EXPECT_FALSE(contrast.isDark());
-    EXPECT_EQ(&system.colors(), &ds::FernloColors::dark());
+    EXPECT_EQ(&system.palette(), &ds::FernloPalette::dark());
     EXPECT_FALSE(system.isDark());
 
     EXPECT_EQ(dark, KorvoGrafanaTheme::forAppearance(AppearanceMode::dark));
@@ -71,12 +71,100 @@ TEST(KorvoGrafanaThemeTest, ResolvesPaletteCssNamesAndLiterals)
     }
 }
 
+TEST(KorvoGrafanaThemeTest, EveryNamedColourOfEachAppearanceKeepsItsText)
+{
+    // Captured from the theme as it stood on the QColor-based colour set:
+    // every palette name, the brand hues, CSS names and literals.
+    const struct {
+        const char *name;
+        const char *dark;
+        const char *light;
+        const char *contrast;
+        const char *system;
+    } cases[] = {
+        {"super-light-red", "#FFA6B0", "#FF7383", "#FF7383", "#FF7383"},
+        {"light-red", "#FF7383", "#F2495C", "#F2495C", "#F2495C"},
+        {"red", "#D63528", "#DC2626", "#C62828", "#D63528"},
+        {"semi-dark-red", "#E02F44", "#C4162A", "#C4162A", "#C4162A"},
+        {"dark-red", "#B71C1C", "#B91C1C", "#8E1A1A", "#B71C1C"},
+        {"super-light-orange", "#FFCB7D", "#FFB357", "#FFB357", "#FFB357"},
+        {"light-orange", "#FFB357", "#FF9830", "#FF9830", "#FF9830"},
+        {"orange", "#FFC53D", "#FFC53D", "#FFC53D", "#FFC53D"},
+        {"semi-dark-orange", "#FF780A", "#FA6400", "#FA6400", "#FA6400"},
+        {"dark-orange", "#FA6400", "#E55400", "#E55400", "#E55400"},
+        {"super-light-yellow", "#FFF899", "#FFEE52", "#FFEE52", "#FFEE52"},
+        {"light-yellow", "#FFEE52", "#FADE2A", "#FADE2A", "#FADE2A"},
+        {"yellow", "#FFC53D", "#FFC53D", "#FFC53D", "#FFC53D"},
+        {"semi-dark-yellow", "#F2CC0C", "#E0B400", "#E0B400", "#E0B400"},
+        {"dark-yellow", "#E0B400", "#CC9D00", "#CC9D00", "#CC9D00"},
+        {"super-light-green", "#C8F2C2", "#96D98D", "#96D98D", "#96D98D"},
+        {"light-green", "#96D98D", "#73BF69", "#73BF69", "#73BF69"},
+        {"green", "#22C55E", "#0F7A37", "#0A5C2E", "#22C55E"},
+        {"semi-dark-green", "#56A64B", "#37872D", "#37872D", "#37872D"},
+        {"dark-green", "#37872D", "#19730E", "#19730E", "#19730E"},
+        {"super-light-blue", "#C0D8FF", "#8AB8FF", "#8AB8FF", "#8AB8FF"},
+        {"light-blue", "#8AB8FF", "#5794F2", "#5794F2", "#5794F2"},
+        {"blue", "#14A5D8", "#00719C", "#005A7C", "#14A5D8"},
+        {"semi-dark-blue", "#3274D9", "#1F60C4", "#1F60C4", "#1F60C4"},
+        {"dark-blue", "#1F60C4", "#1250B0", "#1250B0", "#1250B0"},
+        {"super-light-purple", "#DEB6F2", "#CA95E5", "#CA95E5", "#CA95E5"},
+        {"light-purple", "#CA95E5", "#B877D9", "#B877D9", "#B877D9"},
+        {"purple", "#B877D9", "#A352CC", "#A352CC", "#A352CC"},
+        {"semi-dark-purple", "#A352CC", "#8F3BB8", "#8F3BB8", "#8F3BB8"},
+        {"dark-purple", "#8F3BB8", "#7C2EA3", "#7C2EA3", "#7C2EA3"},
+        {"transparent", "rgba(0,0,0,0)", "rgba(255, 255, 255, 0)", "rgba(255, 255, 255, 0)", "rgba(255, 255, 255, 0)"},
+        {"text", "rgb(204, 204, 220)", "rgba(36, 41, 46, 1)", "rgba(36, 41, 46, 1)", "rgba(36, 41, 46, 1)"},
+        {"Red", "#ff0000", "#ff0000", "#ff0000", "#ff0000"},
+        {"GREEN", "#008000", "#008000", "#008000", "#008000"},
+        {"Blue", "#0000ff", "#0000ff", "#0000ff", "#0000ff"},
+        {"aliceblue", "#f0f8ff", "#f0f8ff", "#f0f8ff", "#f0f8ff"},
+        {"DarkSlateGray", "#2f4f4f", "#2f4f4f", "#2f4f4f", "#2f4f4f"},
+        {"rebeccapurple", "#663399", "#663399", "#663399", "#663399"},
+        {"grey", "grey", "grey", "grey", "grey"},
+        {"#abcdef", "#abcdef", "#abcdef", "#abcdef", "#abcdef"},
+        {"#ABCDEF80", "#ABCDEF80", "#ABCDEF80", "#ABCDEF80", "#ABCDEF80"},
+        {"rgb(1, 2, 3)", "rgb(1, 2, 3)", "rgb(1, 2, 3)", "rgb(1, 2, 3)", "rgb(1, 2, 3)"},
+        {"rgba(4,5,6,0.5)", "rgba(4,5,6,0.5)", "rgba(4,5,6,0.5)", "rgba(4,5,6,0.5)", "rgba(4,5,6,0.5)"},
+        {"", "#808080", "#808080", "#808080", "#808080"},
+        {"nonsense", "nonsense", "nonsense", "nonsense", "nonsense"},
+    };
+    const auto dark = KorvoGrafanaTheme::forAppearance(AppearanceMode::dark);
+    const auto light = KorvoGrafanaTheme::forAppearance(AppearanceMode::light);
+    const auto contrast = KorvoGrafanaTheme::forAppearance(AppearanceMode::highContrast);
+    const auto system = KorvoGrafanaTheme::forAppearance(AppearanceMode::system);
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(dark.getColorByName(name), QLatin1String(c.dark)) << c.name;
+        EXPECT_EQ(light.getColorByName(name), QLatin1String(c.light)) << c.name;
+        EXPECT_EQ(contrast.getColorByName(name), QLatin1String(c.contrast)) << c.name;
+        EXPECT_EQ(system.getColorByName(name), QLatin1String(c.system)) << c.name;
+    }
+
+    const QString darkPalette = QStringLiteral(
+        "#73BF69 #F2CC0C #5794F2 #FF9830 #F2495C #B877D9 #37872D #E0B400 #1F60C4 #FA6400 #C4162A "
+        "#8F3BB8 #C8F2C2 #FFF899 #C0D8FF #FFCB7D #FFA6B0 #DEB6F2 #447EBC #C15C17 #890F02 #0A437C "
+        "#6D1F62 #584477 #B7DBAB #F4D598 #70DBED #F9BA8F #F29191 #82B5D8 #E5A8E2 #AEA2E0 #629E51 "
+        "#E5AC0E #64B0C8 #E0752D #BF1B00 #0A50A1 #962D82 #614D93 #9AC48A #F2C96D #65C5DB #F9934E "
+        "#EA6460 #5195CE #D683CE #806EB7 #3F6833 #967302 #2F575E #99440A #58140C #052B51 #511749 "
+        "#3F2B5B #E0F9D7 #FCEACA #CFFAFF #F9E2D2 #FCE2DE #BADFF4 #F9D9F9 #DEDAF7 ");
+    const QString lightPalette = QStringLiteral(
+        "#56A64B #E0B400 #3274D9 #FF780A #E02F44 #A352CC #19730E #CC9D00 #1250B0 #E55400 #AD0317 "
+        "#7C2EA3 #96D98D #FFEE52 #8AB8FF #FFB357 #FF7383 #CA95E5 #447EBC #C15C17 #890F02 #0A437C "
+        "#6D1F62 #584477 #B7DBAB #F4D598 #70DBED #F9BA8F #F29191 #82B5D8 #E5A8E2 #AEA2E0 #629E51 "
+        "#E5AC0E #64B0C8 #E0752D #BF1B00 #0A50A1 #962D82 #614D93 #9AC48A #F2C96D #65C5DB #F9934E "
+        "#EA6460 #5195CE #D683CE #806EB7 #3F6833 #967302 #2F575E #99440A #58140C #052B51 #511749 "
+        "#3F2B5B #E0F9D7 #FCEACA #CFFAFF #F9E2D2 #FCE2DE #BADFF4 #F9D9F9 #DEDAF7 ");
+    EXPECT_EQ(dark.classicPalette().join(u' '), darkPalette.trimmed());
+    for (const auto &theme : {light, contrast, system})
+        EXPECT_EQ(theme.classicPalette().join(u' '), lightPalette.trimmed());
+}
+
 TEST(KorvoGrafanaThemeTest, MainHuesTakeTheBrandColours)
 {
     EXPECT_EQ(KorvoGrafanaTheme::forAppearance(AppearanceMode::dark).getColorByName(u"green"_s), u"#22C55E"_s);
     for (const auto mode : {AppearanceMode::dark, AppearanceMode::light, AppearanceMode::highContrast}) {
         const auto theme = KorvoGrafanaTheme::forAppearance(mode);
-        const ds::FernloColors &colors = theme.colors();
+        const ds::FernloPalette &colors = theme.palette();
         EXPECT_EQ(theme.getColorByName(u"green"_s), hexColor(colors.success));
         EXPECT_NE(theme.getColorByName(u"green"_s), u"#73BF69"_s);
         EXPECT_EQ(theme.getColorByName(u"red"_s), hexColor(colors.critical));
@@ -94,8 +182,8 @@ TEST(KorvoGrafanaThemeTest, MainHuesTakeTheBrandColours)
 
 TEST(KorvoGrafanaThemeTest, HexColorIsUpperCaseWithoutAlpha)
 {
-    EXPECT_EQ(hexColor(QColor::fromRgba(0x80ab0c0d)), u"#AB0C0D"_s);
-    EXPECT_EQ(hexColor(QColor(0, 0, 0)), u"#000000"_s);
+    EXPECT_EQ(hexColor(ds::Rgba(0x80ab0c0d)), u"#AB0C0D"_s);
+    EXPECT_EQ(hexColor(ds::Rgba::fromChannels(0, 0, 0)), u"#000000"_s);
 }
 
 TEST(KorvoGrafanaThemeTest, ClassicPaletteOfEachVariant)
@@ -123,7 +211,7 @@ TEST(KorvoGrafanaThemeTest, ResolvedNamesAreServedFromTheCache)
     const QString first = KorvoGrafanaTheme::forAppearance(AppearanceMode::dark).getColorByName(u"green"_s);
     const QString second = KorvoGrafanaTheme::forAppearance(AppearanceMode::dark).getColorByName(u"green"_s);
     EXPECT_EQ(first.constData(), second.constData());
-    EXPECT_NE(first.constData(), hexColor(ds::FernloColors::dark().success).constData());
+    EXPECT_NE(first.constData(), hexColor(ds::FernloPalette::dark().success).constData());
 
     // The dark set with the light variant keeps a map of its own.
     const auto dark = KorvoGrafanaTheme::forAppearance(AppearanceMode::dark);
@@ -133,7 +221,7 @@ TEST(KorvoGrafanaThemeTest, ResolvedNamesAreServedFromTheCache)
     EXPECT_EQ(dark.getColorByName(u"semi-dark-green"_s), u"#56A64B"_s);
     // And each colour set its own brand colours.
     EXPECT_EQ(KorvoGrafanaTheme::forAppearance(AppearanceMode::light).getColorByName(u"green"_s),
-              hexColor(ds::FernloColors::light().success));
+              hexColor(ds::FernloPalette::light().success));
 }
 
 TEST(KorvoGrafanaThemeTest, CssNamesAgreeWithQtsNamedColours)

@@ -121,7 +121,7 @@ TEST(ThresholdsTest, FixedColourMode)
 
     config.color->fixedColor = u"blue"_s;
     EXPECT_EQ(getScaleCalculator(thrNumberField(config), theme)(5),
-              (ScaleColor{hexColor(theme.colors().accent), 0.05}));
+              (ScaleColor{hexColor(theme.palette().accent), 0.05}));
 }
 
 TEST(ThresholdsTest, ContinuousGreenYellowRed)

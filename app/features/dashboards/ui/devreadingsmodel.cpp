@@ -8,6 +8,7 @@
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "features/dashboards/ui/devreadingstexts.h"
 #include "rendering/readings/resolvereading.h"
+#include "rendering/theme/themecolors.h"
 
 #include <QPointer>
 
@@ -107,8 +108,8 @@ void DevReadingsModel::sync()
             }
             try {
                 const ReadingState reading =
-                    resolveReading(m_theme.colors(), frames->data, frames->isStale, panel, m_theme);
-                rows.append(devReadingRow(entry.uid, entry.title, panel.type, panel.id, reading, m_theme.colors()));
+                    resolveReading(themeColors(m_theme), frames->data, frames->isStale, panel, m_theme);
+                rows.append(devReadingRow(entry.uid, entry.title, panel.type, panel.id, reading, themeColors(m_theme)));
             } catch (...) {
                 rows.append(devPanelStatusRow(entry.uid, entry.title, panel.type, panel.id, panel.title,
                                               std::current_exception()));

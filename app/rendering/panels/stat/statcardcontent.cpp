@@ -1,5 +1,6 @@
 #include "rendering/panels/stat/statcardcontent.h"
 
+#include "design_system/color/rgbacolor.h"
 #include "grafana_compat/display/displayprocessor.h"
 #include "grafana_compat/formats/valueformats.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
@@ -82,7 +83,7 @@ StatCardContent statCardContent(const QList<DataFrame> &frames, const Panel &pan
     const QJsonValue value = reduceFieldValue(reducer, resolved).value_or(QJsonValue(QJsonValue::Null));
     const DisplayValue shown = getDisplayProcessor(resolved, theme)(value);
     card.valueText = formattedValueToString(shown);
-    const std::optional<QColor> color = shown.color ? parseDisplayColor(*shown.color) : std::nullopt;
+    const std::optional<QColor> color = shown.color ? ds::toQColor(parseDisplayColor(*shown.color)) : std::nullopt;
     card.color = color.value_or(colors.textSecondary);
     card.breachingRed =
         statIsBreachingRed(config, value.isDouble() ? std::optional(value.toDouble()) : std::nullopt, theme);

@@ -1,6 +1,7 @@
 #include "rendering/panels/statetimeline/statetimelinelanes.h"
 
 #include "design_system/color/legibility.h"
+#include "design_system/color/rgbacolor.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 
 #include <algorithm>
@@ -140,9 +141,9 @@ std::optional<QColor> parseStateColor(const QString &text)
         QString doubled = u"#"_s;
         for (QChar c : trimmed.sliced(1))
             doubled.append(c).append(c);
-        return parseDisplayColor(doubled);
+        return ds::toQColor(parseDisplayColor(doubled));
     }
-    return parseDisplayColor(trimmed.toString());
+    return ds::toQColor(parseDisplayColor(trimmed.toString()));
 }
 
 QList<double> stateTimelineTimes(const Field &timeField)

@@ -1,5 +1,6 @@
 #include "rendering/panels/stat/statcardcontent.h"
 
+#include "design_system/color/rgbacolor.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 
 #include <QJsonArray>
@@ -153,7 +154,7 @@ TEST(StatCardContent, FormatsWithMappingsAndColoursByDisplayColour)
         "thresholds": {"mode": "absolute", "steps": [{"color": "green", "value": null}, {"color": "red", "value": 80}]}})");
     const StatCardContent open = scCard(scFrames({u"OPEN"_s}, u"valve"_s), mapped);
     EXPECT_EQ(open.valueText, u"Open"_s);
-    EXPECT_EQ(open.color, *parseDisplayColor(scTheme().getColorByName(u"red"_s)));
+    EXPECT_EQ(open.color, ds::toQColor(*parseDisplayColor(scTheme().getColorByName(u"red"_s))));
     EXPECT_FALSE(open.breachingRed);
 
     // Unit and decimals, colour of the active step; the panel's first reducer.
@@ -163,7 +164,7 @@ TEST(StatCardContent, FormatsWithMappingsAndColoursByDisplayColour)
             {"color": "red", "value": null}, {"color": "green", "value": 250}, {"color": "orange", "value": 620}]}})",
                 R"({"reduceOptions": {"calcs": ["max"]}})"));
     EXPECT_EQ(flow.valueText, u"700 m³/h"_s);
-    EXPECT_EQ(flow.color, *parseDisplayColor(scTheme().getColorByName(u"orange"_s)));
+    EXPECT_EQ(flow.color, ds::toQColor(*parseDisplayColor(scTheme().getColorByName(u"orange"_s))));
 }
 
 } // namespace
