@@ -52,7 +52,12 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     overrides.push_back(overrideWithValue(logProvider, app.log));
     overrides.push_back(overrideWithValue(preferencesProvider, app.preferences));
     overrides.push_back(overrideWithValue(runningUnderTestHarnessProvider, false));
-    overrides.push_back(overrideWithValue(authServiceProvider, makeCognitoAuthService(app.config, makeDesktopIdpAuthenticator(browserSignInPage()))));
+    overrides.push_back(overrideWith(authServiceProvider, [config = app.config](Ref &ref) {
+        const TimeServices time = ref.watch(clockProvider);
+        std::shared_ptr<DesktopIdpAuthenticator> browser =
+            holdingTime(makeDesktopIdpAuthenticator(browserSignInPage(), *time.clock, *time.timers), time);
+        return holdingTime(makeCognitoAuthService(config, std::move(browser), *time.clock, *time.timers), time);
+    }));
     // The session as the layers below the sign-in feature see it, and the
     // steps that features add to the shared clients.
     for (Override &session : sessionOverrides())
@@ -93,6 +98,7 @@ StartedApp::~StartedApp() = default;
 
 QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
 {
+    // Start-up runs before the container (and its clock provider) exists.
     TimerFactory &timers = services.timers ? *services.timers : defaultTimerFactory();
 
     // 2: the view's engine was prepared by the host; 3: the start-time mark.

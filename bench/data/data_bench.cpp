@@ -2,6 +2,7 @@
 // simdjson DOM parse of the same bytes for comparison. The frames benchmark
 // reports its speed as a share of the plain pass ("vs_validating_pass").
 // Also the offline cache round trip of a large query result.
+#include "core/kernel/clockprovider.h"
 #include "core/kernel/nextturn.h"
 #include "data/sitedata/cache/framecodec.h"
 #include "data/sitedata/frames/frameparser.h"
@@ -254,7 +255,7 @@ void cacheRoundTrip(benchmark::State &state)
     QTemporaryDir dir;
     const QList<DataFrame> frames = megabyteOfFrames();
     const qint64 bytes = DataFrameCodec::encode(frames).size();
-    auto db = std::make_unique<KorvoDatabase>(dir.filePath(QStringLiteral("korvo_cache.sqlite")), nullptr);
+    auto db = std::make_unique<KorvoDatabase>(dir.filePath(QStringLiteral("korvo_cache.sqlite")), systemTimeServices().clock);
     settle(db->opened());
     const QString key(64, u'a');
     for (auto _ : state) {

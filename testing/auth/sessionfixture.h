@@ -132,7 +132,7 @@ public:
 class FakeBffClient final : public BffClient {
 public:
     FakeBffClient()
-        : BffClient(HttpClient::create(QString(), HttpTimeouts{}), defaultClock())
+        : BffClient(HttpClient::create(QString(), HttpTimeouts{}, {}, defaultTimerFactory()), defaultClock())
     {
     }
 

@@ -30,9 +30,9 @@ inline std::vector<Override> devSiteOverrides(quint16 port, const QByteArray &to
 {
     const HttpTimeouts timeouts{10'000, 10'000, 10'000};
     const auto api = HttpClient::create(QStringLiteral("https://127.0.0.1:%1").arg(port), timeouts,
-                                        {std::make_shared<BearerInterceptor>(token)});
+                                        {std::make_shared<BearerInterceptor>(token)}, defaultTimerFactory());
     const auto site = HttpClient::create(QStringLiteral("https://127.0.0.1:%1/grafana/%2").arg(port).arg(slug),
-                                         timeouts, {std::make_shared<BearerInterceptor>(token)});
+                                         timeouts, {std::make_shared<BearerInterceptor>(token)}, defaultTimerFactory());
     return {
         overrideWithValue(tolvanHttpProvider, api),
         overrideWithValue(siteDataSourceProvider(slug),

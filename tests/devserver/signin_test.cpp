@@ -121,7 +121,8 @@ protected:
     [[nodiscard]] std::unique_ptr<CognitoAuthService> cognito(std::shared_ptr<DesktopIdpAuthenticator> browser = nullptr)
     {
         CognitoSettings settings{u"local_devpool"_s, u"devclient"_s, identity->endpoint().toString(), identity->issuer()};
-        return std::make_unique<CognitoAuthService>(nullptr, std::move(settings), std::move(browser));
+        return std::make_unique<CognitoAuthService>(nullptr, std::move(settings), std::move(browser), defaultClock(),
+                                                    defaultTimerFactory());
     }
     [[nodiscard]] QUrl backendUrl(const QString &path = {}) const
     {
@@ -130,7 +131,8 @@ protected:
     [[nodiscard]] std::shared_ptr<BffClient> bff() const
     {
         return BffClient::forBase(backendUrl().toString(),
-                                  std::make_shared<BetaAccessInterceptor>([](const BetaAccessDenial &) {}));
+                                  std::make_shared<BetaAccessInterceptor>([](const BetaAccessDenial &) {}),
+                                  defaultTimerFactory(), defaultClock());
     }
     AuthTokens signInDemo()
     {
@@ -248,7 +250,8 @@ TEST_F(DevBackendSignIn, BrowserSignInRunsUnderThePoolsIssuer)
     ASSERT_TRUE(trustCaFile(devCaFile()));
     korvo::test::FakeBrowser browser;
     auto authenticator =
-        std::make_shared<BrowserIdpAuthenticator>(BrowserIdpSettings{u"devclient"_s, freePort(), false}, browser.launcher());
+        std::make_shared<BrowserIdpAuthenticator>(BrowserIdpSettings{u"devclient"_s, freePort(), false}, browser.launcher(),
+                                                  defaultClock(), defaultTimerFactory());
     const AuthTokens tokens = run(cognito(authenticator)->loginWithIdp(u"Google"_s, QLatin1String(dev::staffEmail)));
 
     ASSERT_EQ(browser.opened.size(), 1);

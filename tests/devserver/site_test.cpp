@@ -383,7 +383,8 @@ TEST_F(DevBackendSite, TheAppsDataSourceReadsEveryDashboardAndItsPanelQueries)
     ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
     const auto client = HttpClient::create(u"https://127.0.0.1:%1/grafana/north-basin"_s.arg(port),
                                            HttpTimeouts{10'000, 10'000, 10'000},
-                                           {std::make_shared<korvo::test::BearerInterceptor>(token)});
+                                           {std::make_shared<korvo::test::BearerInterceptor>(token)},
+                                           defaultTimerFactory());
     GrafanaDataSourceProvider source(client);
     const QDateTime end = QDateTime::currentDateTimeUtc();
     const TimeRange window{end.addSecs(-6 * 3600), end, std::nullopt};
@@ -420,7 +421,8 @@ TEST_F(DevBackendSite, AnswersADemoVariablesQueryWithItsChoices)
     ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
     const auto client = HttpClient::create(u"https://127.0.0.1:%1/grafana/north-basin"_s.arg(port),
                                            HttpTimeouts{10'000, 10'000, 10'000},
-                                           {std::make_shared<korvo::test::BearerInterceptor>(token)});
+                                           {std::make_shared<korvo::test::BearerInterceptor>(token)},
+                                           defaultTimerFactory());
     GrafanaDataSourceProvider source(client);
     const Dashboard dashboard = Dashboard::fromJson(*dev::demoDashboard(u"filtration"_s));
     const auto variable = std::find_if(dashboard.templating.cbegin(), dashboard.templating.cend(),

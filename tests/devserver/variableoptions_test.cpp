@@ -41,7 +41,8 @@ protected:
         const QByteArray token = idTokenOf(demo.email);
         const auto site = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(port).arg(varOptionsSlug),
                                              HttpTimeouts{10'000, 10'000, 10'000},
-                                             {std::make_shared<korvo::test::BearerInterceptor>(token)});
+                                             {std::make_shared<korvo::test::BearerInterceptor>(token)},
+                                             defaultTimerFactory());
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(siteDataSourceProvider(varOptionsSlug),
                               std::shared_ptr<DataSourceProvider>(std::make_shared<GrafanaDataSourceProvider>(site))),

@@ -27,8 +27,8 @@ public:
     using Chain = QList<std::shared_ptr<Interceptor>>;
 
     // `timers` must outlive the client; its time-outs and pauses run on it.
-    [[nodiscard]] static std::shared_ptr<HttpClient> create(QString baseUrl, HttpTimeouts timeouts, Chain chain = {},
-                                                            TimerFactory &timers = defaultTimerFactory());
+    [[nodiscard]] static std::shared_ptr<HttpClient> create(QString baseUrl, HttpTimeouts timeouts, Chain chain,
+                                                            TimerFactory &timers);
     HttpClient(Token, QString baseUrl, HttpTimeouts timeouts, Chain chain, TimerFactory &timers);
     ~HttpClient();
     HttpClient(const HttpClient &) = delete;

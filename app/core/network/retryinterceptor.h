@@ -14,7 +14,7 @@ namespace korvo {
 
 class RetryInterceptor final : public Interceptor {
 public:
-    explicit RetryInterceptor(TimerFactory &timers = defaultTimerFactory(), QList<qint64> pausesMs = {1000, 2000, 4000});
+    explicit RetryInterceptor(TimerFactory &timers, QList<qint64> pausesMs = {1000, 2000, 4000});
 
     QCoro::Task<ErrorStep> onError(HttpFailure failure, HttpClient &client) override;
 

@@ -158,6 +158,8 @@ void InstrumentCellBase::updateTooltip()
     }
     if (m_tooltipShown || m_tooltipDelay.isActive())
         return;
+    // Rendering lies below the bridge to the container (ui/viewmodel), so the
+    // cell has no clock provider to ask: the delay runs on the process timers.
     m_tooltipDelay = defaultTimerFactory().singleShot(tooltipDelayMs, [this] { setTooltipShown(true); });
 }
 

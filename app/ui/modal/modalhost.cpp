@@ -4,6 +4,8 @@
 #include "modalslot.h"
 #include "snackbar.h"
 
+#include "ui/viewmodel/containerscope.h"
+
 #include <QHash>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -193,7 +195,9 @@ void ModalHost::showSnackBar(const QString &text)
     }
     m_snackBar->setProperty("text", text);
     QMetaObject::invokeMethod(m_snackBar, "open");
-    m_snackBarTimer = defaultTimerFactory().singleShot(kSnackBarDurationMs, [popup = m_snackBar] {
+    m_snackBarTimer.stop();
+    m_time = timeServicesOf(engine);
+    m_snackBarTimer = m_time.timers->singleShot(kSnackBarDurationMs, [popup = m_snackBar] {
         if (popup)
             QMetaObject::invokeMethod(popup, "close");
     });

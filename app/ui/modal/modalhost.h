@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kernel/clock.h"
+#include "core/kernel/clockprovider.h"
 #include "korvomodalroute.h"
 
 #include <QPointer>
@@ -52,8 +52,9 @@ public:
     static KorvoModalRoute *open(QQuickItem *context, const Request &request,
                                  const std::function<void(KorvoModalRoute *)> &prepare = {});
 
-    // Shows `text` in the window's snack bar for four seconds; a newer
-    // message replaces the one shown and starts the four seconds again.
+    // Shows `text` in the window's snack bar for four seconds (on the timers of
+    // the engine's container); a newer message replaces the one shown and
+    // starts the four seconds again.
     void showSnackBar(const QString &text);
     // The snack bar's popup, null before the first message.
     [[nodiscard]] QObject *snackBar() const { return m_snackBar; }
@@ -68,6 +69,7 @@ private:
     QPointer<QQuickWindow> m_window;
     QList<QPointer<KorvoModalRoute>> m_routes;
     QPointer<QObject> m_snackBar;
+    TimeServices m_time; // outlives m_snackBarTimer
     TimerHandle m_snackBarTimer;
 };
 

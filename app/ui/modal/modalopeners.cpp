@@ -5,7 +5,7 @@
 #include "modalhost.h"
 #include "modallog.h"
 
-#include "core/kernel/clock.h"
+#include "ui/viewmodel/containerscope.h"
 #include "design_system/theme/korvoformfactor.h"
 
 #include <QQmlComponent>
@@ -104,7 +104,10 @@ KorvoModalRoute *openKorvoTimePicker(QQuickItem *context, const QString &helpTex
 KorvoModalRoute *openKorvoDatePicker(QQuickItem *context, const QDateTime &firstDate, const QString &helpText,
                                      const QDateTime &initialDate, const QDateTime &lastDate)
 {
-    const QDate today = defaultClock().nowUtc().toLocalTime().date();
+    const QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
+    if (!engine && context && context->window() && context->window()->contentItem())
+        engine = qmlEngine(context->window()->contentItem());
+    const QDate today = timeServicesOf(engine).clock->nowUtc().toLocalTime().date();
     auto *calendar = new KorvoCalendarModel(reduceToDate(firstDate), reduceToDate(lastDate),
                                             reduceToDate(initialDate), today);
     const QVariantMap properties{{u"calendar"_s, QVariant::fromValue(calendar)}, {u"helpText"_s, helpText}};

@@ -1,5 +1,7 @@
 #include "ui/viewmodel/containerscope.h"
 
+#include "core/kernel/container.h"
+
 #include <QHash>
 #include <QObject>
 #include <QQmlEngine>
@@ -38,6 +40,15 @@ ProviderContainer *containerOf(const QQmlEngine *engine)
 ProviderContainer *containerOf(const QObject *object)
 {
     return object ? containerOf(qmlEngine(object)) : nullptr;
+}
+
+TimeServices timeServicesOf(const QQmlEngine *engine)
+{
+    if (ProviderContainer *container = containerOf(engine))
+        return container->read(clockProvider);
+    // Not owned: the process defaults live for the run.
+    return TimeServices{std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &defaultClock()),
+                        std::shared_ptr<TimerFactory>(std::shared_ptr<TimerFactory>(), &defaultTimerFactory())};
 }
 
 } // namespace korvo

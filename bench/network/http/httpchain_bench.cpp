@@ -2,6 +2,7 @@
 // trip itself: a bare client, the backend client's full chain, and the full
 // chain with the network cut out (a last step answers at once).
 #include "auth/fakeauthtokencontroller.h"
+#include "core/kernel/clockprovider.h"
 #include "core/log/applog.h"
 #include "core/network/clients/jwtinterceptor.h"
 #include "core/network/deviceidinterceptor.h"
@@ -24,6 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 korvo::testing::FakeHttpServer *g_server = nullptr;
+const TimeServices g_time = systemTimeServices();
 
 // Answers every request itself, so nothing goes on the wire.
 class AnswerAtOnce final : public Interceptor {
@@ -44,15 +46,15 @@ public:
 HttpClient::Chain sessionChain()
 {
     auto session = std::make_shared<korvo::testing::FakeAuthTokenController>(u"token"_s);
-    auto replay = HttpClient::create(QString(), {10'000, std::nullopt, 10'000});
-    return {std::make_shared<JwtInterceptor>(session, replay),
+    auto replay = HttpClient::create(QString(), {10'000, std::nullopt, 10'000}, {}, *g_time.timers);
+    return {std::make_shared<JwtInterceptor>(session, replay, *g_time.timers),
             actingAsInterceptor([] { return std::optional<ActingAs>(); }, [] {}),
             std::make_shared<BetaAccessInterceptor>([](const BetaAccessDenial &) {}),
             deviceIdInterceptor([]() -> QCoro::Task<QString> { co_return u"0123456789abcdef0123456789abcdef"_s; }),
             appChannelInterceptor(u"beta"_s),
-            std::make_shared<RetryInterceptor>(),
+            std::make_shared<RetryInterceptor>(*g_time.timers),
             std::make_shared<LeanLogHttpLogger>(std::make_shared<AppLog>()),
-            failureLogInterceptor(std::make_shared<FailureLog>())};
+            failureLogInterceptor(std::make_shared<FailureLog>(*g_time.clock))};
 }
 
 void runRequests(benchmark::State &state, const std::shared_ptr<HttpClient> &client)
@@ -65,13 +67,13 @@ void runRequests(benchmark::State &state, const std::shared_ptr<HttpClient> &cli
 
 void BM_BareClientLoopback(benchmark::State &state)
 {
-    runRequests(state, HttpClient::create(g_server->baseUrl().toString(), {15'000, 15'000, 30'000}));
+    runRequests(state, HttpClient::create(g_server->baseUrl().toString(), {15'000, 15'000, 30'000}, {}, *g_time.timers));
 }
 BENCHMARK(BM_BareClientLoopback)->Unit(benchmark::kMicrosecond);
 
 void BM_SessionChainLoopback(benchmark::State &state)
 {
-    runRequests(state, HttpClient::create(g_server->baseUrl().toString(), {15'000, 15'000, 30'000}, sessionChain()));
+    runRequests(state, HttpClient::create(g_server->baseUrl().toString(), {15'000, 15'000, 30'000}, sessionChain(), *g_time.timers));
 }
 BENCHMARK(BM_SessionChainLoopback)->Unit(benchmark::kMicrosecond);
 
@@ -79,7 +81,7 @@ void BM_SessionChainWithoutNetwork(benchmark::State &state)
 {
     HttpClient::Chain chain = sessionChain();
     chain.append(std::make_shared<AnswerAtOnce>());
-    runRequests(state, HttpClient::create(g_server->baseUrl().toString(), {15'000, 15'000, 30'000}, chain));
+    runRequests(state, HttpClient::create(g_server->baseUrl().toString(), {15'000, 15'000, 30'000}, chain, *g_time.timers));
 }
 BENCHMARK(BM_SessionChainWithoutNetwork)->Unit(benchmark::kMicrosecond);
 

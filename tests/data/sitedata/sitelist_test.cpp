@@ -43,7 +43,7 @@ protected:
                                    + R"(","dashboards":[{"uid":"ov-)" + slug.toUtf8()
                                    + R"(","title":"Overview","isOverview":true}]})");
         });
-        const auto client = HttpClient::create(server.baseUrl().toString(), sessionClientTimeouts());
+        const auto client = HttpClient::create(server.baseUrl().toString(), sessionClientTimeouts(), {}, defaultTimerFactory());
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
             overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),

@@ -58,7 +58,7 @@ protected:
     // A run whose session is signed in (or not) as clientsTestOwner.
     void start(bool signedIn = true, std::optional<QString> subject = clientsTestOwner)
     {
-        const auto client = HttpClient::create(base.toString(), sessionClientTimeouts());
+        const auto client = HttpClient::create(base.toString(), sessionClientTimeouts(), {}, defaultTimerFactory());
         const std::optional<FlClaims> claims = signedIn ? std::optional(clientsTestClaims()) : std::nullopt;
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(realClaimsProvider, claims),

@@ -105,7 +105,8 @@ TEST_F(CognitoCrossCheckTest, NewPasswordSetByTheReferenceClientSignsOurClientIn
     EXPECT_EQ(run.exitCode, 0) << QJsonDocument(run.result).toJson().toStdString();
     EXPECT_EQ(run.result.value(u"challenge"_s).toString(), u"NEW_PASSWORD_REQUIRED"_s);
 
-    CognitoAuthService service(nullptr, CognitoSettings{crossCheckPoolId, crossCheckClientId, idp.endpoint().toString(), {}}, nullptr);
+    CognitoAuthService service(nullptr, CognitoSettings{crossCheckPoolId, crossCheckClientId, idp.endpoint().toString(), {}}, nullptr,
+                               defaultClock(), defaultTimerFactory());
     const PasswordLoginResult result = korvo::test::run(service.loginWithPassword(u"new@plant.test"_s, u"Fresh-Pass-2"_s));
     ASSERT_TRUE(std::holds_alternative<PasswordLoginSuccess>(result));
     EXPECT_EQ(FakeIdentityProvider::tokenPayload(std::get<PasswordLoginSuccess>(result).tokens.idToken)
@@ -124,7 +125,8 @@ TEST_F(CognitoCrossCheckTest, ResetsAgreeBothWays)
     const NodeRun right = resetWithNode({u"ana@plant.test"_s, u"123456"_s, u"Next-Pass-3"_s});
     EXPECT_EQ(right.exitCode, 0) << QJsonDocument(right.result).toJson().toStdString();
 
-    CognitoAuthService service(nullptr, CognitoSettings{crossCheckPoolId, crossCheckClientId, idp.endpoint().toString(), {}}, nullptr);
+    CognitoAuthService service(nullptr, CognitoSettings{crossCheckPoolId, crossCheckClientId, idp.endpoint().toString(), {}}, nullptr,
+                               defaultClock(), defaultTimerFactory());
     EXPECT_TRUE(std::holds_alternative<PasswordLoginSuccess>(
         korvo::test::run(service.loginWithPassword(u"ana@plant.test"_s, u"Next-Pass-3"_s))));
 

@@ -87,7 +87,8 @@ TEST(FakeIdpOverTls, SignsInThroughAVerifiedConnection)
     QSslConfiguration::setDefaultConfiguration(trusting);
 
     const FakeIdentityProvider::Options &pool = idp.provider().options();
-    CognitoAuthService service(nullptr, CognitoSettings{pool.poolId, pool.clientId, idp.endpoint().toString(), {}}, nullptr);
+    CognitoAuthService service(nullptr, CognitoSettings{pool.poolId, pool.clientId, idp.endpoint().toString(), {}}, nullptr,
+                               defaultClock(), defaultTimerFactory());
     const PasswordLoginResult result = korvo::test::run(service.loginWithPassword(u"ana@plant.test"_s, u"Ana-Pass-1"_s));
     EXPECT_TRUE(std::holds_alternative<PasswordLoginSuccess>(result));
 }

@@ -108,7 +108,7 @@ TEST(TolvanFleetStatusSource, GetsMeFleetAndPassesFailuresOn)
     FakeHttpServer server;
     ASSERT_TRUE(server.listen());
     server.on("GET", u"/me/fleet"_s, always(200, R"({"sites":[{"clientId":"north","activeAlarms":3}]})"));
-    TolvanFleetStatusSource source(HttpClient::create(server.baseUrl().toString(), sessionClientTimeouts()));
+    TolvanFleetStatusSource source(HttpClient::create(server.baseUrl().toString(), sessionClientTimeouts(), {}, defaultTimerFactory()));
     const FleetStatus status = runTask(source.fleetStatus());
     EXPECT_EQ(status.value(u"north"_s), (SiteHealth{3, std::nullopt}));
     ASSERT_EQ(server.requests().size(), 1);

@@ -27,7 +27,7 @@ protected:
         std::vector<Override> overrides = korvo::testing::fixedSession(session);
         overrides.push_back(overrideWithValue(preferencesProvider, store));
         // The backend is down: the list falls back to the entitled sites.
-        overrides.push_back(overrideWithValue(tolvanHttpProvider, HttpClient::create(u"http://127.0.0.1:9"_s, sessionClientTimeouts())));
+        overrides.push_back(overrideWithValue(tolvanHttpProvider, HttpClient::create(u"http://127.0.0.1:9"_s, sessionClientTimeouts(), {}, defaultTimerFactory())));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         subs.push_back(container->listen(activeSiteProvider, [](const std::optional<Site> &) {}));
         subs.push_back(container->listen(canSwitchSitesProvider, [](bool) {}));

@@ -31,7 +31,8 @@ TEST(RouteTrail, SecretQueryValuesNeverReachTheTrail)
     for (const auto &row : table)
         EXPECT_EQ(stripSecretQueryValues(QString::fromUtf8(row.location)), QString::fromUtf8(row.kept)) << row.location;
 
-    RouteTrail trail;
+    korvo::testing::VirtualClock clock;
+    RouteTrail trail(clock);
     trail.record(u"/login?reset=1&email=e&code=42"_s);
     ASSERT_EQ(trail.entries().size(), 1);
     EXPECT_EQ(trail.currentRoute(), u"/login?reset=&email=e&code="_s);
@@ -40,7 +41,7 @@ TEST(RouteTrail, SecretQueryValuesNeverReachTheTrail)
 TEST(RouteTrail, KeepsTheLastTenArrivals)
 {
     korvo::testing::VirtualClock clock;
-    RouteTrail trail(&clock);
+    RouteTrail trail(clock);
     EXPECT_EQ(trail.currentRoute(), std::nullopt);
     EXPECT_EQ(trail.secondsOnCurrentPage(), 0);
 
@@ -72,7 +73,8 @@ TEST(RouteTrail, AttachRecordsAtOnceAndOnEveryChangeUntilUnhooked)
                                ++stopped;
                            });
                        }};
-    auto trail = std::make_shared<RouteTrail>();
+    korvo::testing::VirtualClock clock;
+    auto trail = std::make_shared<RouteTrail>(clock);
     const std::function<void()> unhook = attachRouteTrail(router, trail);
     EXPECT_EQ(trail->currentRoute(), u"/splash?from=%2Falerts"_s);
 

@@ -33,7 +33,7 @@ protected:
     {
         const HttpClient::Chain chain{std::make_shared<RetryInterceptor>(defaultTimerFactory(), QList<qint64>{0, 0, 0})};
         return std::make_shared<TolvanSecurityClient>(
-            HttpClient::create(server.baseUrl().toString(), {5'000, 5'000, 5'000}, chain));
+            HttpClient::create(server.baseUrl().toString(), {5'000, 5'000, 5'000}, chain, defaultTimerFactory()));
     }
 
     FakeHttpServer server;

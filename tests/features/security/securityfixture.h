@@ -46,7 +46,7 @@ protected:
         return {
             overrideWithValue(tolvanSecurityClientProvider,
                               std::make_shared<TolvanSecurityClient>(HttpClient::create(
-                                  server.baseUrl().toString(), {5'000, 5'000, 5'000}))),
+                                  server.baseUrl().toString(), {5'000, 5'000, 5'000}, {}, defaultTimerFactory()))),
             overrideWithValue(passkeyBridgeProvider, std::shared_ptr<PasskeyBridge>(bridge)),
             overrideWithValue(passkeyLoginPreferenceProvider, std::shared_ptr<PasskeyLoginPreference>(preference)),
         };

@@ -151,7 +151,7 @@ TEST_F(StepTest, AppChannelFollowsTheConfiguration)
 
 TEST_F(StepTest, TheFailureLogKeepsRedactedRecentFailures)
 {
-    auto log = std::make_shared<FailureLog>(&clock);
+    auto log = std::make_shared<FailureLog>(clock);
     const auto c = client({failureLogInterceptor(log)});
     server.on("GET", u"/me/devices"_s, always(500));
     RequestOptions query;
@@ -177,7 +177,7 @@ TEST_F(StepTest, TheFailureLogKeepsRedactedRecentFailures)
 TEST(FailureLog, KeepsTenEntriesAndCutsLongMessages)
 {
     korvo::testing::VirtualClock clock;
-    FailureLog log(&clock);
+    FailureLog log(clock);
     for (int i = 0; i < 12; ++i)
         log.record(u"GET"_s, u"/p"_s + QString::number(i), std::nullopt, QString(300, u'x'));
     ASSERT_EQ(log.entries().size(), FailureLog::limit);

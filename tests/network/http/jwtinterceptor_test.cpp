@@ -29,8 +29,8 @@ protected:
         ASSERT_TRUE(server.listen());
         replay = HttpClient::create(QString(), refreshClientTimeouts(), {}, clock);
         client = HttpClient::create(server.baseUrl().toString(), sessionClientTimeouts(),
-                                    {std::make_shared<JwtInterceptor>(session, replay, u"Authorization"_s,
-                                                                      u"Bearer "_s, clock),
+                                    {std::make_shared<JwtInterceptor>(session, replay, clock,
+                                                                      u"Authorization"_s, u"Bearer "_s),
                                      probe, std::make_shared<RetryInterceptor>(clock),
                                      std::make_shared<LeanLogHttpLogger>(log), failureLogInterceptor(failures)},
                                     clock);
@@ -60,7 +60,7 @@ protected:
     korvo::testing::VirtualClock clock;
     std::shared_ptr<FakeAuthTokenController> session = std::make_shared<FakeAuthTokenController>(u"t0"_s);
     std::shared_ptr<AppLog> log = std::make_shared<AppLog>();
-    std::shared_ptr<FailureLog> failures = std::make_shared<FailureLog>(&clock);
+    std::shared_ptr<FailureLog> failures = std::make_shared<FailureLog>(clock);
     QStringList trail;
     std::shared_ptr<ProbeInterceptor> probe = std::make_shared<ProbeInterceptor>(u"later"_s, &trail);
     std::shared_ptr<HttpClient> replay;

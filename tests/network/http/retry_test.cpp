@@ -154,7 +154,7 @@ struct RetryChainRig {
             return false;
         client = HttpClient::create(
             server.baseUrl().toString(), sessionClientTimeouts(),
-            {std::make_shared<JwtInterceptor>(session, replay, u"Authorization"_s, u"Bearer "_s, clock),
+            {std::make_shared<JwtInterceptor>(session, replay, clock, u"Authorization"_s, u"Bearer "_s),
              std::make_shared<RetryInterceptor>(clock), std::make_shared<LeanLogHttpLogger>(log),
              failureLogInterceptor(failures)},
             clock);
@@ -179,7 +179,7 @@ struct RetryChainRig {
     std::shared_ptr<korvo::testing::FakeAuthTokenController> session =
         std::make_shared<korvo::testing::FakeAuthTokenController>(u"t0"_s);
     std::shared_ptr<AppLog> log = std::make_shared<AppLog>();
-    std::shared_ptr<FailureLog> failures = std::make_shared<FailureLog>(&clock);
+    std::shared_ptr<FailureLog> failures = std::make_shared<FailureLog>(clock);
     std::shared_ptr<HttpClient> replay;
     std::shared_ptr<HttpClient> client;
 };

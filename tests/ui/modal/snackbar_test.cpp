@@ -2,10 +2,13 @@
 #include "modalfixture.h"
 
 #include "clock/virtualclock.h"
+#include "core/kernel/clockprovider.h"
+#include "core/kernel/container.h"
 #include "design_system/theme/fernlo.h"
 #include "modalhost.h"
 #include "modalopeners.h"
 #include "snackbar.h"
+#include "ui/viewmodel/containerscope.h"
 
 #include <QDir>
 #include <QQmlContext>
@@ -29,6 +32,18 @@ protected:
     }
 
     korvo::testing::VirtualClock clock;
+};
+
+// A window whose engine has a container with its own clock; the process
+// default stays the system's.
+class SnackBarInContainer : public ModalFixture
+{
+protected:
+    SnackBarInContainer() { korvo::attachContainer(&qml.engine, &container); }
+    ~SnackBarInContainer() override { korvo::attachContainer(&qml.engine, nullptr); }
+
+    std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>();
+    korvo::ProviderContainer container{std::vector<korvo::Override>{korvo::overrideClock(clock)}};
 };
 
 } // namespace
@@ -91,4 +106,19 @@ TEST_F(SnackBar, WithoutAWindowNothingIsShown)
     QQuickItem loose;
     showSnackBar(&loose, u"Saved"_s); // no window, no engine: a warning only
     showSnackBar(nullptr, u"Saved"_s);
+}
+
+TEST_F(SnackBarInContainer, ClosesOnTheContainersClock)
+{
+    showShell(QSize(900, 600));
+    showSnackBar(branch(), u"Passkey removed"_s);
+    settle();
+    QObject *popup = ModalHost::of(branch())->snackBar();
+    ASSERT_TRUE(popup && popup->property("visible").toBool());
+    clock->advance(kSnackBarDurationMs - 1);
+    settle();
+    EXPECT_TRUE(popup->property("visible").toBool());
+    clock->advance(1);
+    settle();
+    EXPECT_FALSE(popup->property("visible").toBool());
 }

@@ -48,7 +48,7 @@ SessionParts sessionParts(Ref &ref, TimerFactory &timers)
     const auto replay = ref.watch(refreshHttpProvider);
     const auto log = ref.watch(logProvider);
     return SessionParts{
-        std::make_shared<JwtInterceptor>(controller, replay, u"Authorization"_s, u"Bearer "_s, timers),
+        std::make_shared<JwtInterceptor>(controller, replay, timers, u"Authorization"_s, u"Bearer "_s),
         ref.watch(actingAsStepProvider),
         ref.watch(betaAccessStepProvider),
         std::make_shared<RetryInterceptor>(timers),

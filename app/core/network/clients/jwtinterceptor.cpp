@@ -24,8 +24,8 @@ bool isAuthException(const std::exception_ptr &error)
 } // namespace
 
 JwtInterceptor::JwtInterceptor(std::shared_ptr<AuthTokenController> controller,
-                               std::shared_ptr<HttpClient> replayClient, QString headerName, QString scheme,
-                               TimerFactory &timers)
+                               std::shared_ptr<HttpClient> replayClient, TimerFactory &timers,
+                               QString headerName, QString scheme)
     : Interceptor(RequestPhase | ErrorPhase)
     , m_controller(std::move(controller))
     , m_replayClient(std::move(replayClient))

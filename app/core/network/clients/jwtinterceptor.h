@@ -24,8 +24,8 @@ public:
     static constexpr qint64 sessionWaitMs = 30'000;
 
     JwtInterceptor(std::shared_ptr<AuthTokenController> controller, std::shared_ptr<HttpClient> replayClient,
-                   QString headerName = QStringLiteral("Authorization"), QString scheme = QStringLiteral("Bearer "),
-                   TimerFactory &timers = defaultTimerFactory());
+                   TimerFactory &timers, QString headerName = QStringLiteral("Authorization"),
+                   QString scheme = QStringLiteral("Bearer "));
 
     QCoro::Task<RequestStep> onRequest(RequestOptions options) override;
     QCoro::Task<ErrorStep> onError(HttpFailure failure, HttpClient &client) override;

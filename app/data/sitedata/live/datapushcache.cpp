@@ -12,7 +12,7 @@ bool DataPushCache::store(const QString &cacheKey, QList<DataFrame> frames, qint
     const auto held = m_entries.constFind(cacheKey);
     if (held != m_entries.cend() && held->seq > seq)
         return false;
-    const QDateTime now = m_clock ? m_clock->nowUtc() : defaultClock().nowUtc();
+    const QDateTime now = m_clock->nowUtc();
     m_entries.insert(cacheKey, DataPushEntry{std::move(frames), now.toLocalTime(), seq});
     return true;
 }

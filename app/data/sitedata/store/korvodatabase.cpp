@@ -166,7 +166,7 @@ Future<void> KorvoDatabase::deleteQuery(const QString &cacheKey)
 Future<void> KorvoDatabase::evictStaleQueries()
 {
     // The present time is read here, on the caller's clock, not on the worker.
-    const QDateTime now = (m_clock ? *m_clock : defaultClock()).nowUtc();
+    const QDateTime now = m_clock->nowUtc();
     const qint64 cutoff = cacheSecondsOf(now.addSecs(-staleQueryAgeSeconds));
     return m_worker.submit<void>([cutoff](SqliteConnection &db) {
         db.prepare(R"(DELETE FROM "query_cache" WHERE "fetched_at" < ?1)").bind(1, cutoff).run();

@@ -30,8 +30,7 @@ public:
     // The client of the backend at `baseUrl`; every answer and every failed
     // answer passes `betaAccessStep`, the beta-access check.
     [[nodiscard]] static std::shared_ptr<BffClient> forBase(QString baseUrl, std::shared_ptr<Interceptor> betaAccessStep,
-                                                            TimerFactory &timers = defaultTimerFactory(),
-                                                            Clock &clock = defaultClock());
+                                                            TimerFactory &timers, Clock &clock);
 
     BffClient(std::shared_ptr<HttpClient> http, Clock &clock);
     virtual ~BffClient();

@@ -168,11 +168,11 @@ QCoro::Task<AuthTokens> BrowserIdpAuthenticator::signIn(QString discoveryUrl, QS
                                     buildTokenExchangeBody(settings.clientId, code, redirect, verifier), clock);
 }
 
-std::shared_ptr<DesktopIdpAuthenticator> makeDesktopIdpAuthenticator(BrowserIdpPage page)
+std::shared_ptr<DesktopIdpAuthenticator> makeDesktopIdpAuthenticator(BrowserIdpPage page, Clock &clock, TimerFactory &timers)
 {
     BrowserIdpSettings settings{QString::fromUtf8(build::userPoolClientId)};
     settings.page = std::move(page);
-    return std::make_shared<BrowserIdpAuthenticator>(std::move(settings), systemBrowserLauncher());
+    return std::make_shared<BrowserIdpAuthenticator>(std::move(settings), systemBrowserLauncher(), clock, timers);
 }
 
 } // namespace korvo

@@ -45,8 +45,8 @@ public:
     static constexpr qint64 pageDeliveryPauseMs = 900;
     static constexpr qint64 requestTimeoutMs = 30'000;
 
-    BrowserIdpAuthenticator(BrowserIdpSettings settings, UrlLauncher launcher, Clock &clock = defaultClock(),
-                            TimerFactory &timers = defaultTimerFactory());
+    BrowserIdpAuthenticator(BrowserIdpSettings settings, UrlLauncher launcher, Clock &clock,
+                            TimerFactory &timers);
 
     QCoro::Task<AuthTokens> signIn(QString discoveryUrl, QString identityProviderName,
                                    std::optional<QString> loginHint) override;
@@ -63,7 +63,9 @@ private:
 };
 
 // The authenticator of this build: the pool's app client and the system
-// browser, showing `page` after the redirect.
-[[nodiscard]] std::shared_ptr<DesktopIdpAuthenticator> makeDesktopIdpAuthenticator(BrowserIdpPage page);
+// browser, showing `page` after the redirect. `clock` and `timers` must
+// outlive it.
+[[nodiscard]] std::shared_ptr<DesktopIdpAuthenticator> makeDesktopIdpAuthenticator(BrowserIdpPage page, Clock &clock,
+                                                                                 TimerFactory &timers);
 
 } // namespace korvo

@@ -196,9 +196,11 @@ QCoro::Task<> CognitoAuthService::signOut()
 }
 
 std::shared_ptr<AuthService> makeCognitoAuthService(std::shared_ptr<const AppConfig> config,
-                                                    std::shared_ptr<DesktopIdpAuthenticator> browser)
+                                                    std::shared_ptr<DesktopIdpAuthenticator> browser, Clock &clock,
+                                                    TimerFactory &timers)
 {
-    return std::make_shared<CognitoAuthService>(std::move(config), CognitoSettings::fromBuild(), std::move(browser));
+    return std::make_shared<CognitoAuthService>(std::move(config), CognitoSettings::fromBuild(), std::move(browser),
+                                                clock, timers);
 }
 
 } // namespace korvo

@@ -38,8 +38,8 @@ public:
     // `clock` and `timers` must outlive the service. Without `browser`,
     // browser sign-in fails with UnimplementedError.
     CognitoAuthService(std::shared_ptr<const AppConfig> config, CognitoSettings settings,
-                       std::shared_ptr<DesktopIdpAuthenticator> browser, Clock &clock = defaultClock(),
-                       TimerFactory &timers = defaultTimerFactory());
+                       std::shared_ptr<DesktopIdpAuthenticator> browser, Clock &clock,
+                       TimerFactory &timers);
     ~CognitoAuthService() override;
 
     QCoro::Task<PasswordLoginResult> loginWithPassword(QString email, QString password) override;
@@ -62,8 +62,10 @@ private:
 };
 
 // The service of this build, on the build's pool, signing in through
-// `browser` where the pool sends the user to a browser.
+// `browser` where the pool sends the user to a browser. `clock` and `timers`
+// must outlive it.
 [[nodiscard]] std::shared_ptr<AuthService> makeCognitoAuthService(std::shared_ptr<const AppConfig> config,
-                                                                  std::shared_ptr<DesktopIdpAuthenticator> browser);
+                                                                  std::shared_ptr<DesktopIdpAuthenticator> browser,
+                                                                  Clock &clock, TimerFactory &timers);
 
 } // namespace korvo

@@ -9,16 +9,15 @@
 namespace korvo {
 using namespace Qt::StringLiterals;
 
-FailureLog::FailureLog(const Clock *clock)
-    : m_clock(clock)
+FailureLog::FailureLog(const Clock &clock)
+    : m_clock(&clock)
 {
 }
 
 void FailureLog::record(const QString &method, const QString &url, std::optional<int> status,
                         std::optional<QString> message)
 {
-    const Clock &clock = m_clock ? *m_clock : defaultClock();
-    const qint64 now = clock.nowUtc().toMSecsSinceEpoch();
+    const qint64 now = m_clock->nowUtc().toMSecsSinceEpoch();
     if (!m_entries.isEmpty()) {
         RecentFailure &newest = m_entries.last();
         if (newest.method == method && newest.url == url && newest.status == status) {

@@ -34,8 +34,8 @@ public:
     static constexpr int limit = 10;
     static constexpr int messageLimit = 200;
 
-    // `clock` must outlive the log; the process default when null.
-    explicit FailureLog(const Clock *clock = nullptr);
+    // `clock` must outlive the log.
+    explicit FailureLog(const Clock &clock);
 
     // A repeat of the newest entry (same method, url and status) counts up.
     void record(const QString &method, const QString &url, std::optional<int> status, std::optional<QString> message);
@@ -58,7 +58,7 @@ inline const Provider<std::shared_ptr<FailureLog>> failureLogProvider(
     QStringLiteral("failureLogProvider"),
     [](Ref &ref) {
         const TimeServices time = ref.read(clockProvider);
-        return holdingTime(std::make_shared<FailureLog>(time.clock.get()), time);
+        return holdingTime(std::make_shared<FailureLog>(*time.clock), time);
     },
     KeepAlive);
 

@@ -21,15 +21,14 @@ bool isSecretName(const QString &encodedName)
 
 } // namespace
 
-RouteTrail::RouteTrail(const Clock *clock)
-    : m_clock(clock)
+RouteTrail::RouteTrail(const Clock &clock)
+    : m_clock(&clock)
 {
 }
 
 qint64 RouteTrail::nowMs() const
 {
-    const Clock &clock = m_clock ? *m_clock : defaultClock();
-    return clock.nowUtc().toMSecsSinceEpoch();
+    return m_clock->nowUtc().toMSecsSinceEpoch();
 }
 
 void RouteTrail::record(const QString &location)

@@ -21,8 +21,8 @@ class RouteTrail {
 public:
     static constexpr int limit = 10;
 
-    // `clock` must outlive the trail; the process default when null.
-    explicit RouteTrail(const Clock *clock = nullptr);
+    // `clock` must outlive the trail.
+    explicit RouteTrail(const Clock &clock);
 
     // Ignores an empty location and a repeat of the newest one (so the
     // arrival time of the current page stays).
@@ -61,7 +61,7 @@ inline const Provider<std::shared_ptr<RouteTrail>> routeTrailProvider(
     QStringLiteral("routeTrailProvider"),
     [](Ref &ref) {
         const TimeServices time = ref.read(clockProvider);
-        return holdingTime(std::make_shared<RouteTrail>(time.clock.get()), time);
+        return holdingTime(std::make_shared<RouteTrail>(*time.clock), time);
     },
     KeepAlive);
 

@@ -7,6 +7,7 @@
 #include "features/security/ui/securitymodals.h"
 #include "features/security/ui/securityuitexts.h"
 #include "features/stepup/state/stepuptexts.h"
+#include "ui/viewmodel/containerscope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +64,13 @@ SecurityOverviewNotifier &PasskeySheetBase::notifier() const
 
 QDateTime PasskeySheetBase::now() const
 {
-    return m_clock ? m_clock() : defaultClock().nowUtc().toLocalTime();
+    if (m_clock)
+        return m_clock();
+    // Bindings may read the subtitle while QML still sets the passkey, before
+    // the model is attached: the container of its engine gives the time.
+    if (ProviderContainer *c = containerOf(this))
+        return c->read(securityClockProvider)();
+    return QDateTime();
 }
 
 void PasskeySheetBase::finish(const std::exception_ptr &failure)

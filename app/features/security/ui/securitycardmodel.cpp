@@ -150,7 +150,8 @@ void SecurityCardModel::toggle(const QString &key, bool value, QQuickItem *conte
 
 QDateTime SecurityCardModel::now() const
 {
-    return m_clock ? m_clock() : defaultClock().nowUtc().toLocalTime();
+    // Rows are built only once attached, when the container's clock is known.
+    return m_clock ? m_clock() : QDateTime();
 }
 
 SecurityOverviewNotifier &SecurityCardModel::notifier() const

@@ -47,13 +47,13 @@ private:
 // status and either returns its verification or submits once more.
 QCoro::Task<StepUpVerified> submitRidingBusy(std::shared_ptr<TolvanStepUpClient> client, QString challengeId,
                                              std::function<QCoro::Task<StepUpVerified>()> submit,
-                                             TimerFactory &timers = defaultTimerFactory());
+                                             TimerFactory &timers);
 
 // Completes a challenge with this device's passkey: the bridge's assertion for
 // `options`, submitted through submitRidingBusy. The bridge's failures (a
 // cancelled prompt included) pass through.
 QCoro::Task<StepUpVerified> verifyWithPasskey(std::shared_ptr<TolvanStepUpClient> client,
                                               std::shared_ptr<PasskeyBridge> bridge, QString challengeId,
-                                              QJsonObject options, TimerFactory &timers = defaultTimerFactory());
+                                              QJsonObject options, TimerFactory &timers);
 
 } // namespace korvo

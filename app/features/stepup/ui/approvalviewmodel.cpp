@@ -86,7 +86,8 @@ QCoro::Task<> ApprovalViewModel::resolvePasskey()
     commit();
 }
 
-QDateTime ApprovalViewModel::now() const { return m_clock ? m_clock() : defaultClock().nowUtc(); }
+// The request is known only once attached, when the container's clock is.
+QDateTime ApprovalViewModel::now() const { return m_clock ? m_clock() : QDateTime(); }
 
 const StepUpInfo *ApprovalViewModel::info() const { return m_info ? &*m_info : nullptr; }
 

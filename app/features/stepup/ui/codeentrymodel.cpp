@@ -77,7 +77,8 @@ void CodeEntryModel::attached()
 
 QDateTime CodeEntryModel::now() const
 {
-    return m_clock ? m_clock() : defaultClock().nowUtc();
+    // The wait starts only once attached, when the container's clock is known.
+    return m_clock ? m_clock() : QDateTime();
 }
 
 int CodeEntryModel::cooldownSeconds() const

@@ -106,7 +106,7 @@ protected:
 
     [[nodiscard]] virtual std::vector<Override> overrides()
     {
-        const auto http = HttpClient::create(server.baseUrl().toString(), {5'000, 5'000, 5'000});
+        const auto http = HttpClient::create(server.baseUrl().toString(), {5'000, 5'000, 5'000}, {}, defaultTimerFactory());
         return {
             overrideWithValue(tolvanSecurityClientProvider, std::make_shared<TolvanSecurityClient>(http)),
             overrideWithValue(tolvanStepUpClientProvider, std::make_shared<TolvanStepUpClient>(http)),

@@ -71,7 +71,8 @@ protected:
         return {
             overrideWithValue(tolvanSecurityClientProvider,
                               std::make_shared<TolvanSecurityClient>(
-                                  HttpClient::create(server.baseUrl().toString(), {5'000, 5'000, 5'000}))),
+                                  HttpClient::create(server.baseUrl().toString(), {5'000, 5'000, 5'000}, {},
+                                                     defaultTimerFactory()))),
             overrideWithValue(passkeyBridgeProvider, platformBridge ? platformBridge : std::shared_ptr<PasskeyBridge>(bridge)),
             overrideWithValue(passkeyLoginPreferenceProvider, std::shared_ptr<PasskeyLoginPreference>(preference)),
             overrideWithValue(preferencesProvider, std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s))),
