@@ -9,19 +9,7 @@ std::optional<QColor> fernloBrandColor(const QString &name, const FernloColors &
     const std::optional<BrandRole> role = fernloBrandRole(name);
     if (!role)
         return std::nullopt;
-    switch (*role) {
-    case BrandRole::success:
-        return colors.success;
-    case BrandRole::critical:
-        return colors.critical;
-    case BrandRole::warning:
-        return colors.warning;
-    case BrandRole::accent:
-        return colors.accent;
-    case BrandRole::criticalDeep:
-        return colors.criticalDeep;
-    }
-    return std::nullopt;
+    return brandColorOf(*role, colors);
 }
 
 } // namespace korvo::ds

@@ -24,19 +24,7 @@ std::optional<Rgba> fernloBrandColor(const QString &name, const FernloPalette &p
     const std::optional<BrandRole> role = fernloBrandRole(name);
     if (!role)
         return std::nullopt;
-    switch (*role) {
-    case BrandRole::success:
-        return palette.success;
-    case BrandRole::critical:
-        return palette.critical;
-    case BrandRole::warning:
-        return palette.warning;
-    case BrandRole::accent:
-        return palette.accent;
-    case BrandRole::criticalDeep:
-        return palette.criticalDeep;
-    }
-    return std::nullopt;
+    return brandColorOf(*role, palette);
 }
 
 } // namespace korvo::ds
