@@ -8,10 +8,14 @@
 #include "plugins/deeplinks/deeplinkplugin.h"
 #include "plugins/deeplinks/singleinstance.h"
 #include "pushlog.h"
+#include "rendererchoice.h"
 #include "uidispatcher.h"
 #include "wnsbridge.h"
 
 #include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace korvo::host {
 
@@ -33,6 +37,14 @@ void TearDown(const HostPlatforms &platforms, win::PushModule &push, Notificatio
     notifications.Unregister();
     if (!bootstrap.failed)
         platforms.runtime.Shutdown();
+}
+
+// What tearing down would free goes with the process; the application has
+// finished its writes (aboutToQuit) and the registrations are undone.
+[[noreturn]] void QuickExit(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace
@@ -100,6 +112,8 @@ int RunHost(const HostPlatforms &platforms, HostOptions options)
     }
 
     WnsBridge bridge(push, notifications);
+    if (options.chooseRenderer)
+        (void)ApplyRendererChoice();
     // The window alone decides when the loop ends (quit-when-closed).
     QGuiApplication::setQuitOnLastWindowClosed(false);
     EngineHostWindow window(MakeEngineProject(options.programFolder, std::move(options.arguments)),
@@ -114,6 +128,10 @@ int RunHost(const HostPlatforms &platforms, HostOptions options)
 
     TearDown(platforms, push, notifications, bootstrap);
     platforms.apartment.Leave();
+    if (options.quickExit) {
+        instance.reset(); // removes its socket
+        QuickExit(0);
+    }
     return 0;
 }
 

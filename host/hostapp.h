@@ -24,9 +24,16 @@ struct HostOptions {
     bool exitOnFirstFrame = false;
     QString remoteId; // the application's push identity; empty: the build's setting
     QString instanceSocket; // the single-instance socket; empty: no check, every launch runs
+    bool chooseRenderer = false; // choose the scene graph before the window (the program; not tests)
+    // After the window closed and the registrations are undone, end the
+    // process at once instead of tearing down the scene, the engine and Qt
+    // (the program; not tests). The application finishes its writes as the
+    // event loop ends.
+    bool quickExit = false;
 };
 
-// Answers the exit code: 0 after the window closed, a launch that only
+// Answers the exit code (or, with quickExit, ends the process with it after
+// the window closed): 0 after the window closed, a launch that only
 // delivered a background push or one handed to the running instance, 1 when
 // the window or the engine could not be created or the running instance did
 // not answer.

@@ -64,11 +64,16 @@ void HostWindow::HandleClosed()
 {
     if (!m_window)
         return;
+    if (m_quitWhenClosed) {
+        // The closed window stays, hidden, until this object goes: ending
+        // the loop first lets a quick exit skip the scene's teardown.
+        OnWindowDestroyed();
+        QCoreApplication::exit(0);
+        return;
+    }
     std::unique_ptr<NativeWindow> closing = std::move(m_window);
     OnWindowDestroyed();
     closing.reset();
-    if (m_quitWhenClosed)
-        QCoreApplication::exit(0);
 }
 
 } // namespace korvo::host

@@ -42,7 +42,8 @@ public:
     // OnWindowCreated.
     bool OpenNativeWindow(const QString &title, QPoint origin, QSize size);
     bool ShowNormal();
-    // When set, closing the window ends the event loop with code 0.
+    // When set, closing the window ends the event loop with code 0 and the
+    // closed window stays, hidden, until this object goes.
     void SetQuitWhenClosed(bool quit) { m_quitWhenClosed = quit; }
     [[nodiscard]] QRect ClientArea() const;
     // Runs OnWindowDestroyed, then destroys the window.

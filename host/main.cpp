@@ -18,5 +18,7 @@ int main(int argc, char **argv)
     options.arguments = std::move(arguments);
     options.exitOnFirstFrame = qEnvironmentVariable("KORVO_EXIT_ON_FIRST_FRAME") == QLatin1String("1");
     options.instanceSocket = korvo::host::SingleInstance::DefaultSocketPath(options.programFolder);
+    options.chooseRenderer = true;
+    options.quickExit = true;
     return korvo::host::RunHost(platforms.platforms(), std::move(options));
 }

@@ -16,9 +16,11 @@ const char *PushLogLevelName(int level)
     }
 }
 
-std::string FormatPushLogLine(int level, std::string_view text)
+std::string FormatHostLogLine(std::string_view topic, int level, std::string_view text)
 {
-    std::string line = "[push] ";
+    std::string line = "[";
+    line += topic;
+    line += "] ";
     line += PushLogLevelName(level);
     line += ": ";
     line += text;
@@ -26,13 +28,17 @@ std::string FormatPushLogLine(int level, std::string_view text)
     return line;
 }
 
-void PushLog(int level, std::string_view text)
+std::string FormatPushLogLine(int level, std::string_view text) { return FormatHostLogLine("push", level, text); }
+
+void HostLog(std::string_view topic, int level, std::string_view text)
 {
     // One write per line, so lines from several threads do not interleave.
-    const std::string line = FormatPushLogLine(level, text);
+    const std::string line = FormatHostLogLine(topic, level, text);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     PostToUi([level, message = std::string(text)] { EmitEvent(LogEvent(level, message)); });
 }
+
+void PushLog(int level, std::string_view text) { HostLog("push", level, text); }
 
 } // namespace korvo::host

@@ -1,6 +1,6 @@
 #pragma once
-// The host's log line: written to stderr at once from any thread, and sent to
-// the application as a "log" event on the UI thread.
+// The host's log lines: written to stderr at once from any thread, and sent
+// to the application as "log" events on the UI thread.
 
 #include <string>
 #include <string_view>
@@ -11,9 +11,12 @@ enum PushLogLevel : int { Info = 0, Warn = 1, Error = 2 };
 
 // "info", "warn" or "error"; any other value is "info".
 [[nodiscard]] const char *PushLogLevelName(int level);
+// "[<topic>] <level>: <text>" and a line feed.
+[[nodiscard]] std::string FormatHostLogLine(std::string_view topic, int level, std::string_view text);
 // "[push] <level>: <text>" and a line feed.
 [[nodiscard]] std::string FormatPushLogLine(int level, std::string_view text);
 
+void HostLog(std::string_view topic, int level, std::string_view text);
 void PushLog(int level, std::string_view text);
 
 } // namespace korvo::host

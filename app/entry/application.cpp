@@ -3,6 +3,8 @@
 #include "core/config/buildsettings.h"
 #include "core/kernel/async.h"
 #include "core/network/devtrust.h"
+#include "core/storage/securestore.h"
+#include "core/storage/sqliteworker.h"
 #include "entry/bootstrap.h"
 #include "entry/uierrorhooks.h"
 
@@ -10,6 +12,7 @@
 
 #include <korvo/channel/messenger.h>
 
+#include <QCoreApplication>
 #include <QQuickView>
 
 namespace korvo {
@@ -21,6 +24,15 @@ struct Running {
     std::unique_ptr<channel::BinaryMessenger> messenger;
     StartedApp app;
 };
+
+// The host ends the process soon after its event loop, without tearing the
+// scene down: the keyring's changes and the offline cache's writes finish
+// here first (the database files closed whole).
+void finishWritesBeforeExit()
+{
+    KeychainSecureStore::finishPendingChanges(std::chrono::seconds(3));
+    SqliteWorker::finishAll();
+}
 } // namespace
 
 bool Application::start(const KorvoHostApi &host)
@@ -31,6 +43,7 @@ bool Application::start(const KorvoHostApi &host)
     trustDevCertificateAuthority();
     // Before any view is built: the type scale's families and the icon font.
     ds::registerDesignSystemFonts();
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &finishWritesBeforeExit);
     auto *running = new Running; // lives for the process
     running->messenger = std::make_unique<GuardedMessenger>(std::make_unique<channel::HostApiMessenger>(host));
 

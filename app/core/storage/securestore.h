@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -31,6 +32,12 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
+
+    // Runs the event loop until every write and removal under way has
+    // finished, or `limit` has passed; at once when none is. Before a quick
+    // exit, so that a token just written is not lost.
+    static void finishPendingChanges(std::chrono::milliseconds limit);
+    [[nodiscard]] static int pendingChanges();
 
 private:
     QString m_service;

@@ -142,7 +142,6 @@ SqliteWorkers &sqliteWorkers()
     return workers;
 }
 
-void closeSqliteWorkersAtExit() { sqliteWorkers().closeAllAndWait(); }
 
 void runSqliteWorker(std::shared_ptr<SqliteQueue> queue, detail::SqliteLink *link, QString path, SqliteSchema schema)
 {
@@ -177,7 +176,7 @@ SqliteWorker::SqliteWorker(QString path, SqliteSchema schema, QString name)
     , m_link(new detail::SqliteLink)
 {
     static const bool hooked = [] {
-        qAddPostRoutine(closeSqliteWorkersAtExit);
+        qAddPostRoutine(&SqliteWorker::finishAll);
         return true;
     }();
     Q_UNUSED(hooked);
@@ -205,6 +204,8 @@ SqliteWorker::SqliteWorker(QString path, SqliteSchema schema, QString name)
 }
 
 SqliteWorker::~SqliteWorker() { (void)close(); }
+
+void SqliteWorker::finishAll() { sqliteWorkers().closeAllAndWait(); }
 
 std::exception_ptr SqliteWorker::closedError() const
 {

@@ -50,6 +50,12 @@ public:
     Future<void> close();
     [[nodiscard]] bool isClosing() const { return m_close.isValid(); }
 
+    // Blocks until every worker of the process has run the work issued to it
+    // and closed its connection (each write committed, the file whole); work
+    // issued afterwards fails at once. What a quick exit runs first; the
+    // application object's end runs it too.
+    static void finishAll();
+
 private:
     using Run = std::function<void(SqliteConnection *, std::exception_ptr)>;
     // Queues `run` for the worker (handed the connection, or the failure of

@@ -32,3 +32,26 @@ TEST(KeychainTokenStore, RoundTripInTheSecretService)
     QCoro::waitFor(preference.write(true));
     EXPECT_TRUE(QCoro::waitFor(preference.read()));
 }
+
+// The close: a token written just before the window goes is in the keyring
+// once finishPendingChanges() returns, though nobody awaited the write.
+TEST(KeychainTokenStore, AChangeUnderWayFinishesBeforeAQuickExit)
+{
+    EXPECT_TRUE(QCoro::waitFor(secretServiceRunning()));
+    const auto keychain = std::make_shared<KeychainSecureStore>(u"korvo-test"_s);
+    EXPECT_EQ(KeychainSecureStore::pendingChanges(), 0);
+    KeychainSecureStore::finishPendingChanges(std::chrono::seconds(5)); // nothing under way: returns at once
+
+    QCoro::Task<> write = keychain->write(u"korvo_refresh_token"_s, u"written at close"_s);
+    QCoro::Task<> remove = keychain->remove(u"korvo_id_token"_s);
+    EXPECT_EQ(KeychainSecureStore::pendingChanges(), 2);
+    KeychainSecureStore::finishPendingChanges(std::chrono::seconds(10));
+    EXPECT_EQ(KeychainSecureStore::pendingChanges(), 0);
+    EXPECT_TRUE(write.isReady());
+    EXPECT_TRUE(remove.isReady());
+
+    // What a fresh process reads.
+    const auto restarted = std::make_shared<KeychainSecureStore>(u"korvo-test"_s);
+    EXPECT_EQ(QCoro::waitFor(restarted->read(u"korvo_refresh_token"_s)), u"written at close"_s);
+    QCoro::waitFor(restarted->remove(u"korvo_refresh_token"_s));
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# How long closing the window takes: the dev configuration under Xvfb against
+# the dev backend, signed in as the demo account, on the 44-panel wall. Each
+# run opens the wall, waits, asks the window to close the way a window
+# manager does (WM_DELETE_WINDOW, bench/app/wm_close.c) and times until the
+# process is gone.
+#
+#   bench/app/close_bench.sh [--settle S] [--runs N] [NAME=BUILD_DIR]...
+#     NAME=BUILD_DIR  a build folder with bin/korvo-devserver and bin-dev/korvo
+#                     (default: current=build); runs alternate between them
+#     --settle S      seconds between opening the wall and closing (20)
+#     --runs N        runs of each build (5)
+# Prints one row per run: build, milliseconds from the close to the end.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+
+if [ "${1:-}" != --inside ]; then
+  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v cc >/dev/null || {
+    echo "close_bench: needs xvfb-run, xdotool and cc (scripts/setup.sh installs them)"; exit 2; }
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cc -O2 -o "$work/wm_close" "$root/bench/app/wm_close.c" -lX11 || exit 2
+  WM_CLOSE="$work/wm_close" TMPDIR="$work" "$root/testing/with-keyring.sh" \
+    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" --inside "$@"
+  exit $?
+fi
+shift
+
+settle=20; runs=5
+builds=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --settle) settle=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    *=*) builds+=("$1"); shift ;;
+    *) echo "close_bench: unknown argument $1"; exit 2 ;;
+  esac
+done
+[ ${#builds[@]} -gt 0 ] || builds=("current=$root/build")
+
+logs=$(mktemp -d)
+export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="korvo.router.debug=true"
+first=${builds[0]#*=}
+"$root/scripts/devcerts.sh" >"$logs/devcerts.log" 2>&1
+devdir="$XDG_DATA_HOME/korvo-dev"
+email=$(sed -n 's/^email=//p' "$devdir/demo-account")
+password=$(sed -n 's/^password=//p' "$devdir/demo-account")
+
+"$first/bin/korvo-devserver" >"$logs/devserver.log" 2>&1 &
+server=$!
+app=
+cleanup() { [ -n "$app" ] && kill -KILL "$app" 2>/dev/null; kill "$server" 2>/dev/null; wait 2>/dev/null; rm -rf "$logs"; }
+trap cleanup EXIT
+for port in 8443 8444 8445; do
+  for _ in $(seq 300); do (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && break; sleep 0.1; done
+done
+until timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; do
+  sleep 0.1
+done
+
+wait_log() { for _ in $(seq 600); do grep -q "$2" "$1" && return 0; sleep 0.1; done; return 1; }
+window_of() { for _ in $(seq 100); do w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1); [ -n "$w" ] && { echo "$w"; return; }; sleep 0.1; done; }
+
+# Sign in once; the keyring keeps the session for every later start.
+"$first/bin-dev/korvo" >"$logs/signin.log" 2>&1 &
+app=$!
+wait_log "$logs/signin.log" 'router: at /login' || { echo "close_bench: the app did not reach the sign-in screen"; exit 1; }
+sleep 2
+win=$(window_of $app); xdotool windowfocus --sync "$win"
+printf 'type --delay 30 %s\n' "$email" | xdotool -; xdotool key Return; sleep 1
+printf 'type --delay 30 %s\n' "$password" | xdotool -; xdotool key Return
+wait_log "$logs/signin.log" 'router: at / (shell)' || { echo "close_bench: sign-in failed"; exit 1; }
+sleep 1; kill "$app"; wait "$app" 2>/dev/null; app=
+
+printf '%-10s %4s %10s\n' build run "close ms"
+for run in $(seq "$runs"); do
+  for entry in "${builds[@]}"; do
+    name=${entry%%=*}; dir=${entry#*=}
+    log="$logs/$name-$run.log"
+    KORVO_DEV_OPEN=/dashboards/d/wall-intake-treatment "$dir/bin-dev/korvo" >"$log" 2>&1 &
+    app=$!
+    win=$(window_of $app)
+    xdotool windowsize "$win" 1920 1080 2>/dev/null; xdotool windowmove "$win" 0 0 2>/dev/null
+    sleep "$settle"
+    if ! kill -0 "$app" 2>/dev/null; then echo "close_bench: $name run $run: the app ended"; tail -5 "$log"; app=; continue; fi
+    ms=$("$WM_CLOSE" "$win" "$app")
+    wait "$app" 2>/dev/null; code=$?
+    printf '%-10s %4d %10s   (exit %d)\n' "$name" "$run" "$ms" "$code"
+    app=
+  done
+done
