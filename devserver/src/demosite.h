@@ -3,7 +3,8 @@
 // them. Both demo sites run the same kind of water-treatment plant, so they
 // share one set of dashboards (JSON files under devserver/site, built in as
 // resources); the simulated values differ per site. North basin also has two
-// large instrument-wall dashboards of its own.
+// large instrument-wall dashboards of its own, and one very large wall made
+// by repeating the intake wall.
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -16,6 +17,8 @@
 namespace korvo::dev {
 
 inline constexpr char demoOverviewUid[] = "plant-overview";
+inline constexpr char demoLargeWallUid[] = "wall-large";
+inline constexpr int demoLargeWallPanels = 2000;
 
 // The slugs of the demo sites, the ones the demo people hold roles at.
 [[nodiscard]] QStringList demoSiteSlugs();
@@ -36,6 +39,11 @@ inline constexpr char demoOverviewUid[] = "plant-overview";
 // The demo dashboards one site serves, in demo order, and one of them.
 [[nodiscard]] QList<QJsonObject> demoDashboardsAt(const QString &slug);
 [[nodiscard]] std::optional<QJsonObject> demoDashboardAt(const QString &slug, const QString &uid);
+
+// A dashboard of `panelCount` panels: the intake wall's panels repeated
+// down the page, each copy with ids of its own (the copy's number times
+// 1000 added) and its number in the titles.
+[[nodiscard]] QJsonObject demoRepeatedWall(const QString &uid, int panelCount);
 
 // The dashboard service's answer for one dashboard: {"dashboard", "meta"}.
 [[nodiscard]] QJsonObject demoDashboardAnswer(const QJsonObject &dashboard, const QString &slug);
