@@ -17,7 +17,6 @@ namespace {
 struct DemoDashboardFile {
     QString name;
     QString onlyAt; // the one site serving it; empty: every demo site
-    int generatedPanels = 0; // made from the intake wall rather than read from a file
 };
 
 const QList<DemoDashboardFile> &demoDashboardFiles()
@@ -29,7 +28,6 @@ const QList<DemoDashboardFile> &demoDashboardFiles()
         {u"water-quality"_s, {}},
         {u"wall-intake-treatment"_s, QLatin1String(northBasin)},
         {u"wall-distribution"_s, QLatin1String(northBasin)},
-        {QLatin1String(demoLargeWallUid), QLatin1String(northBasin), demoLargeWallPanels},
     };
     return files;
 }
@@ -50,9 +48,7 @@ QList<QJsonObject> loadDashboards()
 {
     QList<QJsonObject> dashboards;
     for (const DemoDashboardFile &entry : demoDashboardFiles()) {
-        dashboards.append(entry.generatedPanels > 0
-                              ? demoRepeatedWall(entry.name, entry.generatedPanels)
-                              : loadDashboardFile(entry.name));
+        dashboards.append(loadDashboardFile(entry.name));
     }
     return dashboards;
 }

@@ -3,8 +3,8 @@
 // them. Both demo sites run the same kind of water-treatment plant, so they
 // share one set of dashboards (JSON files under devserver/site, built in as
 // resources); the simulated values differ per site. North basin also has two
-// large instrument-wall dashboards of its own, and one very large wall made
-// by repeating the intake wall.
+// large instrument-wall dashboards of its own. Much larger walls, for
+// measuring, are made by repeating the intake wall (demoRepeatedWall).
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -17,8 +17,6 @@
 namespace korvo::dev {
 
 inline constexpr char demoOverviewUid[] = "plant-overview";
-inline constexpr char demoLargeWallUid[] = "wall-large";
-inline constexpr int demoLargeWallPanels = 2000;
 
 // The slugs of the demo sites, the ones the demo people hold roles at.
 [[nodiscard]] QStringList demoSiteSlugs();

@@ -142,7 +142,7 @@ TEST_F(DevBackendSite, ServesTheListAndEachDashboardAsTheServiceDoes)
 {
     // North basin serves every demo dashboard, its instrument walls
     // included; south works serves the shared ones only.
-    const QStringList walls{u"wall-intake-treatment"_s, u"wall-distribution"_s, u"wall-large"_s};
+    const QStringList walls{u"wall-intake-treatment"_s, u"wall-distribution"_s};
     for (const QString &slug : {u"north-basin"_s, u"south-works"_s}) {
         SCOPED_TRACE(slug.toStdString());
         const bool north = slug == u"north-basin"_s;
@@ -172,18 +172,20 @@ TEST_F(DevBackendSite, ServesTheListAndEachDashboardAsTheServiceDoes)
         send("GET", u"/grafana/north-basin/api/dashboards/uid/wall-distribution"_s, token);
     EXPECT_EQ(wall.body[u"dashboard"_s][u"title"_s].toString(), u"Instrument wall — distribution"_s);
     EXPECT_EQ(wall.body[u"meta"_s][u"url"_s].toString(), u"/d/wall-distribution/instrument-wall-distribution"_s);
+}
 
-    // The large wall: the intake wall repeated to 2,000 panels, each id once.
-    const korvo::test::DevAnswer large = send("GET", u"/grafana/north-basin/api/dashboards/uid/wall-large"_s, token);
-    ASSERT_EQ(large.status, 200);
-    const Dashboard largeWall = Dashboard::fromJson(large.body[u"dashboard"_s].toObject());
-    ASSERT_EQ(largeWall.panels.size(), 2000);
+TEST(DevBackendLargeWall, RepeatsTheIntakeWallDownThePageWithIdsOfItsOwn)
+{
+    const Dashboard wall = Dashboard::fromJson(dev::demoRepeatedWall(u"wall-big"_s, 2000));
+    EXPECT_EQ(wall.uid, u"wall-big"_s);
+    ASSERT_EQ(wall.panels.size(), 2000);
     QSet<int> ids;
-    for (const Panel &panel : largeWall.panels)
+    for (const Panel &panel : wall.panels)
         ids.insert(panel.id);
     EXPECT_EQ(ids.size(), 2000);
-    EXPECT_TRUE(largeWall.panels.last().title.endsWith(u"(46)"_s));
-    EXPECT_GT(largeWall.panels.last().gridPos.y, largeWall.panels.first().gridPos.y);
+    EXPECT_TRUE(wall.panels.last().title.endsWith(u"(46)"_s)) << wall.panels.last().title.toStdString();
+    EXPECT_GT(wall.panels.last().gridPos.y, wall.panels.at(43).gridPos.y);
+    EXPECT_EQ(wall.panels.at(44).gridPos.x, wall.panels.at(0).gridPos.x);
 }
 
 TEST_F(DevBackendSite, ABatchAnswersEachRequestInOrderWithFramesTheAppReads)
@@ -250,9 +252,6 @@ TEST_F(DevBackendSite, EveryDemoPanelsQueryAnswersFrames)
     for (const QJsonObject &json : dev::demoDashboards()) {
         const Dashboard dashboard = Dashboard::fromJson(json);
         SCOPED_TRACE(dashboard.uid.toStdString());
-        // Copies of the intake wall's panels, more than one batch holds.
-        if (dashboard.uid == QLatin1String(dev::demoLargeWallUid))
-            continue;
         TemplateValues values;
         for (const TemplateVariable &variable : dashboard.templating)
             values.insert(variable.name, variable.current.value_or(QString()));

@@ -81,9 +81,10 @@ const QUrl viewerBenchScreenUrl(u"qrc:/qt/qml/Korvo/DashboardViewer/DashboardVie
 const qint64 viewerBenchInstant = 1'765'544'800'000;
 const QSize viewerBenchWindowSize(1920, 1080);
 constexpr int viewerBenchDeadlineMs = 20'000;
-// The panel count of the generated wall the bench serves besides the dev
-// backend's own (its large wall has 2,000).
+// The panel counts of the walls the bench serves besides the dev backend's
+// own: the intake wall repeated.
 constexpr int viewerBenchMidWallPanels = 500;
+constexpr int viewerBenchLargeWallPanels = 2000;
 constexpr int viewerBenchScaleDeadlineMs = 180'000;
 
 double viewerBenchRssMb()
@@ -165,11 +166,13 @@ public:
             m_backend = std::make_unique<QHttpServer>();
             m_backend->sslSetup(tls);
             // Larger copies of the intake wall than the dev backend's own.
-            const QString midWall = u"wall-bench-%1"_s.arg(viewerBenchMidWallPanels);
-            const QJsonObject answer =
-                dev::demoDashboardAnswer(dev::demoRepeatedWall(midWall, viewerBenchMidWallPanels), viewerBenchSlug);
-            m_backend->route(u"/grafana/north-basin/api/dashboards/uid/"_s + midWall,
-                             [answer] { return QHttpServerResponse(answer); });
+            for (const int panels : {viewerBenchMidWallPanels, viewerBenchLargeWallPanels}) {
+                const QString uid = u"wall-bench-%1"_s.arg(panels);
+                const QJsonObject answer =
+                    dev::demoDashboardAnswer(dev::demoRepeatedWall(uid, panels), viewerBenchSlug);
+                m_backend->route(u"/grafana/north-basin/api/dashboards/uid/"_s + uid,
+                                 [answer] { return QHttpServerResponse(answer); });
+            }
             m_routes = std::make_unique<dev::SiteRoutes>(*m_backend, *m_identity);
             m_backend->afterRequest([this](QHttpServerResponse &&response, const QHttpServerRequest &) {
                 ++m_requests;
@@ -310,7 +313,8 @@ public:
 
     // Opens `uid` and waits until the grid shows its first tiles (then
     // renders the first frame) and until every reading of the summary and
-    // every tile made has settled, a 1 ms timer measuring the gaps of the
+    // every tile made has settled (and the grid has made every tile it
+    // means to, where it makes them a few at a time), a 1 ms timer measuring the gaps of the
     // event loop all along.
     Scaled openScaled(const QString &uid)
     {
@@ -350,7 +354,11 @@ public:
             const DashboardPageSummary summary = m_container->read(dashboardSummaryProvider(key));
             scaled.tiles = tiles;
             scaled.unavailable = summary.unavailable;
-            return pending == 0 && summary.pending == 0 && !summary.hasNoReadings();
+            // The grid may still be making tiles near the viewport.
+            const QObject *layout = grid->property("layout").value<QObject *>();
+            const QVariant settledTiles = layout ? layout->property("tilesSettled") : QVariant();
+            return pending == 0 && summary.pending == 0 && !summary.hasNoReadings()
+                   && (!settledTiles.isValid() || settledTiles.toBool());
         }, viewerBenchScaleDeadlineMs);
         scaled.settledMs = double(timer.nsecsElapsed()) / 1e6;
         probe.stop();
@@ -613,8 +621,8 @@ void BM_ViewerSwitch(benchmark::State &state)
 }
 
 // A dashboard of `panels` panels opened once in a new container: 40 is the
-// distribution wall, 500 a wall the bench serves, 2,000 the dev backend's
-// large wall. Each run opens one in a fresh screen.
+// distribution wall, 500 and 2,000 the intake wall repeated, served by the
+// bench. Each run opens one in a fresh screen.
 void BM_ViewerScale(benchmark::State &state)
 {
     ViewerBenchRig &rig = *viewerBenchRig();
@@ -623,9 +631,7 @@ void BM_ViewerScale(benchmark::State &state)
         return;
     }
     const int panels = int(state.range(0));
-    const QString uid = panels == 40 ? u"wall-distribution"_s
-                        : panels == dev::demoLargeWallPanels ? QString::fromLatin1(dev::demoLargeWallUid)
-                                                             : u"wall-bench-%1"_s.arg(panels);
+    const QString uid = panels == 40 ? u"wall-distribution"_s : u"wall-bench-%1"_s.arg(panels);
     ViewerBenchRig::Scaled scaled;
     double rss = 0;
     for (auto _ : state) {
@@ -656,7 +662,7 @@ void BM_ViewerScale(benchmark::State &state)
 BENCHMARK(BM_ViewerScale)
     ->Arg(40)
     ->Arg(viewerBenchMidWallPanels)
-    ->Arg(dev::demoLargeWallPanels)
+    ->Arg(viewerBenchLargeWallPanels)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

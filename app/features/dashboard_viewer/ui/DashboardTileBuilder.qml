@@ -4,7 +4,8 @@ import Korvo.DashboardViewer
 // One placed panel: its tile, inside a landing ring when the page opened at
 // it or a jump went to it. A new jump makes a new ring, so the ring plays
 // again even for the same panel; a tile made again for the same jump (the
-// page laid out anew) does not replay it.
+// page laid out anew) does not replay it. The grid drops tiles far out of
+// view: one on its way out keeps the panels it had.
 Item {
     id: cell
 
@@ -29,7 +30,7 @@ Item {
         DashboardPanelTile {
             slug: cell.body.slug
             dashboardUid: cell.body.dashboardUid
-            panels: cell.body.panels
+            panels: cell ? cell.body.panels : panels
             panelIndex: cell.panelIndex
         }
     }
@@ -41,7 +42,7 @@ Item {
                 anchors.fill: parent
                 slug: cell.body.slug
                 dashboardUid: cell.body.dashboardUid
-                panels: cell.body.panels
+                panels: cell ? cell.body.panels : panels
                 panelIndex: cell.panelIndex
             }
         }

@@ -149,6 +149,8 @@ private:
     void update();
     void relayout();
     void watchBanks();
+    void watchPanelData();
+    void announceBankRows();
     [[nodiscard]] DashboardToolbarLine toolbarLine(int index) const;
 
     QString m_slug;
@@ -169,7 +171,10 @@ private:
     std::optional<LaidOut> m_laidOut;
     SectionCountsIndex m_sectionCounts;
     std::map<int, Subscription> m_bankWatches;
+    // Panel id to the watch of its data, for every shown panel that loads.
+    std::map<int, Subscription> m_dataWatches;
     QHash<int, int> m_bankRows;
+    bool m_bankRowsPending = false;
     Face m_face = Skeleton;
     bool m_offline = false;
     QString m_messageBody;
