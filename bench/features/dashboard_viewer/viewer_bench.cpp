@@ -346,7 +346,9 @@ public:
             if (tiles == 0)
                 return false;
             if (!framed) {
+                // The gap up to here counts; the bench's own grab does not.
                 framed = true;
+                worstGap = std::max(worstGap, timer.nsecsElapsed() - lastTick);
                 (void)m_window.grabWindow();
                 scaled.firstFrameMs = double(timer.nsecsElapsed()) / 1e6;
                 lastTick = timer.nsecsElapsed();
