@@ -176,13 +176,20 @@ QString DashboardBodyModel::tileRing(int panelId, const QVariant &focusPanel, co
 QString DashboardBodyModel::ringFor(int panelId, const QVariant &focusPanel, const DashboardJumpRequest &jump) const
 {
     const QString ring = tileRing(panelId, focusPanel, jump);
-    return m_ringsShown.contains(ring) ? QString() : ring;
+    return m_ringsShown.contains(ring) && !m_ringsPlaying.contains(ring) ? QString() : ring;
 }
 
 void DashboardBodyModel::ringShown(const QString &ring)
 {
-    if (!ring.isEmpty())
-        m_ringsShown.insert(ring);
+    if (ring.isEmpty())
+        return;
+    m_ringsShown.insert(ring);
+    m_ringsPlaying.insert(ring);
+}
+
+void DashboardBodyModel::ringDone(const QString &ring)
+{
+    m_ringsPlaying.remove(ring);
 }
 
 void DashboardBodyModel::refresh()
