@@ -86,7 +86,84 @@ void viewerTileModels(QQuickItem *root, QList<const DashboardPanelTileModel *> &
         viewerTileModels(child, out);
 }
 
-class DashboardViewerBackend : public korvo::test::DevBackendTest {
+// Looks at the grid of a viewer a fixture shows (its `qml` and `container`):
+// the layout, the tiles made and the large wall's summary.
+template<typename Fixture>
+class ViewerGridChecks {
+protected:
+    // The grid's layout, once the page shows.
+    [[nodiscard]] DashboardGridLayout *gridLayout()
+    {
+        QQuickItem *grid = self().qml.visibleItem(u"dashboard-grid"_s);
+        return grid ? grid->property("layout").value<DashboardGridLayout *>() : nullptr;
+    }
+    // The page's summary, as the strip shows it.
+    [[nodiscard]] DashboardPageSummary largeWallSummary()
+    {
+        return self().container->read(dashboardSummaryProvider(SiteDashboardKey{viewerSlug, u"wall-test-large"_s}));
+    }
+    // Every single-value panel of the large wall counted: read or failed.
+    bool largeWallTallied(int expected)
+    {
+        return spinUntil([&] {
+            const DashboardPageSummary summary = largeWallSummary();
+            return summary.pending == 0 && summary.counts.readings + summary.unavailable == expected;
+        }, 30'000);
+    }
+    // The panel ids of the tiles made, and whether each cell the viewport
+    // shows has one and none is more than two screens out of it.
+    struct TileCheck {
+        QSet<int> tiles;
+        QList<int> missingInView;
+        QList<int> farOut;
+    };
+    [[nodiscard]] TileCheck checkTiles()
+    {
+        TileCheck check;
+        QQuickItem *grid = self().qml.visibleItem(u"dashboard-grid"_s);
+        DashboardGridLayout *layout = gridLayout();
+        if (!grid || !layout)
+            return check;
+        for (const QQuickItem *item : items(u"dashboard-grid-cell"_s))
+            check.tiles.insert(item->property("panelId").toInt());
+        const double top = grid->property("contentY").toDouble();
+        const double height = grid->height();
+        const DashboardGridPlan &plan = layout->plan();
+        for (qsizetype i = 0; i < plan.cells.size(); ++i) {
+            const auto [cellTop, cellBottom] = DashboardTileWindow::spanOf(plan, i);
+            const int id = plan.cells.at(i).panelId;
+            if (cellBottom > top && cellTop < top + height && !check.tiles.contains(id))
+                check.missingInView.append(id);
+            if ((cellBottom < top - 2 * height || cellTop > top + 3 * height) && check.tiles.contains(id))
+                check.farOut.append(id);
+        }
+        return check;
+    }
+
+    [[nodiscard]] QList<QQuickItem *> items(const QString &name) const
+    {
+        QList<QQuickItem *> out;
+        viewerItemsNamed(self().qml.window->contentItem(), name, out);
+        return out;
+    }
+    [[nodiscard]] QList<const DashboardPanelTileModel *> tileModels() const
+    {
+        QList<const DashboardPanelTileModel *> out;
+        viewerTileModels(self().qml.window->contentItem(), out);
+        return out;
+    }
+
+    static constexpr int largeWallPanels = 300;
+
+private:
+    Fixture &self() { return static_cast<Fixture &>(*this); }
+    const Fixture &self() const { return static_cast<const Fixture &>(*this); }
+};
+
+class DashboardViewerBackend : public korvo::test::DevBackendTest,
+                               public ViewerGridChecks<DashboardViewerBackend> {
+    friend ViewerGridChecks<DashboardViewerBackend>;
+
 protected:
     void SetUp() override
     {
@@ -149,69 +226,6 @@ protected:
         }, 20'000);
     }
 
-    // The grid's layout, once the page shows.
-    [[nodiscard]] DashboardGridLayout *gridLayout()
-    {
-        QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
-        return grid ? grid->property("layout").value<DashboardGridLayout *>() : nullptr;
-    }
-    // The page's summary, as the strip shows it.
-    [[nodiscard]] DashboardPageSummary largeWallSummary()
-    {
-        return container->read(dashboardSummaryProvider(SiteDashboardKey{viewerSlug, u"wall-test-large"_s}));
-    }
-    // Every single-value panel of the large wall counted: read or failed.
-    bool largeWallTallied(int expected)
-    {
-        return spinUntil([&] {
-            const DashboardPageSummary summary = largeWallSummary();
-            return summary.pending == 0 && summary.counts.readings + summary.unavailable == expected;
-        }, 30'000);
-    }
-    // The panel ids of the tiles made, and whether each cell the viewport
-    // shows has one and none is more than two screens out of it.
-    struct TileCheck {
-        QSet<int> tiles;
-        QList<int> missingInView;
-        QList<int> farOut;
-    };
-    [[nodiscard]] TileCheck checkTiles()
-    {
-        TileCheck check;
-        QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
-        DashboardGridLayout *layout = gridLayout();
-        if (!grid || !layout)
-            return check;
-        for (const QQuickItem *item : items(u"dashboard-grid-cell"_s))
-            check.tiles.insert(item->property("panelId").toInt());
-        const double top = grid->property("contentY").toDouble();
-        const double height = grid->height();
-        const DashboardGridPlan &plan = layout->plan();
-        for (qsizetype i = 0; i < plan.cells.size(); ++i) {
-            const auto [cellTop, cellBottom] = DashboardTileWindow::spanOf(plan, i);
-            const int id = plan.cells.at(i).panelId;
-            if (cellBottom > top && cellTop < top + height && !check.tiles.contains(id))
-                check.missingInView.append(id);
-            if ((cellBottom < top - 2 * height || cellTop > top + 3 * height) && check.tiles.contains(id))
-                check.farOut.append(id);
-        }
-        return check;
-    }
-
-    [[nodiscard]] QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> out;
-        viewerItemsNamed(qml.window->contentItem(), name, out);
-        return out;
-    }
-    [[nodiscard]] QList<const DashboardPanelTileModel *> tileModels() const
-    {
-        QList<const DashboardPanelTileModel *> out;
-        viewerTileModels(qml.window->contentItem(), out);
-        return out;
-    }
-
-    static constexpr int largeWallPanels = 300;
     int batches = 0;
     QTemporaryDir dir;
     std::shared_ptr<PreferenceStore> prefs = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
@@ -574,7 +588,9 @@ struct ViewerScript {
     }
 };
 
-class DashboardViewerScreenTest : public ::testing::Test {
+class DashboardViewerScreenTest : public ::testing::Test, public ViewerGridChecks<DashboardViewerScreenTest> {
+    friend ViewerGridChecks<DashboardViewerScreenTest>;
+
 protected:
     DashboardViewerScreenTest()
     {
@@ -600,69 +616,6 @@ protected:
         attachContainer(&qml.engine, nullptr);
     }
 
-    // The grid's layout, once the page shows.
-    [[nodiscard]] DashboardGridLayout *gridLayout()
-    {
-        QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
-        return grid ? grid->property("layout").value<DashboardGridLayout *>() : nullptr;
-    }
-    // The page's summary, as the strip shows it.
-    [[nodiscard]] DashboardPageSummary largeWallSummary()
-    {
-        return container->read(dashboardSummaryProvider(SiteDashboardKey{viewerSlug, u"wall-test-large"_s}));
-    }
-    // Every single-value panel of the large wall counted: read or failed.
-    bool largeWallTallied(int expected)
-    {
-        return spinUntil([&] {
-            const DashboardPageSummary summary = largeWallSummary();
-            return summary.pending == 0 && summary.counts.readings + summary.unavailable == expected;
-        }, 30'000);
-    }
-    // The panel ids of the tiles made, and whether each cell the viewport
-    // shows has one and none is more than two screens out of it.
-    struct TileCheck {
-        QSet<int> tiles;
-        QList<int> missingInView;
-        QList<int> farOut;
-    };
-    [[nodiscard]] TileCheck checkTiles()
-    {
-        TileCheck check;
-        QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
-        DashboardGridLayout *layout = gridLayout();
-        if (!grid || !layout)
-            return check;
-        for (const QQuickItem *item : items(u"dashboard-grid-cell"_s))
-            check.tiles.insert(item->property("panelId").toInt());
-        const double top = grid->property("contentY").toDouble();
-        const double height = grid->height();
-        const DashboardGridPlan &plan = layout->plan();
-        for (qsizetype i = 0; i < plan.cells.size(); ++i) {
-            const auto [cellTop, cellBottom] = DashboardTileWindow::spanOf(plan, i);
-            const int id = plan.cells.at(i).panelId;
-            if (cellBottom > top && cellTop < top + height && !check.tiles.contains(id))
-                check.missingInView.append(id);
-            if ((cellBottom < top - 2 * height || cellTop > top + 3 * height) && check.tiles.contains(id))
-                check.farOut.append(id);
-        }
-        return check;
-    }
-
-    [[nodiscard]] QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> out;
-        viewerItemsNamed(qml.window->contentItem(), name, out);
-        return out;
-    }
-    [[nodiscard]] QList<const DashboardPanelTileModel *> tileModels() const
-    {
-        QList<const DashboardPanelTileModel *> out;
-        viewerTileModels(qml.window->contentItem(), out);
-        return out;
-    }
-
-    static constexpr int largeWallPanels = 300;
     int batches = 0;
     QTemporaryDir dir;
     std::shared_ptr<PreferenceStore> prefs = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
