@@ -484,13 +484,18 @@ TEST_F(DashboardViewerBackend, ALargeDashboardMakesTilesOnlyNearTheViewport)
     DashboardBodyModel *model = bodyModel();
     ASSERT_NE(model, nullptr);
     model->jumpTo(last);
+    // The ring plays for a moment: under load it may be over once the page has settled.
+    bool ringShown = false;
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(16);
-        return qml.item(u"viewer-tile-%1"_s.arg(last)) != nullptr && layout->tilesSettled()
+        QQuickItem *tile = qml.item(u"viewer-tile-%1"_s.arg(last));
+        if (tile && korvo::testing::QmlFixture::itemIn(tile, u"focus-landing-ring"_s))
+            ringShown = true;
+        return tile != nullptr && layout->tilesSettled()
                && grid->property("contentY").toDouble() == layout->plan().clamped(*layout->plan().offsetOf(last));
     }));
     QQuickItem *landed = qml.item(u"viewer-tile-%1"_s.arg(last));
-    EXPECT_NE(korvo::testing::QmlFixture::itemIn(landed, u"focus-landing-ring"_s), nullptr);
+    EXPECT_TRUE(ringShown);
     const QRectF shown = landed->mapRectToItem(grid, QRectF(0, 0, landed->width(), landed->height()));
     EXPECT_GE(shown.bottom(), 0);
     EXPECT_LE(shown.top(), grid->height());
