@@ -484,12 +484,14 @@ TEST_F(DashboardViewerBackend, ALargeDashboardMakesTilesOnlyNearTheViewport)
     DashboardBodyModel *model = bodyModel();
     ASSERT_NE(model, nullptr);
     model->jumpTo(last);
-    // The ring plays for a moment: under load it may be over once the page has settled.
+    // The tile made for the jump carries its ring (how the ring plays is the
+    // ring's own test; under load it may be over once the page has settled).
+    const QString jumpRing = u"landing-%1"_s.arg(model->jump().number);
     bool ringShown = false;
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(16);
         QQuickItem *tile = qml.item(u"viewer-tile-%1"_s.arg(last));
-        if (tile && korvo::testing::QmlFixture::itemIn(tile, u"focus-landing-ring"_s))
+        if (tile && tile->property("ring").toString() == jumpRing)
             ringShown = true;
         return tile != nullptr && layout->tilesSettled()
                && grid->property("contentY").toDouble() == layout->plan().clamped(*layout->plan().offsetOf(last));
