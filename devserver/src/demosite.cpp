@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace korvo::dev {
@@ -31,19 +32,23 @@ const QList<DemoDashboardFile> &demoDashboardFiles()
     return files;
 }
 
+QJsonObject loadDashboardFile(const QString &name)
+{
+    QFile file(u":/korvo-dev/site/"_s + name + u".json"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::logic_error("demo dashboard " + name.toStdString() + " is not built in");
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw std::logic_error("demo dashboard " + name.toStdString() + " is not a JSON object");
+    return document.object();
+}
+
 QList<QJsonObject> loadDashboards()
 {
     QList<QJsonObject> dashboards;
     for (const DemoDashboardFile &entry : demoDashboardFiles()) {
-        const QString &name = entry.name;
-        QFile file(u":/korvo-dev/site/"_s + name + u".json"_s);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::logic_error("demo dashboard " + name.toStdString() + " is not built in");
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject())
-            throw std::logic_error("demo dashboard " + name.toStdString() + " is not a JSON object");
-        dashboards.append(document.object());
+        dashboards.append(loadDashboardFile(entry.name));
     }
     return dashboards;
 }
@@ -71,6 +76,38 @@ QString urlOf(const QJsonObject &dashboard)
 }
 
 } // namespace
+
+QJsonObject demoRepeatedWall(const QString &uid, int panelCount)
+{
+    // The intake wall's panels, copied below one another with new ids (the
+    // copy's number in the thousands) and the copy's number in each title.
+    const QJsonObject wall = loadDashboardFile(u"wall-intake-treatment"_s);
+    const QJsonArray source = wall.value(u"panels"_s).toArray();
+    int height = 0;
+    for (const QJsonValue &entry : source) {
+        const QJsonObject pos = entry.toObject().value(u"gridPos"_s).toObject();
+        height = std::max(height, pos.value(u"y"_s).toInt() + pos.value(u"h"_s).toInt());
+    }
+    QJsonArray panels;
+    for (int copy = 0; panels.size() < panelCount && !source.isEmpty(); ++copy) {
+        for (const QJsonValue &entry : source) {
+            if (panels.size() >= panelCount)
+                break;
+            QJsonObject panel = entry.toObject();
+            QJsonObject pos = panel.value(u"gridPos"_s).toObject();
+            pos.insert(u"y"_s, pos.value(u"y"_s).toInt() + copy * height);
+            panel.insert(u"gridPos"_s, pos);
+            panel.insert(u"id"_s, panel.value(u"id"_s).toInt() + copy * 1000);
+            panel.insert(u"title"_s, u"%1 (%2)"_s.arg(panel.value(u"title"_s).toString()).arg(copy + 1));
+            panels.append(panel);
+        }
+    }
+    QJsonObject dashboard = wall;
+    dashboard.insert(u"uid"_s, uid);
+    dashboard.insert(u"title"_s, u"Large wall, %1 panels"_s.arg(panelCount));
+    dashboard.insert(u"panels"_s, panels);
+    return dashboard;
+}
 
 QStringList demoSiteSlugs()
 {

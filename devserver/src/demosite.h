@@ -3,7 +3,8 @@
 // them. Both demo sites run the same kind of water-treatment plant, so they
 // share one set of dashboards (JSON files under devserver/site, built in as
 // resources); the simulated values differ per site. North basin also has two
-// large instrument-wall dashboards of its own.
+// large instrument-wall dashboards of its own. Much larger walls, for
+// measuring, are made by repeating the intake wall (demoRepeatedWall).
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -36,6 +37,11 @@ inline constexpr char demoOverviewUid[] = "plant-overview";
 // The demo dashboards one site serves, in demo order, and one of them.
 [[nodiscard]] QList<QJsonObject> demoDashboardsAt(const QString &slug);
 [[nodiscard]] std::optional<QJsonObject> demoDashboardAt(const QString &slug, const QString &uid);
+
+// A dashboard of `panelCount` panels: the intake wall's panels repeated
+// down the page, each copy with ids of its own (the copy's number times
+// 1000 added) and its number in the titles.
+[[nodiscard]] QJsonObject demoRepeatedWall(const QString &uid, int panelCount);
 
 // The dashboard service's answer for one dashboard: {"dashboard", "meta"}.
 [[nodiscard]] QJsonObject demoDashboardAnswer(const QJsonObject &dashboard, const QString &slug);

@@ -140,7 +140,7 @@ TEST(DemoSiteDashboards, EveryDashboardReadsAndWritesBackEqual)
 
 TEST_F(DevBackendSite, ServesTheListAndEachDashboardAsTheServiceDoes)
 {
-    // North basin serves every demo dashboard, its two instrument walls
+    // North basin serves every demo dashboard, its instrument walls
     // included; south works serves the shared ones only.
     const QStringList walls{u"wall-intake-treatment"_s, u"wall-distribution"_s};
     for (const QString &slug : {u"north-basin"_s, u"south-works"_s}) {
@@ -150,7 +150,7 @@ TEST_F(DevBackendSite, ServesTheListAndEachDashboardAsTheServiceDoes)
         ASSERT_EQ(list.status, 200);
         const SiteDashboards dashboards = siteDashboardsFromJson(list.body);
         EXPECT_EQ(dashboards.overviewUid, u"plant-overview"_s);
-        ASSERT_EQ(dashboards.dashboards.size(), north ? dev::demoDashboards().size() : dev::demoDashboards().size() - 2);
+        ASSERT_EQ(dashboards.dashboards.size(), north ? dev::demoDashboards().size() : dev::demoDashboards().size() - walls.size());
         EXPECT_TRUE(dashboards.dashboards.first().isOverview);
         QStringList listed;
         for (const SiteDashboard &entry : dashboards.dashboards) {
@@ -172,6 +172,20 @@ TEST_F(DevBackendSite, ServesTheListAndEachDashboardAsTheServiceDoes)
         send("GET", u"/grafana/north-basin/api/dashboards/uid/wall-distribution"_s, token);
     EXPECT_EQ(wall.body[u"dashboard"_s][u"title"_s].toString(), u"Instrument wall — distribution"_s);
     EXPECT_EQ(wall.body[u"meta"_s][u"url"_s].toString(), u"/d/wall-distribution/instrument-wall-distribution"_s);
+}
+
+TEST(DevBackendLargeWall, RepeatsTheIntakeWallDownThePageWithIdsOfItsOwn)
+{
+    const Dashboard wall = Dashboard::fromJson(dev::demoRepeatedWall(u"wall-big"_s, 2000));
+    EXPECT_EQ(wall.uid, u"wall-big"_s);
+    ASSERT_EQ(wall.panels.size(), 2000);
+    QSet<int> ids;
+    for (const Panel &panel : wall.panels)
+        ids.insert(panel.id);
+    EXPECT_EQ(ids.size(), 2000);
+    EXPECT_TRUE(wall.panels.last().title.endsWith(u"(46)"_s)) << wall.panels.last().title.toStdString();
+    EXPECT_GT(wall.panels.last().gridPos.y, wall.panels.at(43).gridPos.y);
+    EXPECT_EQ(wall.panels.at(44).gridPos.x, wall.panels.at(0).gridPos.x);
 }
 
 TEST_F(DevBackendSite, ABatchAnswersEachRequestInOrderWithFramesTheAppReads)

@@ -2,7 +2,10 @@
 // the dev backend in-process over TLS (as the viewer's tests run it): the
 // time from the route to every placed tile drawn (each tile's model out of
 // Loading, then a frame rendered), and the resident memory once it settles;
-// and 50 switches between two such dashboards, where memory must stay flat.
+// and 50 switches between two such dashboards, where memory must stay flat;
+// and dashboards of 40, 500 and 2,000 panels opened once each: the time to
+// the first frame, the longest stall of the UI thread (the worst gap of a
+// 1 ms timer), the resident memory and the readings that failed.
 #include "siteroutes.h"
 
 #include "core/config/configproviders.h"
@@ -20,12 +23,14 @@
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/fonts/korvofonts.h"
 #include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
+#include "dashboard_state/dashboardsummaryproviders.h"
 #include "dashboard_state/panelkinds.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
 #include "ui/appearance/appearanceproviders.h"
 #include "ui/viewmodel/containerscope.h"
 
+#include "demosite.h"
 #include "devsiteoverrides.h"
 #include "demopeople.h"
 #include "devcertsrun.h"
@@ -51,11 +56,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -73,6 +81,11 @@ const QUrl viewerBenchScreenUrl(u"qrc:/qt/qml/Korvo/DashboardViewer/DashboardVie
 const qint64 viewerBenchInstant = 1'765'544'800'000;
 const QSize viewerBenchWindowSize(1920, 1080);
 constexpr int viewerBenchDeadlineMs = 20'000;
+// The panel counts of the walls the bench serves besides the dev backend's
+// own: the intake wall repeated.
+constexpr int viewerBenchMidWallPanels = 500;
+constexpr int viewerBenchLargeWallPanels = 2000;
+constexpr int viewerBenchScaleDeadlineMs = 180'000;
 
 double viewerBenchRssMb()
 {
@@ -106,34 +119,13 @@ public:
             return;
         }
         ds::registerDesignSystemFonts();
-        try {
-            const dev::DevFolder folder;
-            const dev::DemoAccount demo = folder.demoAccount();
-            const dev::DemoAccount manager = folder.managerAccount();
-            const QSslConfiguration tls = folder.serverTls();
-            m_identity = std::make_unique<dev::IdentityServer>(
-                dev::IdentityServer::Settings{.host = u"127.0.0.1"_s}, tls, m_time);
-            if (!m_identity->start(0)) {
-                m_error = "the identity server did not start";
-                return;
-            }
-            dev::addDemoPeople(*m_identity, demo, manager);
-            m_backend.sslSetup(tls);
-            m_routes = std::make_unique<dev::SiteRoutes>(m_backend, *m_identity);
-            m_backend.afterRequest([this](QHttpServerResponse &&response, const QHttpServerRequest &) {
-                ++m_requests;
-                return std::move(response);
-            });
-            m_port = m_backend.listen(QHostAddress::LocalHost, 0);
-            if (m_port == 0 || !trustCaFile(folder.path() + u"/ca.pem"_s)) {
-                m_error = "the backend did not listen";
-                return;
-            }
-            m_token = idTokenOf(demo.email);
-        } catch (const std::exception &e) {
-            m_error = e.what();
+        // The backend answers on a thread of its own, so that its work does
+        // not count as the app's stalls.
+        m_backendThread.start();
+        m_backendContext.moveToThread(&m_backendThread);
+        QMetaObject::invokeMethod(&m_backendContext, [this] { startBackend(); }, Qt::BlockingQueuedConnection);
+        if (!m_error.empty())
             return;
-        }
         m_routerState->snapshot = routing::test::signedIn();
         m_routerState->snapshot.activeSiteSlug = viewerBenchSlug;
         m_routerState->snapshot.currentClientId = viewerBenchSlug;
@@ -149,7 +141,55 @@ public:
         dropContainer();
         korvo::testing::spinFor(200);
         viewerBenchSettle();
+        QMetaObject::invokeMethod(&m_backendContext, [this] {
+            m_routes.reset();
+            m_backend.reset();
+            m_identity.reset();
+        }, Qt::BlockingQueuedConnection);
+        m_backendThread.quit();
+        m_backendThread.wait();
     }
+    void startBackend()
+    {
+        try {
+            const dev::DevFolder folder;
+            const dev::DemoAccount demo = folder.demoAccount();
+            const dev::DemoAccount manager = folder.managerAccount();
+            const QSslConfiguration tls = folder.serverTls();
+            m_identity = std::make_unique<dev::IdentityServer>(
+                dev::IdentityServer::Settings{.host = u"127.0.0.1"_s}, tls, m_time);
+            if (!m_identity->start(0)) {
+                m_error = "the identity server did not start";
+                return;
+            }
+            dev::addDemoPeople(*m_identity, demo, manager);
+            m_backend = std::make_unique<QHttpServer>();
+            m_backend->sslSetup(tls);
+            // Larger copies of the intake wall than the dev backend's own.
+            for (const int panels : {viewerBenchMidWallPanels, viewerBenchLargeWallPanels}) {
+                const QString uid = u"wall-bench-%1"_s.arg(panels);
+                const QJsonObject answer =
+                    dev::demoDashboardAnswer(dev::demoRepeatedWall(uid, panels), viewerBenchSlug);
+                m_backend->route(u"/grafana/north-basin/api/dashboards/uid/"_s + uid,
+                                 [answer] { return QHttpServerResponse(answer); });
+            }
+            m_routes = std::make_unique<dev::SiteRoutes>(*m_backend, *m_identity);
+            m_backend->afterRequest([this](QHttpServerResponse &&response, const QHttpServerRequest &) {
+                ++m_requests;
+                return std::move(response);
+            });
+            m_port = m_backend->listen(QHostAddress::LocalHost, 0);
+            if (m_port == 0 || !trustCaFile(folder.path() + u"/ca.pem"_s)) {
+                m_error = "the backend did not listen";
+                return;
+            }
+            m_token = idTokenOf(demo.email);
+        } catch (const std::exception &e) {
+            m_error = e.what();
+            return;
+        }
+    }
+
     ViewerBenchRig(const ViewerBenchRig &) = delete;
     ViewerBenchRig &operator=(const ViewerBenchRig &) = delete;
 
@@ -261,6 +301,80 @@ public:
         return drawn;
     }
 
+    struct Scaled {
+        bool ok = false;
+        int tiles = 0;       // tiles made when it settled
+        int tileErrors = 0;  // of those, showing an error
+        int unavailable = 0; // readings of the summary that failed
+        double firstFrameMs = 0;
+        double settledMs = 0;
+        double stallMs = 0; // the worst gap of a 1 ms timer from the open on
+    };
+
+    // Opens `uid` and waits until the grid shows its first tiles (then
+    // renders the first frame) and until every reading of the summary and
+    // every tile made has settled (and the grid has made every tile it
+    // means to, where it makes them a few at a time), a 1 ms timer measuring the gaps of the
+    // event loop all along.
+    Scaled openScaled(const QString &uid)
+    {
+        Scaled scaled;
+        QElapsedTimer timer;
+        timer.start();
+        qint64 lastTick = 0;
+        qint64 worstGap = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = timer.nsecsElapsed();
+            worstGap = std::max(worstGap, now - lastTick);
+            lastTick = now;
+        });
+        probe.start();
+        if (!open(u"/dashboards/d/"_s + uid))
+            return scaled;
+        const SiteDashboardKey key{viewerBenchSlug, uid};
+        bool framed = false;
+        const bool settled = korvo::testing::spinUntil([&] {
+            QQuickItem *grid = m_screen ? findVisible(m_screen.get(), u"dashboard-grid"_s) : nullptr;
+            if (!grid)
+                return false;
+            int tiles = 0;
+            int pending = 0;
+            countTiles(grid, tiles, pending);
+            if (tiles == 0)
+                return false;
+            if (!framed) {
+                // The gap up to here counts; the bench's own grab does not.
+                framed = true;
+                worstGap = std::max(worstGap, timer.nsecsElapsed() - lastTick);
+                (void)m_window.grabWindow();
+                scaled.firstFrameMs = double(timer.nsecsElapsed()) / 1e6;
+                lastTick = timer.nsecsElapsed();
+            }
+            const DashboardPageSummary summary = m_container->read(dashboardSummaryProvider(key));
+            scaled.tiles = tiles;
+            scaled.unavailable = summary.unavailable;
+            // The grid may still be making tiles near the viewport.
+            const QObject *layout = grid->property("layout").value<QObject *>();
+            const QVariant settledTiles = layout ? layout->property("tilesSettled") : QVariant();
+            return pending == 0 && summary.pending == 0 && !summary.hasNoReadings()
+                   && (!settledTiles.isValid() || settledTiles.toBool());
+        }, viewerBenchScaleDeadlineMs);
+        scaled.settledMs = double(timer.nsecsElapsed()) / 1e6;
+        probe.stop();
+        scaled.stallMs = double(worstGap) / 1e6;
+        if (!settled) {
+            reportPending();
+            return scaled;
+        }
+        QQuickItem *grid = findVisible(m_screen.get(), u"dashboard-grid"_s);
+        scaled.tileErrors = countErrors(grid);
+        scaled.ok = true;
+        return scaled;
+    }
+
     // Lets the screen's follow-up work run (deferred deletes, timers due
     // soon), then reads the resident set.
     double settledRssMb()
@@ -327,6 +441,18 @@ private:
             countTiles(child, tiles, pending);
     }
 
+    static int countErrors(QQuickItem *root)
+    {
+        if (root->objectName().startsWith(u"viewer-tile-"_s)) {
+            const DashboardPanelTileModel *model = tileModelIn(root);
+            return model && model->form() == DashboardPanelTileModel::Error ? 1 : 0;
+        }
+        int errors = 0;
+        for (QQuickItem *child : root->childItems())
+            errors += countErrors(child);
+        return errors;
+    }
+
     QByteArray idTokenOf(const QString &email)
     {
         const QString refresh = m_identity->pool().issueRefreshToken(email);
@@ -341,10 +467,12 @@ private:
     double m_idleRssMb = 0;
     korvo::testing::VirtualClock m_time{QDateTime::currentDateTimeUtc()};
     std::unique_ptr<dev::IdentityServer> m_identity;
-    QHttpServer m_backend;
+    QThread m_backendThread;
+    QObject m_backendContext;
+    std::unique_ptr<QHttpServer> m_backend;
     std::unique_ptr<dev::SiteRoutes> m_routes;
     quint16 m_port = 0;
-    qint64 m_requests = 0;
+    std::atomic<qint64> m_requests = 0;
     QByteArray m_token;
 
     std::shared_ptr<routing::test::FakeState> m_routerState = std::make_shared<routing::test::FakeState>();
@@ -494,6 +622,52 @@ void BM_ViewerSwitch(benchmark::State &state)
     }
 }
 
+// A dashboard of `panels` panels opened once in a new container: 40 is the
+// distribution wall, 500 and 2,000 the intake wall repeated, served by the
+// bench. Each run opens one in a fresh screen.
+void BM_ViewerScale(benchmark::State &state)
+{
+    ViewerBenchRig &rig = *viewerBenchRig();
+    if (!rig.error().empty()) {
+        state.SkipWithError(rig.error().c_str());
+        return;
+    }
+    const int panels = int(state.range(0));
+    const QString uid = panels == 40 ? u"wall-distribution"_s : u"wall-bench-%1"_s.arg(panels);
+    ViewerBenchRig::Scaled scaled;
+    double rss = 0;
+    for (auto _ : state) {
+        rig.freshContainer();
+        scaled = rig.openScaled(uid);
+        if (!scaled.ok) {
+            state.SkipWithError("the dashboard did not settle in time");
+            break;
+        }
+        state.SetIterationTime(scaled.firstFrameMs / 1000);
+        rss = rig.settledRssMb();
+        rig.closeScreen();
+        rig.dropContainer();
+    }
+    if (!scaled.ok)
+        return;
+    state.counters["panels"] = panels;
+    state.counters["tiles"] = scaled.tiles;
+    state.counters["first_frame_ms"] = scaled.firstFrameMs;
+    state.counters["settled_ms"] = scaled.settledMs;
+    state.counters["stall_max_ms"] = scaled.stallMs;
+    state.counters["rss_mb"] = rss;
+    state.counters["rss_idle_mb"] = rig.idleRssMb();
+    state.counters["unavailable"] = scaled.unavailable;
+    state.counters["tile_errors"] = scaled.tileErrors;
+}
+
+BENCHMARK(BM_ViewerScale)
+    ->Arg(40)
+    ->Arg(viewerBenchMidWallPanels)
+    ->Arg(viewerBenchLargeWallPanels)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_ViewerOpen, cold, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK_CAPTURE(BM_ViewerOpen, warm, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ViewerSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QVariantAnimation>
 
 #include <memory>
@@ -44,6 +45,21 @@ TEST(SteppedAnimationDriverTest, AnimationsMoveByExactlyTheSteppedTime)
     const auto again = steppedStarted(300);
     clock.advance(120);
     EXPECT_EQ(again->currentTime(), 120);
+}
+
+TEST(SteppedAnimationDriverTest, WallTimeWhileNoAnimationRunsDoesNotMoveTheNextOne)
+{
+    SteppedAnimationDriver clock;
+    const auto first = steppedStarted(100);
+    clock.advance(100);
+    ASSERT_EQ(first->state(), QAbstractAnimation::Stopped);
+    clock.advance(16); // Qt stops its clock with no animation left
+
+    QThread::msleep(200);
+    const auto next = steppedStarted(300);
+    clock.advance(16);
+    EXPECT_EQ(next->currentTime(), 16);
+    EXPECT_EQ(next->state(), QAbstractAnimation::Running);
 }
 
 TEST(SteppedAnimationDriverTest, ANewClockStartsExactWhileAnOldAnimationStillRuns)

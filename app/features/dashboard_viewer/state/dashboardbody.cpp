@@ -43,8 +43,9 @@ const Panel *DashboardBody::row(int rowId) const
 {
     if (!m_dashboard)
         return nullptr;
+    // The id first: telling a row by its type compares strings.
     for (const Panel &panel : m_dashboard->panels) {
-        if (isSectionRow(panel) && panel.id == rowId)
+        if (panel.id == rowId && isSectionRow(panel))
             return &panel;
     }
     return nullptr;
@@ -109,9 +110,12 @@ void DashboardBody::jumpTo(int panelId)
 
 int DashboardBody::hiddenCount() const
 {
+    // Each section once, not looked up again by id: a page of thousands of
+    // panels asks this on every change.
     int hidden = 0;
     for (const Panel &section : sections()) {
-        if (isCollapsed(section.id))
+        const auto found = m_overrides.constFind(section.id);
+        if (found != m_overrides.cend() ? *found : dashboardBodyAuthoredCollapsed(section))
             ++hidden;
     }
     return hidden;

@@ -4,7 +4,8 @@ import Korvo.DesignSystem.Instruments
 import Korvo.DashboardViewer
 
 // The scrolling page of one dashboard's panels. DashboardGridLayout decides
-// where each panel goes; this places a DashboardGridCell per panel (the
+// where each panel goes and which of them are near enough to the viewport to
+// have a tile; this places a DashboardGridCell for each of those (the
 // `delegate`, given `panelId` and `panelIndex` as required properties, inside
 // an InstrumentPresentationScope) in a DashboardZoom, and scrolls to the
 // focus panel and to jump requests when the layout asks.
@@ -31,6 +32,8 @@ Flickable {
         id: layout
         availableWidth: grid.width
         availableHeight: grid.height
+        viewportY: grid.contentY
+        viewportTarget: scrollAnimation.running ? scrollAnimation.to : Number.NaN
         onScrollRequested: (offset, animate) => {
             scrollAnimation.stop()
             if (animate) {

@@ -3,9 +3,11 @@ import Korvo.DesignSystem
 import Korvo.DesignSystem.Instruments
 
 // One placed panel: its presentation scope, holding what the grid's delegate
-// builds for the panel.
+// builds for the panel. Its panel's position among the panels follows the
+// layout (a section opened above it moves it), the delegate with it.
 Item {
     id: cell
+    objectName: "dashboard-grid-cell"
 
     required property int panelId
     required property int panelIndex
@@ -30,7 +32,7 @@ Item {
         if (panelDelegate)
             panelDelegate.createObject(scope, {
                 panelId: cell.panelId,
-                panelIndex: cell.panelIndex,
+                panelIndex: Qt.binding(() => cell.panelIndex),
                 width: Qt.binding(() => scope.width),
                 height: Qt.binding(() => scope.height)
             })

@@ -4,7 +4,9 @@ import Korvo.DashboardViewer
 // One placed panel: its tile, inside a landing ring when the page opened at
 // it or a jump went to it. A new jump makes a new ring, so the ring plays
 // again even for the same panel; a tile made again for the same jump (the
-// page laid out anew) does not replay it.
+// page laid out anew, or the tile dropped far out of view and made again)
+// does not replay it, and one playing keeps it until it has run. The grid drops tiles far out of
+// view: one on its way out keeps the panels it had.
 Item {
     id: cell
 
@@ -29,7 +31,7 @@ Item {
         DashboardPanelTile {
             slug: cell.body.slug
             dashboardUid: cell.body.dashboardUid
-            panels: cell.body.panels
+            panels: cell ? cell.body.panels : panels
             panelIndex: cell.panelIndex
         }
     }
@@ -37,11 +39,12 @@ Item {
         id: ringed
         FocusLandingRing {
             Component.onCompleted: cell.body.ringShown(cell.ring)
+            onDoneChanged: if (done) cell.body.ringDone(cell.ring)
             DashboardPanelTile {
                 anchors.fill: parent
                 slug: cell.body.slug
                 dashboardUid: cell.body.dashboardUid
-                panels: cell.body.panels
+                panels: cell ? cell.body.panels : panels
                 panelIndex: cell.panelIndex
             }
         }

@@ -11,6 +11,7 @@
 #include "dashboard_state/summarypanels.h"
 #include "features/dashboard_viewer/ui/dashboardviewertexts.h"
 #include "features/dashboard_viewer/ui/sectionspicker.h"
+#include "dashboard_state/paneltiledata.h"
 #include "rendering/panels/bargauge/bargaugepanel.h"
 
 using namespace Qt::StringLiterals;
@@ -175,13 +176,20 @@ QString DashboardBodyModel::tileRing(int panelId, const QVariant &focusPanel, co
 QString DashboardBodyModel::ringFor(int panelId, const QVariant &focusPanel, const DashboardJumpRequest &jump) const
 {
     const QString ring = tileRing(panelId, focusPanel, jump);
-    return m_ringsShown.contains(ring) ? QString() : ring;
+    return m_ringsShown.contains(ring) && !m_ringsPlaying.contains(ring) ? QString() : ring;
 }
 
 void DashboardBodyModel::ringShown(const QString &ring)
 {
-    if (!ring.isEmpty())
-        m_ringsShown.insert(ring);
+    if (ring.isEmpty())
+        return;
+    m_ringsShown.insert(ring);
+    m_ringsPlaying.insert(ring);
+}
+
+void DashboardBodyModel::ringDone(const QString &ring)
+{
+    m_ringsPlaying.remove(ring);
 }
 
 void DashboardBodyModel::refresh()
@@ -293,6 +301,46 @@ void DashboardBodyModel::relayout()
     m_laidOut = LaidOut{m_dashboardGeneration, m_body->overrides()};
     m_panels = DashboardPanelList(std::make_shared<const QList<Panel>>(layoutPanels(*dashboard, m_body->overrides())));
     watchBanks();
+    watchPanelData();
+}
+
+void DashboardBodyModel::announceBankRows()
+{
+    // Many banks answer in one batch: the page is laid out again once for
+    // all of them, in the next turn.
+    if (m_bankRowsPending)
+        return;
+    m_bankRowsPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bankRowsPending = false;
+            Q_EMIT changed();
+        },
+        Qt::QueuedConnection);
+}
+
+void DashboardBodyModel::watchPanelData()
+{
+    // The grid makes tiles only near the viewport: the data of every shown
+    // panel is watched here, so that it loads (in the same batches) without
+    // a tile, and a tile made again shows its data at once.
+    if (!isAttached() || !m_panels.list)
+        return;
+    std::map<int, Subscription> watches;
+    for (const Panel &panel : *m_panels.list) {
+        if (panel.refused || !panelKindOf(panel).loadsData || watches.count(panel.id) != 0)
+            continue;
+        const auto held = m_dataWatches.find(panel.id);
+        if (held != m_dataWatches.end()) {
+            watches.emplace(panel.id, std::move(held->second));
+            continue;
+        }
+        watches.emplace(panel.id, container().listen(panelTileDataProvider(PanelKey{m_uid, panel.id, m_slug}),
+                                                     [](const PanelTileDataState &) {}));
+    }
+    // The new watches open before the old ones close.
+    std::swap(m_dataWatches, watches);
 }
 
 void DashboardBodyModel::watchBanks()
@@ -323,7 +371,7 @@ void DashboardBodyModel::watchBanks()
             if (m_bankRows.value(id, -1) == rows)
                 return;
             m_bankRows.insert(id, rows);
-            Q_EMIT changed();
+            announceBankRows();
         };
         m_bankWatches.emplace(id, container().listen(panelDataProvider(PanelKey{m_uid, id, m_slug}), count, true));
     }

@@ -118,12 +118,14 @@ public:
     // jump request n, "" for a bare tile.
     Q_INVOKABLE [[nodiscard]] static QString tileRing(int panelId, const QVariant &focusPanel,
                                                      const korvo::DashboardJumpRequest &jump);
-    // tileRing, unless that ring was shown already: a tile made again (the
-    // page laid out anew after a reload) does not replay it.
+    // tileRing, unless that ring was shown already and has run its course: a
+    // tile made again (the page laid out anew after a reload) does not replay
+    // it, and one still playing is not cut short when the body changes.
     Q_INVOKABLE [[nodiscard]] QString ringFor(int panelId, const QVariant &focusPanel,
                                               const korvo::DashboardJumpRequest &jump) const;
-    // A tile started to show `ring`.
+    // A tile started to show `ring`, and that ring ran its course.
     Q_INVOKABLE void ringShown(const QString &ring);
+    Q_INVOKABLE void ringDone(const QString &ring);
     // Pull-to-refresh; `refreshing` stays on until every reload settled.
     Q_INVOKABLE void refresh();
     // "Try again" of the failure message: loads the dashboard again.
@@ -149,6 +151,8 @@ private:
     void update();
     void relayout();
     void watchBanks();
+    void watchPanelData();
+    void announceBankRows();
     [[nodiscard]] DashboardToolbarLine toolbarLine(int index) const;
 
     QString m_slug;
@@ -169,7 +173,10 @@ private:
     std::optional<LaidOut> m_laidOut;
     SectionCountsIndex m_sectionCounts;
     std::map<int, Subscription> m_bankWatches;
+    // Panel id to the watch of its data, for every shown panel that loads.
+    std::map<int, Subscription> m_dataWatches;
     QHash<int, int> m_bankRows;
+    bool m_bankRowsPending = false;
     Face m_face = Skeleton;
     bool m_offline = false;
     QString m_messageBody;
@@ -178,6 +185,7 @@ private:
     bool m_refreshing = false;
     int m_refreshRun = 0;
     QSet<QString> m_ringsShown;
+    QSet<QString> m_ringsPlaying;
 };
 
 } // namespace korvo

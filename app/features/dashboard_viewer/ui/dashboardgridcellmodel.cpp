@@ -1,22 +1,46 @@
 #include "features/dashboard_viewer/ui/dashboardgridcellmodel.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 namespace korvo {
+
+namespace {
+
+// Panel id to position; none when an id repeats.
+std::optional<QHash<int, qsizetype>> positionsById(const QList<DashboardGridCell> &cells)
+{
+    QHash<int, qsizetype> positions;
+    positions.reserve(cells.size());
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (positions.contains(cells.at(i).panelId))
+            return std::nullopt;
+        positions.insert(cells.at(i).panelId, i);
+    }
+    return positions;
+}
+
+} // namespace
 
 DashboardGridCellModel::DashboardGridCellModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &DashboardGridCellModel::slice);
 }
 
 int DashboardGridCellModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_cells.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 QVariant DashboardGridCellModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const DashboardGridCell &cell = m_cells.at(index.row());
+    const DashboardGridCell &cell = m_cells.at(m_rows.at(index.row()));
     switch (role) {
     case PanelIdRole:
         return cell.panelId;
@@ -34,25 +58,110 @@ QHash<int, QByteArray> DashboardGridCellModel::roleNames() const
     return {{PanelIdRole, "panelId"}, {PanelIndexRole, "panelIndex"}, {CellRectRole, "cellRect"}};
 }
 
+QSet<int> DashboardGridCellModel::livePanels() const
+{
+    QSet<int> ids;
+    ids.reserve(m_rows.size());
+    for (const qsizetype cell : m_rows)
+        ids.insert(m_cells.at(cell).panelId);
+    return ids;
+}
+
 void DashboardGridCellModel::setCells(const QList<DashboardGridCell> &cells)
 {
-    const bool samePanels = cells.size() == m_cells.size() &&
-                            std::equal(cells.begin(), cells.end(), m_cells.begin(), [](const auto &a, const auto &b) {
-                                return a.panelId == b.panelId && a.panelIndex == b.panelIndex;
-                            });
-    if (!samePanels) {
+    const std::optional<QHash<int, qsizetype>> next = positionsById(cells);
+    if (!next) {
         beginResetModel();
         m_cells = cells;
+        m_rows.clear();
         endResetModel();
+        scheduleUpdate();
         return;
     }
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (cells.at(i).rect == m_cells.at(i).rect)
+    const QList<DashboardGridCell> previous = std::exchange(m_cells, cells);
+    // Rows whose panel is gone go; the others follow their panel.
+    for (qsizetype row = m_rows.size() - 1; row >= 0; --row) {
+        const DashboardGridCell &old = previous.at(m_rows.at(row));
+        const auto found = next->constFind(old.panelId);
+        if (found == next->cend()) {
+            beginRemoveRows({}, int(row), int(row));
+            m_rows.removeAt(row);
+            endRemoveRows();
             continue;
-        m_cells[i].rect = cells.at(i).rect;
-        const QModelIndex changed = index(static_cast<int>(i));
-        Q_EMIT dataChanged(changed, changed, {CellRectRole});
+        }
+        m_rows[row] = *found;
+        const DashboardGridCell &now = m_cells.at(*found);
+        QList<int> roles;
+        if (now.panelIndex != old.panelIndex)
+            roles.append(PanelIndexRole);
+        if (now.rect != old.rect)
+            roles.append(CellRectRole);
+        if (!roles.isEmpty()) {
+            const QModelIndex changed = index(int(row));
+            Q_EMIT dataChanged(changed, changed, roles);
+        }
     }
+    scheduleUpdate();
+}
+
+void DashboardGridCellModel::scheduleUpdate()
+{
+    const bool wasSettled = settled();
+    if (wasSettled)
+        m_timer.start(0);
+    if (wasSettled)
+        Q_EMIT settledChanged();
+}
+
+void DashboardGridCellModel::insertRow(qsizetype cell)
+{
+    // In the cells' order where it can be, so that the delegates stack and
+    // take keyboard focus in reading order.
+    const auto at = std::lower_bound(m_rows.cbegin(), m_rows.cend(), cell);
+    const int row = int(at - m_rows.cbegin());
+    beginInsertRows({}, row, row);
+    m_rows.insert(row, cell);
+    endInsertRows();
+}
+
+void DashboardGridCellModel::slice()
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const QList<qsizetype> wanted = m_wanted ? m_wanted() : QList<qsizetype>();
+    const QSet<qsizetype> wantedSet(wanted.cbegin(), wanted.cend());
+    bool more = false;
+    int drops = 0;
+    for (qsizetype row = m_rows.size() - 1; row >= 0; --row) {
+        if (wantedSet.contains(m_rows.at(row)))
+            continue;
+        if (drops == dropsPerSlice) {
+            more = true;
+            break;
+        }
+        beginRemoveRows({}, int(row), int(row));
+        m_rows.removeAt(row);
+        endRemoveRows();
+        ++drops;
+    }
+    QSet<qsizetype> present(m_rows.cbegin(), m_rows.cend());
+    bool made = false;
+    for (const qsizetype cell : wanted) {
+        if (present.contains(cell))
+            continue;
+        if (elapsed.elapsed() >= sliceBudgetMs) {
+            more = true;
+            break;
+        }
+        insertRow(cell);
+        present.insert(cell);
+        made = true;
+    }
+    if (more) {
+        m_timer.start(made ? frameMs : 0);
+        return;
+    }
+    Q_EMIT settledChanged();
 }
 
 } // namespace korvo

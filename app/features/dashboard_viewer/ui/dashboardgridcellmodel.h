@@ -3,18 +3,35 @@
 #include "features/dashboard_viewer/state/dashboardgridengine.h"
 
 #include <QAbstractListModel>
+#include <QSet>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 namespace korvo {
 
-// The placed cells of the dashboard grid, one row per panel. A new layout of
-// the same panels in the same order only moves rows (their delegates stay);
-// other changes reset the model.
+// The placed cells of the dashboard grid that have a tile, one row each, in
+// the cells' order. It holds every placed cell; which of them have a row
+// comes from the wanted source (most urgent first), and is applied a slice
+// at a time: rows far out go first, then new rows are made until the slice's
+// time is used up, and the rest follows a frame later, so that making (and
+// drawing) many tiles never holds the event loop for long. A new layout keeps the row
+// (and its delegate) of every panel still placed; only a list of panels with
+// repeated ids resets the model.
 class DashboardGridCellModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
 public:
     enum Role { PanelIdRole = Qt::UserRole + 1, PanelIndexRole, CellRectRole };
+    // Positions in cells(), most urgent first.
+    using WantedSource = std::function<QList<qsizetype>()>;
+
+    static constexpr qint64 sliceBudgetMs = 20;
+    static constexpr int dropsPerSlice = 24;
+    // After a slice that made rows, the next waits about a frame, so that
+    // the new tiles are drawn in between rather than all in one frame.
+    static constexpr int frameMs = 16;
 
     explicit DashboardGridCellModel(QObject *parent = nullptr);
 
@@ -23,10 +40,28 @@ public:
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
     void setCells(const QList<DashboardGridCell> &cells);
+    // Every placed cell, with or without a row.
     [[nodiscard]] const QList<DashboardGridCell> &cells() const { return m_cells; }
+    void setWantedSource(WantedSource source) { m_wanted = std::move(source); }
+    // The wanted cells may have changed: a slice in the next turn.
+    void scheduleUpdate();
+    // The panel ids that have a row now.
+    [[nodiscard]] QSet<int> livePanels() const;
+    // Every wanted cell has a row and no other has one.
+    [[nodiscard]] bool settled() const { return !m_timer.isActive(); }
+
+Q_SIGNALS:
+    // A slice left nothing to do.
+    void settledChanged();
 
 private:
+    void slice();
+    void insertRow(qsizetype cell);
+
     QList<DashboardGridCell> m_cells;
+    QList<qsizetype> m_rows; // positions in m_cells
+    WantedSource m_wanted;
+    QTimer m_timer;
 };
 
 } // namespace korvo

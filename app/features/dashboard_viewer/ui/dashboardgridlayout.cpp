@@ -1,10 +1,14 @@
 #include "features/dashboard_viewer/ui/dashboardgridlayout.h"
 
 #include "design_system/components/instruments/instrumentbankpanel.h"
+#include "features/dashboard_viewer/state/dashboardtilewindow.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/theme/fernlo.h"
 
 #include <QPointer>
+#include <QQuickWindow>
+
+#include <cmath>
 
 namespace korvo {
 
@@ -17,6 +21,71 @@ DashboardGridLayout::DashboardGridLayout(QQuickItem *parent)
                                                       panel.title, width);
     })
 {
+    m_cells.setWantedSource([this] { return wantedCells(); });
+    connect(&m_cells, &DashboardGridCellModel::settledChanged, this, &DashboardGridLayout::tilesSettledChanged);
+}
+
+void DashboardGridLayout::setViewportY(double y)
+{
+    if (y == m_viewportY)
+        return;
+    m_viewportY = y;
+    Q_EMIT viewportChanged();
+    m_cells.scheduleUpdate();
+}
+
+void DashboardGridLayout::setViewportTarget(double y)
+{
+    if (y == m_viewportTarget || (std::isnan(y) && std::isnan(m_viewportTarget)))
+        return;
+    m_viewportTarget = y;
+    Q_EMIT viewportChanged();
+    m_cells.scheduleUpdate();
+}
+
+QList<qsizetype> DashboardGridLayout::wantedCells() const
+{
+    // Where the view is going matters more than where it is.
+    const double offset = m_pendingOffset ? *m_pendingOffset
+                          : std::isfinite(m_viewportTarget) ? m_viewportTarget
+                                                            : m_viewportY;
+    QSet<int> pinned;
+    if (m_focusHolder)
+        pinned.insert(*m_focusHolder);
+    return DashboardTileWindow::wanted(m_plan, offset, m_height, m_cells.livePanels(), pinned);
+}
+
+void DashboardGridLayout::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    disconnect(m_focusWatch);
+    if (value.window)
+        m_focusWatch = connect(value.window, &QQuickWindow::activeFocusItemChanged, this,
+                               &DashboardGridLayout::focusMoved);
+    focusMoved();
+}
+
+void DashboardGridLayout::focusMoved()
+{
+    // The cell that holds the focused item, if it is one of this grid's.
+    std::optional<int> holder;
+    const QQuickItem *page = parentItem();
+    for (const QQuickItem *item = window() ? window()->activeFocusItem() : nullptr; item && page;
+         item = item->parentItem()) {
+        if (item->objectName() == u"dashboard-grid-cell") {
+            bool ok = false;
+            const int id = item->property("panelId").toInt(&ok);
+            if (ok && page->isAncestorOf(item))
+                holder = id;
+            break;
+        }
+    }
+    if (holder == m_focusHolder)
+        return;
+    m_focusHolder = holder;
+    m_cells.scheduleUpdate();
 }
 
 void DashboardGridLayout::setPanels(const DashboardPanelList &panels)
@@ -176,9 +245,17 @@ void DashboardGridLayout::relayout()
     const QList<DashboardScroll> scrolls =
         m_targets.decide(m_plan, m_focusPanel, m_jump.jump(), disableAnimations);
     for (const DashboardScroll &scroll : scrolls) {
+        m_pendingOffset = scroll.offset;
         // After the frame in which it was decided; dropped with the grid.
         QMetaObject::invokeMethod(
-            this, [this, scroll] { if (window()) Q_EMIT scrollRequested(scroll.offset, scroll.animate); }, Qt::QueuedConnection);
+            this,
+            [this, scroll] {
+                m_pendingOffset.reset();
+                if (window())
+                    Q_EMIT scrollRequested(scroll.offset, scroll.animate);
+                m_cells.scheduleUpdate();
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -8,17 +8,23 @@
 
 #include <QQuickItem>
 #include <QVariant>
+
+#include <limits>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
 
 // The dashboard grid's layout in C++: DashboardGrid.qml gives it the panels,
 // the density, the fill preference, the focus panel, the latest jump request,
-// the bar counts of bar-gauge banks and its own size, and places a delegate
-// per row of `cells`. Every input change lays the page out again; scrolls to
-// the focus panel and to new jump requests are asked for through
-// scrollRequested after the current frame. Reads the theme's spacing and
-// type scale, and the motion settings, where it stands.
+// the bar counts of bar-gauge banks, its own size and the scroll position,
+// and places a delegate per row of `cells`. Every panel is laid out, but only
+// the cells in and near the viewport have a row (DashboardTileWindow), and
+// the one holding keyboard focus keeps its row wherever it is. Every input
+// change lays the page out again; scrolls to the focus panel and to new jump
+// requests are asked for through scrollRequested after the current frame,
+// and the tiles around a scroll's target are made before those it passes.
+// Reads the theme's spacing and type scale, and the motion settings, where it
+// stands.
 class DashboardGridLayout : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -34,6 +40,12 @@ class DashboardGridLayout : public QQuickItem {
     Q_PROPERTY(QVariantMap bankRows READ bankRowsMap WRITE setBankRowsMap NOTIFY inputsChanged)
     Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY inputsChanged)
     Q_PROPERTY(double availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY inputsChanged)
+    // The scroll position (the page's contentY), and where a running scroll
+    // animation goes (NaN for none).
+    Q_PROPERTY(double viewportY READ viewportY WRITE setViewportY NOTIFY viewportChanged)
+    Q_PROPERTY(double viewportTarget READ viewportTarget WRITE setViewportTarget NOTIFY viewportChanged)
+    // Every cell that should have a tile has one, and no other has.
+    Q_PROPERTY(bool tilesSettled READ tilesSettled NOTIFY tilesSettledChanged)
 
     Q_PROPERTY(korvo::DashboardGridCellModel *cells READ cells CONSTANT)
     Q_PROPERTY(bool compactFlow READ compactFlow NOTIFY layoutChanged)
@@ -75,6 +87,12 @@ public:
     [[nodiscard]] double availableHeight() const { return m_height; }
     void setAvailableHeight(double height);
 
+    [[nodiscard]] double viewportY() const { return m_viewportY; }
+    void setViewportY(double y);
+    [[nodiscard]] double viewportTarget() const { return m_viewportTarget; }
+    void setViewportTarget(double y);
+    [[nodiscard]] bool tilesSettled() const { return m_cells.settled(); }
+
     [[nodiscard]] DashboardGridCellModel *cells() { return &m_cells; }
     [[nodiscard]] const DashboardGridPlan &plan() const { return m_plan; }
     [[nodiscard]] bool compactFlow() const { return m_plan.compactFlow; }
@@ -93,13 +111,18 @@ Q_SIGNALS:
     void layoutChanged();
     // Scroll the page to `offset` (already clamped), animated or at once.
     void scrollRequested(double offset, bool animate);
+    void viewportChanged();
+    void tilesSettledChanged();
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     void relayout();
     void inputChanged();
+    [[nodiscard]] QList<qsizetype> wantedCells() const;
+    void focusMoved();
 
     DashboardPanelList m_panels;
     DashboardPanelList m_authored;
@@ -116,6 +139,13 @@ private:
     DashboardGridPlan m_plan;
     DashboardGridCellModel m_cells;
     bool m_themeWatched = false;
+    double m_viewportY = 0;
+    double m_viewportTarget = std::numeric_limits<double>::quiet_NaN();
+    // A scroll asked for and not yet given to the view.
+    std::optional<double> m_pendingOffset;
+    // The panel whose tile holds keyboard focus.
+    std::optional<int> m_focusHolder;
+    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace korvo

@@ -238,6 +238,26 @@ struct BodyTestRefresh {
 
 } // namespace
 
+// A ring once shown is not replayed by a tile made again, but one still
+// playing stays when the body announces a change (a bank's data, a
+// connectivity change) and its tile asks again.
+TEST(DashboardBodyState, APlayingRingStaysUntilItHasRunAndIsNotReplayedAfter)
+{
+    DashboardBodyModel model;
+    DashboardJumpRequest jump;
+    jump.present = true;
+    jump.panelId = 5;
+    jump.number = 1;
+    EXPECT_EQ(model.ringFor(5, {}, jump), u"landing-1"_s);
+    model.ringShown(u"landing-1"_s);
+    EXPECT_EQ(model.ringFor(5, {}, jump), u"landing-1"_s) << "still playing";
+    EXPECT_EQ(model.ringFor(6, {}, jump), QString());
+    model.ringDone(u"landing-1"_s);
+    EXPECT_EQ(model.ringFor(5, {}, jump), QString()) << "run: not replayed";
+    jump.number = 2;
+    EXPECT_EQ(model.ringFor(5, {}, jump), u"landing-2"_s);
+}
+
 TEST(DashboardBodyRefresh, ReloadsShownPanelsMovesARelativeWindowAndSwallowsFailures)
 {
     for (const bool fixed : {false, true}) {

@@ -1,9 +1,11 @@
 // DashboardGrid in a window: the rendered rectangles of its panels at 1000
 // and 400 px, the zoom, the presentation scope around each panel, and the
 // scroll offset after opening at a focus panel and after jump requests.
+#include "features/dashboard_viewer/state/dashboardtilewindow.h"
 #include "features/dashboard_viewer/ui/dashboardgridlayout.h"
 
 #include "design_system/components/instruments/instrumentpresentationscope.h"
+#include "http/spin.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
 
@@ -62,6 +64,8 @@ protected:
         QQuickItem *grid = qml.showSource(gridTestDocument, size, properties);
         if (grid)
             layout = grid->property("layout").value<DashboardGridLayout *>();
+        // The grid makes its tiles a few at a time.
+        EXPECT_TRUE(layout && korvo::testing::spinUntil([&] { return layout->tilesSettled(); }, 5'000));
         return grid;
     }
 
@@ -225,4 +229,25 @@ TEST_F(DashboardGridTest, OpensAtTheFocusPanelAndFollowsJumps)
     layout->setJump(DashboardJumpRequest{true, 1, 4});
     qml.settle();
     EXPECT_EQ(grid->property("contentY").toDouble(), 8);
+}
+
+// Which cells get a tile: within a screen of the viewport, those in it first
+// and then nearest first; one with a tile keeps it within two screens; a
+// pinned one wherever it is; nothing but the pinned before the view has a size.
+TEST(DashboardTileWindowTest, NearCellsFirstLiveOnesKeptLongerPinnedAlways)
+{
+    DashboardGridPlan plan;
+    plan.pageOrigin = QPointF(0, 10);
+    plan.zoom = 1;
+    for (int i = 0; i < 20; ++i)
+        plan.cells.append(DashboardGridCell{i + 1, i, QRectF(0, i * 100, 100, 90)});
+    // Cell i spans 10 + 100 i to 100 + 100 i; the view 1000 to 1200.
+    const QSet<int> live{7, 4};   // cells 6 (one screen and a half out) and 3 (three screens out)
+    const QSet<int> pinned{20};   // cell 19
+    EXPECT_EQ(DashboardTileWindow::wanted(plan, 1000, 200, live, pinned), (QList<qsizetype>{9, 10, 11, 12, 8, 13, 7, 6, 19}));
+    EXPECT_EQ(DashboardTileWindow::wanted(plan, 1000, 200, {}, {}), (QList<qsizetype>{9, 10, 11, 12, 8, 13, 7}));
+    EXPECT_EQ(DashboardTileWindow::wanted(plan, 0, 0, live, pinned), (QList<qsizetype>{19}));
+    // A zoomed page: the spans scale from the page origin.
+    plan.zoom = 2;
+    EXPECT_EQ(DashboardTileWindow::spanOf(plan, 3), (std::pair<double, double>{610, 790}));
 }

@@ -20,7 +20,11 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "data/dashboardprefs/dashboardprefs.h"
+#include "dashboard_state/dashboardsummaryproviders.h"
 #include "dashboard_state/summarypanels.h"
+#include "features/dashboard_viewer/state/dashboardtilewindow.h"
+#include "features/dashboard_viewer/ui/dashboardgridlayout.h"
+#include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
 #include "features/dashboard_viewer/ui/summarystripbody.h"
 #include "dashboard_state/panelkinds.h"
@@ -62,11 +66,118 @@ QVariantMap viewerRouteProperties(routing::AppRouter &router, const QString &loc
     return routing::argumentsToVariantMap(routing::RouteKind::dashboardViewer, pages.last().arguments);
 }
 
-class DashboardViewerBackend : public korvo::test::DevBackendTest {
+// Every item named `name` at or below `root`.
+void viewerItemsNamed(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
+{
+    if (root->objectName() == name)
+        out.append(root);
+    for (QQuickItem *child : root->childItems())
+        viewerItemsNamed(child, name, out);
+}
+
+// The models of the panel tiles made at or below `root`.
+void viewerTileModels(QQuickItem *root, QList<const DashboardPanelTileModel *> &out)
+{
+    for (QObject *child : root->children()) {
+        if (const auto *model = qobject_cast<const DashboardPanelTileModel *>(child))
+            out.append(model);
+    }
+    for (QQuickItem *child : root->childItems())
+        viewerTileModels(child, out);
+}
+
+// Looks at the grid of a viewer a fixture shows (its `qml` and `container`):
+// the layout, the tiles made and the large wall's summary.
+template<typename Fixture>
+class ViewerGridChecks {
+protected:
+    // The grid's layout, once the page shows.
+    [[nodiscard]] DashboardGridLayout *gridLayout()
+    {
+        QQuickItem *grid = self().qml.visibleItem(u"dashboard-grid"_s);
+        return grid ? grid->property("layout").value<DashboardGridLayout *>() : nullptr;
+    }
+    // The page's summary, as the strip shows it.
+    [[nodiscard]] DashboardPageSummary largeWallSummary()
+    {
+        return self().container->read(dashboardSummaryProvider(SiteDashboardKey{viewerSlug, u"wall-test-large"_s}));
+    }
+    // Every single-value panel of the large wall counted: read or failed.
+    bool largeWallTallied(int expected)
+    {
+        return spinUntil([&] {
+            const DashboardPageSummary summary = largeWallSummary();
+            return summary.pending == 0 && summary.counts.readings + summary.unavailable == expected;
+        }, 30'000);
+    }
+    // The panel ids of the tiles made, and whether each cell the viewport
+    // shows has one and none is more than two screens out of it.
+    struct TileCheck {
+        QSet<int> tiles;
+        QList<int> missingInView;
+        QList<int> farOut;
+    };
+    [[nodiscard]] TileCheck checkTiles()
+    {
+        TileCheck check;
+        QQuickItem *grid = self().qml.visibleItem(u"dashboard-grid"_s);
+        DashboardGridLayout *layout = gridLayout();
+        if (!grid || !layout)
+            return check;
+        for (const QQuickItem *item : items(u"dashboard-grid-cell"_s))
+            check.tiles.insert(item->property("panelId").toInt());
+        const double top = grid->property("contentY").toDouble();
+        const double height = grid->height();
+        const DashboardGridPlan &plan = layout->plan();
+        for (qsizetype i = 0; i < plan.cells.size(); ++i) {
+            const auto [cellTop, cellBottom] = DashboardTileWindow::spanOf(plan, i);
+            const int id = plan.cells.at(i).panelId;
+            if (cellBottom > top && cellTop < top + height && !check.tiles.contains(id))
+                check.missingInView.append(id);
+            if ((cellBottom < top - 2 * height || cellTop > top + 3 * height) && check.tiles.contains(id))
+                check.farOut.append(id);
+        }
+        return check;
+    }
+
+    [[nodiscard]] QList<QQuickItem *> items(const QString &name) const
+    {
+        QList<QQuickItem *> out;
+        viewerItemsNamed(self().qml.window->contentItem(), name, out);
+        return out;
+    }
+    [[nodiscard]] QList<const DashboardPanelTileModel *> tileModels() const
+    {
+        QList<const DashboardPanelTileModel *> out;
+        viewerTileModels(self().qml.window->contentItem(), out);
+        return out;
+    }
+
+    static constexpr int largeWallPanels = 300;
+
+private:
+    Fixture &self() { return static_cast<Fixture &>(*this); }
+    const Fixture &self() const { return static_cast<const Fixture &>(*this); }
+};
+
+class DashboardViewerBackend : public korvo::test::DevBackendTest,
+                               public ViewerGridChecks<DashboardViewerBackend> {
+    friend ViewerGridChecks<DashboardViewerBackend>;
+
 protected:
     void SetUp() override
     {
         DevBackendTest::SetUp();
+        // A wall of a few hundred panels, served before the site's routes.
+        const QJsonObject large =
+            dev::demoDashboardAnswer(dev::demoRepeatedWall(u"wall-test-large"_s, largeWallPanels), viewerSlug);
+        backend.route(u"/grafana/north-basin/api/dashboards/uid/wall-test-large"_s,
+                      [large] { return QHttpServerResponse(large); });
+        backend.afterRequest([this](QHttpServerResponse &&response, const QHttpServerRequest &request) {
+            if (request.url().path().endsWith(u"/ds/batch"_s))
+                ++batches;
+            return std::move(response);
+        });
         routes = std::make_unique<dev::SiteRoutes>(backend, *identity);
         listen();
         ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
@@ -105,7 +216,17 @@ protected:
     {
         return spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }, 20'000);
     }
+    // The grid has made every tile near its viewport.
+    bool tilesSettled()
+    {
+        return spinUntil([&] {
+            QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
+            const QObject *layout = grid ? grid->property("layout").value<QObject *>() : nullptr;
+            return layout && layout->property("tilesSettled").toBool();
+        }, 20'000);
+    }
 
+    int batches = 0;
     QTemporaryDir dir;
     std::shared_ptr<PreferenceStore> prefs = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
     std::unique_ptr<dev::SiteRoutes> routes;
@@ -130,13 +251,16 @@ TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text").toString(), u"Plant overview"_s);
 
-    // A tile per placed panel; the ring only on the focus panel's.
-    for (const int id : {1, 2, 7, 100, 11})
-        EXPECT_NE(qml.item(u"viewer-tile-%1"_s.arg(id)), nullptr) << id;
+    // Tiles near the viewport; the ring only on the focus panel's.
+    ASSERT_TRUE(tilesSettled());
     QQuickItem *focus = qml.item(u"viewer-tile-11"_s);
     ASSERT_NE(focus, nullptr);
     EXPECT_NE(korvo::testing::QmlFixture::itemIn(focus, u"focus-landing-ring"_s), nullptr);
-    EXPECT_EQ(korvo::testing::QmlFixture::itemIn(qml.item(u"viewer-tile-1"_s), u"focus-landing-ring"_s), nullptr);
+    for (const int id : {1, 2, 7, 100}) {
+        if (QQuickItem *other = qml.item(u"viewer-tile-%1"_s.arg(id))) {
+            EXPECT_EQ(korvo::testing::QmlFixture::itemIn(other, u"focus-landing-ring"_s), nullptr) << id;
+        }
+    }
 
     // Scrolled so that the focus panel shows.
     QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
@@ -161,6 +285,7 @@ TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
     // A jump from the strip rings its panel afresh every time.
     model->jumpTo(5);
     qml.settle();
+    ASSERT_TRUE(tilesSettled());
     QQuickItem *jumped = qml.item(u"viewer-tile-5"_s);
     ASSERT_NE(jumped, nullptr);
     QQuickItem *first = korvo::testing::QmlFixture::itemIn(jumped, u"focus-landing-ring"_s);
@@ -215,6 +340,7 @@ TEST_F(DashboardViewerBackend, ASiteChangeLeavesForTheListAndOfflineShowsTheBann
     bodyModel()->jumpTo(30);
     qml.settle();
     EXPECT_EQ(sections->property("text").toString(), u"Sections"_s);
+    ASSERT_TRUE(tilesSettled());
     EXPECT_NE(qml.item(u"viewer-tile-30"_s), nullptr);
 
     QQuickItem *banner = qml.item(u"viewer-offline-banner"_s);
@@ -310,6 +436,114 @@ TEST_F(DashboardViewerBackend, FollowsTheDensityAndFillPreferencesAndTalliesItsS
     }, 20'000));
 }
 
+TEST_F(DashboardViewerBackend, ALargeDashboardMakesTilesOnlyNearTheViewport)
+{
+    korvo::testing::SteppedAnimationDriver clock;
+    ASSERT_NE(open(u"/dashboards/d/wall-test-large"_s, QSize(1200, 500)), nullptr);
+    ASSERT_TRUE(contentShown());
+    ASSERT_TRUE(tilesSettled());
+    DashboardGridLayout *layout = gridLayout();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(layout->plan().cells.size(), largeWallPanels) << "every panel is laid out";
+    QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
+    EXPECT_EQ(grid->property("contentHeight").toDouble(), layout->plan().extent);
+
+    TileCheck opened = checkTiles();
+    EXPECT_TRUE(opened.missingInView.isEmpty()) << opened.missingInView.size();
+    EXPECT_TRUE(opened.farOut.isEmpty()) << opened.farOut.size();
+    EXPECT_LT(opened.tiles.size(), largeWallPanels / 4) << "tiles far below are not made";
+    EXPECT_TRUE(opened.tiles.contains(300));
+
+    // The summary counts every panel's reading, tile or none.
+    const Dashboard wall = Dashboard::fromJson(dev::demoRepeatedWall(u"wall-test-large"_s, largeWallPanels));
+    const int singleValues = int(summaryPanels(wall).size());
+    ASSERT_TRUE(largeWallTallied(singleValues));
+    EXPECT_EQ(largeWallSummary().unavailable, 0);
+
+    // Scrolled far down: the tiles coming into view are made, those far above go.
+    grid->setProperty("contentY", layout->plan().extent / 2);
+    ASSERT_TRUE(tilesSettled());
+    const TileCheck scrolled = checkTiles();
+    EXPECT_TRUE(scrolled.missingInView.isEmpty()) << scrolled.missingInView.size();
+    EXPECT_TRUE(scrolled.farOut.isEmpty()) << scrolled.farOut.size();
+    EXPECT_FALSE(scrolled.tiles.contains(300));
+    // A tile made again shows its data at once, without the loading placeholder.
+    for (const QQuickItem *tile : items(u"korvo-panel-tile-loading"_s))
+        EXPECT_FALSE(tile->isVisible()) << "a tile made again waits for data it had";
+
+    // Keyboard focus in a tile keeps it while the page scrolls away.
+    const int focused = *scrolled.tiles.cbegin();
+    QQuickItem *focusTile = qml.item(u"viewer-tile-%1"_s.arg(focused));
+    ASSERT_NE(focusTile, nullptr);
+    focusTile->forceActiveFocus();
+    ASSERT_TRUE(focusTile->hasActiveFocus());
+
+    // A jump to the last panel, far below and without a tile, lands on it with its ring.
+    const int last = wall.panels.last().id;
+    ASSERT_FALSE(scrolled.tiles.contains(last));
+    DashboardBodyModel *model = bodyModel();
+    ASSERT_NE(model, nullptr);
+    model->jumpTo(last);
+    // The tile made for the jump carries its ring (how the ring plays is the
+    // ring's own test; under load it may be over once the page has settled).
+    const QString jumpRing = u"landing-%1"_s.arg(model->jump().number);
+    bool ringShown = false;
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(16);
+        QQuickItem *tile = qml.item(u"viewer-tile-%1"_s.arg(last));
+        if (tile && tile->property("ring").toString() == jumpRing)
+            ringShown = true;
+        return tile != nullptr && layout->tilesSettled()
+               && grid->property("contentY").toDouble() == layout->plan().clamped(*layout->plan().offsetOf(last));
+    }));
+    QQuickItem *landed = qml.item(u"viewer-tile-%1"_s.arg(last));
+    EXPECT_TRUE(ringShown);
+    const QRectF shown = landed->mapRectToItem(grid, QRectF(0, 0, landed->width(), landed->height()));
+    EXPECT_GE(shown.bottom(), 0);
+    EXPECT_LE(shown.top(), grid->height());
+    EXPECT_EQ(qml.item(u"viewer-tile-%1"_s.arg(focused)), focusTile) << "the focused tile stays";
+    EXPECT_TRUE(focusTile->hasActiveFocus());
+    EXPECT_TRUE(checkTiles().missingInView.isEmpty());
+}
+
+TEST_F(DashboardViewerBackend, ANewTimeRangeFarDownReloadsTheTilesInViewAndTalliesEveryPanel)
+{
+    ASSERT_NE(open(u"/dashboards/d/wall-test-large"_s, QSize(1200, 500)), nullptr);
+    ASSERT_TRUE(contentShown());
+    ASSERT_TRUE(tilesSettled());
+    const Dashboard wall = Dashboard::fromJson(dev::demoRepeatedWall(u"wall-test-large"_s, largeWallPanels));
+    const int singleValues = int(summaryPanels(wall).size());
+    ASSERT_TRUE(largeWallTallied(singleValues));
+    DashboardGridLayout *layout = gridLayout();
+    QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
+    grid->setProperty("contentY", layout->plan().clamped(layout->plan().extent));
+    ASSERT_TRUE(tilesSettled());
+    const QSet<int> inView = checkTiles().tiles;
+    ASSERT_FALSE(inView.isEmpty());
+
+    // Six hours instead of a day, while scrolled to the bottom.
+    const int batchesBefore = batches;
+    container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
+    const TimeRange sixHours = container->read(timeRangeProvider);
+    ASSERT_TRUE(spinUntil([&] {
+        if (batches == batchesBefore || !layout->tilesSettled())
+            return false;
+        for (const DashboardPanelTileModel *tile : tileModels()) {
+            const std::optional<PanelTileContent> &content = tile->content();
+            if (!content || content->form == PanelTileForm::loading
+                || (content->form == PanelTileForm::rendered && content->timeRange != sixHours))
+                return false;
+        }
+        return true;
+    }, 30'000)) << "every tile in view shows data of the new window";
+    for (const DashboardPanelTileModel *tile : tileModels())
+        EXPECT_NE(tile->form(), DashboardPanelTileModel::Error) << tile->title().toStdString();
+    // The tallies count every panel again, not only those with a tile.
+    ASSERT_TRUE(largeWallTallied(singleValues));
+    EXPECT_EQ(largeWallSummary().unavailable, 0);
+    EXPECT_EQ(checkTiles().tiles, inView);
+}
+
 TEST_F(DashboardViewerBackend, Pictures)
 {
     for (const QString &uid : {u"plant-overview"_s, u"filtration"_s}) {
@@ -361,7 +595,9 @@ struct ViewerScript {
     }
 };
 
-class DashboardViewerScreenTest : public ::testing::Test {
+class DashboardViewerScreenTest : public ::testing::Test, public ViewerGridChecks<DashboardViewerScreenTest> {
+    friend ViewerGridChecks<DashboardViewerScreenTest>;
+
 protected:
     DashboardViewerScreenTest()
     {
@@ -387,6 +623,7 @@ protected:
         attachContainer(&qml.engine, nullptr);
     }
 
+    int batches = 0;
     QTemporaryDir dir;
     std::shared_ptr<PreferenceStore> prefs = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
