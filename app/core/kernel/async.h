@@ -4,7 +4,14 @@
 #include "core/kernel/clock.h"
 #include "core/kernel/future.h"
 
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
+#include <QThreadPool>
+
+#include <exception>
+#include <functional>
+#include <optional>
 
 namespace korvo {
 
@@ -56,6 +63,38 @@ template<typename T>
 Future<T> withTimeout(QCoro::Task<T> task, qint64 ms, TimerFactory &timers = defaultTimerFactory())
 {
     return withTimeout(Future<T>::fromTask(std::move(task)), ms, timers);
+}
+
+// Runs `work` on Qt's global thread pool and settles on the calling thread's
+// event loop with its result or its exception: for pure work on values (a
+// large answer parsed, a document written out) that would hold up the thread.
+template<typename T>
+    requires(!std::is_void_v<T>)
+Future<T> offThread(std::function<T()> work)
+{
+    Promise<T> promise;
+    Future<T> future = promise.future();
+    auto *home = new QObject; // lives on the calling thread; gone once settled
+    QThreadPool::globalInstance()->start([home, promise, work = std::move(work)]() mutable {
+        std::optional<T> value;
+        std::exception_ptr error;
+        try {
+            value.emplace(work());
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            home,
+            [home, promise, value = std::move(value), error]() mutable {
+                if (error)
+                    promise.setError(error);
+                else
+                    promise.setValue(std::move(*value));
+                home->deleteLater();
+            },
+            Qt::QueuedConnection);
+    });
+    return future;
 }
 
 } // namespace korvo

@@ -336,7 +336,19 @@ public:
             return scaled;
         const SiteDashboardKey key{viewerBenchSlug, uid};
         bool framed = false;
-        const bool settled = korvo::testing::spinUntil([&] {
+        // The event loop alone, as in the app: the tests' spin also drains
+        // queued turns in a row, which would count as one long stall.
+        const auto spinEventsUntil = [](const std::function<bool()> &done, int ms) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!done()) {
+                if (waited.elapsed() > ms)
+                    return false;
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+            return true;
+        };
+        const bool settled = spinEventsUntil([&] {
             QQuickItem *grid = m_screen ? findVisible(m_screen.get(), u"dashboard-grid"_s) : nullptr;
             if (!grid)
                 return false;

@@ -129,8 +129,9 @@ QCoro::Task<std::optional<CachedData<Dashboard>>> DashboardRepository::readCache
 
 void DashboardRepository::writeCache(const QString &uid, const Dashboard &dashboard, const QDateTime &fetchedAt)
 {
-    const QString text = QString::fromUtf8(QJsonDocument(dashboard.toJson()).toJson(QJsonDocument::Compact));
-    m_database->upsertDashboard(m_slug, fetchedAt, text, uid).then([] {}, [log = m_log, uid](std::exception_ptr error) {
+    // Written out on the database's thread; the copy shares the dashboard's data.
+    auto text = [dashboard] { return QString::fromUtf8(QJsonDocument(dashboard.toJson()).toJson(QJsonDocument::Compact)); };
+    m_database->upsertDashboard(m_slug, fetchedAt, std::function<QString()>(std::move(text)), uid).then([] {}, [log = m_log, uid](std::exception_ptr error) {
         log->warning(QStringLiteral("DashboardRepository"),
                      QStringLiteral("dashboard cache write failed for %1 — serving live").arg(uid), std::move(error));
     });

@@ -1,7 +1,9 @@
 #include "data/sitedata/source/grafanadatasourceprovider.h"
 
 #include "core/json/modelreaderror.h"
+#include "core/kernel/async.h"
 #include "core/network/appexception.h"
+#include "core/network/httpresponse.h"
 #include "core/network/jsontext.h"
 #include "core/url/urlencoding.h"
 #include "data/sitedata/source/querybatcher.h"
@@ -11,12 +13,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Dashboard dashboardFromAnswer(const HttpResponse &response)
+// Read off the UI thread: a large dashboard's answer takes a while to parse.
+Dashboard dashboardFromAnswer(const QByteArray &body, const QString &contentType)
 {
-    QJsonValue answer = response.data;
+    QJsonValue answer = decodeBody(body, contentType);
     if (answer.isString()) {
         // A JSON body sent under another content type.
-        if (const auto parsed = parseJson(response.body))
+        if (const auto parsed = parseJson(body))
             answer = *parsed;
     }
     QJsonValue dashboard;
@@ -38,8 +41,14 @@ QCoro::Task<Dashboard> fetchDashboard(std::shared_ptr<HttpClient> client, QStrin
     // One segment whatever the uid holds: "/", "?" and dot segments cannot
     // change which resource is asked for.
     options.path = u"/api/dashboards/uid/"_s + QString::fromLatin1(url::encodePathSegment(uid));
+    options.decodeSuccessBody = false;
     const HttpResponse response = co_await client->send(std::move(options));
-    co_return dashboardFromAnswer(response);
+    std::function<Dashboard()> read = [body = response.body,
+                                       type = response.headers.value(u"Content-Type"_s).value_or(QString())] {
+        return dashboardFromAnswer(body, type);
+    };
+    const Future<Dashboard> dashboard = offThread(std::move(read));
+    co_return co_await dashboard;
 }
 
 } // namespace

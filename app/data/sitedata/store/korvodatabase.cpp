@@ -92,13 +92,21 @@ Future<bool> KorvoDatabase::hasDashboardsOf(const QString &clientId)
 Future<void> KorvoDatabase::upsertDashboard(const QString &clientId, const QDateTime &fetchedAt,
                                             const QString &jsonBlob, const QString &uid)
 {
-    const DashboardCacheCompanion row{uid, clientId, jsonBlob, fetchedAt, std::optional<QString>(), std::nullopt};
+    return upsertDashboard(clientId, fetchedAt, std::function<QString()>([jsonBlob] { return jsonBlob; }), uid);
+}
+
+Future<void> KorvoDatabase::upsertDashboard(const QString &clientId, const QDateTime &fetchedAt,
+                                            std::function<QString()> jsonBlobOf, const QString &uid)
+{
+    const DashboardCacheCompanion row{uid, clientId, QString(), fetchedAt, std::optional<QString>(), std::nullopt};
     try {
         row.checkForInsert();
     } catch (...) {
         return Future<void>::failed(std::current_exception());
     }
-    return m_worker.submit<void>([uid, clientId, jsonBlob, seconds = cacheSecondsOf(fetchedAt)](SqliteConnection &db) {
+    return m_worker.submit<void>([uid, clientId, jsonBlobOf = std::move(jsonBlobOf),
+                                  seconds = cacheSecondsOf(fetchedAt)](SqliteConnection &db) {
+        const QString jsonBlob = jsonBlobOf();
         auto upsert = db.prepare(
             R"(INSERT INTO "dashboard_cache" ("uid", "client_id", "json_blob", "fetched_at", "etag") )"
             R"(VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT ("uid", "client_id") DO UPDATE SET )"

@@ -11,6 +11,7 @@
 #include "data/sitedata/store/cacherows.h"
 #include "data/sitedata/store/korvodatabaseerror.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,10 @@ public:
     // Inserts, or overwrites json_blob and fetched_at of the (uid, clientId) row; etag is written NULL.
     Future<void> upsertDashboard(const QString &clientId, const QDateTime &fetchedAt, const QString &jsonBlob,
                                  const QString &uid);
+    // The same, the JSON text made on the database's thread (a large
+    // dashboard takes a while to write out).
+    Future<void> upsertDashboard(const QString &clientId, const QDateTime &fetchedAt,
+                                 std::function<QString()> jsonBlobOf, const QString &uid);
     [[nodiscard]] Future<std::optional<QueryCacheData>> query(const QString &cacheKey);
     // Inserts, or overwrites response_blob and fetched_at of the row; ttl_seconds is written 300.
     Future<void> upsertQuery(const QString &cacheKey, const QDateTime &fetchedAt, const QString &responseBlob);

@@ -14,6 +14,8 @@
 #include "dashboard_state/paneltiledata.h"
 #include "rendering/panels/bargauge/bargaugepanel.h"
 
+#include <QElapsedTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -324,23 +326,45 @@ void DashboardBodyModel::watchPanelData()
 {
     // The grid makes tiles only near the viewport: the data of every shown
     // panel is watched here, so that it loads (in the same batches) without
-    // a tile, and a tile made again shows its data at once.
+    // a tile, and a tile made again shows its data at once. Opening thousands
+    // of watches takes a while: they open a slice a turn.
     if (!isAttached() || !m_panels.list)
         return;
-    std::map<int, Subscription> watches;
+    std::map<int, Subscription> kept;
+    std::vector<int> toWatch;
+    QSet<int> seen;
     for (const Panel &panel : *m_panels.list) {
-        if (panel.refused || !panelKindOf(panel).loadsData || watches.count(panel.id) != 0)
+        if (panel.refused || !panelKindOf(panel).loadsData || seen.contains(panel.id))
             continue;
+        seen.insert(panel.id);
         const auto held = m_dataWatches.find(panel.id);
-        if (held != m_dataWatches.end()) {
-            watches.emplace(panel.id, std::move(held->second));
-            continue;
-        }
-        watches.emplace(panel.id, container().listen(panelTileDataProvider(PanelKey{m_uid, panel.id, m_slug}),
-                                                     [](const PanelTileDataState &) {}));
+        if (held != m_dataWatches.end())
+            kept.emplace(panel.id, std::move(held->second));
+        else
+            toWatch.push_back(panel.id);
     }
-    // The new watches open before the old ones close.
-    std::swap(m_dataWatches, watches);
+    std::swap(m_dataWatches, kept);
+    m_dataToWatch = std::move(toWatch);
+    m_dataToWatchNext = 0;
+    watchMorePanelData(++m_dataWatchRound);
+}
+
+void DashboardBodyModel::watchMorePanelData(quint64 round)
+{
+    if (round != m_dataWatchRound || !isAttached())
+        return;
+    constexpr qint64 sliceBudgetMs = 12;
+    QElapsedTimer slice;
+    slice.start();
+    while (m_dataToWatchNext < m_dataToWatch.size()) {
+        if (slice.elapsed() >= sliceBudgetMs) {
+            QMetaObject::invokeMethod(this, [this, round] { watchMorePanelData(round); }, Qt::QueuedConnection);
+            return;
+        }
+        const int panelId = m_dataToWatch.at(m_dataToWatchNext++);
+        m_dataWatches.emplace(panelId, container().listen(panelTileDataProvider(PanelKey{m_uid, panelId, m_slug}),
+                                                          [](const PanelTileDataState &) {}));
+    }
 }
 
 void DashboardBodyModel::watchBanks()

@@ -21,6 +21,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
+#include <vector>
 
 namespace korvo {
 
@@ -152,6 +153,7 @@ private:
     void relayout();
     void watchBanks();
     void watchPanelData();
+    void watchMorePanelData(quint64 round);
     void announceBankRows();
     [[nodiscard]] DashboardToolbarLine toolbarLine(int index) const;
 
@@ -175,6 +177,11 @@ private:
     std::map<int, Subscription> m_bankWatches;
     // Panel id to the watch of its data, for every shown panel that loads.
     std::map<int, Subscription> m_dataWatches;
+    // Panels whose data watch is still to open, a slice a turn; a new list
+    // of panels starts a new round.
+    std::vector<int> m_dataToWatch;
+    std::size_t m_dataToWatchNext = 0;
+    quint64 m_dataWatchRound = 0;
     QHash<int, int> m_bankRows;
     bool m_bankRowsPending = false;
     Face m_face = Skeleton;
