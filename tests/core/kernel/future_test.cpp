@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QThread>
+
+#include <stdexcept>
+
 using namespace korvo;
 using namespace Qt::StringLiterals;
 using korvo::test::nextTurns;
@@ -244,4 +251,25 @@ TEST(Future, AwaitersResumeOnTheTurnAfterTheBuildThatSettledIt)
     EXPECT_TRUE(seen.isEmpty()) << "resumed inside the build";
     nextTurns();
     EXPECT_EQ(seen, u"7"_s);
+}
+
+TEST(Future, OffThreadWorkSettlesOnTheCallingThread)
+{
+    const QThread *caller = QThread::currentThread();
+    const QThread *ranOn = nullptr;
+    QStringList out;
+    collect(offThread<int>([&] {
+        ranOn = QThread::currentThread();
+        return 41;
+    }), &out);
+    collect(offThread<int>([]() -> int { throw std::runtime_error("unreadable"); }), &out);
+    QElapsedTimer waited;
+    waited.start();
+    while (out.size() < 2 && waited.elapsed() < 10'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        nextTurns();
+    }
+    EXPECT_NE(ranOn, caller);
+    // Both settle through the caller's event loop, so the awaiters run here.
+    EXPECT_EQ(QSet<QString>(out.cbegin(), out.cend()), (QSet<QString>{u"41"_s, u"error: unreadable"_s}));
 }
