@@ -5,6 +5,7 @@
 #include <QEasingCurve>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +120,12 @@ double breathOpacity(double phase)
     const double p = phase - std::floor(phase);
     const double t = p <= 0.5 ? p * 2 : 2 - p * 2; // up, then back down
     return kBreathLowOpacity + (1.0 - kBreathLowOpacity) * easeInOut.valueForProgress(t);
+}
+
+double steppedBreathOpacity(double phase)
+{
+    const double stepped = std::round(breathOpacity(phase) / kBreathOpacityStep) * kBreathOpacityStep;
+    return std::min(1.0, std::max(kBreathLowOpacity, stepped));
 }
 
 } // namespace korvo::ds
