@@ -14,6 +14,7 @@ list(APPEND DS_SOURCES
   motion/platformanimationpreference.cpp
   motion/valueglide.h
   motion/valueglide.cpp
+  motion/visiblestep.h
   motion/windowtickermode.h
   motion/windowtickermode.cpp
 )

@@ -1,6 +1,7 @@
 #include "design_system/motion/windowtickermode.h"
 
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -9,6 +10,8 @@ using namespace Qt::StringLiterals;
 namespace korvo::ds {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTickerMode, "korvo.ds.motion")
 
 const QString modeName = u"korvo-window-ticker-mode"_s;
 
@@ -89,6 +92,8 @@ void WindowTickerMode::update()
         return;
     }
     m_enabled = enabled;
+    qCDebug(lcTickerMode) << "window ticker mode" << (enabled ? "on" : "off") << m_window->visibility()
+                          << "exposed" << m_window->isExposed();
     Q_EMIT enabledChanged(enabled);
 }
 

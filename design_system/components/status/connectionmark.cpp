@@ -1,5 +1,6 @@
 #include "design_system/components/status/connectionmark.h"
 
+#include "design_system/motion/visiblestep.h"
 #include "design_system/tokens/fernlocolors.h"
 
 #include <QEasingCurve>
@@ -124,8 +125,8 @@ double breathOpacity(double phase)
 
 double steppedBreathOpacity(double phase)
 {
-    const double stepped = std::round(breathOpacity(phase) / kBreathOpacityStep) * kBreathOpacityStep;
-    return std::min(1.0, std::max(kBreathLowOpacity, stepped));
+    static_assert(kBreathOpacityStep == kVisibleOpacityStep);
+    return onVisibleStep(breathOpacity(phase), kBreathLowOpacity);
 }
 
 } // namespace korvo::ds

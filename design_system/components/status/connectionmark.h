@@ -33,8 +33,7 @@ struct ConnectionMarkGeometry
 inline constexpr double kRingStrokeWidth = 1.5;
 inline constexpr double kFlatLineStrokeWidth = 2.0;
 inline constexpr double kBreathLowOpacity = 0.8;
-// The breath moves in steps of this opacity: 1/64 changes the dot's colour by
-// at most a few levels a channel, so finer steps only cost repaints.
+// The breath moves in visible steps (design_system/motion/visiblestep.h).
 inline constexpr double kBreathOpacityStep = 1.0 / 64;
 
 [[nodiscard]] QString connectionStatusLabel(ConnectionStatus status);
