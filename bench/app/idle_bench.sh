@@ -12,16 +12,19 @@
 #     --measure S     seconds measured (60)
 #     --renderers L   comma-separated: software,opengl (both)
 #     --screens L     comma-separated: list,wall,wall-minimized (all)
+# wall-minimized minimizes the window 15 s after it opens as a window manager
+# does (Xvfb has none): WM_STATE IconicState and unmapped (bench/app/wm_iconify.c).
 # Prints one row per run: CPU seconds a minute, % of one core, resident MB.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
 if [ "${1:-}" != --inside ]; then
-  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || {
-    echo "idle_bench: needs xvfb-run and xdotool (scripts/setup.sh installs them)"; exit 2; }
+  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v cc >/dev/null || {
+    echo "idle_bench: needs xvfb-run, xdotool and cc (scripts/setup.sh installs them)"; exit 2; }
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  TMPDIR="$work" "$root/testing/with-keyring.sh" \
+  cc -O2 -o "$work/wm_iconify" "$root/bench/app/wm_iconify.c" -lX11 || exit 2
+  WM_ICONIFY="$work/wm_iconify" TMPDIR="$work" "$root/testing/with-keyring.sh" \
     xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" --inside "$@"
   exit $?
 fi
@@ -56,14 +59,20 @@ for renderer in "${renderer_list[@]}"; do
     for entry in "${builds[@]}"; do
       name=${entry%%=*}; dir=${entry#*=}
       case "$screen" in list) location=/dashboards ;; *) location=/dashboards/d/wall-intake-treatment ;; esac
-      env=(KORVO_DEV_OPEN=$location KORVO_RENDERER=$renderer)
+      env=(KORVO_DEV_OPEN=$location KORVO_RENDERER=$renderer "QT_LOGGING_RULES=$QT_LOGGING_RULES;korvo.ds.motion.debug=true")
       if [ "$renderer" = software ]; then env+=(QT_QUICK_BACKEND=software); else env+=(QSG_RHI_BACKEND=opengl); fi
       log="$logs/$name-$renderer-$screen.log"
       env "${env[@]}" "$dir/bin-dev/korvo" >"$log" 2>&1 &
       app=$!
       win=$(window_of $app)
       xdotool windowsize "$win" 1920 1080 2>/dev/null; xdotool windowmove "$win" 0 0 2>/dev/null
-      [ "$screen" = wall-minimized ] && { sleep 15; xdotool windowminimize "$win"; }
+      if [ "$screen" = wall-minimized ]; then
+        sleep 15; "$WM_ICONIFY" "$win"
+        xwininfo -id "$win" | grep -q 'Map State: IsUnMapped' || echo "idle_bench: $name: the window is still mapped"
+        # Builds that report their ticker mode say whether they saw it.
+        sleep 1; seen=$(grep -m1 'window ticker mode off' "$log")
+        [ -n "$seen" ] || echo "idle_bench: $name: the app did not report itself minimized"
+      fi
       sleep "$settle"
       if ! kill -0 "$app" 2>/dev/null; then echo "idle_bench: $name $renderer $screen: the app ended (log: $log)"; app=; continue; fi
       before=$(cpu_ticks $app); sleep "$measure"; after=$(cpu_ticks $app); rss=$(rss_mb $app)

@@ -2,6 +2,7 @@
 
 #include "design_system/motion/ambientmotionscope.h"
 #include "design_system/motion/korvomotionsettings.h"
+#include "design_system/motion/windowtickermode.h"
 
 #include <QQuickItem>
 
@@ -13,6 +14,10 @@ AmbientLoop::AmbientLoop(QQuickItem *owner, AmbientPriority priority)
     , m_priority(priority)
 {
     connect(owner, &QQuickItem::visibleChanged, this, &AmbientLoop::sync);
+    connect(owner, &QQuickItem::windowChanged, this, [this] {
+        watchWindow();
+        sync();
+    });
     watchDependencies();
 }
 
@@ -39,8 +44,21 @@ bool AmbientLoop::running() const { return m_running; }
 
 AmbientHandle *AmbientLoop::handle() const { return m_handle.get(); }
 
+void AmbientLoop::watchWindow()
+{
+    auto *mode = WindowTickerMode::of(m_owner ? m_owner->window() : nullptr);
+    if (mode != m_tickerMode) {
+        disconnect(m_tickerConnection);
+        m_tickerMode = mode;
+        if (mode) {
+            m_tickerConnection = connect(mode, &WindowTickerMode::enabledChanged, this, &AmbientLoop::sync);
+        }
+    }
+}
+
 void AmbientLoop::watchDependencies()
 {
+    watchWindow();
     auto *settings = KorvoMotionSettings::of(m_owner);
     if (settings != m_settings) {
         disconnect(m_settingsConnection);
@@ -63,8 +81,9 @@ void AmbientLoop::watchDependencies()
 bool AmbientLoop::computeWanted() const
 {
     const bool disabled = m_settings && m_settings->disableAnimations();
-    // A hidden item stands for a muted ticker (an inactive route or tab).
-    const bool shown = m_owner && m_owner->isVisible();
+    // A hidden item stands for a muted ticker (an inactive route or tab); a
+    // window that cannot be seen mutes every ticker in it.
+    const bool shown = m_owner && m_owner->isVisible() && m_tickerMode && m_tickerMode->enabled();
     return m_condition && !disabled && shown;
 }
 

@@ -14,9 +14,11 @@ namespace korvo::ds {
 
 class AmbientMotionScope;
 class KorvoMotionSettings;
+class WindowTickerMode;
 
 // The protocol every looping component follows: it wants a loop while its own
-// condition holds, animations are not disabled and the item is shown; it then
+// condition holds, animations are not disabled and the item is shown in a
+// window that can be seen (WindowTickerMode); it then
 // asks the ledger of the nearest ambient-motion scope for a slot and runs only
 // while granted (or freely, with no scope above it). Owned by the item.
 class AmbientLoop final : public QObject {
@@ -42,6 +44,7 @@ private:
     void sync();
     void dropHandle();
     void watchDependencies();
+    void watchWindow();
     [[nodiscard]] bool computeWanted() const;
     void updateRunning();
 
@@ -55,6 +58,8 @@ private:
     QPointer<AmbientMotionScope> m_scope;
     QMetaObject::Connection m_settingsConnection;
     QMetaObject::Connection m_scopeConnection;
+    QPointer<WindowTickerMode> m_tickerMode;
+    QMetaObject::Connection m_tickerConnection;
 };
 
 } // namespace korvo::ds

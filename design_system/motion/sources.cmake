@@ -14,6 +14,9 @@ list(APPEND DS_SOURCES
   motion/platformanimationpreference.cpp
   motion/valueglide.h
   motion/valueglide.cpp
+  motion/visiblestep.h
+  motion/windowtickermode.h
+  motion/windowtickermode.cpp
 )
 list(APPEND DS_LIBS Qt6::DBus)
 # The QML type registrar of Qt 6.4 includes headers by file name only.

@@ -1,7 +1,9 @@
 #include "valueglide.h"
 
+#include "design_system/motion/windowtickermode.h"
 #include "design_system/tokens/fernlomotion.h"
 
+#include <QQuickItem>
 #include <QVariantAnimation>
 
 namespace korvo::ds {
@@ -18,6 +20,11 @@ ValueGlide::ValueGlide(Show show, Disabled animationsDisabled, QObject *parent)
     m_animation->setEasingCurve(curve());
     connect(m_animation, &QVariantAnimation::valueChanged, this, &ValueGlide::step);
     connect(m_animation, &QAbstractAnimation::finished, this, [this] { m_show(m_to); });
+    connect(m_animation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
+        if (state != QAbstractAnimation::Running) {
+            disconnect(m_tickerConnection);
+        }
+    });
 }
 
 ValueGlide::~ValueGlide() { m_animation->stop(); }
@@ -34,7 +41,41 @@ void ValueGlide::start(double from, double to)
     m_animation->stop();
     m_from = from;
     m_to = to;
+    if (!watchTickerMode()) {
+        m_show(to);
+        return;
+    }
     m_animation->start();
+}
+
+bool ValueGlide::watchTickerMode()
+{
+    disconnect(m_tickerConnection);
+    const QQuickItem *item = nullptr;
+    for (QObject *o = parent(); o && !item; o = o->parent()) {
+        item = qobject_cast<QQuickItem *>(o);
+    }
+    if (!item) {
+        // Nothing tells where it shows: glide.
+        return true;
+    }
+    WindowTickerMode *mode = WindowTickerMode::of(item->window());
+    if (!mode || !mode->enabled()) {
+        return false;
+    }
+    m_tickerConnection = connect(mode, &WindowTickerMode::enabledChanged, this, [this](bool enabled) {
+        if (!enabled) {
+            land();
+        }
+    });
+    return true;
+}
+
+void ValueGlide::land()
+{
+    m_animation->stop();
+    m_from = m_to;
+    m_show(m_to);
 }
 
 void ValueGlide::settle(double to)

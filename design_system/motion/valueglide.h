@@ -4,9 +4,13 @@
 // animation driver moves it in tests). Every step hands the shown value to
 // `show`; the last step lands on the target itself, not a rounding hair off
 // it. When `animationsDisabled` answers true at a step, the glide lands at
-// once. The owner decides when to glide and when to jump.
+// once. A glide never runs in a window that cannot be seen (WindowTickerMode
+// of the nearest item at or above the parent): it lands at once, and one under
+// way when the window goes away ends on its value. The owner decides when to
+// glide and when to jump.
 
 #include <QEasingCurve>
+#include <QMetaObject>
 #include <QObject>
 
 #include <functional>
@@ -36,12 +40,17 @@ public:
 
 private:
     void step(const QVariant &eased);
+    // False when the glide's item is in no window or one that cannot be seen;
+    // watches that window's ticker mode while gliding.
+    bool watchTickerMode();
+    void land();
 
     Show m_show;
     Disabled m_disabled;
     QVariantAnimation *m_animation;
     double m_from = 0.0;
     double m_to = 0.0;
+    QMetaObject::Connection m_tickerConnection;
 };
 
 } // namespace korvo::ds

@@ -40,6 +40,14 @@ QmlFixture::~QmlFixture()
 
 QQuickItem *QmlFixture::create(const QString &qml, const QVariantMap &properties)
 {
+    if (!window)
+        window = std::make_unique<QQuickWindow>();
+    // Shown before the item exists, as in the app: tickers and loops run only
+    // in a window that can be seen.
+    if (!window->isVisible()) {
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
     QQmlComponent component(&engine);
     component.setData(qml.toUtf8(), QUrl(u"qrc:/test/item.qml"_s));
     EXPECT_FALSE(component.isError()) << component.errorString().toStdString();
@@ -50,8 +58,6 @@ QQuickItem *QmlFixture::create(const QString &qml, const QVariantMap &properties
         delete object;
         return nullptr;
     }
-    if (!window)
-        window = std::make_unique<QQuickWindow>();
     made->setParentItem(window->contentItem());
     m_roots.emplace_back(object);
     return made;

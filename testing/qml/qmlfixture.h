@@ -34,7 +34,7 @@ public:
     QmlFixture &operator=(const QmlFixture &) = delete;
 
     // Creates `qml` (a whole document) as a child of the window's content
-    // item. The returned item lives as long as the fixture. Fails the test on
+    // item, showing the window first. The returned item lives as long as the fixture. Fails the test on
     // errors.
     QQuickItem *create(const QString &qml, const QVariantMap &properties = {});
 

@@ -3,6 +3,7 @@
 #include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/motion/ambientloop.h"
 #include "design_system/motion/korvomotionsettings.h"
+#include "design_system/motion/visiblestep.h"
 #include "design_system/tokens/fernlomotion.h"
 
 #include <QAccessible>
@@ -16,6 +17,8 @@ namespace korvo::ds {
 
 namespace {
 
+constexpr double kBreathLow = 0.7;
+
 // The breath's eased opacity at phase p of one 4 s period: 0.7 up to 1.0 and back.
 double alertCardBreathAt(double phase)
 {
@@ -26,7 +29,7 @@ double alertCardBreathAt(double phase)
     }();
     const double p = phase - std::floor(phase);
     const double t = p <= 0.5 ? p * 2 : 2 - p * 2;
-    return 0.7 + 0.3 * easeInOut.valueForProgress(t);
+    return kBreathLow + (1 - kBreathLow) * easeInOut.valueForProgress(t);
 }
 
 } // namespace
@@ -221,7 +224,7 @@ bool AlertCardItem::breathing() const
 
 double AlertCardItem::breathOpacity() const
 {
-    return m_breath ? alertCardBreathAt(m_breath->currentValue().toDouble()) : 1.0;
+    return m_breath ? onVisibleStep(alertCardBreathAt(m_breath->currentValue().toDouble()), kBreathLow) : 1.0;
 }
 
 AmbientHandle *AlertCardItem::ambientHandle() const { return m_loop->handle(); }
@@ -454,7 +457,14 @@ void AlertCardItem::syncBreath()
             // One breath in and out: twice the 2 s of the motion set.
             m_breath->setDuration(2 * FernloMotion::standard().breath);
             m_breath->setLoopCount(-1);
-            connect(m_breath, &QVariantAnimation::valueChanged, this, &AlertCardItem::frameChanged);
+            // A new frame only when the glow's visible step changes.
+            connect(m_breath, &QVariantAnimation::valueChanged, this, [this] {
+                const double shown = breathOpacity();
+                if (shown != m_shownBreath) {
+                    m_shownBreath = shown;
+                    Q_EMIT frameChanged();
+                }
+            });
         }
         if (m_breath->state() == QAbstractAnimation::Paused)
             m_breath->resume();

@@ -308,6 +308,7 @@ private:
     AlertEntrance m_runningEntrance = AlertEntrance::none;
     QVariantAnimation *m_entranceAnimation = nullptr;
     QVariantAnimation *m_breath = nullptr;
+    double m_shownBreath = 1.0; // the breath's step last drawn
     QVariantAnimation *m_deGlow = nullptr;
     AmbientLoop *m_loop = nullptr;
     QPointer<KorvoMotionSettings> m_motion;

@@ -177,7 +177,7 @@ double equipmentCardBreathOpacity(double phase)
         return curve;
     }();
     const double p = std::clamp(phase <= 1 ? phase : 2 - phase, 0.0, 1.0);
-    return 0.7 + 0.3 * easeInOut.valueForProgress(p);
+    return kEquipmentBreathLowOpacity + (1 - kEquipmentBreathLowOpacity) * easeInOut.valueForProgress(p);
 }
 
 SplitBreachMeasures measureSplitBreach(const TextEnvironment &environment, const FernloTypography &type,

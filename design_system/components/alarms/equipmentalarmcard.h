@@ -137,6 +137,7 @@ struct EquipmentCardChromeFrame
 [[nodiscard]] double equipmentCardGlowOpacity(EquipmentCardChoreography kind, const EquipmentCardChromeFrame &frame,
                                               bool breathing, double breathOpacity);
 
+inline constexpr double kEquipmentBreathLowOpacity = 0.7;
 // 0.7 .. 1.0 along an ease-in-out curve of the breath's phase (0..1 up,
 // 1..2 back down).
 [[nodiscard]] double equipmentCardBreathOpacity(double phase);

@@ -2,6 +2,7 @@
 
 #include "design_system/motion/ambientloop.h"
 #include "design_system/motion/korvomotionsettings.h"
+#include "design_system/motion/visiblestep.h"
 #include "design_system/tokens/fernlomotion.h"
 
 #include <QVariantAnimation>
@@ -394,7 +395,10 @@ void EquipmentAlarmCardItem::syncController()
             m_breath->setDuration(2 * FernloMotion::standard().breath);
             m_breath->setLoopCount(-1);
             connect(m_breath, &QVariantAnimation::valueChanged, this,
-                    [this](const QVariant &phase) { setBreathOpacity(equipmentCardBreathOpacity(phase.toDouble())); });
+                    [this](const QVariant &phase) {
+                        // Repaints only when the glow's visible step changes.
+                        setBreathOpacity(onVisibleStep(equipmentCardBreathOpacity(phase.toDouble()), kEquipmentBreathLowOpacity));
+                    });
         }
         if (m_breath->state() == QAbstractAnimation::Paused)
             m_breath->resume();

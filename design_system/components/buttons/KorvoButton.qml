@@ -114,7 +114,7 @@ KorvoFocusRing {
             to: 360
             duration: 1000
             loops: Animation.Infinite
-            running: root.busy && !KorvoMotionSettings.disableAnimations
+            running: root.busy && WindowTickerMode.enabled && !KorvoMotionSettings.disableAnimations
         }
     }
 

@@ -1,5 +1,7 @@
 #include "design_system/components/navigation/railclockitem.h"
 
+#include "design_system/motion/windowtickermode.h"
+
 #include <QTimer>
 
 namespace korvo::ds {
@@ -11,6 +13,7 @@ RailClockItem::RailClockItem(QQuickItem *parent)
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &RailClockItem::tick);
+    m_tickerMode = new WindowTickerWatch(this, [this] { tickerModeChanged(); });
 }
 
 NowSource *RailClockItem::clock() const { return m_clock; }
@@ -64,7 +67,24 @@ void RailClockItem::tick()
 
 void RailClockItem::scheduleNextMinute()
 {
+    if (!m_tickerMode->enabled()) {
+        m_timer->stop();
+        return;
+    }
     m_timer->start(static_cast<int>(msecsToNextMinute(m_shown)));
+}
+
+void RailClockItem::tickerModeChanged()
+{
+    if (!isComponentComplete()) {
+        return;
+    }
+    if (m_tickerMode->enabled()) {
+        // Shown again: the current time at once, not at the next minute.
+        tick();
+    } else {
+        m_timer->stop();
+    }
 }
 
 } // namespace korvo::ds

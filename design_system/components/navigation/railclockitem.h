@@ -11,9 +11,13 @@ class QTimer;
 
 namespace korvo::ds {
 
+class WindowTickerWatch;
+
 // The time at the foot of the expanded rail. It reads the clock once when
 // created and then once at every minute boundary (one one-shot timer armed
-// for the exact time left), never every second. RailClock.qml draws it.
+// for the exact time left), never every second; no timer runs while its
+// window cannot be seen, and it reads the clock again when the window shows.
+// RailClock.qml draws it.
 class RailClockItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +31,8 @@ public:
     void setClock(NowSource *clock);
     [[nodiscard]] QString text() const;
     [[nodiscard]] QDateTime shown() const;
-    // The pending one-shot timer (inactive before the item is complete).
+    // The pending one-shot timer (inactive before the item is complete and
+    // while its window cannot be seen).
     [[nodiscard]] QTimer *timer() const;
 
     // Two-digit hour and minute of a 24-hour clock: "09:05".
@@ -46,10 +51,12 @@ private:
     [[nodiscard]] QDateTime read() const;
     void tick();
     void scheduleNextMinute();
+    void tickerModeChanged();
 
     QPointer<NowSource> m_clock;
     QDateTime m_shown;
     QTimer *m_timer = nullptr;
+    WindowTickerWatch *m_tickerMode = nullptr;
 };
 
 } // namespace korvo::ds

@@ -32,7 +32,7 @@ Item {
         to: 1
         duration: 2000
         loops: Animation.Infinite
-        running: face.visible && !face.still
+        running: face.visible && WindowTickerMode.enabled && !face.still
     }
 
     Column {

@@ -110,7 +110,7 @@ void ConnectionIndicatorItem::syncController()
             m_breath->setDuration(2 * FernloMotion::standard().breath);
             m_breath->setLoopCount(-1);
             connect(m_breath, &QVariantAnimation::valueChanged, this,
-                    [this](const QVariant &phase) { setMarkOpacity(breathOpacity(phase.toDouble())); });
+                    [this](const QVariant &phase) { setMarkOpacity(steppedBreathOpacity(phase.toDouble())); });
         }
         if (m_breath->state() == QAbstractAnimation::Paused) {
             m_breath->resume();

@@ -1,10 +1,12 @@
 #include "design_system/components/status/connectionmark.h"
 
+#include "design_system/motion/visiblestep.h"
 #include "design_system/tokens/fernlocolors.h"
 
 #include <QEasingCurve>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +121,12 @@ double breathOpacity(double phase)
     const double p = phase - std::floor(phase);
     const double t = p <= 0.5 ? p * 2 : 2 - p * 2; // up, then back down
     return kBreathLowOpacity + (1.0 - kBreathLowOpacity) * easeInOut.valueForProgress(t);
+}
+
+double steppedBreathOpacity(double phase)
+{
+    static_assert(kBreathOpacityStep == kVisibleOpacityStep);
+    return onVisibleStep(breathOpacity(phase), kBreathLowOpacity);
 }
 
 } // namespace korvo::ds

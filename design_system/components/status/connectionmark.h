@@ -33,6 +33,8 @@ struct ConnectionMarkGeometry
 inline constexpr double kRingStrokeWidth = 1.5;
 inline constexpr double kFlatLineStrokeWidth = 2.0;
 inline constexpr double kBreathLowOpacity = 0.8;
+// The breath moves in visible steps (design_system/motion/visiblestep.h).
+inline constexpr double kBreathOpacityStep = 1.0 / 64;
 
 [[nodiscard]] QString connectionStatusLabel(ConnectionStatus status);
 [[nodiscard]] ConnectionMarkKind connectionMarkKind(ConnectionStatus status);
@@ -45,5 +47,8 @@ void paintConnectionMark(QPainter &painter, const ConnectionMarkGeometry &mark, 
 // Opacity of the breathing live dot at `phase` in [0, 1) of one full cycle
 // (0.8 up to 1.0 and back, each way eased in and out).
 [[nodiscard]] double breathOpacity(double phase);
+// breathOpacity on the nearest step of kBreathOpacityStep: what the dot is
+// painted with, so it repaints only when the step changes.
+[[nodiscard]] double steppedBreathOpacity(double phase);
 
 } // namespace korvo::ds

@@ -3,6 +3,7 @@
 #include "design_system/components/status/korvoclock.h"
 #include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/motion/korvomotionsettings.h"
+#include "design_system/motion/windowtickermode.h"
 
 #include <QAccessible>
 #include <QTimer>
@@ -15,6 +16,16 @@ FreshnessClusterItem::FreshnessClusterItem(QQuickItem *parent)
     : QQuickItem(parent)
 {
     m_labels = freshnessLabels(m_status, std::nullopt, QDateTime::currentDateTime());
+    m_tickerMode = new WindowTickerWatch(this, [this] {
+        if (!isComponentComplete()) {
+            return;
+        }
+        // Shown again: the age as it is now, not at the next tick.
+        if (m_tickerMode->enabled()) {
+            recompute();
+        }
+        syncTimer();
+    });
 }
 
 ConnectionStatus FreshnessClusterItem::status() const { return m_status; }
@@ -190,7 +201,7 @@ void FreshnessClusterItem::watchDependencies()
 void FreshnessClusterItem::syncTimer()
 {
     const bool disabled = m_settings && m_settings->disableAnimations();
-    const bool wants = freshnessWantsTick(m_status, m_lastUpdated.isValid(), disabled);
+    const bool wants = freshnessWantsTick(m_status, m_lastUpdated.isValid(), disabled) && m_tickerMode->enabled();
     const bool was = ticking();
     if (wants && !m_ticker) {
         m_ticker = new QTimer(this);

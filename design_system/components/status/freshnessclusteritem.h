@@ -15,11 +15,13 @@ class QTimer;
 namespace korvo::ds {
 
 class KorvoMotionSettings;
+class WindowTickerWatch;
 
 // The words and layout choice of the freshness readout: the connection mark,
 // a 6-pixel gap and one line such as "Live · 12s ago", dropping to the short
 // form ("12s ago") when the full one does not fit the width it is given.
-// The age is recomputed every 10 s while live. FreshnessCluster.qml draws it.
+// The age is recomputed every 10 s while live and the window can be seen, and
+// at once when it shows again. FreshnessCluster.qml draws it.
 class FreshnessClusterItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -106,6 +108,7 @@ private:
     double m_textHeight = 0;
     LabelForm m_form = LabelForm::Full;
     QTimer *m_ticker = nullptr;
+    WindowTickerWatch *m_tickerMode = nullptr;
     QPointer<KorvoMotionSettings> m_settings;
     QPointer<KorvoClock> m_clock;
     QMetaObject::Connection m_settingsConnection;

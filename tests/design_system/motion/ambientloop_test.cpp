@@ -8,7 +8,9 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace korvo::ds;
@@ -16,12 +18,15 @@ using namespace korvo::ds;
 
 namespace {
 
-// An item tree owned by a QML engine, as QML would build it: root, then an
-// optional ambient-motion scope, then the looping item.
+// An item tree owned by a QML engine, as QML would build it, in a shown
+// window: root, then an optional ambient-motion scope, then the looping item.
 struct Tree
 {
     explicit Tree(bool withScope)
     {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        root.setParentItem(window.contentItem());
         settings = new KorvoMotionSettings(nullptr);
         KorvoMotionSettings::install(&engine, settings);
         QQmlEngine::setContextForObject(&root, engine.rootContext());
@@ -39,6 +44,7 @@ struct Tree
         loop->refresh();
     }
 
+    QQuickWindow window;
     QQmlEngine engine;
     KorvoMotionSettings *settings = nullptr;
     AmbientMotionLedger ledger;
@@ -138,6 +144,22 @@ TEST(KorvoMotionSettings, ReduceMotionDisablesAnimationsWithoutThePlatform)
     EXPECT_FALSE(settings.platformDisablesAnimations());
     settings.setReduceMotion(true);
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(AmbientLoop, AWindowThatCannotBeSeenHandsItsSlotBack)
+{
+    Tree tree(true);
+    tree.loop->setCondition(true);
+    ASSERT_TRUE(tree.loop->running());
+
+    tree.window.hide();
+    EXPECT_FALSE(tree.loop->running());
+    EXPECT_EQ(tree.ledger.handleCount(), 0);
+
+    tree.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree.window));
+    EXPECT_TRUE(tree.loop->running());
+    EXPECT_EQ(tree.ledger.handleCount(), 1);
 }
 
 TEST(KorvoMotionSettings, QmlReadsTheEnginesSettings)

@@ -23,6 +23,6 @@ ArcSpinnerItem {
         to: 360
         duration: 1000
         loops: Animation.Infinite
-        running: indicator.running && !KorvoMotionSettings.disableAnimations
+        running: indicator.running && WindowTickerMode.enabled && !KorvoMotionSettings.disableAnimations
     }
 }

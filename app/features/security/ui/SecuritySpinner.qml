@@ -19,6 +19,6 @@ ArcSpinnerItem {
         to: 360
         duration: 1000
         loops: Animation.Infinite
-        running: spinner.visible && !KorvoMotionSettings.disableAnimations
+        running: spinner.visible && WindowTickerMode.enabled && !KorvoMotionSettings.disableAnimations
     }
 }

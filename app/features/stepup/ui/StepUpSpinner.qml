@@ -13,6 +13,6 @@ ArcSpinnerItem {
         to: 360
         duration: 1000
         loops: Animation.Infinite
-        running: !KorvoMotionSettings.disableAnimations
+        running: WindowTickerMode.enabled && !KorvoMotionSettings.disableAnimations
     }
 }

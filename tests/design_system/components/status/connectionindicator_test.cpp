@@ -1,4 +1,5 @@
 #include "qml/qmlfixture.h"
+#include "qml/steppedanimationdriver.h"
 
 #include "design_system/components/status/connectionindicatoritem.h"
 #include "design_system/components/status/connectionmark.h"
@@ -9,6 +10,9 @@
 
 #include <QAccessible>
 #include <QSignalSpy>
+
+#include <cmath>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace korvo::ds;
@@ -200,6 +204,40 @@ TEST(ConnectionIndicator, AnnouncesEachStatusByName)
     EXPECT_EQ(node->role(), QAccessible::StaticText);
     s.mark->setStatus(ConnectionStatus::Offline);
     EXPECT_EQ(node->text(QAccessible::Name), u"Connection offline"_s);
+}
+
+TEST(ConnectionIndicator, TheBeatRepaintsOnlyWhenItsStepChanges)
+{
+    // The stepped opacity stays within half a step of the eased one and takes
+    // only the steps between 0.8 and 1.0.
+    std::set<double> steps;
+    for (int i = 0; i <= 1000; ++i) {
+        const double phase = i / 1000.0;
+        const double stepped = steppedBreathOpacity(phase);
+        EXPECT_NEAR(stepped, breathOpacity(phase), kBreathOpacityStep / 2 + 1e-9);
+        steps.insert(stepped);
+    }
+    const int stepCount = int(std::round((1.0 - kBreathLowOpacity) / kBreathOpacityStep)) + 1;
+    EXPECT_LE(int(steps.size()), stepCount);
+
+    // One 4 s breath at 60 frames a second repaints once per step up and
+    // once per step down, not on every frame.
+    korvo::testing::SteppedAnimationDriver driver;
+    korvo::testing::QmlFixture f;
+    QQuickItem *root = f.create(uR"(
+import QtQuick
+import Korvo.DesignSystem
+Item { ConnectionIndicator { objectName: "mark"; status: ConnectionStatus.Live } }
+)"_s);
+    auto *mark = root->findChild<ConnectionIndicatorItem *>(u"mark"_s);
+    ASSERT_NE(mark, nullptr);
+    driver.advance(0);
+    ASSERT_TRUE(mark->breathing());
+    QSignalSpy repaints(mark, &ConnectionIndicatorItem::markOpacityChanged);
+    for (int frame = 0; frame < 240; ++frame)
+        driver.advance(1000 / 60);
+    EXPECT_GE(repaints.count(), stepCount);
+    EXPECT_LE(repaints.count(), 2 * stepCount);
 }
 
 } // namespace
