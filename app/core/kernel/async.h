@@ -68,14 +68,17 @@ Future<T> withTimeout(QCoro::Task<T> task, qint64 ms, TimerFactory &timers = def
 // Runs `work` on Qt's global thread pool and settles on the calling thread's
 // event loop with its result or its exception: for pure work on values (a
 // large answer parsed, a document written out) that would hold up the thread.
+// Work that ends after the event loop has gone leaves its future unsettled.
 template<typename T>
     requires(!std::is_void_v<T>)
 Future<T> offThread(std::function<T()> work)
 {
-    Promise<T> promise;
-    Future<T> future = promise.future();
-    auto *home = new QObject; // lives on the calling thread; gone once settled
-    QThreadPool::globalInstance()->start([home, promise, work = std::move(work)]() mutable {
+    // Owned by the settling call: a call dropped unrun (the application
+    // going) leaves both behind rather than posting from its teardown.
+    auto *promise = new Promise<T>;
+    Future<T> future = promise->future();
+    auto *home = new QObject; // lives on the calling thread
+    QThreadPool::globalInstance()->start([home, promise, work = std::move(work)] {
         std::optional<T> value;
         std::exception_ptr error;
         try {
@@ -87,9 +90,10 @@ Future<T> offThread(std::function<T()> work)
             home,
             [home, promise, value = std::move(value), error]() mutable {
                 if (error)
-                    promise.setError(error);
+                    promise->setError(error);
                 else
-                    promise.setValue(std::move(*value));
+                    promise->setValue(std::move(*value));
+                delete promise;
                 home->deleteLater();
             },
             Qt::QueuedConnection);
