@@ -1,5 +1,7 @@
 #include "design_system/painters/lumolineitem.h"
 
+#include "design_system/painters/painttally.h"
+
 namespace korvo::ds {
 
 LumoLineItem::LumoLineItem(QQuickItem *parent)
@@ -11,6 +13,7 @@ LumoLineItem::LumoLineItem(QQuickItem *parent)
 
 void LumoLineItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     m_painter.paint(*painter, size(), &m_glow);
 }
 

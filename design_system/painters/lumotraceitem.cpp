@@ -1,5 +1,7 @@
 #include "design_system/painters/lumotraceitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 
 namespace korvo::ds {
@@ -18,6 +20,7 @@ void LumoTraceItem::setPaperGrid(const QColor &v)
 
 void LumoTraceItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     m_painter.paint(*painter, size(), &m_glow);
 }
 

@@ -5,6 +5,7 @@ list(APPEND DS_SOURCES
   painters/lumotracepalette.h
   painters/paintstroke.h
   painters/glowlayer.h painters/glowlayer.cpp
+  painters/painttally.h painters/painttally.cpp
   painters/lumotracepainter.h painters/lumotracepainter.cpp
   painters/lumolinepainter.h painters/lumolinepainter.cpp
   painters/lumotraceitem.h painters/lumotraceitem.cpp

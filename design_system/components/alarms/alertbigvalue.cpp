@@ -1,5 +1,7 @@
 #include "design_system/components/alarms/alertbigvalue.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -124,6 +126,7 @@ void AlertBigValueItem::relayout()
 
 void AlertBigValueItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const QColor colors[] = {m_valueColor, m_captionColor, m_limitColor};
     painter->setRenderHint(QPainter::TextAntialiasing);
     for (int i = 0; i < m_layout.pieces.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "design_system/components/alarms/breachsparklineitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -114,6 +116,7 @@ void BreachSparklineItem::setGridDivisions(int divisions)
 
 void BreachSparklineItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     m_painter.paint(*painter, size());
 }

@@ -1,5 +1,7 @@
 #include "design_system/components/alarms/dashededgebar.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -66,6 +68,7 @@ void DashedEdgeBar::setClipRadius(double radius)
 
 void DashedEdgeBar::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     if (m_clipRadius > 0) {
         QPainterPath corners;

@@ -1,5 +1,7 @@
 #include "design_system/components/alarms/equipmentcardpaint.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/painters/glowlayer.h"
 
 #include <QFile>
@@ -46,6 +48,7 @@ void EquipmentCardHalo::setColor(const QColor &color)
 
 void EquipmentCardHalo::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const double side = std::min(width(), height());
     if (side <= 0)
         return;
@@ -105,6 +108,7 @@ QImage EquipmentCardOrnament::masked(const QImage &image, QSize size)
 
 void EquipmentCardOrnament::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     if (m_image.isNull())
         return;
     const QSize size(int(std::ceil(width())), int(std::ceil(height())));
@@ -157,6 +161,7 @@ double GlowTextShadow::margin() const { return std::ceil(3 * eqPaintSigma(m_blur
 
 void GlowTextShadow::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const int w = int(std::ceil(width()));
     const int h = int(std::ceil(height()));
     if (m_text.isEmpty() || w <= 0 || h <= 0 || m_color.alpha() == 0)

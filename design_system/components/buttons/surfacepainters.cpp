@@ -1,5 +1,7 @@
 #include "design_system/components/buttons/surfacepainters.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/painters/glowlayer.h"
 
 #include <QImage>
@@ -111,6 +113,7 @@ QImage topHighlightImage(QSizeF size, double radius, const QColor &color, const 
 
 void TopHighlightPainter::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const QPainterPath path = topHighlightPath(size(), m_cornerRadius, m_cornerRadius);
     if (path.isEmpty() || m_color.alpha() == 0)
         return;
@@ -153,6 +156,7 @@ void BoxShadowItem::setCornerRadius(double radius)
 
 void BoxShadowItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const int w = static_cast<int>(std::ceil(width()));
     const int h = static_cast<int>(std::ceil(height()));
     if (m_shadows.isEmpty() || w <= 0 || h <= 0)
@@ -226,6 +230,7 @@ void ArcSpinnerItem::setStrokeWidth(double width)
 
 void ArcSpinnerItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const double inset = m_strokeWidth / 2;
     const QRectF box = QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset);
     if (box.isEmpty())

@@ -1,5 +1,7 @@
 #include "design_system/components/instruments/instrumentbankitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/components/instruments/instrumentbankpanel.h"
 #include "design_system/components/instruments/severityglyph.h"
 #include "design_system/components/status/paintedtextpainter.h"
@@ -149,6 +151,7 @@ void InstrumentBankItem::relayout()
 
 void InstrumentBankItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     const TextEnvironment environment = textEnvironmentOf(this);
     const bool outline = severityGlyphOutlined(m_context.effects);

@@ -1,5 +1,7 @@
 #include "design_system/components/instruments/korvogaugeitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/motion/korvomotionsettings.h"
 
 #include <QPainter>
@@ -33,6 +35,7 @@ void KorvoGaugeFaceItem::show(const KorvoGaugeFace &face)
 
 void KorvoGaugeFaceItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     paintGaugeFace(*painter, m_face);
 }
@@ -57,6 +60,7 @@ void KorvoGaugeArcItem::show(const std::optional<GaugeArc> &arc, const QRectF &r
 
 void KorvoGaugeArcItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     if (!m_arc)
         return;

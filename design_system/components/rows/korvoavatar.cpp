@@ -1,5 +1,7 @@
 #include "design_system/components/rows/korvoavatar.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -80,6 +82,7 @@ void KorvoAvatarRing::setStrokeWidth(double width)
 
 void KorvoAvatarRing::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const double r = avatar::ringRadius(std::min(width(), height()), m_strokeWidth);
     if (r <= 0)
         return;

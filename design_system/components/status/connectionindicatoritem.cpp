@@ -1,5 +1,7 @@
 #include "design_system/components/status/connectionindicatoritem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/components/status/connectionmark.h"
 #include "design_system/motion/ambientloop.h"
 #include "design_system/tokens/fernlomotion.h"
@@ -79,6 +81,7 @@ AmbientLoop *ConnectionIndicatorItem::ambientLoop() const { return m_loop; }
 
 void ConnectionIndicatorItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const double side = std::min({m_side, width(), height()});
     paintConnectionMark(*painter, connectionMarkGeometry(m_status, m_colors, side), m_markOpacity);
 }

@@ -1,5 +1,7 @@
 #include "features/dashboard_viewer/ui/summaryring.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -45,6 +47,7 @@ void Ring::setColor(const QColor &color)
 
 void Ring::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     RingPainter(m_color).paint(*painter, size());
 }
 

@@ -1,5 +1,7 @@
 #include "rendering/panels/statetimeline/statetimelineview.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 #include <QQuickWindow>
 
@@ -90,6 +92,7 @@ const StateTimelineGeometry &StateTimelineView::geometry()
 
 void StateTimelineView::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     ++m_paints;
     if (m_painter)
         m_painter->paint(*painter, geometry());

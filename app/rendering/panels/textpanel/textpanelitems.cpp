@@ -1,5 +1,7 @@
 #include "rendering/panels/textpanel/textpanelitems.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/theme/fernlo.h"
 
 #include <QCoreApplication>
@@ -129,6 +131,7 @@ void TextPanelMarkdown::rewrap()
 
 void TextPanelMarkdown::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     painter->save();
     painter->translate(m_inset, 0);
     m_layout->paint(painter, QRectF(0, m_contentY - m_inset, width() - m_inset, height()));
