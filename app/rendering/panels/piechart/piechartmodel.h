@@ -70,6 +70,7 @@ private:
     PiechartLegendLayout m_legend;
     PiechartBodyLayout m_layout;
     PiechartDoughnutGeometry m_doughnut;
+    bool m_laidOut = false;
 };
 
 // The ring: slices outlined 2 px in the card surface colour, and the data
