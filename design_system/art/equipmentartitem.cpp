@@ -7,7 +7,7 @@
 namespace korvo::ds {
 
 EquipmentArtItem::EquipmentArtItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
     connect(this, &QQuickItem::heightChanged, this, &EquipmentArtItem::updateImplicitWidth);

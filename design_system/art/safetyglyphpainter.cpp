@@ -7,7 +7,7 @@
 namespace korvo::ds {
 
 SafetyGlyphPainter::SafetyGlyphPainter(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
     , m_colors(FernloColors::forAppearance(AppearanceMode::dark))
 {
     setAntialiasing(true);

@@ -5,7 +5,7 @@
 namespace korvo::ds {
 
 LumoLineItem::LumoLineItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
     , m_painter(LumoLinePainter::Inputs{})
 {
     setAntialiasing(true);

@@ -7,7 +7,7 @@
 namespace korvo::ds {
 
 LumoTraceItem::LumoTraceItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
     , m_painter(LumoTracePainter::Inputs{})
 {
     setAntialiasing(true);

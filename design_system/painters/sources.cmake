@@ -6,6 +6,8 @@ list(APPEND DS_SOURCES
   painters/paintstroke.h
   painters/glowlayer.h painters/glowlayer.cpp
   painters/painttally.h painters/painttally.cpp
+  painters/imagepainteditem.h painters/imagepainteditem.cpp
+  painters/sharedimages.h painters/sharedimages.cpp
   painters/lumotracepainter.h painters/lumotracepainter.cpp
   painters/lumolinepainter.h painters/lumolinepainter.cpp
   painters/lumotraceitem.h painters/lumotraceitem.cpp

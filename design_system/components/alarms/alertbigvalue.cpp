@@ -73,7 +73,7 @@ AlertBigValueLayout alertBigValueLayout(const TextEnvironment &environment, cons
 }
 
 AlertBigValueItem::AlertBigValueItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -103,14 +103,14 @@ KORVO_BIGVALUE_SETTER(setUnit, m_unit, double)
 
 void AlertBigValueItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         relayout();
 }
 
 void AlertBigValueItem::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    ImagePaintedItem::componentComplete();
     relayout();
 }
 

@@ -9,7 +9,7 @@
 namespace korvo::ds {
 
 BreachSparklineItem::BreachSparklineItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
     , m_painter(makePainter())
 {
     setAntialiasing(true);
@@ -123,7 +123,7 @@ void BreachSparklineItem::paint(QPainter *painter)
 
 void BreachSparklineItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         update();
 }

@@ -43,7 +43,7 @@ bool DashedEdgeBarPainter::shouldRepaint(const DashedEdgeBarPainter &old) const
 }
 
 DashedEdgeBar::DashedEdgeBar(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
 }
 
@@ -81,7 +81,7 @@ void DashedEdgeBar::paint(QPainter *painter)
 
 void DashedEdgeBar::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         update();
 }

@@ -32,7 +32,7 @@ QString eqPaintLocalPath(const QUrl &url)
 } // namespace
 
 EquipmentCardHalo::EquipmentCardHalo(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -64,7 +64,7 @@ void EquipmentCardHalo::paint(QPainter *painter)
 }
 
 EquipmentCardOrnament::EquipmentCardOrnament(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -116,7 +116,7 @@ void EquipmentCardOrnament::paint(QPainter *painter)
 }
 
 GlowTextShadow::GlowTextShadow(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }

@@ -38,7 +38,7 @@ HeroFrameSpec heroFrameSpec(LumoHeroLayout layout, const FernloEffects &effects,
 }
 
 HeroCardFrame::HeroCardFrame(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
     setEnabled(false);

@@ -37,7 +37,7 @@ void applyInputs(LumoTraceItem &item, const LumoTracePainter::Inputs &in)
 } // namespace
 
 HeroSweepLayer::HeroSweepLayer(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }

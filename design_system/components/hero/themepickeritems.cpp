@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace korvo::ds {
 
 ThemeSceneItem::ThemeSceneItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }

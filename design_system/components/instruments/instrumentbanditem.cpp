@@ -29,7 +29,7 @@ InstrumentBandPointerFrame bandPointerMoved(InstrumentBandPointerFrame frame, do
 // --- track ---------------------------------------------------------------
 
 InstrumentBandTrackItem::InstrumentBandTrackItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -72,7 +72,7 @@ void InstrumentBandTrackItem::paint(QPainter *painter)
 // --- pointer -------------------------------------------------------------
 
 InstrumentBandPointerItem::InstrumentBandPointerItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }

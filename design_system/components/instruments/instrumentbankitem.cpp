@@ -27,7 +27,7 @@ struct BankPaintFont {
 } // namespace
 
 InstrumentBankItem::InstrumentBankItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent), m_context(InstrumentPaintContext::forAppearance(AppearanceMode::dark))
+    : ImagePaintedItem(parent), m_context(InstrumentPaintContext::forAppearance(AppearanceMode::dark))
 {
     setAntialiasing(true);
 }
@@ -124,7 +124,7 @@ void InstrumentBankItem::inputChanged()
 
 void InstrumentBankItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     // The height follows the layout; only the width lays the rows out anew.
     if (newGeometry.width() != oldGeometry.width())
         relayout();

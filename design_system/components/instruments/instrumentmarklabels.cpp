@@ -127,7 +127,7 @@ double InstrumentMarkLabels::rowHeight(const FernloTypography &type)
 // ---- the item ----
 
 InstrumentMarkLabelsItem::InstrumentMarkLabelsItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setClip(false);
     setImplicitHeight(InstrumentMarkLabels::rowHeight(m_type));
@@ -178,7 +178,7 @@ void InstrumentMarkLabelsItem::setTypography(const FernloTypography &type)
 
 void InstrumentMarkLabelsItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         replace();
 }

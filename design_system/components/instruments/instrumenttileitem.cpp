@@ -84,7 +84,7 @@ struct TileItemRow {
 
 } // namespace
 
-InstrumentTileTextItem::InstrumentTileTextItem(InstrumentTileItem *tile) : QQuickPaintedItem(tile), m_tile(tile)
+InstrumentTileTextItem::InstrumentTileTextItem(InstrumentTileItem *tile) : ImagePaintedItem(tile), m_tile(tile)
 {
     setAntialiasing(true);
     setVisible(false);

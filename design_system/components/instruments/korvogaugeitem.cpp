@@ -22,7 +22,7 @@ bool gaugeItemSame(double a, double b) { return a == b || (std::isnan(a) && std:
 // --- face and arc ----------------------------------------------------------
 
 KorvoGaugeFaceItem::KorvoGaugeFaceItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -41,7 +41,7 @@ void KorvoGaugeFaceItem::paint(QPainter *painter)
 }
 
 KorvoGaugeArcItem::KorvoGaugeArcItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }

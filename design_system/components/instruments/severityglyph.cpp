@@ -93,7 +93,7 @@ bool SeverityGlyphPainter::shouldRepaint(const SeverityGlyphPainter &previous) c
 }
 
 SeverityGlyphItem::SeverityGlyphItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
     changed();

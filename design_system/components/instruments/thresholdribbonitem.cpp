@@ -23,7 +23,7 @@ bool ribbonItemSame(double a, double b) { return a == b || (std::isnan(a) && std
 } // namespace
 
 ThresholdRibbonStripItem::ThresholdRibbonStripItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -47,7 +47,7 @@ void ThresholdRibbonStripItem::paint(QPainter *painter)
 }
 
 ThresholdRibbonLabelsItem::ThresholdRibbonLabelsItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }

@@ -57,7 +57,7 @@ double ringRadius(double side, double strokeWidth)
 } // namespace avatar
 
 KorvoAvatarRing::KorvoAvatarRing(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }

@@ -58,7 +58,7 @@ bool valuesDiffer(const std::vector<double> &a, const std::vector<double> &b)
 } // namespace sparkline
 
 KorvoSparkline::KorvoSparkline(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }

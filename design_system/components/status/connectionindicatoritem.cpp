@@ -13,7 +13,7 @@
 namespace korvo::ds {
 
 ConnectionIndicatorItem::ConnectionIndicatorItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
     , m_loop(new AmbientLoop(this, AmbientPriority::ConnectionLumo))
 {
     setImplicitSize(m_side, m_side);
@@ -88,14 +88,14 @@ void ConnectionIndicatorItem::paint(QPainter *painter)
 
 void ConnectionIndicatorItem::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    ImagePaintedItem::componentComplete();
     m_loop->refresh();
     m_loop->setCondition(m_status == ConnectionStatus::Live);
 }
 
 void ConnectionIndicatorItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    ImagePaintedItem::itemChange(change, value);
     if ((change == ItemSceneChange || change == ItemParentHasChanged) && isComponentComplete()) {
         m_loop->refresh();
     }

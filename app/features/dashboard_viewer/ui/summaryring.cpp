@@ -32,7 +32,7 @@ void RingPainter::paint(QPainter &painter, QSizeF size) const
 }
 
 Ring::Ring(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ds::ImagePaintedItem(parent)
 {
 }
 

@@ -66,7 +66,7 @@ LinearGaugeGeometry linearGaugeGeometry(QSizeF size, bool vertical, double min, 
 }
 
 LinearGaugeItem::LinearGaugeItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }

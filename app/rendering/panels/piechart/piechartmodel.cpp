@@ -111,7 +111,7 @@ QPainterPath pieSectorPath(const PiechartDoughnutGeometry &g, double start, doub
 
 } // namespace
 
-PiechartDoughnut::PiechartDoughnut(QQuickItem *parent) : QQuickPaintedItem(parent)
+PiechartDoughnut::PiechartDoughnut(QQuickItem *parent) : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -165,7 +165,7 @@ void PiechartDoughnut::paint(QPainter *painter)
     }
 }
 
-PiechartLegend::PiechartLegend(QQuickItem *parent) : QQuickPaintedItem(parent)
+PiechartLegend::PiechartLegend(QQuickItem *parent) : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }

@@ -8,7 +8,7 @@
 namespace korvo {
 
 StateTimelineView::StateTimelineView(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -100,14 +100,14 @@ void StateTimelineView::paint(QPainter *painter)
 
 void StateTimelineView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ds::ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         repaint();
 }
 
 void StateTimelineView::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    ds::ImagePaintedItem::itemChange(change, value);
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         refresh();
 }

@@ -50,7 +50,7 @@ QColor tableWithAlpha(QColor color, double alpha)
 
 } // namespace
 
-TablePartItem::TablePartItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+TablePartItem::TablePartItem(QQuickItem *parent) : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -83,13 +83,13 @@ void TablePartItem::setPart(TablePanelModel::Part part)
 
 void TablePartItem::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    ds::ImagePaintedItem::componentComplete();
     watchTheme();
 }
 
 void TablePartItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    ds::ImagePaintedItem::itemChange(change, value);
     if (change == ItemSceneChange)
         watchTheme();
 }

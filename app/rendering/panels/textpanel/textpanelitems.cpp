@@ -26,7 +26,7 @@ void TextPanelModel::rebuild()
     Q_EMIT changed();
 }
 
-TextPanelMarkdown::TextPanelMarkdown(QQuickItem *parent) : QQuickPaintedItem(parent)
+TextPanelMarkdown::TextPanelMarkdown(QQuickItem *parent) : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -60,7 +60,7 @@ void TextPanelMarkdown::setContentY(double y)
 
 void TextPanelMarkdown::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    ds::ImagePaintedItem::componentComplete();
     if (ds::Fernlo *fernlo = ds::Fernlo::of(this))
         m_themeWatch = connect(fernlo, &ds::Fernlo::themeChanged, this, [this] { relayout(); });
     relayout();
@@ -68,7 +68,7 @@ void TextPanelMarkdown::componentComplete()
 
 void TextPanelMarkdown::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ds::ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         rewrap();
 }
