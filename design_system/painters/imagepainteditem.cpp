@@ -39,7 +39,8 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
     // The painted area: the item's size rounded up, as QQuickPaintedItem's.
     const QSize size(int(std::ceil(width())), int(std::ceil(height())));
     QQuickWindow *win = window();
-    if (size.isEmpty() || !win) {
+    // A hidden item keeps no picture; it paints again when shown.
+    if (size.isEmpty() || !win || !isVisible()) {
         delete oldNode;
         m_dirty = true;
         return nullptr;
@@ -79,7 +80,8 @@ void ImagePaintedItem::geometryChange(const QRectF &newGeometry, const QRectF &o
 void ImagePaintedItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange || change == ItemAntialiasingHasChanged)
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange || change == ItemAntialiasingHasChanged
+        || change == ItemVisibleHasChanged)
         update();
 }
 
