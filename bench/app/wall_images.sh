@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 QT_QPA_PLATFORM=offscreen heaptrack -o "$work/heap" "$build/tests/features/dashboards/dashboards_tests" \
   --gtest_filter='DashboardViewerBackend.APushRepaintsOnlyTheTileWhoseReadingChanged' >"$work/run.log" 2>&1
 heaptrack_print -f "$work/heap.zst" --print-peaks 1 --print-allocators 0 --print-temporary 0 --print-leaks 0 \
-  --print-histogram 0 -n 1 -s 20 >"$work/peaks.txt" 2>/dev/null
+  -n 1 -s 20 >"$work/peaks.txt" 2>/dev/null
 heaptrack_print -f "$work/heap.zst" 2>/dev/null | grep '^peak heap'
 # The first block is QImageData::create; its callers follow, each with its
 # stack: those under a painted item's updatePaintNode are its pictures (the
