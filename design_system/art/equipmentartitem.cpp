@@ -1,11 +1,13 @@
 #include "design_system/art/equipmentartitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/art/tintedpicture.h"
 
 namespace korvo::ds {
 
 EquipmentArtItem::EquipmentArtItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
     connect(this, &QQuickItem::heightChanged, this, &EquipmentArtItem::updateImplicitWidth);
@@ -43,6 +45,7 @@ void EquipmentArtItem::updateImplicitWidth()
 
 void EquipmentArtItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     TintedPicture::paint(*painter, EquipmentArt::pictureOf(m_type), boundingRect(), m_color);
 }
 

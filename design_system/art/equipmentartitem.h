@@ -1,9 +1,9 @@
 #pragma once
 
 #include "design_system/art/equipmentart.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo::ds {
@@ -11,7 +11,7 @@ namespace korvo::ds {
 // The tinted drawing of an equipment kind. Give it a height: its implicit
 // width follows from the drawing's proportions; the drawing is fitted,
 // centred and clipped to the item.
-class EquipmentArtItem : public QQuickPaintedItem
+class EquipmentArtItem : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(EquipmentArt)

@@ -1,11 +1,13 @@
 #include "design_system/art/safetyglyphpainter.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/art/tintedpicture.h"
 
 namespace korvo::ds {
 
 SafetyGlyphPainter::SafetyGlyphPainter(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
     , m_colors(FernloColors::forAppearance(AppearanceMode::dark))
 {
     setAntialiasing(true);
@@ -82,6 +84,7 @@ SafetyGlyphLook SafetyGlyphPainter::look() const
 
 void SafetyGlyphPainter::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const SafetyGlyphLook l = look();
     QRectF box(QPointF(), QSizeF(m_size, m_size));
     box.moveCenter(boundingRect().center());

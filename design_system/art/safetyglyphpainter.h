@@ -2,9 +2,9 @@
 
 #include "design_system/art/safetyglyphs.h"
 #include "design_system/tokens/fernlocolors.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,7 +13,7 @@ namespace korvo::ds {
 // Draws the safety glyph of a severity, size by size. Without a colour it
 // takes the severity's colour from `colors` (SafetyGlyph.qml binds the
 // theme's); without a label it is announced by the severity's name.
-class SafetyGlyphPainter : public QQuickPaintedItem
+class SafetyGlyphPainter : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

@@ -1,9 +1,11 @@
 #include "design_system/painters/lumolineitem.h"
 
+#include "design_system/painters/painttally.h"
+
 namespace korvo::ds {
 
 LumoLineItem::LumoLineItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
     , m_painter(LumoLinePainter::Inputs{})
 {
     setAntialiasing(true);
@@ -11,6 +13,7 @@ LumoLineItem::LumoLineItem(QQuickItem *parent)
 
 void LumoLineItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     m_painter.paint(*painter, size(), &m_glow);
 }
 

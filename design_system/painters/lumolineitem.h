@@ -2,15 +2,15 @@
 
 #include "design_system/painters/glowlayer.h"
 #include "design_system/painters/lumolinepainter.h"
+#include "design_system/painters/imagepainteditem.h"
 
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo::ds {
 
 // The decorative heartbeat line as a QML item; repaints when an input
 // changes and keeps its blurred glow between paints.
-class LumoLineItem : public QQuickPaintedItem
+class LumoLineItem : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(LumoLine)

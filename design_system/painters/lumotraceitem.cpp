@@ -1,11 +1,13 @@
 #include "design_system/painters/lumotraceitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 
 namespace korvo::ds {
 
 LumoTraceItem::LumoTraceItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
     , m_painter(LumoTracePainter::Inputs{})
 {
     setAntialiasing(true);
@@ -18,6 +20,7 @@ void LumoTraceItem::setPaperGrid(const QColor &v)
 
 void LumoTraceItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     m_painter.paint(*painter, size(), &m_glow);
 }
 

@@ -2,8 +2,8 @@
 
 #include "design_system/painters/glowlayer.h"
 #include "design_system/painters/lumotracepainter.h"
+#include "design_system/painters/imagepainteditem.h"
 
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo::ds {
@@ -11,7 +11,7 @@ namespace korvo::ds {
 // The health trace as a QML item. It repaints only when the painter's
 // repaint rule says an input changed, and keeps its blurred halos between
 // paints. An invalid paperGrid colour means no grid.
-class LumoTraceItem : public QQuickPaintedItem
+class LumoTraceItem : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(LumoTrace)

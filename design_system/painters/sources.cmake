@@ -5,6 +5,9 @@ list(APPEND DS_SOURCES
   painters/lumotracepalette.h
   painters/paintstroke.h
   painters/glowlayer.h painters/glowlayer.cpp
+  painters/painttally.h painters/painttally.cpp
+  painters/imagepainteditem.h painters/imagepainteditem.cpp
+  painters/sharedimages.h painters/sharedimages.cpp
   painters/lumotracepainter.h painters/lumotracepainter.cpp
   painters/lumolinepainter.h painters/lumolinepainter.cpp
   painters/lumotraceitem.h painters/lumotraceitem.cpp

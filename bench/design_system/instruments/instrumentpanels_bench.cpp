@@ -15,6 +15,7 @@
 #include "design_system/components/instruments/instrumenttileitem.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/motion/korvomotionsettings.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include "qml/steppedanimationdriver.h"
 
@@ -25,7 +26,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -136,9 +136,9 @@ InstrumentReading panelBenchReading(int i, double shift)
 }
 
 // The painted items and the panels at or below `item`.
-void panelBenchItems(QQuickItem *item, QList<QQuickPaintedItem *> &painted, QList<QQuickItem *> &panels)
+void panelBenchItems(QQuickItem *item, QList<korvo::ds::ImagePaintedItem *> &painted, QList<QQuickItem *> &panels)
 {
-    if (auto *p = qobject_cast<QQuickPaintedItem *>(item))
+    if (auto *p = qobject_cast<korvo::ds::ImagePaintedItem *>(item))
         painted.append(p);
     if (item->objectName() == u"panel"_s)
         panels.append(item);
@@ -151,7 +151,7 @@ struct PanelDashboard {
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     QList<QQuickItem *> panels;
-    QList<QQuickPaintedItem *> painted;
+    QList<korvo::ds::ImagePaintedItem *> painted;
     QList<InstrumentTileItem *> texts;
     QList<InstrumentBandItem *> bands;
     double shift = 0;
@@ -265,13 +265,13 @@ void BM_PanelDashboardFullFrame(benchmark::State &state)
 {
     PanelDashboard &d = panelDashboard();
     for (auto _ : state) {
-        for (QQuickPaintedItem *item : d.painted)
+        for (korvo::ds::ImagePaintedItem *item : d.painted)
             item->update();
         d.frame();
     }
     state.counters["painted_items"] = double(d.painted.size());
     state.counters["shown_painted_items"] = double(
-        std::count_if(d.painted.cbegin(), d.painted.cend(), [](const QQuickPaintedItem *item) { return item->isVisible(); }));
+        std::count_if(d.painted.cbegin(), d.painted.cend(), [](const korvo::ds::ImagePaintedItem *item) { return item->isVisible(); }));
 }
 BENCHMARK(BM_PanelDashboardFullFrame)->Unit(benchmark::kMillisecond);
 
@@ -356,14 +356,14 @@ void BM_PanelDashboardItemPaint(benchmark::State &state)
 {
     PanelDashboard &d = panelDashboard();
     QList<QImage> images;
-    for (QQuickPaintedItem *item : d.painted) {
+    for (korvo::ds::ImagePaintedItem *item : d.painted) {
         images.append(QImage(item->size().toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied));
     }
     qint64 textNs = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
         for (int i = 0; i < d.painted.size(); ++i) {
-            QQuickPaintedItem *item = d.painted[i];
+            korvo::ds::ImagePaintedItem *item = d.painted[i];
             const bool text = qobject_cast<InstrumentTileTextItem *>(item) != nullptr;
             if (text)
                 timer.start();

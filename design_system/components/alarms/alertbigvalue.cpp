@@ -1,5 +1,7 @@
 #include "design_system/components/alarms/alertbigvalue.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -71,7 +73,7 @@ AlertBigValueLayout alertBigValueLayout(const TextEnvironment &environment, cons
 }
 
 AlertBigValueItem::AlertBigValueItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -101,14 +103,14 @@ KORVO_BIGVALUE_SETTER(setUnit, m_unit, double)
 
 void AlertBigValueItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         relayout();
 }
 
 void AlertBigValueItem::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    ImagePaintedItem::componentComplete();
     relayout();
 }
 
@@ -124,6 +126,7 @@ void AlertBigValueItem::relayout()
 
 void AlertBigValueItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const QColor colors[] = {m_valueColor, m_captionColor, m_limitColor};
     painter->setRenderHint(QPainter::TextAntialiasing);
     for (int i = 0; i < m_layout.pieces.size(); ++i) {

@@ -2,12 +2,12 @@
 
 #include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/tokens/fernlotextstyle.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -40,7 +40,7 @@ struct AlertBigValueLayout {
                                                       const QString &limit, bool atLimit, double width, double unit);
 
 // Paints that line; its implicit height follows the width it is given.
-class AlertBigValueItem : public QQuickPaintedItem {
+class AlertBigValueItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString valueText READ valueText WRITE setValueText NOTIFY inputsChanged)

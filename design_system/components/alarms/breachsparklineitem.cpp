@@ -1,5 +1,7 @@
 #include "design_system/components/alarms/breachsparklineitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -7,7 +9,7 @@
 namespace korvo::ds {
 
 BreachSparklineItem::BreachSparklineItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
     , m_painter(makePainter())
 {
     setAntialiasing(true);
@@ -114,13 +116,14 @@ void BreachSparklineItem::setGridDivisions(int divisions)
 
 void BreachSparklineItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     m_painter.paint(*painter, size());
 }
 
 void BreachSparklineItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         update();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "design_system/components/alarms/breachsparklinepainter.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QColor>
 #include <QList>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <limits>
@@ -14,7 +14,7 @@ namespace korvo::ds {
 // The item behind BreachSparkline.qml: it takes the width its parent gives
 // and draws in its own height. It repaints only when its painter says the
 // picture changed (or its size did).
-class BreachSparklineItem : public QQuickPaintedItem {
+class BreachSparklineItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // Oldest first.

@@ -1,5 +1,7 @@
 #include "design_system/components/alarms/dashededgebar.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -41,7 +43,7 @@ bool DashedEdgeBarPainter::shouldRepaint(const DashedEdgeBarPainter &old) const
 }
 
 DashedEdgeBar::DashedEdgeBar(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
 }
 
@@ -66,6 +68,7 @@ void DashedEdgeBar::setClipRadius(double radius)
 
 void DashedEdgeBar::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     if (m_clipRadius > 0) {
         QPainterPath corners;
@@ -78,7 +81,7 @@ void DashedEdgeBar::paint(QPainter *painter)
 
 void DashedEdgeBar::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         update();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "design_system/painters/imagepainteditem.h"
+
 #include <QColor>
 #include <QList>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
@@ -32,7 +33,7 @@ private:
 // The bar as an item: as wide as it is set, as tall as its parent makes it.
 // With `clipRadius` it follows the left corners of a box of that radius whose
 // left edge it lines.
-class DashedEdgeBar : public QQuickPaintedItem {
+class DashedEdgeBar : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

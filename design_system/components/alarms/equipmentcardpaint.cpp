@@ -1,5 +1,7 @@
 #include "design_system/components/alarms/equipmentcardpaint.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/painters/glowlayer.h"
 
 #include <QFile>
@@ -30,7 +32,7 @@ QString eqPaintLocalPath(const QUrl &url)
 } // namespace
 
 EquipmentCardHalo::EquipmentCardHalo(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -46,6 +48,7 @@ void EquipmentCardHalo::setColor(const QColor &color)
 
 void EquipmentCardHalo::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const double side = std::min(width(), height());
     if (side <= 0)
         return;
@@ -61,7 +64,7 @@ void EquipmentCardHalo::paint(QPainter *painter)
 }
 
 EquipmentCardOrnament::EquipmentCardOrnament(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -105,6 +108,7 @@ QImage EquipmentCardOrnament::masked(const QImage &image, QSize size)
 
 void EquipmentCardOrnament::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     if (m_image.isNull())
         return;
     const QSize size(int(std::ceil(width())), int(std::ceil(height())));
@@ -112,7 +116,7 @@ void EquipmentCardOrnament::paint(QPainter *painter)
 }
 
 GlowTextShadow::GlowTextShadow(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -157,6 +161,7 @@ double GlowTextShadow::margin() const { return std::ceil(3 * eqPaintSigma(m_blur
 
 void GlowTextShadow::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const int w = int(std::ceil(width()));
     const int h = int(std::ceil(height()));
     if (m_text.isEmpty() || w <= 0 || h <= 0 || m_color.alpha() == 0)

@@ -5,13 +5,13 @@
 
 #include "design_system/components/alarms/compositeequipmentcard.h"
 #include "design_system/tokens/fernlocolors.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,7 +19,7 @@ namespace korvo::ds {
 
 // The halo behind the equipment art: a radial gradient from `color` at alpha
 // 0.18 in the centre to alpha 0 at the edge of the item's square.
-class EquipmentCardHalo : public QQuickPaintedItem {
+class EquipmentCardHalo : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
@@ -38,7 +38,7 @@ private:
 
 // A raster ornament, contained and centred, faded at its rim: opaque to 55 %
 // of half the box, transparent from 98 %. Hidden from assistive technology.
-class EquipmentCardOrnament : public QQuickPaintedItem {
+class EquipmentCardOrnament : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
@@ -64,7 +64,7 @@ private:
 // The blurred shadow a glowing text casts, drawn behind a Text of the same
 // font and text at the same place (the item is grown by the blur's reach on
 // every side, given by `margin`).
-class GlowTextShadow : public QQuickPaintedItem {
+class GlowTextShadow : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY lookChanged)

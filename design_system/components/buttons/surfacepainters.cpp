@@ -1,6 +1,9 @@
 #include "design_system/components/buttons/surfacepainters.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/painters/glowlayer.h"
+#include "design_system/painters/sharedimages.h"
 
 #include <QImage>
 #include <QMutex>
@@ -38,7 +41,7 @@ QPainterPath topHighlightPath(QSizeF size, double topLeftRadius, double topRight
 }
 
 TopHighlightPainter::TopHighlightPainter(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -73,44 +76,51 @@ void strokeTopHighlight(QPainter &painter, const QPainterPath &path, const QColo
     painter.drawPath(path);
 }
 
-// The rims of the last few card sizes, shared by every card: a dashboard's
-// cards mostly share a size, so a theme change or a resize strokes each
-// size's rim once. Guarded: painted items may paint on the render thread.
+template<typename T>
+void appendLook(QByteArray &look, T value)
+{
+    look.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+// The rims of the card sizes shown, shared by every card: a dashboard's cards
+// mostly share a size, so they share a few pictures.
+SharedImages &topHighlightImages()
+{
+    static SharedImages images(8);
+    return images;
+}
+
 QImage topHighlightImage(QSizeF size, double radius, const QColor &color, const QPainterPath &path)
 {
-    struct Entry {
-        QSizeF size;
-        double radius;
-        QRgba64 color;
-        QImage image;
-    };
-    constexpr size_t kKept = 8;
-    static QMutex mutex;
-    static std::vector<Entry> kept;
-    const QMutexLocker lock(&mutex);
-    const auto hit = std::find_if(kept.begin(), kept.end(), [&](const Entry &e) {
-        return e.size == size && e.radius == radius && e.color == color.rgba64();
-    });
-    if (hit != kept.end()) {
-        std::rotate(kept.begin(), hit, hit + 1);
-        return kept.front().image;
-    }
+    QByteArray look;
+    appendLook(look, size.width());
+    appendLook(look, size.height());
+    appendLook(look, radius);
+    appendLook(look, color.rgba64());
+    if (QImage kept = topHighlightImages().find(look); !kept.isNull())
+        return kept;
     QImage image(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     strokeTopHighlight(painter, path, color);
     painter.end();
-    kept.insert(kept.begin(), Entry{size, radius, color.rgba64(), image});
-    if (kept.size() > kKept)
-        kept.pop_back();
-    return image;
+    return topHighlightImages().insert(look, image);
+}
+
+// Box shadows depend on the size, the corner radius and the shadows alone:
+// the cards of a page share them.
+SharedImages &boxShadowImages()
+{
+    static SharedImages images(8);
+    return images;
 }
 
 } // namespace
 
 void TopHighlightPainter::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const QPainterPath path = topHighlightPath(size(), m_cornerRadius, m_cornerRadius);
     if (path.isEmpty() || m_color.alpha() == 0)
         return;
@@ -124,8 +134,17 @@ void TopHighlightPainter::paint(QPainter *painter)
     strokeTopHighlight(*painter, path, m_color);
 }
 
+QImage TopHighlightPainter::picture(QSize pixels, qreal ratio)
+{
+    const QPainterPath path = topHighlightPath(size(), m_cornerRadius, m_cornerRadius);
+    if (ratio != 1 || path.isEmpty() || m_color.alpha() == 0)
+        return ImagePaintedItem::picture(pixels, ratio);
+    const QImage shared = topHighlightImage(size(), m_cornerRadius, m_color, path);
+    return shared.size() == pixels ? shared : ImagePaintedItem::picture(pixels, ratio);
+}
+
 BoxShadowItem::BoxShadowItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
 }
 
@@ -153,11 +172,43 @@ void BoxShadowItem::setCornerRadius(double radius)
 
 void BoxShadowItem::paint(QPainter *painter)
 {
-    const int w = static_cast<int>(std::ceil(width()));
-    const int h = static_cast<int>(std::ceil(height()));
-    if (m_shadows.isEmpty() || w <= 0 || h <= 0)
+    PaintTally::count(this);
+    paintShadows(*painter, size(), m_shadows, m_cornerRadius, m_margin);
+}
+
+QImage BoxShadowItem::picture(QSize pixels, qreal ratio)
+{
+    if (ratio != 1 || m_shadows.isEmpty())
+        return ImagePaintedItem::picture(pixels, ratio);
+    QByteArray look;
+    appendLook(look, width());
+    appendLook(look, height());
+    appendLook(look, m_cornerRadius);
+    for (const FernloBoxShadow &shadow : std::as_const(m_shadows)) {
+        appendLook(look, shadow.color.rgba64());
+        appendLook(look, shadow.blurRadius);
+    }
+    QImage image = boxShadowImages().find(look);
+    if (image.isNull()) {
+        PaintTally::count(this);
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paintShadows(painter, size(), m_shadows, m_cornerRadius, m_margin);
+        painter.end();
+        image = boxShadowImages().insert(look, image);
+    }
+    return image;
+}
+
+void BoxShadowItem::paintShadows(QPainter &painter, QSizeF size, const QList<FernloBoxShadow> &shadows,
+                                 double cornerRadius, double margin)
+{
+    const int w = static_cast<int>(std::ceil(size.width()));
+    const int h = static_cast<int>(std::ceil(size.height()));
+    if (shadows.isEmpty() || w <= 0 || h <= 0)
         return;
-    const QRectF box = QRectF(0, 0, width(), height()).adjusted(m_margin, m_margin, -m_margin, -m_margin);
+    const QRectF box = QRectF(QPointF(0, 0), size).adjusted(margin, margin, -margin, -margin);
     if (box.isEmpty())
         return;
     QImage coverage(w, h, QImage::Format_Grayscale8);
@@ -167,9 +218,9 @@ void BoxShadowItem::paint(QPainter *painter)
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        p.drawRoundedRect(box, m_cornerRadius, m_cornerRadius);
+        p.drawRoundedRect(box, cornerRadius, cornerRadius);
     }
-    for (const FernloBoxShadow &shadow : m_shadows) {
+    for (const FernloBoxShadow &shadow : shadows) {
         std::vector<float> mask(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
             const uchar *line = coverage.constScanLine(y);
@@ -187,12 +238,12 @@ void BoxShadowItem::paint(QPainter *painter)
                                              static_cast<int>(std::lround(a * 255))));
             }
         }
-        painter->drawImage(QPointF(0, 0), tinted);
+        painter.drawImage(QPointF(0, 0), tinted);
     }
 }
 
 ArcSpinnerItem::ArcSpinnerItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -226,6 +277,7 @@ void ArcSpinnerItem::setStrokeWidth(double width)
 
 void ArcSpinnerItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const double inset = m_strokeWidth / 2;
     const QRectF box = QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset);
     if (box.isEmpty())

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "design_system/tokens/glowspec.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo::ds {
@@ -17,7 +17,7 @@ namespace korvo::ds {
 
 // Paints the top highlight over the card it sits on (TopHighlightPainter);
 // it repaints only when the colour, radius or size change.
-class TopHighlightPainter : public QQuickPaintedItem
+class TopHighlightPainter : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +36,10 @@ Q_SIGNALS:
     void colorChanged();
     void cornerRadiusChanged();
 
+protected:
+    // The rim shared by every card of this size, radius and colour.
+    [[nodiscard]] QImage picture(QSize pixels, qreal ratio) override;
+
 private:
     QColor m_color;
     double m_cornerRadius = 0;
@@ -44,7 +48,7 @@ private:
 // Box shadows (zero offset and spread) around a rounded rectangle the size of
 // the item, painted in software so they also show under the offscreen
 // platform. The blur radius maps to a normal blur of sigma 0.57735 r + 0.5.
-class BoxShadowItem : public QQuickPaintedItem
+class BoxShadowItem : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -68,7 +72,13 @@ Q_SIGNALS:
     void shadowsChanged();
     void cornerRadiusChanged();
 
+protected:
+    // The shadows shared by every item of this size, radius and shadow list.
+    [[nodiscard]] QImage picture(QSize pixels, qreal ratio) override;
+
 private:
+    static void paintShadows(QPainter &painter, QSizeF size, const QList<FernloBoxShadow> &shadows,
+                             double cornerRadius, double margin);
     void updateBounds();
 
     QList<FernloBoxShadow> m_shadows;
@@ -78,7 +88,7 @@ private:
 
 // The busy spinner's arc: `value` of a full turn from twelve o'clock, in a
 // stroke of `strokeWidth`. The QML turns it while animations run.
-class ArcSpinnerItem : public QQuickPaintedItem
+class ArcSpinnerItem : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

@@ -1,5 +1,7 @@
 #include "design_system/components/hero/herocardframe.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -36,7 +38,7 @@ HeroFrameSpec heroFrameSpec(LumoHeroLayout layout, const FernloEffects &effects,
 }
 
 HeroCardFrame::HeroCardFrame(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
     setEnabled(false);
@@ -80,6 +82,7 @@ void HeroCardFrame::setElevation(const FernloElevation &elevation)
 
 void HeroCardFrame::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const HeroFrameSpec s = spec();
     const QRectF card = QRectF(QPointF(0, 0), size()).adjusted(margin(), margin(), -margin(), -margin());
     if (card.isEmpty())

@@ -2,8 +2,8 @@
 
 #include "design_system/components/hero/heroresolution.h"
 #include "design_system/tokens/fernloelevation.h"
+#include "design_system/painters/imagepainteditem.h"
 
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo::ds {
@@ -26,7 +26,7 @@ struct HeroFrameSpec
 // The item reaches `margin` beyond the card on every side so the shadow has
 // room; the card itself is the inner rectangle. Painted in software so the
 // shadow also shows offscreen.
-class HeroCardFrame : public QQuickPaintedItem
+class HeroCardFrame : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

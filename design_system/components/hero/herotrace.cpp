@@ -1,5 +1,7 @@
 #include "design_system/components/hero/herotrace.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/motion/ambientloop.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/painters/lumotraceitem.h"
@@ -35,7 +37,7 @@ void applyInputs(LumoTraceItem &item, const LumoTracePainter::Inputs &in)
 } // namespace
 
 HeroSweepLayer::HeroSweepLayer(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -61,6 +63,7 @@ void HeroSweepLayer::setProgress(std::optional<double> progress)
 
 void HeroSweepLayer::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     if (!m_inputs || !m_progress || width() <= 0 || height() <= 0)
         return;
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;

@@ -2,10 +2,10 @@
 
 #include "design_system/components/hero/heroresolution.h"
 #include "design_system/painters/healthsample.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QImage>
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 class QVariantAnimation;
@@ -18,7 +18,7 @@ class LumoTraceItem;
 // The sweep layer: the core-only trace seen through a 48 px soft window that
 // sits at `progress` of the width. The core picture is kept between frames,
 // so a frame only re-masks it.
-class HeroSweepLayer : public QQuickPaintedItem
+class HeroSweepLayer : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "design_system/components/hero/themepickeritems.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QMetaEnum>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace korvo::ds {
 
 ThemeSceneItem::ThemeSceneItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -37,6 +39,7 @@ void ThemeSceneItem::setCornerRadius(double radius)
 
 void ThemeSceneItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     QPainterPath corners;
     corners.addRoundedRect(QRectF(QPointF(0, 0), size()), m_cornerRadius, m_cornerRadius);
     painter->setRenderHint(QPainter::Antialiasing);

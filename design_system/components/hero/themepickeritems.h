@@ -1,16 +1,16 @@
 #pragma once
 
 #include "design_system/components/hero/themepicker.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo::ds {
 
 // The painted miniature of one mode (the split scene for system). It
 // repaints only when its scene spec changes.
-class ThemeSceneItem : public QQuickPaintedItem
+class ThemeSceneItem : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

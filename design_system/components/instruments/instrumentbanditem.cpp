@@ -1,5 +1,7 @@
 #include "design_system/components/instruments/instrumentbanditem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/motion/korvomotionsettings.h"
 
 #include <QPainter>
@@ -27,7 +29,7 @@ InstrumentBandPointerFrame bandPointerMoved(InstrumentBandPointerFrame frame, do
 // --- track ---------------------------------------------------------------
 
 InstrumentBandTrackItem::InstrumentBandTrackItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -61,6 +63,7 @@ void InstrumentBandTrackItem::show(const InstrumentBandPainter &painter, QSizeF 
 
 void InstrumentBandTrackItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     painter->translate(m_margin);
     InstrumentBandPainter::paintTrack(*painter, m_frame);
@@ -69,7 +72,7 @@ void InstrumentBandTrackItem::paint(QPainter *painter)
 // --- pointer -------------------------------------------------------------
 
 InstrumentBandPointerItem::InstrumentBandPointerItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -100,6 +103,7 @@ void InstrumentBandPointerItem::show(const std::optional<InstrumentBandPointerFr
 
 void InstrumentBandPointerItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     InstrumentBandPainter::paintPointer(*painter, m_frame);
 }

@@ -3,9 +3,9 @@
 #include "design_system/components/instruments/instrumentbandpainter.h"
 #include "design_system/motion/valueglide.h"
 #include "design_system/components/instruments/instrumentreading.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,7 +19,7 @@ namespace korvo::ds {
 // are drawn. When its painter's track inputs or the band's size change it
 // computes its frame once, and repaints only when that frame differs (a new
 // value in the same segment often leaves the marks and pegs as they were).
-class InstrumentBandTrackItem : public QQuickPaintedItem {
+class InstrumentBandTrackItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
 public:
     explicit InstrumentBandTrackItem(QQuickItem *parent = nullptr);
@@ -47,7 +47,7 @@ private:
 // The pointer with its keyline gap and caret, in a small box that moves
 // with the pointer: a glide step moves the box and repaints nothing, except
 // where the pointer or caret is held inside the band's ends.
-class InstrumentBandPointerItem : public QQuickPaintedItem {
+class InstrumentBandPointerItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
 public:
     explicit InstrumentBandPointerItem(QQuickItem *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "design_system/components/instruments/instrumentbankitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/components/instruments/instrumentbankpanel.h"
 #include "design_system/components/instruments/severityglyph.h"
 #include "design_system/components/status/paintedtextpainter.h"
@@ -25,7 +27,7 @@ struct BankPaintFont {
 } // namespace
 
 InstrumentBankItem::InstrumentBankItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent), m_context(InstrumentPaintContext::forAppearance(AppearanceMode::dark))
+    : ImagePaintedItem(parent), m_context(InstrumentPaintContext::forAppearance(AppearanceMode::dark))
 {
     setAntialiasing(true);
 }
@@ -122,7 +124,7 @@ void InstrumentBankItem::inputChanged()
 
 void InstrumentBankItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     // The height follows the layout; only the width lays the rows out anew.
     if (newGeometry.width() != oldGeometry.width())
         relayout();
@@ -149,6 +151,7 @@ void InstrumentBankItem::relayout()
 
 void InstrumentBankItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     const TextEnvironment environment = textEnvironmentOf(this);
     const bool outline = severityGlyphOutlined(m_context.effects);

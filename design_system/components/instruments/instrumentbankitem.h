@@ -10,9 +10,9 @@
 
 #include "design_system/components/instruments/instrumentbandgeometry.h"
 #include "design_system/components/instruments/instrumentbanklayout.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QList>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -22,7 +22,7 @@
 
 namespace korvo::ds {
 
-class InstrumentBankItem : public QQuickPaintedItem {
+class InstrumentBankItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // Each entry holds a korvo::ds::InstrumentReading, in row order.

@@ -1,5 +1,7 @@
 #include "design_system/components/instruments/instrumentmarklabels.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/components/status/paintedtextpainter.h"
 
 #include <QPainter>
@@ -125,7 +127,7 @@ double InstrumentMarkLabels::rowHeight(const FernloTypography &type)
 // ---- the item ----
 
 InstrumentMarkLabelsItem::InstrumentMarkLabelsItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setClip(false);
     setImplicitHeight(InstrumentMarkLabels::rowHeight(m_type));
@@ -176,7 +178,7 @@ void InstrumentMarkLabelsItem::setTypography(const FernloTypography &type)
 
 void InstrumentMarkLabelsItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         replace();
 }
@@ -217,6 +219,7 @@ void InstrumentMarkLabelsItem::replace()
 
 void InstrumentMarkLabelsItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     painter->setPen(m_colors.textSecondary);
     for (size_t i = 0; i < m_layouts.size(); ++i)
         m_layouts[i]->draw(painter, QPointF(m_placed[static_cast<qsizetype>(i)].left, 0));

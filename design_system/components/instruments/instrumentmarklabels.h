@@ -7,9 +7,9 @@
 #include "design_system/components/instruments/instrumentreading.h"
 #include "design_system/tokens/fernlocolors.h"
 #include "design_system/tokens/fernlotypography.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QList>
-#include <QQuickPaintedItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -57,7 +57,7 @@ public:
 // line of the mark style); prints what place() keeps for its width, without
 // clipping. The labels are shaped once per placement, not on every paint.
 // InstrumentMarkLabels.qml binds the theme.
-class InstrumentMarkLabelsItem : public QQuickPaintedItem {
+class InstrumentMarkLabelsItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant reading READ readingVariant WRITE setReadingVariant NOTIFY readingChanged)

@@ -1,5 +1,7 @@
 #include "design_system/components/instruments/instrumenttileitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/components/instruments/severityglyph.h"
 #include "design_system/components/status/paintedtextpainter.h"
 
@@ -82,7 +84,7 @@ struct TileItemRow {
 
 } // namespace
 
-InstrumentTileTextItem::InstrumentTileTextItem(InstrumentTileItem *tile) : QQuickPaintedItem(tile), m_tile(tile)
+InstrumentTileTextItem::InstrumentTileTextItem(InstrumentTileItem *tile) : ImagePaintedItem(tile), m_tile(tile)
 {
     setAntialiasing(true);
     setVisible(false);
@@ -90,6 +92,7 @@ InstrumentTileTextItem::InstrumentTileTextItem(InstrumentTileItem *tile) : QQuic
 
 void InstrumentTileTextItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     painter->translate(-position());
     m_tile->paint(painter);
 }
@@ -428,6 +431,7 @@ void InstrumentTileItem::placeText()
 
 void InstrumentTileItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     const bool outline = severityGlyphOutlined(m_context.effects);
     for (const Piece &piece : std::as_const(m_pieces)) {

@@ -9,11 +9,11 @@
 
 #include "design_system/components/instruments/instrumentbandgeometry.h"
 #include "design_system/components/instruments/instrumenttileresolver.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QFont>
 #include <QGlyphRun>
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,7 +24,7 @@ namespace korvo::ds {
 class InstrumentTileItem;
 
 // Paints a tile's texts and glyphs; the tile places it over their ink.
-class InstrumentTileTextItem : public QQuickPaintedItem {
+class InstrumentTileTextItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
 public:
     explicit InstrumentTileTextItem(InstrumentTileItem *tile);

@@ -1,5 +1,7 @@
 #include "design_system/components/instruments/korvogaugeitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/motion/korvomotionsettings.h"
 
 #include <QPainter>
@@ -20,7 +22,7 @@ bool gaugeItemSame(double a, double b) { return a == b || (std::isnan(a) && std:
 // --- face and arc ----------------------------------------------------------
 
 KorvoGaugeFaceItem::KorvoGaugeFaceItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -33,12 +35,13 @@ void KorvoGaugeFaceItem::show(const KorvoGaugeFace &face)
 
 void KorvoGaugeFaceItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     paintGaugeFace(*painter, m_face);
 }
 
 KorvoGaugeArcItem::KorvoGaugeArcItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -57,6 +60,7 @@ void KorvoGaugeArcItem::show(const std::optional<GaugeArc> &arc, const QRectF &r
 
 void KorvoGaugeArcItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     if (!m_arc)
         return;

@@ -2,9 +2,9 @@
 
 #include "design_system/components/instruments/korvogaugepainter.h"
 #include "design_system/motion/valueglide.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,7 +13,7 @@ namespace korvo::ds {
 
 // The gauge's face: bands, ticks, track, texts, end labels and chevron.
 // Painted when the face changes, never on a glide step.
-class KorvoGaugeFaceItem : public QQuickPaintedItem {
+class KorvoGaugeFaceItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
 public:
     explicit KorvoGaugeFaceItem(QQuickItem *parent = nullptr);
@@ -28,7 +28,7 @@ private:
 
 // The value arc alone, in the ring's square: a glide step repaints this
 // small texture (one stroked arc) and nothing else.
-class KorvoGaugeArcItem : public QQuickPaintedItem {
+class KorvoGaugeArcItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
 public:
     explicit KorvoGaugeArcItem(QQuickItem *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "design_system/components/instruments/severityglyph.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -91,7 +93,7 @@ bool SeverityGlyphPainter::shouldRepaint(const SeverityGlyphPainter &previous) c
 }
 
 SeverityGlyphItem::SeverityGlyphItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
     changed();
@@ -172,6 +174,7 @@ void SeverityGlyphItem::changed()
 
 void SeverityGlyphItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const std::optional<SeverityGlyphShape> shape = severityGlyphShape(m_family);
     if (!shape)
         return;

@@ -7,10 +7,10 @@
 #include "design_system/components/instruments/instrumentenums.h"
 #include "design_system/tokens/fernlocolors.h"
 #include "design_system/tokens/fernloeffects.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QColor>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
@@ -49,7 +49,7 @@ private:
 
 // The glyph as an item: a square of `size` (10 × the type scale when unset),
 // or an empty box for neutral (`glyphSize` sets the side). SeverityGlyph.qml binds the theme.
-class SeverityGlyphItem : public QQuickPaintedItem {
+class SeverityGlyphItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // The InstrumentFamily by index: 0 neutral, 1 warning, 2 alarm.

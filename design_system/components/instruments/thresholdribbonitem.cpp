@@ -1,5 +1,7 @@
 #include "design_system/components/instruments/thresholdribbonitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/motion/korvomotionsettings.h"
 
@@ -21,7 +23,7 @@ bool ribbonItemSame(double a, double b) { return a == b || (std::isnan(a) && std
 } // namespace
 
 ThresholdRibbonStripItem::ThresholdRibbonStripItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -36,6 +38,7 @@ void ThresholdRibbonStripItem::show(const ThresholdRibbonPainter &painter)
 
 void ThresholdRibbonStripItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     ++m_paints;
     if (!m_painter)
         return;
@@ -44,7 +47,7 @@ void ThresholdRibbonStripItem::paint(QPainter *painter)
 }
 
 ThresholdRibbonLabelsItem::ThresholdRibbonLabelsItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -58,6 +61,7 @@ void ThresholdRibbonLabelsItem::show(const RibbonLabelRow &row, const QFont &fon
 
 void ThresholdRibbonLabelsItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     painter->setFont(m_font);
     const QFontMetricsF metrics(m_font);
     for (const RibbonPlacedLabel &label : m_row.labels) {

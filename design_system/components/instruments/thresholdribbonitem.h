@@ -6,9 +6,9 @@
 #include "design_system/tokens/fernlodataviz.h"
 #include "design_system/tokens/fernloeffects.h"
 #include "design_system/tokens/fernlotypography.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,7 +18,7 @@ namespace korvo::ds {
 // The ribbon's 12-px strip; it repaints only when its painter says so. It
 // reaches past the strip by kNeedleReach on either side, where the needle
 // and its dot stand out at the ends.
-class ThresholdRibbonStripItem : public QQuickPaintedItem {
+class ThresholdRibbonStripItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
 public:
     static constexpr double kNeedleReach = 3;
@@ -34,7 +34,7 @@ private:
 };
 
 // The labels under the strip, placed at their values.
-class ThresholdRibbonLabelsItem : public QQuickPaintedItem {
+class ThresholdRibbonLabelsItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
 public:
     explicit ThresholdRibbonLabelsItem(QQuickItem *parent = nullptr);

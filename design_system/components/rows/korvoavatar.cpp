@@ -1,5 +1,7 @@
 #include "design_system/components/rows/korvoavatar.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -55,7 +57,7 @@ double ringRadius(double side, double strokeWidth)
 } // namespace avatar
 
 KorvoAvatarRing::KorvoAvatarRing(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -80,6 +82,7 @@ void KorvoAvatarRing::setStrokeWidth(double width)
 
 void KorvoAvatarRing::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const double r = avatar::ringRadius(std::min(width(), height()), m_strokeWidth);
     if (r <= 0)
         return;

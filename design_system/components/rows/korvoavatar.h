@@ -1,10 +1,10 @@
 #pragma once
 
 #include "design_system/tokens/fernlocolors.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QColor>
 #include <QObject>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -55,7 +55,7 @@ inline constexpr double kRingSweepRadians = 5.1312680008633285; // 294°
 } // namespace avatar
 
 // The avatar's open ring, painted over its fill.
-class KorvoAvatarRing : public QQuickPaintedItem {
+class KorvoAvatarRing : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)

@@ -1,5 +1,7 @@
 #include "design_system/components/rows/sparkline.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -56,7 +58,7 @@ bool valuesDiffer(const std::vector<double> &a, const std::vector<double> &b)
 } // namespace sparkline
 
 KorvoSparkline::KorvoSparkline(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -96,6 +98,7 @@ void KorvoSparkline::setFillColor(const QColor &color)
 
 void KorvoSparkline::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const QSizeF box = size();
     const auto line = sparkline::linePath(m_values, box);
     if (!line)

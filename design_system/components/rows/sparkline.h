@@ -1,8 +1,9 @@
 #pragma once
 
+#include "design_system/painters/imagepainteditem.h"
+
 #include <QColor>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,7 +30,7 @@ inline constexpr double kStrokeWidth = 1.5;
 
 // A stat card's sparkline: a line over a fill that fades to the bottom.
 // Repaints only when its colours or values change.
-class KorvoSparkline : public QQuickPaintedItem {
+class KorvoSparkline : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QList<double> values READ values WRITE setValues NOTIFY valuesChanged)

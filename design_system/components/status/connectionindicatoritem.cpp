@@ -1,5 +1,7 @@
 #include "design_system/components/status/connectionindicatoritem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/components/status/connectionmark.h"
 #include "design_system/motion/ambientloop.h"
 #include "design_system/tokens/fernlomotion.h"
@@ -11,7 +13,7 @@
 namespace korvo::ds {
 
 ConnectionIndicatorItem::ConnectionIndicatorItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ImagePaintedItem(parent)
     , m_loop(new AmbientLoop(this, AmbientPriority::ConnectionLumo))
 {
     setImplicitSize(m_side, m_side);
@@ -79,20 +81,21 @@ AmbientLoop *ConnectionIndicatorItem::ambientLoop() const { return m_loop; }
 
 void ConnectionIndicatorItem::paint(QPainter *painter)
 {
+    PaintTally::count(this);
     const double side = std::min({m_side, width(), height()});
     paintConnectionMark(*painter, connectionMarkGeometry(m_status, m_colors, side), m_markOpacity);
 }
 
 void ConnectionIndicatorItem::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    ImagePaintedItem::componentComplete();
     m_loop->refresh();
     m_loop->setCondition(m_status == ConnectionStatus::Live);
 }
 
 void ConnectionIndicatorItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    ImagePaintedItem::itemChange(change, value);
     if ((change == ItemSceneChange || change == ItemParentHasChanged) && isComponentComplete()) {
         m_loop->refresh();
     }

@@ -2,8 +2,8 @@
 
 #include "design_system/components/status/connectionstatus.h"
 #include "design_system/tokens/fernlocolors.h"
+#include "design_system/painters/imagepainteditem.h"
 
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 class QVariantAnimation;
@@ -16,7 +16,7 @@ class AmbientLoop;
 // label. While live its dot breathes, but only when the ambient-motion budget
 // grants it a slot and animations are not disabled. ConnectionIndicator.qml
 // binds the theme's colours and spacing and the accessibility node.
-class ConnectionIndicatorItem : public QQuickPaintedItem {
+class ConnectionIndicatorItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(korvo::ds::ConnectionStatus status READ status WRITE setStatus NOTIFY statusChanged)

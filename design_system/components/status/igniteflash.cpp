@@ -1,9 +1,9 @@
 #include "design_system/components/status/igniteflash.h"
 
 #include "design_system/motion/korvomotionsettings.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QPainter>
-#include <QQuickPaintedItem>
 #include <QVariantAnimation>
 
 namespace korvo::ds {
@@ -26,10 +26,10 @@ std::optional<IgniteFlashBorder> igniteFlashBorder(QSizeF size, double borderRad
 }
 
 // Draws the flash over the content; takes no input.
-class IgniteFlashOverlay final : public QQuickPaintedItem {
+class IgniteFlashOverlay final : public korvo::ds::ImagePaintedItem {
 public:
     explicit IgniteFlashOverlay(IgniteFlashItem *flash)
-        : QQuickPaintedItem(flash)
+        : ImagePaintedItem(flash)
         , m_flash(flash)
     {
         setAcceptedMouseButtons(Qt::NoButton);

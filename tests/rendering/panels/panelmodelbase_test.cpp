@@ -14,6 +14,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -23,7 +24,8 @@ using namespace korvo;
 namespace {
 
 // Every renderer's model, with the signal its own properties announce (none
-// where they share the base's shownChanged).
+// where they share the base's shownChanged, or where it announces only a
+// change of what is drawn: the piechart's and the table's).
 struct ModelKind {
     const char *type;
     std::function<std::unique_ptr<PanelModelBase>()> make;
@@ -42,9 +44,9 @@ const QList<ModelKind> &panelModelKinds()
         {"stat", makeModel<StatPanelModel>, nullptr},
         {"gauge", makeModel<GaugePanelModel>, nullptr},
         {"bargauge", makeModel<BargaugeModel>, SIGNAL(rebuilt())},
-        {"piechart", makeModel<PiechartModel>, SIGNAL(changed())},
+        {"piechart", makeModel<PiechartModel>, nullptr},
         {"state-timeline", makeModel<StateTimelineModel>, SIGNAL(lanesChanged())},
-        {"table", makeModel<TablePanelModel>, SIGNAL(columnsChanged())},
+        {"table", makeModel<TablePanelModel>, nullptr},
         {"text", makeModel<TextPanelModel>, SIGNAL(changed())},
         {"row", makeModel<RowPanelModel>, nullptr},
     };
@@ -167,6 +169,54 @@ TEST(PanelModelBase, EachChangeRebuildsOnceAndAnEqualValueNot)
         EXPECT_EQ(rebuilds.take(), 1) << "no input";
         EXPECT_EQ(model->property("title").toString(), QString());
     }
+}
+
+// A build of new frames with the same rows (a push of the same values) leaves
+// what the piechart, the table and the state timeline draw as it was, so
+// their painted items do not repaint; a changed value is announced once.
+TEST(PanelModelBase, NewFramesOfTheSameRowsChangeNothingDrawn)
+{
+    const auto build = [](const QString &type, double second) {
+        PanelBuild b = modelBaseBuild(type, u"Filters"_s, false, false);
+        const qint64 start = kModelFetchedAt.addSecs(-600).toMSecsSinceEpoch();
+        FieldValues times(true);
+        FieldValues values;
+        FieldValues names;
+        for (int i = 0; i < 2; ++i) {
+            times.appendNumber(double(start + i * 60'000));
+            values.appendNumber(i == 0 ? 1 : second);
+            names.appendString(i == 0 ? u"f1"_s : u"f2"_s);
+        }
+        b.frames = {DataFrame({Field(u"time"_s, FieldType::time, times), Field(u"tag"_s, FieldType::string, names),
+                               Field(u"value"_s, FieldType::number, values)},
+                              u"A"_s, u"A"_s)};
+        return b;
+    };
+    const QList<std::pair<const char *, const char *>> kinds{
+        {"piechart", SIGNAL(changed())}, {"table", SIGNAL(columnsChanged())}};
+    for (const auto &[type, signal] : kinds) {
+        SCOPED_TRACE(type);
+        const ModelKind &kind = *std::find_if(panelModelKinds().cbegin(), panelModelKinds().cend(),
+                                              [&](const ModelKind &k) { return qstrcmp(k.type, type) == 0; });
+        const std::unique_ptr<PanelModelBase> model = kind.make();
+        PanelInput input(build(QString::fromUtf8(type), 2));
+        model->setInput(&input);
+        QSignalSpy drawn(model.get(), signal);
+        input.setBuild(build(QString::fromUtf8(type), 2));
+        EXPECT_EQ(drawn.count(), 0) << "the same rows";
+        input.setBuild(build(QString::fromUtf8(type), 3));
+        EXPECT_EQ(drawn.count(), 1) << "a changed value";
+    }
+
+    StateTimelineModel timeline;
+    PanelInput input(build(u"state-timeline"_s, 2));
+    timeline.setInput(&input);
+    const StateTimelineLanes lanes = timeline.lanes();
+    ASSERT_FALSE(lanes->isEmpty());
+    input.setBuild(build(u"state-timeline"_s, 2));
+    EXPECT_EQ(timeline.lanes(), lanes) << "the painter sees the same lanes";
+    input.setBuild(build(u"state-timeline"_s, 3));
+    EXPECT_NE(*timeline.lanes(), *lanes);
 }
 
 TEST(PanelModelBase, QmlSettingTheFirstValuesRebuildsOnceAtCompletion)

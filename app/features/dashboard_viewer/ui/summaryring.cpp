@@ -1,5 +1,7 @@
 #include "features/dashboard_viewer/ui/summaryring.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -30,7 +32,7 @@ void RingPainter::paint(QPainter &painter, QSizeF size) const
 }
 
 Ring::Ring(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ds::ImagePaintedItem(parent)
 {
 }
 
@@ -45,6 +47,7 @@ void Ring::setColor(const QColor &color)
 
 void Ring::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     RingPainter(m_color).paint(*painter, size());
 }
 

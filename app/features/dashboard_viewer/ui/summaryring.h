@@ -2,8 +2,9 @@
 // The all-normal mark of the summary strip: a thin circle in the ring's
 // colour. Repaints only when the colour changes.
 
+#include "design_system/painters/imagepainteditem.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,7 +26,7 @@ private:
 };
 
 // The ring as an item (QML: SummaryRing), a square of 8 × the type scale.
-class Ring : public QQuickPaintedItem {
+class Ring : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SummaryRing)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

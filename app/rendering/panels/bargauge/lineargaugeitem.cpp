@@ -1,5 +1,7 @@
 #include "rendering/panels/bargauge/lineargaugeitem.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -64,7 +66,7 @@ LinearGaugeGeometry linearGaugeGeometry(QSizeF size, bool vertical, double min, 
 }
 
 LinearGaugeItem::LinearGaugeItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -116,6 +118,7 @@ void LinearGaugeItem::setMarkerColor(const QColor &color)
 
 void LinearGaugeItem::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     const LinearGaugeGeometry g =
         linearGaugeGeometry(size(), m_vertical, m_bar.min, m_bar.max, m_value, m_bar.ranges, m_bar.markers);
     painter->setRenderHint(QPainter::Antialiasing);

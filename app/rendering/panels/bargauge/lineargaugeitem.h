@@ -5,9 +5,9 @@
 // linearGaugeGeometry, which tests call directly.
 
 #include "rendering/panels/bargauge/bargaugemodel.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,7 +29,7 @@ struct LinearGaugeGeometry {
                                                       double value, const QList<bargauge::BarRange> &ranges,
                                                       const QList<double> &markers);
 
-class LinearGaugeItem : public QQuickPaintedItem {
+class LinearGaugeItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(LinearGauge)
     Q_PROPERTY(korvo::BargaugeBar bar READ bar WRITE setBar NOTIFY changed)

@@ -1,5 +1,7 @@
 #include "rendering/panels/piechart/piechartmodel.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/theme/fernlo.h"
 
 #include <QPainter>
@@ -48,17 +50,30 @@ QString PiechartModel::accessibleText() const
 
 void PiechartModel::rebuild()
 {
-    m_slices.clear();
-    m_noDataText = u"No data"_s;
+    QList<PiechartBody::Slice> slices;
+    QString noDataText = u"No data"_s;
+    bool showLabels = m_showLabels;
+    bool showLegend = m_showLegend;
+    PiechartBody::LegendPosition position = m_position;
     if (input()) {
         const PanelBuild &build = input()->build();
         const KorvoGrafanaTheme theme = build.theme.value_or(KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark));
-        m_slices = PiechartBody::buildSlices(build.panel, build.frames, theme);
-        m_noDataText = PiechartBody::noDataText(build.panel);
-        m_showLabels = PiechartBody::showLabels(build.panel);
-        m_showLegend = PiechartBody::showLegend(build.panel);
-        m_position = PiechartBody::legendPosition(build.panel);
+        slices = PiechartBody::buildSlices(build.panel, build.frames, theme);
+        noDataText = PiechartBody::noDataText(build.panel);
+        showLabels = PiechartBody::showLabels(build.panel);
+        showLegend = PiechartBody::showLegend(build.panel);
+        position = PiechartBody::legendPosition(build.panel);
     }
+    // New frames with the same slices (a push of the same values) change
+    // nothing that is drawn.
+    if (m_laidOut && slices == m_slices && noDataText == m_noDataText && showLabels == m_showLabels
+        && showLegend == m_showLegend && position == m_position)
+        return;
+    m_slices = std::move(slices);
+    m_noDataText = std::move(noDataText);
+    m_showLabels = showLabels;
+    m_showLegend = showLegend;
+    m_position = position;
     relayout();
 }
 
@@ -71,6 +86,7 @@ void PiechartModel::relayout()
     m_legend = m_showLegend ? piechartLegendLayout(m_slices, m_position, legendWidth, m_font) : PiechartLegendLayout{};
     m_layout = piechartBodyLayout(m_bodySize, m_showLegend && !m_slices.isEmpty(), m_position, m_legend.contentSize);
     m_doughnut = piechartDoughnutGeometry(m_slices, m_layout.chart.size(), m_showLabels, m_font);
+    m_laidOut = true;
     Q_EMIT changed();
 }
 
@@ -95,7 +111,7 @@ QPainterPath pieSectorPath(const PiechartDoughnutGeometry &g, double start, doub
 
 } // namespace
 
-PiechartDoughnut::PiechartDoughnut(QQuickItem *parent) : QQuickPaintedItem(parent)
+PiechartDoughnut::PiechartDoughnut(QQuickItem *parent) : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -114,6 +130,7 @@ void PiechartDoughnut::setModel(PiechartModel *model)
 
 void PiechartDoughnut::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     if (!m_model || !m_model->hasSlices())
         return;
     const ds::FernloColors colors = ds::flColors(this);
@@ -148,7 +165,7 @@ void PiechartDoughnut::paint(QPainter *painter)
     }
 }
 
-PiechartLegend::PiechartLegend(QQuickItem *parent) : QQuickPaintedItem(parent)
+PiechartLegend::PiechartLegend(QQuickItem *parent) : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -167,6 +184,7 @@ void PiechartLegend::setModel(PiechartModel *model)
 
 void PiechartLegend::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     if (!m_model)
         return;
     const ds::FernloColors colors = ds::flColors(this);

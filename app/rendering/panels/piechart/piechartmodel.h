@@ -7,11 +7,11 @@
 #include "rendering/panels/panelmodelbase.h"
 #include "rendering/panels/piechart/piechartbody.h"
 #include "rendering/panels/piechart/piechartgeometry.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QFont>
 #include <QMetaObject>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
@@ -70,11 +70,12 @@ private:
     PiechartLegendLayout m_legend;
     PiechartBodyLayout m_layout;
     PiechartDoughnutGeometry m_doughnut;
+    bool m_laidOut = false;
 };
 
 // The ring: slices outlined 2 px in the card surface colour, and the data
 // labels with straight 1 px connectors. Sized to the model's chart rect.
-class PiechartDoughnut : public QQuickPaintedItem {
+class PiechartDoughnut : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(korvo::PiechartModel *model READ model WRITE setModel NOTIFY modelChanged)
@@ -94,7 +95,7 @@ private:
 
 // The legend entries (a round swatch and the label), at the content size;
 // the QML places it in a flickable when it overflows.
-class PiechartLegend : public QQuickPaintedItem {
+class PiechartLegend : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(korvo::PiechartModel *model READ model WRITE setModel NOTIFY modelChanged)

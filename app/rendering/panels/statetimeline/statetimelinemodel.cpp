@@ -19,14 +19,19 @@ void StateTimelineModel::rebuild()
     if (input() && input()->build().theme) {
         const PanelBuild &build = input()->build();
         const StateTimelinePanel panel(build.panel, build.frames, *build.theme, build.timeRange);
-        m_lanes = std::make_shared<const QList<StateTimelineLane>>(panel.lanes(colors(), inScope()));
+        QList<StateTimelineLane> lanes = panel.lanes(colors(), inScope());
+        // The painter tells lanes apart by identity: equal lanes keep theirs,
+        // so a push of the same states repaints nothing.
+        if (!m_lanes || *m_lanes != lanes)
+            m_lanes = std::make_shared<const QList<StateTimelineLane>>(std::move(lanes));
         m_noDataText = panel.noDataText();
         m_options = StateTimelineOptions::of(build.panel.options);
         m_windowStart = panel.rangeStartMs();
         m_windowEnd = panel.rangeEndMs();
     } else {
         const Panel panel = input() ? input()->build().panel : Panel();
-        m_lanes = std::make_shared<const QList<StateTimelineLane>>();
+        if (!m_lanes || !m_lanes->isEmpty())
+            m_lanes = std::make_shared<const QList<StateTimelineLane>>();
         m_noDataText = stateTimelineNoDataText(panel);
         m_options = StateTimelineOptions::of(panel.options);
         m_windowStart = std::numeric_limits<double>::quiet_NaN();

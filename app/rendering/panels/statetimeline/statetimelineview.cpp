@@ -1,12 +1,14 @@
 #include "rendering/panels/statetimeline/statetimelineview.h"
 
+#include "design_system/painters/painttally.h"
+
 #include <QPainter>
 #include <QQuickWindow>
 
 namespace korvo {
 
 StateTimelineView::StateTimelineView(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -90,6 +92,7 @@ const StateTimelineGeometry &StateTimelineView::geometry()
 
 void StateTimelineView::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     ++m_paints;
     if (m_painter)
         m_painter->paint(*painter, geometry());
@@ -97,14 +100,14 @@ void StateTimelineView::paint(QPainter *painter)
 
 void StateTimelineView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ds::ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         repaint();
 }
 
 void StateTimelineView::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    ds::ImagePaintedItem::itemChange(change, value);
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         refresh();
 }

@@ -8,16 +8,16 @@
 #include "design_system/tokens/fernlotextstyle.h"
 #include "rendering/panels/statetimeline/statetimelinemodel.h"
 #include "rendering/panels/statetimeline/statetimelinepainter.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace korvo {
 
-class StateTimelineView : public QQuickPaintedItem {
+class StateTimelineView : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(korvo::StateTimelineModel *model READ model WRITE setModel NOTIFY modelChanged)

@@ -1,5 +1,7 @@
 #include "rendering/panels/table/tablepainteditems.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/theme/fernlo.h"
 #include "rendering/panels/table/tablecell.h"
 
@@ -48,7 +50,7 @@ QColor tableWithAlpha(QColor color, double alpha)
 
 } // namespace
 
-TablePartItem::TablePartItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+TablePartItem::TablePartItem(QQuickItem *parent) : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -81,13 +83,13 @@ void TablePartItem::setPart(TablePanelModel::Part part)
 
 void TablePartItem::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    ds::ImagePaintedItem::componentComplete();
     watchTheme();
 }
 
 void TablePartItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    ds::ImagePaintedItem::itemChange(change, value);
     if (change == ItemSceneChange)
         watchTheme();
 }
@@ -125,6 +127,7 @@ void TableRowItem::setRow(int row)
 
 void TableRowItem::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     if (!model() || !ds::Fernlo::of(this) || m_row < 0 || m_row >= model()->rowCount())
         return;
     const ds::FernloColors colors = ds::flColors(this);
@@ -155,6 +158,7 @@ TableHeaderItem::TableHeaderItem(QQuickItem *parent) : TablePartItem(parent) {}
 
 void TableHeaderItem::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     if (!model() || !ds::Fernlo::of(this))
         return;
     const ds::FernloColors colors = ds::flColors(this);

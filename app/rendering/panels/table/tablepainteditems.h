@@ -5,14 +5,14 @@
 // step repaints only rows that come into view.
 
 #include "rendering/panels/table/tablepanelmodel.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
 
-class TablePartItem : public QQuickPaintedItem {
+class TablePartItem : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(korvo::TablePanelModel *table READ model WRITE setModel NOTIFY modelChanged)

@@ -24,12 +24,17 @@ void TablePanelModel::rebuild()
 {
     if (input()) {
         const PanelBuild &build = input()->build();
+        ColumnsKey key{build.panel, build.frames, build.theme};
+        if (m_columnsKey && *m_columnsKey == key)
+            return;
         const KorvoGrafanaTheme theme = build.theme.value_or(KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark));
         m_columns = TablePanelRules::buildColumns(build.panel, build.frames, theme);
         m_emptyText = TablePanelRules::defaultNoValue(build.panel);
+        m_columnsKey = std::move(key);
     } else {
         m_columns.clear();
         m_emptyText = TablePanelRules::defaultNoValue(Panel());
+        m_columnsKey.reset();
     }
     Q_EMIT columnsChanged();
     relayout();

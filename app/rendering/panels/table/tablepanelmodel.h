@@ -4,6 +4,7 @@
 // out again), and the grid's layout for the width the view gives it. Painted
 // rows and headers read the columns from here.
 
+#include "grafana_compat/theme/korvografanatheme.h"
 #include "rendering/panels/panelmodelbase.h"
 #include "rendering/panels/table/tablecolumn.h"
 #include "rendering/panels/table/tablegridlayout.h"
@@ -60,8 +61,19 @@ private:
     void rebuild() override;
     void relayout();
 
+    // What the columns were built from: an equal build (a push of the same
+    // rows) keeps them and repaints nothing.
+    struct ColumnsKey {
+        Panel panel;
+        QList<DataFrame> frames;
+        std::optional<KorvoGrafanaTheme> theme;
+
+        friend bool operator==(const ColumnsKey &, const ColumnsKey &) = default;
+    };
+
     double m_viewWidth = 0;
     QString m_emptyText;
+    std::optional<ColumnsKey> m_columnsKey;
     TableColumnList m_columns;
     TableGridLayout m_layout;
 };

@@ -1,5 +1,7 @@
 #include "rendering/panels/textpanel/textpanelitems.h"
 
+#include "design_system/painters/painttally.h"
+
 #include "design_system/theme/fernlo.h"
 
 #include <QCoreApplication>
@@ -24,7 +26,7 @@ void TextPanelModel::rebuild()
     Q_EMIT changed();
 }
 
-TextPanelMarkdown::TextPanelMarkdown(QQuickItem *parent) : QQuickPaintedItem(parent)
+TextPanelMarkdown::TextPanelMarkdown(QQuickItem *parent) : ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -58,7 +60,7 @@ void TextPanelMarkdown::setContentY(double y)
 
 void TextPanelMarkdown::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    ds::ImagePaintedItem::componentComplete();
     if (ds::Fernlo *fernlo = ds::Fernlo::of(this))
         m_themeWatch = connect(fernlo, &ds::Fernlo::themeChanged, this, [this] { relayout(); });
     relayout();
@@ -66,7 +68,7 @@ void TextPanelMarkdown::componentComplete()
 
 void TextPanelMarkdown::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ds::ImagePaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         rewrap();
 }
@@ -129,6 +131,7 @@ void TextPanelMarkdown::rewrap()
 
 void TextPanelMarkdown::paint(QPainter *painter)
 {
+    ds::PaintTally::count(this);
     painter->save();
     painter->translate(m_inset, 0);
     m_layout->paint(painter, QRectF(0, m_contentY - m_inset, width() - m_inset, height()));

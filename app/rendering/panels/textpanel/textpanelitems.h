@@ -6,10 +6,10 @@
 #include "rendering/panels/panelmodelbase.h"
 #include "rendering/panels/textpanel/textpanelcontent.h"
 #include "rendering/panels/textpanel/textpaneldocument.h"
+#include "design_system/painters/imagepainteditem.h"
 
 #include <QMetaObject>
 #include <memory>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
@@ -50,7 +50,7 @@ private:
 // stays in the viewport and paints the window at contentY, so a long text
 // costs no texture of its full height. A long text is read and laid out on a
 // worker thread; the item shows the previous layout until it arrives.
-class TextPanelMarkdown : public QQuickPaintedItem {
+class TextPanelMarkdown : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)

@@ -1,10 +1,13 @@
 #include "design_system/components/buttons/surfacepainters.h"
 
+#include "design_system/painters/sharedimages.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 
 #include <cmath>
 
@@ -82,6 +85,75 @@ TEST(BoxShadowItem, ReachesThreeSigmasBeyondTheSurface)
     EXPECT_EQ(item.margin(), 0);
     item.setShadows({FernloBoxShadow{Qt::red, 8}, FernloBoxShadow{Qt::red, 16}});
     EXPECT_EQ(item.margin(), std::ceil(3 * (16 * 0.57735 + 0.5)));
+}
+
+// Cards of one look show one shared picture: the rims and shadows of a wall's
+// equal tiles are held once; another look gets its own.
+TEST(SurfacePainters, ItemsOfOneLookShareOnePicture)
+{
+    QQuickWindow window;
+    window.resize(600, 300);
+    const QList<FernloBoxShadow> shadows{FernloBoxShadow{QColor(0, 0, 0, 60), 6}};
+    std::vector<std::unique_ptr<TopHighlightPainter>> rims;
+    std::vector<std::unique_ptr<BoxShadowItem>> boxes;
+    for (int i = 0; i < 4; ++i) {
+        auto rim = std::make_unique<TopHighlightPainter>(window.contentItem());
+        rim->setSize({120, 40});
+        rim->setPosition({i * 130.0, 0});
+        rim->setCornerRadius(8);
+        rim->setColor(i < 3 ? QColor(255, 255, 255, 40) : QColor(255, 0, 0, 90));
+        rims.push_back(std::move(rim));
+        auto box = std::make_unique<BoxShadowItem>(window.contentItem());
+        box->setShadows(shadows);
+        box->setCornerRadius(8);
+        box->setSize({i < 3 ? 140.0 : 150.0, 60});
+        box->setPosition({i * 150.0, 100});
+        boxes.push_back(std::move(box));
+    }
+    const QImage shown = window.grabWindow();
+    ASSERT_FALSE(shown.isNull());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(rims[i]->pictureKey(), 0);
+        EXPECT_NE(boxes[i]->pictureKey(), 0);
+    }
+    EXPECT_EQ(rims[0]->pictureKey(), rims[1]->pictureKey());
+    EXPECT_EQ(rims[0]->pictureKey(), rims[2]->pictureKey());
+    EXPECT_NE(rims[0]->pictureKey(), rims[3]->pictureKey()) << "another colour";
+    EXPECT_EQ(boxes[0]->pictureKey(), boxes[2]->pictureKey());
+    EXPECT_NE(boxes[0]->pictureKey(), boxes[3]->pictureKey()) << "another size";
+    // The shared rim shows what the item would paint itself.
+    const QImage rim = shown.copy(QRect(0, 0, 120, 40)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage painted(120, 40, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    {
+        QPainter painter(&painted);
+        painter.fillRect(painted.rect(), window.color());
+        painter.setRenderHint(QPainter::Antialiasing);
+        rims[0]->paint(&painter);
+    }
+    EXPECT_EQ(rim, painted);
+}
+
+// A look's picture stays while an item shows it and goes once none does.
+TEST(SharedImages, KeepsALookWhileItIsShownAndAtMostItsCapacity)
+{
+    SharedImages images(2);
+    const auto picture = [](QRgb fill) {
+        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+        image.fill(fill);
+        return image;
+    };
+    QImage shownA = images.insert("a", picture(0xff0000ff));
+    EXPECT_EQ(images.find("a").cacheKey(), shownA.cacheKey());
+    images.insert("b", picture(0xff00ff00)); // nothing shows it
+    images.insert("c", picture(0xffff0000));
+    EXPECT_TRUE(images.find("b").isNull()) << "no item used it";
+    EXPECT_FALSE(images.find("a").isNull()) << "still shown";
+    shownA = QImage();
+    QImage shownD = images.insert("d", picture(0xff000000));
+    EXPECT_TRUE(images.find("a").isNull()) << "no longer shown";
+    EXPECT_LE(images.size(), 2u);
+    EXPECT_FALSE(images.find("d").isNull());
 }
 
 } // namespace

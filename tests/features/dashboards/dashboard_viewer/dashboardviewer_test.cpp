@@ -13,6 +13,8 @@
 #include "core/network/devtrust.h"
 #include "core/network/httpclient.h"
 #include "core/network/interceptor.h"
+#include "data/sitedata/live/liveproviders.h"
+#include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/sitedata/source/grafanadatasourceprovider.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
@@ -28,6 +30,7 @@
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
 #include "features/dashboard_viewer/ui/summarystripbody.h"
 #include "dashboard_state/panelkinds.h"
+#include "design_system/painters/painttally.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
 #include "ui/appearance/appearanceproviders.h"
@@ -42,6 +45,7 @@
 #include "router/fakerouterenvironment.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -542,6 +546,170 @@ TEST_F(DashboardViewerBackend, ANewTimeRangeFarDownReloadsTheTilesInViewAndTalli
     ASSERT_TRUE(largeWallTallied(singleValues));
     EXPECT_EQ(largeWallSummary().unavailable, 0);
     EXPECT_EQ(checkTiles().tiles, inView);
+}
+
+// The frames moved on by `shiftMs`, as a push of the same query a moment
+// later brings them, every number raised by `raise`.
+static std::string idsOf(const QMap<int, int> &tiles)
+{
+    QStringList ids;
+    for (int id : tiles.keys())
+        ids << QString::number(id);
+    return ids.join(u", "_s).toStdString();
+}
+
+static QList<DataFrame> movedFrames(const QList<DataFrame> &frames, qint64 shiftMs, double raise)
+{
+    QList<DataFrame> out;
+    for (const DataFrame &frame : frames) {
+        QList<Field> fields;
+        for (const Field &field : frame.fields()) {
+            const FieldValues &values = field.values();
+            FieldValues moved(values.isTimeColumn());
+            for (qsizetype row = 0; row < values.size(); ++row) {
+                switch (values.kind(row)) {
+                case CellKind::null: moved.appendNull(); break;
+                case CellKind::string: moved.appendString(values.string(row)); break;
+                case CellKind::boolean: moved.appendBoolean(values.boolean(row)); break;
+                case CellKind::other: moved.appendOther(values.otherJson(row)); break;
+                case CellKind::number:
+                    if (field.type() == FieldType::time)
+                        moved.appendNumber(double(values.time(row).value_or(0) + shiftMs));
+                    else
+                        moved.appendNumber(values.number(row) + raise);
+                    break;
+                }
+            }
+            fields.append(field.copyWith(std::nullopt, std::nullopt, moved));
+        }
+        out.append(DataFrame(fields, frame.name(), frame.refId()));
+    }
+    return out;
+}
+
+// A push that changes one panel's reading repaints that tile alone, while
+// every other query is pushed again too, as the data socket does each round:
+// the same frames anew repaint nothing; the same readings moved on in time
+// repaint only the tiles that draw time.
+TEST_F(DashboardViewerBackend, APushRepaintsOnlyTheTileWhoseReadingChanged)
+{
+    ASSERT_NE(open(u"/dashboards/d/wall-intake-treatment"_s, QSize(1600, 1000)), nullptr);
+    ASSERT_TRUE(contentShown());
+    ASSERT_TRUE(tilesSettled());
+    ASSERT_TRUE(spinUntil([&] {
+        for (const DashboardPanelTileModel *tile : tileModels()) {
+            if (tile->form() == DashboardPanelTileModel::Loading)
+                return false;
+        }
+        return !tileModels().isEmpty();
+    }, 20'000));
+    qml.settle();
+
+    // The tile of each painted item, by panel id (-1: outside every tile).
+    const auto tileOf = [](const QObject *object) {
+        for (auto *item = qobject_cast<const QQuickItem *>(object); item; item = item->parentItem()) {
+            for (const QObject *child : item->children()) {
+                if (const auto *model = qobject_cast<const DashboardPanelTileModel *>(child))
+                    return model->content() ? model->content()->panel.id : -1;
+            }
+        }
+        return -1;
+    };
+    const auto repainted = [&] {
+        (void)qml.window->grabWindow();
+        QMap<int, int> byTile;
+        const QHash<const QObject *, int> counts = ds::PaintTally::counts();
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (QQuickItem *item = qobject_cast<QQuickItem *>(const_cast<QObject *>(it.key())); item && item->window())
+                byTile[tileOf(item)] += it.value();
+        }
+        return byTile;
+    };
+    const std::shared_ptr<PanelKeyRegistry> registry = container->read(panelKeyRegistryProvider);
+    const std::shared_ptr<DataPushCache> pushes = container->read(dataPushCacheProvider);
+    qint64 seq = 0;
+    // One round of pushes: every query a tile shows, its times moved on by
+    // `shiftMs` and `changed`'s numbers raised by 7; waits until every tile
+    // pushed to has its new build.
+    const auto pushRound = [&](qint64 shiftMs, int changed) {
+        QSet<QString> done;
+        std::vector<std::unique_ptr<QSignalSpy>> builds;
+        for (const DashboardPanelTileModel *tile : tileModels()) {
+            const std::optional<PanelTileContent> &content = tile->content();
+            if (!content || content->form != PanelTileForm::rendered || !content->data.value)
+                continue;
+            const std::optional<QString> cacheKey =
+                registry->cacheKeyFor(PanelKey{u"wall-intake-treatment"_s, content->panel.id, viewerSlug});
+            if (!cacheKey)
+                continue;
+            builds.push_back(std::make_unique<QSignalSpy>(tile->input(), &PanelInput::changed));
+            if (done.contains(*cacheKey))
+                continue;
+            done.insert(*cacheKey);
+            const bool raise =
+                registry->panelsFor(*cacheKey).contains(PanelKey{u"wall-intake-treatment"_s, changed, viewerSlug});
+            pushes->store(*cacheKey, movedFrames(content->data.value->data, shiftMs, raise ? 7 : 0), ++seq);
+            for (const PanelKey &panel : registry->panelsFor(*cacheKey))
+                container->invalidate(panelDataProvider(panel));
+        }
+        const bool delivered = spinUntil([&] {
+            return std::all_of(builds.cbegin(), builds.cend(), [](const auto &spy) { return !spy->isEmpty(); });
+        });
+        qml.settle();
+        return delivered ? int(done.size()) : 0;
+    };
+
+    // The first push round serves every tile from pushed frames; the next
+    // ones are measured.
+    ASSERT_GT(pushRound(0, -1), 10);
+    (void)qml.window->grabWindow();
+
+    // A stat panel with a query of its own changes.
+    int changed = -1;
+    const DashboardPanelTileModel *changedTile = nullptr;
+    for (const DashboardPanelTileModel *tile : tileModels()) {
+        const std::optional<PanelTileContent> &content = tile->content();
+        if (!content || content->form != PanelTileForm::rendered || content->panel.type != u"stat"_s)
+            continue;
+        const std::optional<QString> cacheKey =
+            registry->cacheKeyFor(PanelKey{u"wall-intake-treatment"_s, content->panel.id, viewerSlug});
+        if (cacheKey && registry->panelsFor(*cacheKey).size() == 1) {
+            changed = content->panel.id;
+            changedTile = tile;
+            break;
+        }
+    }
+    ASSERT_NE(changedTile, nullptr);
+
+    ds::PaintTally::setEnabled(true);
+    const auto cleanup = qScopeGuard([] { ds::PaintTally::setEnabled(false); });
+    // The same frames pushed again: no tile repaints.
+    ASSERT_GT(pushRound(0, -1), 10);
+    QMap<int, int> paints = repainted();
+    paints.remove(-1);
+    EXPECT_TRUE(paints.isEmpty()) << "tiles repainted without a change: " << idsOf(paints);
+
+    // One reading changes: its tile alone repaints.
+    ds::PaintTally::reset();
+    ASSERT_GT(pushRound(0, changed), 10);
+    paints = repainted();
+    paints.remove(-1);
+    EXPECT_TRUE(paints.contains(changed)) << "the changed tile repaints";
+    paints.remove(changed);
+    EXPECT_TRUE(paints.isEmpty()) << "other tiles repainted: " << idsOf(paints);
+
+    // The same readings a moment later: only the tiles that draw time (a
+    // table's time column, a state timeline) repaint.
+    ds::PaintTally::reset();
+    ASSERT_GT(pushRound(5'000, -1), 10);
+    paints = repainted();
+    paints.remove(-1);
+    for (const DashboardPanelTileModel *tile : tileModels()) {
+        if (tile->content() && paints.contains(tile->content()->panel.id)) {
+            const QString type = tile->content()->panel.type;
+            EXPECT_TRUE(type == u"table"_s || type == u"state-timeline"_s) << type.toStdString();
+        }
+    }
 }
 
 TEST_F(DashboardViewerBackend, Pictures)

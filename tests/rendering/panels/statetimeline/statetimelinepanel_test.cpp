@@ -190,9 +190,8 @@ TEST_F(StateTimelinePanelTest, RebuildsLanesOnlyWhenAnInputChanges)
     input->setBuild(timelineBuild(ds::AppearanceMode::dark)); // new frames, equal content
     fixture.settle();
     EXPECT_EQ(model->buildCount(), builds + 1);
-    EXPECT_NE(model->lanes(), before);
-    EXPECT_EQ(*model->lanes(), *before);
-    EXPECT_EQ(view->updateCount(), updates + 1);
+    EXPECT_EQ(model->lanes(), before) << "equal lanes keep their list";
+    EXPECT_EQ(view->updateCount(), updates) << "and repaint nothing";
 
     ds::Fernlo::of(view)->setAppearance(ds::AppearanceMode::light);
     fixture.settle();

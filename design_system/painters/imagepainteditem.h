@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class QPainter;
+
+namespace korvo::ds {
+
+// A QQuickItem drawn with QPainter, like QQuickPaintedItem, whose picture is
+// held once. Qt's software painter node (Qt 6.4) keeps a second, blank
+// pixmap of the item's size in its texture besides the one it paints into;
+// this item paints into an image, hands it to a texture node and keeps
+// nothing itself, so the texture alone holds the pixels (with the software
+// scene graph the texture shares the image). Items whose picture depends on
+// a look only (a rim, a shadow) return a shared image from picture(), which
+// every item of that look then shares.
+//
+// Subclasses call update() when what they paint changed; a size or pixel
+// ratio change repaints by itself. antialiasing turns on smooth painting,
+// as it does for QQuickPaintedItem.
+class ImagePaintedItem : public QQuickItem
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    explicit ImagePaintedItem(QQuickItem *parent = nullptr);
+
+    virtual void paint(QPainter *painter) = 0;
+    // Schedules a repaint.
+    void update();
+    // The QImage::cacheKey of the picture last handed to the texture: items
+    // that share one picture report the same key.
+    [[nodiscard]] qint64 pictureKey() const { return m_pictureKey; }
+
+protected:
+    // The picture at `pixels` (device pixels, `ratio` device pixels a
+    // logical one); by default a transparent image painted by paint().
+    [[nodiscard]] virtual QImage picture(QSize pixels, qreal ratio);
+
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void releaseResources() override;
+
+private:
+    bool m_dirty = true;
+    qint64 m_pictureKey = 0;
+};
+
+} // namespace korvo::ds
