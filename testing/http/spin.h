@@ -13,8 +13,10 @@
 
 namespace korvo::testing {
 
-// False when `ms` of wall time passed first.
-inline bool spinUntil(const std::function<bool()> &done, int ms = 10'000)
+// False when `ms` of wall time passed first. `drainTurns` also runs queued
+// turns in a row after each pass of the event loop; without it they run one an
+// event, as in the app (a bench that measures the loop's gaps wants that).
+inline bool spinUntil(const std::function<bool()> &done, int ms = 10'000, bool drainTurns = true)
 {
     QElapsedTimer timer;
     timer.start();
@@ -22,7 +24,8 @@ inline bool spinUntil(const std::function<bool()> &done, int ms = 10'000)
         if (timer.elapsed() > ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        runPendingTurns();
+        if (drainTurns)
+            runPendingTurns();
     }
     return true;
 }

@@ -336,19 +336,9 @@ public:
             return scaled;
         const SiteDashboardKey key{viewerBenchSlug, uid};
         bool framed = false;
-        // The event loop alone, as in the app: the tests' spin also drains
-        // queued turns in a row, which would count as one long stall.
-        const auto spinEventsUntil = [](const std::function<bool()> &done, int ms) {
-            QElapsedTimer waited;
-            waited.start();
-            while (!done()) {
-                if (waited.elapsed() > ms)
-                    return false;
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            }
-            return true;
-        };
-        const bool settled = spinEventsUntil([&] {
+        // The event loop alone, as in the app: queued turns drained in a row
+        // would count as one long stall.
+        const bool settled = korvo::testing::spinUntil([&] {
             QQuickItem *grid = m_screen ? findVisible(m_screen.get(), u"dashboard-grid"_s) : nullptr;
             if (!grid)
                 return false;
@@ -373,7 +363,7 @@ public:
             const QVariant settledTiles = layout ? layout->property("tilesSettled") : QVariant();
             return pending == 0 && summary.pending == 0 && !summary.hasNoReadings()
                    && (!settledTiles.isValid() || settledTiles.toBool());
-        }, viewerBenchScaleDeadlineMs);
+        }, viewerBenchScaleDeadlineMs, false);
         scaled.settledMs = double(timer.nsecsElapsed()) / 1e6;
         probe.stop();
         scaled.stallMs = double(worstGap) / 1e6;

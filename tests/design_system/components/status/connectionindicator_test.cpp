@@ -179,15 +179,21 @@ TEST(ConnectionIndicator, WithAnimationsDisabledNeverAcquiresNorBreathes)
     EXPECT_TRUE(s.mark->breathing());
 }
 
-TEST(ConnectionIndicator, WithoutAScopeBreathesFreely)
+// A live indicator with no ambient-motion scope above it.
+ConnectionIndicatorItem *liveMark(korvo::testing::QmlFixture &f)
 {
-    korvo::testing::QmlFixture f;
     QQuickItem *root = f.create(uR"(
 import QtQuick
 import Korvo.DesignSystem
 Item { ConnectionIndicator { objectName: "mark"; status: ConnectionStatus.Live } }
 )"_s);
-    auto *mark = root->findChild<ConnectionIndicatorItem *>(u"mark"_s);
+    return root ? root->findChild<ConnectionIndicatorItem *>(u"mark"_s) : nullptr;
+}
+
+TEST(ConnectionIndicator, WithoutAScopeBreathesFreely)
+{
+    korvo::testing::QmlFixture f;
+    ConnectionIndicatorItem *mark = liveMark(f);
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->breathing());
     EXPECT_GE(mark->markOpacity(), 0.8);
@@ -224,12 +230,7 @@ TEST(ConnectionIndicator, TheBeatRepaintsOnlyWhenItsStepChanges)
     // once per step down, not on every frame.
     korvo::testing::SteppedAnimationDriver driver;
     korvo::testing::QmlFixture f;
-    QQuickItem *root = f.create(uR"(
-import QtQuick
-import Korvo.DesignSystem
-Item { ConnectionIndicator { objectName: "mark"; status: ConnectionStatus.Live } }
-)"_s);
-    auto *mark = root->findChild<ConnectionIndicatorItem *>(u"mark"_s);
+    ConnectionIndicatorItem *mark = liveMark(f);
     ASSERT_NE(mark, nullptr);
     driver.advance(0);
     ASSERT_TRUE(mark->breathing());
