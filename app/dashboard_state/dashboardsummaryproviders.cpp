@@ -65,34 +65,84 @@ ReadingState summaryResolve(const ds::FernloColors &colors, const PanelData &dat
     return resolveReading(colors, data.data, data.isStale, readable, theme);
 }
 
+// The summary's panels of the dashboard last loaded, listed once a
+// dashboard: a panel's reading finds its entry here, and the page's readings
+// go through them in order.
+struct SummaryIndex {
+    std::shared_ptr<const QList<SummaryPanel>> entries;
+    QHash<int, qsizetype> rowOf; // panel id to its entry
+    QList<TemplateVariable> templating;
+    int charts = 0;
+
+    // A new dashboard makes a new list.
+    friend bool operator==(const SummaryIndex &a, const SummaryIndex &b) { return a.entries == b.entries; }
+};
+
+const Family<Provider<SummaryIndex>, SiteDashboardKey> summaryIndexProvider =
+    family<SiteDashboardKey>(u"summaryIndexProvider"_s, [](Ref &ref, const SiteDashboardKey &key) {
+        const std::optional<Dashboard> dashboard = ref.watch(summaryDashboardProvider(key));
+        SummaryIndex index;
+        if (!dashboard)
+            return index;
+        auto entries = std::make_shared<QList<SummaryPanel>>(summaryPanels(*dashboard));
+        for (qsizetype row = 0; row < entries->size(); ++row) {
+            if (!index.rowOf.contains(entries->at(row).panel.id))
+                index.rowOf.insert(entries->at(row).panel.id, row);
+        }
+        index.entries = std::move(entries);
+        index.templating = dashboard->templating;
+        index.charts = summaryChartCount(*dashboard);
+        return index;
+    });
+
+// One panel's part of the summary: its reading once its data is in.
+struct SummaryReading {
+    bool failed = false;
+    std::optional<DashboardPanelReading> reading; // none while pending or failed
+
+    friend bool operator==(const SummaryReading &, const SummaryReading &) = default;
+};
+
+// Its own provider, so that new data for one panel resolves that panel alone.
+const Family<Provider<SummaryReading>, PanelKey> summaryReadingProvider =
+    family<PanelKey>(u"summaryReadingProvider"_s, [](Ref &ref, const PanelKey &key) {
+        const SiteDashboardKey page{key.slug, key.dashboardUid};
+        const SummaryIndex index = ref.watch(summaryIndexProvider(page));
+        const auto row = index.rowOf.constFind(key.panelId);
+        if (!index.entries || row == index.rowOf.cend())
+            return SummaryReading{};
+        const SummarySlot slot = ref.watch(summarySlotProvider(key));
+        if (slot.failed || !slot.data)
+            return SummaryReading{slot.failed, std::nullopt};
+        const SummaryPanel &entry = index.entries->at(*row);
+        const KorvoGrafanaTheme theme = ref.watch(grafanaThemeProvider);
+        const ds::FernloColors &colors = ds::FernloColors::forAppearance(ref.watch(resolvedAppearanceProvider));
+        Panel panel = entry.panel;
+        if (!index.templating.isEmpty()) {
+            const TemplateValues values = ref.watch(variableStateProvider(page));
+            panel.title = interpolateVariablesAsText(panel.title, values, index.templating);
+        }
+        ReadingState state = summaryResolve(colors, *slot.data, panel, theme);
+        return SummaryReading{false, DashboardPanelReading{std::move(panel), entry.sectionId, std::move(state)}};
+    });
+
 DashboardReadings buildReadings(Ref &ref, const SiteDashboardKey &key)
 {
-    const std::optional<Dashboard> dashboard = ref.watch(summaryDashboardProvider(key));
-    if (!dashboard)
+    const SummaryIndex index = ref.watch(summaryIndexProvider(key));
+    if (!index.entries)
         return {};
-    const KorvoGrafanaTheme theme = ref.watch(grafanaThemeProvider);
-    const ds::FernloColors &colors = ds::FernloColors::forAppearance(ref.watch(resolvedAppearanceProvider));
-    const bool hasVariables = !dashboard->templating.isEmpty();
-    const TemplateValues values = hasVariables ? ref.watch(variableStateProvider(key)) : TemplateValues();
-
     DashboardReadings readings;
-    for (const SummaryPanel &entry : summaryPanels(*dashboard)) {
-        const SummarySlot slot = ref.watch(summarySlotProvider(PanelKey{key.uid, entry.panel.id, key.slug}));
-        if (slot.failed) {
+    readings.readings.reserve(index.entries->size());
+    for (const SummaryPanel &entry : *index.entries) {
+        SummaryReading reading = ref.watch(summaryReadingProvider(PanelKey{key.uid, entry.panel.id, key.slug}));
+        if (reading.failed)
             ++readings.unavailable;
-            continue;
-        }
-        if (!slot.data) {
+        else if (!reading.reading)
             ++readings.pending;
-            continue;
-        }
-        Panel panel = entry.panel;
-        if (hasVariables)
-            panel.title = interpolateVariablesAsText(panel.title, values, dashboard->templating);
-        ReadingState state = summaryResolve(colors, *slot.data, panel, theme);
-        readings.readings.append(DashboardPanelReading{std::move(panel), entry.sectionId, std::move(state)});
+        else
+            readings.readings.append(std::move(*reading.reading));
     }
-    readings.charts = summaryChartCount(*dashboard);
+    readings.charts = index.charts;
     return readings;
 }
 
