@@ -24,6 +24,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The jump request numbered `number`, to `panelId`.
+DashboardJumpRequest jumpRequest(int panelId, int number)
+{
+    DashboardJumpRequest request;
+    request.present = true;
+    request.panelId = panelId;
+    request.number = number;
+    return request;
+}
+
 Panel bodyTestPanel(int id, const QString &type, int y, std::optional<bool> collapsed = std::nullopt,
                     std::optional<QList<Panel>> nested = std::nullopt)
 {
@@ -168,10 +178,7 @@ TEST(DashboardBodyState, JumpOpensACollapsedSectionAndCountsRequests)
 TEST(DashboardBodyState, TileRings)
 {
     DashboardJumpRequest none;
-    DashboardJumpRequest second;
-    second.present = true;
-    second.panelId = 7;
-    second.number = 2;
+    const DashboardJumpRequest second = jumpRequest(7, 2);
     const struct {
         int panel;
         QVariant focus;
@@ -244,10 +251,7 @@ struct BodyTestRefresh {
 TEST(DashboardBodyState, APlayingRingStaysUntilItHasRunAndIsNotReplayedAfter)
 {
     DashboardBodyModel model;
-    DashboardJumpRequest jump;
-    jump.present = true;
-    jump.panelId = 5;
-    jump.number = 1;
+    DashboardJumpRequest jump = jumpRequest(5, 1);
     EXPECT_EQ(model.ringFor(5, {}, jump), u"landing-1"_s);
     model.ringShown(u"landing-1"_s);
     EXPECT_EQ(model.ringFor(5, {}, jump), u"landing-1"_s) << "still playing";
