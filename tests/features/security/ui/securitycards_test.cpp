@@ -74,6 +74,9 @@ TEST_F(Cards, WithoutAnOverviewEachCardShowsItsBusyRowAndAFailureShowsTheErrorRo
     runPendingTurns();
     EXPECT_EQ(describe(*passkeys.rows()), (QStringList{u"[readOnly] "_s + kDemoNotice, u"| ~ Loading your passkeys…"_s}));
     EXPECT_EQ(describe(*email.rows()), QStringList{u"~ Loading…"_s});
+    // The hanging load is on the server before its container goes, so that
+    // the count below does not take it in late.
+    ASSERT_TRUE(server.waitForRequests(1, 5'000));
 
     // A failed load, on a fresh container.
     fresh();
