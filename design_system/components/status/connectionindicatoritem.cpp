@@ -8,7 +8,8 @@
 
 #include <QAccessible>
 #include <QPainter>
-#include <QVariantAnimation>
+#include <QPauseAnimation>
+#include <QSequentialAnimationGroup>
 
 namespace korvo::ds {
 
@@ -107,18 +108,24 @@ void ConnectionIndicatorItem::syncController()
     if (m_loop->running() && m_status == ConnectionStatus::Live) {
         if (!m_breath) {
             // One period is up and back down: two breaths of the motion set.
-            m_breath = new QVariantAnimation(this);
-            m_breath->setStartValue(0.0);
-            m_breath->setEndValue(1.0);
-            m_breath->setDuration(2 * FernloMotion::standard().breath);
+            m_breath = new QSequentialAnimationGroup(this);
+            for (const BreathStep &step : breathSteps(2 * FernloMotion::standard().breath)) {
+                m_breath->addAnimation(new QPauseAnimation(step.ms, m_breath));
+                m_breathOpacities.push_back(step.opacity);
+            }
             m_breath->setLoopCount(-1);
-            connect(m_breath, &QVariantAnimation::valueChanged, this,
-                    [this](const QVariant &phase) { setMarkOpacity(steppedBreathOpacity(phase.toDouble())); });
+            connect(m_breath, &QSequentialAnimationGroup::currentAnimationChanged, this, [this](QAbstractAnimation *step) {
+                const int index = m_breath->indexOfAnimation(step);
+                if (index >= 0) {
+                    setMarkOpacity(m_breathOpacities[std::size_t(index)]);
+                }
+            });
         }
         if (m_breath->state() == QAbstractAnimation::Paused) {
             m_breath->resume();
         } else if (m_breath->state() == QAbstractAnimation::Stopped) {
             m_breath->start();
+            setMarkOpacity(m_breathOpacities.front());
         }
     } else {
         if (m_breath && m_breath->state() == QAbstractAnimation::Running) {

@@ -6,7 +6,9 @@
 
 #include <QtQml/qqmlregistration.h>
 
-class QVariantAnimation;
+#include <vector>
+
+class QSequentialAnimationGroup;
 
 namespace korvo::ds {
 
@@ -66,7 +68,10 @@ private:
     double m_side = 8;
     double m_markOpacity = 1.0;
     AmbientLoop *m_loop = nullptr;
-    QVariantAnimation *m_breath = nullptr;
+    // One pause per visible step: the animation timer sleeps between steps
+    // instead of ticking every frame.
+    QSequentialAnimationGroup *m_breath = nullptr;
+    std::vector<double> m_breathOpacities;
 };
 
 } // namespace korvo::ds

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 
 namespace korvo::ds {
@@ -50,5 +52,15 @@ void paintConnectionMark(QPainter &painter, const ConnectionMarkGeometry &mark, 
 // breathOpacity on the nearest step of kBreathOpacityStep: what the dot is
 // painted with, so it repaints only when the step changes.
 [[nodiscard]] double steppedBreathOpacity(double phase);
+
+// One cycle of the stepped breath as the opacity held for each stretch and
+// the stretch's length, in order from phase 0; the lengths add up to
+// `periodMs`. The dot waits out each stretch instead of ticking every frame.
+struct BreathStep
+{
+    double opacity = 1.0;
+    int ms = 0;
+};
+[[nodiscard]] std::vector<BreathStep> breathSteps(int periodMs);
 
 } // namespace korvo::ds

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -226,19 +227,45 @@ TEST(ConnectionIndicator, TheBeatRepaintsOnlyWhenItsStepChanges)
     const int stepCount = int(std::round((1.0 - kBreathLowOpacity) / kBreathOpacityStep)) + 1;
     EXPECT_LE(int(steps.size()), stepCount);
 
-    // One 4 s breath at 60 frames a second repaints once per step up and
-    // once per step down, not on every frame.
+    // One cycle is the stepped breath held stretch by stretch: each stretch
+    // shows the step its phase rounds to, the next one differs, and together
+    // they last the whole period.
+    const int periodMs = 4000;
+    const std::vector<BreathStep> cycle = breathSteps(periodMs);
+    ASSERT_FALSE(cycle.empty());
+    EXPECT_LE(int(cycle.size()), 2 * stepCount);
+    int at = 0;
+    for (std::size_t i = 0; i < cycle.size(); ++i) {
+        EXPECT_GT(cycle[i].ms, 0);
+        EXPECT_EQ(cycle[i].opacity, steppedBreathOpacity((at + cycle[i].ms / 2.0) / periodMs)) << "stretch " << i;
+        if (i > 0) {
+            EXPECT_NE(cycle[i].opacity, cycle[i - 1].opacity);
+        }
+        at += cycle[i].ms;
+    }
+    EXPECT_EQ(at, periodMs);
+}
+
+TEST(ConnectionIndicator, TheBreathWaitsOutEachStepInsteadOfTickingEveryFrame)
+{
+    // While only the breath runs, Qt's animation clock sleeps until the next
+    // step (it stops its frame driver), and the dot still moves step by step.
     korvo::testing::SteppedAnimationDriver driver;
     korvo::testing::QmlFixture f;
     ConnectionIndicatorItem *mark = liveMark(f);
     ASSERT_NE(mark, nullptr);
     driver.advance(0);
     ASSERT_TRUE(mark->breathing());
+    EXPECT_FALSE(driver.isRunning());
     QSignalSpy repaints(mark, &ConnectionIndicatorItem::markOpacityChanged);
-    for (int frame = 0; frame < 240; ++frame)
-        driver.advance(1000 / 60);
-    EXPECT_GE(repaints.count(), stepCount);
-    EXPECT_LE(repaints.count(), 2 * stepCount);
+    const double first = mark->markOpacity();
+    const QDeadlineTimer deadline(4000);
+    while (repaints.count() < 2 && !deadline.hasExpired()) {
+        repaints.wait(50);
+    }
+    ASSERT_GE(repaints.count(), 2);
+    EXPECT_NE(mark->markOpacity(), first);
+    EXPECT_TRUE(mark->breathing());
 }
 
 } // namespace
