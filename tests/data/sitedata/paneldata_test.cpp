@@ -8,6 +8,7 @@
 #include "core/config/configproviders.h"
 #include "core/connectivity/connectivityproviders.h"
 #include "core/network/clients/clientsteps.h"
+#include "core/storage/sqliteworker.h"
 #include "core/connectivity/fakeconnectivityservice.h"
 #include "core/kernel/clockprovider.h"
 #include "core/kernel/nextturn.h"
@@ -186,6 +187,9 @@ protected:
         subs.clear();
         failingSub = Subscription();
         container.reset();
+        // The cache's thread may still be opening its file: let it end
+        // before the folder goes.
+        SqliteWorker::finishAll();
     }
     static PanelKey key(int panelId) { return PanelKey{u"pumps"_s, panelId, u"north"_s}; }
     void watch(int panelId)
