@@ -4,6 +4,10 @@
 
 #include "core/errors/reporterror.h"
 
+#include <QMetaObject>
+#include <QObject>
+#include <QThreadPool>
+
 namespace korvo {
 
 namespace {
@@ -16,6 +20,21 @@ QCoro::Task<> guarded(QCoro::Task<> task, QString context)
     }
 }
 } // namespace
+
+void detail::runOffThread(std::function<void()> work, std::function<void()> settle)
+{
+    auto *home = new QObject; // lives on the calling thread; gone once settled
+    QThreadPool::globalInstance()->start([home, work = std::move(work), settle = std::move(settle)] {
+        work();
+        QMetaObject::invokeMethod(
+            home,
+            [home, settle] {
+                settle();
+                home->deleteLater();
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void fireAndForget(QCoro::Task<> task, QString context)
 {

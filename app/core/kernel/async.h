@@ -4,10 +4,7 @@
 #include "core/kernel/clock.h"
 #include "core/kernel/future.h"
 
-#include <QMetaObject>
-#include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <exception>
 #include <functional>
@@ -65,6 +62,12 @@ Future<T> withTimeout(QCoro::Task<T> task, qint64 ms, TimerFactory &timers = def
     return withTimeout(Future<T>::fromTask(std::move(task)), ms, timers);
 }
 
+namespace detail {
+// Runs `work` on Qt's global thread pool, then `settle` on the calling
+// thread's event loop; `settle` is dropped unrun when that loop has gone.
+void runOffThread(std::function<void()> work, std::function<void()> settle);
+} // namespace detail
+
 // Runs `work` on Qt's global thread pool and settles on the calling thread's
 // event loop with its result or its exception: for pure work on values (a
 // large answer parsed, a document written out) that would hold up the thread.
@@ -74,30 +77,29 @@ template<typename T>
 Future<T> offThread(std::function<T()> work)
 {
     // Owned by the settling call: a call dropped unrun (the application
-    // going) leaves both behind rather than posting from its teardown.
+    // going) leaves it behind rather than posting from its teardown.
     auto *promise = new Promise<T>;
     Future<T> future = promise->future();
-    auto *home = new QObject; // lives on the calling thread
-    QThreadPool::globalInstance()->start([home, promise, work = std::move(work)] {
+    struct Outcome {
         std::optional<T> value;
         std::exception_ptr error;
-        try {
-            value.emplace(work());
-        } catch (...) {
-            error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            home,
-            [home, promise, value = std::move(value), error]() mutable {
-                if (error)
-                    promise->setError(error);
-                else
-                    promise->setValue(std::move(*value));
-                delete promise;
-                home->deleteLater();
-            },
-            Qt::QueuedConnection);
-    });
+    };
+    auto outcome = std::make_shared<Outcome>();
+    detail::runOffThread(
+        [outcome, work = std::move(work)] {
+            try {
+                outcome->value.emplace(work());
+            } catch (...) {
+                outcome->error = std::current_exception();
+            }
+        },
+        [promise, outcome] {
+            if (outcome->error)
+                promise->setError(outcome->error);
+            else
+                promise->setValue(std::move(*outcome->value));
+            delete promise;
+        });
     return future;
 }
 
