@@ -6,8 +6,14 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 int main(int argc, char **argv)
 {
+    // Large blocks (a dashboard's answer and its parsed copy, pictures) go
+    // back to the system when freed instead of staying in the heap: the
+    // threshold stays put rather than rising to the largest block freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Read before QApplication takes out the options it knows.
     std::vector<std::string> arguments = korvo::host::CollectEngineArguments(argc, argv);
     QApplication app(argc, argv); // Qt Charts needs a QApplication

@@ -1,5 +1,6 @@
 #include "dashboard_state/dashboardsummaryproviders.h"
 
+#include "core/kernel/nextturn.h"
 #include "data/sitedata/interpolation/interpolation.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/variables/variablestate.h"
@@ -126,14 +127,62 @@ const Family<Provider<SummaryReading>, PanelKey> summaryReadingProvider =
         return SummaryReading{false, DashboardPanelReading{std::move(panel), entry.sectionId, std::move(state)}};
     });
 
+// How many of a page's summary panels are read so far: a slice more each
+// turn, so that a page of thousands does not start all their data in one.
+class SummaryAdmission final : public Notifier<qsizetype> {
+public:
+    explicit SummaryAdmission(SiteDashboardKey key)
+        : m_key(std::move(key))
+    {
+    }
+
+    qsizetype build() override
+    {
+        const SummaryIndex index = ref().watch(summaryIndexProvider(m_key));
+        m_total = index.entries ? index.entries->size() : 0;
+        m_round = std::make_shared<int>(0); // a new dashboard starts again
+        if (m_total > slice)
+            admitMore(m_round);
+        return std::min(m_total, slice);
+    }
+
+private:
+    static constexpr qsizetype slice = 150;
+
+    void admitMore(const std::shared_ptr<int> &round)
+    {
+        nextTurn(nullptr, [this, weak = std::weak_ptr<int>(round)] {
+            const std::shared_ptr<int> alive = weak.lock();
+            if (!alive || alive != m_round)
+                return;
+            const qsizetype next = std::min(m_total, state() + slice);
+            setState(next);
+            if (next < m_total)
+                admitMore(alive);
+        });
+    }
+
+    SiteDashboardKey m_key;
+    qsizetype m_total = 0;
+    std::shared_ptr<int> m_round; // dropped with this notifier or its build
+};
+
+const auto summaryAdmissionProvider = notifierFamily<SummaryAdmission, SiteDashboardKey>(u"summaryAdmissionProvider"_s);
+
 DashboardReadings buildReadings(Ref &ref, const SiteDashboardKey &key)
 {
     const SummaryIndex index = ref.watch(summaryIndexProvider(key));
     if (!index.entries)
         return {};
+    const qsizetype admitted = ref.watch(summaryAdmissionProvider(key));
     DashboardReadings readings;
     readings.readings.reserve(index.entries->size());
-    for (const SummaryPanel &entry : *index.entries) {
+    for (qsizetype row = 0; row < index.entries->size(); ++row) {
+        const SummaryPanel &entry = index.entries->at(row);
+        if (row >= admitted) {
+            ++readings.pending;
+            continue;
+        }
         SummaryReading reading = ref.watch(summaryReadingProvider(PanelKey{key.uid, entry.panel.id, key.slug}));
         if (reading.failed)
             ++readings.unavailable;

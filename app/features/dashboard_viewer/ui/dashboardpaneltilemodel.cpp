@@ -6,9 +6,75 @@
 #include "data/sitedata/pipeline/querypins.h"
 #include "rendering/panels/panelrouter.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
+
+// Tiles whose first data arrives after they were made (a page's first
+// answers come in batches) make their renderers a slice at a time, a frame
+// apart, so that one batch does not block the thread for all of its tiles.
+class TileRendererAdmission {
+public:
+    static constexpr qint64 sliceBudgetMs = 20;
+    static constexpr int frameMs = 16;
+
+    static TileRendererAdmission &instance()
+    {
+        thread_local TileRendererAdmission admission;
+        return admission;
+    }
+
+    void ask(DashboardPanelTileModel *tile)
+    {
+        m_queue.emplace_back(tile);
+        schedule(0);
+    }
+
+private:
+    void schedule(int ms)
+    {
+        // The guard goes with the application, and with it a slice due.
+        if (!m_guard) {
+            m_guard = new QObject(QCoreApplication::instance());
+            m_scheduled = false;
+        }
+        if (m_scheduled)
+            return;
+        m_scheduled = true;
+        QTimer::singleShot(ms, m_guard, [this] {
+            m_scheduled = false;
+            slice();
+        });
+    }
+
+    void slice()
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        bool made = false;
+        while (!m_queue.empty()) {
+            if (made && elapsed.elapsed() >= sliceBudgetMs) {
+                schedule(frameMs);
+                return;
+            }
+            const QPointer<DashboardPanelTileModel> tile = m_queue.front();
+            m_queue.pop_front();
+            if (tile)
+                made = tile->admitRenderer() || made;
+        }
+    }
+
+    std::deque<QPointer<DashboardPanelTileModel>> m_queue;
+    QPointer<QObject> m_guard;
+    bool m_scheduled = false;
+};
 
 DashboardPanelTileModel::DashboardPanelTileModel(QObject *parent)
     : ViewModel(parent)
@@ -108,10 +174,19 @@ void DashboardPanelTileModel::resubscribe()
     // The new watch opens before the old one closes, so a provider both use
     // is not disposed in between.
     Subscription previous = std::move(m_subscription);
+    m_pending.reset();
     if (m_key) {
+        // What is known when the tile is made draws at once; first data
+        // arriving later waits its turn for a renderer.
+        m_subscribing = true;
         m_subscription = container().listen(
-            panelTileContentProvider(*m_key), [this](const PanelTileContent &content) { apply(content); },
-            [this](const std::exception_ptr &) { showFailure(); }, true);
+            panelTileContentProvider(*m_key), [this](const PanelTileContent &content) { receive(content); },
+            [this](const std::exception_ptr &) {
+                m_pending.reset();
+                showFailure();
+            },
+            true);
+        m_subscribing = false;
     }
     previous.close();
     if (!m_key && m_form != Empty) {
@@ -164,6 +239,34 @@ void DashboardPanelTileModel::showFailure()
     Q_EMIT changed();
     if (hadRenderer)
         Q_EMIT rendererChanged();
+}
+
+void DashboardPanelTileModel::receive(const PanelTileContent &content)
+{
+    const bool wantsRenderer = content.form == PanelTileForm::row || content.form == PanelTileForm::text
+                               || content.form == PanelTileForm::rendered;
+    if (m_subscribing || hasRenderer() || !wantsRenderer) {
+        m_pending.reset();
+        apply(content);
+        return;
+    }
+    const bool asked = m_pending.has_value();
+    m_pending = content;
+    if (!asked)
+        TileRendererAdmission::instance().ask(this);
+}
+
+bool DashboardPanelTileModel::admitRenderer()
+{
+    // The watch may have ended meanwhile, with the container it read.
+    if (!m_pending || !m_subscription.isActive()) {
+        m_pending.reset();
+        return false;
+    }
+    PanelTileContent content = std::move(*m_pending);
+    m_pending.reset();
+    apply(content);
+    return true;
 }
 
 void DashboardPanelTileModel::apply(const PanelTileContent &content)

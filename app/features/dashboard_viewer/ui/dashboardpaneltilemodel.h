@@ -68,6 +68,9 @@ public:
     [[nodiscard]] int rendererGeneration() const { return m_rendererGeneration; }
     [[nodiscard]] PanelInput *input() const { return m_input; }
     [[nodiscard]] const std::optional<PanelTileContent> &content() const { return m_content; }
+    // First data arrived after the tile was made and waits its turn (tiles
+    // answered together make their renderers a slice at a time, a frame apart).
+    [[nodiscard]] bool awaitingRenderer() const { return m_pending.has_value(); }
 
     // The error card's "Try again": clears the panel's pins and loads it again.
     Q_INVOKABLE void retry();
@@ -81,8 +84,13 @@ protected:
     void attached() override;
 
 private:
+    friend class TileRendererAdmission;
+
     [[nodiscard]] std::optional<PanelTileKey> key() const;
     void resubscribe();
+    void receive(const PanelTileContent &content);
+    // Applies the content that waited for a renderer; false if none waited.
+    bool admitRenderer();
     void apply(const PanelTileContent &content);
     void showFailure();
     [[nodiscard]] PanelBuild buildOf(const PanelTileContent &content) const;
@@ -94,6 +102,9 @@ private:
     std::optional<PanelTileKey> m_key;
     Subscription m_subscription;
     std::optional<PanelTileContent> m_content;
+    // First data that waits its turn to make the renderer.
+    std::optional<PanelTileContent> m_pending;
+    bool m_subscribing = false;
     Form m_form = Empty;
     QString m_title;
     std::optional<QString> m_errorMessage;

@@ -27,11 +27,13 @@
 #include "qml/qmlfixture.h"
 #include "ui/viewmodel/containerscope.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace korvo;
@@ -332,6 +334,55 @@ TEST_F(PanelTileTest, AStatGoesFromLoadingToItsRendererAndNewFramesReachTheSameR
     settle();
     EXPECT_EQ(rendererItem(tile), renderer);
     EXPECT_EQ(stat->input()->build().frames, tileFrames(0.27));
+}
+
+TEST_F(PanelTileTest, FirstAnswersWaitTheirTurnForARendererAndATileOrContainerGoneMeanwhileIsSkipped)
+{
+    const Dashboard dashboard = tileDemoDashboard();
+    start(dashboard, {21, 22, 23});
+    std::vector<DashboardPanelTileModel *> tiles{model(21), model(22), model(23)};
+    settle();
+    // Turns until every tile holds its answer, before the renderers' turn.
+    const auto answerAll = [&](double value) {
+        for (int id : {21, 22, 23})
+            feeds[id]->answer(tileData(value));
+        for (int turn = 0; turn < 50; ++turn) {
+            if (std::all_of(tiles.begin(), tiles.end(), [](auto *t) { return t->awaitingRenderer(); }))
+                return true;
+            QCoreApplication::sendPostedEvents();
+        }
+        return false;
+    };
+    ASSERT_TRUE(answerAll(0.18));
+    for (auto *t : tiles)
+        EXPECT_EQ(t->form(), DashboardPanelTileModel::Loading);
+
+    // One tile goes while it waits; the others draw.
+    models.erase(models.begin() + 1);
+    settle();
+    EXPECT_EQ(tiles[0]->form(), DashboardPanelTileModel::Rendered);
+    EXPECT_EQ(tiles[2]->form(), DashboardPanelTileModel::Rendered);
+    EXPECT_FALSE(tiles[0]->awaitingRenderer());
+    EXPECT_EQ(tiles[0]->input()->build().frames, tileFrames(0.18));
+
+    // A tile made once its answer is known draws at once.
+    DashboardPanelTileModel *late = model(21);
+    EXPECT_EQ(late->form(), DashboardPanelTileModel::Rendered);
+    EXPECT_FALSE(late->awaitingRenderer());
+
+    // The container goes while new tiles wait: their turn passes them by.
+    models.clear();
+    start(dashboard, {21, 22, 23});
+    tiles = {model(21), model(22), model(23)};
+    settle();
+    ASSERT_TRUE(answerAll(0.3));
+    attachContainer(&qml.engine, nullptr);
+    container.reset();
+    settle();
+    for (auto *t : tiles) {
+        EXPECT_EQ(t->form(), DashboardPanelTileModel::Loading);
+        EXPECT_FALSE(t->awaitingRenderer());
+    }
 }
 
 TEST_F(PanelTileTest, AFailedQueryShowsTheErrorCardWhoseRetryLoadsAgain)

@@ -312,6 +312,45 @@ TEST_F(DashboardSummaryProvidersTest, EqualResultsDoNotNotify)
     EXPECT_EQ(container->read(dashboardSummaryProvider(sprovKey)).counts.readings, 2);
 }
 
+// A page of hundreds of panels starts their data a slice a turn, not all in
+// one, and still tallies every one of them.
+TEST_F(DashboardSummaryProvidersTest, AVeryLargePageStartsItsReadingsASliceATurnAndCountsEveryOne)
+{
+    constexpr int count = 400;
+    QJsonArray panels;
+    for (int i = 0; i < count; ++i)
+        panels.append(sprovWithGrid(QJsonObject{{u"id"_s, 1000 + i}, {u"type"_s, u"stat"_s}, {u"title"_s, u"P"_s}}));
+    const Dashboard large = Dashboard::fromJson(QJsonObject{{u"uid"_s, u"large"_s}, {u"title"_s, u"Large"_s}, {u"panels"_s, panels}});
+    const SiteDashboardKey key{sprovKey.slug, u"large"_s};
+    auto runs = std::make_shared<int>(0);
+    std::vector<Override> overrides{
+        overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
+        overrideWithValue(dashboardProvider(key), CachedData<Dashboard>{large, QDateTime::currentDateTimeUtc()}),
+    };
+    for (int i = 0; i < count; ++i) {
+        overrides.push_back(overrideWith(panelDataProvider(PanelKey{key.uid, 1000 + i, key.slug}),
+                                         [runs](Ref) -> QCoro::Task<PanelData> {
+                                             ++*runs;
+                                             co_return PanelData{sprovFrames(10), QDateTime::currentDateTimeUtc(),
+                                                                 false};
+                                         }));
+    }
+    ProviderContainer local(std::move(overrides));
+    const Subscription watching = local.listen(dashboardReadingStatesProvider(key), [](const DashboardReadings &) {});
+
+    const DashboardReadings first = local.read(dashboardReadingStatesProvider(key));
+    EXPECT_LT(*runs, count);
+    EXPECT_GT(*runs, 0);
+    EXPECT_GE(first.pending, count - *runs); // not started yet: pending, not failed
+    EXPECT_EQ(first.readings.size() + first.pending, count);
+    EXPECT_EQ(first.unavailable, 0);
+    ASSERT_TRUE(spinUntil([&] { return local.read(dashboardReadingStatesProvider(key)).readings.size() == count; }));
+    const DashboardReadings all = local.read(dashboardReadingStatesProvider(key));
+    EXPECT_EQ(all.pending, 0);
+    EXPECT_EQ(all.unavailable, 0);
+    EXPECT_EQ(*runs, count);
+}
+
 TEST_F(DashboardSummaryProvidersTest, ADashboardNotLoadedGivesTheEmptyValue)
 {
     const SiteDashboardKey other{u"north"_s, u"missing"_s};
