@@ -4,11 +4,13 @@
 #include "data/sitedata/live/liveproviders.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/pipeline/querypins.h"
+#include "design_system/motion/windowtickermode.h"
 #include "rendering/panels/panelrouter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QQuickItem>
 #include <QTimer>
 
 #include <deque>
@@ -152,6 +154,11 @@ void DashboardPanelTileModel::retry()
 
 void DashboardPanelTileModel::attached()
 {
+    // What arrives while the tile's window cannot be seen waits until it can.
+    if (auto *item = qobject_cast<QQuickItem *>(parent()); item && !m_shown) {
+        m_shown = new ds::WindowTickerWatch(item, [this] { shownChanged(); });
+        m_shown->setParent(this);
+    }
     resubscribe();
 }
 
@@ -245,19 +252,36 @@ void DashboardPanelTileModel::receive(const PanelTileContent &content)
 {
     const bool wantsRenderer = content.form == PanelTileForm::row || content.form == PanelTileForm::text
                                || content.form == PanelTileForm::rendered;
-    if (m_subscribing || hasRenderer() || !wantsRenderer) {
+    const bool unseen = m_shown && !m_shown->enabled();
+    if (m_subscribing || (!unseen && (hasRenderer() || !wantsRenderer))) {
         m_pending.reset();
         apply(content);
         return;
     }
-    const bool asked = m_pending.has_value();
+    // Held while the window cannot be seen (the latest wins), or until the
+    // renderer's turn.
     m_pending = content;
-    if (!asked)
-        TileRendererAdmission::instance().ask(this);
+    if (!unseen)
+        queue();
+}
+
+void DashboardPanelTileModel::queue()
+{
+    if (m_queued)
+        return;
+    m_queued = true;
+    TileRendererAdmission::instance().ask(this);
+}
+
+void DashboardPanelTileModel::shownChanged()
+{
+    if (m_shown && m_shown->enabled() && m_pending)
+        queue();
 }
 
 bool DashboardPanelTileModel::admitRenderer()
 {
+    m_queued = false;
     // The watch may have ended meanwhile, with the container it read.
     if (!m_pending || !m_subscription.isActive()) {
         m_pending.reset();

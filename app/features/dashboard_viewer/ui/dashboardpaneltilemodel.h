@@ -11,6 +11,7 @@
 #include "rendering/panels/sectioncounts.h"
 #include "ui/viewmodel/viewmodel.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
@@ -19,6 +20,10 @@
 #include <optional>
 
 namespace korvo {
+
+namespace ds {
+class WindowTickerWatch;
+}
 
 class DashboardPanelTileModel : public ViewModel {
     Q_OBJECT
@@ -68,9 +73,10 @@ public:
     [[nodiscard]] int rendererGeneration() const { return m_rendererGeneration; }
     [[nodiscard]] PanelInput *input() const { return m_input; }
     [[nodiscard]] const std::optional<PanelTileContent> &content() const { return m_content; }
-    // First data arrived after the tile was made and waits its turn (tiles
-    // answered together make their renderers a slice at a time, a frame apart).
-    [[nodiscard]] bool awaitingRenderer() const { return m_pending.has_value(); }
+    // Content that arrived and is not applied yet: first data waiting its
+    // turn for a renderer (tiles answered together make theirs a slice at a
+    // time, a frame apart), or anything new while the window cannot be seen.
+    [[nodiscard]] bool holdsPendingContent() const { return m_pending.has_value(); }
 
     // The error card's "Try again": clears the panel's pins and loads it again.
     Q_INVOKABLE void retry();
@@ -89,6 +95,8 @@ private:
     [[nodiscard]] std::optional<PanelTileKey> key() const;
     void resubscribe();
     void receive(const PanelTileContent &content);
+    void queue();
+    void shownChanged();
     // Applies the content that waited for a renderer; false if none waited.
     bool admitRenderer();
     void apply(const PanelTileContent &content);
@@ -104,7 +112,9 @@ private:
     std::optional<PanelTileContent> m_content;
     // First data that waits its turn to make the renderer.
     std::optional<PanelTileContent> m_pending;
+    bool m_queued = false;
     bool m_subscribing = false;
+    QPointer<ds::WindowTickerWatch> m_shown; // null for a model made in C++
     Form m_form = Empty;
     QString m_title;
     std::optional<QString> m_errorMessage;

@@ -347,7 +347,7 @@ TEST_F(PanelTileTest, FirstAnswersWaitTheirTurnForARendererAndATileOrContainerGo
         for (int id : {21, 22, 23})
             feeds[id]->answer(tileData(value));
         for (int turn = 0; turn < 50; ++turn) {
-            if (std::all_of(tiles.begin(), tiles.end(), [](auto *t) { return t->awaitingRenderer(); }))
+            if (std::all_of(tiles.begin(), tiles.end(), [](auto *t) { return t->holdsPendingContent(); }))
                 return true;
             QCoreApplication::sendPostedEvents();
         }
@@ -362,13 +362,13 @@ TEST_F(PanelTileTest, FirstAnswersWaitTheirTurnForARendererAndATileOrContainerGo
     settle();
     EXPECT_EQ(tiles[0]->form(), DashboardPanelTileModel::Rendered);
     EXPECT_EQ(tiles[2]->form(), DashboardPanelTileModel::Rendered);
-    EXPECT_FALSE(tiles[0]->awaitingRenderer());
+    EXPECT_FALSE(tiles[0]->holdsPendingContent());
     EXPECT_EQ(tiles[0]->input()->build().frames, tileFrames(0.18));
 
     // A tile made once its answer is known draws at once.
     DashboardPanelTileModel *late = model(21);
     EXPECT_EQ(late->form(), DashboardPanelTileModel::Rendered);
-    EXPECT_FALSE(late->awaitingRenderer());
+    EXPECT_FALSE(late->holdsPendingContent());
 
     // The container goes while new tiles wait: their turn passes them by.
     models.clear();
@@ -381,8 +381,38 @@ TEST_F(PanelTileTest, FirstAnswersWaitTheirTurnForARendererAndATileOrContainerGo
     settle();
     for (auto *t : tiles) {
         EXPECT_EQ(t->form(), DashboardPanelTileModel::Loading);
-        EXPECT_FALSE(t->awaitingRenderer());
+        EXPECT_FALSE(t->holdsPendingContent());
     }
+}
+
+// The data keeps coming while the window cannot be seen; the tile takes the
+// latest once it can.
+TEST_F(PanelTileTest, AnswersWhileTheWindowIsHiddenWaitAndTheLatestShowsWhenItIsShownAgain)
+{
+    start(tileDemoDashboard(), {21});
+    QQuickItem *tile = show(21);
+    DashboardPanelTileModel *stat = modelOf(tile);
+    ASSERT_TRUE(stat);
+    feeds[21]->answer(tileData(0.18));
+    settle();
+    ASSERT_EQ(stat->form(), DashboardPanelTileModel::Rendered);
+    QQuickItem *renderer = rendererItem(tile);
+
+    qml.window->hide();
+    for (double value : {0.21, 0.27}) {
+        container->invalidate(panelDataProvider(PanelKey{tileUid, 21, tileSlug}));
+        settle();
+        feeds[21]->answer(tileData(value));
+        settle();
+    }
+    EXPECT_EQ(feeds[21]->fetches, 3); // the data path ran
+    EXPECT_TRUE(stat->holdsPendingContent());
+    EXPECT_EQ(stat->input()->build().frames, tileFrames(0.18));
+
+    qml.window->show();
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !stat->holdsPendingContent(); }));
+    EXPECT_EQ(stat->input()->build().frames, tileFrames(0.27));
+    EXPECT_EQ(rendererItem(tile), renderer);
 }
 
 TEST_F(PanelTileTest, AFailedQueryShowsTheErrorCardWhoseRetryLoadsAgain)
