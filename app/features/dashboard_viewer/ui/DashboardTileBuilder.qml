@@ -17,13 +17,27 @@ Item {
 
     objectName: "viewer-tile-" + panelId
 
-    Repeater {
-        model: [cell.ring]
-        delegate: Loader {
-            required property string modelData
-            width: cell.width
-            height: cell.height
-            sourceComponent: modelData === "" ? bare : ringed
+    // Clips with room for the widest glow a tile draws (3 sigma of the
+    // critical emphasis's 32 px blur), so nothing shows cut; the clip lets
+    // the hover Qt sends each frame skip the tiles away from the pointer.
+    Item {
+        readonly property real room: 64
+        x: -room
+        y: -room
+        width: cell.width + 2 * room
+        height: cell.height + 2 * room
+        clip: true
+
+        Repeater {
+            model: [cell.ring]
+            delegate: Loader {
+                required property string modelData
+                x: parent.room
+                y: parent.room
+                width: cell.width
+                height: cell.height
+                sourceComponent: modelData === "" ? bare : ringed
+            }
         }
     }
     Component {

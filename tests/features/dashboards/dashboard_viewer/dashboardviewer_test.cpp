@@ -712,6 +712,34 @@ TEST_F(DashboardViewerBackend, APushRepaintsOnlyTheTileWhoseReadingChanged)
     }
 }
 
+// Each tile clips its hover to its own neighbourhood: the pointer still
+// reaches the title under it, in one tile and then in another.
+TEST_F(DashboardViewerBackend, HoverReachesTheTitleUnderThePointerFromTileToTile)
+{
+    ASSERT_NE(open(u"/dashboards/d/wall-intake-treatment"_s, QSize(1600, 1000)), nullptr);
+    ASSERT_TRUE(contentShown());
+    ASSERT_TRUE(tilesSettled());
+    const auto title = [&](const QString &text) -> QQuickItem * {
+        for (QQuickItem *item : items(u"korvo-panel-title"_s)) {
+            if (item->isVisible() && item->property("text").toString() == text)
+                return item;
+        }
+        return nullptr;
+    };
+    QQuickItem *pumps = nullptr;
+    QQuickItem *notes = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        pumps = title(u"Intake pumps"_s);
+        notes = title(u"Dosing notes"_s);
+        return pumps && notes;
+    }, 20'000));
+    qml.hover(pumps);
+    ASSERT_TRUE(spinUntil([&] { return qml.tooltipTexts().contains(u"Intake pumps"_s); }));
+    qml.hover(notes);
+    ASSERT_TRUE(spinUntil([&] { return qml.tooltipTexts().contains(u"Dosing notes"_s); }));
+    EXPECT_FALSE(qml.tooltipTexts().contains(u"Intake pumps"_s));
+}
+
 TEST_F(DashboardViewerBackend, Pictures)
 {
     for (const QString &uid : {u"plant-overview"_s, u"filtration"_s}) {
