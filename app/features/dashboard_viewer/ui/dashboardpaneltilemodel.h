@@ -6,6 +6,7 @@
 // renderer is swapped only when its component changes.
 
 #include "dashboard_state/paneltilecontent.h"
+#include "dashboard_state/tilerecorderfeeds.h"
 #include "features/dashboard_viewer/ui/dashboardgridtypes.h"
 #include "rendering/panels/panelinput.h"
 #include "rendering/panels/sectioncounts.h"
@@ -68,6 +69,11 @@ public:
     [[nodiscard]] int rendererGeneration() const { return m_rendererGeneration; }
     [[nodiscard]] PanelInput *input() const { return m_input; }
     [[nodiscard]] const std::optional<PanelTileContent> &content() const { return m_content; }
+    // The recorder's feeds while the tile shows a "timeseries" panel on a
+    // consolidated query: kept across rebuilds (their inputs updated), made
+    // when the panel first renders with them, gone with the panel.
+    [[nodiscard]] TileHistoryLoader *historyLoader() const { return m_historyLoader; }
+    [[nodiscard]] TilePanFeed *panFeed() const { return m_panFeed; }
     // First data arrived after the tile was made and waits its turn (tiles
     // answered together make their renderers a slice at a time, a frame apart).
     [[nodiscard]] bool awaitingRenderer() const { return m_pending.has_value(); }
@@ -93,6 +99,8 @@ private:
     bool admitRenderer();
     void apply(const PanelTileContent &content);
     void showFailure();
+    void updateRecorderFeeds(const std::optional<TileRecorderFeedSpec> &spec);
+    void dropRecorderFeeds();
     [[nodiscard]] PanelBuild buildOf(const PanelTileContent &content) const;
 
     QString m_slug;
@@ -112,6 +120,8 @@ private:
     QUrl m_rendererSource;
     bool m_unsupported = false;
     int m_rendererGeneration = 0;
+    TileHistoryLoader *m_historyLoader = nullptr;
+    TilePanFeed *m_panFeed = nullptr;
 };
 
 } // namespace korvo
