@@ -239,6 +239,7 @@ TEST_F(TileRecorderFeedTest, OnlyAChartOnAConsolidatedQueryGetsFeedsAndOnlyAPann
         }
     }
     targets.id = 90;
+    targets.korvo.reset();
     dashboard.panels.append(targets);
     Panel stat = feedPanelOf(dashboard, 41);
     ASSERT_TRUE(stat.korvo) << "a stat on the consolidated path";
