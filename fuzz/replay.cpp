@@ -42,6 +42,7 @@ constexpr Harness harnesses[] = {
     {"text_panel_markdown", korvo::fuzz::textPanelMarkdown},
     {"regex_mapping", korvo::fuzz::regexMapping},
     {"interpolate_variables", korvo::fuzz::interpolateVariables},
+    {"korvo_pan_answers", korvo::fuzz::korvoPanAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -76,6 +76,9 @@ PanelTileContent buildPanelTileContent(Ref &ref, const PanelTileKey &key)
         content.form = PanelTileForm::error;
     else
         content.form = PanelTileForm::rendered;
+    if (content.form == PanelTileForm::rendered && kind.renderer == PanelRenderer::recorder)
+        content.recorderFeeds = tileRecorderFeedSpec(ref, SiteDashboardKey{key.slug, key.dashboardUid}, content.panel,
+                                                     content.timeRange);
     return content;
 }
 

@@ -7,6 +7,7 @@
 #include "data/sitedata/model/dashboard.h"
 #include "data/timewindow/timerange.h"
 #include "dashboard_state/paneltiledata.h"
+#include "dashboard_state/tilerecorderfeeds.h"
 #include "rendering/panels/sectioncounts.h"
 #include "grafana_compat/theme/korvografanatheme.h"
 
@@ -48,6 +49,9 @@ struct PanelTileContent {
     PanelTileDataState data;
     // The last failure was a server time-out and its pin is still pending.
     bool pinned = false;
+    // What the history loader and pan feed of a rendered "timeseries"
+    // panel on a consolidated query are made of; none for other panels.
+    std::optional<TileRecorderFeedSpec> recorderFeeds;
 
     // The panel could not be read: its card says why, and has no retry.
     bool refused = false;

@@ -19,6 +19,8 @@ namespace {
 constexpr qint64 minuteMs = 60'000;
 constexpr qint64 hourMs = 60 * minuteMs;
 constexpr int maxPointsCap = 10'000;
+// A week: the app asks for the earliest data in weekly buckets.
+constexpr qint64 maxIntervalMs = 7 * 24 * hourMs;
 
 std::uint64_t mix(std::uint64_t x)
 {
@@ -140,8 +142,8 @@ QJsonObject frame(const QString &refId, const QJsonArray &fields, const QJsonArr
             {u"data"_s, QJsonObject{{u"values"_s, columns}}}};
 }
 
-// The row times of a windowed answer.
-QList<qint64> rowTimes(const SimulatedQuery &query, const QueryWindow &window)
+// The row times of a windowed answer: none before the site's history starts.
+QList<qint64> rowTimes(const QString &slug, const SimulatedQuery &query, const QueryWindow &window)
 {
     const qint64 span = window.toMs - window.fromMs;
     const int maxPoints = query.maxDataPoints;
@@ -149,12 +151,15 @@ QList<qint64> rowTimes(const SimulatedQuery &query, const QueryWindow &window)
     if (maxPoints > 1 && span / step + 1 > maxPoints)
         step = (span + maxPoints - 2) / (maxPoints - 1);
     QList<qint64> times;
+    const qint64 start = historyStartMs(slug);
     if (maxPoints <= 1 || span == 0) {
-        times.append(window.toMs);
+        if (window.toMs >= start)
+            times.append(window.toMs);
         return times;
     }
-    qint64 first = window.fromMs / step * step;
-    if (first < window.fromMs)
+    const qint64 from = std::max(window.fromMs, start);
+    qint64 first = from / step * step;
+    if (first < from)
         first += step;
     for (qint64 t = first; t <= window.toMs && times.size() < maxPoints; t += step)
         times.append(t);
@@ -185,7 +190,7 @@ QJsonObject answerQuery(const QString &slug, const SimulatedQuery &query, const 
         return {{u"status"_s, 200}, {u"frames"_s, QJsonArray{frame(query.refId, fields, {names, values, times})}}};
     }
 
-    const QList<qint64> times = windowed(query.rawSql) ? rowTimes(query, window) : QList<qint64>{window.toMs};
+    const QList<qint64> times = windowed(query.rawSql) ? rowTimes(slug, query, window) : QList<qint64>{window.toMs};
     const bool minMax = windowed(query.rawSql) && withMinMax(query.rawSql);
     QJsonArray fields{fieldSchema(u"time"_s, u"time"_s)};
     QJsonArray columns;
@@ -264,6 +269,14 @@ QString cacheKeyOf(const QString &slug, const QList<SimulatedQuery> &queries)
 
 } // namespace
 
+qint64 historyStartMs(const QString &slug)
+{
+    // When each plant's historian went into service (UTC midnight).
+    if (slug == u"south-works"_s)
+        return 1'662'336'000'000; // 2022-09-05
+    return 1'614'556'800'000;     // 2021-03-01
+}
+
 QStringList tagsInSql(const QString &sql)
 {
     QStringList tags;
@@ -327,7 +340,7 @@ QJsonObject answerBatchRequest(const QString &slug, const QJsonValue &request)
             .refId = query.value(u"refId"_s).toString(),
             .rawSql = query.value(u"rawSql"_s).toString(),
             .format = query.value(u"format"_s).toString(u"table"_s),
-            .intervalMs = boundedNumber(query.value(u"intervalMs"_s), defaultInterval, 1, 86'400'000),
+            .intervalMs = boundedNumber(query.value(u"intervalMs"_s), defaultInterval, 1, maxIntervalMs),
             .maxDataPoints = static_cast<int>(boundedNumber(query.value(u"maxDataPoints"_s), 1000, 1, maxPointsCap)),
         });
     }

@@ -6,9 +6,12 @@
 //   ('filter.f1.dp'); each becomes one column named after the tag. A literal
 //   still holding a "$" (a variable nobody expanded) names no tag.
 // - Windowed: SQL with a time macro ($__timeFilter, $__timeGroup, $__interval,
-//   ...) answers a time column stepping by intervalMs over [from, to], aligned
-//   to the step and never more than maxDataPoints rows; other SQL answers one
-//   row of the latest values at `to`.
+//   ...) answers a time column stepping by intervalMs (at most a week) over
+//   [from, to], aligned to the step and never more than maxDataPoints rows,
+//   and no rows before the site's history starts (historyStartMs); so the
+//   app's chunk, floor and history fetches, which are windowed queries over
+//   older windows, find data back to that start. Other SQL answers one row
+//   of the latest values at `to`.
 // - "GROUP BY tag" on un-windowed SQL answers the long form: one row per tag
 //   with the columns tag, value and time.
 // - "min(value)" and "max(value)" together add the columns "<tag> min" and
@@ -41,6 +44,9 @@ struct QueryWindow {
     qint64 toMs = 0;
 };
 
+// When the site's recorded history starts, in ms since the epoch: north
+// basin on 2021-03-01, south works on 2022-09-05 (UTC).
+[[nodiscard]] qint64 historyStartMs(const QString &slug);
 [[nodiscard]] QStringList tagsInSql(const QString &sql);
 [[nodiscard]] double simulatedValue(const QString &slug, const QString &tag, qint64 epochMs);
 

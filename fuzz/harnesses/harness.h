@@ -36,6 +36,7 @@ int gridLayout(const uint8_t *data, size_t size);
 int textPanelMarkdown(const uint8_t *data, size_t size);
 int regexMapping(const uint8_t *data, size_t size);
 int interpolateVariables(const uint8_t *data, size_t size);
+int korvoPanAnswers(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

@@ -13,6 +13,8 @@
 #include "data/sitedata/interpolation/interpolation.h"
 #include "data/sitedata/model/dashboard.h"
 #include "data/sitedata/model/sitedashboardsjson.h"
+#include "data/sitedata/pipeline/korvopan.h"
+#include "data/sitedata/pipeline/korvoquerydata.h"
 #include "data/sitedata/source/grafanadatasourceprovider.h"
 #include "domain/entities/site.h"
 #include "features/dashboards/data/sitehealth.h"
@@ -361,16 +363,18 @@ TEST(SimulatedPlant, ReadsTagsFromTheSqlAndKeepsWithinTheAskedPoints)
     EXPECT_EQ(dev::tagsInSql(u"WHERE tag IN ('a.b', 'c.d_e', 'a.b') AND x = 'plain' AND y = 'f.$filter.dp'"_s),
               QStringList({u"a.b"_s, u"c.d_e"_s}));
 
+    // Within the site's history, a whole number of days after its start.
+    const qint64 at = dev::historyStartMs(u"north-basin"_s) + 400 * 86'400'000LL;
     const struct {
         qint64 from;
         qint64 to;
         qint64 intervalMs;
         int maxDataPoints;
     } windows[] = {
-        {0, 3'600'000, 1, 1000},           // a step of 1 ms would be far too many
-        {1000, 1000, 1000, 1000},          // an empty window: one row
-        {0, 86'400'000, 60'000, 1},        // one point asked
-        {59'999, 120'001, 60'000, 1000},   // aligned to the step: 60 000 and 120 000
+        {at, at + 3'600'000, 1, 1000},               // a step of 1 ms would be far too many
+        {at + 1000, at + 1000, 1000, 1000},          // an empty window: one row
+        {at, at + 86'400'000, 60'000, 1},            // one point asked
+        {at + 59'999, at + 120'001, 60'000, 1000},   // aligned to the step: at + 60 000 and at + 120 000
     };
     const QString sql = u"SELECT $__timeGroup(ts, $__interval), value FROM r WHERE tag = 'x.flow' AND tag2 = 'x.p1.state'"_s;
     for (const auto &w : windows) {
@@ -387,6 +391,24 @@ TEST(SimulatedPlant, ReadsTagsFromTheSqlAndKeepsWithinTheAskedPoints)
     }
     EXPECT_EQ(dev::simulatedValue(u"north-basin"_s, u"intake.flow"_s, 5000),
               dev::simulatedValue(u"north-basin"_s, u"intake.flow"_s, 5000));
+
+    // Nothing before the history starts; a window across the start begins at it.
+    const qint64 start = dev::historyStartMs(u"south-works"_s);
+    const auto rows = [&sql](qint64 from, qint64 to, qint64 intervalMs) {
+        const QJsonObject answer = dev::simulatedAnswer(
+            u"south-works"_s, {{.refId = u"A"_s, .rawSql = sql, .intervalMs = intervalMs, .maxDataPoints = 1000}},
+            {from, to});
+        const QList<DataFrame> frames = parseGrafanaFrames(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        return frames.isEmpty() ? FieldValues(true) : frames[0].fields()[0].values();
+    };
+    EXPECT_EQ(rows(start - 86'400'000, start - 1, 60'000).size(), 0);
+    const FieldValues across = rows(start - 3'600'000, start + 3'600'000, 60'000);
+    ASSERT_EQ(across.size(), 61);
+    EXPECT_EQ(*across.time(0), start);
+    // A week's step is honoured, as the floor's fetch asks.
+    const FieldValues weekly = rows(start, start + 70 * 86'400'000LL, 604'800'000);
+    ASSERT_GE(weekly.size(), 2);
+    EXPECT_EQ(*weekly.time(1) - *weekly.time(0), 604'800'000);
 }
 
 // The app's own data source against the dev backend: every demo dashboard
@@ -428,6 +450,88 @@ TEST_F(DevBackendSite, TheAppsDataSourceReadsEveryDashboardAndItsPanelQueries)
         EXPECT_FALSE(answer.value().frames.isEmpty());
         EXPECT_TRUE(answer.value().cacheKey.has_value());
     }
+}
+
+// The recorder's fetches of every pannable "timeseries" panel, through the
+// app's own data source: the floor lies a week past the site's history
+// start, a chunk a year back is filled at its bucket, a chunk before the
+// start is empty, and the three comparison windows each have data.
+TEST_F(DevBackendSite, AnswersTheRecordersChunkFloorAndHistoryFetches)
+{
+    ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
+    const QString slug = u"north-basin"_s;
+    const auto client = HttpClient::create(u"https://127.0.0.1:%1/grafana/%2"_s.arg(port).arg(slug),
+                                           HttpTimeouts{10'000, 10'000, 10'000},
+                                           {std::make_shared<korvo::test::BearerInterceptor>(token)},
+                                           defaultTimerFactory());
+    const auto source = std::make_shared<GrafanaDataSourceProvider>(client);
+    const auto settle = [](auto task) {
+        auto future = Future<typename decltype(task)::value_type>::fromTask(std::move(task));
+        EXPECT_TRUE(spinUntil([&] { return future.isSettled(); }));
+        return future;
+    };
+    const QDateTime end = QDateTime::currentDateTimeUtc();
+    const qint64 start = dev::historyStartMs(slug);
+    constexpr qint64 week = 604'800'000;
+    constexpr qint64 bucket = 60'000;
+    int pannable = 0;
+    for (const QJsonObject &json : dev::demoDashboardsAt(slug)) {
+        const Dashboard dashboard = Dashboard::fromJson(json);
+        for (const Panel &panel : siteTestAllPanels(dashboard.panels)) {
+            if (panel.type != u"timeseries"_s)
+                continue;
+            // A chart off the consolidated path has targets of its own.
+            if (!panel.korvo) {
+                EXPECT_FALSE(panel.targets.isEmpty()) << panel.id;
+                continue;
+            }
+            ASSERT_TRUE(dashboard.korvo) << panel.id;
+            const auto query = std::find_if(dashboard.korvo->queries.cbegin(), dashboard.korvo->queries.cend(),
+                                            [&](const KorvoQuery &q) { return q.id == panel.korvo->query; });
+            ASSERT_NE(query, dashboard.korvo->queries.cend()) << panel.id;
+            EXPECT_TRUE(isPannableKorvoQuery(*query)) << panel.id;
+            ++pannable;
+            SCOPED_TRACE(panel.id);
+
+            const auto floor = settle(fetchKorvoFloorMs(dashboard, korvoDatasource(slug), end, panel, source, {}));
+            ASSERT_TRUE(floor.hasValue());
+            EXPECT_GE(floor.value(), start + week);
+            EXPECT_LT(floor.value(), start + 2 * week);
+
+            const qint64 yearBack = (end.toMSecsSinceEpoch() - 365 * 86'400'000LL) / bucket * bucket;
+            const auto chunk = settle(fetchKorvoPanChunk(dashboard, korvoDatasource(slug), yearBack,
+                                                         yearBack + 257 * bucket, bucket, panel, source, {}));
+            ASSERT_TRUE(chunk.hasValue());
+            ASSERT_TRUE(chunk.value().has_value());
+            ASSERT_EQ(chunk.value()->frames.size(), panel.korvo->series.value_or(QStringList()).size());
+            for (const DataFrame &frame : chunk.value()->frames) {
+                const FieldValues &times = frame.fields()[0].values();
+                ASSERT_EQ(times.size(), 258);
+                EXPECT_EQ(*times.time(0), yearBack);
+                EXPECT_EQ(*times.time(1) - *times.time(0), bucket);
+            }
+            const auto before = settle(fetchKorvoPanChunk(dashboard, korvoDatasource(slug), start - 257 * bucket,
+                                                          start - 1, bucket, panel, source, {}));
+            ASSERT_TRUE(before.hasValue());
+            EXPECT_TRUE(before.value()->frames.isEmpty());
+
+            const TimeRange window{end.addSecs(-6 * 3600), end, std::nullopt};
+            const auto history =
+                settle(fetchKorvoHistory(dashboard, korvoDatasource(slug), panel, window, source, {}));
+            ASSERT_TRUE(history.hasValue());
+            QStringList labels;
+            for (const KorvoHistoryTrack &track : history.value()) {
+                labels.append(track.label);
+                ASSERT_FALSE(track.frames.isEmpty());
+                const FieldValues &times = track.frames[0].fields()[0].values();
+                ASSERT_GT(times.size(), 100);
+                EXPECT_GE(*times.time(0), window.from.toMSecsSinceEpoch() - track.shift.count());
+                EXPECT_LE(*times.time(times.size() - 1), window.to.toMSecsSinceEpoch() - track.shift.count());
+            }
+            EXPECT_EQ(labels, (QStringList{u"30d"_s, u"6mo"_s, u"1y"_s}));
+        }
+    }
+    EXPECT_GE(pannable, 2);
 }
 
 TEST_F(DevBackendSite, AnswersADemoVariablesQueryWithItsChoices)

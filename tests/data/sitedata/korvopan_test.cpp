@@ -180,6 +180,14 @@ TEST(KorvoPan, FloorIsTheEarliestTimePlusAWeek)
     source->answers.push_back(panTimes(QString()));
     auto none = panRun(fetchKorvoFloorMs(panDashboard(), panSource, end, panPanel(u"trend"_s), source, {}));
     EXPECT_EQ(panStateText(none.error()), u"no history found for this panel"_s);
+    // An earliest time that no 64-bit date holds, a week added, is no history
+    // (rather than an overflow or a made-up floor).
+    for (const QString &absurd : {u"9223372036854774784"_s, u"-1e300"_s}) {
+        source->answers.push_back(panTimes(absurd));
+        auto far = panRun(fetchKorvoFloorMs(panDashboard(), panSource, end, panPanel(u"trend"_s), source, {}));
+        ASSERT_TRUE(far.hasError()) << absurd.toStdString() << " gave " << (far.hasValue() ? far.value() : 0);
+        EXPECT_EQ(panStateText(far.error()), u"no history found for this panel"_s);
+    }
     auto other = panRun(fetchKorvoFloorMs(panDashboard(), panSource, end, panPanel(u"tags"_s), source, {}));
     EXPECT_EQ(panStateText(other.error()), u"panel has no windowed query"_s);
     Dashboard plain = panDashboard();

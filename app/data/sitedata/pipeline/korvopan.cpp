@@ -16,6 +16,7 @@ namespace {
 
 constexpr qint64 korvoPanWeekMs = 604'800'000;
 constexpr qint64 korvoPanFloorSpanMs = 315'360'000'000; // 3650 days
+constexpr double korvoPanLatestTime = 9.0e18;
 
 // The panel's binding and the windowed query it names, when it has both.
 struct KorvoPanQuery {
@@ -100,7 +101,8 @@ QCoro::Task<qint64> fetchKorvoFloorMs(Dashboard dashboard, DataSourceRef datasou
             }
         }
     }
-    if (!std::isfinite(smallest))
+    // A time past what 64-bit milliseconds hold, a week added, is no date.
+    if (!std::isfinite(smallest) || std::abs(smallest) > korvoPanLatestTime)
         throw StateError(u"no history found for this panel"_s);
     co_return static_cast<qint64>(std::llround(smallest)) + korvoPanWeekMs;
 }

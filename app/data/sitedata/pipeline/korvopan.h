@@ -55,7 +55,7 @@ fetchKorvoPanChunk(Dashboard dashboard, DataSourceRef datasource, qint64 startMs
 // The earliest time of the panel's data over the 3650 days before `end`, in
 // ms since the epoch, plus one week. Fails with StateError "panel is not on
 // the consolidated path", "panel has no windowed query" or "no history found
-// for this panel".
+// for this panel" (also when that time is past what 64-bit ms can hold).
 [[nodiscard]] QCoro::Task<qint64> fetchKorvoFloorMs(Dashboard dashboard, DataSourceRef datasource, QDateTime end,
                                                     Panel panel, std::shared_ptr<DataSourceProvider> source,
                                                     TemplateValues values);

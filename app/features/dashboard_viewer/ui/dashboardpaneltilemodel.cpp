@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -177,6 +178,8 @@ void DashboardPanelTileModel::resubscribe()
     std::optional<PanelTileKey> next = key();
     if (next == m_key && (m_subscription.isActive() || !next))
         return;
+    if (next != m_key)
+        dropRecorderFeeds();
     m_key = std::move(next);
     // The new watch opens before the old one closes, so a provider both use
     // is not disposed in between.
@@ -226,6 +229,8 @@ PanelBuild DashboardPanelTileModel::buildOf(const PanelTileContent &content) con
             if (value->fetchedAt.isValid())
                 options.staleTimestamp = value->fetchedAt;
         }
+        options.historyLoader = m_historyLoader;
+        options.panFeed = m_panFeed;
         return buildPanel(frames, content.panel, theme, content.timeRange, options);
     }
     }
@@ -312,6 +317,9 @@ void DashboardPanelTileModel::apply(const PanelTileContent &content)
     m_errorMessage = content.errorMessage();
 
     bool newRenderer = false;
+    // Other forms keep the feeds a view may still hold.
+    if (content.form == PanelTileForm::rendered)
+        updateRecorderFeeds(content.recorderFeeds);
     if (hasRenderer()) {
         PanelBuild build = buildOf(content);
         const QUrl source = container().read(panelRendererComponentsProvider).componentFor(build.renderer);
@@ -332,6 +340,33 @@ void DashboardPanelTileModel::apply(const PanelTileContent &content)
         Q_EMIT changed();
     if (newRenderer)
         Q_EMIT rendererChanged();
+}
+
+void DashboardPanelTileModel::updateRecorderFeeds(const std::optional<TileRecorderFeedSpec> &spec)
+{
+    if (!spec || !m_key) {
+        dropRecorderFeeds();
+        return;
+    }
+    const SiteDashboardKey key{m_key->slug, m_key->dashboardUid};
+    if (m_historyLoader)
+        m_historyLoader->setSpec(*spec);
+    else
+        m_historyLoader = new TileHistoryLoader(container(), key, *spec, this);
+    if (!spec->pannable) {
+        delete std::exchange(m_panFeed, nullptr);
+    } else if (m_panFeed) {
+        m_panFeed->setSpec(*spec);
+    } else {
+        m_panFeed = new TilePanFeed(container(), key, *spec, this);
+    }
+}
+
+void DashboardPanelTileModel::dropRecorderFeeds()
+{
+    // A fetch still running ends on its own; holders see the feed gone.
+    delete std::exchange(m_historyLoader, nullptr);
+    delete std::exchange(m_panFeed, nullptr);
 }
 
 } // namespace korvo

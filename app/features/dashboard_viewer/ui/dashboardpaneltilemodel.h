@@ -6,6 +6,7 @@
 // renderer is swapped only when its component changes.
 
 #include "dashboard_state/paneltilecontent.h"
+#include "dashboard_state/tilerecorderfeeds.h"
 #include "features/dashboard_viewer/ui/dashboardgridtypes.h"
 #include "rendering/panels/panelinput.h"
 #include "rendering/panels/sectioncounts.h"
@@ -77,6 +78,11 @@ public:
     // turn for a renderer (tiles answered together make theirs a slice at a
     // time, a frame apart), or anything new while the window cannot be seen.
     [[nodiscard]] bool holdsPendingContent() const { return m_pending.has_value(); }
+    // The recorder's feeds while the tile shows a "timeseries" panel on a
+    // consolidated query: kept across rebuilds (their inputs updated), made
+    // when the panel first renders with them, gone with the panel.
+    [[nodiscard]] TileHistoryLoader *historyLoader() const { return m_historyLoader; }
+    [[nodiscard]] TilePanFeed *panFeed() const { return m_panFeed; }
 
     // The error card's "Try again": clears the panel's pins and loads it again.
     Q_INVOKABLE void retry();
@@ -101,6 +107,8 @@ private:
     bool admitRenderer();
     void apply(const PanelTileContent &content);
     void showFailure();
+    void updateRecorderFeeds(const std::optional<TileRecorderFeedSpec> &spec);
+    void dropRecorderFeeds();
     [[nodiscard]] PanelBuild buildOf(const PanelTileContent &content) const;
 
     QString m_slug;
@@ -122,6 +130,8 @@ private:
     QUrl m_rendererSource;
     bool m_unsupported = false;
     int m_rendererGeneration = 0;
+    TileHistoryLoader *m_historyLoader = nullptr;
+    TilePanFeed *m_panFeed = nullptr;
 };
 
 } // namespace korvo

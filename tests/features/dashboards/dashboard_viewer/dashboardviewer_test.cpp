@@ -5,6 +5,7 @@
 // title while loading, the failure message and "Try again"); and pictures.
 #include "demosite.h"
 #include "siteroutes.h"
+#include "simulatedplant.h"
 
 #include "core/connectivity/connectivityproviders.h"
 #include "core/config/configproviders.h"
@@ -546,6 +547,59 @@ TEST_F(DashboardViewerBackend, ANewTimeRangeFarDownReloadsTheTilesInViewAndTalli
     ASSERT_TRUE(largeWallTallied(singleValues));
     EXPECT_EQ(largeWallSummary().unavailable, 0);
     EXPECT_EQ(checkTiles().tiles, inView);
+}
+
+// The pumping dashboard's charts on the dev backend: each consolidated chart
+// tile hands its recorder a history loader and a pan feed that the backend
+// answers; a new window moves what they fetch, and the tile's next build
+// fixes the new end on the same feed, so a view holding it fetches on.
+TEST_F(DashboardViewerBackend, AChartTilesFeedsFetchHistoryAndChunksAcrossAWindowChange)
+{
+    ASSERT_NE(open(u"/dashboards/d/pumping"_s, QSize(1200, 1400)), nullptr);
+    ASSERT_TRUE(contentShown());
+    ASSERT_TRUE(tilesSettled());
+    const auto chart = [&](int id) -> const DashboardPanelTileModel * {
+        for (const DashboardPanelTileModel *tile : tileModels()) {
+            if (tile->form() == DashboardPanelTileModel::Rendered && tile->input()->panelId() == id)
+                return tile;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(spinUntil([&] { return chart(47) && chart(48); }, 20'000));
+    QPointer<RecorderPanFeed> feed = chart(47)->input()->build().panFeed;
+    QPointer<RecorderHistoryLoader> loader = chart(47)->input()->build().historyLoader;
+    ASSERT_TRUE(feed);
+    ASSERT_TRUE(loader);
+    ASSERT_TRUE(chart(48)->input()->build().panFeed);
+    const TimeRange day = container->read(timeRangeProvider);
+    EXPECT_EQ(feed->endMs(), day.to.toMSecsSinceEpoch());
+
+    auto floor = Future<qint64>::fromTask(feed->floor());
+    auto history = Future<QList<RecorderHistoryFrames>>::fromTask(loader->load());
+    ASSERT_TRUE(spinUntil([&] { return floor.isSettled() && history.isSettled(); }, 20'000));
+    ASSERT_TRUE(floor.hasValue());
+    EXPECT_EQ((floor.value() - dev::historyStartMs(viewerSlug)) / 604'800'000, 1);
+    ASSERT_TRUE(history.hasValue());
+    ASSERT_EQ(history.value().size(), 3);
+    EXPECT_EQ(history.value()[2].label, u"1y"_s);
+    EXPECT_EQ(history.value()[2].frames.size(), 3);
+
+    // Six hours instead of a day: the tile reloads; a chunk fetched meanwhile
+    // still works, and the next build fixes the new end on the same feed.
+    container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
+    const TimeRange sixHours = container->read(timeRangeProvider);
+    const qint64 bucket = 21'600;
+    const qint64 chunkStart = (sixHours.from.toMSecsSinceEpoch() - 256 * bucket) / bucket * bucket;
+    auto chunk = Future<QList<DataFrame>>::fromTask(feed->fetchChunk(0, chunkStart, chunkStart + 257 * bucket, bucket));
+    ASSERT_TRUE(spinUntil([&] {
+        const DashboardPanelTileModel *tile = chart(47);
+        return chunk.isSettled() && tile && tile->content() && tile->content()->timeRange == sixHours;
+    }, 30'000));
+    ASSERT_TRUE(chunk.hasValue());
+    ASSERT_EQ(chunk.value().size(), 3);
+    EXPECT_EQ(chunk.value()[0].fields()[0].values().size(), 258);
+    EXPECT_EQ(chart(47)->input()->build().panFeed, feed);
+    EXPECT_EQ(feed->endMs(), sixHours.to.toMSecsSinceEpoch());
 }
 
 // The frames moved on by `shiftMs`, as a push of the same query a moment
