@@ -11,3 +11,4 @@ list(APPEND RENDERING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/panbuffer.h ${CMAKE_CURRENT_LIST_DIR}/panbuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recorderpansource.h ${CMAKE_CURRENT_LIST_DIR}/recorderpansource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panchunkqueue.h ${CMAKE_CURRENT_LIST_DIR}/panchunkqueue.cpp)
+include(${CMAKE_CURRENT_LIST_DIR}/recorderpaint.cmake)
