@@ -50,6 +50,7 @@ struct RecorderColumns {
 struct RecorderDecimation {
     std::vector<std::uint32_t> indices;
     std::vector<std::uint32_t> runEnds; // one past the last index of each run
+    bool thinned = false;               // the series was longer than the plot is wide
 
     // f(const std::uint32_t *first, const std::uint32_t *last) for each run.
     template<typename F>
@@ -73,6 +74,7 @@ template<typename Source>
     RecorderDecimation out;
     const std::size_t n = source.size();
     const bool thin = n > std::size_t(columns.count());
+    out.thinned = thin;
     bool inRun = false;
 
     struct Bucket {

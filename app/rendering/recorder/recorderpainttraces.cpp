@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,154 @@ struct TraceSetpointCurve {
         return before->second + (after->second - before->second) * f;
     }
 };
+
+// What the lines of one run of a thinned series cover in each device-pixel
+// column of the plot: a thinned series has several samples a column, and a
+// stroke through them (hundreds of sharp turns) costs the rasteriser far
+// more than the pixels it covers. The run is drawn as one span a column
+// instead, widened by the line's width, and a run's spans are filled as one
+// outline, so a translucent glow or ribbon is laid on once.
+class TraceColumnSpans {
+public:
+    TraceColumnSpans(const QRectF &plot, double dpr)
+        : m_dpr(dpr)
+        , m_first(qint64(std::floor(plot.left() * dpr)))
+        , m_last(qint64(std::ceil(plot.right() * dpr)) - 1)
+        , m_top(std::size_t(std::max<qint64>(0, m_last - m_first + 1)), kNone)
+        , m_bottom(m_top.size(), -kNone)
+    {
+    }
+
+    // The line from a to b (logical pixels).
+    void addSegment(QPointF a, QPointF b)
+    {
+        double xa = a.x() * m_dpr, ya = a.y() * m_dpr, xb = b.x() * m_dpr, yb = b.y() * m_dpr;
+        if (xa > xb) {
+            std::swap(xa, xb);
+            std::swap(ya, yb);
+        }
+        const qint64 from = std::max(m_first, qint64(std::floor(xa)));
+        const qint64 to = std::min(m_last, qint64(std::floor(xb)));
+        for (qint64 col = from; col <= to; ++col) {
+            double y0 = ya, y1 = yb;
+            if (xb > xa) {
+                const double left = std::max(xa, double(col));
+                const double right = std::min(xb, double(col + 1));
+                y0 = ya + (yb - ya) * (left - xa) / (xb - xa);
+                y1 = ya + (yb - ya) * (right - xa) / (xb - xa);
+            }
+            note(col, std::min(y0, y1), std::max(y0, y1));
+        }
+    }
+
+    [[nodiscard]] bool isEmpty() const { return m_used.first > m_used.second; }
+
+    // The columns' extents widened by halfWidth (logical) above and below
+    // and across the neighbouring columns within it, as one outline: along
+    // the tops left to right, back along the bottoms.
+    [[nodiscard]] QPolygonF outline(double halfWidth) const
+    {
+        QPolygonF top, bottom;
+        if (isEmpty())
+            return top;
+        const double half = halfWidth * m_dpr;
+        const auto reach = qint64(std::max(0.0, std::round(half - 0.5)));
+        const qint64 from = std::max(m_first, m_used.first - reach);
+        const qint64 to = std::min(m_last, m_used.second + reach);
+        top.reserve(2 * (to - from + 1));
+        bottom.reserve(2 * (to - from + 1));
+        for (qint64 col = from; col <= to; ++col) {
+            double t = kNone, b = -kNone;
+            for (qint64 k = std::max(m_used.first, col - reach); k <= std::min(m_used.second, col + reach); ++k) {
+                t = std::min(t, m_top[std::size_t(k - m_first)]);
+                b = std::max(b, m_bottom[std::size_t(k - m_first)]);
+            }
+            if (t > b) { // a column without a span inside a run: keep the outline closed at the last one
+                if (top.isEmpty())
+                    continue;
+                t = top.back().y() * m_dpr + half;
+                b = bottom.back().y() * m_dpr - half;
+            }
+            top.append(QPointF(col / m_dpr, (t - half) / m_dpr));
+            top.append(QPointF((col + 1) / m_dpr, (t - half) / m_dpr));
+            bottom.append(QPointF(col / m_dpr, (b + half) / m_dpr));
+            bottom.append(QPointF((col + 1) / m_dpr, (b + half) / m_dpr));
+        }
+        for (qsizetype i = bottom.size(); i-- > 0;)
+            top.append(bottom[i]);
+        return top;
+    }
+
+    // The same extents as one rectangle a column, for an opaque fill (drawn
+    // without blending, one rectangle at a time is cheapest).
+    [[nodiscard]] QVector<QRectF> rects(double halfWidth) const
+    {
+        QVector<QRectF> out;
+        const QPolygonF shape = outline(halfWidth);
+        const qsizetype columns = shape.size() / 4;
+        out.reserve(columns);
+        for (qsizetype i = 0; i < columns; ++i) {
+            const QPointF &topLeft = shape[2 * i];
+            const QPointF &bottomLeft = shape[shape.size() - 1 - 2 * i];
+            out.append(QRectF(topLeft.x(), topLeft.y(), 1 / m_dpr, bottomLeft.y() - topLeft.y()));
+        }
+        return out;
+    }
+
+    // From the top of each column's extent down to `bottom` (logical), as one outline.
+    [[nodiscard]] QPolygonF outlineDown(double bottom) const
+    {
+        QPolygonF shape;
+        if (isEmpty())
+            return shape;
+        shape.reserve(2 * (m_used.second - m_used.first + 1) + 2);
+        double last = bottom * m_dpr;
+        for (qint64 col = m_used.first; col <= m_used.second; ++col) {
+            const double t = m_top[std::size_t(col - m_first)];
+            if (t <= m_bottom[std::size_t(col - m_first)])
+                last = t;
+            shape.append(QPointF(col / m_dpr, last / m_dpr));
+            shape.append(QPointF((col + 1) / m_dpr, last / m_dpr));
+        }
+        shape.append(QPointF((m_used.second + 1) / m_dpr, bottom));
+        shape.append(QPointF(m_used.first / m_dpr, bottom));
+        return shape;
+    }
+
+private:
+    static constexpr double kNone = std::numeric_limits<double>::infinity();
+
+    void note(qint64 col, double top, double bottom)
+    {
+        const auto i = std::size_t(col - m_first);
+        m_top[i] = std::min(m_top[i], top);
+        m_bottom[i] = std::max(m_bottom[i], bottom);
+        m_used.first = std::min(m_used.first, col);
+        m_used.second = std::max(m_used.second, col);
+    }
+
+    double m_dpr;
+    qint64 m_first;
+    qint64 m_last;
+    std::vector<double> m_top;
+    std::vector<double> m_bottom;
+    std::pair<qint64, qint64> m_used{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+};
+
+// The outlines filled as one shape.
+void traceFillOutlines(QPainter &p, const QList<QPolygonF> &outlines, const QBrush &brush)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QPolygonF &outline : outlines) {
+        if (outline.size() < 3)
+            continue;
+        path.addPolygon(outline);
+        path.closeSubpath();
+    }
+    if (!path.isEmpty())
+        p.fillPath(path, brush);
+}
 
 void traceStroke(QPainter &p, const QPainterPath &path, const QColor &color, double width, bool round)
 {
@@ -223,29 +372,78 @@ void paintRecorderTraces(QPainter &p, const RecorderPaintContext &c)
             return QPointF(layout.xOfMs(double(s.timeMs)), RecorderPaintContext::yClamped(layout, scale, v));
         };
 
-        if (!c.in.isStale) {
-            const auto banded = [](const RecorderPoint &s) { return s.hasLow() && s.hasHigh() && s.low < s.high; };
-            const RecorderDecimation band = traceDecimate(points, domain, columns, banded,
-                                                     [](const RecorderPoint &s) { return s.low; },
-                                                     [](const RecorderPoint &s) { return s.high; });
-            if (!band.indices.empty()) {
+        const double width = primary ? 2.5 : 1.6;
+        const bool glow = primary && !c.in.isStale;
+        QLinearGradient gradient(QPointF(0, plot.top()), QPointF(0, plot.bottom()));
+        gradient.setColorAt(0, recorderWithOpacity(pen.color, 0.14));
+        gradient.setColorAt(1, recorderWithOpacity(pen.color, 0));
+        const auto banded = [](const RecorderPoint &s) { return s.hasLow() && s.hasHigh() && s.low < s.high; };
+        const RecorderDecimation band =
+            c.in.isStale ? RecorderDecimation{}
+                         : traceDecimate(points, domain, columns, banded, [](const RecorderPoint &s) { return s.low; },
+                                         [](const RecorderPoint &s) { return s.high; });
+
+        if (kept.thinned) {
+            // One span a column, run by run, so no run reaches across a gap;
+            // each layer of all runs goes to the painter in one call (its
+            // fills may be handed to worker threads, once per call).
+            QList<QPolygonF> ribbon, area, halo;
+            QVector<QRectF> stroke;
+            band.forEachRun([&](const std::uint32_t *first, const std::uint32_t *last) {
+                TraceColumnSpans spans(plot, columns.devicePixelRatio);
+                for (const std::uint32_t *it = first; it < last; ++it) {
+                    const RecorderPoint &s = points[*it];
+                    const RecorderPoint &prev = points[*(it == first ? it : it - 1)];
+                    spans.addSegment(at(prev, prev.high), at(s, s.high));
+                    spans.addSegment(at(prev, prev.low), at(s, s.low));
+                }
+                ribbon.append(spans.outline(0));
+            });
+            kept.forEachRun([&](const std::uint32_t *first, const std::uint32_t *last) {
+                if (last - first < 2)
+                    return; // a lone sample draws no line
+                TraceColumnSpans spans(plot, columns.devicePixelRatio);
+                for (const std::uint32_t *it = first + 1; it < last; ++it)
+                    spans.addSegment(at(points[*(it - 1)], points[*(it - 1)].value), at(points[*it], points[*it].value));
+                if (glow) {
+                    area.append(spans.outlineDown(plot.bottom()));
+                    halo.append(spans.outline((width + 4) / 2));
+                }
+                stroke.append(spans.rects(width / 2));
+            });
+            traceFillOutlines(p, ribbon, recorderWithOpacity(pen.color, 0.18));
+            traceFillOutlines(p, area, gradient);
+            traceFillOutlines(p, halo, recorderWithOpacity(color, 0.16));
+            if (color.alpha() == 255) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(color);
+                p.drawRects(stroke.constData(), int(stroke.size()));
+            } else {
                 QPainterPath path;
-                path.setFillRule(Qt::WindingFill);
-                band.forEachRun([&](const std::uint32_t *first, const std::uint32_t *last) {
-                    QPolygonF shape;
-                    shape.reserve(2 * (last - first) + 1);
-                    for (const std::uint32_t *it = first; it < last; ++it)
-                        shape.append(at(points[*it], points[*it].high));
-                    for (const std::uint32_t *it = last; it-- > first;)
-                        shape.append(at(points[*it], points[*it].low));
-                    path.addPolygon(shape);
-                    path.closeSubpath();
-                });
-                p.fillPath(path, recorderWithOpacity(pen.color, 0.18));
+                for (const QRectF &rect : stroke)
+                    path.addRect(rect);
+                p.fillPath(path, color);
             }
+            continue;
         }
 
-        if (primary && !c.in.isStale) {
+        if (!band.indices.empty()) {
+            QPainterPath path;
+            path.setFillRule(Qt::WindingFill);
+            band.forEachRun([&](const std::uint32_t *first, const std::uint32_t *last) {
+                QPolygonF shape;
+                shape.reserve(2 * (last - first) + 1);
+                for (const std::uint32_t *it = first; it < last; ++it)
+                    shape.append(at(points[*it], points[*it].high));
+                for (const std::uint32_t *it = last; it-- > first;)
+                    shape.append(at(points[*it], points[*it].low));
+                path.addPolygon(shape);
+                path.closeSubpath();
+            });
+            p.fillPath(path, recorderWithOpacity(pen.color, 0.18));
+        }
+
+        if (glow) {
             QPainterPath area;
             area.setFillRule(Qt::WindingFill);
             kept.forEachRun([&](const std::uint32_t *first, const std::uint32_t *last) {
@@ -258,22 +456,20 @@ void paintRecorderTraces(QPainter &p, const RecorderPaintContext &c)
                 area.addPolygon(shape);
                 area.closeSubpath();
             });
-            QLinearGradient gradient(QPointF(0, plot.top()), QPointF(0, plot.bottom()));
-            gradient.setColorAt(0, recorderWithOpacity(pen.color, 0.14));
-            gradient.setColorAt(1, recorderWithOpacity(pen.color, 0));
             p.fillPath(area, gradient);
         }
 
         QPainterPath line;
         kept.forEachRun([&](const std::uint32_t *first, const std::uint32_t *last) {
+            if (last - first < 2)
+                return; // a lone sample draws no line
             QPolygonF run;
             run.reserve(last - first);
             for (const std::uint32_t *it = first; it < last; ++it)
                 run.append(at(points[*it], points[*it].value));
             line.addPolygon(run);
         });
-        const double width = primary ? 2.5 : 1.6;
-        if (primary && !c.in.isStale)
+        if (glow)
             traceStroke(p, line, recorderWithOpacity(color, 0.16), width + 4, true);
         traceStroke(p, line, color, width, true);
     }
