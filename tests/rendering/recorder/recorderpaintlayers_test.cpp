@@ -109,6 +109,15 @@ TEST(RecorderPaintLayers, ACursorMoveOrABreathRepaintsOnlyItsLayer)
     c.cursor->setInputs(in);
     EXPECT_EQ(c.frame()[0], 0);
     EXPECT_EQ(c.frame()[2], 0);
+
+    // Another appearance with the same pens and layout: the base takes its colours.
+    RecorderPainterInputs light = in;
+    light.style = RecorderStyle::of(ds::AppearanceMode::light);
+    c.offer(light);
+    EXPECT_EQ(c.frame()[0], 1);
+    const QRectF plot = light.layout->plot();
+    EXPECT_TRUE(paintClose(c.qml.window->grabWindow().pixelColor(int(plot.left()) + 3, int(plot.top()) + 30),
+                           light.style.background, 6));
 }
 
 TEST(RecorderPaintLayers, TheTipRestsWhenStaleInHighContrastOrUnseen)
