@@ -39,8 +39,10 @@ void PanChunkQueue::retryFailed()
     plan();
 }
 
-void PanChunkQueue::reset()
+void PanChunkQueue::reset(std::shared_ptr<PanBuffer> buffer)
 {
+    m_buffer = buffer ? std::move(buffer)
+                      : std::make_shared<PanBuffer>(m_buffer->geometry(), m_buffer->memoryCapBytes());
     ++m_generation;
     m_queue.clear();
     m_inFlight.clear();
@@ -122,8 +124,13 @@ void PanChunkQueue::finish(std::int64_t index, std::uint64_t generation, Result 
     m_inFlight.remove(index);
     if (result.frames) {
         m_buffer->adopt(index, *result.frames);
-        if (const std::optional<PanChunkSpan> range = coveringRange(); range && m_view)
+        if (const std::optional<PanChunkSpan> range = coveringRange(); range && m_view) {
+            // Chunks outside the covering range go first; when the range
+            // alone is over the cap, those outside the view itself too.
             m_buffer->evictOverCap(m_view->first, m_view->second, range->startMs, range->endMs);
+            m_buffer->evictOverCap(m_view->first, m_view->second, roundRecorderMs(std::floor(m_view->first)),
+                                   roundRecorderMs(std::ceil(m_view->second)));
+        }
     } else {
         m_failed.insert(index);
         m_lastError = result.error;

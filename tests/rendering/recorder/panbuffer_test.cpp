@@ -362,6 +362,49 @@ TEST(PanChunkQueue, ScenarioPanningBackThroughChunkedHistory)
     EXPECT_EQ(fetcher.asked(), (QList<std::int64_t>{29, 28}));
 }
 
+// The dashboard range changes while chunks are in flight: the queue starts
+// over on an empty buffer, answers to the old range never land in it, and
+// the view's chunks are asked for again under the new limits.
+TEST(PanChunkQueue, ScenarioRangeChangeWhileChunksAreInFlight)
+{
+    PbFetcher fetcher;
+    PanChunkQueue queue(std::make_shared<PanBuffer>(pbGeometry), fetcher.start());
+    queue.setLimits(pbGeometry.canonical(0).startMs, pbGeometry.canonical(30).startMs);
+    queue.setView(pbMid(20), pbMid(20) + 1);
+    fetcher.answer(20);
+    const std::shared_ptr<PanBuffer> old = queue.buffer();
+    ASSERT_TRUE(old->holds(20));
+
+    queue.reset();
+    EXPECT_NE(queue.buffer(), old);
+    EXPECT_FALSE(queue.buffer()->holds(20));
+    EXPECT_TRUE(queue.inFlight().isEmpty());
+    fetcher.answer(19); // asked under the old range
+    EXPECT_FALSE(queue.buffer()->holds(19));
+    EXPECT_FALSE(old->holds(19));
+
+    fetcher.calls.clear();
+    queue.setLimits(pbGeometry.canonical(0).startMs, pbGeometry.canonical(25).startMs);
+    EXPECT_EQ(fetcher.asked(), (QList<std::int64_t>{20, 21, 19}));
+    fetcher.answer(20);
+    EXPECT_TRUE(queue.buffer()->holds(20));
+    EXPECT_EQ(queue.buffer()->memoryCapBytes(), old->memoryCapBytes());
+}
+
+TEST(PanChunkQueue, OverTheCapWithinTheRangeKeepsTheViewsChunks)
+{
+    const std::int64_t chunkBytes = PanBuffer::frameBytes(pbSeries(0, 255 * 60000));
+    PbFetcher fetcher;
+    PanChunkQueue queue(std::make_shared<PanBuffer>(pbGeometry, chunkBytes * 2), fetcher.start());
+    queue.setLimits(pbGeometry.canonical(0).startMs, pbGeometry.canonical(30).startMs);
+    // A view over chunk 10 alone: the range is 9..11, three chunks for a cap of two.
+    queue.setView(double(pbGeometry.canonical(10).startMs), double(pbGeometry.canonical(10).endMs - 1));
+    for (const std::int64_t index : {10, 9, 11})
+        fetcher.answer(index);
+    EXPECT_LE(queue.buffer()->byteSize(), chunkBytes * 2);
+    EXPECT_TRUE(queue.buffer()->holds(10));
+}
+
 QCoro::Task<QList<DataFrame>> pbFetchAnswer(std::int64_t index, std::int64_t, std::int64_t, std::int64_t)
 {
     co_return QList<DataFrame>{pbAnswer(index)};
