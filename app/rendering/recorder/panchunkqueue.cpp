@@ -102,18 +102,28 @@ void PanChunkQueue::plan()
 
 void PanChunkQueue::pump()
 {
+    // A fetch may answer at once: its completion leaves the starting to this
+    // loop (no recursion), and its change callback may end the queue.
+    if (m_pumping)
+        return;
+    m_pumping = true;
+    const std::weak_ptr<PanChunkQueue *> guard = m_self;
     while (m_inFlight.size() < m_maxInFlight && !m_queue.isEmpty()) {
         const std::int64_t index = m_queue.takeFirst();
         m_inFlight.insert(index);
         const std::weak_ptr<PanChunkQueue *> self = m_self;
         const std::uint64_t generation = m_generation;
         const PanChunkGeometry &geometry = m_buffer->geometry();
-        m_start(index, geometry.requestSpan(index), geometry.bucketMs, [self, index, generation](Result result) {
+        const StartFetch start = m_start;
+        start(index, geometry.requestSpan(index), geometry.bucketMs, [self, index, generation](Result result) {
             const std::shared_ptr<PanChunkQueue *> alive = self.lock();
             if (alive && *alive)
                 (*alive)->finish(index, generation, std::move(result));
         });
+        if (guard.expired())
+            return;
     }
+    m_pumping = false;
 }
 
 void PanChunkQueue::finish(std::int64_t index, std::uint64_t generation, Result result)
@@ -135,11 +145,12 @@ void PanChunkQueue::finish(std::int64_t index, std::uint64_t generation, Result 
         m_failed.insert(index);
         m_lastError = result.error;
     }
-    // Keeps the queue full; eviction may have left a gap to fill again only
-    // when it is inside the range, which eviction never touches.
+    const std::weak_ptr<PanChunkQueue *> guard = m_self;
     pump();
-    if (m_onChanged)
-        m_onChanged();
+    if (guard.expired() || !m_onChanged)
+        return;
+    const std::function<void()> onChanged = m_onChanged;
+    onChanged();
 }
 
 namespace {

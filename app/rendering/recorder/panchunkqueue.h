@@ -89,6 +89,7 @@ private:
     QSet<std::int64_t> m_failed;
     QString m_lastError;
     std::uint64_t m_generation = 0;
+    bool m_pumping = false;
     // Cleared when the queue goes, so late completions do nothing.
     std::shared_ptr<PanChunkQueue *> m_self;
 };

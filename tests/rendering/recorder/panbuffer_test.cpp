@@ -296,9 +296,26 @@ TEST(PanChunkQueue, AnswersGivenAtOnceStillRespectTheBound)
     queue.setLimits(pbGeometry.canonical(0).startMs, pbGeometry.canonical(50).startMs);
     queue.setView(pbMid(10), pbMid(20));
     EXPECT_LE(maxInFlight, 4);
+    EXPECT_EQ(maxDepth, 1); // each answer returns before the next fetch starts: no recursion
     EXPECT_TRUE(queue.inFlight().isEmpty());
     EXPECT_TRUE(queue.queued().isEmpty());
     EXPECT_TRUE(queue.buffer()->coverage().covers(pbGeometry.canonical(9).startMs, pbGeometry.canonical(21).endMs));
+}
+
+TEST(PanChunkQueue, AChangeCallbackMayEndTheQueueFromWithinAFetch)
+{
+    int started = 0;
+    auto queue = std::make_unique<PanChunkQueue>(
+        std::make_shared<PanBuffer>(pbGeometry),
+        [&](std::int64_t, PanChunkSpan, std::int64_t, PanChunkQueue::Done done) {
+            ++started;
+            done({std::nullopt, u"offline"_s});
+        });
+    queue->setOnChanged([&] { queue.reset(); }); // the view closes on the first failure
+    queue->setLimits(pbGeometry.canonical(0).startMs, pbGeometry.canonical(50).startMs);
+    queue->setView(pbMid(10), pbMid(20));
+    EXPECT_FALSE(queue);
+    EXPECT_EQ(started, 1);
 }
 
 // Pan back through history: fetched ground shows as data, a failed chunk and
