@@ -1,4 +1,8 @@
+#include "rendering/recorder/recorderbandshading.h"
 #include "rendering/recorder/recorderlayout.h"
+#include "rendering/recorder/recordermapping.h"
+
+#include <QJsonObject>
 
 #include <QFontMetricsF>
 
@@ -247,6 +251,72 @@ TEST(RecorderLayout, FitsAsManyTimeTicksAsTheWidthTakes)
     } cases[] = {{40, 300, 4}, {10, 300, 5}, {40, 400, 5}, {40, 100, 1}, {40, 136, 2}};
     for (const auto &c : cases)
         EXPECT_EQ(fitTimeTicks(fixed(c.labelWidth), c.available), c.expected) << c.labelWidth << " " << c.available;
+}
+
+// A panel with a bad frame among good ones goes through mapping, shading and
+// layout; then the user hides the primary pen as the full-screen view does.
+TEST(RecorderLayout, ScenarioMalformedFrameAndHiddenPenAcrossMappingShadingAndLayout)
+{
+    const auto field = [](const QString &name, const QList<double> &values, const FieldConfigDefaults &config) {
+        FieldValues cells;
+        for (const double v : values)
+            cells.appendNumber(v);
+        return Field(name, FieldType::number, cells, config);
+    };
+    FieldValues times(true);
+    for (int i = 0; i < 4; ++i)
+        times.appendNumber(double(rlT0 + 60000 * i));
+    FieldValues garbled(true); // times that are not numbers: this frame maps to a pen without samples
+    for (int i = 0; i < 4; ++i)
+        garbled.appendString(u"yesterday"_s);
+
+    FieldConfigDefaults pressure;
+    pressure.thresholds = ThresholdsConfig{ThresholdsMode::absolute, {{u"green"_s, {}}, {u"red"_s, 80.0}}};
+    FieldConfigDefaults level;
+    level.thresholds = ThresholdsConfig{ThresholdsMode::absolute, {{u"red"_s, {}}, {u"green"_s, 10.0}}};
+    level.custom = QJsonObject{{u"axisPlacement"_s, u"right"_s}};
+    const QList<DataFrame> frames{
+        DataFrame({Field(u"t"_s, FieldType::time, garbled), field(u"broken"_s, {1, 2, 3, 4}, pressure)}, u"bad"_s, {}),
+        DataFrame({Field(u"t"_s, FieldType::time, times), field(u"pressure"_s, {70, 75, 85, 90}, pressure),
+                   field(u"level"_s, {5, 6, 7, 8}, level)},
+                  u"good"_s, {}),
+    };
+    Panel panel;
+    panel.fieldConfig = FieldConfig{{}, {}};
+    const KorvoGrafanaTheme theme = KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark);
+    const RecorderMapping mapping =
+        RecorderMapping::fromPanel(panel, frames, theme, recorderPenRamp(ds::AppearanceMode::dark), Qt::white);
+    ASSERT_EQ(mapping.series.size(), 3);
+    EXPECT_TRUE(mapping.series[0].points.empty());
+    EXPECT_EQ(mapping.series[0].lastText, u"—"_s);
+
+    RecorderLayout::Input input = rlInput(600, 300);
+    const auto layout = RecorderLayout::of(mapping.series, input);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->viewStartMs(), double(rlT0));
+    EXPECT_EQ(layout->viewEndMs(), double(rlT0 + 180000));
+    ASSERT_TRUE(layout->rightScale());
+    const ds::FernloColors &colors = ds::FernloColors::dark();
+    // The first drawn pen (the broken one) leads: its ladder, but no last value.
+    EXPECT_EQ(recorderBandShadingFor(mapping.series, colors, theme)->rules.value(0).value, 80.0);
+    EXPECT_EQ(recorderEndpointFamilyFor(mapping.series, colors, theme), SafetyFamily::neutral);
+
+    // Hide the broken and the pressure pens: the level pen leads, the axes keep their scales.
+    QList<RecorderSeries> shown = mapping.series;
+    shown[0] = shown[0].withVisible(false);
+    shown[1] = shown[1].withVisible(false);
+    const auto hidden = RecorderLayout::of(shown, input);
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->leftScale(), layout->leftScale());
+    EXPECT_EQ(hidden->rightScale(), layout->rightScale());
+    const std::optional<RecorderBandShading> shading = recorderBandShadingFor(shown, colors, theme);
+    ASSERT_TRUE(shading);
+    EXPECT_EQ(shading->rules, (QList<RecorderLimitRule>{{10, u"10"_s, false, SafetyFamily::alarm}}));
+    EXPECT_EQ(recorderEndpointFamilyFor(shown, colors, theme), SafetyFamily::alarm); // level 8 is below 10
+
+    // Hiding every pen leaves nothing to lay out.
+    shown[2] = shown[2].withVisible(false);
+    EXPECT_FALSE(RecorderLayout::of(shown, input));
 }
 
 TEST(RecorderLayout, RoundsInstantsSafely)
