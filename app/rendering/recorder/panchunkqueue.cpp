@@ -16,8 +16,18 @@ PanChunkQueue::PanChunkQueue(std::shared_ptr<PanBuffer> buffer, StartFetch start
 
 PanChunkQueue::~PanChunkQueue() { *m_self = nullptr; }
 
+namespace {
+
+// ±2^53 ms, some 285,000 years: every real instant, and far from overflow
+// in the chunk arithmetic.
+constexpr std::int64_t queueTimeBound = std::int64_t(1) << 53;
+
+} // namespace
+
 void PanChunkQueue::setLimits(std::int64_t floorMs, std::int64_t endMs)
 {
+    floorMs = std::clamp(floorMs, -queueTimeBound, queueTimeBound);
+    endMs = std::clamp(endMs, -queueTimeBound, queueTimeBound);
     if (floorMs >= endMs)
         m_limits.reset();
     else
@@ -77,11 +87,22 @@ void PanChunkQueue::plan()
         return;
     }
     const PanChunkGeometry &geometry = m_buffer->geometry();
-    const std::int64_t first = geometry.chunkIndexAt(range->startMs);
-    const std::int64_t last = geometry.chunkIndexAt(range->endMs - 1);
+    if (!geometry.isValid()) {
+        m_queue.clear();
+        m_covering.reset();
+        return;
+    }
+    const double centre = (m_view->first + m_view->second) / 2.0;
+    std::int64_t first = geometry.chunkIndexAt(range->startMs);
+    std::int64_t last = geometry.chunkIndexAt(range->endMs - 1);
+    if (last - first >= maxCoveringChunks) { // indices stay small: the limits are bounded
+        const std::int64_t middle = std::clamp(geometry.chunkIndexAt(roundRecorderMs(centre)), first, last);
+        first = std::max(first, middle - maxCoveringChunks / 2);
+        last = std::min(last, first + maxCoveringChunks - 1);
+        first = std::max(first, last - maxCoveringChunks + 1);
+    }
     m_covering = {first, last};
 
-    const double centre = (m_view->first + m_view->second) / 2.0;
     QList<std::int64_t> wanted;
     for (std::int64_t index = first; index <= last; ++index) {
         if (m_buffer->holds(index) || m_inFlight.contains(index) || m_failed.contains(index))

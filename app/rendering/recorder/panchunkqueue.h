@@ -28,6 +28,10 @@ namespace korvo {
 class PanChunkQueue {
 public:
     static constexpr int defaultMaxInFlight = 4;
+    // The covering range is cut to this many chunks around the view's centre
+    // (a view zoomed out over years of fine buckets would otherwise plan
+    // millions of fetches).
+    static constexpr std::int64_t maxCoveringChunks = 512;
 
     // Called once per started fetch with the frames, or with an error text.
     struct Result {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -226,6 +227,36 @@ TEST(PanChunkQueue, FetchesAtMostFourNearestFirst)
     EXPECT_TRUE(queue.buffer()->holds(100));
     EXPECT_EQ(fetcher.asked().back(), 114);
     EXPECT_EQ(queue.inFlight().size(), 4);
+}
+
+// A floor from the data service far in the past and a view zoomed out over
+// all of it: a bounded plan around the view's centre, no overflow.
+TEST(PanChunkQueue, AViewOverAnAbsurdFloorPlansABoundedSet)
+{
+    PbFetcher fetcher;
+    PanChunkQueue queue(std::make_shared<PanBuffer>(pbGeometry), fetcher.start());
+    const std::int64_t end = pbGeometry.canonical(100).startMs;
+    queue.setLimits(std::numeric_limits<std::int64_t>::min(), end);
+    queue.setView(-1e300, double(end));
+    ASSERT_TRUE(queue.covering());
+    const auto [first, last] = *queue.covering();
+    EXPECT_EQ(last - first + 1, PanChunkQueue::maxCoveringChunks);
+    EXPECT_EQ(queue.inFlight().size() + queue.queued().size(), PanChunkQueue::maxCoveringChunks);
+
+    // Grids nobody builds do not crash the arithmetic either.
+    const PanChunkGeometry zero{0, 0, 256, 1};
+    EXPECT_FALSE(zero.isValid());
+    EXPECT_EQ(zero.chunkIndexAt(1000), 1000);
+    const PanChunkGeometry huge{std::numeric_limits<std::int64_t>::max() / 2, 0, 256, 1};
+    EXPECT_FALSE(huge.isValid());
+    EXPECT_LE(huge.canonical(-3).startMs, huge.canonical(-3).endMs);
+    EXPECT_EQ(pbGeometry.chunkIndexAt(std::numeric_limits<std::int64_t>::min()),
+              (std::numeric_limits<std::int64_t>::min() / pbGeometry.chunkLengthMs()) - 1);
+    PanChunkQueue refusing(std::make_shared<PanBuffer>(zero), fetcher.start());
+    refusing.setLimits(0, 1000000);
+    refusing.setView(0, 1000);
+    EXPECT_TRUE(refusing.queued().isEmpty());
+    EXPECT_TRUE(refusing.inFlight().isEmpty());
 }
 
 TEST(PanChunkQueue, DropsQueuedChunksThatLeaveTheRangeAndClampsToTheLimits)
