@@ -1,5 +1,6 @@
 // The recorder's mapping: a time-series panel's frames turned into pens, one
 // pass over each field's rows. state.range(0) points in all.
+#include "rendering/recorder/panbuffer.h"
 #include "rendering/recorder/recordermapping.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +74,49 @@ BENCHMARK(recorderMappingOnePen)->Arg(166650)->Arg(1000000)->Unit(benchmark::kMi
 // Three pens sharing the points, each with a min/max ribbon.
 void recorderMappingThreeRibbonPens(benchmark::State &state) { recorderBenchMapping(state, 3, true); }
 BENCHMARK(recorderMappingThreeRibbonPens)->Arg(166650)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A chunk answer as the data service gives it: 258 rows (the chunk and one
+// bucket of pad each side) of a time and three value fields.
+DataFrame recorderBenchChunk(const PanChunkGeometry &geometry, std::int64_t index)
+{
+    const PanChunkSpan request = geometry.requestSpan(index);
+    const auto rows = static_cast<qsizetype>((request.endMs - request.startMs) / geometry.bucketMs + 1);
+    FieldValues times(true);
+    for (qsizetype r = 0; r < rows; ++r)
+        times.appendNumber(static_cast<double>(request.startMs + r * geometry.bucketMs));
+    QList<Field> fields{Field(u"time"_s, FieldType::time, times)};
+    for (int p = 0; p < 3; ++p) {
+        FieldValues values;
+        for (qsizetype r = 0; r < rows; ++r)
+            values.appendNumber(static_cast<double>(r + p));
+        fields.append(Field(u"pen"_s + QString::number(p), FieldType::number, values));
+    }
+    return DataFrame(std::move(fields), std::nullopt, std::nullopt);
+}
+
+// Adopting one chunk: the pad rows trimmed off, the span covered.
+void recorderPanBufferAdopt(benchmark::State &state)
+{
+    const PanChunkGeometry geometry;
+    const QList<DataFrame> answer{recorderBenchChunk(geometry, 7)};
+    PanBuffer buffer(geometry);
+    for (auto _ : state)
+        buffer.adopt(7, answer);
+}
+BENCHMARK(recorderPanBufferAdopt)->Unit(benchmark::kMicrosecond);
+
+// Stitching state.range(0) adjacent chunks into one set of frames.
+void recorderPanBufferStitch(benchmark::State &state)
+{
+    const PanChunkGeometry geometry;
+    PanBuffer buffer(geometry);
+    const std::int64_t chunks = state.range(0);
+    for (std::int64_t i = 0; i < chunks; ++i)
+        buffer.adopt(i, {recorderBenchChunk(geometry, i)});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buffer.framesFor(geometry.canonical(0).startMs, geometry.canonical(chunks).startMs));
+}
+BENCHMARK(recorderPanBufferStitch)->Arg(3)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace korvo
