@@ -42,7 +42,8 @@ bool PanChunkGeometry::isValid() const
 {
     std::int64_t length = 0;
     return bucketMs > 0 && bucketsPerChunk > 0 && padBuckets >= 0
-           && !__builtin_mul_overflow(bucketMs, std::int64_t(bucketsPerChunk), &length);
+           && !__builtin_mul_overflow(bucketMs, std::int64_t(bucketsPerChunk), &length)
+           && length <= (std::int64_t(1) << 62);
 }
 
 std::int64_t PanChunkGeometry::chunkLengthMs() const

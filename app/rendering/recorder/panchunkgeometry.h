@@ -28,7 +28,8 @@ struct PanChunkGeometry {
     int bucketsPerChunk = 256;
     int padBuckets = 1;
 
-    // A positive bucket and chunk size; the system only builds such grids.
+    // A positive bucket and a chunk of at most 2^62 ms; the system only
+    // builds such grids.
     // The arithmetic below saturates instead of overflowing for any other.
     [[nodiscard]] bool isValid() const;
     // At least 1.

@@ -63,12 +63,12 @@ void PanChunkQueue::reset(std::shared_ptr<PanBuffer> buffer)
 
 std::optional<PanChunkSpan> PanChunkQueue::coveringRange() const
 {
-    if (!m_view || !m_limits)
+    if (!m_view || !m_limits || !m_buffer->geometry().isValid())
         return std::nullopt;
+    // Bounded limits and a chunk of at most 2^62 ms: nothing below overflows.
     const std::int64_t length = m_buffer->geometry().chunkLengthMs();
     const std::int64_t start = roundRecorderMs(m_view->first);
     const std::int64_t end = roundRecorderMs(m_view->second);
-    // Saturating: a view near the ends of time must not overflow.
     const std::int64_t lo = start > m_limits->first + length ? start - length : m_limits->first;
     const std::int64_t hi = end < m_limits->second - length ? end + length : m_limits->second;
     const std::int64_t from = std::max(lo, m_limits->first);
@@ -87,11 +87,6 @@ void PanChunkQueue::plan()
         return;
     }
     const PanChunkGeometry &geometry = m_buffer->geometry();
-    if (!geometry.isValid()) {
-        m_queue.clear();
-        m_covering.reset();
-        return;
-    }
     const double centre = (m_view->first + m_view->second) / 2.0;
     std::int64_t first = geometry.chunkIndexAt(range->startMs);
     std::int64_t last = geometry.chunkIndexAt(range->endMs - 1);
