@@ -28,7 +28,12 @@ struct PanChunkGeometry {
     int bucketsPerChunk = 256;
     int padBuckets = 1;
 
-    [[nodiscard]] std::int64_t chunkLengthMs() const { return bucketMs * bucketsPerChunk; }
+    // A positive bucket and a chunk of at most 2^62 ms; the system only
+    // builds such grids.
+    // The arithmetic below saturates instead of overflowing for any other.
+    [[nodiscard]] bool isValid() const;
+    // At least 1.
+    [[nodiscard]] std::int64_t chunkLengthMs() const;
     [[nodiscard]] PanChunkSpan canonical(std::int64_t index) const;
     // The canonical span widened by the pad on each side.
     [[nodiscard]] PanChunkSpan requestSpan(std::int64_t index) const;

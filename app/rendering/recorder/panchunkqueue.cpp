@@ -16,8 +16,18 @@ PanChunkQueue::PanChunkQueue(std::shared_ptr<PanBuffer> buffer, StartFetch start
 
 PanChunkQueue::~PanChunkQueue() { *m_self = nullptr; }
 
+namespace {
+
+// ±2^53 ms, some 285,000 years: every real instant, and far from overflow
+// in the chunk arithmetic.
+constexpr std::int64_t queueTimeBound = std::int64_t(1) << 53;
+
+} // namespace
+
 void PanChunkQueue::setLimits(std::int64_t floorMs, std::int64_t endMs)
 {
+    floorMs = std::clamp(floorMs, -queueTimeBound, queueTimeBound);
+    endMs = std::clamp(endMs, -queueTimeBound, queueTimeBound);
     if (floorMs >= endMs)
         m_limits.reset();
     else
@@ -39,8 +49,10 @@ void PanChunkQueue::retryFailed()
     plan();
 }
 
-void PanChunkQueue::reset()
+void PanChunkQueue::reset(std::shared_ptr<PanBuffer> buffer)
 {
+    m_buffer = buffer ? std::move(buffer)
+                      : std::make_shared<PanBuffer>(m_buffer->geometry(), m_buffer->memoryCapBytes());
     ++m_generation;
     m_queue.clear();
     m_inFlight.clear();
@@ -51,12 +63,12 @@ void PanChunkQueue::reset()
 
 std::optional<PanChunkSpan> PanChunkQueue::coveringRange() const
 {
-    if (!m_view || !m_limits)
+    if (!m_view || !m_limits || !m_buffer->geometry().isValid())
         return std::nullopt;
+    // Bounded limits and a chunk of at most 2^62 ms: nothing below overflows.
     const std::int64_t length = m_buffer->geometry().chunkLengthMs();
     const std::int64_t start = roundRecorderMs(m_view->first);
     const std::int64_t end = roundRecorderMs(m_view->second);
-    // Saturating: a view near the ends of time must not overflow.
     const std::int64_t lo = start > m_limits->first + length ? start - length : m_limits->first;
     const std::int64_t hi = end < m_limits->second - length ? end + length : m_limits->second;
     const std::int64_t from = std::max(lo, m_limits->first);
@@ -75,11 +87,17 @@ void PanChunkQueue::plan()
         return;
     }
     const PanChunkGeometry &geometry = m_buffer->geometry();
-    const std::int64_t first = geometry.chunkIndexAt(range->startMs);
-    const std::int64_t last = geometry.chunkIndexAt(range->endMs - 1);
+    const double centre = (m_view->first + m_view->second) / 2.0;
+    std::int64_t first = geometry.chunkIndexAt(range->startMs);
+    std::int64_t last = geometry.chunkIndexAt(range->endMs - 1);
+    if (last - first >= maxCoveringChunks) { // indices stay small: the limits are bounded
+        const std::int64_t middle = std::clamp(geometry.chunkIndexAt(roundRecorderMs(centre)), first, last);
+        first = std::max(first, middle - maxCoveringChunks / 2);
+        last = std::min(last, first + maxCoveringChunks - 1);
+        first = std::max(first, last - maxCoveringChunks + 1);
+    }
     m_covering = {first, last};
 
-    const double centre = (m_view->first + m_view->second) / 2.0;
     QList<std::int64_t> wanted;
     for (std::int64_t index = first; index <= last; ++index) {
         if (m_buffer->holds(index) || m_inFlight.contains(index) || m_failed.contains(index))
@@ -100,18 +118,28 @@ void PanChunkQueue::plan()
 
 void PanChunkQueue::pump()
 {
+    // A fetch may answer at once: its completion leaves the starting to this
+    // loop (no recursion), and its change callback may end the queue.
+    if (m_pumping)
+        return;
+    m_pumping = true;
+    const std::weak_ptr<PanChunkQueue *> guard = m_self;
     while (m_inFlight.size() < m_maxInFlight && !m_queue.isEmpty()) {
         const std::int64_t index = m_queue.takeFirst();
         m_inFlight.insert(index);
         const std::weak_ptr<PanChunkQueue *> self = m_self;
         const std::uint64_t generation = m_generation;
         const PanChunkGeometry &geometry = m_buffer->geometry();
-        m_start(index, geometry.requestSpan(index), geometry.bucketMs, [self, index, generation](Result result) {
+        const StartFetch start = m_start;
+        start(index, geometry.requestSpan(index), geometry.bucketMs, [self, index, generation](Result result) {
             const std::shared_ptr<PanChunkQueue *> alive = self.lock();
             if (alive && *alive)
                 (*alive)->finish(index, generation, std::move(result));
         });
+        if (guard.expired())
+            return;
     }
+    m_pumping = false;
 }
 
 void PanChunkQueue::finish(std::int64_t index, std::uint64_t generation, Result result)
@@ -122,17 +150,23 @@ void PanChunkQueue::finish(std::int64_t index, std::uint64_t generation, Result 
     m_inFlight.remove(index);
     if (result.frames) {
         m_buffer->adopt(index, *result.frames);
-        if (const std::optional<PanChunkSpan> range = coveringRange(); range && m_view)
+        if (const std::optional<PanChunkSpan> range = coveringRange(); range && m_view) {
+            // Chunks outside the covering range go first; when the range
+            // alone is over the cap, those outside the view itself too.
             m_buffer->evictOverCap(m_view->first, m_view->second, range->startMs, range->endMs);
+            m_buffer->evictOverCap(m_view->first, m_view->second, roundRecorderMs(std::floor(m_view->first)),
+                                   roundRecorderMs(std::ceil(m_view->second)));
+        }
     } else {
         m_failed.insert(index);
         m_lastError = result.error;
     }
-    // Keeps the queue full; eviction may have left a gap to fill again only
-    // when it is inside the range, which eviction never touches.
+    const std::weak_ptr<PanChunkQueue *> guard = m_self;
     pump();
-    if (m_onChanged)
-        m_onChanged();
+    if (guard.expired() || !m_onChanged)
+        return;
+    const std::function<void()> onChanged = m_onChanged;
+    onChanged();
 }
 
 namespace {

@@ -4,7 +4,7 @@
 // the view start first, queued chunks that leave the covering range (the
 // view widened by one chunk on each side, within the pan limits) are
 // dropped, and after each adoption the buffer is brought back under its
-// memory cap. A chunk whose fetch failed is not asked for again until
+// memory cap as far as the chunks of the view itself allow. A chunk whose fetch failed is not asked for again until
 // retryFailed(). Plain C++: the fetch is a callback, so that anything (a
 // coroutine, a test) can run it; completions after reset() or after the
 // queue is gone change nothing.
@@ -28,6 +28,10 @@ namespace korvo {
 class PanChunkQueue {
 public:
     static constexpr int defaultMaxInFlight = 4;
+    // The covering range is cut to this many chunks around the view's centre
+    // (a view zoomed out over years of fine buckets would otherwise plan
+    // millions of fetches).
+    static constexpr std::int64_t maxCoveringChunks = 512;
 
     // Called once per started fetch with the frames, or with an error text.
     struct Result {
@@ -50,9 +54,12 @@ public:
     void setView(double viewStartMs, double viewEndMs);
     // Asks again for the chunks whose fetch failed.
     void retryFailed();
-    // Forgets the queue, the failures and the fetches in flight (their
-    // answers are ignored), e.g. when the query changes.
-    void reset();
+    // Starts over on `buffer` (an empty one of the same geometry and cap
+    // when null): forgets the queue, the failures and the fetches in flight,
+    // whose answers are then ignored; for a changed query or range, whose
+    // chunks must not mix with the old ones. Keeps the view and the limits
+    // but starts nothing until the next setLimits or setView.
+    void reset(std::shared_ptr<PanBuffer> buffer = nullptr);
 
     // Called after every adoption, failure or eviction.
     void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
@@ -86,6 +93,7 @@ private:
     QSet<std::int64_t> m_failed;
     QString m_lastError;
     std::uint64_t m_generation = 0;
+    bool m_pumping = false;
     // Cleared when the queue goes, so late completions do nothing.
     std::shared_ptr<PanChunkQueue *> m_self;
 };

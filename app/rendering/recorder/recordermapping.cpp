@@ -268,6 +268,8 @@ QList<QColor> recorderPenRamp(const ds::FernloPalette &palette)
             QColor::fromRgba(0xFF9B8CFF)};
 }
 
+QList<QColor> recorderPenRamp(ds::AppearanceMode mode) { return recorderPenRamp(ds::FernloPalette::forAppearance(mode)); }
+
 namespace {
 
 std::optional<quint32> mappingHex(QStringView digits)

@@ -31,6 +31,8 @@ struct RecorderMapping {
 
 // The four pen colours of a palette; pens take them in turn.
 [[nodiscard]] QList<QColor> recorderPenRamp(const ds::FernloPalette &palette);
+// The ramp of an appearance's palette (the system appearance draws dark).
+[[nodiscard]] QList<QColor> recorderPenRamp(ds::AppearanceMode mode);
 
 // A recorder colour text: "#RRGGBB", "#AARRGGBB", or "rgb(...)"/"rgba(...)"
 // with three integer channels (each taken modulo 256, alpha ignored);
