@@ -356,6 +356,81 @@ TEST(RecorderPainter, CursorShowsDotsAndACardOnlyOverFetchedData)
     EXPECT_EQ(paintPixel(nearEdge, std::min(plot.right() - 1, xEdge + 10), plot.top() + 12).alpha(), 0);
 }
 
+TEST(RecorderPainter, DeviationRibbonColouredByDistanceFromTheSetpoint)
+{
+    // A constant deviation of 1 with a deadband of 2: halfway between the
+    // muted text and the warning fill, at opacity 0.1 + 0.16 / 2.
+    RecorderSeries pen = paintPen(std::vector<double>(60, 17.0), kPainterRed);
+    pen.setpoint = 18;
+    pen.deadband = 2;
+    const QList<RecorderSeries> pens{pen};
+    const std::optional<RecorderLayout> layout = paintLayout(pens);
+    ASSERT_TRUE(layout);
+    const RecorderPainterInputs in = paintInputs(pens, layout);
+    const QImage image = paintImage(in);
+    const QColor expected =
+        paintOver(recorderLerpColor(in.style.textMuted, in.style.warningFill, 0.5), 0.18, in.style.background);
+    const QColor got = paintPixel(image, painterX(*layout, 30), painterY(*layout, 17.5));
+    EXPECT_TRUE(paintClose(got, expected, 3)) << paintName(got) << " vs " << paintName(expected);
+}
+
+TEST(RecorderPainter, UnfetchedGapsHatchedOnlyFromAQuarterPixel)
+{
+    const QList<RecorderSeries> pens{paintPen(painterFlat(60), kPainterRed)};
+    auto coverage = std::make_shared<Coverage>();
+    const std::int64_t end = kPaintT0 + 60 * 60'000;
+    coverage->add(kPaintT0, kPaintT0 + 10 * 60'000);
+    coverage->add(kPaintT0 + 20 * 60'000, kPaintT0 + 40 * 60'000);          // a ten-minute gap before
+    coverage->add(kPaintT0 + 40 * 60'000 + 1'000, end);                      // a one-second gap before
+    const PanDomain domain{double(kPaintT0), double(kPaintT0 + 59 * 60'000), coverage};
+    const std::optional<RecorderLayout> layout = paintLayout(pens, {400, 200}, domain);
+    ASSERT_TRUE(layout);
+    const RecorderPainterInputs in = paintInputs(pens, layout);
+    const QImage image = paintImage(in);
+    // Pixels off the background between the grid lines at 25 and 20, above the trace.
+    const auto groundPixels = [&](double x0, double x1) {
+        int n = 0;
+        for (int y = int(painterY(*layout, 25)) + 2; y < int(painterY(*layout, 20)) - 2; ++y) {
+            for (int x = int(std::ceil(x0)); x < int(x1); ++x)
+                n += !paintClose(image.pixelColor(x, y), in.style.background, 4);
+        }
+        return n;
+    };
+    ASSERT_LT(layout->xOfMs(double(kPaintT0 + 40 * 60'000 + 1'000)) - painterX(*layout, 40), 0.25);
+    EXPECT_GT(groundPixels(painterX(*layout, 10), painterX(*layout, 20)), 50) << "the wide gap is hatched";
+    EXPECT_EQ(groundPixels(painterX(*layout, 40) - 2, painterX(*layout, 40) + 3), 0) << "the narrow one is not";
+    // The hatching leaves ground between its lines.
+    const double x = (painterX(*layout, 10) + painterX(*layout, 20)) / 2;
+    int ground = 0;
+    for (int dx = 0; dx < 7; ++dx)
+        ground += paintClose(paintPixel(image, x + dx, painterY(*layout, 22.5)), in.style.background, 4);
+    EXPECT_GE(ground, 3);
+}
+
+TEST(RecorderPainter, OverlappingLimitLabelsLeaveTheMostSevereAndEveryLine)
+{
+    RecorderSeries pen = paintPen(painterFlat(60), kPainterRed);
+    const QList<RecorderSeries> pens{pen};
+    const std::optional<RecorderLayout> layout = paintLayout(pens);
+    ASSERT_TRUE(layout);
+    RecorderPainterInputs in = paintInputs(pens, layout);
+    in.isStale = true;
+    const auto withRules = [&](QList<RecorderLimitRule> rules) {
+        RecorderInstrumentPresentation instrument;
+        instrument.shading = RecorderBandShading{{}, std::move(rules)};
+        in.instrument = instrument;
+        return paintImage(in);
+    };
+    const QImage both = withRules({{25, u"WARN"_s, true, SafetyFamily::warning},
+                                   {25.5, u"ALARM"_s, true, SafetyFamily::alarm}});
+    const QImage alarmOnly = withRules({{25, QString(), true, SafetyFamily::warning},
+                                        {25.5, u"ALARM"_s, true, SafetyFamily::alarm}});
+    const QImage warningOnly = withRules({{25, u"WARN"_s, true, SafetyFamily::warning},
+                                          {25.5, QString(), true, SafetyFamily::alarm}});
+    EXPECT_EQ(both, alarmOnly);
+    EXPECT_NE(both, warningOnly);
+}
+
 // A dashboard panel through the mapping, the layout and the painter: a
 // reading missing from the frame leaves a gap, the configured setpoint is a
 // dashed line at its value, and the pill shows the mapped last value.
