@@ -431,6 +431,34 @@ TEST(RecorderPainter, OverlappingLimitLabelsLeaveTheMostSevereAndEveryLine)
     EXPECT_NE(both, warningOnly);
 }
 
+TEST(RecorderPainter, TimeLabelsStayInsideThePlot)
+{
+    for (const double width : {400.0, 160.0}) {
+        SCOPED_TRACE(width);
+        const QList<RecorderSeries> pens{paintPen(painterFlat(60), kPainterRed)};
+        const std::optional<RecorderLayout> layout = paintLayout(pens, {width, 200});
+        ASSERT_TRUE(layout);
+        const QImage image = paintImage(paintInputs(pens, layout), QSize(int(width), 200));
+        const QRectF plot = layout->plot();
+        int left = image.width();
+        int right = -1;
+        // Below the lowest value label, which is centred on the plot's bottom edge.
+        for (int y = int(plot.bottom()) + 8; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > 40) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        // The first label starts at the plot's left edge, the last ends at its right edge.
+        EXPECT_GE(left, int(plot.left()) - 1);
+        EXPECT_LE(left, int(plot.left()) + 3);
+        EXPECT_LE(right, int(std::ceil(plot.right())));
+        EXPECT_GE(right, int(plot.right()) - 4);
+    }
+}
+
 // A dashboard panel through the mapping, the layout and the painter: a
 // reading missing from the frame leaves a gap, the configured setpoint is a
 // dashed line at its value, and the pill shows the mapped last value.
