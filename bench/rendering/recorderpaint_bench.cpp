@@ -1,0 +1,152 @@
+// The recorder's painters: 166,650 points (three pens of 55,550, the figure
+// uPlot publishes) and 1,000,000 points thinned to the plot's pixel columns
+// and painted, cold (a new layout and painter, as when the data arrives) and
+// warm (a repaint of the same painter); and a cursor move, which repaints
+// the cursor layer alone.
+#include "rendering/recorder/recorderdecimate.h"
+#include "rendering/recorder/recorderlayout.h"
+#include "rendering/recorder/recorderpainter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <random>
+
+namespace korvo {
+namespace {
+
+constexpr QSize kRbSize(1600, 600);
+constexpr std::int64_t kRbT0 = 1'700'000'000'000;
+
+// A pen of `n` samples a second apart: a slow wave with noise and a few gaps.
+RecorderSeries rbPen(std::size_t n, QColor color, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0, 1.5);
+    std::vector<RecorderPoint> points(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        points[i].timeMs = kRbT0 + std::int64_t(i) * 1000;
+        if (i % 20'000 < 50)
+            continue; // a gap
+        points[i].value = 50 + 30 * std::sin(double(i) / 5000.0 + seed) + noise(random);
+    }
+    RecorderSeries pen;
+    pen.label = QStringLiteral("Pen %1").arg(seed);
+    pen.seriesShort = pen.label;
+    pen.points = RecorderPoints(std::move(points));
+    pen.color = color;
+    pen.lastColor = color;
+    pen.lastText = QStringLiteral("50.0");
+    pen.format = [](double v, int d) { return QString::number(v, 'f', d); };
+    return pen;
+}
+
+QList<RecorderSeries> rbPens(std::size_t total, int count)
+{
+    const QColor colors[] = {QColor(0x00, 0xCF, 0xF4), QColor(0x3F, 0xB6, 0xA8), QColor(0x7C, 0x93, 0xA6)};
+    QList<RecorderSeries> pens;
+    for (int k = 0; k < count; ++k)
+        pens.append(rbPen(total / std::size_t(count), colors[k % 3], unsigned(k + 1)));
+    return pens;
+}
+
+RecorderPainterInputs rbInputs(const QList<RecorderSeries> &pens)
+{
+    RecorderPainterInputs in;
+    in.series = pens;
+    in.style = RecorderStyle::of(ds::AppearanceMode::dark);
+    RecorderLayout::Input input;
+    input.size = kRbSize;
+    input.labelFont = in.style.tickLabel.font;
+    in.layout = RecorderLayout::of(pens, input);
+    return in;
+}
+
+void rbPaint(const RecorderPainter &painter, QImage &image)
+{
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.paint(p);
+}
+
+void rbCold(benchmark::State &state, std::size_t total, int count)
+{
+    const QList<RecorderSeries> pens = rbPens(total, count);
+    QImage image(kRbSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const RecorderPainter painter(rbInputs(pens));
+        rbPaint(painter, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["points"] = double(total);
+}
+
+void rbWarm(benchmark::State &state, std::size_t total, int count)
+{
+    const QList<RecorderSeries> pens = rbPens(total, count);
+    const RecorderPainter painter(rbInputs(pens));
+    QImage image(kRbSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        rbPaint(painter, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["points"] = double(total);
+}
+
+void BM_RecorderPaint166650Cold(benchmark::State &state) { rbCold(state, 166'650, 3); }
+void BM_RecorderPaint166650Warm(benchmark::State &state) { rbWarm(state, 166'650, 3); }
+void BM_RecorderPaint1MCold(benchmark::State &state) { rbCold(state, 1'000'000, 1); }
+void BM_RecorderPaint1MWarm(benchmark::State &state) { rbWarm(state, 1'000'000, 1); }
+BENCHMARK(BM_RecorderPaint166650Cold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecorderPaint166650Warm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecorderPaint1MCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecorderPaint1MWarm)->Unit(benchmark::kMillisecond);
+
+// The thinning alone: one pen of 1,000,000 samples to the plot's columns.
+void BM_RecorderDecimate1M(benchmark::State &state)
+{
+    const RecorderSeries pen = rbPen(1'000'000, QColor(0x00, 0xCF, 0xF4), 1);
+    const std::span<const RecorderPoint> points = pen.points.span();
+    struct Source {
+        std::span<const RecorderPoint> points;
+        [[nodiscard]] std::size_t size() const { return points.size(); }
+        [[nodiscard]] double timeMs(std::uint32_t i) const { return double(points[i].timeMs); }
+        [[nodiscard]] bool usable(std::uint32_t i) const { return points[i].hasValue(); }
+        [[nodiscard]] double low(std::uint32_t i) const { return points[i].value; }
+        [[nodiscard]] double high(std::uint32_t i) const { return points[i].value; }
+        [[nodiscard]] bool breakBefore(std::uint32_t) const { return false; }
+    };
+    const RecorderColumns columns{double(points.front().timeMs), double(points.back().timeMs), 56, 1524, 1};
+    for (auto _ : state) {
+        const RecorderDecimation kept = decimateToColumns(Source{points}, columns);
+        benchmark::DoNotOptimize(kept.indices.data());
+    }
+}
+BENCHMARK(BM_RecorderDecimate1M)->Unit(benchmark::kMillisecond);
+
+// A cursor move: a new cursor-layer painter and its repaint, the base untouched.
+void BM_RecorderCursorMove(benchmark::State &state)
+{
+    const QList<RecorderSeries> pens = rbPens(166'650, 3);
+    RecorderPainterInputs in = rbInputs(pens);
+    in.overlayOnly = true;
+    in.drawPenTip = false;
+    const RecorderPainter base(rbInputs(pens));
+    QImage image(kRbSize, QImage::Format_ARGB32_Premultiplied);
+    std::int64_t step = 0;
+    for (auto _ : state) {
+        in.cursorTimeMs = kRbT0 + (step++ % 50'000) * 1000;
+        const RecorderPainter overlay(in);
+        benchmark::DoNotOptimize(overlay.shouldRepaint(base));
+        rbPaint(overlay, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RecorderCursorMove)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace korvo
