@@ -4,23 +4,6 @@
 
 namespace korvo {
 
-namespace {
-
-int dsRankOf(SafetyFamily family)
-{
-    switch (family) {
-    case SafetyFamily::alarm:
-        return 2;
-    case SafetyFamily::warning:
-        return 1;
-    case SafetyFamily::neutral:
-        break;
-    }
-    return 0;
-}
-
-} // namespace
-
 SectionCounts countsOf(const ReadingState &state)
 {
     SectionCounts counts;
@@ -52,7 +35,7 @@ std::optional<ReadingState> worstRowOf(const QList<ReadingState> &rows)
     int chosenRank = 0;
     double chosenDistance = 0;
     for (const ReadingState &row : rows) {
-        const int rank = row.noData ? 0 : dsRankOf(row.family);
+        const int rank = row.noData ? 0 : severityRank(row.family);
         if (rank == 0)
             continue;
         const double distance = severityDistance(row);
@@ -71,7 +54,7 @@ std::optional<DashboardPanelReading> worstOf(const QList<DashboardPanelReading> 
     int chosenRank = 0;
     double chosenDistance = 0;
     for (const DashboardPanelReading &reading : readings) {
-        const int rank = dsRankOf(reading.state.family);
+        const int rank = severityRank(reading.state.family);
         if (reading.state.noData || rank == 0)
             continue;
         const double distance = severityDistance(reading.state);

@@ -16,6 +16,9 @@ namespace korvo {
 // Ordered by severity: a later member is more severe.
 enum class SafetyFamily { neutral, warning, alarm };
 
+// 0 for neutral, 1 for warning, 2 for alarm.
+[[nodiscard]] constexpr int severityRank(SafetyFamily family) { return static_cast<int>(family); }
+
 // Which evidence decided: a theme colour, the colour name, or the hue.
 enum class SafetyFamilyVia { token, name, hex };
 

@@ -27,8 +27,6 @@ QList<RecorderSeries> shadingCandidates(const QList<RecorderSeries> &pens)
     return candidates;
 }
 
-int shadingRank(SafetyFamily family) { return static_cast<int>(family); }
-
 } // namespace
 
 std::optional<RecorderBandShading> recorderBandShadingFor(const QList<RecorderSeries> &pens,
@@ -92,7 +90,7 @@ std::optional<RecorderBandShading> recorderBandShadingOf(const std::optional<Ban
                 neutralAbove = neutralAbove || segments[j].family == SafetyFamily::neutral;
             rule.above = !neutralAbove;
         }
-        rule.family = shadingRank(upper.family) > shadingRank(lower.family) ? upper.family : lower.family;
+        rule.family = severityRank(upper.family) > severityRank(lower.family) ? upper.family : lower.family;
         shading.rules.append(rule);
     }
     return shading;

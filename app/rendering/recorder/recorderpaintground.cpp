@@ -81,19 +81,6 @@ void groundTickLabels(QPainter &p, const RecorderPaintContext &c, const NiceScal
     }
 }
 
-int groundSeverity(SafetyFamily family)
-{
-    switch (family) {
-    case SafetyFamily::alarm:
-        return 2;
-    case SafetyFamily::warning:
-        return 1;
-    case SafetyFamily::neutral:
-        break;
-    }
-    return 0;
-}
-
 } // namespace
 
 void paintRecorderBackground(QPainter &p, const RecorderPaintContext &c)
@@ -214,8 +201,8 @@ void paintRecorderLimitRules(QPainter &p, const RecorderPaintContext &c)
         labelled.append({&rule, std::move(text), box});
     }
     std::stable_sort(labelled.begin(), labelled.end(), [](const Labelled &a, const Labelled &b) {
-        if (groundSeverity(a.rule->family) != groundSeverity(b.rule->family))
-            return groundSeverity(a.rule->family) > groundSeverity(b.rule->family);
+        if (severityRank(a.rule->family) != severityRank(b.rule->family))
+            return severityRank(a.rule->family) > severityRank(b.rule->family);
         return a.rule->value < b.rule->value;
     });
     QList<QRectF> taken;

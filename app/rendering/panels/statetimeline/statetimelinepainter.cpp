@@ -16,11 +16,6 @@ namespace korvo {
 
 namespace {
 
-int timelineFamilyRank(SafetyFamily family)
-{
-    return static_cast<int>(family); // neutral < warning < alarm
-}
-
 // Device-pixel positions a hair off a whole number are taken as that number,
 // so that a segment starting on a pixel edge records no sliver in the pixel
 // before it (a sliver of an alarm colour would win that pixel's vote).
@@ -56,7 +51,7 @@ void PixelColumn::add(const StateTimelineSegment &segment, double amount)
     for (Entry &entry : m_entries) {
         if (entry.color == key) {
             entry.amount += amount;
-            if (timelineFamilyRank(segment.family) > timelineFamilyRank(entry.family))
+            if (severityRank(segment.family) > severityRank(entry.family))
                 entry.family = segment.family;
             return;
         }
@@ -72,8 +67,8 @@ std::optional<QColor> PixelColumn::winner() const
             best = &entry;
             continue;
         }
-        const int rank = timelineFamilyRank(entry.family);
-        const int bestRank = timelineFamilyRank(best->family);
+        const int rank = severityRank(entry.family);
+        const int bestRank = severityRank(best->family);
         if (rank > bestRank || (rank == bestRank && entry.amount > best->amount))
             best = &entry;
     }
