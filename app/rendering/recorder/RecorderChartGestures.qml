@@ -80,6 +80,8 @@ Item {
         id: pinch
         target: null
         enabled: gestures.chartState.hasDomain
+        // Two fingers win over the one-finger drag of the area below.
+        grabPermissions: PointerHandler.CanTakeOverFromAnything
         onActiveChanged: {
             if (active)
                 gestures.chartState.scaleStart(centroid.position.x);
