@@ -299,6 +299,42 @@ TEST(RecorderChart, TheNavigatorEdgeGrabBoxDragAndJump)
     EXPECT_EQ(nav->dragMode(), 0);
 }
 
+// Without a pan domain a drag measures with the caliper instead of panning,
+// a double click returns to the full extent, and a stale chart does not breathe.
+TEST(RecorderChart, WithoutADomainADragMeasuresAndADoubleClickResets)
+{
+    Chart c(true);
+    c.state->setSeries(chartPens());
+    ASSERT_TRUE(c.state->hasLayout());
+    EXPECT_TRUE(c.tip->breathing());
+    c.wheel(c.plotPoint(0.5), 120);
+    ASSERT_TRUE(c.state->windowed());
+    const RecorderViewWindow zoomed{c.state->viewStartMs(), c.state->viewEndMs()};
+
+    c.drag(c.plotPoint(0.2), c.plotPoint(0.7));
+    EXPECT_EQ((RecorderViewWindow{c.state->viewStartMs(), c.state->viewEndMs()}), zoomed);
+    ASSERT_TRUE(c.state->caliperPinned());
+    EXPECT_LT(*c.state->pinnedMs(), *c.state->cursorMs());
+
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseDClick(c.win(), Qt::LeftButton, {}, c.plotPoint(0.5).toPoint());
+    EXPECT_FALSE(c.state->windowed());
+    EXPECT_DOUBLE_EQ(c.viewWidth(), 180 * kChartMin);
+
+    // Hovering the strip near the box's edge shows the resize pointer.
+    QQuickItem *strip = c.qml.item(QStringLiteral("korvo-recorder-navigator-area"));
+    ASSERT_TRUE(strip);
+    RecorderNavigator *nav = c.navigator();
+    c.hover(nav->mapToScene(QPointF(nav->box().left() + 4, 17)));
+    EXPECT_EQ(strip->cursor().shape(), Qt::SizeHorCursor);
+    c.hover(nav->mapToScene(QPointF(nav->box().center().x(), 17)));
+    EXPECT_EQ(strip->cursor().shape(), Qt::OpenHandCursor);
+
+    c.root->setProperty("isStale", true);
+    EXPECT_FALSE(c.tip->breathing());
+    EXPECT_TRUE(c.base->painter()->inputs().isStale);
+}
+
 int moveTos(const QPainterPath &path)
 {
     int n = 0;
