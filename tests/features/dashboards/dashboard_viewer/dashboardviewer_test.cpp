@@ -31,6 +31,7 @@
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
 #include "features/dashboard_viewer/ui/summarystripbody.h"
 #include "dashboard_state/panelkinds.h"
+#include "rendering/panels/recorder/recordertrendmodel.h"
 #include "design_system/painters/painttally.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
@@ -600,6 +601,45 @@ TEST_F(DashboardViewerBackend, AChartTilesFeedsFetchHistoryAndChunksAcrossAWindo
     EXPECT_EQ(chunk.value()[0].fields()[0].values().size(), 258);
     EXPECT_EQ(chart(47)->input()->build().panFeed, feed);
     EXPECT_EQ(feed->endMs(), sixHours.to.toMSecsSinceEpoch());
+}
+
+// Every chart panel of the demo dashboards draws as a recorder tile (none
+// shows the unsupported notice); a new time range redraws each of them with
+// the new window's data.
+TEST_F(DashboardViewerBackend, EveryChartPanelDrawsARecorderAndANewRangeRedrawsIt)
+{
+    for (const QString &uid : {u"plant-overview"_s, u"filtration"_s, u"pumping"_s, u"water-quality"_s}) {
+        SCOPED_TRACE(uid.toStdString());
+        qsizetype charts = 0;
+        for (const QJsonValue &panel : dev::demoDashboardAt(viewerSlug, uid).value().value(u"panels"_s).toArray())
+            charts += panel.toObject().value(u"type"_s).toString() == u"timeseries"_s ? 1 : 0;
+        ASSERT_GT(charts, 0);
+        container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(24));
+        ASSERT_NE(open(u"/dashboards/d/"_s + uid, QSize(1400, 3000)), nullptr);
+        ASSERT_TRUE(contentShown());
+        ASSERT_TRUE(tilesSettled());
+        const auto trends = [&] { return qml.window->contentItem()->findChildren<RecorderTrendModel *>(); };
+        const auto drawnSince = [&](const TimeRange &range) {
+            const QList<RecorderTrendModel *> shown = trends();
+            if (shown.size() != charts)
+                return false;
+            for (const RecorderTrendModel *trend : shown) {
+                if (!trend->hasData())
+                    return false;
+                const RecorderSeries &pen = trend->mapping().series.front();
+                if (pen.points.empty() || pen.points.front().timeMs < range.from.toMSecsSinceEpoch() - 3'600'000)
+                    return false;
+            }
+            return true;
+        };
+        const TimeRange day = container->read(timeRangeProvider);
+        EXPECT_TRUE(spinUntil([&] { return drawnSince(day); }, 30'000)) << trends().size() << " of " << charts;
+        EXPECT_TRUE(items(u"korvo-unsupported-panel-text"_s).isEmpty());
+
+        container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
+        const TimeRange sixHours = container->read(timeRangeProvider);
+        EXPECT_TRUE(spinUntil([&] { return drawnSince(sixHours); }, 30'000)) << "every chart shows the new window";
+    }
 }
 
 // The frames moved on by `shiftMs`, as a push of the same query a moment
