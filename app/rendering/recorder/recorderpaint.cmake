@@ -13,3 +13,10 @@ list(APPEND RENDERING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/recorderpaintlayers.h ${CMAKE_CURRENT_LIST_DIR}/recorderpaintlayers.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_LIST_DIR})
+# The chart: gesture arithmetic, state and layers, the navigator strip, and its QML.
+list(APPEND RENDERING_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/recorderinteraction.h ${CMAKE_CURRENT_LIST_DIR}/recorderinteraction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recorderpenset.h
+  ${CMAKE_CURRENT_LIST_DIR}/recorderchartstate.h ${CMAKE_CURRENT_LIST_DIR}/recorderchartstate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recordernavigator.h ${CMAKE_CURRENT_LIST_DIR}/recordernavigator.cpp)
+list(APPEND RENDERING_QML_FILES recorder/RecorderChart.qml recorder/RecorderChartGestures.qml)
