@@ -51,11 +51,16 @@ Item {
         anchors.fill: parent
         visible: trend.hasData
 
-        Item {
-            id: chartSlot
+        RecorderChart {
             objectName: "korvo-recorder-chart"
             anchors { left: parent.left; right: parent.right; top: parent.top }
             height: parent.height - (legend.visible ? legend.height : 0)
+            pens: trend.pens
+            leftUnit: trend.leftUnit
+            rightUnit: trend.rightUnit
+            isStale: trend.isStale
+            compact: true
+            interactive: false
         }
 
         RecorderTileLegend {

@@ -126,6 +126,8 @@ void RecorderTrendModel::rebuild()
         m_instrument = RecorderInstrumentPresentation{recorderBandShadingFor(pens, colors(), maker->theme),
                                                       recorderEndpointFamilyFor(pens, colors(), maker->theme)};
     }
+    if (!m_pens.series.isSharedWith(pens) || m_pens.instrument != m_instrument)
+        m_pens = RecorderPenSet(pens, m_instrument);
     m_legendShown = m_hasData && m_tileLegend && recorderLegendVisible(panel, pens);
     m_legendShowsLast = recorderLegendShowsLast(panel);
     m_legend->setEntries(m_legendShown ? recorderLegendEntries(pens) : QList<RecorderLegendEntry>{});

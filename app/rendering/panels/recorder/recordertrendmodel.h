@@ -10,6 +10,7 @@
 #include "rendering/panels/recorder/recordertrendrules.h"
 #include "rendering/recorder/recorderbandshading.h"
 #include "rendering/recorder/recordermapping.h"
+#include "rendering/recorder/recorderpenset.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -77,6 +78,9 @@ class RecorderTrendModel : public korvo::PanelModelBase {
     Q_PROPERTY(bool legendShown READ legendShown NOTIFY shownChanged)
     Q_PROPERTY(bool legendShowsLast READ legendShowsLast NOTIFY shownChanged)
     Q_PROPERTY(QAbstractItemModel *legend READ legend CONSTANT)
+    // The chart's pens with the instrument presentation and no history; the
+    // same list object until the pens change.
+    Q_PROPERTY(korvo::RecorderPenSet pens READ pens NOTIFY shownChanged)
 public:
     explicit RecorderTrendModel(QObject *parent = nullptr);
 
@@ -95,6 +99,7 @@ public:
     [[nodiscard]] QAbstractItemModel *legend() const { return m_legend; }
     [[nodiscard]] const RecorderLegendModel &legendModel() const { return *m_legend; }
 
+    [[nodiscard]] const RecorderPenSet &pens() const { return m_pens; }
     [[nodiscard]] const RecorderMapping &mapping() const { return m_mapping; }
     // Present only inside a dashboard grid.
     [[nodiscard]] const std::optional<RecorderInstrumentPresentation> &instrument() const { return m_instrument; }
@@ -137,6 +142,7 @@ private:
     bool m_legendShowsLast = false;
     std::optional<RecorderInstrumentPresentation> m_instrument;
     std::optional<std::int64_t> m_seedBucket;
+    RecorderPenSet m_pens;
     RecorderLegendModel *m_legend;
     int m_mappings = 0;
 };
