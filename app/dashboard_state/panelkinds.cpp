@@ -18,7 +18,8 @@ using enum CompactHeight;
 constexpr std::array kPanelKinds{
     PanelKind{PanelRenderer::stat, true, false, true, false, 4, 2, 3, singleValue, 0,
               "qrc:/qt/qml/Korvo/Rendering/panels/stat/StatPanel.qml"},
-    PanelKind{PanelRenderer::recorder, true, false, false, false, 0, 8, 8, fixed, 220, nullptr},
+    PanelKind{PanelRenderer::recorder, true, false, false, false, 0, 8, 8, fixed, 220,
+              "qrc:/qt/qml/Korvo/Rendering/panels/recorder/RecorderPanel.qml"},
     PanelKind{PanelRenderer::table, true, false, false, false, 0, 0, 0, clampedPerRow, 30,
               "qrc:/qt/qml/Korvo/Rendering/panels/table/TablePanel.qml"},
     PanelKind{PanelRenderer::gauge, true, false, true, false, 4, 2, 3, singleValue, 0,

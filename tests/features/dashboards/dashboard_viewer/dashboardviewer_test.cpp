@@ -31,6 +31,8 @@
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
 #include "features/dashboard_viewer/ui/summarystripbody.h"
 #include "dashboard_state/panelkinds.h"
+#include "rendering/panels/recorder/recordertrendmodel.h"
+#include "rendering/recorder/recorderpaintlayers.h"
 #include "design_system/painters/painttally.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
@@ -600,6 +602,85 @@ TEST_F(DashboardViewerBackend, AChartTilesFeedsFetchHistoryAndChunksAcrossAWindo
     EXPECT_EQ(chunk.value()[0].fields()[0].values().size(), 258);
     EXPECT_EQ(chart(47)->input()->build().panFeed, feed);
     EXPECT_EQ(feed->endMs(), sixHours.to.toMSecsSinceEpoch());
+}
+
+// Every chart panel of the demo dashboards draws as a recorder tile (none
+// shows the unsupported notice); a new time range redraws each of them with
+// the new window's data.
+TEST_F(DashboardViewerBackend, EveryChartPanelDrawsARecorderAndANewRangeRedrawsIt)
+{
+    // The filtration dashboard's chart sits in a folded section.
+    for (const QString &uid : {u"plant-overview"_s, u"pumping"_s, u"water-quality"_s}) {
+        SCOPED_TRACE(uid.toStdString());
+        qsizetype charts = 0;
+        const std::function<void(const QJsonArray &)> count = [&](const QJsonArray &panels) {
+            for (const QJsonValue &panel : panels) {
+                charts += panel.toObject().value(u"type"_s).toString() == u"timeseries"_s ? 1 : 0;
+                count(panel.toObject().value(u"panels"_s).toArray());
+            }
+        };
+        count(dev::demoDashboardAt(viewerSlug, uid).value().value(u"panels"_s).toArray());
+        ASSERT_GT(charts, 0);
+        container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(24));
+        ASSERT_NE(open(u"/dashboards/d/"_s + uid, QSize(1400, 3000)), nullptr);
+        ASSERT_TRUE(contentShown());
+        ASSERT_TRUE(tilesSettled());
+        const auto trends = [&] {
+            QList<RecorderTrendModel *> out;
+            for (QQuickItem *nodata : items(u"korvo-recorder-nodata"_s)) {
+                if (auto *trend = nodata->parentItem()->property("model").value<RecorderTrendModel *>())
+                    out.append(trend);
+            }
+            return out;
+        };
+        const auto drawnSince = [&](const TimeRange &range) {
+            const QList<RecorderTrendModel *> shown = trends();
+            if (shown.size() != charts)
+                return false;
+            for (const RecorderTrendModel *trend : shown) {
+                if (!trend->hasData())
+                    return false;
+                const RecorderSeries &pen = trend->mapping().series.front();
+                if (pen.points.empty() || pen.points.front().timeMs < range.from.toMSecsSinceEpoch() - 3'600'000)
+                    return false;
+            }
+            return true;
+        };
+        // Each chart's traces painted, with the pens its trend shows.
+        const auto painted = [&] {
+            QList<const RecorderBaseLayer *> layers;
+            for (QQuickItem *item : items(u"korvo-recorder-base"_s)) {
+                const auto *layer = qobject_cast<const RecorderBaseLayer *>(item);
+                if (!layer || layer->paintCount() == 0 || !layer->painter() || layer->painter()->inputs().series.isEmpty())
+                    return QList<const RecorderBaseLayer *>();
+                layers.append(layer);
+            }
+            return layers;
+        };
+        const TimeRange day = container->read(timeRangeProvider);
+        EXPECT_TRUE(spinUntil([&] { return drawnSince(day) && painted().size() == charts; }, 30'000))
+            << trends().size() << " of " << charts;
+        EXPECT_TRUE(items(u"korvo-unsupported-panel-text"_s).isEmpty());
+        QList<int> paintsBefore;
+        for (const RecorderBaseLayer *layer : painted())
+            paintsBefore.append(layer->paintCount());
+
+        container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
+        const TimeRange sixHours = container->read(timeRangeProvider);
+        EXPECT_TRUE(spinUntil([&] {
+            if (!drawnSince(sixHours))
+                return false;
+            const QList<const RecorderBaseLayer *> layers = painted();
+            if (layers.size() != paintsBefore.size())
+                return false;
+            for (qsizetype i = 0; i < layers.size(); ++i) {
+                const RecorderSeries &pen = layers[i]->painter()->inputs().series.front();
+                if (pen.points.empty() || pen.points.front().timeMs < sixHours.from.toMSecsSinceEpoch() - 3'600'000)
+                    return false;
+            }
+            return true;
+        }, 30'000)) << "every chart shows and paints the new window";
+    }
 }
 
 // The frames moved on by `shiftMs`, as a push of the same query a moment

@@ -28,7 +28,8 @@ struct ExpectedKind {
 
 const ExpectedKind kExpectedKinds[] = {
     {"stat", PanelRenderer::stat, true, false, true, false, 4, 2, 3, CompactHeight::singleValue, 0, "stat/StatPanel.qml"},
-    {"timeseries", PanelRenderer::recorder, true, false, false, false, 0, 8, 8, CompactHeight::fixed, 220, nullptr},
+    {"timeseries", PanelRenderer::recorder, true, false, false, false, 0, 8, 8, CompactHeight::fixed, 220,
+     "recorder/RecorderPanel.qml"},
     {"table", PanelRenderer::table, true, false, false, false, 0, 0, 0, CompactHeight::clampedPerRow, 30,
      "table/TablePanel.qml"},
     {"gauge", PanelRenderer::gauge, true, false, true, false, 4, 2, 3, CompactHeight::singleValue, 0,

@@ -1,0 +1,89 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
+import Korvo.Rendering
+
+// A recorder in its tile form: the panel's pens on a compact chart, drawn
+// as an instrument inside a dashboard grid, with the legend row under it
+// when the panel asks for one; or only the no-data text. A tap anywhere on
+// a tile with data asks for the full-screen recorder.
+Item {
+    id: root
+    required property PanelInput input
+    property bool tileLegend: false
+    readonly property RecorderTrendModel model: trend
+
+    // The full-screen recorder should open with model.fullscreenRequest().
+    signal fullscreenRequested()
+
+    implicitWidth: 320
+    implicitHeight: 200
+
+    RecorderTrendModel {
+        id: trend
+        objectName: "korvo-recorder-model"
+        input: root.input
+        inScope: root.InstrumentPresentationScope.present
+        density: root.InstrumentPresentationScope.scope.density
+        colors: Fernlo.colors
+        tileLegend: root.tileLegend
+        onFullscreenRequested: root.fullscreenRequested()
+    }
+
+    Text {
+        objectName: "korvo-recorder-nodata"
+        anchors.fill: parent
+        anchors.margins: 12
+        visible: !trend.hasData
+        text: trend.noDataText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font: Fernlo.type.caption.font
+        color: Fernlo.colors.textMuted
+    }
+
+    Item {
+        id: face
+        objectName: "korvo-recorder-face"
+        anchors.fill: parent
+        visible: trend.hasData
+
+        RecorderChart {
+            objectName: "korvo-recorder-chart"
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: parent.height - (legend.visible ? legend.height : 0)
+            pens: trend.pens
+            leftUnit: trend.leftUnit
+            rightUnit: trend.rightUnit
+            isStale: trend.isStale
+            compact: true
+            interactive: false
+        }
+
+        RecorderTileLegend {
+            id: legend
+            objectName: "korvo-recorder-legend"
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: implicitHeight
+            visible: trend.legendShown
+            entries: trend.legend
+            showsLast: trend.legendShowsLast
+        }
+
+        // Taps anywhere on the face, the legend included: above it, so that
+        // its passive grab sees every press; a drag that scrolls the legend
+        // is no tap.
+        Item {
+            anchors.fill: parent
+            z: 1
+            TapHandler {
+                objectName: "korvo-recorder-tap"
+                enabled: trend.hasData
+                onTapped: trend.tap()
+            }
+        }
+    }
+}

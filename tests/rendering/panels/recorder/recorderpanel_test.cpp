@@ -1,0 +1,473 @@
+// The recorder tile: its legend rules, the seed bucket it pans in, the
+// "No data" face, the instrument only inside a dashboard grid, a person
+// tapping it (the full-screen request with its loaders) and the legend row
+// scrolled and hovered.
+#include "rendering/panels/panelinput.h"
+#include "rendering/panels/recorder/recordertrendmodel.h"
+#include "rendering/panels/recorder/recordertrendrules.h"
+
+#include "http/spin.h"
+#include "qml/qmlfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+namespace {
+
+constexpr qint64 t0 = 1'765'000'000'000;
+
+RecorderSeries penAt(std::initializer_list<qint64> times, bool setpoint = false)
+{
+    std::vector<RecorderPoint> points;
+    for (const qint64 t : times)
+        points.push_back(RecorderPoint{t, 1.0});
+    RecorderSeries pen;
+    pen.points = RecorderPoints(std::move(points));
+    pen.isSetpoint = setpoint;
+    return pen;
+}
+
+Panel panelWithOptions(const char *optionsJson)
+{
+    Panel panel;
+    panel.type = u"timeseries"_s;
+    panel.options = QJsonDocument::fromJson(optionsJson).object();
+    return panel;
+}
+
+TEST(RecorderTrendRules, TheLegendShowsForMoreThanOnePenUnlessTheOptionHidesIt)
+{
+    const QList<RecorderSeries> one{penAt({t0})};
+    const QList<RecorderSeries> penAndSetpoint{penAt({t0}), penAt({t0}, true)};
+    const struct {
+        const char *options;
+        const QList<RecorderSeries> &pens;
+        bool shown;
+    } cases[] = {
+        {R"({"legend": {"showLegend": true, "displayMode": "list"}})", one, false},
+        {R"({"legend": {"showLegend": true, "displayMode": "list"}})", penAndSetpoint, true},
+        {R"({})", penAndSetpoint, true},
+        {R"({"legend": "list"})", penAndSetpoint, true},
+        {R"({"legend": {"showLegend": false}})", penAndSetpoint, false},
+        {R"({"legend": {"displayMode": "hidden"}})", penAndSetpoint, false},
+        {R"({"legend": {"showLegend": "false"}})", penAndSetpoint, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(recorderLegendVisible(panelWithOptions(c.options), c.pens), c.shown) << c.options;
+}
+
+TEST(RecorderTrendRules, TheLegendShowsLastValuesOnlyForALastCalc)
+{
+    const struct {
+        const char *options;
+        bool showsLast;
+    } cases[] = {
+        {R"({"legend": {"calcs": ["mean", "lastNotNull"]}})", true},
+        {R"({"legend": {"calcs": ["last"]}})", true},
+        {R"({"legend": {"calcs": ["mean", "max"]}})", false},
+        {R"({"legend": {"calcs": "lastNotNull"}})", false},
+        {R"({"legend": ["lastNotNull"]})", false},
+        {R"({})", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(recorderLegendShowsLast(panelWithOptions(c.options)), c.showsLast) << c.options;
+}
+
+TEST(RecorderTrendRules, TheSeedBucketIsTheCommonestSpacingSeenThreeTimes)
+{
+    const qint64 m = 60'000;
+    const struct {
+        const char *name;
+        QList<RecorderSeries> pens;
+        std::optional<std::int64_t> bucket;
+    } cases[] = {
+        {"five a minute apart, then a gap", {penAt({t0, t0 + m, t0 + 2 * m, t0 + 3 * m, t0 + 4 * m, t0 + 6 * m})}, m},
+        {"three samples: the spacing occurs twice", {penAt({t0, t0 + m, t0 + 2 * m})}, std::nullopt},
+        {"counted over all pens, setpoints too",
+         {penAt({t0, t0 + m, t0 + 2 * m}), penAt({t0, t0 + m}, true)}, m},
+        {"a tie goes to the spacing seen first",
+         {penAt({t0, t0 + 2 * m, t0 + 4 * m, t0 + 6 * m, t0 + 7 * m, t0 + 8 * m, t0 + 9 * m})}, 2 * m},
+        {"a tie goes to the spacing seen first, the other way",
+         {penAt({t0, t0 + m, t0 + 2 * m, t0 + 3 * m, t0 + 5 * m, t0 + 7 * m, t0 + 9 * m})}, m},
+        {"repeated and backward times count for nothing", {penAt({t0, t0, t0, t0, t0 - m, t0 - 2 * m})}, std::nullopt},
+        {"no pens", {}, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(seedBucketMs(c.pens), c.bucket) << c.name;
+}
+
+// A tile's feeds, recording what they are asked.
+class ScriptedHistoryLoader : public RecorderHistoryLoader {
+public:
+    QList<RecorderHistoryFrames> windows;
+    QCoro::Task<QList<RecorderHistoryFrames>> load() override
+    {
+        QList<RecorderHistoryFrames> result = windows;
+        co_return result;
+    }
+};
+
+class ScriptedPanFeed : public RecorderPanFeed {
+public:
+    QList<DataFrame> chunk;
+    std::vector<std::array<qint64, 4>> asked;
+    [[nodiscard]] qint64 endMs() const override { return t0 + 3'600'000; }
+    QCoro::Task<qint64> floor() override { co_return t0 - 86'400'000; }
+    QCoro::Task<QList<DataFrame>> fetchChunk(qint64 index, qint64 startMs, qint64 endMs, qint64 bucketMs) override
+    {
+        asked.push_back({index, startMs, endMs, bucketMs});
+        QList<DataFrame> result = chunk;
+        co_return result;
+    }
+};
+
+// Two flow meters and a setpoint series, a minute apart; `values` false
+// leaves every number null.
+QList<DataFrame> flowFrames(int samples = 8, bool values = true, qint64 start = t0)
+{
+    FieldValues times(true);
+    FieldValues a;
+    FieldValues b;
+    FieldValues sp;
+    for (int i = 0; i < samples; ++i) {
+        times.appendNumber(double(start + i * 60'000));
+        if (values) {
+            a.appendNumber(40 + i);
+            b.appendNumber(20 - i * 0.5);
+            sp.appendNumber(45);
+        } else {
+            a.appendNull();
+            b.appendNull();
+            sp.appendNull();
+        }
+    }
+    return {DataFrame({Field(u"time"_s, FieldType::time, times), Field(u"inlet.flow"_s, FieldType::number, a),
+                       Field(u"outlet.flow"_s, FieldType::number, b),
+                       Field(u"inlet.flow_sp"_s, FieldType::number, sp)},
+                      u"A"_s, u"A"_s)};
+}
+
+constexpr auto flowPanelJson = R"({"type": "timeseries", "id": 47, "title": "Inlet and outlet flow",
+  "gridPos": {"h": 8, "w": 12, "x": 0, "y": 0},
+  "fieldConfig": {"defaults": {"unit": "suffix: m³/h", "decimals": 1},
+    "overrides": [{"matcher": {"id": "byName", "options": "inlet.flow_sp"},
+                   "properties": [{"id": "custom.setpoint", "value": true}]}]},
+  "options": {"legend": {"showLegend": true, "displayMode": "list", "calcs": ["mean", "lastNotNull"]}}})";
+
+QJsonObject flowPanel(const std::function<void(QJsonObject &)> &edit = {})
+{
+    QJsonObject json = QJsonDocument::fromJson(flowPanelJson).object();
+    if (edit)
+        edit(json);
+    return json;
+}
+
+// A panel trend in a grid cell (scope) or alone, as the tile makes it.
+constexpr auto trendDocument = R"(
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
+import Korvo.Rendering
+
+Rectangle {
+    id: root
+    required property PanelInput panelInput
+    property bool inGrid: false
+    color: Fernlo.colors.background
+    Loader {
+        anchors.fill: parent
+        anchors.margins: 8
+        sourceComponent: root.inGrid ? inGrid : alone
+    }
+    Component {
+        id: alone
+        RecorderPanel { objectName: "panel"; input: root.panelInput }
+    }
+    Component {
+        id: inGrid
+        InstrumentPresentationScope {
+            density: InstrumentDensity.InstrumentDensity.compact
+            RecorderPanel { objectName: "panel"; anchors.fill: parent; input: root.panelInput }
+        }
+    }
+}
+)";
+
+class RecorderPanelTest : public ::testing::Test {
+protected:
+    PanelBuild build(const QJsonObject &panelJson, const QList<DataFrame> &frames,
+                     ds::AppearanceMode mode = ds::AppearanceMode::dark)
+    {
+        const TimeRange range{QDateTime::fromMSecsSinceEpoch(t0, Qt::UTC),
+                              QDateTime::fromMSecsSinceEpoch(t0 + 3'600'000, Qt::UTC), std::nullopt};
+        PanelBuildOptions options;
+        options.historyLoader = &loader;
+        options.panFeed = &feed;
+        return buildPanel(frames, Panel::fromJson(panelJson), KorvoGrafanaTheme::forAppearance(mode), range, options);
+    }
+    QQuickItem *show(const QJsonObject &panelJson, const QList<DataFrame> &frames, QSize size = {420, 240},
+                     bool inGrid = false)
+    {
+        input = std::make_unique<PanelInput>(build(panelJson, frames));
+        root = fixture.showSource(trendDocument, size,
+                                  {{u"panelInput"_s, QVariant::fromValue(input.get())}, {u"inGrid"_s, inGrid}});
+        return root;
+    }
+    [[nodiscard]] RecorderTrendModel *model() const
+    {
+        QQuickItem *panel = fixture.item(u"panel"_s);
+        return panel ? panel->property("trendModel").value<RecorderTrendModel *>() : nullptr;
+    }
+    void tapAt(QPointF scenePos)
+    {
+        QTest::mouseClick(fixture.window.get(), Qt::LeftButton, {}, scenePos.toPoint());
+        fixture.settle();
+    }
+
+    testing::QmlFixture fixture{{.appFonts = true}};
+    ScriptedHistoryLoader loader;
+    ScriptedPanFeed feed;
+    std::unique_ptr<PanelInput> input;
+    QQuickItem *root = nullptr;
+};
+
+TEST_F(RecorderPanelTest, ATileWithOnlyNullValuesShowsNoDataAndIgnoresTaps)
+{
+    for (const bool withNoValue : {false, true}) {
+        const QJsonObject json = flowPanel([&](QJsonObject &p) {
+            if (!withNoValue)
+                return;
+            QJsonObject config = p.value(u"fieldConfig"_s).toObject();
+            QJsonObject defaults = config.value(u"defaults"_s).toObject();
+            defaults.insert(u"noValue"_s, u"Pumps idle"_s);
+            config.insert(u"defaults"_s, defaults);
+            p.insert(u"fieldConfig"_s, config);
+        });
+        ASSERT_TRUE(show(json, flowFrames(8, false)));
+        RecorderTrendModel *trend = model();
+        ASSERT_TRUE(trend);
+        EXPECT_FALSE(trend->hasData());
+        QQuickItem *text = fixture.visibleItem(u"korvo-recorder-nodata"_s);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->property("text").toString(), withNoValue ? u"Pumps idle"_s : u"No data"_s);
+        EXPECT_FALSE(fixture.visibleItem(u"korvo-recorder-legend"_s));
+
+        QSignalSpy asked(trend, &RecorderTrendModel::fullscreenRequested);
+        tapAt(text->mapToScene(QPointF(text->width() / 2, text->height() / 2)));
+        EXPECT_EQ(asked.count(), 0);
+        EXPECT_FALSE(trend->tap());
+        EXPECT_FALSE(trend->fullscreenRequest());
+    }
+}
+
+// A person taps the chart: the seam fires, and the request carries the
+// pens, a history loader that maps each window with the tile's mapping and
+// a pan source on the seed bucket's chunk grid over the tile's feed.
+TEST_F(RecorderPanelTest, ATapAsksForTheFullScreenRecorderWithTheTilesLoaders)
+{
+    ASSERT_TRUE(show(flowPanel(), flowFrames()));
+    RecorderTrendModel *trend = model();
+    ASSERT_TRUE(trend);
+    ASSERT_TRUE(trend->hasData());
+    QQuickItem *panel = fixture.item(u"panel"_s);
+    QSignalSpy asked(trend, &RecorderTrendModel::fullscreenRequested);
+    const QMetaObject *meta = panel->metaObject();
+    QMetaMethod panelSignal;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        if (meta->method(i).name() == "fullscreenRequested")
+            panelSignal = meta->method(i);
+    }
+    ASSERT_TRUE(panelSignal.isValid());
+    QSignalSpy panelAsked(panel, panelSignal);
+    QQuickItem *face = fixture.visibleItem(u"korvo-recorder-face"_s);
+    ASSERT_TRUE(face);
+    tapAt(face->mapToScene(QPointF(face->width() / 2, face->height() / 3)));
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_EQ(panelAsked.count(), 1);
+
+    const std::optional<RecorderFullscreenRequest> request = trend->fullscreenRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->title, u"Inlet and outlet flow"_s);
+    ASSERT_EQ(request->series.size(), 3);
+    EXPECT_TRUE(request->series[2].isSetpoint);
+    EXPECT_FALSE(request->isStale);
+
+    ASSERT_TRUE(request->panSource);
+    const RecorderPanSource &source = *request->panSource;
+    EXPECT_EQ(source.geometry.bucketMs, 60'000);
+    EXPECT_EQ(source.geometry.originMs, 946'857'600'000);
+    EXPECT_EQ(source.geometry.bucketsPerChunk, 256);
+    EXPECT_EQ(source.geometry.padBuckets, 1);
+    EXPECT_EQ(source.endMs, feed.endMs());
+    EXPECT_EQ(testing::runTask(source.floor()), t0 - 86'400'000);
+    feed.chunk = flowFrames(4, true, t0 - 7'200'000);
+    const QList<DataFrame> chunk = testing::runTask(source.fetchChunk(3, t0 - 7'200'000, t0 - 3'600'000, 60'000));
+    ASSERT_EQ(feed.asked.size(), 1u);
+    EXPECT_EQ(feed.asked[0], (std::array<qint64, 4>{3, t0 - 7'200'000, t0 - 3'600'000, 60'000}));
+    const QList<RecorderSeries> older = source.materialise(chunk);
+    ASSERT_EQ(older.size(), 3);
+    EXPECT_EQ(older[0].label, request->series[0].label);
+    EXPECT_EQ(older[0].color, request->series[0].color);
+    EXPECT_EQ(older[0].points.front().timeMs, t0 - 7'200'000);
+
+    ASSERT_TRUE(request->historyLoader);
+    loader.windows = {RecorderHistoryFrames{u"30d"_s, std::chrono::days(30), flowFrames(8, true, t0 - 2'592'000'000)},
+                      RecorderHistoryFrames{u"1y"_s, std::chrono::days(365), {}}};
+    const QList<RecorderHistoryTrack> tracks = testing::runTask(request->historyLoader());
+    ASSERT_EQ(tracks.size(), 2);
+    EXPECT_EQ(tracks[0].label, u"30d"_s);
+    EXPECT_EQ(tracks[0].shift, std::chrono::days(30));
+    ASSERT_EQ(tracks[0].series.size(), 3);
+    EXPECT_EQ(tracks[0].series[1].color, request->series[1].color);
+    EXPECT_TRUE(tracks[1].series.isEmpty());
+}
+
+// Three samples a minute apart give no seed bucket, so no pan source; a tile
+// without feeds hands neither loader; feeds that have gone fail clearly.
+TEST_F(RecorderPanelTest, PanningNeedsAFeedAndASeedBucket)
+{
+    QList<DataFrame> three = flowFrames(3);
+    three[0] = DataFrame({three[0].fields()[0], three[0].fields()[1]}, u"A"_s, u"A"_s);
+    ASSERT_TRUE(show(flowPanel(), three));
+    ASSERT_TRUE(model());
+    ASSERT_EQ(model()->mapping().series.size(), 1);
+    EXPECT_FALSE(model()->seedBucket());
+    std::optional<RecorderFullscreenRequest> request = model()->fullscreenRequest();
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(request->panSource);
+    EXPECT_TRUE(request->historyLoader);
+
+    PanelBuild bare = build(flowPanel(), flowFrames());
+    bare.historyLoader = nullptr;
+    bare.panFeed = nullptr;
+    input->setBuild(bare);
+    fixture.settle();
+    request = model()->fullscreenRequest();
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(request->panSource);
+    EXPECT_FALSE(request->historyLoader);
+
+    auto gone = std::make_unique<ScriptedPanFeed>();
+    RecorderPanSource source =
+        recorderTilePanSource(gone.get(), 60'000, RecorderPenMaker{Panel{}, KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark), {}, Qt::white});
+    gone.reset();
+    EXPECT_THROW(testing::runTask(source.floor()), std::exception);
+    EXPECT_THROW(testing::runTask(source.fetchChunk(0, t0, t0 + 1, 1)), std::exception);
+}
+
+// Outside a dashboard grid there is no band shading and no endpoint family;
+// inside one (compact) the instrument is there and the title bar is dense.
+TEST_F(RecorderPanelTest, TheInstrumentExistsOnlyInsideADashboardGrid)
+{
+    const QJsonObject json = flowPanel([](QJsonObject &p) {
+        QJsonObject config = p.value(u"fieldConfig"_s).toObject();
+        QJsonObject defaults = config.value(u"defaults"_s).toObject();
+        defaults.insert(u"thresholds"_s, QJsonDocument::fromJson(R"({"mode": "absolute", "steps": [
+            {"color": "green", "value": null}, {"color": "orange", "value": 45}, {"color": "red", "value": 50}]})")
+                                               .object());
+        config.insert(u"defaults"_s, defaults);
+        p.insert(u"fieldConfig"_s, config);
+    });
+    ASSERT_TRUE(show(json, flowFrames()));
+    ASSERT_TRUE(model());
+    EXPECT_FALSE(model()->instrument());
+    EXPECT_FALSE(model()->dense());
+
+    ASSERT_TRUE(show(json, flowFrames(), {420, 240}, true));
+    ASSERT_TRUE(model());
+    ASSERT_TRUE(model()->instrument());
+    EXPECT_TRUE(model()->instrument()->shading);
+    EXPECT_TRUE(model()->dense());
+    EXPECT_TRUE(fixture.item(u"panel"_s)->property("dense").toBool());
+}
+
+// The legend row: a dot a pen and a bar for the setpoint series, the last
+// values in their pill colours; it scrolls with the wheel and stops at its
+// ends, a vertical wheel over it is left to the page, hovering it changes
+// nothing, and a tap on it still opens the view.
+TEST_F(RecorderPanelTest, TheLegendRowScrollsStopsAtItsEndsAndStillTakesTaps)
+{
+    ASSERT_TRUE(show(flowPanel(), flowFrames(), {200, 220}));
+    RecorderTrendModel *trend = model();
+    ASSERT_TRUE(trend);
+    ASSERT_TRUE(trend->legendShown());
+    ASSERT_TRUE(trend->legendShowsLast());
+    const QList<RecorderLegendEntry> &entries = trend->legendModel().entries();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_FALSE(entries[0].swatchBar);
+    EXPECT_TRUE(entries[2].swatchBar);
+    EXPECT_EQ(entries[0].lastText, trend->mapping().series[0].lastText);
+    EXPECT_FALSE(entries[0].lastText.isEmpty());
+
+    QQuickItem *legend = fixture.visibleItem(u"korvo-recorder-legend"_s);
+    ASSERT_TRUE(legend);
+    for (const char *name : {"korvo-recorder-legend-swatch", "korvo-recorder-legend-last"})
+        EXPECT_TRUE(fixture.visibleItem(QString::fromLatin1(name))) << name;
+    QQuickItem *list = fixture.item(u"korvo-recorder-legend-list"_s);
+    ASSERT_TRUE(list);
+    const auto number = [&](const char *name) { return list->property(name).toDouble(); };
+    const double overflow = number("contentWidth") + number("leftMargin") + number("rightMargin") - list->width();
+    ASSERT_GT(overflow, 10) << "the three entries overflow a 200 px tile";
+
+    const QPointF middle = legend->mapToScene(QPointF(legend->width() / 2, legend->height() / 2));
+    fixture.hover(middle);
+    const double start = number("contentX");
+    // A vertical wheel is the page's: the row stays.
+    const auto wheel = [&](QPoint pixels) {
+        QWheelEvent event(middle, middle, pixels, pixels * 2, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(fixture.window.get(), &event);
+    };
+    wheel(QPoint(0, -120));
+    QTest::qWait(200);
+    EXPECT_EQ(number("contentX"), start);
+    // The row flicks to its end and stops there.
+    list->setProperty("contentX", start + 10 * overflow);
+    list->metaObject()->invokeMethod(list, "returnToBounds");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 3000));
+    fixture.settle();
+    EXPECT_LE(number("contentX") - start, overflow + 1.0);
+
+    QSignalSpy asked(trend, &RecorderTrendModel::fullscreenRequested);
+    tapAt(middle);
+    EXPECT_EQ(asked.count(), 1);
+}
+
+// The legend stays away with one pen, with the option off, and in a trend
+// made without the tile legend (the overview's chart tiles).
+TEST_F(RecorderPanelTest, TheLegendRuleHidesTheRowAndGivesTheChartItsHeight)
+{
+    const QJsonObject off = flowPanel([](QJsonObject &p) {
+        p.insert(u"options"_s, QJsonObject{{u"legend"_s, QJsonObject{{u"showLegend"_s, false}}}});
+    });
+    ASSERT_TRUE(show(off, flowFrames()));
+    ASSERT_TRUE(model());
+    EXPECT_FALSE(model()->legendShown());
+    EXPECT_FALSE(fixture.visibleItem(u"korvo-recorder-legend"_s));
+    QQuickItem *chart = fixture.item(u"korvo-recorder-chart"_s);
+    QQuickItem *face = fixture.item(u"korvo-recorder-face"_s);
+    ASSERT_TRUE(chart && face);
+    EXPECT_EQ(chart->height(), face->height());
+
+    input->setBuild(build(flowPanel(), flowFrames()));
+    fixture.settle();
+    EXPECT_TRUE(model()->legendShown());
+    model()->setTileLegend(false);
+    EXPECT_FALSE(model()->legendShown());
+    EXPECT_EQ(model()->legendModel().rowCount(), 0);
+}
+
+} // namespace
+} // namespace korvo
