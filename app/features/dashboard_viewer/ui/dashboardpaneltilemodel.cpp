@@ -5,6 +5,7 @@
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/pipeline/querypins.h"
 #include "design_system/motion/windowtickermode.h"
+#include "features/dashboard_viewer/ui/dashboardgridcellmodel.h"
 #include "rendering/panels/panelrouter.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,9 @@ namespace korvo {
 // apart, so that one batch does not block the thread for all of its tiles.
 class TileRendererAdmission {
 public:
-    static constexpr qint64 sliceBudgetMs = 20;
-    static constexpr int frameMs = 16;
+    // The same slice and frame as the grid's making of tiles.
+    static constexpr qint64 sliceBudgetMs = DashboardGridCellModel::sliceBudgetMs;
+    static constexpr int frameMs = DashboardGridCellModel::frameMs;
 
     static TileRendererAdmission &instance()
     {
