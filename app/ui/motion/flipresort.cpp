@@ -1,7 +1,6 @@
 #include "ui/motion/flipresort.h"
 
 #include "design_system/motion/korvomotionsettings.h"
-#include "design_system/motion/valueglide.h"
 #include "design_system/motion/windowtickermode.h"
 #include "design_system/tokens/fernlomotion.h"
 
@@ -367,7 +366,7 @@ void FlipResort::startSlide(QHash<QString, QPointF> deltas)
         m_slide->setStartValue(0.0);
         m_slide->setEndValue(1.0);
         m_slide->setDuration(ds::FernloMotion::standard().resort);
-        m_slide->setEasingCurve(ds::ValueGlide::curve());
+        m_slide->setEasingCurve(ds::FernloMotion::standard().curve);
         connect(m_slide, &QVariantAnimation::valueChanged, this, &FlipResort::applyPositions);
         connect(m_slide, &QAbstractAnimation::finished, this, &FlipResort::endSlide);
     }

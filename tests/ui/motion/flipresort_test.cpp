@@ -4,7 +4,7 @@
 // only a pure re-order of keyed entries slides.
 #include "ui/motion/flipresort.h"
 
-#include "design_system/motion/valueglide.h"
+#include "design_system/tokens/fernlomotion.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
 
@@ -80,7 +80,7 @@ struct FlipWindow {
     }
 };
 
-double eased(double t) { return ds::ValueGlide::curve().valueForProgress(t); }
+double eased(double t) { return ds::FernloMotion::standard().curve.valueForProgress(t); }
 
 } // namespace
 
