@@ -221,17 +221,22 @@ void FlipResort::rebuild()
     m_order = order;
 
     // Cells follow their ids; the others go.
+    QHash<QString, std::size_t> held;
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        if (m_cells.at(i).item)
+            held.insert(m_cells.at(i).id, i);
+    }
     std::vector<Cell> next;
     next.reserve(ids.size());
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        auto found = std::find_if(m_cells.begin(), m_cells.end(),
-                                  [&](const Cell &cell) { return cell.item && cell.id == ids.at(i); });
+        const auto found = held.constFind(ids.at(i));
         Cell cell;
         cell.id = ids.at(i);
         cell.keyed = keyed.at(i);
-        if (found != m_cells.end()) {
-            cell.item = found->item;
-            found->item = nullptr;
+        if (found != held.constEnd()) {
+            Cell &old = m_cells.at(*found);
+            cell.item = old.item;
+            old.item = nullptr;
             feedCell(cell.item, cell, m_entries.at(i), int(i));
         } else if (m_delegate) {
             cell.item = makeCell(cell, m_entries.at(i), int(i));

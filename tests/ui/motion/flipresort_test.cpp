@@ -146,6 +146,17 @@ TEST(FlipResortTest, WithAnimationsOffOrKeysChangedCellsJump)
         EXPECT_EQ(w.flip->count(), 3);
     }
     {
+        // A key given twice: the second entry has a cell of its own and
+        // nothing slides.
+        FlipWindow w;
+        w.show({u"A"_s, u"B"_s, u"C"_s});
+        w.show({u"C"_s, u"A"_s, u"A"_s});
+        EXPECT_FALSE(w.flip->sliding());
+        EXPECT_EQ(w.flip->count(), 3);
+        EXPECT_EQ(w.flip->childItems().size(), 3);
+        EXPECT_EQ(w.at(u"A"_s), QPointF(0, 40));
+    }
+    {
         // Animations turned off during a slide end it where the cells belong.
         FlipWindow w;
         w.show({u"A"_s, u"B"_s, u"C"_s});

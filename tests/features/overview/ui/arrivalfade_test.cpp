@@ -142,6 +142,11 @@ TEST(ArrivalFadeTest, FadesInLinearlyOver200MsWhenTheFirstDataArrivesAndStaysThr
     w.clock.advance(200);
     EXPECT_TRUE(FadeWindow::shownIn(root));
     EXPECT_EQ(FadeWindow::opacityIn(root), 1) << "a reload keeps the tile";
+    // Offline past the next slide: the reload fails, the kept frames stay.
+    w.panels.fail(4);
+    w.qml.settle();
+    w.clock.advance(200);
+    EXPECT_EQ(FadeWindow::opacityIn(root), 1) << "a failed reload keeps the tile";
 }
 
 TEST(ArrivalFadeTest, WithAnimationsOffTheTileAppearsAtOnce)
