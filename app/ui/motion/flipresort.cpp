@@ -384,15 +384,13 @@ void FlipResort::startSlide(QHash<QString, QPointF> deltas)
 
 void FlipResort::endSlide()
 {
-    const bool was = sliding() || !m_deltas.isEmpty();
     if (m_slide)
         m_slide->stop();
     if (m_deltas.isEmpty())
         return;
     m_deltas.clear();
     applyPositions();
-    if (was)
-        Q_EMIT slidingChanged();
+    Q_EMIT slidingChanged();
 }
 
 void FlipResort::applyPositions()

@@ -80,6 +80,14 @@ struct FlipWindow {
     }
 };
 
+// A view model's entry, as the overview's cards come.
+struct FlipTestCard {
+    Q_GADGET
+    Q_PROPERTY(QString key MEMBER key)
+public:
+    QString key;
+};
+
 double eased(double t) { return ds::FernloMotion::standard().curve.valueForProgress(t); }
 
 } // namespace
@@ -253,4 +261,7 @@ TEST(FlipResortTest, KeysComeFromTextsMembersAndObjects)
     QObject object;
     object.setProperty("key", u"obj"_s);
     EXPECT_EQ(FlipResort::keyOf(QVariant::fromValue(&object)), u"obj"_s);
+    EXPECT_EQ(FlipResort::keyOf(QVariant::fromValue(FlipTestCard{u"group-0"_s})), u"group-0"_s);
 }
+
+#include "flipresort_test.moc"
