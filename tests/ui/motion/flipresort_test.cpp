@@ -108,6 +108,9 @@ TEST(FlipResortTest, AReorderSlidesEachMovedCellFromItsOldPlaceOver400Ms)
     EXPECT_EQ(w.at(u"C"_s), QPointF(0, 80));
     EXPECT_EQ(w.at(u"A"_s), QPointF(0, 0));
     EXPECT_EQ(w.at(u"B"_s), QPointF(0, 40));
+    // Tab moves through the cells in their new order.
+    const QList<QQuickItem *> tabOrder{w.flip->cellFor(u"C"_s), w.flip->cellFor(u"A"_s), w.flip->cellFor(u"B"_s)};
+    EXPECT_EQ(w.flip->childItems(), tabOrder);
 
     w.clock.advance(200);
     const double left = 1 - eased(0.5);
@@ -163,6 +166,16 @@ TEST(FlipResortTest, WithAnimationsOffOrKeysChangedCellsJump)
         EXPECT_EQ(w.flip->count(), 3);
         EXPECT_EQ(w.flip->childItems().size(), 3);
         EXPECT_EQ(w.at(u"A"_s), QPointF(0, 40));
+    }
+    {
+        // Nothing slides in a window that cannot be seen.
+        FlipWindow w;
+        w.show({u"A"_s, u"B"_s, u"C"_s});
+        w.qml.window->hide();
+        w.qml.settle();
+        w.show({u"C"_s, u"A"_s, u"B"_s});
+        EXPECT_FALSE(w.flip->sliding()) << "hidden window";
+        EXPECT_EQ(w.at(u"C"_s), QPointF(0, 0));
     }
     {
         // Animations turned off during a slide end it where the cells belong.
