@@ -20,9 +20,11 @@ namespace korvo {
 // them) and keeps that cell, with all its state, for as long as the entry's
 // key is in the list: a cell is never made again nor moved to another
 // parent. FlipResortLayout places the cells (stacked, or in rows of
-// `columns`); when the entries come back with the same keys in another order,
-// each moved cell starts where it stood and glides to its new place over
-// 400 ms (ease-out cubic), as a pure translation. Keys added or removed, an
+// `columns`), each as wide as its place and as high as its implicitHeight;
+// the list's implicitHeight is theirs laid out. When the entries come back
+// with the same keys in another order, each moved cell starts where it stood
+// and glides to its new place over 400 ms (ease-out cubic), as a pure
+// translation. Keys added or removed, an
 // entry without a key, animations turned off (KorvoMotionSettings) or a
 // window that cannot be seen: cells take their places at once. Nothing
 // slides on the first build.
