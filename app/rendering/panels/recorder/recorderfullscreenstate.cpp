@@ -265,8 +265,11 @@ void RecorderFullscreenState::materialise()
     if (!m_buffer || !m_config.panSource || !m_lastWindow)
         return;
     const std::int64_t length = m_config.panSource->geometry.chunkLengthMs();
-    const QList<DataFrame> frames =
-        m_buffer->framesFor(boundedMs(m_lastWindow->startMs) - length, boundedMs(m_lastWindow->endMs) + length);
+    // A chunk reaching past the range's end holds samples the view can never
+    // reach: left out, so the pens end where the domain does.
+    const QList<DataFrame> frames = PanBuffer::framesUntil(
+        m_buffer->framesFor(boundedMs(m_lastWindow->startMs) - length, boundedMs(m_lastWindow->endMs) + length),
+        m_config.panSource->endMs);
     if (frames.isEmpty() || !m_config.panSource->materialise)
         m_materialised.reset();
     else

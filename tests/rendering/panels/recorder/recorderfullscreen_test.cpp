@@ -179,6 +179,8 @@ TEST(RecorderFullscreenState, AReportedWindowFetchesFromAChunkBeforeToAChunkAfte
     EXPECT_EQ(state.materialised()->front().points.front().timeMs,
               recorderTileChunkGeometry(bucket).canonical(sorted(fetches.indices()).front()).startMs)
         << "the pens now hold only fetched, stitched data";
+    EXPECT_LE(state.materialised()->front().points.back().timeMs, endMs)
+        << "the chunk holding the range's end gives nothing after it";
 
     // Panned back half a window, then inside the fetched ground: nothing
     // more is fetched; past it only the missing chunks.
