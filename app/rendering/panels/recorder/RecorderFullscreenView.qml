@@ -9,7 +9,7 @@ import Korvo.Rendering
 // the pen rack for more than three pens, and the interactive chart that pans
 // back through history fetched around the view. Opaque over a black
 // barrier; it fades in, and closes with the close button or Escape.
-// Everything fetched goes when it closes.
+// Everything fetched goes when it closes. RecorderFullscreenHost opens it.
 T.Popup {
     id: popup
     // The tapped tile's trend: the screen snapshots its pens on opening.
@@ -18,7 +18,7 @@ T.Popup {
     readonly property bool animationsOff: KorvoMotionSettings.disableAnimations
 
     objectName: "korvo-recorder-fullscreen"
-    parent: T.Overlay.overlay
+    // The window's content item (RecorderFullscreenHost): the whole window.
     x: 0
     y: 0
     width: parent ? parent.width : 0

@@ -29,15 +29,8 @@ Item {
         tileLegend: root.tileLegend
         onFullscreenRequested: {
             root.fullscreenRequested()
-            const view = fullscreenView.createObject(root, {trend: trend})
-            view.closed.connect(view.destroy)
-            view.open()
+            RecorderFullscreenHost.open(root, trend)
         }
-    }
-
-    Component {
-        id: fullscreenView
-        RecorderFullscreenView {}
     }
 
     Text {

@@ -1,5 +1,11 @@
 #include "rendering/panels/recorder/recorderfullscreenmodel.h"
 
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
 namespace korvo {
 
 RecorderPenChipModel::RecorderPenChipModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -176,6 +182,32 @@ void RecorderFullscreenModel::pushToChart()
 {
     if (m_chart && m_state && m_state->isOpen())
         m_chart->setDomain(m_state->domain());
+}
+
+RecorderFullscreenHost::RecorderFullscreenHost(QObject *parent) : QObject(parent) {}
+
+QObject *RecorderFullscreenHost::open(QQuickItem *from, RecorderTrendModel *trend)
+{
+    QQmlEngine *engine = from ? qmlEngine(from) : nullptr;
+    QQuickWindow *window = from ? from->window() : nullptr;
+    if (!engine || !window || !trend || !trend->fullscreenRequest())
+        return nullptr;
+    // Made in the engine's root context, so that it outlives the tile's own.
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Rendering/panels/recorder/"
+                                                        "RecorderFullscreenView.qml")));
+    QObject *view = component.createWithInitialProperties(
+        {{QStringLiteral("trend"), QVariant::fromValue(trend)},
+         {QStringLiteral("parent"), QVariant::fromValue(window->contentItem())}},
+        engine->rootContext());
+    if (!view) {
+        qWarning() << "recorder: the full-screen view did not load:" << component.errorString();
+        return nullptr;
+    }
+    view->setParent(window->contentItem());
+    QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
+    connect(view, SIGNAL(closed()), view, SLOT(deleteLater()));
+    QMetaObject::invokeMethod(view, "open");
+    return view;
 }
 
 } // namespace korvo

@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -124,6 +125,21 @@ private:
     RecorderPenSet m_pens;
     RecorderPenChipModel *m_chips;
     QList<QMetaObject::Connection> m_feedConnections;
+};
+
+// Opens the full-screen recorder over a tapped tile's window. The view
+// belongs to the window, not to the tile: a tile rebuilt or gone (a resize,
+// a new grid) leaves it open, and it deletes itself once closed.
+class RecorderFullscreenHost : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit RecorderFullscreenHost(QObject *parent = nullptr);
+
+    // The opened view (a RecorderFullscreenView), or null when `from` is in
+    // no window or the trend has nothing to show.
+    Q_INVOKABLE QObject *open(QQuickItem *from, korvo::RecorderTrendModel *trend);
 };
 
 } // namespace korvo

@@ -509,7 +509,7 @@ TEST_F(RecorderPanelTest, TappingATileOpensTheFullScreenRecorderWhoseControlsAns
         tapAt(tileCentre);
         if (!QTest::qWaitFor([&] { return fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s) != nullptr; }, 3000))
             return nullptr;
-        return root->findChild<RecorderFullscreenModel *>();
+        return fixture.window->contentItem()->findChild<RecorderFullscreenModel *>();
     };
     QPointer<RecorderFullscreenModel> screen = open();
     ASSERT_TRUE(screen);
@@ -570,10 +570,25 @@ TEST_F(RecorderPanelTest, TappingATileOpensTheFullScreenRecorderWhoseControlsAns
     EXPECT_TRUE(QTest::qWaitFor([&] { return !screen; }, 3000)) << "closing drops the screen and all it fetched";
     EXPECT_FALSE(fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s));
 
-    // Reopened, Escape closes it; the hidden pens were the last visit's.
+    // Reopened, the hidden pens were the last visit's. The tile going (a
+    // rebuilt grid) leaves the screen open and working; Escape closes it.
     screen = open();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->state()->hidden().isEmpty());
+    fixture.clear();
+    fixture.settle();
+    ASSERT_TRUE(screen);
+    chart = fixture.visibleItem(u"korvo-recorder-fullscreen-chart"_s);
+    ASSERT_TRUE(chart);
+    chartState = chart->property("chartState").value<RecorderChartState *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chartState->hasLayout(); }, 3000));
+    const double before = chartState->viewEndMs() - chartState->viewStartMs();
+    fixture.hover(middle);
+    QWheelEvent again(middle, middle, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(fixture.window.get(), &again);
+    fixture.settle();
+    EXPECT_LT(chartState->viewEndMs() - chartState->viewStartMs(), before);
     QTest::keyClick(fixture.window.get(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !screen; }, 3000));
 }
