@@ -30,13 +30,32 @@ std::optional<TileRecorderFeedSpec> tileRecorderFeedSpec(Ref &ref, const SiteDas
     return spec;
 }
 
-TileFeedReader::TileFeedReader(ProviderContainer &container, SiteDashboardKey key)
+void TileFeedReader::Seen::see(const TemplateValues &now)
+{
+    // Only a real change counts: a rebuild with the same values changes no query.
+    if (now == values)
+        return;
+    values = now;
+    if (changed)
+        changed();
+}
+
+TileFeedReader::TileFeedReader(ProviderContainer &container, SiteDashboardKey key,
+                               std::function<void()> valuesChanged)
     : m_container(&container)
     , m_key(std::move(key))
+    , m_seen(std::make_shared<Seen>())
 {
+    try {
+        m_seen->values = container.read(variableStateProvider(m_key));
+    } catch (...) {
+        // None yet: the first values that come count as a change.
+    }
+    m_seen->changed = std::move(valuesChanged);
     const auto ignore = [](const std::exception_ptr &) {};
     m_window = container.listen(timeRangeProvider, [](const TimeRange &) {}, ignore);
-    m_values = container.listen(variableStateProvider(m_key), [](const TemplateValues &) {}, ignore);
+    m_values = container.listen(
+        variableStateProvider(m_key), [seen = m_seen](const TemplateValues &values) { seen->see(values); }, ignore);
 }
 
 TileFeedReader::Inputs TileFeedReader::read() const
@@ -44,16 +63,27 @@ TileFeedReader::Inputs TileFeedReader::read() const
     // Closed with the container that made them.
     if (!m_window.isActive())
         throw StateError(u"the panel's dashboard is no longer open"_s);
-    return Inputs{korvoDatasource(m_key.slug), m_container->read(siteDataSourceProvider(m_key.slug)),
+    Inputs inputs{korvoDatasource(m_key.slug), m_container->read(siteDataSourceProvider(m_key.slug)),
                   m_container->read(timeRangeProvider), m_container->read(variableStateProvider(m_key))};
+    // Values changed since the listener last ran: told before this run fetches.
+    m_seen->see(inputs.values);
+    return inputs;
 }
 
 TileHistoryLoader::TileHistoryLoader(ProviderContainer &container, SiteDashboardKey key, TileRecorderFeedSpec spec,
                                      QObject *parent)
     : RecorderHistoryLoader(parent)
-    , m_reader(container, std::move(key))
+    , m_reader(container, std::move(key), [this] { Q_EMIT queryChanged(); })
     , m_spec(std::move(spec))
 {
+}
+
+void TileHistoryLoader::setSpec(TileRecorderFeedSpec spec)
+{
+    const bool changed = spec.dashboard != m_spec.dashboard || spec.panel != m_spec.panel;
+    m_spec = std::move(spec);
+    if (changed)
+        Q_EMIT queryChanged();
 }
 
 QCoro::Task<QList<RecorderHistoryFrames>> TileHistoryLoader::load()
@@ -76,9 +106,17 @@ QCoro::Task<QList<RecorderHistoryFrames>> TileHistoryLoader::load()
 TilePanFeed::TilePanFeed(ProviderContainer &container, SiteDashboardKey key, TileRecorderFeedSpec spec,
                          QObject *parent)
     : RecorderPanFeed(parent)
-    , m_reader(container, std::move(key))
+    , m_reader(container, std::move(key), [this] { Q_EMIT queryChanged(); })
     , m_spec(std::move(spec))
 {
+}
+
+void TilePanFeed::setSpec(TileRecorderFeedSpec spec)
+{
+    const bool changed = spec.dashboard != m_spec.dashboard || spec.panel != m_spec.panel;
+    m_spec = std::move(spec);
+    if (changed)
+        Q_EMIT queryChanged();
 }
 
 QCoro::Task<qint64> TilePanFeed::floor()

@@ -15,6 +15,8 @@
 #include "data/timewindow/timerange.h"
 #include "rendering/panels/recorderfeeds.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace korvo {
@@ -43,8 +45,10 @@ struct TileRecorderFeedSpec {
 class TileFeedReader {
 public:
     // Keeps the window and the dashboard's variable values alive while the
-    // feed lives, so that a run reads the ones the page shows.
-    TileFeedReader(ProviderContainer &container, SiteDashboardKey key);
+    // feed lives, so that a run reads the ones the page shows;
+    // `valuesChanged` is called when a variable value changes, at the latest
+    // when a run reads the new ones (before it fetches anything).
+    TileFeedReader(ProviderContainer &container, SiteDashboardKey key, std::function<void()> valuesChanged = {});
 
     struct Inputs {
         DataSourceRef datasource;
@@ -58,6 +62,13 @@ public:
 private:
     ProviderContainer *m_container;
     SiteDashboardKey m_key;
+    // Shared with the listener, which may outlive a moved reader.
+    struct Seen {
+        TemplateValues values;
+        std::function<void()> changed;
+        void see(const TemplateValues &now);
+    };
+    std::shared_ptr<Seen> m_seen;
     Subscription m_window;
     Subscription m_values;
 };
@@ -68,7 +79,8 @@ public:
     TileHistoryLoader(ProviderContainer &container, SiteDashboardKey key, TileRecorderFeedSpec spec,
                       QObject *parent = nullptr);
 
-    void setSpec(TileRecorderFeedSpec spec) { m_spec = std::move(spec); }
+    // Emits queryChanged when the dashboard or the panel changed.
+    void setSpec(TileRecorderFeedSpec spec);
     [[nodiscard]] const TileRecorderFeedSpec &spec() const { return m_spec; }
 
     // The panel's query over the current window moved back 30 days, 6 and 12
@@ -86,7 +98,9 @@ public:
     TilePanFeed(ProviderContainer &container, SiteDashboardKey key, TileRecorderFeedSpec spec,
                 QObject *parent = nullptr);
 
-    void setSpec(TileRecorderFeedSpec spec) { m_spec = std::move(spec); }
+    // Emits queryChanged when the dashboard or the panel changed; a new end
+    // alone changes no chunk.
+    void setSpec(TileRecorderFeedSpec spec);
     [[nodiscard]] const TileRecorderFeedSpec &spec() const { return m_spec; }
 
     // The window's end at the tile's latest build: a view that must hold it

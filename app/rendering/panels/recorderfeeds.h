@@ -32,6 +32,11 @@ public:
 
     // The comparison windows that have data.
     [[nodiscard]] virtual QCoro::Task<QList<RecorderHistoryFrames>> load() = 0;
+
+Q_SIGNALS:
+    // What a load returns has changed (another query or variable value):
+    // tracks loaded before belong to the old one.
+    void queryChanged();
 };
 
 class RecorderPanFeed : public QObject {
@@ -47,6 +52,11 @@ public:
     // an empty list.
     [[nodiscard]] virtual QCoro::Task<QList<DataFrame>> fetchChunk(qint64 chunkIndex, qint64 startMs, qint64 endMs,
                                                                    qint64 bucketMs) = 0;
+
+Q_SIGNALS:
+    // What a chunk fetch returns has changed (another query or variable
+    // value): chunks fetched before must not be stitched to later ones.
+    void queryChanged();
 };
 
 } // namespace korvo

@@ -136,6 +136,32 @@ void PanBuffer::adopt(std::int64_t index, const QList<DataFrame> &frames)
     m_coverage->add(span.startMs, span.endMs);
 }
 
+QList<DataFrame> PanBuffer::framesUntil(const QList<DataFrame> &frames, std::int64_t lastMs)
+{
+    QList<DataFrame> out;
+    out.reserve(frames.size());
+    for (const DataFrame &frame : frames) {
+        const int timeIndex = timeFieldIndex(frame);
+        if (timeIndex < 0) {
+            out.append(frame);
+            continue;
+        }
+        const FieldValues &times = frame.fields()[timeIndex].values();
+        std::vector<qsizetype> rows;
+        rows.reserve(static_cast<std::size_t>(times.size()));
+        for (qsizetype row = 0; row < times.size(); ++row) {
+            const double t = times.number(row);
+            if (!(std::abs(t) < bufferInt64Bound) || static_cast<std::int64_t>(t) <= lastMs)
+                rows.push_back(row);
+        }
+        if (static_cast<qsizetype>(rows.size()) == times.size())
+            out.append(frame);
+        else if (!rows.empty())
+            out.append(bufferKeepRows(frame, rows));
+    }
+    return out;
+}
+
 QList<DataFrame> PanBuffer::framesFor(std::int64_t fromMs, std::int64_t toMs) const
 {
     QList<QString> keys;

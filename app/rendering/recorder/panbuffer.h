@@ -56,6 +56,9 @@ public:
     [[nodiscard]] static int timeFieldIndex(const DataFrame &frame);
     // The estimated bytes of a frame's cells.
     [[nodiscard]] static std::int64_t frameBytes(const DataFrame &frame);
+    // The frames without the rows timed after lastMs (a frame left without
+    // rows goes); frames with nothing to drop are kept as they are.
+    [[nodiscard]] static QList<DataFrame> framesUntil(const QList<DataFrame> &frames, std::int64_t lastMs);
 
 private:
     PanChunkGeometry m_geometry;

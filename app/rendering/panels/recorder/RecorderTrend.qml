@@ -6,14 +6,14 @@ import Korvo.Rendering
 // A recorder in its tile form: the panel's pens on a compact chart, drawn
 // as an instrument inside a dashboard grid, with the legend row under it
 // when the panel asks for one; or only the no-data text. A tap anywhere on
-// a tile with data asks for the full-screen recorder.
+// a tile with data opens the full-screen recorder over the window.
 Item {
     id: root
     required property PanelInput input
     property bool tileLegend: false
     readonly property RecorderTrendModel model: trend
 
-    // The full-screen recorder should open with model.fullscreenRequest().
+    // The full-screen recorder opens with model.fullscreenRequest().
     signal fullscreenRequested()
 
     implicitWidth: 320
@@ -27,7 +27,10 @@ Item {
         density: root.InstrumentPresentationScope.scope.density
         colors: Fernlo.colors
         tileLegend: root.tileLegend
-        onFullscreenRequested: root.fullscreenRequested()
+        onFullscreenRequested: {
+            root.fullscreenRequested()
+            RecorderFullscreenHost.open(root, trend)
+        }
     }
 
     Text {

@@ -145,10 +145,14 @@ std::optional<RecorderFullscreenRequest> RecorderTrendModel::fullscreenRequest()
     request.leftUnit = m_mapping.leftUnit;
     request.rightUnit = m_mapping.rightUnit;
     request.isStale = build.isStale;
-    if (build.historyLoader)
+    if (build.historyLoader) {
         request.historyLoader = recorderHistoryTrackLoader(build.historyLoader, *maker);
-    if (build.panFeed && m_seedBucket)
+        request.historyFeed = build.historyLoader;
+    }
+    if (build.panFeed && m_seedBucket) {
         request.panSource = recorderTilePanSource(build.panFeed, *m_seedBucket, *maker);
+        request.panFeed = build.panFeed;
+    }
     return request;
 }
 

@@ -79,6 +79,9 @@ struct RecorderFullscreenRequest {
     RecorderHistoryTrackLoader historyLoader;
     // Only with a pan feed and a seed bucket.
     std::optional<RecorderPanSource> panSource;
+    // The tile's live feeds behind the two, watched for a change of query.
+    QPointer<RecorderHistoryLoader> historyFeed;
+    QPointer<RecorderPanFeed> panFeed;
 };
 
 } // namespace korvo

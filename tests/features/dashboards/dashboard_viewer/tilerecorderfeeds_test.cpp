@@ -2,7 +2,8 @@
 // against the site's dashboard service faked on 127.0.0.1 (its batches
 // answered by the dev backend's simulated plant unless a test doctors an
 // element): which panels get them, what they read when they run, their
-// failures, and the tile going while a fetch runs.
+// failures, the tile going while a fetch runs, and the full-screen recorder
+// over them going offline, seeing a variable change or a push.
 #include "demosite.h"
 #include "simulatedplant.h"
 
@@ -20,6 +21,8 @@
 #include "data/timewindow/timerangenotifier.h"
 #include "dashboard_state/tilerecorderfeeds.h"
 #include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
+#include "rendering/panels/recorder/recorderfullscreenmodel.h"
+#include "rendering/panels/recorder/recordertrendmodel.h"
 #include "ui/appearance/appearanceproviders.h"
 
 #include "clock/virtualclock.h"
@@ -456,4 +459,149 @@ TEST_F(TileRecorderFeedTest, ATileGoingWhileAFetchRunsLetsTheFetchEndAndItsHolde
     ASSERT_TRUE(done(late));
     ASSERT_TRUE(late.hasError());
     EXPECT_EQ(feedFailureText(late.error()), u"the panel's dashboard is no longer open"_s);
+}
+
+// The full-screen recorder opened from the tile, over the tile's live feeds.
+class FullscreenOverTileTest : public TileRecorderFeedTest {
+protected:
+    // Renders panel 47 and opens its full-screen view as a tap would.
+    RecorderFullscreenState *openScreen()
+    {
+        start(feedDashboard(), {47});
+        tile = model(47);
+        settle();
+        answer(47);
+        trend = std::make_unique<RecorderTrendModel>();
+        trend->setInput(tile->input());
+        screen = std::make_unique<RecorderFullscreenModel>();
+        if (!screen->openFrom(trend.get()))
+            return nullptr;
+        RecorderFullscreenState *state = screen->state();
+        // The floor and the comparison windows come back from the simulated plant.
+        if (!spinUntil([&] { return state->floorMs() && !state->historyLoading(); }))
+            return nullptr;
+        return state;
+    }
+    // Reports a window and waits until its fetches have ended.
+    void view(qint64 startMs, qint64 endMs)
+    {
+        screen->viewWindow(double(startMs), double(endMs));
+        spinUntil([&] { return screen->state()->inFlight().isEmpty(); });
+    }
+    [[nodiscard]] static qint64 firstTime(const QList<RecorderSeries> &pens)
+    {
+        return pens.isEmpty() || pens[0].points.empty() ? 0 : pens[0].points.front().timeMs;
+    }
+
+    DashboardPanelTileModel *tile = nullptr;
+    std::unique_ptr<RecorderTrendModel> trend;
+    std::unique_ptr<RecorderFullscreenModel> screen;
+    static constexpr qint64 chunkMs = 256 * 60'000;
+};
+
+// The backend stops answering while the screen holds chunks: the held ones
+// stay drawn, the ones asked meanwhile are marked not fetched (no message),
+// and they are not asked again during the visit.
+TEST_F(FullscreenOverTileTest, GoingOfflineKeepsTheHeldChunksAndLeavesTheRestNotFetched)
+{
+    RecorderFullscreenState *state = openScreen();
+    ASSERT_TRUE(state);
+    const QString note = screen->historyNote();
+    const qint64 end = state->config().panSource->endMs;
+    view(end - 6 * 3'600'000, end);
+    const std::size_t held = state->buffer()->chunks().size();
+    ASSERT_GE(held, 2u);
+    ASSERT_TRUE(state->failed().isEmpty());
+    ASSERT_TRUE(state->materialised());
+    const qint64 earliestHeld = state->buffer()->coverage().startMs().value();
+
+    server.close();
+    view(end - 6 * 3'600'000 - chunkMs, end - chunkMs);
+    EXPECT_FALSE(state->failed().isEmpty());
+    EXPECT_EQ(state->buffer()->chunks().size(), held) << "nothing held is lost";
+    for (const std::int64_t index : state->failed())
+        EXPECT_FALSE(state->buffer()->coverage().containsInstant(state->config().panSource->geometry.canonical(index).startMs));
+    ASSERT_TRUE(state->materialised());
+    EXPECT_EQ(firstTime(*state->materialised()), earliestHeld) << "the held chunks are still drawn";
+    EXPECT_EQ(screen->historyNote(), note) << "no message";
+
+    // Panned away and back, the failed chunks are not asked again.
+    const QSet<std::int64_t> failed = state->failed();
+    const qsizetype asked = windows.size();
+    view(end - 6 * 3'600'000, end);
+    view(end - 6 * 3'600'000 - chunkMs, end - chunkMs);
+    EXPECT_EQ(windows.size(), asked);
+    EXPECT_EQ(state->failed(), failed);
+}
+
+// A dashboard variable changes while the screen shows comparison tracks:
+// it keeps what it holds (pens, chunks, tracks of the old value) and fetches
+// nothing more, so no chunk of the new value is stitched to the old ones; an
+// answer still out when the value changed is dropped.
+TEST_F(FullscreenOverTileTest, AVariableChangeStopsFetchingAndKeepsTheTracksOfWhatIsShown)
+{
+    RecorderFullscreenState *state = openScreen();
+    ASSERT_TRUE(state);
+    ASSERT_FALSE(state->history().isEmpty());
+    const QString note = screen->historyNote();
+    const qint64 end = state->config().panSource->endMs;
+    view(end - 6 * 3'600'000, end);
+    ASSERT_TRUE(state->materialised());
+    const std::size_t held = state->buffer()->chunks().size();
+
+    // A chunk goes out; the value changes before it answers.
+    server.setHoldAnswers(true);
+    screen->viewWindow(double(end - 6 * 3'600'000 - chunkMs), double(end - chunkMs));
+    ASSERT_TRUE(server.waitForRequests(1));
+    container->read(variableStateProvider(SiteDashboardKey{feedSlug, feedUid}).notifier())
+        .setVariable(u"unit"_s, u"ls"_s);
+    settle();
+    server.setHoldAnswers(false);
+    server.releaseHeld();
+    spinUntil([&] { return false; }, 200);
+    EXPECT_EQ(state->buffer()->chunks().size(), held) << "the answer still out is dropped";
+
+    // Panning on asks nothing, of either value.
+    const qsizetype asked = windows.size();
+    view(end - 30 * 3'600'000, end - 24 * 3'600'000);
+    view(end - 6 * 3'600'000, end);
+    EXPECT_EQ(windows.size(), asked);
+    for (const FeedAskedWindow &window : windows)
+        EXPECT_FALSE(window.sql.contains(u"unit = 'ls'"_s)) << window.sql.toStdString();
+    EXPECT_EQ(state->buffer()->chunks().size(), held);
+    EXPECT_FALSE(state->history().isEmpty()) << "the tracks of the value shown stay";
+    EXPECT_EQ(screen->historyNote(), note);
+    ASSERT_TRUE(state->materialised());
+}
+
+// A push reaches the tile while the screen is panned back a day: the screen
+// keeps its window and its stitched pens, and goes on fetching as it pans.
+TEST_F(FullscreenOverTileTest, APushWhilePannedBackLeavesTheScreenAsItIs)
+{
+    RecorderFullscreenState *state = openScreen();
+    ASSERT_TRUE(state);
+    const qint64 end = state->config().panSource->endMs;
+    const qint64 back = end - 24 * 3'600'000;
+    view(back - 6 * 3'600'000, back);
+    ASSERT_TRUE(state->materialised());
+    const qint64 shownFrom = firstTime(*state->materialised());
+    const QList<RecorderSeries> snapshot = state->config().series;
+
+    container->invalidate(panelDataProvider(PanelKey{feedUid, 47, feedSlug}));
+    settle();
+    data[47]->back().setValue(PanelData{feedFrames(), clock->nowUtc().addSecs(60), false});
+    settle();
+    ASSERT_EQ(tile->form(), DashboardPanelTileModel::Rendered);
+
+    EXPECT_FALSE(state->fetchingStopped()) << "the same query: nothing to stop";
+    ASSERT_TRUE(state->lastWindow());
+    EXPECT_EQ(state->lastWindow()->endMs, double(back));
+    ASSERT_TRUE(state->materialised());
+    EXPECT_EQ(firstTime(*state->materialised()), shownFrom);
+    EXPECT_EQ(state->config().series[0].points.span().data(), snapshot[0].points.span().data());
+
+    const qsizetype asked = windows.size();
+    view(back - 6 * 3'600'000 - chunkMs, back - chunkMs);
+    EXPECT_GT(windows.size(), asked) << "panning on still fetches";
+    EXPECT_LT(firstTime(*state->materialised()), shownFrom);
 }

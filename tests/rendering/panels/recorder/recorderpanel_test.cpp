@@ -3,7 +3,9 @@
 // tapping it (the full-screen request with its loaders) and the legend row
 // scrolled and hovered.
 #include "rendering/panels/panelinput.h"
+#include "rendering/panels/recorder/recorderfullscreenmodel.h"
 #include "rendering/panels/recorder/recordertrendmodel.h"
+#include "rendering/recorder/recorderchartstate.h"
 #include "rendering/panels/recorder/recordertrendrules.h"
 
 #include "http/spin.h"
@@ -14,10 +16,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -314,9 +318,11 @@ TEST_F(RecorderPanelTest, ATapAsksForTheFullScreenRecorderWithTheTilesLoaders)
     EXPECT_EQ(source.endMs, feed.endMs());
     EXPECT_EQ(testing::runTask(source.floor()), t0 - 86'400'000);
     feed.chunk = flowFrames(4, true, t0 - 7'200'000);
+    // The screen the tap opened fetches through the same feed.
+    const std::size_t before = feed.asked.size();
     const QList<DataFrame> chunk = testing::runTask(source.fetchChunk(3, t0 - 7'200'000, t0 - 3'600'000, 60'000));
-    ASSERT_EQ(feed.asked.size(), 1u);
-    EXPECT_EQ(feed.asked[0], (std::array<qint64, 4>{3, t0 - 7'200'000, t0 - 3'600'000, 60'000}));
+    ASSERT_EQ(feed.asked.size(), before + 1);
+    EXPECT_EQ(feed.asked.back(), (std::array<qint64, 4>{3, t0 - 7'200'000, t0 - 3'600'000, 60'000}));
     const QList<RecorderSeries> older = source.materialise(chunk);
     ASSERT_EQ(older.size(), 3);
     EXPECT_EQ(older[0].label, request->series[0].label);
@@ -467,6 +473,124 @@ TEST_F(RecorderPanelTest, TheLegendRuleHidesTheRowAndGivesTheChartItsHeight)
     model()->setTileLegend(false);
     EXPECT_FALSE(model()->legendShown());
     EXPECT_EQ(model()->legendModel().rowCount(), 0);
+}
+
+// Four flow meters and a setpoint series, a minute apart.
+QList<DataFrame> fourMeterFrames()
+{
+    FieldValues times(true);
+    std::array<FieldValues, 5> columns;
+    for (int i = 0; i < 8; ++i) {
+        times.appendNumber(double(t0 + i * 60'000));
+        for (int c = 0; c < 5; ++c)
+            columns[c].appendNumber(c == 4 ? 45 : 10 * c + i);
+    }
+    QList<Field> fields{Field(u"time"_s, FieldType::time, times)};
+    for (int c = 0; c < 4; ++c)
+        fields.append(Field(u"filter%1.flow"_s.arg(c + 1), FieldType::number, columns[c]));
+    fields.append(Field(u"inlet.flow_sp"_s, FieldType::number, columns[4]));
+    return {DataFrame(fields, u"A"_s, u"A"_s)};
+}
+
+// A person taps a tile: the full-screen recorder opens over the window with
+// the tile's title, its current value and the comparison labels; the close
+// button shows its tooltip on hover and closes on a press, Escape closes a
+// reopened one, the chips hover, press and refuse to hide the last pen, and
+// the wheel zooms the full-screen chart.
+TEST_F(RecorderPanelTest, TappingATileOpensTheFullScreenRecorderWhoseControlsAnswer)
+{
+    loader.windows = {RecorderHistoryFrames{u"30d"_s, std::chrono::days(30), flowFrames(8, true, t0 - 2'592'000'000)}};
+    ASSERT_TRUE(show(flowPanel(), fourMeterFrames(), {900, 640}));
+    ASSERT_TRUE(model());
+    QQuickItem *face = fixture.visibleItem(u"korvo-recorder-face"_s);
+    ASSERT_TRUE(face);
+    const QPointF tileCentre = face->mapToScene(QPointF(face->width() / 2, face->height() / 2));
+    const auto open = [&]() -> RecorderFullscreenModel * {
+        tapAt(tileCentre);
+        if (!QTest::qWaitFor([&] { return fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s) != nullptr; }, 3000))
+            return nullptr;
+        return fixture.window->contentItem()->findChild<RecorderFullscreenModel *>();
+    };
+    QPointer<RecorderFullscreenModel> screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->historyNote() == u"vs 30d"_s; }, 3000));
+    QQuickItem *title = fixture.visibleItem(u"korvo-recorder-fullscreen-title"_s);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("text").toString(), u"Inlet and outlet flow"_s);
+    EXPECT_EQ(fixture.visibleItem(u"korvo-recorder-history-note"_s)->property("text").toString(), u"vs 30d"_s);
+    EXPECT_EQ(fixture.visibleItem(u"korvo-recorder-current"_s)->property("text").toString(),
+              model()->mapping().series[0].lastText);
+    QQuickItem *card = fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s);
+    EXPECT_GT(card->width(), 800) << "the screen fills the window";
+
+    // The chips: hover, press, and the last shown pen refuses.
+    QList<QQuickItem *> chips;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item->objectName() == u"korvo-recorder-chip"_s && item->isVisible())
+            chips.append(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(fixture.window->contentItem());
+    ASSERT_EQ(chips.size(), 4);
+    std::sort(chips.begin(), chips.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->property("penIndex").toInt() < b->property("penIndex").toInt();
+    });
+    fixture.hover(chips[0]);
+    EXPECT_GT(chips[0]->property("color").value<QColor>().alphaF(), 0.0);
+    for (QQuickItem *chip : chips)
+        fixture.click(chip);
+    QList<double> opacities;
+    for (QQuickItem *chip : chips)
+        opacities.append(chip->opacity());
+    EXPECT_EQ(opacities, (QList<double>{0.4, 0.4, 0.4, 1.0}));
+    EXPECT_EQ(screen->state()->hidden().size(), 3);
+
+    // The wheel zooms the full-screen chart in.
+    QQuickItem *chart = fixture.visibleItem(u"korvo-recorder-fullscreen-chart"_s);
+    ASSERT_TRUE(chart);
+    auto *chartState = chart->property("chartState").value<RecorderChartState *>();
+    ASSERT_TRUE(chartState);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chartState->hasLayout(); }, 3000));
+    const double width = chartState->viewEndMs() - chartState->viewStartMs();
+    const QPointF middle = chart->mapToScene(QPointF(chart->width() / 2, chart->height() / 3));
+    fixture.hover(middle);
+    QWheelEvent wheel(middle, middle, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(fixture.window.get(), &wheel);
+    fixture.settle();
+    EXPECT_LT(chartState->viewEndMs() - chartState->viewStartMs(), width);
+
+    // The close button: its tooltip on hover, and a press closes the screen.
+    QQuickItem *close = fixture.visibleItem(u"korvo-recorder-close"_s);
+    ASSERT_TRUE(close);
+    fixture.hover(close);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.tooltipTexts().contains(u"Close"_s); }, 3000));
+    fixture.click(close);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen; }, 3000)) << "closing drops the screen and all it fetched";
+    EXPECT_FALSE(fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s));
+
+    // Reopened, the hidden pens were the last visit's. The tile going (a
+    // rebuilt grid) leaves the screen open and working; Escape closes it.
+    screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->state()->hidden().isEmpty());
+    fixture.clear();
+    fixture.settle();
+    ASSERT_TRUE(screen);
+    chart = fixture.visibleItem(u"korvo-recorder-fullscreen-chart"_s);
+    ASSERT_TRUE(chart);
+    chartState = chart->property("chartState").value<RecorderChartState *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chartState->hasLayout(); }, 3000));
+    const double before = chartState->viewEndMs() - chartState->viewStartMs();
+    fixture.hover(middle);
+    QWheelEvent again(middle, middle, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(fixture.window.get(), &again);
+    fixture.settle();
+    EXPECT_LT(chartState->viewEndMs() - chartState->viewStartMs(), before);
+    QTest::keyClick(fixture.window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen; }, 3000));
 }
 
 } // namespace
