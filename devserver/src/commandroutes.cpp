@@ -57,7 +57,7 @@ bool factorsReady(const testing::FakeSecurityUser &user)
     return !user.passkeys.isEmpty() && user.phone && user.phone->verified;
 }
 
-QByteArray header(const QHttpServerRequest &request, const QByteArray &name)
+QByteArray commandRequestHeader(const QHttpServerRequest &request, const QByteArray &name)
 {
     for (const auto &[key, value] : request.headers()) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
@@ -166,7 +166,7 @@ CommandRoutes::CommandRoutes(QHttpServer &server, IdentityServer &identity, Secu
             asked.description = command->value(u"description"_s).toString();
             asked.steps = command->value(u"steps"_s).toArray();
             asked.runId = testing::fakeSecureId(u"run_"_s);
-            asked.deviceId = QString::fromUtf8(header(request, "X-Device-Id"));
+            asked.deviceId = QString::fromUtf8(commandRequestHeader(request, "X-Device-Id"));
             asked.platform = u"linux"_s;
             asked.ipMasked = u"127.0.•.•"_s;
             const QJsonObject answer = settings.openCommandChallenge(asked);

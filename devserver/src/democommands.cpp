@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString utc(const QDateTime &time)
+QString commandUtc(const QDateTime &time)
 {
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
@@ -19,7 +19,7 @@ QJsonObject relayStep(int position, const QString &label, const QString &device,
             {u"kind"_s, kind},         {u"n"_s, n},         {u"mode"_s, mode}};
 }
 
-QJsonObject check(const QString &tag, const QJsonValue &equals)
+QJsonObject tagCheck(const QString &tag, const QJsonValue &equals)
 {
     return {{u"tag"_s, tag}, {u"equals"_s, equals}};
 }
@@ -46,8 +46,8 @@ QJsonObject backwash()
         {u"position"_s, 2}, {u"label"_s, QString()}, {u"device_name"_s, u"Filter 3 PLC"_s}, {u"kind"_s, u"plc_write"_s},
         {u"plc"_s, QJsonObject{{u"tag"_s, u"F3_BACKWASH_CMD"_s},
                                {u"value"_s, true},
-                               {u"preconditions"_s, QJsonArray{check(u"F3_OUTLET_CLOSED"_s, true)}},
-                               {u"verify"_s, QJsonArray{check(u"F3_BACKWASH_ACTIVE"_s, true)}},
+                               {u"preconditions"_s, QJsonArray{tagCheck(u"F3_OUTLET_CLOSED"_s, true)}},
+                               {u"verify"_s, QJsonArray{tagCheck(u"F3_BACKWASH_ACTIVE"_s, true)}},
                                {u"verify_timeout_s"_s, 20}}},
     };
     return {
@@ -207,9 +207,9 @@ QJsonObject DemoCommands::toJson(const Run &run) const
     if (!run.requestedBy.isEmpty())
         json.insert(u"requested_by"_s, run.requestedBy);
     if (run.startedAt)
-        json.insert(u"started_at"_s, utc(*run.startedAt));
+        json.insert(u"started_at"_s, commandUtc(*run.startedAt));
     if (run.status != u"pending"_s && run.status != u"running"_s && run.startedAt)
-        json.insert(u"finished_at"_s, utc(run.startedAt->addSecs(stepSeconds * run.steps.size())));
+        json.insert(u"finished_at"_s, commandUtc(run.startedAt->addSecs(stepSeconds * run.steps.size())));
     return json;
 }
 
