@@ -67,7 +67,7 @@ CommandsSurface {
                 busy: row.command.busy
                 enabled: row.model.buttonsEnabled || row.command.busy
                 semanticLabel: row.command.runSpoken
-                onClicked: row.model.run(row.command.id, row)
+                onClicked: row.model.run(row.command.id, row.parent)
             }
             KorvoButton {
                 objectName: row.command.historyKey
@@ -75,7 +75,7 @@ CommandsSurface {
                 variant: KorvoButtonVariant.Secondary
                 enabled: row.model.buttonsEnabled
                 semanticLabel: row.command.historySpoken
-                onClicked: row.model.openHistory(row.command.id, row)
+                onClicked: row.model.openHistory(row.command.id, row.parent)
             }
             Text {
                 objectName: row.command.gateKey
