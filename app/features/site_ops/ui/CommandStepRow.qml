@@ -48,17 +48,17 @@ Column {
             color: Fernlo.colors.textSecondary
         }
         CommandCheckLines {
-            heading: "Only if"
+            heading: step.row.onlyIfHeading
             lines: step.row.onlyIf
         }
         CommandCheckLines {
-            heading: "Proven by"
+            heading: step.row.provenByHeading
             lines: step.row.provenBy
         }
         Text {
             objectName: "command-step-write-unknown"
             visible: step.row.writeUnknown
-            text: "Write outcome unknown"
+            text: step.row.writeUnknownText
             textFormat: Text.PlainText
             font: Fernlo.type.caption.font
             color: Fernlo.colors.warningText
