@@ -9,7 +9,7 @@ CommandsSurface {
     id: row
 
     required property commandRowView command
-    required property CommandsCardModel model
+    required property CommandsCardModel cardModel
 
     objectName: command.rowKey
 
@@ -61,21 +61,21 @@ CommandsSurface {
             KorvoButton {
                 objectName: row.command.runKey
                 visible: row.command.canRun
-                label: row.model.runLabel
+                label: row.cardModel.runLabel
                 variant: KorvoButtonVariant.Primary
                 tall: true
                 busy: row.command.busy
-                enabled: row.model.buttonsEnabled || row.command.busy
+                enabled: row.cardModel.buttonsEnabled
                 semanticLabel: row.command.runSpoken
-                onClicked: row.model.run(row.command.id, row.parent)
+                onClicked: row.cardModel.run(row.command.id, row.parent)
             }
             KorvoButton {
                 objectName: row.command.historyKey
-                label: row.model.historyLabel
+                label: row.cardModel.historyLabel
                 variant: KorvoButtonVariant.Secondary
-                enabled: row.model.buttonsEnabled
+                enabled: row.cardModel.buttonsEnabled
                 semanticLabel: row.command.historySpoken
-                onClicked: row.model.openHistory(row.command.id, row.parent)
+                onClicked: row.cardModel.openHistory(row.command.id, row.parent)
             }
             Text {
                 objectName: row.command.gateKey

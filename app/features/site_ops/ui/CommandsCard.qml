@@ -47,12 +47,10 @@ Column {
     }
 
     Repeater {
-        model: cardModel.rows
+        model: cardModel.rowModel
         delegate: CommandRow {
-            required property commandRowView modelData
             width: card.width
-            command: modelData
-            model: cardModel
+            cardModel: card.model
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "core/kernel/async.h"
 #include "domain/session/claimsproviders.h"
 #include "features/site_ops/state/commandtexts.h"
+#include "features/site_ops/ui/commandrowsmodel.h"
 #include "features/site_ops/ui/siteopsmodals.h"
 #include "features/stepup/data/stepupexception.h"
 
@@ -38,6 +39,9 @@ bool reloadsAfter(std::exception_ptr error)
 CommandsCardModel::CommandsCardModel(QObject *parent)
     : ViewModel(parent)
 {
+    auto *rowModel = new CommandRowsModel(this);
+    m_rowModel = rowModel;
+    connect(this, &CommandsCardModel::changed, rowModel, [this, rowModel] { rowModel->setRows(rows()); });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &CommandsCardModel::onApplicationState);
 }
@@ -171,6 +175,11 @@ QList<CommandRowView> CommandsCardModel::rows() const
         rows << row;
     }
     return rows;
+}
+
+QAbstractListModel *CommandsCardModel::rowModel() const
+{
+    return m_rowModel;
 }
 
 void CommandsCardModel::run(const QString &commandId, QQuickItem *context)

@@ -9,6 +9,7 @@
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QCoroTask>
+#include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
 #include <QQuickItem>
@@ -70,6 +71,8 @@ class CommandsCardModel : public ViewModel {
     Q_PROPERTY(QString runLabel READ runLabel CONSTANT)
     Q_PROPERTY(QList<korvo::CommandRowView> rows READ rows NOTIFY changed)
     Q_PROPERTY(bool buttonsEnabled READ buttonsEnabled NOTIFY changed)
+    // The rows as a list model whose delegates outlive updates.
+    Q_PROPERTY(QAbstractListModel *rowModel READ rowModel CONSTANT)
 
 public:
     // Element keys: a prefix and the command id.
@@ -97,6 +100,7 @@ public:
     [[nodiscard]] static QString historyLabel();
     [[nodiscard]] static QString runLabel();
     [[nodiscard]] QList<CommandRowView> rows() const;
+    [[nodiscard]] QAbstractListModel *rowModel() const;
     [[nodiscard]] bool buttonsEnabled() const { return !m_starting.has_value(); }
     [[nodiscard]] const std::optional<QString> &startingId() const { return m_starting; }
     [[nodiscard]] QHash<QString, QString> errorLines() const { return m_errors; }
@@ -132,6 +136,7 @@ private:
     std::optional<QString> m_starting;
     QHash<QString, QString> m_errors;
     Subscription m_commands;
+    QAbstractListModel *m_rowModel = nullptr;
 };
 
 } // namespace korvo

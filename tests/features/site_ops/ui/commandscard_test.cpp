@@ -3,7 +3,11 @@
 #include "siteopsuifixture.h"
 
 #include "features/site_ops/state/commandtexts.h"
+#include "features/site_ops/ui/commandrowsmodel.h"
 #include "features/site_ops/ui/commandscardmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 using namespace korvo;
 using namespace korvo::test;
@@ -127,6 +131,10 @@ TEST_F(CommandsCard, RunFlowMarksTheCommandAndOpensTheRunSheet)
     server.on("POST", u"/clients/nb/commands/p2/challenge"_s, always(201, R"({"challenge_id": "su_1", "run_id": "r9"})"));
     script.holdMs = 1000;
     CommandsCardModel &model = open();
+    QAbstractItemModelTester tester(model.rowModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(model.rowModel()->rowCount(), 3);
+    QSignalSpy resets(model.rowModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy updates(model.rowModel(), &QAbstractItemModel::dataChanged);
     run(u"p2"_s);
     ASSERT_EQ(script.confirms.size(), 1);
     EXPECT_EQ(script.confirms[0].title, u"Start P2"_s);
@@ -141,6 +149,10 @@ TEST_F(CommandsCard, RunFlowMarksTheCommandAndOpensTheRunSheet)
     EXPECT_FALSE(model.buttonsEnabled());
     EXPECT_TRUE(row(u"p2"_s).busy);
     EXPECT_FALSE(row(u"bw"_s).busy);
+    // The rows are updated in place, not reset.
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_GE(updates.size(), 1);
+    EXPECT_TRUE(model.rowModel()->index(0).data(CommandRowsModel::CommandRole).value<CommandRowView>().busy);
 
     // The verification gave no run id: the challenge's is followed.
     const int lists = requestsTo("GET", u"/clients/nb/commands"_s);

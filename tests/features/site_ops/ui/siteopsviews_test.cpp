@@ -13,6 +13,7 @@
 #include "qml/qmlfixture.h"
 #include "ui/viewmodel/containerscope.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -83,6 +84,7 @@ TEST_F(SiteOpsViews, PressRunConfirmAndTheStepUpSheetAppears)
     EXPECT_TRUE(visible(u"commands-role-gate-bw"_s));
     EXPECT_TRUE(visible(u"commands-not-ready-cl"_s));
 
+    const QPointer<QQuickItem> rowItem = visible(u"commands-row-p2"_s);
     qml.click(u"commands-run-p2"_s);
     ASSERT_TRUE(waitVisible(u"korvo-confirm-confirm"_s));
     EXPECT_EQ(visible(u"korvo-confirm-message"_s)->property("text").toString(), u"Start P2 now"_s);
@@ -90,8 +92,11 @@ TEST_F(SiteOpsViews, PressRunConfirmAndTheStepUpSheetAppears)
     qml.click(u"korvo-confirm-confirm"_s);
     ASSERT_TRUE(waitVisible(u"stepup-headline"_s));
     EXPECT_EQ(requestsTo("POST", u"/clients/nb/commands/p2/challenge"_s), 1);
-    // While it is open the card's buttons wait.
+    // While it is open the card's buttons wait, on the rows they were (the
+    // rows are updated, not made again).
     EXPECT_FALSE(qml.item(u"commands-history-p2"_s)->isEnabled());
+    EXPECT_TRUE(rowItem);
+    EXPECT_EQ(qml.item(u"commands-row-p2"_s), rowItem.data());
 
     // Closed without verifying: the buttons come back and nothing is said.
     qml.click(u"stepup-close"_s);
