@@ -1,6 +1,6 @@
 #include "features/alerts/state/unackedalertbadge.h"
 
-#include "features/alerts/state/activealertsprovider.h"
+#include "data/alerts/activealertsprovider.h"
 
 namespace korvo {
 using namespace Qt::StringLiterals;

@@ -11,7 +11,7 @@
 #include "design_system/components/navigation/korvonavitem.h"
 #include "design_system/theme/korvoformfactor.h"
 #include "domain/session/actingas.h"
-#include "features/alerts/state/activealertsprovider.h"
+#include "data/alerts/activealertsprovider.h"
 #include "features/alerts/state/alertlivesync.h"
 #include "features/alerts/state/unackedalertbadge.h"
 #include "features/dashboards/state/sitecapabilities.h"
