@@ -13,7 +13,7 @@
 #include "domain/session/actingas.h"
 #include "data/alerts/activealertsprovider.h"
 #include "features/alerts/state/alertlivesync.h"
-#include "features/alerts/state/unackedalertbadge.h"
+#include "dashboard_state/overview/alarmconditions.h"
 #include "features/dashboards/state/sitecapabilities.h"
 #include "core/kernel/async.h"
 #include "features/field_report/state/reportoutboxsync.h"

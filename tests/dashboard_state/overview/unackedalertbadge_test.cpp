@@ -1,6 +1,6 @@
 // The Alerts badge counts the unacknowledged alerts the list holds.
 #include "data/alerts/activealertsprovider.h"
-#include "features/alerts/state/unackedalertbadge.h"
+#include "dashboard_state/overview/alarmconditions.h"
 
 #include <gtest/gtest.h>
 
