@@ -79,6 +79,14 @@ TEST(GroupGrid, CellsGroupTheKindsAndPairMiniTilesBesideAnInstrument)
     EXPECT_EQ(packGroupCells({K::composite, K::mini, K::instrument}, 1, 300, gap),
               (QList<GroupCell>{{K::instrument, {2}, 1}, {K::mini, {1}, 1}, {K::composite, {0}, 1}}));
     EXPECT_TRUE(planGroupGrid({}, 1000, false).rows.isEmpty());
+
+    // The slot kinds of a composed group map onto the cell kinds.
+    Panel panel;
+    const CcCompositeSlot pump{panel, EquipmentRef{QStringLiteral("p1"), {}, {}, {}}, {CcValueSlot{panel}}, {}};
+    const QList<CcSlot> tiles{pump, CcValueSlot{panel}, CcStatusSlot{panel}, CcGaugeSlot{panel},
+                              CcPassthroughSlot{panel}, CcChartSlot{panel}};
+    EXPECT_EQ(groupCellKindsOf(tiles),
+              (QList<GroupCellKind>{K::composite, K::mini, K::mini, K::instrument, K::instrument, K::instrument}));
 }
 
 TEST(GroupGrid, RowsNeverSplitACellNorStayEmpty)

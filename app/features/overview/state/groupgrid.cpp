@@ -99,6 +99,31 @@ QList<QList<GroupCell>> packGroupRows(const QList<GroupCell> &cells, int columns
     return rows;
 }
 
+GroupCellKind groupCellKindOf(const CcSlot &slot)
+{
+    switch (slotKindOf(slot)) {
+    case CcSlotKind::gauge:
+    case CcSlotKind::passthrough:
+    case CcSlotKind::chart:
+        return GroupCellKind::instrument;
+    case CcSlotKind::value:
+    case CcSlotKind::status:
+        return GroupCellKind::mini;
+    case CcSlotKind::composite:
+        break;
+    }
+    return GroupCellKind::composite;
+}
+
+QList<GroupCellKind> groupCellKindsOf(const QList<CcSlot> &tileSlots)
+{
+    QList<GroupCellKind> kinds;
+    kinds.reserve(tileSlots.size());
+    for (const CcSlot &slot : tileSlots)
+        kinds.append(groupCellKindOf(slot));
+    return kinds;
+}
+
 GroupGridPlan planGroupGrid(const QList<GroupCellKind> &kinds, double width, bool compact)
 {
     GroupGridPlan plan;

@@ -5,6 +5,8 @@
 // enough columns to be at least 528 wide. Plain functions over the slots'
 // cell kinds; the view only places the tiles these cells name.
 
+#include "dashboard_state/overview/overviewcomposition.h"
+
 #include <QList>
 
 #include <optional>
@@ -67,6 +69,11 @@ struct GroupGrid {
 
 // Greedy rows: a cell that no longer fits beside the row's cells opens the next row.
 [[nodiscard]] QList<QList<GroupCell>> packGroupRows(const QList<GroupCell> &cells, int columns);
+
+// gauge, passthrough and chart slots are instruments; value and status slots
+// mini tiles; composites equipment cards.
+[[nodiscard]] GroupCellKind groupCellKindOf(const CcSlot &slot);
+[[nodiscard]] QList<GroupCellKind> groupCellKindsOf(const QList<CcSlot> &tileSlots);
 
 // Everything the view needs for one width.
 struct GroupGridPlan {
