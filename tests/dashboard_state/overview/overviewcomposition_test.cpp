@@ -122,7 +122,7 @@ TEST(OverviewCompositionTest, EquipmentFromOptionsElseFieldDefaults)
          R"({"type":"stat","id":1,"gridPos":{"x":0,"y":0,"w":6,"h":4},"options":{"equipment":"F-9"},
              "fieldConfig":{"defaults":{"custom":{"equipment":{"id":"F-2","name":"Filter 2"}}},"overrides":[]}})",
          EquipmentRef{u"F-2"_s, std::nullopt, u"Filter 2"_s, std::nullopt}},
-        {"none", R"({"type":"stat","id":1,"gridPos":{}})", std::nullopt},
+        {"none", R"({"type":"stat","id":1,"gridPos":{"x":0,"y":0,"w":6,"h":4}})", std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(equipmentOf(panel(c.panel)), c.expected) << c.label;
