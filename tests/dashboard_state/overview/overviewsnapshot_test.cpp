@@ -223,3 +223,76 @@ TEST_F(OverviewSnapshotTest, ReadingsJoinByDashboardUidAndPanelId)
 }
 
 } // namespace
+
+namespace {
+
+PanelReading osReading(HealthLevel health)
+{
+    PanelReading reading;
+    reading.value = 1;
+    reading.health = health;
+    return reading;
+}
+
+CcMemberSlot osMember(int id, const char *role = nullptr)
+{
+    Panel panel;
+    panel.type = u"gauge"_s;
+    panel.id = id;
+    QJsonObject equipment{{u"id"_s, u"P-101"_s}};
+    if (role)
+        equipment.insert(u"role"_s, QString::fromLatin1(role));
+    panel.options.insert(u"equipment"_s, equipment);
+    return CcGaugeSlot{panel};
+}
+
+CcCompositeSlot osComposite(QList<CcMemberSlot> members)
+{
+    CcCompositeSlot composite;
+    composite.members = std::move(members);
+    composite.panel = slotPanel(composite.members.first());
+    return composite;
+}
+
+} // namespace
+
+TEST(CompositeJudgement, HealthAndHeadlineTable)
+{
+    OverviewSnapshot snapshot;
+    snapshot.readings = {{1, osReading(HealthLevel::healthy)}, {2, osReading(HealthLevel::alarm)},
+                         {3, osReading(HealthLevel::alarm)},   {4, osReading(HealthLevel::warning)},
+                         {5, osReading(HealthLevel::healthy)}};
+    snapshot.failedPanels = {7};
+    snapshot.pendingPanels = {8};
+    struct Case {
+        const char *label;
+        CcCompositeSlot slot;
+        const OverviewSnapshot *snapshot;
+        HealthLevel health;
+        int headline;
+    };
+    const QList<Case> cases = {
+        {"healthy, alarm, alarm: the first alarm heads", osComposite({osMember(1), osMember(2), osMember(3)}),
+         &snapshot, HealthLevel::alarm, 2},
+        {"a healthy primary heads, the health is the worst",
+         osComposite({osMember(2), osMember(1, "primary")}), &snapshot, HealthLevel::alarm, 1},
+        {"warning over healthy", osComposite({osMember(5), osMember(4)}), &snapshot, HealthLevel::warning, 4},
+        {"all healthy", osComposite({osMember(1), osMember(5)}), &snapshot, HealthLevel::healthy, 1},
+        {"healthy with a failed member is not healthy", osComposite({osMember(1), osMember(7)}), &snapshot,
+         HealthLevel::unknown, 1},
+        {"healthy with a member still loading is not healthy", osComposite({osMember(8), osMember(5)}), &snapshot,
+         HealthLevel::unknown, 5},
+        {"an alarm stands whatever failed", osComposite({osMember(7), osMember(2)}), &snapshot, HealthLevel::alarm, 2},
+        {"a member without a reading counts unknown", osComposite({osMember(9)}), &snapshot, HealthLevel::unknown, 9},
+        {"without a snapshot: unknown, the first member", osComposite({osMember(1), osMember(2)}), nullptr,
+         HealthLevel::unknown, 1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(compositeHealthOf(c.slot, c.snapshot), c.health) << c.label;
+        const CcMemberSlot *headline = compositeHeadlineOf(c.slot, c.snapshot);
+        ASSERT_NE(headline, nullptr) << c.label;
+        EXPECT_EQ(slotPanel(*headline).id, c.headline) << c.label;
+    }
+    EXPECT_EQ(compositeHeadlineOf(CcCompositeSlot{}, &snapshot), nullptr);
+    EXPECT_EQ(compositeHealthOf(CcCompositeSlot{}, &snapshot), HealthLevel::unknown);
+}
