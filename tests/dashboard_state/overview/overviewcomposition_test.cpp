@@ -1,4 +1,8 @@
 #include "dashboard_state/overview/overviewcomposition.h"
+#include "dashboard_state/overview/panelreading.h"
+#include "data/sitedata/pipeline/paneldata.h"
+
+#include <QFile>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -156,6 +160,51 @@ TEST(OverviewCompositionTest, TileSlotsLeaveChartsOutAndTheCacheSharesOneList)
     Dashboard reloaded = dashboard;
     reloaded.panels[0].title = u"Renamed"_s;
     EXPECT_NE(composeOverviewCached(reloaded).get(), first.get());
+}
+
+} // namespace
+} // namespace korvo
+
+namespace korvo {
+namespace {
+
+// The dev backend's overview dashboard as it ships.
+Dashboard ocDevOverview()
+{
+    QFile file(QStringLiteral(KORVO_DEVSITE_DIR "/plant-overview.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return Dashboard::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+}
+
+TEST(OverviewCompositionTest, TheDevBackendsOverviewComposesIntoGroupsWithEquipmentCards)
+{
+    const Dashboard dashboard = ocDevOverview();
+    const QList<CcGroup> groups = composeOverview(dashboard);
+    EXPECT_EQ(ocShape(groups),
+              u"Intake{value:1, gauge:2, composite:3[status:3 gauge:4]} "
+              "Treatment{value:5, gauge:6, gauge:7} "
+              "Distribution{composite:8[gauge:8], value:9, value:10, chart:11}"_s);
+    const auto &pump = std::get<CcCompositeSlot>(groups[0].slotList[2]);
+    EXPECT_EQ(pump.displayName(), u"Intake pump P1"_s);
+    EXPECT_EQ(pump.equipment.type, u"pump"_s);
+
+    // The filters' differential pressure is authored in percent of its 0..0.5 bar range.
+    Panel filters;
+    for (const Panel &panel : renderablePanels(dashboard)) {
+        if (panel.id == 7)
+            filters = panel;
+    }
+    ASSERT_TRUE(filters.fieldConfig && filters.fieldConfig->defaults.thresholds);
+    EXPECT_EQ(filters.fieldConfig->defaults.thresholds->mode, ThresholdsMode::percentage);
+    FieldValues values;
+    values.appendNumber(0.31);
+    const std::optional<PanelReading> reading =
+        resolvePanelReading({DataFrame({Field(u"filter.f1.dp"_s, FieldType::number, values)}, std::nullopt, u"A"_s)},
+                            filters, KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark));
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->health, HealthLevel::warning);
+    EXPECT_EQ(boundaryInfoFor(*reading), (BreachInfo{0.25, true}));
+    EXPECT_EQ(reading->comparedLimitText(0.25), u"0.25 bar"_s);
 }
 
 } // namespace
