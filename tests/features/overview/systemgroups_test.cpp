@@ -113,6 +113,22 @@ TEST(SystemGroups, WhyFlagged)
     EXPECT_EQ(why(three, s, {fx::alert(u"a"_s, S::critical, 1, true)}), u"1 acknowledged alarm · 2 unwatched breaches"_s);
 }
 
+TEST(SystemGroups, HeaderLayoutByWidth)
+{
+    // Title 200, a pill 60 wide, a note 120, collapsible: 200 + 8 + 60 + 20 = 288.
+    const auto layout = [](double width, std::optional<double> note, std::optional<double> status = 60.0) {
+        return groupHeaderLayout({width, 200, false, status, note, true});
+    };
+    using L = GroupHeaderLayout;
+    EXPECT_EQ(layout(288, std::nullopt), (L{true, true, false, false, false}));
+    EXPECT_EQ(layout(287, std::nullopt), (L{true, false, true, false, false})) << "the status moves below";
+    EXPECT_EQ(layout(416, 120.0), (L{true, true, false, true, false})) << "288 + 8 + 120: one row";
+    EXPECT_EQ(layout(415, 120.0), (L{true, true, false, false, true})) << "the note goes below";
+    EXPECT_EQ(layout(250, 120.0), (L{true, false, true, false, true})) << "status below the title, note below it";
+    EXPECT_EQ(layout(100, std::nullopt, std::nullopt), (L{true, false, false, false, false}));
+    EXPECT_FALSE(groupHeaderLayout({300, 0, true, std::nullopt, std::nullopt, true}).shown);
+}
+
 TEST(SystemGroups, StatusPillAndSectionHeaderLabels)
 {
     struct Case {

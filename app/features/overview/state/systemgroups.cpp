@@ -190,6 +190,26 @@ GroupStatusPill groupStatusPill(GroupLevel level, bool noData)
     return {u"OK"_s, u"OK"_s, GroupPillColor::success};
 }
 
+GroupHeaderLayout groupHeaderLayout(const GroupHeaderWidths &w)
+{
+    GroupHeaderLayout layout;
+    if (w.titleEmpty && !w.status && !w.note) {
+        layout.shown = false;
+        return layout;
+    }
+    const double gap = w.status ? 8 : 0;
+    const double status = w.status.value_or(0);
+    const double chevron = w.collapsible ? 20 : 0;
+    const bool fits = w.title + gap + status + chevron <= w.width;
+    layout.statusInRow = w.status && fits;
+    layout.statusBelow = w.status && !fits;
+    if (w.note) {
+        layout.noteInRow = fits && w.title + gap + status + 8 + *w.note + chevron <= w.width;
+        layout.noteBelow = !layout.noteInRow;
+    }
+    return layout;
+}
+
 QString sectionHeaderSemanticLabel(const QString &title, std::optional<int> count)
 {
     QString label = title.toLower();

@@ -66,6 +66,28 @@ struct GroupStatusPill {
 };
 [[nodiscard]] GroupStatusPill groupStatusPill(GroupLevel level, bool noData);
 
+// How a group card's header stands in the width it is given, from the
+// one-line widths of its title, status element (a pill: its label in the
+// 14 px bold style plus 12; a chip: its text) and note.
+struct GroupHeaderLayout {
+    bool shown = true;        // false: no title, no status element, no note
+    bool statusInRow = false; // beside the title
+    bool statusBelow = false; // under the title row
+    bool noteInRow = false;   // after the status element, taking what is left
+    bool noteBelow = false;   // under everything else
+
+    friend bool operator==(const GroupHeaderLayout &, const GroupHeaderLayout &) = default;
+};
+struct GroupHeaderWidths {
+    double width = 0;
+    double title = 0;
+    bool titleEmpty = false;
+    std::optional<double> status;
+    std::optional<double> note; // only a note that is not empty
+    bool collapsible = false;
+};
+[[nodiscard]] GroupHeaderLayout groupHeaderLayout(const GroupHeaderWidths &w);
+
 // A section header's spoken title: "SYSTEM GROUPS" with 4 is "System groups, 4".
 [[nodiscard]] QString sectionHeaderSemanticLabel(const QString &title, std::optional<int> count);
 
