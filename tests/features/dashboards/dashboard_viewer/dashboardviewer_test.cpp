@@ -683,6 +683,54 @@ TEST_F(DashboardViewerBackend, EveryChartPanelDrawsARecorderAndANewRangeRedrawsI
     }
 }
 
+// The filtration dashboard's chart sits in the folded "Diagnostics" section:
+// opened, it draws as a recorder; folded again, its tile goes; a new range
+// while folded, and opened once more, it draws the new window.
+TEST_F(DashboardViewerBackend, AChartInAFoldedSectionDrawsARecorderWhenOpenedAndReopened)
+{
+    constexpr int section = 202;
+    constexpr int chartId = 29;
+    container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(24));
+    ASSERT_NE(open(u"/dashboards/d/filtration"_s, QSize(1400, 3000)), nullptr);
+    ASSERT_TRUE(contentShown());
+    ASSERT_TRUE(tilesSettled());
+    DashboardBodyModel *model = bodyModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->isCollapsed(section));
+    const QString tileName = u"viewer-tile-%1"_s.arg(chartId);
+    EXPECT_EQ(qml.visibleItem(tileName), nullptr) << "folded, the chart has no tile";
+
+    // The chart's base layer painted traces of `range`, and its trend has data.
+    const auto drawn = [&](const TimeRange &range) {
+        QQuickItem *tile = qml.visibleItem(tileName);
+        if (!tile)
+            return false;
+        const auto *layer = qobject_cast<const RecorderBaseLayer *>(
+            korvo::testing::QmlFixture::itemIn(tile, u"korvo-recorder-base"_s, true));
+        QQuickItem *nodata = korvo::testing::QmlFixture::itemIn(tile, u"korvo-recorder-nodata"_s);
+        const auto *trend = nodata ? nodata->parentItem()->property("model").value<RecorderTrendModel *>() : nullptr;
+        if (!layer || !trend || !trend->hasData() || layer->paintCount() == 0 || !layer->painter())
+            return false;
+        const QList<RecorderSeries> &series = layer->painter()->inputs().series;
+        return !series.isEmpty() && !series.front().points.empty()
+            && series.front().points.front().timeMs >= range.from.toMSecsSinceEpoch() - 3'600'000
+            && korvo::testing::QmlFixture::itemIn(tile, u"korvo-unsupported-panel-text"_s) == nullptr;
+    };
+
+    model->setCollapsed(section, false);
+    const TimeRange day = container->read(timeRangeProvider);
+    EXPECT_TRUE(spinUntil([&] { return drawn(day); }, 30'000)) << "opened, the chart draws as a recorder";
+
+    model->setCollapsed(section, true);
+    EXPECT_TRUE(spinUntil([&] { return qml.visibleItem(tileName) == nullptr; }, 10'000));
+    container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
+    const TimeRange sixHours = container->read(timeRangeProvider);
+    qml.settle();
+    model->setCollapsed(section, false);
+    EXPECT_TRUE(spinUntil([&] { return drawn(sixHours); }, 30'000)) << "opened again, it draws the new window";
+    EXPECT_FALSE(model->isCollapsed(section));
+}
+
 // The frames moved on by `shiftMs`, as a push of the same query a moment
 // later brings them, every number raised by `raise`.
 static std::string idsOf(const QMap<int, int> &tiles)
