@@ -610,7 +610,7 @@ TEST_F(DashboardViewerBackend, AChartTilesFeedsFetchHistoryAndChunksAcrossAWindo
 TEST_F(DashboardViewerBackend, EveryChartPanelDrawsARecorderAndANewRangeRedrawsIt)
 {
     // The filtration dashboard's chart sits in a folded section.
-    for (const QString &uid : {u"plant-overview"_s, u"pumping"_s, u"water-quality"_s}) {
+    for (const QString &uid : {u"plant-overview"_s, u"pumping"_s, u"water-quality"_s, u"trend-wall"_s}) {
         SCOPED_TRACE(uid.toStdString());
         qsizetype charts = 0;
         const std::function<void(const QJsonArray &)> count = [&](const QJsonArray &panels) {
