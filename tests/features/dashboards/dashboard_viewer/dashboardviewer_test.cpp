@@ -895,6 +895,75 @@ TEST_F(DashboardViewerBackend, APushRepaintsOnlyTheTileWhoseReadingChanged)
     }
 }
 
+// The trend wall at rest: the same frames pushed again repaint no chart's
+// traces; frames moved on repaint each chart's traces once, while the pen
+// tips breathe on their own small layers.
+TEST_F(DashboardViewerBackend, APushRepaintsEachTrendWallChartsTracesOnce)
+{
+    const QString uid = u"trend-wall"_s;
+    ASSERT_NE(open(u"/dashboards/d/"_s + uid, QSize(1600, 1400)), nullptr);
+    ASSERT_TRUE(contentShown());
+    ASSERT_TRUE(tilesSettled());
+    const auto bases = [&] {
+        QMap<int, const RecorderBaseLayer *> byPanel;
+        for (const DashboardPanelTileModel *tile : tileModels()) {
+            QQuickItem *face = qml.visibleItem(u"viewer-tile-%1"_s.arg(tile->content() ? tile->content()->panel.id : -1));
+            const auto *layer = face ? qobject_cast<const RecorderBaseLayer *>(
+                                           korvo::testing::QmlFixture::itemIn(face, u"korvo-recorder-base"_s, true))
+                                     : nullptr;
+            if (layer && layer->paintCount() > 0)
+                byPanel.insert(tile->content()->panel.id, layer);
+        }
+        return byPanel;
+    };
+    ASSERT_TRUE(spinUntil([&] { return bases().size() == 8; }, 30'000));
+    qml.settle();
+
+    const std::shared_ptr<PanelKeyRegistry> registry = container->read(panelKeyRegistryProvider);
+    const std::shared_ptr<DataPushCache> pushes = container->read(dataPushCacheProvider);
+    qint64 seq = 0;
+    const auto pushRound = [&](qint64 shiftMs) {
+        std::vector<std::unique_ptr<QSignalSpy>> builds;
+        for (const DashboardPanelTileModel *tile : tileModels()) {
+            const std::optional<PanelTileContent> &content = tile->content();
+            if (!content || content->form != PanelTileForm::rendered || !content->data.value)
+                continue;
+            const std::optional<QString> cacheKey = registry->cacheKeyFor(PanelKey{uid, content->panel.id, viewerSlug});
+            if (!cacheKey)
+                continue;
+            builds.push_back(std::make_unique<QSignalSpy>(tile->input(), &PanelInput::changed));
+            pushes->store(*cacheKey, movedFrames(content->data.value->data, shiftMs, 0), ++seq);
+            for (const PanelKey &panel : registry->panelsFor(*cacheKey))
+                container->invalidate(panelDataProvider(panel));
+        }
+        const bool delivered = spinUntil([&] {
+            return std::all_of(builds.cbegin(), builds.cend(), [](const auto &spy) { return !spy->isEmpty(); });
+        });
+        qml.settle();
+        (void)qml.window->grabWindow();
+        return delivered ? int(builds.size()) : 0;
+    };
+    const auto counts = [&] {
+        QMap<int, int> out;
+        const QMap<int, const RecorderBaseLayer *> layers = bases();
+        for (auto it = layers.cbegin(); it != layers.cend(); ++it)
+            out.insert(it.key(), it.value()->paintCount());
+        return out;
+    };
+    // The first round serves every chart from pushed frames.
+    ASSERT_EQ(pushRound(0), 8);
+    QMap<int, int> before = counts();
+    ASSERT_EQ(pushRound(0), 8);
+    EXPECT_EQ(counts(), before) << "the same frames again repaint no traces";
+
+    before = counts();
+    ASSERT_EQ(pushRound(5'000), 8);
+    const QMap<int, int> after = counts();
+    ASSERT_EQ(after.size(), 8);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        EXPECT_EQ(it.value() - before.value(it.key()), 1) << "panel " << it.key() << ": one repaint a push";
+}
+
 // Each tile clips its hover to its own neighbourhood: the pointer still
 // reaches the title under it, in one tile and then in another.
 TEST_F(DashboardViewerBackend, HoverReachesTheTitleUnderThePointerFromTileToTile)
