@@ -11,7 +11,8 @@
 #     --settle S      seconds between opening a screen and measuring (60)
 #     --measure S     seconds measured (60)
 #     --renderers L   comma-separated: software,opengl (both)
-#     --screens L     comma-separated: list,wall,wall-minimized (all)
+#     --screens L     comma-separated: list,wall,wall-minimized,trends (all but
+#                     trends; trends is the trend wall, eight live charts)
 # wall-minimized minimizes the window 15 s after it opens as a window manager
 # does (Xvfb has none): WM_STATE IconicState and unmapped (bench/app/wm_iconify.c).
 # Prints one row per run: CPU seconds a minute, % of one core, resident MB.
@@ -58,7 +59,11 @@ for renderer in "${renderer_list[@]}"; do
   for screen in "${screen_list[@]}"; do
     for entry in "${builds[@]}"; do
       name=${entry%%=*}; dir=${entry#*=}
-      case "$screen" in list) location=/dashboards ;; *) location=/dashboards/d/wall-intake-treatment ;; esac
+      case "$screen" in
+        list) location=/dashboards ;;
+        trends) location=/dashboards/d/trend-wall ;;
+        *) location=/dashboards/d/wall-intake-treatment ;;
+      esac
       env=(KORVO_DEV_OPEN=$location KORVO_RENDERER=$renderer "QT_LOGGING_RULES=$QT_LOGGING_RULES;korvo.ds.motion.debug=true")
       if [ "$renderer" = software ]; then env+=(QT_QUICK_BACKEND=software); else env+=(QSG_RHI_BACKEND=opengl); fi
       log="$logs/$name-$renderer-$screen.log"

@@ -28,6 +28,7 @@ const QList<DemoDashboardFile> &demoDashboardFiles()
         {u"water-quality"_s, {}},
         {u"wall-intake-treatment"_s, QLatin1String(northBasin)},
         {u"wall-distribution"_s, QLatin1String(northBasin)},
+        {u"trend-wall"_s, QLatin1String(northBasin)},
     };
     return files;
 }

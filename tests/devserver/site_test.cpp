@@ -142,9 +142,9 @@ TEST(DemoSiteDashboards, EveryDashboardReadsAndWritesBackEqual)
 
 TEST_F(DevBackendSite, ServesTheListAndEachDashboardAsTheServiceDoes)
 {
-    // North basin serves every demo dashboard, its instrument walls
-    // included; south works serves the shared ones only.
-    const QStringList walls{u"wall-intake-treatment"_s, u"wall-distribution"_s};
+    // North basin serves every demo dashboard, its instrument and trend
+    // walls included; south works serves the shared ones only.
+    const QStringList walls{u"wall-intake-treatment"_s, u"wall-distribution"_s, u"trend-wall"_s};
     for (const QString &slug : {u"north-basin"_s, u"south-works"_s}) {
         SCOPED_TRACE(slug.toStdString());
         const bool north = slug == u"north-basin"_s;

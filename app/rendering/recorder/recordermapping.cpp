@@ -23,9 +23,11 @@ constexpr double mappingInf = std::numeric_limits<double>::infinity();
 // 2^63: doubles at or beyond it do not fit an int64.
 constexpr double mappingInt64Bound = 9223372036854775808.0;
 
-// Reads the number cells of a column straight from its arrays.
+// Reads the number cells of a column straight from its arrays; an empty
+// column stands for a field that is not there.
 class MappingColumn {
 public:
+    MappingColumn() = default;
     explicit MappingColumn(const FieldValues &values)
         : m_kinds(values.kinds()), m_numbers(values.numbers()), m_times(values.times()),
           m_time(values.isTimeColumn())
@@ -50,7 +52,7 @@ private:
     std::span<const CellKind> m_kinds;
     std::span<const double> m_numbers;
     std::span<const std::int64_t> m_times;
-    bool m_time;
+    bool m_time = false;
 };
 
 double mappingFinite(double v) { return std::isfinite(v) ? v : RecorderPoint::none; }
@@ -90,9 +92,8 @@ RecorderSeries mappingPen(const Field &field, const Field &timeField, const QHas
     const Field *highField = mappingRibbon(byName, field.name() + " max"_L1);
     const MappingColumn times(timeField.values());
     const MappingColumn values(field.values());
-    const std::optional<MappingColumn> lows = lowField ? std::optional<MappingColumn>(lowField->values()) : std::nullopt;
-    const std::optional<MappingColumn> highs =
-        highField ? std::optional<MappingColumn>(highField->values()) : std::nullopt;
+    const MappingColumn lows = lowField ? MappingColumn(lowField->values()) : MappingColumn();
+    const MappingColumn highs = highField ? MappingColumn(highField->values()) : MappingColumn();
 
     const std::size_t rows = std::min(times.size(), values.size());
     std::vector<RecorderPoint> points;
@@ -107,10 +108,10 @@ RecorderSeries mappingPen(const Field &field, const Field &timeField, const QHas
         RecorderPoint p;
         p.timeMs = static_cast<std::int64_t>(t);
         p.value = mappingFinite(values.at(r));
-        if (lows)
-            p.low = mappingFinite(lows->at(r));
-        if (highs)
-            p.high = mappingFinite(highs->at(r));
+        if (lowField)
+            p.low = mappingFinite(lows.at(r));
+        if (highField)
+            p.high = mappingFinite(highs.at(r));
         if (p.hasValue()) {
             lo = std::min(lo, p.value);
             hi = std::max(hi, p.value);

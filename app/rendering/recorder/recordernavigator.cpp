@@ -57,20 +57,23 @@ std::optional<QPainterPath> navigatorPath(const RecorderSeries &pen, const Recor
     const double w = size.width();
     const double h = size.height();
     QPainterPath path;
-    std::optional<std::int64_t> previous; // the drawn point just before, if any
+    // The drawn point just before, if any.
+    bool hasPrevious = false;
+    std::int64_t previous = 0;
     for (const RecorderPoint &p : pen.points.span()) {
         const auto t = double(p.timeMs);
         if (!std::isfinite(p.value) || t < extent.startMs || t > extent.endMs) {
-            previous.reset();
+            hasPrevious = false;
             continue;
         }
         const QPointF at(recorderNavigatorX(extent, t, w), h - 3 - (p.value - lo) / (hi - lo) * (h - 6));
         const bool joined =
-            previous && !(coverage && *previous < p.timeMs && !oneRunJoins(*coverage, *previous, p.timeMs));
+            hasPrevious && !(coverage && previous < p.timeMs && !oneRunJoins(*coverage, previous, p.timeMs));
         if (joined)
             path.lineTo(at);
         else
             path.moveTo(at);
+        hasPrevious = true;
         previous = p.timeMs;
     }
     return path;

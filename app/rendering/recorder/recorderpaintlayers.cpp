@@ -4,14 +4,86 @@
 #include "design_system/motion/windowtickermode.h"
 #include "design_system/painters/painttally.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPauseAnimation>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSequentialAnimationGroup>
 
 #include <cmath>
+#include <vector>
 
 namespace korvo {
+
+// The one breath of every pen tip: a loop of pauses, one a step, that runs
+// while some tip breathes; each step sets the phase of all of them in the
+// same turn, so their repaints land in one frame.
+class RecorderBreathClock final : public QObject {
+public:
+    static RecorderBreathClock *shared()
+    {
+        if (!slot())
+            slot() = new RecorderBreathClock(QCoreApplication::instance());
+        return slot();
+    }
+    // The clock if it is there still (it goes with the application).
+    static RecorderBreathClock *existing() { return slot(); }
+
+    void join(RecorderPenTipLayer *tip)
+    {
+        if (!m_tips.contains(tip))
+            m_tips.append(tip);
+        if (m_steps->state() != QAbstractAnimation::Running)
+            m_steps->start();
+        tip->setBreath(phase());
+    }
+    void leave(RecorderPenTipLayer *tip)
+    {
+        m_tips.removeOne(tip);
+        if (m_tips.isEmpty())
+            m_steps->stop();
+    }
+
+private:
+    explicit RecorderBreathClock(QObject *parent)
+        : QObject(parent), m_steps(new QSequentialAnimationGroup(this))
+    {
+        constexpr int steps = RecorderPenTipLayer::kStepsPerBreath;
+        const int stepMs = RecorderPenTipLayer::kBreathMs / steps;
+        for (int k = 0; k < 2 * steps; ++k) {
+            m_steps->addAnimation(new QPauseAnimation(stepMs, m_steps));
+            const int up = k <= steps ? k : 2 * steps - k;
+            m_phases.push_back(double(up) / steps);
+        }
+        m_steps->setLoopCount(-1);
+        connect(m_steps, &QSequentialAnimationGroup::currentAnimationChanged, this, [this] {
+            const double now = phase();
+            // A tip may leave while the others take the step.
+            const QList<RecorderPenTipLayer *> tips = m_tips;
+            for (RecorderPenTipLayer *tip : tips) {
+                if (m_tips.contains(tip))
+                    tip->setBreath(now);
+            }
+        });
+    }
+
+    static QPointer<RecorderBreathClock> &slot()
+    {
+        static QPointer<RecorderBreathClock> clock;
+        return clock;
+    }
+
+    [[nodiscard]] double phase() const
+    {
+        const int index = m_steps->indexOfAnimation(m_steps->currentAnimation());
+        return index >= 0 ? m_phases[std::size_t(index)] : m_phases.front();
+    }
+
+    QSequentialAnimationGroup *m_steps;
+    std::vector<double> m_phases;
+    QList<RecorderPenTipLayer *> m_tips;
+};
 
 RecorderPaintLayer::RecorderPaintLayer(QQuickItem *parent)
     : ds::ImagePaintedItem(parent)
@@ -98,13 +170,13 @@ RecorderPenTipLayer::RecorderPenTipLayer(QQuickItem *parent)
 
 RecorderPenTipLayer::~RecorderPenTipLayer()
 {
-    if (m_steps)
-        m_steps->stop();
+    if (RecorderBreathClock *clock = RecorderBreathClock::existing(); clock && m_breathing)
+        clock->leave(this);
 }
 
 bool RecorderPenTipLayer::breathing() const
 {
-    return m_steps && m_steps->state() == QAbstractAnimation::Running;
+    return m_breathing;
 }
 
 void RecorderPenTipLayer::adjust(RecorderPainterInputs &inputs) const
@@ -171,34 +243,20 @@ void RecorderPenTipLayer::syncBreath()
     const RecorderPainterInputs &in = offered();
     const bool wanted = !m_box.isEmpty() && in.drawPenTip && !in.isStale && !in.style.highContrast
         && !(m_settings && m_settings->disableAnimations()) && isVisible() && m_ticker && m_ticker->enabled();
-    const bool was = breathing();
+    if (wanted == m_breathing) {
+        if (!wanted)
+            setBreath(0);
+        return;
+    }
+    m_breathing = wanted;
     if (wanted) {
-        if (!m_steps) {
-            m_steps = new QSequentialAnimationGroup(this);
-            const int stepMs = kBreathMs / kStepsPerBreath;
-            for (int k = 0; k < 2 * kStepsPerBreath; ++k) {
-                m_steps->addAnimation(new QPauseAnimation(stepMs, m_steps));
-                const int up = k <= kStepsPerBreath ? k : 2 * kStepsPerBreath - k;
-                m_stepPhases.push_back(double(up) / kStepsPerBreath);
-            }
-            m_steps->setLoopCount(-1);
-            connect(m_steps, &QSequentialAnimationGroup::currentAnimationChanged, this, [this](QAbstractAnimation *step) {
-                const int index = m_steps->indexOfAnimation(step);
-                if (index >= 0)
-                    setBreath(m_stepPhases[std::size_t(index)]);
-            });
-        }
-        if (m_steps->state() != QAbstractAnimation::Running) {
-            m_steps->start();
-            setBreath(m_stepPhases.front());
-        }
+        RecorderBreathClock::shared()->join(this);
     } else {
-        if (m_steps && m_steps->state() != QAbstractAnimation::Stopped)
-            m_steps->stop();
+        if (RecorderBreathClock *clock = RecorderBreathClock::existing())
+            clock->leave(this);
         setBreath(0);
     }
-    if (was != breathing())
-        Q_EMIT breathingChanged();
+    Q_EMIT breathingChanged();
 }
 
 void RecorderPenTipLayer::setBreath(double breath)

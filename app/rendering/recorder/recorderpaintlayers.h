@@ -18,7 +18,6 @@
 #include <optional>
 #include <vector>
 
-class QSequentialAnimationGroup;
 
 namespace korvo {
 
@@ -96,7 +95,8 @@ private:
 // end, its data is fresh, the colours are not the high-contrast set,
 // animations are not disabled and the window can be seen; the phase moves
 // in visible steps, so the layer repaints a few times a second, not every
-// frame.
+// frame, and every tip of the program takes the same step at once, so that
+// a page of charts paints one frame a step, not one for each tip.
 class RecorderPenTipLayer : public RecorderPaintLayer {
     Q_OBJECT
     QML_ELEMENT
@@ -126,17 +126,18 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    friend class RecorderBreathClock;
+
     void watchSettings();
     void syncBreath();
     void setBreath(double breath);
 
     double m_breath = 0;
+    bool m_breathing = false;
     QRectF m_box; // in the chart's coordinates
     ds::WindowTickerWatch *m_ticker = nullptr;
     QPointer<ds::KorvoMotionSettings> m_settings;
     QMetaObject::Connection m_settingsConnection;
-    QSequentialAnimationGroup *m_steps = nullptr;
-    std::vector<double> m_stepPhases;
 };
 
 } // namespace korvo

@@ -122,6 +122,12 @@ TEST_F(DevReadingsBackend, ListsEverySingleValuePanelOfTheSiteWithItsResolvedRea
     QSet<SafetyFamily> families;
     for (const DevReadingRow &row : rows) {
         SCOPED_TRACE(row.key.toStdString());
+        // The trend wall has charts only: its section says so.
+        if (row.key == u"trend-wall"_s) {
+            EXPECT_EQ(row.kind, DevReadingRow::Kind::note);
+            EXPECT_EQ(row.note, u"No stat, gauge or bar gauge panels."_s);
+            continue;
+        }
         ASSERT_EQ(row.kind, DevReadingRow::Kind::reading) << row.note.toStdString();
         ASSERT_EQ(row.status, DevReadingRow::Status::ready) << row.note.toStdString();
         keys.append(row.key);

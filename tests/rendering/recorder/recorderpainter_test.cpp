@@ -279,11 +279,11 @@ TEST(RecorderPainter, PillInkFollowsTheEndpointFamilyAsAnInstrument)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        in.instrument.reset();
+        RecorderPainterInputs shown = paintInputs(pens, layout);
         if (c.family)
-            in.instrument = RecorderInstrumentPresentation{std::nullopt, *c.family};
-        in.isStale = c.stale;
-        const QImage image = paintImage(in);
+            shown.instrument = RecorderInstrumentPresentation{std::nullopt, *c.family};
+        shown.isStale = c.stale;
+        const QImage image = paintImage(shown);
         const QColor fill = paintOver(c.ink, 0.16, in.style.background);
         EXPECT_TRUE(paintClose(paintPixel(image, inside.x(), inside.y()), fill, 4))
             << paintName(paintPixel(image, inside.x(), inside.y())) << " vs " << paintName(fill);

@@ -79,6 +79,41 @@ std::vector<double> layersValues()
     return v;
 }
 
+// Tips that start breathing at different moments take each step together,
+// so a page of charts paints one frame a step; one that stops leaves the
+// others breathing.
+TEST(RecorderPaintLayers, EveryTipTakesTheSameBreathStepAtOnce)
+{
+    LayersChart c;
+    const QList<RecorderSeries> pens{paintPen(layersValues(), kLayersInk)};
+    const RecorderPainterInputs in = paintInputs(pens, paintLayout(pens));
+    c.offer(in);
+    ASSERT_TRUE(c.tip->breathing());
+    ASSERT_TRUE(c.breathMoves());
+    auto *later = new RecorderPenTipLayer(c.chart);
+    later->setInputs(in);
+    ASSERT_TRUE(later->breathing());
+    EXPECT_EQ(later->breath(), c.tip->breath()) << "a tip joins at the others' phase";
+    int steps = 0;
+    for (const QDeadlineTimer deadline(1500); !deadline.hasExpired();) {
+        const double before = c.tip->breath();
+        QTest::qWait(10);
+        EXPECT_EQ(later->breath(), c.tip->breath());
+        steps += c.tip->breath() != before ? 1 : 0;
+    }
+    EXPECT_GE(steps, 4);
+
+    RecorderPainterInputs stale = in;
+    stale.isStale = true;
+    later->setInputs(stale);
+    EXPECT_FALSE(later->breathing());
+    EXPECT_EQ(later->breath(), 0);
+    EXPECT_TRUE(c.tip->breathing());
+    EXPECT_TRUE(c.breathMoves());
+    delete later;
+    EXPECT_TRUE(c.breathMoves()) << "a tip that goes leaves the others breathing";
+}
+
 TEST(RecorderPaintLayers, ACursorMoveOrABreathRepaintsOnlyItsLayer)
 {
     LayersChart c;

@@ -4,13 +4,16 @@ import Korvo.DesignSystem
 // The recorder tile's one-row legend: for each pen a swatch (a bar for a
 // setpoint series, else a dot), its short name and, when asked, its last
 // value in its pill colour; the row scrolls sideways, stopping at its ends,
-// with faded edges where more entries lie beyond.
+// with faded edges where more entries lie beyond. A tap on the row is the
+// tile's tap; a drag that scrolls the row is none.
 Item {
     id: root
     // The legend rows of RecorderTrendModel.
     property var entries: null
     property bool showsLast: false
     readonly property alias list: list
+
+    signal tapped()
 
     implicitWidth: 240
     implicitHeight: Math.ceil(metrics.height) + 6
@@ -33,6 +36,13 @@ Item {
             leftMargin: 8
             rightMargin: 8
             model: root.entries
+
+            // On the list itself, not above it, so that the list keeps its
+            // presses for drags and wheels; the drag threshold ends a tap.
+            TapHandler {
+                gesturePolicy: TapHandler.DragThreshold
+                onTapped: root.tapped()
+            }
 
             delegate: Row {
                 id: entry

@@ -64,6 +64,13 @@ Item {
             isStale: trend.isStale
             compact: true
             interactive: false
+
+            // The legend row takes its own taps, beside its drags and wheels.
+            TapHandler {
+                objectName: "korvo-recorder-tap"
+                enabled: trend.hasData
+                onTapped: trend.tap()
+            }
         }
 
         RecorderTileLegend {
@@ -74,19 +81,7 @@ Item {
             visible: trend.legendShown
             entries: trend.legend
             showsLast: trend.legendShowsLast
-        }
-
-        // Taps anywhere on the face, the legend included: above it, so that
-        // its passive grab sees every press; a drag that scrolls the legend
-        // is no tap.
-        Item {
-            anchors.fill: parent
-            z: 1
-            TapHandler {
-                objectName: "korvo-recorder-tap"
-                enabled: trend.hasData
-                onTapped: trend.tap()
-            }
+            onTapped: trend.tap()
         }
     }
 }

@@ -610,7 +610,7 @@ TEST_F(DashboardViewerBackend, AChartTilesFeedsFetchHistoryAndChunksAcrossAWindo
 TEST_F(DashboardViewerBackend, EveryChartPanelDrawsARecorderAndANewRangeRedrawsIt)
 {
     // The filtration dashboard's chart sits in a folded section.
-    for (const QString &uid : {u"plant-overview"_s, u"pumping"_s, u"water-quality"_s}) {
+    for (const QString &uid : {u"plant-overview"_s, u"pumping"_s, u"water-quality"_s, u"trend-wall"_s}) {
         SCOPED_TRACE(uid.toStdString());
         qsizetype charts = 0;
         const std::function<void(const QJsonArray &)> count = [&](const QJsonArray &panels) {
@@ -681,6 +681,54 @@ TEST_F(DashboardViewerBackend, EveryChartPanelDrawsARecorderAndANewRangeRedrawsI
             return true;
         }, 30'000)) << "every chart shows and paints the new window";
     }
+}
+
+// The filtration dashboard's chart sits in the folded "Diagnostics" section:
+// opened, it draws as a recorder; folded again, its tile goes; a new range
+// while folded, and opened once more, it draws the new window.
+TEST_F(DashboardViewerBackend, AChartInAFoldedSectionDrawsARecorderWhenOpenedAndReopened)
+{
+    constexpr int section = 202;
+    constexpr int chartId = 29;
+    container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(24));
+    ASSERT_NE(open(u"/dashboards/d/filtration"_s, QSize(1400, 3000)), nullptr);
+    ASSERT_TRUE(contentShown());
+    ASSERT_TRUE(tilesSettled());
+    DashboardBodyModel *model = bodyModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->isCollapsed(section));
+    const QString tileName = u"viewer-tile-%1"_s.arg(chartId);
+    EXPECT_EQ(qml.visibleItem(tileName), nullptr) << "folded, the chart has no tile";
+
+    // The chart's base layer painted traces of `range`, and its trend has data.
+    const auto drawn = [&](const TimeRange &range) {
+        QQuickItem *tile = qml.visibleItem(tileName);
+        if (!tile)
+            return false;
+        const auto *layer = qobject_cast<const RecorderBaseLayer *>(
+            korvo::testing::QmlFixture::itemIn(tile, u"korvo-recorder-base"_s, true));
+        QQuickItem *nodata = korvo::testing::QmlFixture::itemIn(tile, u"korvo-recorder-nodata"_s);
+        const auto *trend = nodata ? nodata->parentItem()->property("model").value<RecorderTrendModel *>() : nullptr;
+        if (!layer || !trend || !trend->hasData() || layer->paintCount() == 0 || !layer->painter())
+            return false;
+        const QList<RecorderSeries> &series = layer->painter()->inputs().series;
+        return !series.isEmpty() && !series.front().points.empty()
+            && series.front().points.front().timeMs >= range.from.toMSecsSinceEpoch() - 3'600'000
+            && korvo::testing::QmlFixture::itemIn(tile, u"korvo-unsupported-panel-text"_s) == nullptr;
+    };
+
+    model->setCollapsed(section, false);
+    const TimeRange day = container->read(timeRangeProvider);
+    EXPECT_TRUE(spinUntil([&] { return drawn(day); }, 30'000)) << "opened, the chart draws as a recorder";
+
+    model->setCollapsed(section, true);
+    EXPECT_TRUE(spinUntil([&] { return qml.visibleItem(tileName) == nullptr; }, 10'000));
+    container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
+    const TimeRange sixHours = container->read(timeRangeProvider);
+    qml.settle();
+    model->setCollapsed(section, false);
+    EXPECT_TRUE(spinUntil([&] { return drawn(sixHours); }, 30'000)) << "opened again, it draws the new window";
+    EXPECT_FALSE(model->isCollapsed(section));
 }
 
 // The frames moved on by `shiftMs`, as a push of the same query a moment
@@ -845,6 +893,75 @@ TEST_F(DashboardViewerBackend, APushRepaintsOnlyTheTileWhoseReadingChanged)
             EXPECT_TRUE(type == u"table"_s || type == u"state-timeline"_s) << type.toStdString();
         }
     }
+}
+
+// The trend wall at rest: the same frames pushed again repaint no chart's
+// traces; frames moved on repaint each chart's traces once, while the pen
+// tips breathe on their own small layers.
+TEST_F(DashboardViewerBackend, APushRepaintsEachTrendWallChartsTracesOnce)
+{
+    const QString uid = u"trend-wall"_s;
+    ASSERT_NE(open(u"/dashboards/d/"_s + uid, QSize(1600, 1400)), nullptr);
+    ASSERT_TRUE(contentShown());
+    ASSERT_TRUE(tilesSettled());
+    const auto bases = [&] {
+        QMap<int, const RecorderBaseLayer *> byPanel;
+        for (const DashboardPanelTileModel *tile : tileModels()) {
+            QQuickItem *face = qml.visibleItem(u"viewer-tile-%1"_s.arg(tile->content() ? tile->content()->panel.id : -1));
+            const auto *layer = face ? qobject_cast<const RecorderBaseLayer *>(
+                                           korvo::testing::QmlFixture::itemIn(face, u"korvo-recorder-base"_s, true))
+                                     : nullptr;
+            if (layer && layer->paintCount() > 0)
+                byPanel.insert(tile->content()->panel.id, layer);
+        }
+        return byPanel;
+    };
+    ASSERT_TRUE(spinUntil([&] { return bases().size() == 8; }, 30'000));
+    qml.settle();
+
+    const std::shared_ptr<PanelKeyRegistry> registry = container->read(panelKeyRegistryProvider);
+    const std::shared_ptr<DataPushCache> pushes = container->read(dataPushCacheProvider);
+    qint64 seq = 0;
+    const auto pushRound = [&](qint64 shiftMs) {
+        std::vector<std::unique_ptr<QSignalSpy>> builds;
+        for (const DashboardPanelTileModel *tile : tileModels()) {
+            const std::optional<PanelTileContent> &content = tile->content();
+            if (!content || content->form != PanelTileForm::rendered || !content->data.value)
+                continue;
+            const std::optional<QString> cacheKey = registry->cacheKeyFor(PanelKey{uid, content->panel.id, viewerSlug});
+            if (!cacheKey)
+                continue;
+            builds.push_back(std::make_unique<QSignalSpy>(tile->input(), &PanelInput::changed));
+            pushes->store(*cacheKey, movedFrames(content->data.value->data, shiftMs, 0), ++seq);
+            for (const PanelKey &panel : registry->panelsFor(*cacheKey))
+                container->invalidate(panelDataProvider(panel));
+        }
+        const bool delivered = spinUntil([&] {
+            return std::all_of(builds.cbegin(), builds.cend(), [](const auto &spy) { return !spy->isEmpty(); });
+        });
+        qml.settle();
+        (void)qml.window->grabWindow();
+        return delivered ? int(builds.size()) : 0;
+    };
+    const auto counts = [&] {
+        QMap<int, int> out;
+        const QMap<int, const RecorderBaseLayer *> layers = bases();
+        for (auto it = layers.cbegin(); it != layers.cend(); ++it)
+            out.insert(it.key(), it.value()->paintCount());
+        return out;
+    };
+    // The first round serves every chart from pushed frames.
+    ASSERT_EQ(pushRound(0), 8);
+    QMap<int, int> before = counts();
+    ASSERT_EQ(pushRound(0), 8);
+    EXPECT_EQ(counts(), before) << "the same frames again repaint no traces";
+
+    before = counts();
+    ASSERT_EQ(pushRound(5'000), 8);
+    const QMap<int, int> after = counts();
+    ASSERT_EQ(after.size(), 8);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        EXPECT_EQ(it.value() - before.value(it.key()), 1) << "panel " << it.key() << ": one repaint a push";
 }
 
 // Each tile clips its hover to its own neighbourhood: the pointer still

@@ -202,9 +202,17 @@ Rectangle {
     }
     Component {
         id: inGrid
-        InstrumentPresentationScope {
-            density: InstrumentDensity.InstrumentDensity.compact
-            RecorderPanel { objectName: "panel"; anchors.fill: parent; input: root.panelInput }
+        // A scrolling page around the grid cell, as the dashboard has.
+        Flickable {
+            contentWidth: width
+            contentHeight: height * 2
+            flickableDirection: Flickable.VerticalFlick
+            InstrumentPresentationScope {
+                width: parent.width
+                height: parent.height / 2
+                density: InstrumentDensity.InstrumentDensity.compact
+                RecorderPanel { objectName: "panel"; anchors.fill: parent; input: root.panelInput }
+            }
         }
     }
 }
@@ -449,6 +457,74 @@ TEST_F(RecorderPanelTest, TheLegendRowScrollsStopsAtItsEndsAndStillTakesTaps)
     QSignalSpy asked(trend, &RecorderTrendModel::fullscreenRequested);
     tapAt(middle);
     EXPECT_EQ(asked.count(), 1);
+}
+
+// In a dashboard page, a sideways wheel over an overflowing legend row
+// scrolls it, after a tap as well: a mouse's tilt wheel, then a touchpad's
+// swipe in phases that ends at the row's end. A drag that scrolls the row
+// back is no tap; a tap on the row still asks for the full-screen view.
+TEST_F(RecorderPanelTest, ASidewaysWheelScrollsTheOverflowingLegendAndADragIsNoTap)
+{
+    ASSERT_TRUE(show(flowPanel(), flowFrames(), {200, 220}, true));
+    RecorderTrendModel *trend = model();
+    ASSERT_TRUE(trend);
+    QQuickItem *legend = fixture.visibleItem(u"korvo-recorder-legend"_s);
+    QQuickItem *list = fixture.item(u"korvo-recorder-legend-list"_s);
+    ASSERT_TRUE(legend && list);
+    const auto number = [&](const char *name) { return list->property(name).toDouble(); };
+    const auto still = [&] { return QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 3000); };
+    const double overflow = number("contentWidth") + number("leftMargin") + number("rightMargin") - list->width();
+    ASSERT_GT(overflow, 10);
+    const QPointF middle = legend->mapToScene(QPointF(legend->width() / 2, legend->height() / 2));
+    QSignalSpy asked(trend, &RecorderTrendModel::fullscreenRequested);
+    QTest::mouseMove(fixture.window.get(), middle.toPoint());
+    tapAt(middle);
+    EXPECT_EQ(asked.count(), 1);
+
+    // A drag that scrolls the row is no tap.
+    const double start = number("contentX");
+    QPoint at = middle.toPoint();
+    QTest::mousePress(fixture.window.get(), Qt::LeftButton, {}, at);
+    for (int i = 0; i < 8; ++i) {
+        at -= QPoint(10, 0);
+        QTest::mouseMove(fixture.window.get(), at, 16);
+    }
+    QTest::mouseRelease(fixture.window.get(), Qt::LeftButton, {}, at, 16);
+    ASSERT_TRUE(still());
+    EXPECT_GT(number("contentX"), start + 20) << "the drag scrolls the row";
+    EXPECT_EQ(asked.count(), 1) << "a drag is no tap";
+    list->setProperty("contentX", start);
+
+    // Wheel events stamped after the mouse's, as a window system sends them.
+    ulong stamp = 1'000'000;
+    const auto wheel = [&](QPoint angle, Qt::ScrollPhase phase, QPoint pixels = {}) {
+        QWheelEvent event(middle, middle, pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false,
+                          pixels.isNull() ? Qt::MouseEventNotSynthesized : Qt::MouseEventSynthesizedBySystem);
+        event.setTimestamp(stamp += 16);
+        QCoreApplication::sendEvent(fixture.window.get(), &event);
+        QTest::qWait(16);
+    };
+    wheel(QPoint(-120, 0), Qt::NoScrollPhase);
+    ASSERT_TRUE(still());
+    EXPECT_GT(number("contentX"), start + 10) << "the tilt wheel scrolls the row";
+    wheel({}, Qt::ScrollBegin);
+    for (int i = 0; i < 30; ++i)
+        wheel(QPoint(-40, 0), Qt::ScrollUpdate, QPoint(-20, 0));
+    wheel({}, Qt::ScrollEnd);
+    ASSERT_TRUE(still());
+    fixture.settle();
+    EXPECT_NEAR(number("contentX") - start, overflow, 1.0) << "the swipe scrolls to the end and stops";
+
+    tapAt(middle);
+    EXPECT_EQ(asked.count(), 2);
+
+    // A row that fits: a tap beside its last entry is still the tile's.
+    ASSERT_TRUE(show(flowPanel(), flowFrames(), {900, 240}, true));
+    QQuickItem *wide = fixture.visibleItem(u"korvo-recorder-legend"_s);
+    ASSERT_TRUE(wide && model());
+    QSignalSpy wideAsked(model(), &RecorderTrendModel::fullscreenRequested);
+    tapAt(wide->mapToScene(QPointF(wide->width() - 3, wide->height() / 2)));
+    EXPECT_EQ(wideAsked.count(), 1);
 }
 
 // The legend stays away with one pen, with the option off, and in a trend
