@@ -248,6 +248,17 @@ protected:
         QTest::mouseClick(fixture.window.get(), Qt::LeftButton, {}, scenePos.toPoint());
         fixture.settle();
     }
+    // Closes the full-screen recorder a tap opened, so the tile takes the
+    // next events again.
+    void closeFullscreen()
+    {
+        QPointer<RecorderFullscreenModel> screen = fixture.window->contentItem()->findChild<RecorderFullscreenModel *>();
+        if (!screen)
+            return;
+        QTest::keyClick(fixture.window.get(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen; }, 3000));
+        fixture.settle();
+    }
 
     testing::QmlFixture fixture{{.appFonts = true}};
     ScriptedHistoryLoader loader;
@@ -480,6 +491,7 @@ TEST_F(RecorderPanelTest, ASidewaysWheelScrollsTheOverflowingLegendAndADragIsNoT
     QTest::mouseMove(fixture.window.get(), middle.toPoint());
     tapAt(middle);
     EXPECT_EQ(asked.count(), 1);
+    closeFullscreen();
 
     // A drag that scrolls the row is no tap.
     const double start = number("contentX");
@@ -517,6 +529,7 @@ TEST_F(RecorderPanelTest, ASidewaysWheelScrollsTheOverflowingLegendAndADragIsNoT
 
     tapAt(middle);
     EXPECT_EQ(asked.count(), 2);
+    closeFullscreen();
 
     // A row that fits: a tap beside its last entry is still the tile's.
     ASSERT_TRUE(show(flowPanel(), flowFrames(), {900, 240}, true));
