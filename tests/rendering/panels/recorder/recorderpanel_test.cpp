@@ -591,6 +591,10 @@ TEST_F(RecorderPanelTest, TheFullScreenRecorderFollowsAChangeOfAppearance)
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->historyNote() == u"vs 30d"_s && state->materialised(); }, 3000))
         << "the chart's window fetched chunks around it";
     ASSERT_TRUE(screen->toggle(state->penIndices().at(1)));
+    QObject *popup = fixture.window->contentItem()->findChild<QObject *>(u"korvo-recorder-fullscreen"_s);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opacity").toDouble() == 1.0; }, 3000))
+        << "faded in, for the pictures";
 
     const QSet<int> hidden = state->hidden();
     const std::shared_ptr<const PanBuffer> buffer = state->buffer();
