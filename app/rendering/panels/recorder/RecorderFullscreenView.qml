@@ -56,6 +56,7 @@ T.Popup {
 
     RecorderFullscreenModel {
         id: screen
+        colors: Fernlo.colors
         chart: chart.chartState
         nameplateWidth: nameplate.width
     }

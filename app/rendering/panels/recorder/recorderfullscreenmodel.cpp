@@ -21,6 +21,20 @@ void RecorderPenChipModel::setPens(const QList<RecorderSeries> &series, const QL
     endResetModel();
 }
 
+void RecorderPenChipModel::restyle(const QList<RecorderSeries> &series)
+{
+    for (int row = 0; row < m_chips.size(); ++row) {
+        Chip &chip = m_chips[row];
+        if (chip.index < 0 || chip.index >= series.size())
+            continue;
+        const RecorderSeries &pen = series.at(chip.index);
+        chip.color = pen.color;
+        chip.lastText = pen.lastText;
+        chip.lastColor = pen.lastColor;
+        Q_EMIT dataChanged(index(row), index(row), {PenColorRole, LastTextRole, LastColorRole});
+    }
+}
+
 void RecorderPenChipModel::setHidden(const QSet<int> &hidden)
 {
     for (int row = 0; row < m_chips.size(); ++row) {
@@ -87,6 +101,9 @@ void RecorderFullscreenModel::open(RecorderFullscreen config, PanChunkQueue::Sta
     const QPointer<RecorderHistoryLoader> historyFeed = config.historyFeed;
     m_state = std::make_unique<RecorderFullscreenState>(std::move(config), std::move(fetch));
     RecorderFullscreenState *state = m_state.get();
+    // The appearance may have changed since the tile mapped its pens.
+    if (m_colors)
+        state->restyle(*m_colors);
     // The tile's query changing under the screen: see RecorderFullscreenState::stopFetching.
     if (panFeed)
         m_feedConnections.append(connect(panFeed, &RecorderPanFeed::queryChanged, this, [state] { state->stopFetching(); }));
@@ -133,6 +150,16 @@ void RecorderFullscreenModel::setChart(RecorderChartState *chart)
         m_chart->setSeedWindow(m_state->seedWindow());
     pushToChart();
     Q_EMIT chartChanged();
+}
+
+void RecorderFullscreenModel::setColors(const ds::FernloColors &colors)
+{
+    if (m_colors == colors)
+        return;
+    m_colors = colors;
+    Q_EMIT colorsChanged();
+    if (m_state && m_state->restyle(colors))
+        m_chips->restyle(m_state->config().series);
 }
 
 void RecorderFullscreenModel::setNameplateWidth(double width)

@@ -18,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 namespace korvo {
 
@@ -32,6 +33,8 @@ public:
 
     // The pens of the rack; resets.
     void setPens(const QList<RecorderSeries> &series, const QList<int> &indices);
+    // New colours and last values for the same pens (a change of appearance).
+    void restyle(const QList<RecorderSeries> &series);
     // Tells the delegates whose hidden flag changed.
     void setHidden(const QSet<int> &hidden);
 
@@ -56,6 +59,8 @@ class RecorderFullscreenModel : public QObject {
     QML_ELEMENT
     // The chart that shows the pens: handed the pan domain and seed window.
     Q_PROPERTY(korvo::RecorderChartState *chart READ chart WRITE setChart NOTIFY chartChanged)
+    // The ambient colour set (Fernlo.colors): the pens follow its appearance.
+    Q_PROPERTY(korvo::ds::FernloColors colors READ colors WRITE setColors NOTIFY colorsChanged)
     // The width the nameplate leaves the history note.
     Q_PROPERTY(double nameplateWidth READ nameplateWidth WRITE setNameplateWidth NOTIFY changed)
 
@@ -91,6 +96,8 @@ public:
 
     [[nodiscard]] RecorderChartState *chart() const { return m_chart; }
     void setChart(RecorderChartState *chart);
+    [[nodiscard]] ds::FernloColors colors() const { return m_colors.value_or(ds::FernloColors::dark()); }
+    void setColors(const ds::FernloColors &colors);
     [[nodiscard]] double nameplateWidth() const { return m_nameplateWidth; }
     void setNameplateWidth(double width);
 
@@ -113,6 +120,7 @@ public:
 
 Q_SIGNALS:
     void chartChanged();
+    void colorsChanged();
     void changed();
 
 private:
@@ -122,6 +130,8 @@ private:
     std::unique_ptr<RecorderFullscreenState> m_state;
     QPointer<RecorderChartState> m_chart;
     double m_nameplateWidth = 0.0;
+    // Unset until QML sets it: the tile's own colours stay.
+    std::optional<ds::FernloColors> m_colors;
     RecorderPenSet m_pens;
     RecorderPenChipModel *m_chips;
     QList<QMetaObject::Connection> m_feedConnections;

@@ -115,6 +115,31 @@ void RecorderFullscreenState::start()
     }
 }
 
+bool RecorderFullscreenState::restyle(const ds::FernloColors &colors)
+{
+    if (!m_open || !m_config.maker)
+        return false;
+    const RecorderPenMaker maker = m_config.maker->restyled(colors);
+    if (maker == *m_config.maker)
+        return false;
+    QList<RecorderSeries> series = maker.pensOf(m_config.frames);
+    // Hidden pens and the rack go by index: the same frames give the same pens.
+    const bool samePens = std::equal(series.cbegin(), series.cend(), m_config.series.cbegin(), m_config.series.cend(),
+                                     [](const RecorderSeries &a, const RecorderSeries &b) {
+                                         return a.label == b.label && a.isSetpoint == b.isSetpoint;
+                                     });
+    if (!samePens)
+        return false;
+    m_config.maker = maker;
+    m_config.series = std::move(series);
+    if (m_config.panSource) {
+        m_config.panSource->materialise = [maker](const QList<DataFrame> &frames) { return maker.pensOf(frames); };
+        materialise();
+    }
+    changed();
+    return true;
+}
+
 void RecorderFullscreenState::close()
 {
     if (!m_open)

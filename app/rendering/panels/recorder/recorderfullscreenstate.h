@@ -43,6 +43,11 @@ public:
     // Called after every change the screen shows.
     void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
 
+    // The appearance changed: the tile's pens and the fetched ones are mapped
+    // again in its colours, with the tile's mapping. Hidden pens, chunks,
+    // comparison tracks and the window stay. Returns whether the pens changed.
+    bool restyle(const ds::FernloColors &colors);
+
     // Starts the history load and the floor's resolution.
     void start();
     // Drops the buffer and everything fetched; later answers change nothing.

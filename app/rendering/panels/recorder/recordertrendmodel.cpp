@@ -4,20 +4,6 @@
 
 namespace korvo {
 
-namespace {
-
-// The palette behind an ambient colour set; the colour sets are told apart by value.
-const ds::FernloPalette &paletteOf(const ds::FernloColors &colors)
-{
-    if (colors == ds::FernloColors::light())
-        return ds::FernloPalette::light();
-    if (colors == ds::FernloColors::highContrast())
-        return ds::FernloPalette::highContrast();
-    return ds::FernloPalette::dark();
-}
-
-} // namespace
-
 QList<RecorderLegendEntry> recorderLegendEntries(const QList<RecorderSeries> &pens)
 {
     QList<RecorderLegendEntry> entries;
@@ -95,7 +81,7 @@ std::optional<RecorderPenMaker> RecorderTrendModel::penMaker() const
     if (!input() || !input()->build().theme)
         return std::nullopt;
     const PanelBuild &build = input()->build();
-    return RecorderPenMaker{build.panel, *build.theme, recorderPenRamp(paletteOf(colors())), colors().textPrimary};
+    return RecorderPenMaker::of(build.panel, *build.theme, colors());
 }
 
 void RecorderTrendModel::rebuild()
@@ -145,6 +131,8 @@ std::optional<RecorderFullscreenRequest> RecorderTrendModel::fullscreenRequest()
     request.leftUnit = m_mapping.leftUnit;
     request.rightUnit = m_mapping.rightUnit;
     request.isStale = build.isStale;
+    request.maker = maker;
+    request.frames = build.frames;
     if (build.historyLoader) {
         request.historyLoader = recorderHistoryTrackLoader(build.historyLoader, *maker);
         request.historyFeed = build.historyLoader;

@@ -22,6 +22,25 @@ QJsonObject legendOption(const Panel &panel)
     return legend.isObject() ? legend.toObject() : QJsonObject{};
 }
 
+// The palette behind an ambient colour set; the colour sets are told apart by value.
+const ds::FernloPalette &paletteOf(const ds::FernloColors &colors)
+{
+    if (colors == ds::FernloColors::light())
+        return ds::FernloPalette::light();
+    if (colors == ds::FernloColors::highContrast())
+        return ds::FernloPalette::highContrast();
+    return ds::FernloPalette::dark();
+}
+
+KorvoGrafanaTheme themeOf(const ds::FernloColors &colors)
+{
+    if (colors == ds::FernloColors::light())
+        return KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::light);
+    if (colors == ds::FernloColors::highContrast())
+        return KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::highContrast);
+    return KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark);
+}
+
 QString goneText() { return u"The chart's tile has closed; its history can no longer be fetched."_s; }
 
 QCoro::Task<QList<RecorderHistoryTrack>> loadHistoryTracks(QPointer<RecorderHistoryLoader> loader,
@@ -124,6 +143,19 @@ bool recorderHasData(const QList<RecorderSeries> &pens)
         }
     }
     return false;
+}
+
+RecorderPenMaker RecorderPenMaker::of(Panel panel, const KorvoGrafanaTheme &theme, const ds::FernloColors &colors)
+{
+    const ds::FernloPalette &palette = paletteOf(colors);
+    // A theme of the same palette stays (the system appearance's variant).
+    const KorvoGrafanaTheme styled = theme.palette() == palette ? theme : themeOf(colors);
+    return RecorderPenMaker{std::move(panel), styled, recorderPenRamp(palette), colors.textPrimary};
+}
+
+RecorderPenMaker RecorderPenMaker::restyled(const ds::FernloColors &colors) const
+{
+    return of(panel, theme, colors);
 }
 
 QList<RecorderSeries> RecorderPenMaker::pensOf(const QList<DataFrame> &frames) const

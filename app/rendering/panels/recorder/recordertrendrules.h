@@ -8,6 +8,7 @@
 
 #include "data/sitedata/frames/dataframe.h"
 #include "data/sitedata/model/dashboard.h"
+#include "design_system/tokens/fernlocolors.h"
 #include "grafana_compat/theme/korvografanatheme.h"
 #include "rendering/panels/recorderfeeds.h"
 #include "rendering/recorder/recorderpansource.h"
@@ -49,7 +50,16 @@ struct RecorderPenMaker {
     QList<QColor> ramp;
     QColor defaultColor;
 
+    // The tile's panel in an appearance's colours: its ramp, its primary
+    // text and, when the theme's palette is another, that palette's theme.
+    [[nodiscard]] static RecorderPenMaker of(Panel panel, const KorvoGrafanaTheme &theme,
+                                             const ds::FernloColors &colors);
+    // The same panel in another appearance's colours.
+    [[nodiscard]] RecorderPenMaker restyled(const ds::FernloColors &colors) const;
+
     [[nodiscard]] QList<RecorderSeries> pensOf(const QList<DataFrame> &frames) const;
+
+    friend bool operator==(const RecorderPenMaker &, const RecorderPenMaker &) = default;
 };
 
 using RecorderHistoryTrackLoader = std::function<QCoro::Task<QList<RecorderHistoryTrack>>()>;
@@ -75,6 +85,10 @@ struct RecorderFullscreenRequest {
     QString leftUnit;
     QString rightUnit;
     bool isStale = false;
+    // How the tile mapped `frames` to `series`: the screen maps them again
+    // when the appearance changes. None for pens made by other means.
+    std::optional<RecorderPenMaker> maker;
+    QList<DataFrame> frames;
     // Empty when the tile has no history loader.
     RecorderHistoryTrackLoader historyLoader;
     // Only with a pan feed and a seed bucket.

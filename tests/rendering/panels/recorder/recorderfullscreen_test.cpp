@@ -291,6 +291,87 @@ TEST(RecorderFullscreenState, PensHideByLabelAndTheLastShownPenStays)
     }
 }
 
+// The appearance changing while the screen is open: the tile's pens and
+// those built from fetched chunks (held or landing later) are mapped again
+// in the new colours; hidden pens, chunks and the window stay.
+TEST(RecorderFullscreenState, ARestyleMapsTheTilesAndTheFetchedPensInTheNewColours)
+{
+    FieldValues times(true);
+    FieldValues flow;
+    FieldValues level;
+    for (std::int64_t t = tileStartMs; t <= endMs; t += bucket) {
+        times.appendNumber(double(t));
+        flow.appendNumber(3.0);
+        level.appendNumber(7.0);
+    }
+    const QList<DataFrame> tileFrames{DataFrame({Field(u"time"_s, FieldType::time, times),
+                                                 Field(u"level"_s, FieldType::number, level),
+                                                 Field(u"flow"_s, FieldType::number, flow)},
+                                                u"A"_s, u"A"_s)};
+    Panel panel;
+    panel.type = u"timeseries"_s;
+    const auto makerIn = [&](ds::AppearanceMode mode) {
+        return RecorderPenMaker::of(panel, KorvoGrafanaTheme::forAppearance(mode),
+                                    ds::FernloColors::forAppearance(mode));
+    };
+    const RecorderPenMaker dark = makerIn(ds::AppearanceMode::dark);
+    const RecorderPenMaker light = makerIn(ds::AppearanceMode::light);
+    ASSERT_NE(dark.defaultColor, light.defaultColor);
+
+    Fixture f;
+    f.floor.setValue(endMs - yearMs);
+    RecorderFullscreen config = f.config(dark.pensOf(tileFrames));
+    config.maker = dark;
+    config.frames = tileFrames;
+    config.panSource->materialise = [dark](const QList<DataFrame> &frames) { return dark.pensOf(frames); };
+    Fetches fetches;
+    RecorderFullscreenState state(std::move(config), fetches.starter());
+    int changes = 0;
+    state.setOnChanged([&] { ++changes; });
+    ASSERT_TRUE(state.toggle(0));
+    state.start();
+    settle();
+    state.onViewWindow(double(tileStartMs), double(endMs));
+    fetches.answerAll();
+    ASSERT_TRUE(state.materialised());
+    ASSERT_EQ(state.materialised()->front().lastColor, dark.defaultColor);
+    const std::shared_ptr<const PanBuffer> buffer = state.buffer();
+    const std::size_t asked = fetches.asked.size();
+
+    const int before = changes;
+    EXPECT_TRUE(state.restyle(ds::FernloColors::light()));
+    EXPECT_GT(changes, before);
+    const QList<RecorderSeries> expected = light.pensOf(tileFrames);
+    ASSERT_EQ(state.config().series.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(state.config().series[i].color, expected[i].color) << i;
+        EXPECT_EQ(state.config().series[i].lastColor, expected[i].lastColor) << i;
+    }
+    EXPECT_EQ(state.currentPen()->lastColor, light.defaultColor);
+    const auto fetchedInLight = [&] {
+        ASSERT_TRUE(state.materialised());
+        for (const RecorderSeries &p : *state.materialised()) {
+            EXPECT_EQ(p.color, light.ramp.front());
+            EXPECT_EQ(p.lastColor, light.defaultColor);
+        }
+    };
+    fetchedInLight();
+    EXPECT_EQ(state.hidden(), (QSet<int>{0}));
+    QList<bool> visible;
+    for (const RecorderSeries &p : state.shownPens())
+        visible.append(p.visible);
+    EXPECT_EQ(visible, (QList<bool>{true})) << "only flow was fetched, and it is shown";
+    EXPECT_EQ(state.buffer(), buffer);
+    EXPECT_EQ(fetches.asked.size(), asked);
+    EXPECT_FALSE(state.restyle(ds::FernloColors::light())) << "the same colours change nothing";
+
+    // Chunks landing after the change are mapped in the new colours too.
+    state.onViewWindow(double(tileStartMs - 3 * chunkMs), double(endMs - 3 * chunkMs));
+    fetches.answerAll();
+    EXPECT_GT(fetches.asked.size(), asked);
+    fetchedInLight();
+}
+
 TEST(RecorderFullscreenState, TheHistoryNoteFollowsTheLoadAndTheWidth)
 {
     const auto tracks = [](QStringList labels) {

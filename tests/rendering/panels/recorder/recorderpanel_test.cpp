@@ -2,11 +2,13 @@
 // "No data" face, the instrument only inside a dashboard grid, a person
 // tapping it (the full-screen request with its loaders) and the legend row
 // scrolled and hovered.
+#include "design_system/theme/fernlo.h"
 #include "rendering/panels/panelinput.h"
 #include "rendering/panels/recorder/recorderfullscreenmodel.h"
 #include "rendering/panels/recorder/recordertrendmodel.h"
 #include "rendering/recorder/recorderchartstate.h"
 #include "rendering/panels/recorder/recordertrendrules.h"
+#include "rendering/recorder/recordermapping.h"
 
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
@@ -16,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -579,6 +582,96 @@ QList<DataFrame> fourMeterFrames()
         fields.append(Field(u"filter%1.flow"_s.arg(c + 1), FieldType::number, columns[c]));
     fields.append(Field(u"inlet.flow_sp"_s, FieldType::number, columns[4]));
     return {DataFrame(fields, u"A"_s, u"A"_s)};
+}
+
+// The appearance turns while the screen is open (dusk, or the settings):
+// the nameplate's value, the chips and the pens, the tile's and those built
+// from panned chunks, take the new appearance's colours, and the hidden
+// pens, fetched chunks, comparison tracks and view window stay.
+TEST_F(RecorderPanelTest, TheFullScreenRecorderFollowsAChangeOfAppearance)
+{
+    loader.windows = {RecorderHistoryFrames{u"30d"_s, std::chrono::days(30), flowFrames(8, true, t0 - 2'592'000'000)}};
+    feed.chunk = fourMeterFrames();
+    ASSERT_TRUE(show(flowPanel(), fourMeterFrames(), {900, 640}));
+    QQuickItem *face = fixture.visibleItem(u"korvo-recorder-face"_s);
+    ASSERT_TRUE(face);
+    tapAt(face->mapToScene(QPointF(face->width() / 2, face->height() / 2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s) != nullptr; },
+                                3000));
+    QPointer<RecorderFullscreenModel> screen = fixture.window->contentItem()->findChild<RecorderFullscreenModel *>();
+    ASSERT_TRUE(screen);
+    RecorderFullscreenState *state = screen->state();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->historyNote() == u"vs 30d"_s && state->materialised(); }, 3000))
+        << "the chart's window fetched chunks around it";
+    ASSERT_TRUE(screen->toggle(state->penIndices().at(1)));
+    QObject *popup = fixture.window->contentItem()->findChild<QObject *>(u"korvo-recorder-fullscreen"_s);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opacity").toDouble() == 1.0; }, 3000))
+        << "faded in, for the pictures";
+
+    const QSet<int> hidden = state->hidden();
+    const std::shared_ptr<const PanBuffer> buffer = state->buffer();
+    const std::optional<RecorderViewWindow> window = state->lastWindow();
+    const std::size_t fetched = feed.asked.size();
+    const QList<RecorderHistoryTrack> history = state->history();
+    const Panel panel = Panel::fromJson(flowPanel());
+    QQuickItem *current = fixture.visibleItem(u"korvo-recorder-current"_s);
+    ASSERT_TRUE(current);
+    const auto chipsShown = [&] {
+        QList<QQuickItem *> chips;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item->objectName() == u"korvo-recorder-chip"_s && item->isVisible())
+                chips.append(item);
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(fixture.window->contentItem());
+        return chips;
+    };
+
+    for (const ds::AppearanceMode mode :
+         {ds::AppearanceMode::light, ds::AppearanceMode::highContrast, ds::AppearanceMode::dark}) {
+        const ds::FernloColors &colors = ds::FernloColors::forAppearance(mode);
+        const QList<RecorderSeries> expected =
+            RecorderMapping::fromPanel(panel, fourMeterFrames(), KorvoGrafanaTheme::forAppearance(mode),
+                                       recorderPenRamp(mode), colors.textPrimary)
+                .series;
+        const QColor valueBefore = current->property("color").value<QColor>();
+        ds::Fernlo::of(root)->setAppearance(mode);
+        fixture.settle();
+        const std::string name = QMetaEnum::fromType<ds::AppearanceMode>().valueToKey(int(mode));
+        SCOPED_TRACE(name);
+
+        const RecorderSeries &currentPen = expected.at(state->penIndices().front());
+        EXPECT_EQ(current->property("color").value<QColor>(), currentPen.lastColor);
+        EXPECT_NE(current->property("color").value<QColor>(), valueBefore);
+        const QList<QQuickItem *> chips = chipsShown();
+        ASSERT_EQ(chips.size(), 4);
+        for (QQuickItem *chip : chips) {
+            const RecorderSeries &pen = expected.at(chip->property("penIndex").toInt());
+            EXPECT_EQ(chip->property("lastColor").value<QColor>(), pen.lastColor) << pen.label.toStdString();
+            EXPECT_EQ(chip->property("penColor").value<QColor>(), pen.color) << pen.label.toStdString();
+        }
+        // The pens the chart draws were built from the fetched chunks.
+        ASSERT_TRUE(state->materialised());
+        for (const RecorderSeries &pen : screen->pens().series) {
+            const auto same = std::find_if(expected.cbegin(), expected.cend(),
+                                           [&](const RecorderSeries &e) { return e.label == pen.label; });
+            ASSERT_NE(same, expected.cend()) << pen.label.toStdString();
+            EXPECT_EQ(pen.color, same->color) << pen.label.toStdString();
+            ASSERT_TRUE(pen.last());
+            EXPECT_EQ(pen.lastColor, recorderPillColor(pen.thresholds, colors.textPrimary, pen.last()->value))
+                << pen.label.toStdString();
+        }
+
+        EXPECT_EQ(state->hidden(), hidden);
+        EXPECT_EQ(state->buffer(), buffer) << "the fetched chunks stay";
+        EXPECT_EQ(state->lastWindow(), window);
+        EXPECT_EQ(feed.asked.size(), fetched) << "nothing is fetched again";
+        EXPECT_EQ(state->history(), history);
+        EXPECT_EQ(screen->historyNote(), u"vs 30d"_s);
+        fixture.picture(u"recorder"_s, u"fullscreen-"_s + QString::fromStdString(name));
+    }
 }
 
 // A person taps a tile: the full-screen recorder opens over the window with
