@@ -43,6 +43,7 @@ constexpr Harness harnesses[] = {
     {"regex_mapping", korvo::fuzz::regexMapping},
     {"interpolate_variables", korvo::fuzz::interpolateVariables},
     {"korvo_pan_answers", korvo::fuzz::korvoPanAnswers},
+    {"command_answers", korvo::fuzz::commandAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -4,7 +4,9 @@
 #include "features/auth/ui/registerauth.h"
 #include "features/dashboard_viewer/ui/registerdashboardviewer.h"
 #include "features/dashboards/ui/registerdashboards.h"
+#include "features/security/ui/enrollment/showenrollmentflow.h"
 #include "features/security/ui/registersecurity.h"
+#include "features/site_ops/ui/registersiteops.h"
 #include "features/settings/ui/registersettings.h"
 #include "features/stepup/ui/registerstepup.h"
 #include "routing/featureregistries.h"
@@ -20,7 +22,10 @@ std::vector<Override> registerFeatures()
     registerSecurity(registries);
     registerDashboards(registries, build::devBuild);
     registerDashboardViewer(registries);
-    return registryOverrides(registries);
+    std::vector<Override> overrides = registryOverrides(registries);
+    // The commands card offers the security feature's set-up.
+    overrides.push_back(siteOpsModalsOverride([](QQuickItem *context) { return showEnrollmentFlow(context, false); }));
+    return overrides;
 }
 
 } // namespace korvo

@@ -2,6 +2,7 @@
 // It listens on 127.0.0.1 only: the error collector on 8444 (HTTP), the
 // identity provider on 8445 and the backend on 8443 (HTTPS, with the local CA
 // of scripts/devcerts.sh).
+#include "commandroutes.h"
 #include "demopeople.h"
 #include "devfolder.h"
 #include "errorcollector.h"
@@ -69,6 +70,7 @@ int main(int argc, char **argv)
     SecurityRoutes security(backend, identity, demo, stepUpToken, [&out](const QString &line) { out << line << Qt::endl; });
     LiveRoutes live(backend, identity);
     SiteRoutes sites(backend, identity, &live);
+    CommandRoutes siteCommands(backend, identity, security);
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 

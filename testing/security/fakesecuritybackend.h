@@ -83,6 +83,9 @@ public:
 
     // Opens a pending command challenge; returns its id.
     QString createCommandChallenge(FakeCommandRequest request);
+    // The same, answered as the backend answers a command's challenge
+    // request: id, expiry, rungs and the run the verification starts.
+    QJsonObject openCommandChallenge(FakeCommandRequest request);
     // "pending", "verified", "denied", "expired" or "consumed"; none when unknown.
     [[nodiscard]] std::optional<QString> challengeStatus(const QString &challengeId) const;
 

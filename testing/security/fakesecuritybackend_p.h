@@ -67,6 +67,8 @@ public:
     FakeSecurityReply renamePasskey(const FakeRequest &r);
     FakeSecurityReply deletePasskey(const FakeRequest &r);
     FakeSecurityReply securityChallenge(const FakeRequest &r);
+    // The answer that opens a challenge: its id, expiry, rungs and any run.
+    [[nodiscard]] QJsonObject challengeAnswer(const FakeChallenge &challenge) const;
     FakeSecurityReply allowApprover(const FakeRequest &r);
     FakeSecurityReply removeApprover(const FakeRequest &r);
 

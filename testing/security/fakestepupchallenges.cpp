@@ -110,6 +110,11 @@ bool FakeSecurityBackend::Impl::stepUpHolds(const QString &id, bool spend, const
 FakeSecurityReply FakeSecurityBackend::Impl::securityChallenge(const FakeRequest &r)
 {
     const FakeChallenge &challenge = open(std::nullopt, r.deviceId);
+    return {200, challengeAnswer(challenge)};
+}
+
+QJsonObject FakeSecurityBackend::Impl::challengeAnswer(const FakeChallenge &challenge) const
+{
     QJsonObject rungs;
     if (challenge.passkeyOptions)
         rungs.insert(u"passkey"_s, QJsonObject{{u"options"_s, *challenge.passkeyOptions}});
@@ -120,9 +125,12 @@ FakeSecurityReply FakeSecurityBackend::Impl::securityChallenge(const FakeRequest
                      QJsonObject{{u"available"_s, challenge.smsMasked.has_value()}, {u"masked"_s, m_user.phone->masked}});
     }
     rungs.insert(u"email"_s, QJsonObject{{u"masked"_s, challenge.emailMasked}});
-    return {200, QJsonObject{{u"challenge_id"_s, challenge.id},
-                             {u"expires_at"_s, fakeUtc(challenge.expiresAt)},
-                             {u"rungs"_s, rungs}}};
+    QJsonObject answer{{u"challenge_id"_s, challenge.id},
+                       {u"expires_at"_s, fakeUtc(challenge.expiresAt)},
+                       {u"rungs"_s, rungs}};
+    if (challenge.command)
+        answer.insert(u"run_id"_s, challenge.command->runId);
+    return answer;
 }
 
 FakeSecurityReply FakeSecurityBackend::Impl::info(const FakeRequest &r)
@@ -260,6 +268,12 @@ QString FakeSecurityBackend::createCommandChallenge(FakeCommandRequest request)
 {
     const QString requester = request.deviceId;
     return d->open(std::move(request), requester).id;
+}
+
+QJsonObject FakeSecurityBackend::openCommandChallenge(FakeCommandRequest request)
+{
+    const QString requester = request.deviceId;
+    return d->challengeAnswer(d->open(std::move(request), requester));
 }
 
 std::optional<QString> FakeSecurityBackend::challengeStatus(const QString &challengeId) const

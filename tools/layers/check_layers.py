@@ -66,6 +66,7 @@ ALLOWED = {
     "features/*": ["core", "domain", "data", "grafana_compat", "rendering", "ui", "dashboard_state", "routing", "design_system", "channel"],
     "features/shell": ["features/*"],
     "features/security": ["features/stepup"],
+    "features/site_ops": ["features/stepup"],
     "entry": APP + ["design_system", "channel"],
     "design_system": [],
     "channel": [],

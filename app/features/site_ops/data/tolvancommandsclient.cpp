@@ -1,0 +1,113 @@
+#include "features/site_ops/data/tolvancommandsclient.h"
+
+#include "core/url/urlencoding.h"
+#include "features/stepup/data/stepupexception.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCommandsClient, "korvo.siteops.client")
+
+QString segment(const QString &value)
+{
+    return QString::fromLatin1(url::encodePathSegment(value));
+}
+
+} // namespace
+
+TolvanCommandsClient::TolvanCommandsClient(std::shared_ptr<HttpClient> http)
+    : m_http(std::move(http))
+{
+}
+
+QString TolvanCommandsClient::basePath(const QString &slug)
+{
+    return u"/clients/"_s + segment(slug) + u"/commands"_s;
+}
+
+QCoro::Task<QJsonValue> TolvanCommandsClient::call(QByteArray method, QString path, QJsonValue body)
+{
+    RequestOptions options;
+    options.method = std::move(method);
+    options.path = std::move(path);
+    if (!body.isUndefined()) {
+        options.setJsonBody(body);
+        // A write: sent exactly once.
+        options.setNoRetry();
+    }
+    // Keeps the client alive while the request runs.
+    const std::shared_ptr<HttpClient> http = m_http;
+    HttpResponse response;
+    try {
+        response = co_await http->send(std::move(options));
+    } catch (const HttpFailure &failure) {
+        throw stepUpFailure(failure);
+    }
+    co_return response.data;
+}
+
+QCoro::Task<SiteCommandList> TolvanCommandsClient::list(QString slug)
+{
+    const QJsonValue body = co_await call("GET", basePath(slug), QJsonValue::Undefined);
+    co_return SiteCommandList::fromJson(body.toObject());
+}
+
+QCoro::Task<QList<CommandRun>> TolvanCommandsClient::runList(QString path)
+{
+    const QJsonValue body = co_await call("GET", path, QJsonValue::Undefined);
+    const QJsonValue runs = body.toObject().value("runs"_L1);
+    QList<CommandRun> out;
+    if (!runs.isArray())
+        co_return out;
+    const QJsonArray array = runs.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (array.at(i).isObject())
+            out.append(CommandRun::fromJson(array.at(i).toObject()));
+        else
+            qCWarning(lcCommandsClient).noquote() << u"run %1 of %2 is not an object; skipped"_s.arg(i).arg(path);
+    }
+    co_return out;
+}
+
+QCoro::Task<QList<CommandRun>> TolvanCommandsClient::runs(QString slug)
+{
+    return runList(basePath(slug) + u"/runs"_s);
+}
+
+QCoro::Task<QList<CommandRun>> TolvanCommandsClient::commandHistory(QString slug, QString commandId)
+{
+    return runList(basePath(slug) + u'/' + segment(commandId) + u"/history"_s);
+}
+
+QCoro::Task<CommandRun> TolvanCommandsClient::runStatus(QString slug, QString runId)
+{
+    const QString path = basePath(slug) + u"/runs/"_s + segment(runId);
+    const QJsonValue body = co_await call("GET", path, QJsonValue::Undefined);
+    // A run is an object; anything else would read as a run of unknown
+    // status and be followed for ever.
+    if (!body.isObject())
+        throw CommandAnswerError(u"The run's status answer is not an object."_s);
+    const QJsonObject json = body.toObject();
+    const QJsonValue run = json.value("run"_L1);
+    co_return CommandRun::fromJson(run.isObject() ? run.toObject() : json);
+}
+
+QCoro::Task<StepUpChallenge> TolvanCommandsClient::challenge(QString slug, QString commandId, QString confirmationText,
+                                                             QDateTime now)
+{
+    const QJsonObject body{
+        {u"confirmed_at"_s, confirmedAtText(now)},
+        {u"confirmation_text_sha256"_s, confirmationTextSha256(confirmationText)},
+    };
+    const QString path = basePath(slug) + u'/' + segment(commandId) + u"/challenge"_s;
+    const QJsonValue answer = co_await call("POST", path, body);
+    co_return StepUpChallenge::fromJson(answer.toObject());
+}
+
+} // namespace korvo

@@ -1,0 +1,122 @@
+// The commands client against a fake backend: paths with encoded segments,
+// the challenge body and its single send, the reads' retry, failures as
+// StepUpExceptions, and answers whose elements are malformed.
+#include "siteopsfixture.h"
+
+#include "features/site_ops/state/commandtexts.h"
+
+using namespace korvo;
+using namespace korvo::test;
+using namespace Qt::StringLiterals;
+using korvo::testing::runTask;
+
+namespace {
+
+using CommandsClientTest = SiteOpsFixture;
+
+} // namespace
+
+TEST_F(CommandsClientTest, PathsEncodeEachSegment)
+{
+    server.setFallback(always(200, R"({"runs": [], "commands": [], "run": {"id": "r"}})"));
+    const QString slug = u"north basin/ü"_s;
+    const QString command = u"a/b?c#d"_s;
+    runTask(client->list(slug));
+    runTask(client->runs(slug));
+    runTask(client->commandHistory(slug, command));
+    runTask(client->runStatus(slug, u"r 1%"_s));
+    runTask(client->challenge(slug, command, u"Run"_s, clock.nowUtc()));
+    const QByteArray base = "/clients/north%20basin%2F%C3%BC/commands";
+    const QList<QByteArray> expected{base, base + "/runs", base + "/a%2Fb%3Fc%23d/history", base + "/runs/r%201%25",
+                                     base + "/a%2Fb%3Fc%23d/challenge"};
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), expected.size());
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].rawPath, expected[i]) << i;
+        EXPECT_EQ(requests[i].method, i == 4 ? QByteArray("POST") : QByteArray("GET")) << i;
+    }
+}
+
+TEST_F(CommandsClientTest, ChallengeIsSentOnceWithItsDigest)
+{
+    server.on("POST", u"/clients/nb/commands/c1/challenge"_s,
+              always(201, R"({"challenge_id": "su_1", "run_id": "run_9", "rungs": {"sms": {"available": true, "masked": "•• 12"}}})"));
+    const QDateTime now = QDateTime(QDate(2024, 6, 12), QTime(14, 0, 1, 250), QTimeZone(7200));
+    const StepUpChallenge challenge = runTask(client->challenge(u"nb"_s, u"c1"_s, u"Start P2 — now"_s, now));
+    EXPECT_EQ(challenge.challengeId, u"su_1"_s);
+    EXPECT_EQ(challenge.runId, u"run_9"_s);
+    EXPECT_TRUE(challenge.rungs.smsAvailable);
+    const QJsonObject body = QJsonDocument::fromJson(server.requests().at(0).body).object();
+    EXPECT_EQ(body, (QJsonObject{{u"confirmed_at"_s, u"2024-06-12T12:00:01.250Z"_s},
+                                 {u"confirmation_text_sha256"_s, confirmationTextSha256(u"Start P2 — now"_s)}}));
+
+    // A refused challenge is sent once, however the refusal reads.
+    for (int status : {503, 409}) {
+        server.clearRequests();
+        server.on("POST", u"/clients/nb/commands/c1/challenge"_s,
+                  always(status, R"({"detail": {"code": "command_changed", "detail": "Changed"}})"));
+        const auto failure = failureOf<StepUpException>(client->challenge(u"nb"_s, u"c1"_s, u"x"_s, now));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->status(), status);
+        EXPECT_EQ(failure->code(), u"command_changed"_s);
+        korvo::testing::spinFor(20);
+        EXPECT_EQ(server.requests().size(), 1) << status;
+        EXPECT_EQ(clock.pendingTimers(), 0) << status;
+    }
+}
+
+TEST_F(CommandsClientTest, ReadsKeepTheRetry)
+{
+    const QString path = u"/clients/nb/commands/runs/r1"_s;
+    server.enqueue("GET", path, answer(503));
+    server.on("GET", path, always(200, R"({"run": {"id": "r1", "status": "running"}})"));
+    const auto future = Future<CommandRun>::fromTask(client->runStatus(u"nb"_s, u"r1"_s));
+    ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == 1000; }));
+    clock.advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
+    EXPECT_EQ(future.value().status, CommandRunStatus::running);
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_F(CommandsClientTest, AnswersReadLenientlyAndBadElementsFailAlone)
+{
+    server.on("GET", u"/clients/nb/commands/runs"_s,
+              always(200, R"({"runs": [{"id": "a", "command_id": "c"}, "broken", 4, null, {"run_id": "b"}]})"));
+    const QList<CommandRun> runs = runTask(client->runs(u"nb"_s));
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].id, u"a"_s);
+    EXPECT_EQ(runs[1].id, u"b"_s);
+
+    server.on("GET", u"/clients/nb/commands/c/history"_s, always(200, R"({"runs": {"id": "a"}})"));
+    EXPECT_TRUE(runTask(client->commandHistory(u"nb"_s, u"c"_s)).isEmpty());
+    server.on("GET", u"/clients/nb/commands"_s, always(200, ""));
+    EXPECT_EQ(runTask(client->list(u"nb"_s)), SiteCommandList());
+
+    // A status answer without "run" is the run itself.
+    server.on("GET", u"/clients/nb/commands/runs/r1"_s, always(200, R"({"id": "r1", "status": "failed", "run": 3})"));
+    EXPECT_EQ(runTask(client->runStatus(u"nb"_s, u"r1"_s)).status, CommandRunStatus::failed);
+    // One that is no object at all is no run: a clear failure, not "running".
+    for (const char *body : {"[]", "\"done\"", ""}) {
+        server.on("GET", u"/clients/nb/commands/runs/r2"_s, always(200, body));
+        const auto failure = failureOf<CommandAnswerError>(client->runStatus(u"nb"_s, u"r2"_s));
+        ASSERT_TRUE(failure) << body;
+        EXPECT_EQ(commandErrorText(std::make_exception_ptr(*failure), u"fallback"_s), u"fallback"_s);
+    }
+}
+
+TEST_F(CommandsClientTest, FailuresAreStepUpExceptions)
+{
+    server.on("GET", u"/clients/nb/commands"_s, always(403, R"({"detail": {"code": "forbidden", "detail": "No role"}})"));
+    const auto refused = failureOf<StepUpException>(client->list(u"nb"_s));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status(), 403);
+    EXPECT_EQ(refused->detail(), u"No role"_s);
+
+    ScriptedResponse dropped;
+    dropped.dropConnection = true;
+    server.on("POST", u"/clients/nb/commands/c/challenge"_s, [dropped](const RecordedRequest &) { return dropped; });
+    const auto lost = failureOf<StepUpException>(client->challenge(u"nb"_s, u"c"_s, u"x"_s, clock.nowUtc()));
+    ASSERT_TRUE(lost);
+    EXPECT_FALSE(lost->status());
+    EXPECT_EQ(commandErrorText(std::make_exception_ptr(*lost), u"fallback"_s), u"Check your connection and try again."_s);
+}

@@ -1,0 +1,102 @@
+// The command result landing: it opens the run sheet once per run id after
+// the next frame and, when the sheet closes, drops the query from "/" only
+// while the location still names that run.
+#include "siteopsuifixture.h"
+
+#include "features/site_ops/ui/commandresultlandingmodel.h"
+#include "qml/qmlfixture.h"
+#include "router/fakerouterenvironment.h"
+#include "routing/approuter.h"
+#include "routing/ui/routerview.h"
+#include "ui/viewmodel/containerscope.h"
+
+using namespace korvo;
+using namespace korvo::test;
+namespace fake = korvo::routing::test;
+
+namespace {
+
+class Landing : public SiteOpsUiFixture {
+protected:
+    void SetUp() override
+    {
+        state->snapshot = fake::signedIn();
+        view.setRouter(&router);
+        script.holdMs = 1000;
+        makeContainer();
+        item = qml.create(u"import QtQuick\nItem { width: 200; height: 200 }"_s);
+        ASSERT_TRUE(item);
+    }
+    void TearDown() override { landing.reset(); }
+
+    CommandResultLandingModel &open(const QString &runId)
+    {
+        landing = std::make_unique<CommandResultLandingModel>();
+        landing->setSlug(u"nb"_s);
+        landing->setRunId(runId);
+        landing->setView(item);
+        landing->setRouter(&view);
+        landing->attachTo(*container);
+        return *landing;
+    }
+    void closeSheet()
+    {
+        clock->advance(script.holdMs);
+        settle();
+    }
+
+    std::shared_ptr<fake::FakeState> state = std::make_shared<fake::FakeState>();
+    routing::AppRouter router{std::make_unique<fake::FakeRouterEnvironment>(state)};
+    routing::RouterView view;
+    korvo::testing::QmlFixture qml;
+    QQuickItem *item = nullptr;
+    std::unique_ptr<CommandResultLandingModel> landing;
+};
+
+} // namespace
+
+TEST_F(Landing, OpensOnceAfterTheFrameAndTidiesTheLocation)
+{
+    router.go(u"/?commandRun=r1"_s);
+    CommandResultLandingModel &model = open(u"r1"_s);
+    // Not during set-up: after the frame.
+    EXPECT_TRUE(script.runSheets.isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return script.runSheets.size() == 1; }));
+    EXPECT_EQ(script.runSheets[0], u"r1 nb - 0"_s);
+    EXPECT_EQ(model.lastOpened(), u"r1"_s);
+
+    closeSheet();
+    EXPECT_EQ(router.location(), u"/"_s);
+
+    // The same id again, even after the query went, opens nothing.
+    model.setRunId(QString());
+    model.setRunId(u"r1"_s);
+    settle(100);
+    EXPECT_EQ(script.runSheets.size(), 1);
+
+    // A new id opens its sheet; a user who moved on meanwhile stays put.
+    router.go(u"/?commandRun=r2"_s);
+    model.setRunId(u"r2"_s);
+    ASSERT_TRUE(spinUntil([&] { return script.runSheets.size() == 2; }));
+    router.go(u"/settings"_s);
+    closeSheet();
+    EXPECT_EQ(router.location(), u"/settings"_s);
+}
+
+TEST_F(Landing, ALocationNamingAnotherRunIsLeftAlone)
+{
+    router.go(u"/?commandRun=r3"_s);
+    open(u"r1"_s);
+    ASSERT_TRUE(spinUntil([&] { return script.runSheets.size() == 1; }));
+    closeSheet();
+    EXPECT_EQ(router.location(), u"/?commandRun=r3"_s);
+}
+
+TEST_F(Landing, NoRunIdOpensNothing)
+{
+    router.go(u"/?commandRun="_s);
+    CommandResultLandingModel &model = open(QString());
+    settle(100);
+    EXPECT_TRUE(script.runSheets.isEmpty());
+    EXPECT_FALSE(model.lastOpened());
+}
