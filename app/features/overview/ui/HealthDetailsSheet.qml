@@ -17,7 +17,7 @@ KorvoModalBody {
     Text {
         objectName: "health-details-loading"
         visible: detailsModel.loading
-        width: parent.width
+        width: sheet.width - 2 * sheet.padding
         text: detailsModel.loadingText
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -27,7 +27,7 @@ KorvoModalBody {
 
     Flow {
         visible: !detailsModel.loading
-        width: parent.width
+        width: sheet.width - 2 * sheet.padding
         spacing: 12
         Row {
             Text {
@@ -57,7 +57,7 @@ KorvoModalBody {
     Text {
         objectName: "health-details-explanation"
         visible: !detailsModel.loading
-        width: parent.width
+        width: sheet.width - 2 * sheet.padding
         // The formula is ours; the rest holds no outside text but is escaped anyway.
         text: "<b>" + detailsModel.formula + "</b>" + detailsModel.explanation.replace(/&/g, "&amp;").replace(/</g, "&lt;")
         textFormat: Text.StyledText
@@ -83,7 +83,7 @@ KorvoModalBody {
         model: detailsModel.loading ? [] : detailsModel.firing
         Item {
             required property var modelData
-            width: parent.width
+            width: sheet.width - 2 * sheet.padding
             implicitHeight: Math.max(Fernlo.spacing.minTarget, name.implicitHeight)
             Accessible.role: Accessible.StaticText
             Accessible.name: modelData.time + " " + modelData.name
@@ -107,7 +107,7 @@ KorvoModalBody {
             Text {
                 id: name
                 x: 28 + 18 * Fernlo.spacing.unit
-                width: parent.width - x
+                width: sheet.width - 2 * sheet.padding - x
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData.name
                 textFormat: Text.PlainText
@@ -132,7 +132,7 @@ KorvoModalBody {
             id: row
             required property var modelData
             objectName: "health-contribution"
-            width: parent.width
+            width: sheet.width - 2 * sheet.padding
             implicitHeight: rowColumn.implicitHeight + 24
             radius: 12
             color: "transparent"
@@ -149,13 +149,13 @@ KorvoModalBody {
                 width: row.width - 24
                 spacing: 6
                 Item {
-                    width: parent.width
+                    width: sheet.width - 2 * sheet.padding
                     implicitHeight: Math.max(left.implicitHeight, value.implicitHeight)
                     Column {
                         id: left
-                        width: parent.width - value.implicitWidth - 12
+                        width: sheet.width - 2 * sheet.padding - value.implicitWidth - 12
                         Text {
-                            width: parent.width
+                            width: sheet.width - 2 * sheet.padding
                             text: row.modelData.title
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -165,7 +165,7 @@ KorvoModalBody {
                             color: Fernlo.colors.textPrimary
                         }
                         Text {
-                            width: parent.width
+                            width: sheet.width - 2 * sheet.padding
                             text: row.modelData.detail
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -184,7 +184,7 @@ KorvoModalBody {
                 }
                 Rectangle {
                     visible: row.modelData.hasBar
-                    width: parent.width
+                    width: sheet.width - 2 * sheet.padding
                     height: 4
                     radius: 2
                     color: Fernlo.colors.neutralFill

@@ -91,14 +91,14 @@ Item {
             }
             Text {
                 objectName: "hero-stat-label"
-                width: Math.min(implicitWidth, content.width - 20)
+                width: Math.min(implicitWidth, content.width - (cell.stat.icon.length > 0 ? 20 : 0))
                 text: cell.stat.label
                 textFormat: Text.PlainText
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
                 maximumLineCount: 2
+                font.family: Fernlo.type.label.font.family
+                font.weight: Fernlo.type.label.font.weight
                 font.pixelSize: 12
-                font.weight: Font.DemiBold
-                font.letterSpacing: 0.6
                 color: Fernlo.colors.textSecondary
             }
         }

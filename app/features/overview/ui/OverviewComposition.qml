@@ -126,6 +126,8 @@ Flickable {
                             slug: page.model.slug
                             dashboardUid: page.model.uid
                             panelId: tile ? tile.panelId : 0
+                            // Until the slot tiles come, an equipment card stands as high as an instrument.
+                            implicitHeight: 208
                             OverviewTilePlaceholder {
                                 width: fade.width
                                 height: fade.height

@@ -78,7 +78,7 @@ protected:
         server.setFallback(korvo::testing::always(404, R"({"detail":"not found"})"));
         server.on("GET", u"/dashboards/north"_s, [this](const korvo::testing::RecordedRequest &) {
             if (!northHasOverview)
-                return korvo::testing::answer(200, R"({"dashboards":[]})");
+                return korvo::testing::answer(200, R"({"overviewUid":null,"dashboards":[]})");
             return korvo::testing::answer(
                 200, R"({"overviewUid":"plant-overview","dashboards":[{"uid":"plant-overview","title":"Plant overview"}]})");
         });
@@ -88,7 +88,7 @@ protected:
         });
         server.on("GET", u"/grafana/north/api/dashboards/uid/plant-overview"_s, [this](const korvo::testing::RecordedRequest &) {
             if (failOverview)
-                return korvo::testing::answer(500, R"({"message":"down"})");
+                return korvo::testing::answer(404, R"({"message":"Dashboard not found"})");
             return korvo::testing::answer(200, "{\"dashboard\":" + devOverviewJson() + "}");
         });
         server.on("GET", u"/grafana/south/api/dashboards/uid/south-overview"_s, [](const korvo::testing::RecordedRequest &) {

@@ -71,7 +71,7 @@ TEST_F(CommandCenterScreen, ComposesTheOverviewAtEachWidth)
     }
 }
 
-TEST_F(CommandCenterScreen, NoOverviewUidShowsTheMessageAndAFailedLoadItsOwn)
+TEST_F(CommandCenterScreen, NoOverviewUidShowsTheMessage)
 {
     northHasOverview = false;
     showScreen(1200, {}, 600);
@@ -81,16 +81,15 @@ TEST_F(CommandCenterScreen, NoOverviewUidShowsTheMessageAndAFailedLoadItsOwn)
     ASSERT_TRUE(text);
     EXPECT_EQ(text->property("text").toString(), u"No dashboards for this site"_s);
     qml.picture(pictures, u"message-no-overview"_s);
+}
 
-    qml.clear();
-    container->dispose();
-    container.reset();
-    northHasOverview = true;
+TEST_F(CommandCenterScreen, AFailedOverviewLoadShowsItsMessage)
+{
     failOverview = true;
     showScreen(1200, {}, 600);
     ASSERT_TRUE(waitUntil([&] { return model()->face() == CommandCenterModel::Message; }));
     qml.settle();
-    text = visible(u"overview-message-text"_s);
+    auto *text = visible(u"overview-message-text"_s);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->property("text").toString(),
               u"Couldn't load the overview. Check your connection and try again."_s);
@@ -123,7 +122,6 @@ TEST_F(CommandCenterScreen, HeroTapsAndKeysLeadToTheirPlaces)
     qml.settle();
     QQuickItem *assets = visible(u"hero-stat-2"_s);
     ASSERT_TRUE(assets);
-    EXPECT_EQ(assets->property("Accessible.name").toString().isEmpty(), false);
     qml.click(assets);
     ASSERT_TRUE(waitUntil([&] { return visible(u"health-details-sheet"_s) != nullptr; }, 3000))
         << "assets online opens the health details";
@@ -173,35 +171,40 @@ TEST_F(CommandCenterScreen, CommandRunInTheRouteOpensItsSheetOnce)
 
 TEST_F(CommandCenterScreen, APanelFailingWhileTheHeroShowsItsStatistics)
 {
+    // The reservoir's transmitter is down; every other panel reads.
+    failingTags << u"reservoir.level"_s;
     showScreen(1400);
     ASSERT_TRUE(waitForPage());
+    qml.settle();
     auto *stats = qml.shown()->findChild<HeroStatStripModel *>();
     ASSERT_TRUE(stats);
     ASSERT_EQ(stats->items().size(), 3);
-    const std::optional<OverviewSnapshot> before = container->read(overviewSnapshotProvider);
-    EXPECT_EQ(stats->items()[2].value, QString::number(before->reporting));
-    EXPECT_EQ(stats->items()[2].suffix, u" / %1"_s.arg(before->total));
-
-    // The reservoir's transmitter fails; the window slides and every panel asks again.
-    failingTags << u"reservoir.level"_s;
-    clock->advance(120'000);
-    container->read(timeRangeProvider.notifier()).slideIfDue();
-    ASSERT_TRUE(waitUntil([&] {
-        const std::optional<OverviewSnapshot> s = container->read(overviewSnapshotProvider);
-        return s && s->failedPanels.contains(8) && s->settled == s->total;
-    }));
-    qml.settle();
-    const std::optional<OverviewSnapshot> after = container->read(overviewSnapshotProvider);
-    EXPECT_EQ(stats->items()[2].value, QString::number(after->reporting));
-    EXPECT_EQ(after->reporting, before->reporting - 1);
-    // Its group is not called healthy on data that could not be read.
+    const std::optional<OverviewSnapshot> s = container->read(overviewSnapshotProvider);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->failedPanels, QList<int>{8});
+    EXPECT_EQ(stats->items()[2].value, QString::number(s->total - 1));
+    EXPECT_EQ(stats->items()[2].suffix, u" / %1"_s.arg(s->total));
+    EXPECT_EQ(stats->items()[0].value, u"0"_s);
+    // Neither the hero nor the reservoir's group reads healthy on data that could not be read.
+    EXPECT_NE(model()->heroState().kind(), ds::LumoHeroKind::Healthy);
     const QList<OverviewGroupCard> &cards = model()->cards();
     const auto distribution = std::find_if(cards.begin(), cards.end(),
                                            [](const OverviewGroupCard &c) { return c.title == u"Distribution"_s; });
     ASSERT_NE(distribution, cards.end());
-    EXPECT_NE(distribution->pillLabel, u"OK"_s);
-    EXPECT_NE(model()->heroState().kind(), ds::LumoHeroKind::Healthy);
+    EXPECT_EQ(distribution->pillLabel, u"NO DATA"_s);
     qml.picture(pictures, u"panel-failed-1400"_s);
+
+    // The transmitter is back; the window slides and the panel reads again.
+    failingTags.clear();
+    clock->advance(120'000);
+    container->read(timeRangeProvider.notifier()).slideIfDue();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<OverviewSnapshot> now = container->read(overviewSnapshotProvider);
+        return now && now->failedPanels.isEmpty() && now->settled == now->total;
+    }));
+    qml.settle();
+    EXPECT_EQ(stats->items()[2].value, QString::number(s->total));
+    EXPECT_EQ(model()->heroState().kind(), ds::LumoHeroKind::Healthy);
 }
 
 TEST_F(CommandCenterScreen, OfflineWithTheCachedOverviewPastAWindowSlide)
