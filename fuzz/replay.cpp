@@ -44,6 +44,7 @@ constexpr Harness harnesses[] = {
     {"interpolate_variables", korvo::fuzz::interpolateVariables},
     {"korvo_pan_answers", korvo::fuzz::korvoPanAnswers},
     {"command_answers", korvo::fuzz::commandAnswers},
+    {"overview_dashboard", korvo::fuzz::overviewDashboard},
 };
 
 bool replay(const Harness &harness, const QString &path)
