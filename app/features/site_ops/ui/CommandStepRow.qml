@@ -10,6 +10,7 @@ Column {
     required property commandStepRowView row
 
     spacing: Fernlo.spacing.unit / 2
+    bottomPadding: Fernlo.spacing.unit
 
     CommandToneColor {
         id: dot
@@ -30,7 +31,6 @@ Column {
                 color: dot.color
             }
         }
-        leadingWidth: 8
     }
     Column {
         x: Fernlo.spacing.contentPadding

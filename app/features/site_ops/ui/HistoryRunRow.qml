@@ -32,7 +32,6 @@ Column {
                 color: dot.color
             }
         }
-        leadingWidth: 8
         trailing: entry.run.hasSteps ? chevron : null
     }
     Component {

@@ -83,6 +83,8 @@ TEST_F(SiteOpsViews, PressRunConfirmAndTheStepUpSheetAppears)
     EXPECT_FALSE(visible(u"commands-run-bw"_s));
     EXPECT_TRUE(visible(u"commands-role-gate-bw"_s));
     EXPECT_TRUE(visible(u"commands-not-ready-cl"_s));
+    qml.picture(u"site_ops"_s, u"commands-card-dark"_s, ds::AppearanceMode::dark);
+    qml.picture(u"site_ops"_s, u"commands-card-light"_s, ds::AppearanceMode::light);
 
     const QPointer<QQuickItem> rowItem = visible(u"commands-row-p2"_s);
     qml.click(u"commands-run-p2"_s);
@@ -139,6 +141,7 @@ TEST_F(SiteOpsViews, KeysAndHoverOnTheCardsButtons)
     EXPECT_EQ(QmlFixture::itemIn(h1, u"command-history-row"_s)->property("semanticLabel").toString(),
               u"Failed, by Ann, hide steps"_s);
     EXPECT_FALSE(QmlFixture::itemIn(visible(u"command-history-run-h0"_s), u"command-history-chevron"_s, true));
+    qml.picture(u"site_ops"_s, u"history-sheet"_s, ds::AppearanceMode::dark);
 }
 
 TEST_F(SiteOpsViews, HiddenWhenAViewAsSessionBegins)
@@ -182,6 +185,7 @@ TEST_F(SiteOpsViews, RunSheetFollowsARunThroughALostNetwork)
     ASSERT_TRUE(waitVisible(u"command-run-error"_s));
     EXPECT_EQ(visible(u"command-run-error"_s)->property("text").toString(), u"Check your connection and try again."_s);
     EXPECT_EQ(visible(u"command-run-close"_s)->property("label").toString(), u"Close"_s);
+    qml.picture(u"site_ops"_s, u"run-sheet-offline"_s, ds::AppearanceMode::dark);
     clock->advance(1000);
     settle();
 
@@ -198,6 +202,31 @@ TEST_F(SiteOpsViews, RunSheetFollowsARunThroughALostNetwork)
     settle();
     EXPECT_EQ(requestsTo("GET", path), asked);
 
+    qml.click(u"command-run-close"_s);
+    ASSERT_TRUE(spinUntil([&] { return closed.isSettled(); }));
+}
+
+TEST_F(SiteOpsViews, RunSheetShowsAPlcWritesChecks)
+{
+    server.on("GET", u"/clients/nb/commands/runs/r5"_s, always(200, R"({"run": {"id": "r5", "label": "Backwash",
+        "status": "partial", "step_results": [
+          {"position": 1, "status": "ok", "kind": "relay", "readback": {"simulated": true}},
+          {"position": 2, "status": "failed", "kind": "plc_write", "error": "verify_failed",
+           "readback": {"preconditions": [{"tag": "F3_OUTLET_CLOSED", "equals": true, "actual": true, "ok": true, "state": "live"}],
+                        "verify": [{"tag": "F3_BACKWASH_ACTIVE", "equals": true, "actual": false, "ok": false, "state": "live"}]}}]}})"));
+    QQuickItem *page = qml.showSource("import QtQuick\nItem {}\n", QSize(900, 900), {}, QUrl(u"qrc:/test/page.qml"_s));
+    ASSERT_TRUE(page);
+    // Opened as a notification opens it: no label, no steps.
+    Future<> closed = Future<>::fromTask(showCommandRunSheet(page, u"r5"_s, u"nb"_s));
+    ASSERT_TRUE(spinUntil([&] {
+        QQuickItem *banner = visible(u"command-run-banner"_s);
+        return banner && banner->property("text").toString() == u"Simulated run"_s;
+    }));
+    EXPECT_EQ(visible(u"korvo-modal-body-title"_s)->property("text").toString(), u"Backwash"_s);
+    EXPECT_TRUE(visible(u"command-step-simulated"_s));
+    EXPECT_TRUE(visible(u"command-step-write-unknown"_s));
+    EXPECT_EQ(visible(u"command-run-close"_s)->property("label").toString(), u"Done"_s);
+    qml.picture(u"site_ops"_s, u"run-sheet-plc"_s, ds::AppearanceMode::dark);
     qml.click(u"command-run-close"_s);
     ASSERT_TRUE(spinUntil([&] { return closed.isSettled(); }));
 }
