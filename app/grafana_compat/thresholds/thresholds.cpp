@@ -103,6 +103,25 @@ double basisSpline(std::span<const double> values, double t)
            / 6;
 }
 
+PercentThresholdRange percentThresholdRange(std::optional<double> min, std::optional<double> max,
+                                            std::optional<double> dataMin, std::optional<double> dataMax)
+{
+    const double lower = min.value_or(dataMin.value_or(0.0));
+    const double upper = max.value_or(dataMax.value_or(lower + 1.0));
+    return PercentThresholdRange{lower, upper};
+}
+
+double percentStepValue(double percent, const PercentThresholdRange &range)
+{
+    return percent / 100.0 * (range.upper - range.lower) + range.lower;
+}
+
+double percentOfRange(double value, const PercentThresholdRange &range)
+{
+    const double x = (value - range.lower) / (range.upper - range.lower) * 100.0;
+    return std::isnan(x) ? 0.0 : x;
+}
+
 QString continuousGrYlRd(double t)
 {
     static constexpr std::array<double, 3> reds{115, 250, 242};

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace korvo {
@@ -21,6 +22,25 @@ namespace korvo {
 // NaN and for values below every step. `steps` must not be empty; the result
 // refers into `steps`.
 [[nodiscard]] const ThresholdStep &getActiveThreshold(const QList<ThresholdStep> &steps, double value);
+
+// The range that percentage-mode threshold steps are placed on, as the
+// recorder places them: the field's min and max when set, else the lowest and
+// highest value of its data, else 0 and one above the lower end.
+struct PercentThresholdRange {
+    double lower = 0;
+    double upper = 1;
+
+    friend bool operator==(const PercentThresholdRange &, const PercentThresholdRange &) = default;
+};
+
+[[nodiscard]] PercentThresholdRange percentThresholdRange(std::optional<double> min, std::optional<double> max,
+                                                          std::optional<double> dataMin,
+                                                          std::optional<double> dataMax);
+// A percentage step's value in the field's own unit.
+[[nodiscard]] double percentStepValue(double percent, const PercentThresholdRange &range);
+// Where `value` stands in the range, in percent; 0 where that cannot be told
+// (a NaN result, an empty range at its own end).
+[[nodiscard]] double percentOfRange(double value, const PercentThresholdRange &range);
 
 // The order of threshold steps: ascending by value, a step without value
 // first, NaN after every number (so a stray NaN cannot break a sort).

@@ -4,11 +4,15 @@
 
 namespace korvo {
 
-HealthLevel readingHealth(const std::optional<ThresholdsConfig> &thresholds, std::optional<double> value)
+HealthLevel readingHealth(const std::optional<ThresholdsConfig> &thresholds, std::optional<double> value,
+                          const std::optional<PercentThresholdRange> &range)
 {
     if (!thresholds || !value || thresholds->steps.isEmpty())
         return HealthLevel::unknown;
-    return healthLevelForColor(getActiveThreshold(thresholds->steps, *value).color);
+    double x = *value;
+    if (range && thresholds->mode == ThresholdsMode::percentage)
+        x = percentOfRange(x, *range);
+    return healthLevelForColor(getActiveThreshold(thresholds->steps, x).color);
 }
 
 HealthLevel healthLevelForColor(const QString &name)

@@ -137,13 +137,8 @@ SafetyFamily recorderEndpointFamilyFor(const QList<RecorderSeries> &pens, const 
         return SafetyFamily::neutral;
 
     double x = last->value;
-    if (config.thresholds->mode == ThresholdsMode::percentage) {
-        const double lower = primary->min.value_or(primary->dataMin.value_or(0.0));
-        const double upper = primary->max.value_or(primary->dataMax.value_or(lower + 1.0));
-        x = (x - lower) / (upper - lower) * 100.0;
-        if (std::isnan(x))
-            x = 0.0;
-    }
+    if (config.thresholds->mode == ThresholdsMode::percentage)
+        x = percentOfRange(x, percentThresholdRange(primary->min, primary->max, primary->dataMin, primary->dataMax));
     return familyOfName(colors, theme, getActiveThreshold(steps, x).color);
 }
 

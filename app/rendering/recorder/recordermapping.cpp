@@ -3,6 +3,7 @@
 #include "grafana_compat/display/displayprocessor.h"
 #include "grafana_compat/formats/valueformats.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
+#include "grafana_compat/thresholds/thresholds.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -126,15 +127,14 @@ RecorderSeries mappingPen(const Field &field, const Field &timeField, const QHas
         pen.dataMax = hi;
     pen.points = RecorderPoints(std::move(points));
 
-    const double lower = config.min.value_or(pen.dataMin.value_or(0.0));
-    const double upper = config.max.value_or(pen.dataMax.value_or(lower + 1.0));
+    const PercentThresholdRange range = percentThresholdRange(config.min, config.max, pen.dataMin, pen.dataMax);
     if (config.thresholds) {
         const bool percentage = config.thresholds->mode == ThresholdsMode::percentage;
         for (const ThresholdStep &step : config.thresholds->steps) {
             RecorderThreshold threshold;
             threshold.value = step.value;
             if (percentage && step.value)
-                threshold.value = *step.value / 100.0 * (upper - lower) + lower;
+                threshold.value = percentStepValue(*step.value, range);
             threshold.color = parseRecorderColor(theme.getColorByName(step.color), defaultColor);
             pen.thresholds.append(threshold);
         }

@@ -3,7 +3,7 @@
 #include "core/kernel/nextturn.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
-#include "features/alerts/state/activealertsprovider.h"
+#include "data/alerts/activealertsprovider.h"
 #include "features/alerts/state/alertlivesync.h"
 #include "features/alerts/state/alertslanding.h"
 

@@ -9,7 +9,7 @@
 #include "data/signals/paneldeliverysignal.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "data/timewindow/windowedloads.h"
-#include "features/alerts/state/activealertsprovider.h"
+#include "data/alerts/activealertsprovider.h"
 #include "features/shell/state/freshnessnotifier.h"
 
 #include <gtest/gtest.h>
@@ -90,14 +90,14 @@ TEST_F(FreshnessTest, DataArrivalsRecordUpdatesButBuildingDoesNot)
     EXPECT_EQ(value().lastUpdated, clock.nowUtc());
 
     clock.advance(1'000);
-    alerts.answer({Alert{u"1"_s, AlertSeverity::critical, clock.nowUtc(), false}});
+    alerts.answer({Alert{.fingerprint = u"1"_s, .severity = AlertSeverity::critical, .startsAt = clock.nowUtc()}});
     turn();
     EXPECT_EQ(value().lastUpdated, clock.nowUtc());
 }
 
 TEST_F(FreshnessTest, AFailedAlertReloadThatKeepsTheListRecordsAnUpdateButItsStartDoesNot)
 {
-    alerts.answer({Alert{u"1"_s, AlertSeverity::warning, clock.nowUtc(), false}});
+    alerts.answer({Alert{.fingerprint = u"1"_s, .severity = AlertSeverity::warning, .startsAt = clock.nowUtc()}});
     turn();
     const QDateTime firstLoad = clock.nowUtc();
 

@@ -13,7 +13,7 @@
 #include "data/sitedata/socket/datalivesync.h"
 #include "data/sitedata/socket/datasocketprovider.h"
 #include "domain/session/sessiontoken.h"
-#include "features/alerts/state/activealertsprovider.h"
+#include "data/alerts/activealertsprovider.h"
 #include "features/shell/state/freshnessnotifier.h"
 #include "http/spin.h"
 #include "websocket/fakewebsocketserver.h"

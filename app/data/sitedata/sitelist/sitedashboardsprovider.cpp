@@ -13,6 +13,11 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <memory>
+
 namespace korvo {
 using namespace Qt::StringLiterals;
 
@@ -118,10 +123,20 @@ const Provider<std::optional<SiteDashboards>> currentSiteDashboardsProvider(
         return *list;
     });
 
+namespace {
+
+// The overview uid each site's list named when the backend last answered,
+// this run: a list made of the dashboards kept on this device names none, and
+// the overview then stays on the one the site had.
+const Provider<std::shared_ptr<QHash<QString, QString>>> knownOverviewUidsProvider(
+    u"knownOverviewUidsProvider"_s, [](Ref &) { return std::make_shared<QHash<QString, QString>>(); }, KeepAlive);
+
+} // namespace
+
 const Provider<std::optional<OverviewTarget>> overviewTargetProvider(
     u"overviewTargetProvider"_s, [](Ref &ref) -> std::optional<OverviewTarget> {
         const std::optional<SiteDashboards> list = ref.watch(currentSiteDashboardsProvider);
-        if (!list || !list->overviewUid)
+        if (!list)
             return std::nullopt;
         std::optional<QString> slug = list->slug;
         if (!slug) {
@@ -130,7 +145,19 @@ const Provider<std::optional<OverviewTarget>> overviewTargetProvider(
         }
         if (!slug)
             return std::nullopt;
-        return OverviewTarget{*slug, *list->overviewUid};
+        const std::shared_ptr<QHash<QString, QString>> known = ref.read(knownOverviewUidsProvider);
+        std::optional<QString> uid = list->overviewUid;
+        if (uid && !list->cachedAt)
+            known->insert(*slug, *uid);
+        else if (!uid && list->cachedAt) {
+            const auto remembered = known->constFind(*slug);
+            if (remembered != known->cend() && std::any_of(list->dashboards.cbegin(), list->dashboards.cend(),
+                                                           [&](const SiteDashboard &d) { return d.uid == *remembered; }))
+                uid = *remembered;
+        }
+        if (!uid)
+            return std::nullopt;
+        return OverviewTarget{*slug, *uid};
     });
 
 } // namespace korvo

@@ -26,7 +26,9 @@ extern const FutureProvider<SiteDashboards> siteDashboardsProvider;
 extern const Provider<std::optional<SiteDashboards>> currentSiteDashboardsProvider;
 
 // The current list's overview dashboard, under the list's slug (else the
-// active site's); nothing without one.
+// active site's); nothing without one. A list of the dashboards kept on this
+// device names no overview: it keeps the one the backend last named for the
+// site this run, while that dashboard is among the kept ones.
 extern const Provider<std::optional<OverviewTarget>> overviewTargetProvider;
 
 } // namespace korvo

@@ -9,7 +9,7 @@
 #include "data/signals/paneldeliverysignal.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "data/timewindow/windowedloads.h"
-#include "features/alerts/state/activealertsprovider.h"
+#include "data/alerts/activealertsprovider.h"
 #include "features/shell/state/freshnessrules.h"
 
 namespace korvo {

@@ -1,4 +1,4 @@
-#include "features/alerts/state/activealertsprovider.h"
+#include "data/alerts/activealertsprovider.h"
 
 #include "core/kernel/async.h"
 #include "data/sites/activesiteprovider.h"

@@ -1,6 +1,6 @@
 // The Alerts badge counts the unacknowledged alerts the list holds.
-#include "features/alerts/state/activealertsprovider.h"
-#include "features/alerts/state/unackedalertbadge.h"
+#include "data/alerts/activealertsprovider.h"
+#include "dashboard_state/overview/alarmconditions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,10 @@ namespace {
 
 Alert alert(AlertSeverity severity, bool acknowledged)
 {
-    return Alert{u"id"_s, severity, QDateTime(QDate(2024, 1, 1), QTime(6, 0), Qt::UTC), acknowledged};
+    return Alert{.fingerprint = u"id"_s,
+                 .severity = severity,
+                 .startsAt = QDateTime(QDate(2024, 1, 1), QTime(6, 0), Qt::UTC),
+                 .acknowledged = acknowledged};
 }
 
 UnackedAlertBadge badgeFor(const QList<Alert> &alerts)
