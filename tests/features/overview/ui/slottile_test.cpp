@@ -93,8 +93,8 @@ QList<DataFrame> stFrames(const Panel &panel, const TimeRange &range, double val
     const qint64 step = std::max<qint64>(range.durationMs() / 96, 1);
     for (int i = 0; i <= 96; ++i) {
         times.appendNumber(double(from + i * step));
-        in.appendNumber(value + 40 * std::sin(i / 9.0) + 12 * std::sin(i / 2.3));
-        out.appendNumber(value - 30 + 35 * std::sin(i / 11.0 + 1));
+        in.appendNumber(value * (1 + 0.09 * std::sin(i / 9.0) + 0.03 * std::sin(i / 2.3)));
+        out.appendNumber(value * (0.93 + 0.08 * std::sin(i / 11.0 + 1)));
     }
     return {DataFrame({Field(u"time"_s, FieldType::time, times), Field(u"intake.flow"_s, FieldType::number, in),
                        Field(u"distribution.flow"_s, FieldType::number, out)},
@@ -102,8 +102,11 @@ QList<DataFrame> stFrames(const Panel &panel, const TimeRange &range, double val
 }
 
 // Readings inside each panel's green band.
-const std::map<int, double> stHealthy{{1, 480}, {2, 62},  {3, 1},    {4, 74},  {5, 0.12}, {6, 0.8},
-                                      {7, 0.14}, {8, 71}, {9, 4.4}, {10, 455}, {11, 420}};
+// The added trends: pump flows, header pressure, filter differential
+// pressure, turbidity.
+const std::map<int, double> stHealthy{{1, 480},  {2, 62},  {3, 1},    {4, 74},   {5, 0.12},  {6, 0.8},
+                                      {7, 0.14}, {8, 71},  {9, 4.4},  {10, 455}, {11, 420},  {47, 260},
+                                      {48, 4.6}, {29, 0.18}, {62, 0.15}};
 
 struct StScript {
     std::map<int, double> values = stHealthy;
@@ -522,6 +525,37 @@ Rectangle {
     korvo::testing::spinFor(300);
     settle();
     qml.picture(u"overview_tiles"_s, u"group-tiles"_s);
+    qml.clear();
+
+    // The stat cluster beside a board hero (horizontal) and under it (vertical).
+    constexpr auto clusterDocument = R"qml(
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Overview
+
+Rectangle {
+    color: Fernlo.colors.background
+    StatCluster {
+        objectName: "row"
+        x: 16; y: 16; width: 560; height: 150
+        axis: Qt.Horizontal
+    }
+    StatCluster {
+        objectName: "column"
+        x: 600; y: 16; width: 300; height: 360
+        axis: Qt.Vertical
+    }
+}
+)qml";
+    QQuickItem *clusters = qml.showSource(clusterDocument, QSize(920, 400));
+    korvo::testing::spinFor(300);
+    settle();
+    auto *clusterModel = clusters->findChild<StatClusterModel *>(u"stat-cluster-model"_s);
+    ASSERT_NE(clusterModel, nullptr);
+    EXPECT_EQ(clusterModel->assetsValue(), u"15/15"_s);
+    EXPECT_EQ(clusterModel->criticalValue(), u"0"_s);
+    ASSERT_EQ(clusterModel->criticalRegister().size(), 1) << "the warning alert, unacknowledged";
+    qml.picture(u"overview_tiles"_s, u"stat-cluster"_s);
     qml.clear();
 
     constexpr auto bandDocument = R"qml(
