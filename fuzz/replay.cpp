@@ -43,6 +43,7 @@ constexpr Harness harnesses[] = {
     {"regex_mapping", korvo::fuzz::regexMapping},
     {"interpolate_variables", korvo::fuzz::interpolateVariables},
     {"korvo_pan_answers", korvo::fuzz::korvoPanAnswers},
+    {"overview_dashboard", korvo::fuzz::overviewDashboard},
 };
 
 bool replay(const Harness &harness, const QString &path)

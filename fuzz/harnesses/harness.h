@@ -37,6 +37,7 @@ int textPanelMarkdown(const uint8_t *data, size_t size);
 int regexMapping(const uint8_t *data, size_t size);
 int interpolateVariables(const uint8_t *data, size_t size);
 int korvoPanAnswers(const uint8_t *data, size_t size);
+int overviewDashboard(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

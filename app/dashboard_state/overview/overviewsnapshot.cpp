@@ -46,7 +46,7 @@ bool OverviewSnapshot::isUnloaded(int panelId) const
 }
 
 const ResolvedOverviewModelFamily resolvedOverviewModelProvider = family<SiteDashboardKey>(
-    u"resolvedOverviewModelProvider"_s, [](Ref &ref, const SiteDashboardKey &key) -> std::optional<ResolvedOverviewModel> {
+    u"_resolvedOverviewModelProvider"_s, [](Ref &ref, const SiteDashboardKey &key) -> std::optional<ResolvedOverviewModel> {
         const AsyncValue<CachedData<Dashboard>> live = ref.watch(dashboardProvider(key));
         if (const CachedData<Dashboard> *held = live.valueOrNull())
             return ResolvedOverviewModel{held->data, held->isStale, held->fetchedAt};
@@ -57,7 +57,7 @@ const ResolvedOverviewModelFamily resolvedOverviewModelProvider = family<SiteDas
     });
 
 const OverviewPanelReadingFamily overviewPanelReadingProvider =
-    family<PanelKey>(u"overviewPanelReadingProvider"_s, [](Ref &ref, const PanelKey &key) {
+    family<PanelKey>(u"_panelReadingProvider"_s, [](Ref &ref, const PanelKey &key) {
         const AsyncValue<PanelData> data = ref.watch(panelDataProvider(key));
         const std::optional<ResolvedOverviewModel> model =
             ref.watch(resolvedOverviewModelProvider(SiteDashboardKey{key.slug, key.dashboardUid}));

@@ -63,17 +63,19 @@ QList<double> numericSamples(const FieldValues &values)
     return samples;
 }
 
-// The active step over the steps sorted by value; the sorted copy and the
-// step's place in it.
+// The active step's own value, or the value of the step right above an
+// active base step, over the steps sorted by value.
 std::optional<BreachInfo> boundaryOver(QList<ThresholdStep> steps, double value)
 {
     if (steps.isEmpty())
         return std::nullopt;
     std::stable_sort(steps.begin(), steps.end(), thresholdStepLess);
-    const ThresholdStep &active = getActiveThreshold(steps, value);
+    const ThresholdStep &active = getActiveThreshold(std::as_const(steps), value);
     if (active.value)
         return BreachInfo{*active.value, true};
-    const qsizetype at = steps.indexOf(active);
+    // The active step's own place: a base step written twice is still
+    // followed by the step above it.
+    const qsizetype at = &active - steps.constData();
     if (at >= 0 && at + 1 < steps.size() && steps.at(at + 1).value)
         return BreachInfo{*steps.at(at + 1).value, false};
     return std::nullopt;

@@ -93,8 +93,10 @@ struct PlantHealth {
 // The decimals of the first number in the text; 0 for none.
 [[nodiscard]] int decimalsShown(const QString &text);
 
-// "#RGB", "#RRGGBB", "#AARRGGBB" and "rgb(...)"/"rgba(...)" texts; anything
-// else (names, blanks, nothing) gives the fallback.
+// "#RGB" (each digit doubled) and "#RRGGBB" are opaque; other hexadecimal
+// texts read as AARRGGBB. "rgb(...)"/"rgba(...)": three integer channels
+// (their low 8 bits) and an optional alpha clamped to 0..1. Anything else
+// (names, blanks, nothing, unreadable digits) gives the fallback.
 [[nodiscard]] QColor parsePanelColor(const std::optional<QString> &text, const QColor &fallback);
 
 [[nodiscard]] PlantHealth computePlantHealth(const QList<HealthLevel> &levels);

@@ -2,7 +2,7 @@
 // backend on the virtual clock: the site's list names the overview, the
 // dashboard and the panels' queries come from the fake proxy, one query
 // fails; then the connection goes, the window slides, and the overview
-// stays on the copies this device keeps.
+// stays on the copies this device keeps until the connection comes back.
 #include "dashboard_state/overview/overviewsnapshot.h"
 
 #include "auth/clientsteps.h"
@@ -213,6 +213,15 @@ TEST_F(OverviewScenario, APanelFailsWhileTheOthersReadThenOfflineOnTheKeptCopies
     EXPECT_EQ(s->failedPanels, QList<int>{3});
     EXPECT_EQ(compositeHealth(*s, u"F-1"_s), HealthLevel::unknown);
     EXPECT_EQ(server.requests().size(), requestsOffline) << "offline: nobody is asked";
+
+    // Back online an hour later: fresh readings for the slid window.
+    network->change({ConnectivityResult::wifi});
+    ASSERT_TRUE(waitFor([](const OverviewSnapshot &s) { return !s.isStale && s.reporting == 3; }))
+        << "the overview stayed on the kept copies";
+    s = snapshot();
+    EXPECT_GT(s->staleTimestamp, fetched);
+    EXPECT_EQ(s->failedPanels, QList<int>{3});
+    EXPECT_EQ(s->plantHealth.healthy, 2);
 }
 
 } // namespace

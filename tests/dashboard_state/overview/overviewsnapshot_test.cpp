@@ -104,6 +104,15 @@ protected:
                                                                      script->stale.count(id) > 0};
                                              }));
         }
+        // Another dashboard of the site, which cannot be loaded, with data for its panel 2.
+        const SiteDashboardKey other{osKey.slug, u"pumping"_s};
+        overrides.push_back(overrideWith(dashboardProvider(other), [](Ref) -> QCoro::Task<CachedData<Dashboard>> {
+            throw std::runtime_error("not found");
+            co_return CachedData<Dashboard>{};
+        }));
+        overrides.push_back(overrideWithValue(cachedDashboardProvider(other), std::optional<CachedData<Dashboard>>()));
+        overrides.push_back(overrideWithValue(panelDataProvider(PanelKey{other.uid, 2, other.slug}),
+                                              PanelData{osFrames(50), osLiveAt, false}));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         subscription = container->listen(overviewSnapshotProvider, [](const std::optional<OverviewSnapshot> &) {});
     }
@@ -220,6 +229,13 @@ TEST_F(OverviewSnapshotTest, ReadingsJoinByDashboardUidAndPanelId)
     const OverviewPanelReadingState two = container->read(overviewPanelReadingProvider(PanelKey{osKey.uid, 2, osKey.slug}));
     ASSERT_TRUE(two.reading);
     EXPECT_EQ(two.reading->health, HealthLevel::healthy);
+    EXPECT_EQ(*snapshot()->readingOf(2), *two.reading);
+    // The same panel id under another dashboard is another panel: its data is
+    // never graded against the overview's panel 2.
+    const PanelKey elsewhere{u"pumping"_s, 2, osKey.slug};
+    Subscription held = container->listen(overviewPanelReadingProvider(elsewhere), [](const OverviewPanelReadingState &) {});
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return container->read(overviewPanelReadingProvider(elsewhere)).hasData; }, 3000));
+    EXPECT_FALSE(container->read(overviewPanelReadingProvider(elsewhere)).reading);
 }
 
 } // namespace

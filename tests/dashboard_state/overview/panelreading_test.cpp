@@ -195,6 +195,8 @@ TEST(PanelReadingTest, BoundaryTable)
          ds::BreachDirection::above},
         {"low alarm: below the green step", prReading(3, HealthLevel::alarm, lowAlarm), BreachInfo{10, false},
          BreachInfo{10, false}, ds::BreachDirection::below},
+        {"a base step written twice", prReading(3, HealthLevel::alarm, {{u"red"_s, std::nullopt}, {u"red"_s, std::nullopt}, {u"green"_s, 10.0}}),
+         BreachInfo{10, false}, BreachInfo{10, false}, ds::BreachDirection::below},
         {"only a base step", prReading(3, HealthLevel::alarm, {{u"red"_s, std::nullopt}}), std::nullopt, std::nullopt,
          ds::BreachDirection::above},
         {"NaN value", prReading(prNaN, HealthLevel::alarm, high), std::nullopt, std::nullopt,

@@ -103,6 +103,33 @@ TEST_F(SiteListTest, TheActiveSitesListGivesTheOverviewTarget)
     EXPECT_EQ(server.requests().first().path, u"/dashboards/north"_s);
 }
 
+// Offline, the list kept on this device names no overview; the target stays
+// on the one the backend named this run while that dashboard is kept, and
+// another site's remembered overview is not borrowed.
+TEST_F(SiteListTest, OfflineTheTargetStaysOnTheOverviewTheBackendNamed)
+{
+    const std::shared_ptr<KorvoDatabase> database = container->read(korvoDatabaseProvider);
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    QList<Future<void>> writes{
+        database->upsertDashboard(u"north"_s, at, uR"({"uid":"ov-north","title":"Overview","panels":[]})"_s, u"ov-north"_s),
+        database->upsertDashboard(u"south"_s, at, uR"({"uid":"pumps","title":"Pumps","panels":[]})"_s, u"pumps"_s)};
+    ASSERT_TRUE(spinUntil([&] { return std::all_of(writes.cbegin(), writes.cend(), [](const Future<void> &w) { return w.isSettled(); }); }));
+
+    choose(u"north"_s);
+    ASSERT_TRUE(spinUntil([&] { return target() == OverviewTarget{u"north"_s, u"ov-north"_s}; }));
+    choose(u"south"_s);
+    ASSERT_TRUE(spinUntil([&] { return target() == OverviewTarget{u"south"_s, u"ov-south"_s}; }));
+
+    network->change({ConnectivityResult::none});
+    ASSERT_TRUE(spinUntil([&] { return current() && current()->cachedAt; }));
+    EXPECT_EQ(current()->overviewUid, std::nullopt) << "the kept list itself is not marked";
+    EXPECT_EQ(target(), std::nullopt) << "south's overview is not among its kept dashboards";
+
+    choose(u"north"_s);
+    ASSERT_TRUE(spinUntil([&] { return current() && current()->slug == u"north"_s && current()->cachedAt; }));
+    EXPECT_EQ(target(), (OverviewTarget{u"north"_s, u"ov-north"_s}));
+}
+
 TEST_F(SiteListTest, ListsWithoutAnOverviewOrABodyGiveNoTarget)
 {
     struct Case {
