@@ -599,3 +599,55 @@ Rectangle {
         qml.clear();
     }
 }
+
+// The band's header: the given one, the caps "TRENDS" without one, nothing
+// with the flag off (the tiles start at the top).
+TEST_F(SlotTileTest, TheTrendBandsHeader)
+{
+    start();
+    constexpr auto document = R"qml(
+import QtQuick
+import Korvo.Overview
+
+Column {
+    property overviewSlotList charts
+    TrendBand {
+        objectName: "given"
+        width: 600
+        chartSlots: parent.charts
+        slug: "north-basin"
+        dashboardUid: "plant-overview"
+        header: Component { Rectangle { objectName: "given-header"; implicitHeight: 30; color: "#334" } }
+    }
+    TrendBand {
+        objectName: "default"
+        width: 600
+        chartSlots: parent.charts
+        slug: "north-basin"
+        dashboardUid: "plant-overview"
+    }
+    TrendBand {
+        objectName: "bare"
+        width: 600
+        chartSlots: parent.charts
+        slug: "north-basin"
+        dashboardUid: "plant-overview"
+        showHeader: false
+        tileHeight: 170
+    }
+}
+)qml";
+    QQuickItem *root = qml.showSource(document, QSize(600, 900),
+                                      {{u"charts"_s, QVariant::fromValue(OverviewSlotList({slotOf(11)}))}});
+    settle();
+    const auto tileTop = [&](const QString &band) {
+        QQuickItem *b = qml.find<QQuickItem>(root, band);
+        QQuickItem *tile = b ? korvo::testing::QmlFixture::itemIn(b, u"overview-trend-tile-0"_s) : nullptr;
+        return tile ? tile->mapToItem(b, QPointF(0, 0)).y() : -1.0;
+    };
+    EXPECT_NE(korvo::testing::QmlFixture::itemIn(root, u"given-header"_s), nullptr);
+    EXPECT_EQ(tileTop(u"given"_s), 30);
+    EXPECT_GT(tileTop(u"default"_s), 8) << "the caps text with 4 above and below";
+    EXPECT_EQ(tileTop(u"bare"_s), 0);
+    EXPECT_EQ(qml.find<QQuickItem>(root, u"bare"_s)->height(), 170);
+}
