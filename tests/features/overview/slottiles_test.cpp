@@ -64,6 +64,8 @@ TEST(SlotTiles, KindsAndLabels)
 
     EXPECT_EQ(slotTileLabel(u"Filter 1"_s), u"Filter 1 — open dashboard"_s);
     EXPECT_EQ(slotTileLabel(QString()), u"Open dashboard"_s);
+    EXPECT_EQ(trendsLinkLabel(u"24h · 6 time-series"_s), u"Trends, 24h · 6 time-series"_s);
+    EXPECT_EQ(trendsLinkLabel(u"6 time-series"_s), u"Trends, 6 time-series"_s);
 }
 
 TEST(SlotTiles, CompositeDisplayName)

@@ -149,6 +149,21 @@ StatClusterLook statClusterOf(const AlarmConditions &conditions, const OverviewS
     return look;
 }
 
+QString trendBandHeaderText()
+{
+    return u"TRENDS"_s;
+}
+
+QString trendsLinkTitle()
+{
+    return u"Trends"_s;
+}
+
+QString trendsLinkLabel(const QString &note)
+{
+    return trendsLinkTitle() + u", "_s + note;
+}
+
 TrendBandGrid trendBandGridOf(double width, int columns, double tileHeight, int count)
 {
     TrendBandGrid grid;

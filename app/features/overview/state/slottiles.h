@@ -108,6 +108,12 @@ struct StatClusterLook {
 [[nodiscard]] StatClusterLook statClusterOf(const AlarmConditions &conditions, const OverviewSnapshot *snapshot,
                                             const ds::FernloColors &colors);
 
+// The trend band's own header, and the trends link's title and its spoken
+// label "Trends, <note>".
+[[nodiscard]] QString trendBandHeaderText();
+[[nodiscard]] QString trendsLinkTitle();
+[[nodiscard]] QString trendsLinkLabel(const QString &note);
+
 // The trend band's grid: tiles of (W - (columns - 1) * gap) / columns, in rows
 // of `columns`, `gap` between tiles and between rows; the last row is not
 // stretched.

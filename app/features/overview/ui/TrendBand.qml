@@ -35,7 +35,7 @@ Column {
                 id: caps
                 y: 4
                 width: parent.width
-                text: "TRENDS"
+                text: grid.headerText
                 textFormat: Text.PlainText
                 font: Fernlo.type.overline.font
                 color: Fernlo.colors.textSecondary

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Overview
 
 // The compact page's stand-in for the trend band: one card, "Trends" over the
 // trend note with a chevron, that opens the overview dashboard.
@@ -17,8 +18,13 @@ KorvoFocusRing {
     cornerRadius: Fernlo.elevation.cardRadius
     outset: 2
 
+    TrendsLinkTexts {
+        id: texts
+        note: link.note
+    }
+
     Accessible.role: Accessible.Button
-    Accessible.name: "Trends, " + link.note
+    Accessible.name: texts.accessibleLabel
     Accessible.onPressAction: link.open()
     onActivated: link.open()
 
@@ -47,7 +53,7 @@ KorvoFocusRing {
             spacing: 2
             Text {
                 width: parent.width
-                text: "Trends"
+                text: texts.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Fernlo.type.title.font

@@ -22,6 +22,8 @@ class TrendBandLayout : public QObject {
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY changed)
     // One rect per tile, in slot order.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    // "TRENDS", for a band given no header.
+    Q_PROPERTY(QString headerText READ headerText CONSTANT)
 
 public:
     explicit TrendBandLayout(QObject *parent = nullptr);
@@ -38,6 +40,7 @@ public:
     [[nodiscard]] double tileWidth() const { return m_grid.tileWidth; }
     [[nodiscard]] double contentHeight() const { return m_grid.height; }
     [[nodiscard]] QVariantList tiles() const;
+    [[nodiscard]] static QString headerText() { return trendBandHeaderText(); }
     // The tile's rectangle; empty out of range.
     Q_INVOKABLE [[nodiscard]] QRectF tileRect(int index) const;
 
@@ -52,6 +55,38 @@ private:
     double m_tileHeight = 240;
     int m_count = 0;
     TrendBandGrid m_grid;
+};
+
+// The trends link's texts for its note.
+class TrendsLinkTexts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY changed)
+
+public:
+    explicit TrendsLinkTexts(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+
+    [[nodiscard]] QString note() const { return m_note; }
+    void setNote(const QString &note)
+    {
+        if (note == m_note)
+            return;
+        m_note = note;
+        Q_EMIT changed();
+    }
+    [[nodiscard]] static QString title() { return trendsLinkTitle(); }
+    [[nodiscard]] QString accessibleLabel() const { return trendsLinkLabel(m_note); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_note;
 };
 
 } // namespace korvo
