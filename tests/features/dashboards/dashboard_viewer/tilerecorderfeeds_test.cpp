@@ -19,7 +19,7 @@
 #include "data/sitedata/variables/variablestate.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "dashboard_state/tilerecorderfeeds.h"
-#include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
+#include "dashboard_state/ui/dashboardpaneltilemodel.h"
 #include "ui/appearance/appearanceproviders.h"
 
 #include "clock/virtualclock.h"
