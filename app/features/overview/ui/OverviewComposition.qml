@@ -126,13 +126,15 @@ Flickable {
                             slug: page.model.slug
                             dashboardUid: page.model.uid
                             panelId: tile ? tile.panelId : 0
-                            // Until the slot tiles come, an equipment card stands as high as an instrument.
-                            implicitHeight: 208
-                            OverviewTilePlaceholder {
+                            implicitHeight: slotTile.implicitHeight
+                            SlotTile {
+                                id: slotTile
                                 width: fade.width
                                 height: fade.height
-                                tile: fade.tile ? fade.tile : ({ title: "" })
-                                onDrill: page.model.drill()
+                                slot: fade.tile ? fade.tile.slot : slotTile.slot
+                                slug: page.model.slug
+                                dashboardUid: page.model.uid
+                                openAction: () => page.model.drill()
                             }
                         }
                     }
@@ -141,33 +143,30 @@ Flickable {
         }
 
         // The trends: the band beside wider windows, a link on compact ones.
-        Item {
-            objectName: "overview-trends-link"
+        TrendsLink {
             visible: page.model.chartPanels.length > 0 && page.model.trendColumns === 0
             width: parent.width
-            height: visible ? Fernlo.spacing.minTarget : 0
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Trends \u00B7 " + page.model.trendNote
-                textFormat: Text.PlainText
-                font: Fernlo.type.labelStrong.font
-                color: Fernlo.colors.accent
-            }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: page.model.drill()
-            }
-        }
-        OverviewSectionHeader {
-            objectName: "overview-trends-header"
-            visible: page.model.chartPanels.length > 0 && page.model.trendColumns > 0
             height: visible ? implicitHeight : 0
-            width: parent.width
-            title: "TRENDS"
-            formFactor: page.model.formFactor
-            tone: CountTone.CountTone.neutral
             note: page.model.trendNote
+            tapAction: () => page.model.drill()
+        }
+        TrendBand {
+            visible: page.model.chartPanels.length > 0 && page.model.trendColumns > 0
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            header: OverviewSectionHeader {
+                objectName: "overview-trends-header"
+                title: "TRENDS"
+                formFactor: page.model.formFactor
+                tone: CountTone.CountTone.neutral
+                note: page.model.trendNote
+            }
+            chartSlots: page.model.chartSlots
+            slug: page.model.slug
+            dashboardUid: page.model.uid
+            columns: Math.max(1, page.model.trendColumns)
+            tileHeight: 240
+            showHeader: true
         }
     }
 }

@@ -159,6 +159,7 @@ void CommandCenterModel::update()
         m_target = body.target;
         m_cards.clear();
         m_chartPanels.clear();
+        m_chartSlots = {};
         watchTarget();
     }
     const AsyncValue<bool> online = c.read(onlineStatusProvider);
@@ -183,6 +184,7 @@ void CommandCenterModel::update()
     if (face != Composition) {
         m_cards.clear();
         m_chartPanels.clear();
+        m_chartSlots = {};
         m_stale = false;
     }
     m_face = face;
@@ -201,6 +203,8 @@ void CommandCenterModel::compose(const Dashboard &dashboard)
     const OverviewCompositionLists lists = overviewCompositionLists(*groups, snap, conditions);
     m_cards = lists.cards;
     m_chartPanels = lists.chartPanels;
+    if (!m_chartSlots.list || *m_chartSlots.list != lists.chartSlots)
+        m_chartSlots = OverviewSlotList(lists.chartSlots);
     m_hasSnapshot = snap != nullptr;
     m_groupsNote = groupsHeaderNote(lists.tileGroups, snap).value_or(QString());
     m_stale = snap && snap->isStale;

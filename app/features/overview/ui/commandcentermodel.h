@@ -79,6 +79,7 @@ class CommandCenterModel : public ViewModel {
     Q_PROPERTY(bool hasSnapshot READ hasSnapshot NOTIFY changed)
     // The chart slots' panel ids, group by group in promoted order.
     Q_PROPERTY(QVariantList chartPanels READ chartPanels NOTIFY changed)
+    Q_PROPERTY(korvo::OverviewSlotList chartSlots READ chartSlots NOTIFY changed)
     Q_PROPERTY(QString trendNote READ trendNote NOTIFY changed)
 
     Q_PROPERTY(int formFactor READ formFactor NOTIFY layoutChanged)
@@ -120,6 +121,7 @@ public:
     [[nodiscard]] bool hasSnapshot() const { return m_hasSnapshot; }
     [[nodiscard]] QVariantList chartPanels() const;
     [[nodiscard]] const QList<int> &chartPanelIds() const { return m_chartPanels; }
+    [[nodiscard]] OverviewSlotList chartSlots() const { return m_chartSlots; }
     [[nodiscard]] QString trendNote() const { return m_trendNote; }
 
     [[nodiscard]] int formFactor() const;
@@ -170,6 +172,8 @@ private:
     QList<OverviewGroupCard> m_cards;
     QString m_groupsNote;
     QList<int> m_chartPanels;
+    // Kept while its slots are unchanged, so the trend band keeps its tiles.
+    OverviewSlotList m_chartSlots;
     QString m_trendNote;
 };
 

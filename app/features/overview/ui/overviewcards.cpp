@@ -36,6 +36,7 @@ OverviewGroupCard overviewGroupCardOf(const CcGroup &group, int composedIndex, c
         OverviewTile tile;
         tile.panelId = panel.id;
         tile.kind = int(slotKindOf(slot));
+        tile.slot = OverviewSlot(slot);
         tile.title = std::holds_alternative<CcCompositeSlot>(slot) ? std::get<CcCompositeSlot>(slot).displayName()
                                                                     : panel.title;
         card.tiles.append(tile);
@@ -62,8 +63,10 @@ OverviewCompositionLists overviewCompositionLists(const QList<CcGroup> &composed
             }
         }
         for (const CcSlot &slot : group.slotList) {
-            if (std::holds_alternative<CcChartSlot>(slot))
+            if (std::holds_alternative<CcChartSlot>(slot)) {
                 lists.chartPanels.append(slotPanel(slot).id);
+                lists.chartSlots.append(slot);
+            }
         }
         if (group.tileSlots().isEmpty())
             continue;

@@ -5,6 +5,7 @@
 #include "dashboard_state/overview/alarmconditions.h"
 #include "dashboard_state/overview/overviewcomposition.h"
 #include "dashboard_state/overview/overviewsnapshot.h"
+#include "features/overview/ui/overviewslot.h"
 
 #include <QList>
 #include <QObject>
@@ -22,12 +23,15 @@ class OverviewTile {
     // CcSlotKind: gauge 0, status 1, value 2, chart 3, passthrough 4, composite 5.
     Q_PROPERTY(int kind MEMBER kind)
     Q_PROPERTY(QString title MEMBER title)
+    // The composed slot, for its tile.
+    Q_PROPERTY(korvo::OverviewSlot slot MEMBER slot)
     // "arrival-<panel id>"
     Q_PROPERTY(QString arrivalKey READ arrivalKey)
 public:
     int panelId = 0;
     int kind = 0;
     QString title;
+    OverviewSlot slot;
 
     [[nodiscard]] QString arrivalKey() const { return QStringLiteral("arrival-%1").arg(panelId); }
     friend bool operator==(const OverviewTile &, const OverviewTile &) = default;
@@ -87,6 +91,7 @@ struct OverviewCompositionLists {
     QList<OverviewGroupCard> cards;
     QList<CcGroup> tileGroups;
     QList<int> chartPanels;
+    QList<CcSlot> chartSlots;
 };
 [[nodiscard]] OverviewCompositionLists overviewCompositionLists(const QList<CcGroup> &composed,
                                                                const OverviewSnapshot *snapshot,
