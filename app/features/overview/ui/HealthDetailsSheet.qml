@@ -69,6 +69,7 @@ KorvoModalBody {
     Text {
         visible: !detailsModel.loading
         text: detailsModel.firingHeading
+        topPadding: 12
         font: Fernlo.type.overline.font
         color: Fernlo.colors.textSecondary
     }
@@ -107,7 +108,7 @@ KorvoModalBody {
             Text {
                 id: name
                 x: 28 + 18 * Fernlo.spacing.unit
-                width: sheet.width - 2 * sheet.padding - x
+                width: parent.width - x
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData.name
                 textFormat: Text.PlainText
@@ -123,6 +124,7 @@ KorvoModalBody {
     Text {
         visible: !detailsModel.loading
         text: detailsModel.contributionHeading
+        topPadding: 12
         font: Fernlo.type.overline.font
         color: Fernlo.colors.textSecondary
     }
@@ -149,13 +151,13 @@ KorvoModalBody {
                 width: row.width - 24
                 spacing: 6
                 Item {
-                    width: sheet.width - 2 * sheet.padding
+                    width: rowColumn.width
                     implicitHeight: Math.max(left.implicitHeight, value.implicitHeight)
                     Column {
                         id: left
-                        width: sheet.width - 2 * sheet.padding - value.implicitWidth - 12
+                        width: rowColumn.width - value.implicitWidth - 12
                         Text {
-                            width: sheet.width - 2 * sheet.padding
+                            width: left.width
                             text: row.modelData.title
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -165,7 +167,7 @@ KorvoModalBody {
                             color: Fernlo.colors.textPrimary
                         }
                         Text {
-                            width: sheet.width - 2 * sheet.padding
+                            width: left.width
                             text: row.modelData.detail
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -184,7 +186,7 @@ KorvoModalBody {
                 }
                 Rectangle {
                     visible: row.modelData.hasBar
-                    width: sheet.width - 2 * sheet.padding
+                    width: rowColumn.width
                     height: 4
                     radius: 2
                     color: Fernlo.colors.neutralFill

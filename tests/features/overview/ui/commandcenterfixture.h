@@ -217,9 +217,10 @@ protected:
             for (const QString &tag : tags) {
                 fields.append(QJsonObject{{u"name"_s, tag}, {u"type"_s, u"number"_s}});
                 QJsonArray column;
+                const double value = valueOverrides.value(tag, values.value(tag, 1));
                 for (int i = 0; i < 12; ++i)
-                    column.append(values.value(tag, 1) * (1 + 0.01 * ((i * 7) % 5 - 2)));
-                column[11] = values.value(tag, 1);
+                    column.append(value * (1 + 0.01 * ((i * 7) % 5 - 2)));
+                column[11] = value;
                 columns.append(column);
             }
             const QJsonObject frame{{u"schema"_s, QJsonObject{{u"refId"_s, refId}, {u"fields"_s, fields}}},
@@ -244,6 +245,7 @@ protected:
     std::optional<Site> site = Site{u"North basin"_s, u"north"_s};
     QList<Alert> alerts;
     QSet<QString> failingTags;
+    QHash<QString, double> valueOverrides;
     bool northHasOverview = true;
     bool failOverview = false;
     QStringList runSheets;

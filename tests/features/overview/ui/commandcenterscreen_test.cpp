@@ -128,6 +128,49 @@ TEST_F(CommandCenterScreen, HeroTapsAndKeysLeadToTheirPlaces)
     EXPECT_TRUE(visible(u"health-details-figure"_s));
 }
 
+TEST_F(CommandCenterScreen, AWarningVerdictLeadsToTheAlertsAndTheDetailsLinkOpensTheSheet)
+{
+    // Filtered water at 0.4 NTU is past its 0.3 warning step.
+    valueOverrides.insert(u"filtered.turbidity"_s, 0.4);
+    showScreen(1400);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    router.go(u"/"_s);
+    EXPECT_EQ(model()->heroState().kind(), ds::LumoHeroKind::Warning);
+    // The flagged group comes first and says why.
+    ASSERT_FALSE(model()->cards().isEmpty());
+    EXPECT_EQ(model()->cards()[0].title, u"Treatment"_s);
+    EXPECT_EQ(model()->cards()[0].pillLabel, u"WARNING"_s);
+    EXPECT_FALSE(model()->cards()[0].note.isEmpty());
+    EXPECT_EQ(model()->groupsNote(), u"1 needs attention \u00B7 promoted first"_s);
+
+    QQuickItem *verdict = visible(u"korvo-hero-verdict"_s);
+    ASSERT_TRUE(verdict);
+    qml.click(verdict);
+    EXPECT_EQ(router.location(), u"/alerts"_s);
+
+    router.go(u"/"_s);
+    qml.settle();
+    QQuickItem *details = visible(u"korvo-hero-details"_s);
+    ASSERT_TRUE(details);
+    qml.click(details);
+    ASSERT_TRUE(waitUntil([&] { return visible(u"health-details-sheet"_s) != nullptr; }, 3000));
+    qml.settle();
+    QStringList rows;
+    QList<QQuickItem *> found;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->objectName() == u"health-contribution"_s)
+            found << item;
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(qml.shown()->window()->contentItem());
+    for (QQuickItem *item : found)
+        rows << item->property("modelData").toMap().value(u"accessible"_s).toString();
+    EXPECT_TRUE(rows.contains(u"Treatment: 1 warning, 3 threshold readings"_s)) << rows.join(u" | "_s).toStdString();
+    qml.picture(pictures, u"health-details-1400"_s);
+}
+
 TEST_F(CommandCenterScreen, GroupCardCollapsesByClickAndKeys)
 {
     showScreen(1400);
