@@ -2,6 +2,7 @@
 // locations, the body choices and the hero statistics' columns.
 #include "features/overview/ui/commandcenterlayout.h"
 #include "features/overview/ui/commandcentermodel.h"
+#include "features/overview/ui/overviewcards.h"
 #include "features/overview/ui/overviewviewrules.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,40 @@ TEST(HeroStatColumns, PaddingAndWidths)
     EXPECT_EQ(twelve.padding, 12);
     EXPECT_TRUE(heroStripFits({80, 90, 100}, 360));
     EXPECT_FALSE(heroStripFits({80, 90, 105}, 360));
+}
+
+} // namespace
+
+namespace {
+
+Panel panelOf(int id, const QString &type, const QString &title)
+{
+    Panel p;
+    p.id = id;
+    p.type = type;
+    p.title = title;
+    return p;
+}
+
+TEST(CommandCenterComposition, ChartOnlyGroupsGetNoCardTheirChartsGoToTheTrends)
+{
+    CcGroup pumps{u"Pumps"_s, {CcValueSlot{panelOf(1, u"stat"_s, u"Flow"_s)}, CcChartSlot{panelOf(2, u"timeseries"_s, u"Flow trend"_s)}}};
+    CcGroup trends{u"Trends"_s, {CcChartSlot{panelOf(3, u"timeseries"_s, u"Level"_s)}, CcChartSlot{panelOf(4, u"timeseries"_s, u"Pressure"_s)}}};
+    OverviewCompositionLists lists = overviewCompositionLists({pumps, trends}, nullptr, AlarmConditions{});
+    ASSERT_EQ(lists.cards.size(), 1);
+    EXPECT_EQ(lists.cards[0].key, u"group-0"_s);
+    EXPECT_EQ(lists.cards[0].tiles.size(), 1) << "the chart shows under the trends, not in the card";
+    EXPECT_FALSE(lists.cards[0].statusPill) << "no snapshot: no pill";
+    EXPECT_EQ(lists.chartPanels, (QList<int>{2, 3, 4}));
+
+    // Charts only: no card at all (so no "SYSTEM GROUPS" header), every chart in the trends.
+    lists = overviewCompositionLists({trends}, nullptr, AlarmConditions{});
+    EXPECT_TRUE(lists.cards.isEmpty());
+    EXPECT_EQ(lists.chartPanels, (QList<int>{3, 4}));
+    // No charts: no trends.
+    lists = overviewCompositionLists({CcGroup{u"Pumps"_s, {CcValueSlot{panelOf(1, u"stat"_s, u"Flow"_s)}}}}, nullptr,
+                                     AlarmConditions{});
+    EXPECT_TRUE(lists.chartPanels.isEmpty());
 }
 
 } // namespace

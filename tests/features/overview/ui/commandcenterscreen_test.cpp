@@ -71,6 +71,20 @@ TEST_F(CommandCenterScreen, ComposesTheOverviewAtEachWidth)
     }
 }
 
+TEST_F(CommandCenterScreen, ConnectivityNotYetKnownShowsNoBanner)
+{
+    network->holdChecks();
+    showScreen(1200);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    EXPECT_FALSE(model()->offline());
+    EXPECT_FALSE(visible(u"overview-offline-banner"_s));
+    network->answerCheck({ConnectivityResult::none});
+    ASSERT_TRUE(waitUntil([&] { return model()->offline(); }));
+    qml.settle();
+    EXPECT_TRUE(visible(u"overview-offline-banner"_s));
+}
+
 TEST_F(CommandCenterScreen, NoOverviewUidShowsTheMessage)
 {
     northHasOverview = false;
