@@ -535,6 +535,7 @@ Rectangle {
     korvo::testing::spinFor(300);
     settle();
     qml.picture(u"overview_tiles"_s, u"group-tiles"_s);
+    qml.picture(u"overview_tiles"_s, u"group-tiles-light"_s, ds::AppearanceMode::light);
     qml.clear();
 
     // The stat cluster beside a board hero (horizontal) and under it (vertical).
