@@ -298,6 +298,13 @@ TEST_F(SlotTileTest, HoverPressAndTapOpenTheDashboard)
     QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, tile->mapToScene(QPointF(40, 40)).toPoint());
     qml.settle();
     EXPECT_EQ(root->property("opened").toInt(), 1);
+
+    // Reporting is not offered yet, so a long press opens as a press does.
+    QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, tile->mapToScene(QPointF(40, 40)).toPoint());
+    korvo::testing::spinFor(1200);
+    QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, tile->mapToScene(QPointF(40, 40)).toPoint());
+    qml.settle();
+    EXPECT_EQ(root->property("opened").toInt(), 2);
 }
 
 TEST_F(SlotTileTest, TabReachesTheTileAndEnterOrSpaceOpens)
@@ -485,6 +492,7 @@ TEST_F(SlotTileTest, Pictures)
 {
     script->alerts = {stAlert(u"turbidity"_s, AlertSeverity::warning, 5)};
     script->values[5] = 0.36;
+    script->failing = {9};
     start(true);
     QList<CcSlot> charts;
     QList<CcSlot> tiles;
@@ -492,6 +500,8 @@ TEST_F(SlotTileTest, Pictures)
         for (const CcSlot &slot : group.slotList)
             (std::holds_alternative<CcChartSlot>(slot) ? charts : tiles).append(slot);
     }
+    // The pump's state as a status slot of its own.
+    tiles.append(CcStatusSlot{panelOf(slotOf(3))});
     ASSERT_GE(charts.size(), 5);
     constexpr auto groupDocument = R"qml(
 import QtQuick
@@ -521,10 +531,11 @@ Rectangle {
     }
 }
 )qml";
-    qml.showSource(groupDocument, QSize(1100, 530), {{u"tiles"_s, QVariant::fromValue(OverviewSlotList(tiles))}});
+    qml.showSource(groupDocument, QSize(1100, 700), {{u"tiles"_s, QVariant::fromValue(OverviewSlotList(tiles))}});
     korvo::testing::spinFor(300);
     settle();
     qml.picture(u"overview_tiles"_s, u"group-tiles"_s);
+    qml.picture(u"overview_tiles"_s, u"group-tiles-light"_s, ds::AppearanceMode::light);
     qml.clear();
 
     // The stat cluster beside a board hero (horizontal) and under it (vertical).
@@ -552,7 +563,7 @@ Rectangle {
     settle();
     auto *clusterModel = clusters->findChild<StatClusterModel *>(u"stat-cluster-model"_s);
     ASSERT_NE(clusterModel, nullptr);
-    EXPECT_EQ(clusterModel->assetsValue(), u"15/15"_s);
+    EXPECT_EQ(clusterModel->assetsValue(), u"14/15"_s) << "network pressure failed";
     EXPECT_EQ(clusterModel->criticalValue(), u"0"_s);
     ASSERT_EQ(clusterModel->criticalRegister().size(), 1) << "the warning alert, unacknowledged";
     qml.picture(u"overview_tiles"_s, u"stat-cluster"_s);
