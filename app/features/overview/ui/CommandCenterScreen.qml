@@ -30,7 +30,7 @@ Rectangle {
         id: heading
         objectName: "command-center-title"
         width: screen.width
-        text: "Overview"
+        text: ccModel.titleText
         withGutter: true
     }
 

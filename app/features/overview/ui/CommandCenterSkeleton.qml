@@ -13,7 +13,7 @@ Item {
     readonly property var groupTiles: model.groupColumns > 1 ? [3, 3, 2, 3] : [3, 2, 3]
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Loading"
+    Accessible.name: model.loadingText
     clip: true
 
     component Bar: Rectangle {

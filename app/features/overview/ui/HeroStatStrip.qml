@@ -10,6 +10,7 @@ Item {
     objectName: "hero-stat-strip"
 
     property int arrangement: HeroStatsArrangement.HeroStatsArrangement.strip
+    property string label
     signal critical()
     signal unwatched()
     signal assets()
@@ -25,7 +26,7 @@ Item {
     implicitHeight: isStrip ? (stripColumns ? cellsRow.implicitHeight : cellsColumn.implicitHeight)
                             : cellsRow.implicitHeight
     Accessible.role: Accessible.Grouping
-    Accessible.name: "Plant status"
+    Accessible.name: label
 
     HeroStatStripModel {
         id: statsModel

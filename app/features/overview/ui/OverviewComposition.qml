@@ -33,6 +33,7 @@ Flickable {
         }
 
         OverviewOfflineBanner {
+            text: page.model.offlineText
             visible: page.model.offline
             width: parent.width
             height: visible ? implicitHeight : 0
@@ -57,6 +58,7 @@ Flickable {
                 onCritical: page.model.navigate("/alerts?show=critical")
                 onUnwatched: page.model.navigate("/alerts?show=breaches")
                 onAssets: HealthDetails.show(hero)
+                label: page.model.plantStatusText
             }
         }
         Item { width: 1; height: 4 }
@@ -77,7 +79,7 @@ Flickable {
             visible: page.model.groupCards.length > 0
             height: visible ? implicitHeight : 0
             width: parent.width
-            title: "SYSTEM GROUPS"
+            title: page.model.systemGroupsTitle
             formFactor: page.model.formFactor
             count: page.model.groupCards.length
             tone: CountTone.CountTone.neutral
@@ -156,7 +158,7 @@ Flickable {
             height: visible ? implicitHeight : 0
             header: OverviewSectionHeader {
                 objectName: "overview-trends-header"
-                title: "TRENDS"
+                title: page.model.trendsTitle
                 formFactor: page.model.formFactor
                 tone: CountTone.CountTone.neutral
                 note: page.model.trendNote

@@ -6,34 +6,35 @@ import Korvo.DesignSystem
 Item {
     id: root
     objectName: "overview-offline-banner"
+    property string text
     implicitHeight: box.height + 8
 
     Rectangle {
         id: box
         width: root.width
-        height: text.height + 16
+        height: sentence.height + 16
         radius: 8
         color: Fernlo.colors.surfaceNested
         border.color: Fernlo.colors.border
         border.width: 1
         Accessible.role: Accessible.StaticText
-        Accessible.name: text.text
+        Accessible.name: sentence.text
 
         IconGlyph {
             id: glyph
             x: 16
-            anchors.verticalCenter: text.verticalCenter
+            anchors.verticalCenter: sentence.verticalCenter
             icon: Icon.WifiOff
             size: 16
             color: Fernlo.colors.textMuted
         }
         Text {
-            id: text
+            id: sentence
             objectName: "overview-offline-text"
             x: glyph.x + glyph.width + 8
             y: 8
             width: Math.max(0, box.width - x - 16)
-            text: "Offline \u2014 showing the last data received."
+            text: root.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 13

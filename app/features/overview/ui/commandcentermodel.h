@@ -14,6 +14,7 @@
 #include "design_system/components/hero/lumoherostate.h"
 #include "design_system/painters/healthsample.h"
 #include "design_system/tokens/fernlospacing.h"
+#include "features/overview/ui/commandcenterlayout.h"
 #include "features/overview/ui/overviewcards.h"
 #include "routing/ui/routerview.h"
 #include "ui/viewmodel/viewmodel.h"
@@ -62,6 +63,14 @@ class CommandCenterModel : public ViewModel {
     Q_PROPERTY(korvo::ds::FernloSpacing spacing READ spacing WRITE setSpacing NOTIFY inputsChanged)
     Q_PROPERTY(korvo::routing::RouterView *router READ router WRITE setRouter NOTIFY inputsChanged)
 
+    // The page's fixed texts.
+    Q_PROPERTY(QString titleText READ titleText CONSTANT)
+    Q_PROPERTY(QString offlineText READ offlineText CONSTANT)
+    Q_PROPERTY(QString systemGroupsTitle READ systemGroupsTitle CONSTANT)
+    Q_PROPERTY(QString trendsTitle READ trendsTitle CONSTANT)
+    Q_PROPERTY(QString loadingText READ loadingText CONSTANT)
+    Q_PROPERTY(QString plantStatusText READ plantStatusText CONSTANT)
+
     Q_PROPERTY(Face face READ face NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(QString slug READ slug NOTIFY changed)
@@ -104,6 +113,13 @@ public:
     void setSpacing(const ds::FernloSpacing &spacing);
     [[nodiscard]] routing::RouterView *router() const { return m_router; }
     void setRouter(routing::RouterView *router);
+
+    [[nodiscard]] static QString titleText() { return commandcentertexts::title(); }
+    [[nodiscard]] static QString offlineText() { return commandcentertexts::offline(); }
+    [[nodiscard]] static QString systemGroupsTitle() { return commandcentertexts::systemGroups(); }
+    [[nodiscard]] static QString trendsTitle() { return commandcentertexts::trends(); }
+    [[nodiscard]] static QString loadingText() { return commandcentertexts::loading(); }
+    [[nodiscard]] static QString plantStatusText() { return commandcentertexts::plantStatus(); }
 
     [[nodiscard]] Face face() const { return m_face; }
     [[nodiscard]] QString message() const { return m_message; }

@@ -281,7 +281,9 @@ TEST_F(CommandCenterScreen, OfflineWithTheCachedOverviewPastAWindowSlide)
     }
     qml.settle();
     EXPECT_EQ(model()->face(), CommandCenterModel::Composition);
-    EXPECT_TRUE(visible(u"overview-offline-banner"_s));
+    QQuickItem *banner = visible(u"overview-offline-text"_s);
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->property("text").toString(), u"Offline \u2014 showing the last data received."_s);
     EXPECT_EQ(model()->heroState().kind(), ds::LumoHeroKind::Offline);
     EXPECT_EQ(groupKeys().size(), 3);
     // Animations are off in this window: the page is not dimmed.
