@@ -16,6 +16,8 @@ Q_IMPORT_QML_PLUGIN(Korvo_StepUpPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_SecurityPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_SectionHeaderPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_SiteOpsPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_MotionPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_OverviewPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardViewerPlugin)
 

@@ -4,6 +4,7 @@
 #include "features/auth/ui/registerauth.h"
 #include "features/dashboard_viewer/ui/registerdashboardviewer.h"
 #include "features/dashboards/ui/registerdashboards.h"
+#include "features/overview/ui/registeroverview.h"
 #include "features/security/ui/enrollment/showenrollmentflow.h"
 #include "features/security/ui/registersecurity.h"
 #include "features/site_ops/ui/registersiteops.h"
@@ -22,6 +23,7 @@ std::vector<Override> registerFeatures()
     registerSecurity(registries);
     registerDashboards(registries, build::devBuild);
     registerDashboardViewer(registries);
+    registerOverview(registries);
     std::vector<Override> overrides = registryOverrides(registries);
     // The commands card offers the security feature's set-up.
     overrides.push_back(siteOpsModalsOverride([](QQuickItem *context) { return showEnrollmentFlow(context, false); }));

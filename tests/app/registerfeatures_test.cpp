@@ -23,6 +23,7 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
     } screens[] = {
         {RouteKind::splash, "qrc:/qt/qml/Korvo/Auth/SplashScreen.qml"},
         {RouteKind::login, "qrc:/qt/qml/Korvo/Auth/LoginScreen.qml"},
+        {RouteKind::commandCenter, "qrc:/qt/qml/Korvo/Overview/CommandCenterScreen.qml"},
         {RouteKind::approval, "qrc:/qt/qml/Korvo/StepUp/ApprovalScreen.qml"},
         {RouteKind::dashboardList, "qrc:/qt/qml/Korvo/Dashboards/DashboardListScreen.qml"},
         {RouteKind::dashboardViewer, "qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml"},

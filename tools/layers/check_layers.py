@@ -67,6 +67,7 @@ ALLOWED = {
     "features/shell": ["features/*"],
     "features/security": ["features/stepup"],
     "features/site_ops": ["features/stepup"],
+    "features/overview": ["features/site_ops"],
     "entry": APP + ["design_system", "channel"],
     "design_system": [],
     "channel": [],

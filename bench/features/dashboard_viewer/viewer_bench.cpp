@@ -22,7 +22,7 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/fonts/korvofonts.h"
-#include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
+#include "dashboard_state/ui/dashboardpaneltilemodel.h"
 #include "dashboard_state/dashboardsummaryproviders.h"
 #include "dashboard_state/panelkinds.h"
 #include "routing/approuter.h"

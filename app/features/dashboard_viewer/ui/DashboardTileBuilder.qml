@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DashboardViewer
+import Korvo.DashboardState
 
 // One placed panel: its tile, inside a landing ring when the page opened at
 // it or a jump went to it. A new jump makes a new ring, so the ring plays

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dashboard_state/ui/dashboardpaneltilemodel.h"
 #include "features/dashboard_viewer/state/dashboardgridengine.h"
 
 #include <QAbstractListModel>
@@ -27,11 +28,12 @@ public:
     // Positions in cells(), most urgent first.
     using WantedSource = std::function<QList<qsizetype>()>;
 
-    static constexpr qint64 sliceBudgetMs = 20;
+    // The same slice and frame as the panel tiles' making of renderers.
+    static constexpr qint64 sliceBudgetMs = DashboardPanelTileModel::sliceBudgetMs;
     static constexpr int dropsPerSlice = 24;
     // After a slice that made rows, the next waits about a frame, so that
     // the new tiles are drawn in between rather than all in one frame.
-    static constexpr int frameMs = 16;
+    static constexpr int frameMs = DashboardPanelTileModel::frameMs;
 
     explicit DashboardGridCellModel(QObject *parent = nullptr);
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The values the dashboard grid's QML takes: the density enum, a panel list
-// passed by identity and the latest jump request.
+// passed by identity (shared with the panel tile) and the latest jump request.
 
+#include "dashboard_state/ui/dashboardpanellist.h"
 #include "features/dashboard_viewer/state/dashboarddensity.h"
 #include "features/dashboard_viewer/state/dashboardgridengine.h"
 #include "features/dashboard_viewer/state/dashboardscrolltargets.h"
@@ -20,24 +21,6 @@ QML_NAMED_ELEMENT(DashboardDensity)
 enum Value { compact = int(DashboardDensity::compact), comfortable = int(DashboardDensity::comfortable) };
 Q_ENUM_NS(Value)
 } // namespace DashboardDensityQml
-
-// A panel list handed through QML without copying; equal when it is the same
-// list object, which is what the grid's memos key on.
-class DashboardPanelList {
-    Q_GADGET
-    QML_VALUE_TYPE(dashboardPanelList)
-    Q_PROPERTY(int count READ count CONSTANT)
-public:
-    DashboardPanelList() = default;
-    explicit DashboardPanelList(PanelList panels)
-        : list(std::move(panels))
-    {
-    }
-    [[nodiscard]] int count() const { return list ? static_cast<int>(list->size()) : 0; }
-
-    PanelList list;
-    friend bool operator==(const DashboardPanelList &, const DashboardPanelList &) = default;
-};
 
 // The viewer's latest jump request; `present` false when there is none.
 class DashboardJumpRequest {

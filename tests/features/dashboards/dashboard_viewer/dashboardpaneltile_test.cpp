@@ -17,8 +17,8 @@
 #include "dashboard_state/interpolatedpanel.h"
 #include "dashboard_state/paneltilecontent.h"
 #include "dashboard_state/summarypanels.h"
-#include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
-#include "features/dashboard_viewer/ui/loadingtilemodel.h"
+#include "dashboard_state/ui/dashboardpaneltilemodel.h"
+#include "dashboard_state/ui/loadingtilemodel.h"
 #include "dashboard_state/panelkinds.h"
 #include "ui/appearance/appearanceproviders.h"
 
@@ -118,6 +118,7 @@ Panel tilePanelOf(const Dashboard &dashboard, int id)
 constexpr const char *tileDocument = R"(
 import QtQuick
 import Korvo.DashboardViewer
+import Korvo.DashboardState
 
 DashboardPanelTile {
     width: 320
@@ -699,6 +700,7 @@ import Korvo.DesignSystem
 import Korvo.DesignSystem.Instruments
 import Korvo.Rendering
 import Korvo.DashboardViewer
+import Korvo.DashboardState
 
 Rectangle {
     id: root

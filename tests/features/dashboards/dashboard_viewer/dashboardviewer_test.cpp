@@ -27,7 +27,7 @@
 #include "dashboard_state/summarypanels.h"
 #include "features/dashboard_viewer/state/dashboardtilewindow.h"
 #include "features/dashboard_viewer/ui/dashboardgridlayout.h"
-#include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
+#include "dashboard_state/ui/dashboardpaneltilemodel.h"
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
 #include "features/dashboard_viewer/ui/summarystripbody.h"
 #include "dashboard_state/panelkinds.h"

@@ -20,7 +20,7 @@
 #include "data/sitedata/variables/variablestate.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "dashboard_state/tilerecorderfeeds.h"
-#include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
+#include "dashboard_state/ui/dashboardpaneltilemodel.h"
 #include "rendering/panels/recorder/recorderfullscreenmodel.h"
 #include "rendering/panels/recorder/recordertrendmodel.h"
 #include "ui/appearance/appearanceproviders.h"

@@ -7,7 +7,7 @@
 
 #include "dashboard_state/paneltilecontent.h"
 #include "dashboard_state/tilerecorderfeeds.h"
-#include "features/dashboard_viewer/ui/dashboardgridtypes.h"
+#include "dashboard_state/ui/dashboardpanellist.h"
 #include "rendering/panels/panelinput.h"
 #include "rendering/panels/sectioncounts.h"
 #include "ui/viewmodel/viewmodel.h"
@@ -51,6 +51,11 @@ class DashboardPanelTileModel : public ViewModel {
 public:
     enum Form { Empty, Row, Text, Loading, Error, Rendered };
     Q_ENUM(Form)
+
+    // Renderers that wait their turn are made a slice at a time, the next
+    // slice about a frame later; the dashboard grid makes its tiles alike.
+    static constexpr qint64 sliceBudgetMs = 20;
+    static constexpr int frameMs = 16;
 
     explicit DashboardPanelTileModel(QObject *parent = nullptr);
     ~DashboardPanelTileModel() override;

@@ -1,6 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
-import Korvo.DashboardViewer
+import Korvo.DashboardState
 
 // A panel whose data is loading for the first time: the panel frame's
 // loading face under the title, noting the long range after 30 s.

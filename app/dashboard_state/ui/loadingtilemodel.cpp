@@ -1,6 +1,6 @@
-#include "features/dashboard_viewer/ui/loadingtilemodel.h"
+#include "dashboard_state/ui/loadingtilemodel.h"
 
-#include "features/dashboard_viewer/ui/paneltiletexts.h"
+#include "dashboard_state/ui/paneltiletexts.h"
 
 namespace korvo {
 

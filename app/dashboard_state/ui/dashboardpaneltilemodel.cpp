@@ -1,11 +1,10 @@
-#include "features/dashboard_viewer/ui/dashboardpaneltilemodel.h"
+#include "dashboard_state/ui/dashboardpaneltilemodel.h"
 
 #include "dashboard_state/panelkinds.h"
 #include "data/sitedata/live/liveproviders.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/pipeline/querypins.h"
 #include "design_system/motion/windowtickermode.h"
-#include "features/dashboard_viewer/ui/dashboardgridcellmodel.h"
 #include "rendering/panels/panelrouter.h"
 
 #include <QCoreApplication>
@@ -26,9 +25,8 @@ namespace korvo {
 // apart, so that one batch does not block the thread for all of its tiles.
 class TileRendererAdmission {
 public:
-    // The same slice and frame as the grid's making of tiles.
-    static constexpr qint64 sliceBudgetMs = DashboardGridCellModel::sliceBudgetMs;
-    static constexpr int frameMs = DashboardGridCellModel::frameMs;
+    static constexpr qint64 sliceBudgetMs = DashboardPanelTileModel::sliceBudgetMs;
+    static constexpr int frameMs = DashboardPanelTileModel::frameMs;
 
     static TileRendererAdmission &instance()
     {

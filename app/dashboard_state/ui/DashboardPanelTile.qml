@@ -1,6 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
-import Korvo.DashboardViewer
+import Korvo.DashboardState
 
 // One cell of a dashboard: the panel joined to its data and drawn by the
 // renderer of its type, or its loading placeholder or error card.

@@ -1,0 +1,118 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Overview
+
+// One statistic of the hero: the figure with its suffix, the label (with
+// its glyph) and, in wide columns, the caption. One button node spoken as
+// "<label>: <value><suffix>, <caption>"; a tap, Enter or Space runs it.
+Item {
+    id: cell
+    objectName: "hero-stat"
+
+    required property var stat         // heroStatItem
+    property real figureSize: 40
+    property real padding: 16
+    property bool showCaption: false
+    property bool centred: false
+    property bool ruled: false
+    signal tapped()
+
+    implicitHeight: content.implicitHeight + 24
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: stat.spoken
+    Accessible.description: stat.tapHint
+    Accessible.onPressAction: cell.tapped()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            cell.tapped()
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        objectName: "hero-stat-ink"
+        anchors.fill: parent
+        radius: 10
+        color: Fernlo.colors.highlight
+        visible: area.containsMouse || cell.activeFocus
+        opacity: area.pressed ? 1 : 0.6
+    }
+    Rectangle {
+        visible: cell.ruled
+        width: 1
+        height: parent.height
+        color: Fernlo.colors.borderSubtle
+    }
+    MouseArea {
+        id: area
+        objectName: "hero-stat-tap"
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: cell.tapped()
+    }
+
+    Column {
+        id: content
+        x: cell.padding
+        y: 12
+        width: cell.width - 2 * cell.padding - 1
+        spacing: Fernlo.spacing.unit
+        Row {
+            anchors.horizontalCenter: cell.centred ? parent.horizontalCenter : undefined
+            Text {
+                objectName: "hero-stat-value"
+                text: cell.stat.value
+                textFormat: Text.PlainText
+                font.family: Fernlo.type.heroFigure.font.family
+                font.pixelSize: cell.figureSize
+                font.weight: Font.DemiBold
+                color: cell.stat.color
+            }
+            Text {
+                visible: cell.stat.suffix.length > 0
+                anchors.baseline: parent.children[0].baseline
+                text: cell.stat.suffix
+                textFormat: Text.PlainText
+                font.pixelSize: Math.round(cell.figureSize / 2)
+                color: Fernlo.colors.textSecondary
+            }
+        }
+        Row {
+            anchors.horizontalCenter: cell.centred ? parent.horizontalCenter : undefined
+            spacing: 6
+            Text {
+                visible: cell.stat.icon.length > 0
+                text: cell.stat.icon
+                font.family: IconFont.family
+                font.pixelSize: 14
+                color: Fernlo.colors.textSecondary
+            }
+            Text {
+                objectName: "hero-stat-label"
+                width: Math.min(implicitWidth, content.width - (cell.stat.icon.length > 0 ? 20 : 0))
+                text: cell.stat.label
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                font.family: Fernlo.type.label.font.family
+                font.weight: Fernlo.type.label.font.weight
+                font.pixelSize: 12
+                color: Fernlo.colors.textSecondary
+            }
+        }
+        Text {
+            objectName: "hero-stat-caption"
+            visible: cell.showCaption && cell.stat.caption.length > 0
+            width: parent.width
+            text: cell.stat.caption
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font.pixelSize: 13
+            color: Fernlo.colors.textSecondary
+        }
+    }
+}

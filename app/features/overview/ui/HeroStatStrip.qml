@@ -1,0 +1,85 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Overview
+
+// The hero's plant-status statistics: CRITICAL CONDITIONS, UNWATCHED and
+// ASSETS ONLINE, as columns beside the trace or a strip under it, each a
+// tap target. One container labelled "Plant status".
+Item {
+    id: strip
+    objectName: "hero-stat-strip"
+
+    property int arrangement: HeroStatsArrangement.HeroStatsArrangement.strip
+    property string label
+    signal critical()
+    signal unwatched()
+    signal assets()
+
+    readonly property bool isStrip: arrangement === HeroStatsArrangement.HeroStatsArrangement.strip
+    readonly property bool wide: arrangement === HeroStatsArrangement.HeroStatsArrangement.wideColumns
+    readonly property var stats: statsModel.stats
+    readonly property real columnWidth: (wide ? 42 : 32) * Fernlo.spacing.unit
+    readonly property var columns: statsModel.stats.length, statsModel.columns(arrangement)
+    readonly property bool stripColumns: statsModel.stats.length, statsModel.stripFits(width)
+
+    implicitWidth: isStrip ? 0 : 3 * columnWidth
+    implicitHeight: isStrip ? (stripColumns ? cellsRow.implicitHeight : cellsColumn.implicitHeight)
+                            : cellsRow.implicitHeight
+    Accessible.role: Accessible.Grouping
+    Accessible.name: label
+
+    HeroStatStripModel {
+        id: statsModel
+        colors: Fernlo.colors
+        figureStyle: Fernlo.type.heroFigure
+        labelStyle: Fernlo.type.label
+    }
+
+    function figureSize(stat) {
+        return statsModel.figureSize(arrangement, stat.emphasized)
+    }
+    function tap(index) {
+        if (index === 0) strip.critical()
+        else if (index === 1) strip.unwatched()
+        else strip.assets()
+    }
+
+    Row {
+        id: cellsRow
+        visible: !strip.isStrip || strip.stripColumns
+        Repeater {
+            model: strip.stats
+            HeroStatCell {
+                required property var modelData
+                required property int index
+                objectName: "hero-stat-" + index
+                stat: modelData
+                width: strip.isStrip ? strip.width / 3 : (strip.columns.widths[index] || strip.columnWidth)
+                padding: strip.isStrip ? 2 * Fernlo.spacing.unit : strip.columns.padding
+                figureSize: strip.figureSize(modelData)
+                showCaption: strip.wide
+                centred: strip.isStrip
+                ruled: index > 0
+                onTapped: strip.tap(index)
+            }
+        }
+    }
+    Column {
+        id: cellsColumn
+        visible: strip.isStrip && !strip.stripColumns
+        width: strip.width
+        Repeater {
+            model: strip.stats
+            HeroStatCell {
+                required property var modelData
+                required property int index
+                objectName: "hero-stat-row-" + index
+                stat: modelData
+                width: strip.width
+                padding: 16
+                figureSize: 24
+                onTapped: strip.tap(index)
+            }
+        }
+    }
+}

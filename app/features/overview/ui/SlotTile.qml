@@ -1,0 +1,73 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.DashboardState
+import Korvo.Overview
+
+// One overview slot, drawn by the tile its kind takes (status word, trend
+// chart, equipment card, or the dashboard's own panel tile), as one button
+// that runs `openAction` (the panel's dashboard). A long press would report
+// the panel; field reports are not built yet, so there is none.
+DrillWrap {
+    id: tile
+
+    property overviewSlot slot
+    property string slug
+    property string dashboardUid
+    // What a tap does, given by the placing view; null for none.
+    property var openAction: null
+    readonly property SlotTileModel model: slotModel
+
+    implicitWidth: 240
+    implicitHeight: 140
+    tapAction: openAction
+    label: slotModel.accessibleLabel
+
+    SlotTileModel {
+        id: slotModel
+        objectName: "slot-tile-model"
+        slot: tile.slot
+        slug: tile.slug
+        dashboardUid: tile.dashboardUid
+        colors: Fernlo.colors
+    }
+
+    Loader {
+        objectName: "slot-tile-face"
+        anchors.fill: parent
+        sourceComponent: {
+            switch (slotModel.tile) {
+            case SlotTileModel.Status: return statusTile
+            case SlotTileModel.Chart: return chartTile
+            case SlotTileModel.Composite: return compositeTile
+            case SlotTileModel.PanelTile: return panelTile
+            }
+            return null
+        }
+    }
+
+    Component {
+        id: statusTile
+        StatusSlotTile { model: slotModel }
+    }
+    Component {
+        id: chartTile
+        ChartSlotTile {
+            slot: tile.slot
+            slug: tile.slug
+            dashboardUid: tile.dashboardUid
+        }
+    }
+    Component {
+        id: compositeTile
+        CompositeSlotTile { model: slotModel }
+    }
+    Component {
+        id: panelTile
+        DashboardPanelTile {
+            slug: tile.slug
+            dashboardUid: tile.dashboardUid
+            panels: slotModel.panels
+            panelIndex: 0
+        }
+    }
+}

@@ -1,0 +1,324 @@
+// The command center screen as a person meets it: the body states, the
+// page's sections by width, hover, press and keys on the hero and on a
+// group card, the command landing, and scenarios across the overview's
+// parts (a panel failing under the hero's statistics, offline past a window
+// slide, a site switch). Each width is also written as a picture.
+#include "commandcenterfixture.h"
+
+#include "features/overview/ui/commandcenterlayout.h"
+#include "features/overview/ui/herostatstripmodel.h"
+#include "ui/motion/flipresort.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace korvo;
+using namespace korvo::cctest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString pictures = u"overview-screen"_s;
+
+class CommandCenterScreen : public CommandCenterFixture {
+protected:
+    QQuickItem *visible(const QString &name) const { return qml.visibleItem(name); }
+    QStringList groupKeys() const
+    {
+        auto *flip = qobject_cast<FlipResort *>(qml.item(u"overview-groups"_s));
+        return flip ? flip->layout().keys() : QStringList();
+    }
+    void goOffline()
+    {
+        network->change({ConnectivityResult::none});
+        ASSERT_TRUE(waitUntil([&] { return model()->offline() && model()->stale(); }));
+    }
+    void pressKey(QQuickItem *item, Qt::Key key)
+    {
+        item->forceActiveFocus();
+        QTest::keyClick(qml.window.get(), key);
+        qml.settle();
+    }
+};
+
+TEST_F(CommandCenterScreen, ComposesTheOverviewAtEachWidth)
+{
+    const struct {
+        int width;
+        int groupColumns;
+        bool band;
+        bool link;
+    } widths[] = {{599, 1, false, true}, {1200, 2, true, false}, {1899, 2, true, false},
+                  {1900, 3, true, false}, {3000, 3, true, false}};
+    for (const auto &w : widths) {
+        SCOPED_TRACE(w.width);
+        showScreen(w.width);
+        ASSERT_TRUE(waitForPage());
+        qml.settle();
+        EXPECT_EQ(model()->groupColumns(), w.groupColumns);
+        // The dev overview: Intake, Treatment and Distribution; its one chart shows under the trends.
+        EXPECT_EQ(groupKeys().size(), 3);
+        ASSERT_TRUE(visible(u"overview-groups-header"_s));
+        EXPECT_EQ(model()->chartPanelIds(), QList<int>{11});
+        EXPECT_EQ(visible(u"overview-trends-header"_s) != nullptr, w.band);
+        EXPECT_EQ(visible(u"overview-trends-link"_s) != nullptr, w.link);
+        EXPECT_FALSE(visible(u"overview-offline-banner"_s)) << "connectivity known online";
+        auto *content = qml.item(u"composition-freshness"_s);
+        ASSERT_TRUE(content);
+        EXPECT_DOUBLE_EQ(content->x(), horizontalFor(ds::FernloSpacing{}, w.width));
+        EXPECT_DOUBLE_EQ(content->width(), contentWidthFor(ds::FernloSpacing{}, w.width));
+        qml.picture(pictures, u"overview-%1"_s.arg(w.width));
+    }
+}
+
+TEST_F(CommandCenterScreen, ConnectivityNotYetKnownShowsNoBanner)
+{
+    network->holdChecks();
+    showScreen(1200);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    EXPECT_FALSE(model()->offline());
+    EXPECT_FALSE(visible(u"overview-offline-banner"_s));
+    network->answerCheck({ConnectivityResult::none});
+    ASSERT_TRUE(waitUntil([&] { return model()->offline(); }));
+    qml.settle();
+    EXPECT_TRUE(visible(u"overview-offline-banner"_s));
+}
+
+TEST_F(CommandCenterScreen, NoOverviewUidShowsTheMessage)
+{
+    northHasOverview = false;
+    showScreen(1200, {}, 600);
+    ASSERT_TRUE(waitUntil([&] { return model()->face() == CommandCenterModel::Message; }));
+    qml.settle();
+    auto *text = visible(u"overview-message-text"_s);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->property("text").toString(), u"No dashboards for this site"_s);
+    qml.picture(pictures, u"message-no-overview"_s);
+}
+
+TEST_F(CommandCenterScreen, AFailedOverviewLoadShowsItsMessage)
+{
+    failOverview = true;
+    showScreen(1200, {}, 600);
+    ASSERT_TRUE(waitUntil([&] { return model()->face() == CommandCenterModel::Message; }));
+    qml.settle();
+    auto *text = visible(u"overview-message-text"_s);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->property("text").toString(),
+              u"Couldn't load the overview. Check your connection and try again."_s);
+    qml.picture(pictures, u"message-load-failed"_s);
+}
+
+TEST_F(CommandCenterScreen, HeroTapsAndKeysLeadToTheirPlaces)
+{
+    showScreen(1400);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    router.go(u"/"_s);
+
+    // The three statistics: hover lights the cell, a click or a key runs it.
+    QQuickItem *critical = visible(u"hero-stat-0"_s);
+    ASSERT_TRUE(critical);
+    qml.hover(critical);
+    EXPECT_TRUE(qml.itemIn(critical, u"hero-stat-ink"_s, true)) << "hovered statistic shows its ink";
+    qml.click(critical);
+    EXPECT_EQ(router.location(), u"/alerts?show=critical"_s);
+
+    router.go(u"/"_s);
+    qml.settle();
+    QQuickItem *unwatched = visible(u"hero-stat-1"_s);
+    ASSERT_TRUE(unwatched);
+    pressKey(unwatched, Qt::Key_Return);
+    EXPECT_EQ(router.location(), u"/alerts?show=breaches"_s);
+
+    router.go(u"/"_s);
+    qml.settle();
+    QQuickItem *assets = visible(u"hero-stat-2"_s);
+    ASSERT_TRUE(assets);
+    qml.click(assets);
+    ASSERT_TRUE(waitUntil([&] { return visible(u"health-details-sheet"_s) != nullptr; }, 3000))
+        << "assets online opens the health details";
+    EXPECT_TRUE(visible(u"health-details-figure"_s));
+}
+
+TEST_F(CommandCenterScreen, AWarningVerdictLeadsToTheAlertsAndTheDetailsLinkOpensTheSheet)
+{
+    // Filtered water at 0.4 NTU is past its 0.3 warning step.
+    valueOverrides.insert(u"filtered.turbidity"_s, 0.4);
+    showScreen(1400);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    router.go(u"/"_s);
+    EXPECT_EQ(model()->heroState().kind(), ds::LumoHeroKind::Warning);
+    // The flagged group comes first and says why.
+    ASSERT_FALSE(model()->cards().isEmpty());
+    EXPECT_EQ(model()->cards()[0].title, u"Treatment"_s);
+    EXPECT_EQ(model()->cards()[0].pillLabel, u"WARNING"_s);
+    EXPECT_FALSE(model()->cards()[0].note.isEmpty());
+    EXPECT_EQ(model()->groupsNote(), u"1 needs attention \u00B7 promoted first"_s);
+
+    QQuickItem *verdict = visible(u"korvo-hero-verdict"_s);
+    ASSERT_TRUE(verdict);
+    qml.click(verdict);
+    EXPECT_EQ(router.location(), u"/alerts"_s);
+
+    router.go(u"/"_s);
+    qml.settle();
+    QQuickItem *details = visible(u"korvo-hero-details"_s);
+    ASSERT_TRUE(details);
+    qml.click(details);
+    ASSERT_TRUE(waitUntil([&] { return visible(u"health-details-sheet"_s) != nullptr; }, 3000));
+    qml.settle();
+    QStringList rows;
+    QList<QQuickItem *> found;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->objectName() == u"health-contribution"_s)
+            found << item;
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(qml.shown()->window()->contentItem());
+    for (QQuickItem *item : found)
+        rows << item->property("modelData").toMap().value(u"accessible"_s).toString();
+    EXPECT_TRUE(rows.contains(u"Treatment: 1 warning, 3 threshold readings"_s)) << rows.join(u" | "_s).toStdString();
+    qml.picture(pictures, u"health-details-1400"_s);
+}
+
+TEST_F(CommandCenterScreen, GroupCardCollapsesByClickAndKeys)
+{
+    showScreen(1400);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    auto *flip = qobject_cast<FlipResort *>(qml.item(u"overview-groups"_s));
+    ASSERT_TRUE(flip);
+    QQuickItem *cell = flip->cellFor(groupKeys().value(0));
+    ASSERT_TRUE(cell);
+    QQuickItem *toggle = qml.itemIn(cell, u"system-group-toggle"_s, true);
+    QQuickItem *body = qml.itemIn(cell, u"system-group-body"_s);
+    ASSERT_TRUE(toggle && body);
+    EXPECT_TRUE(body->isVisible());
+    const double expandedHeight = cell->implicitHeight();
+
+    qml.hover(toggle);
+    EXPECT_TRUE(qml.itemIn(cell, u"system-group-header-hover"_s, true)) << "the header lights under the mouse";
+    qml.click(toggle);
+    EXPECT_FALSE(body->isVisible());
+    EXPECT_LT(cell->implicitHeight(), expandedHeight);
+
+    QQuickItem *header = qml.itemIn(cell, u"system-group-header"_s);
+    pressKey(header, Qt::Key_Space);
+    EXPECT_TRUE(body->isVisible());
+    EXPECT_TRUE(header->hasActiveFocus());
+    pressKey(header, Qt::Key_Return);
+    EXPECT_FALSE(body->isVisible());
+}
+
+TEST_F(CommandCenterScreen, CommandRunInTheRouteOpensItsSheetOnce)
+{
+    router.go(u"/?commandRun=run-7"_s);
+    showScreen(1200, u"run-7"_s);
+    ASSERT_TRUE(waitUntil([&] { return runSheets.size() == 1; }));
+    EXPECT_EQ(runSheets[0], u"run-7 north"_s);
+    ASSERT_TRUE(waitUntil([&] { return router.location() == u"/"_s; }, 3000))
+        << "closing the sheet leaves \"/\" without the query";
+    korvo::testing::spinFor(100);
+    EXPECT_EQ(runSheets.size(), 1);
+}
+
+TEST_F(CommandCenterScreen, APanelFailingWhileTheHeroShowsItsStatistics)
+{
+    // The reservoir's transmitter is down; every other panel reads.
+    failingTags << u"reservoir.level"_s;
+    showScreen(1400);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    auto *stats = qml.shown()->findChild<HeroStatStripModel *>();
+    ASSERT_TRUE(stats);
+    ASSERT_EQ(stats->items().size(), 3);
+    const std::optional<OverviewSnapshot> s = container->read(overviewSnapshotProvider);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->failedPanels, QList<int>{8});
+    EXPECT_EQ(stats->items()[2].value, QString::number(s->total - 1));
+    EXPECT_EQ(stats->items()[2].suffix, u" / %1"_s.arg(s->total));
+    EXPECT_EQ(stats->items()[0].value, u"0"_s);
+    // Neither the hero nor the reservoir's group reads healthy on data that could not be read.
+    EXPECT_NE(model()->heroState().kind(), ds::LumoHeroKind::Healthy);
+    const QList<OverviewGroupCard> &cards = model()->cards();
+    const auto distribution = std::find_if(cards.begin(), cards.end(),
+                                           [](const OverviewGroupCard &c) { return c.title == u"Distribution"_s; });
+    ASSERT_NE(distribution, cards.end());
+    EXPECT_EQ(distribution->pillLabel, u"NO DATA"_s);
+    qml.picture(pictures, u"panel-failed-1400"_s);
+
+    // The transmitter is back; the window slides and the panel reads again.
+    failingTags.clear();
+    clock->advance(120'000);
+    container->read(timeRangeProvider.notifier()).slideIfDue();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<OverviewSnapshot> now = container->read(overviewSnapshotProvider);
+        return now && now->failedPanels.isEmpty() && now->settled == now->total;
+    }));
+    qml.settle();
+    EXPECT_EQ(stats->items()[2].value, QString::number(s->total));
+    EXPECT_EQ(model()->heroState().kind(), ds::LumoHeroKind::Healthy);
+}
+
+TEST_F(CommandCenterScreen, OfflineWithTheCachedOverviewPastAWindowSlide)
+{
+    showScreen(1400);
+    ASSERT_TRUE(waitForPage());
+    auto *content = qml.item(u"composition-freshness"_s);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->opacity(), 1);
+
+    goOffline();
+    // An hour offline: the window slides on, the page stays from the kept copies.
+    for (int minute = 0; minute < 60; ++minute) {
+        clock->advance(60'000);
+        container->read(timeRangeProvider.notifier()).slideIfDue();
+        korvo::testing::spinFor(2);
+    }
+    qml.settle();
+    EXPECT_EQ(model()->face(), CommandCenterModel::Composition);
+    QQuickItem *banner = visible(u"overview-offline-text"_s);
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->property("text").toString(), u"Offline \u2014 showing the last data received."_s);
+    EXPECT_EQ(model()->heroState().kind(), ds::LumoHeroKind::Offline);
+    EXPECT_EQ(groupKeys().size(), 3);
+    // Animations are off in this window: the page is not dimmed.
+    EXPECT_EQ(content->opacity(), 1);
+    qml.motion->setReduceMotion(false);
+    qml.settle();
+    ASSERT_TRUE(waitUntil([&] { return qFuzzyCompare(content->opacity(), 0.85); }, 3000));
+    qml.picture(pictures, u"offline-1400"_s);
+}
+
+TEST_F(CommandCenterScreen, ASiteSwitchFollowsTheNewSitesOverview)
+{
+    showScreen(1200);
+    ASSERT_TRUE(waitForPage());
+    EXPECT_EQ(model()->uid(), u"plant-overview"_s);
+    const QStringList northTitles = [&] {
+        QStringList t;
+        for (const OverviewGroupCard &c : model()->cards())
+            t << c.title;
+        return t;
+    }();
+    EXPECT_TRUE(northTitles.contains(u"Intake"_s));
+
+    site = Site{u"South works"_s, u"south"_s};
+    container->invalidate(activeSiteProvider);
+    ASSERT_TRUE(waitUntil([&] { return model()->uid() == u"south-overview"_s && waitForPage(); }));
+    qml.settle();
+    ASSERT_EQ(model()->cards().size(), 1);
+    EXPECT_EQ(model()->cards()[0].title, u"Sludge"_s);
+    EXPECT_EQ(groupKeys(), QStringList{u"group-0"_s});
+    EXPECT_TRUE(model()->chartPanelIds().isEmpty());
+    EXPECT_FALSE(visible(u"overview-trends-header"_s)) << "no chart slots: no trends";
+    EXPECT_FALSE(visible(u"overview-trends-link"_s));
+    for (const QString &title : northTitles)
+        EXPECT_FALSE(qml.visibleItem(title)) << "nothing of the old site stays";
+}
+
+} // namespace
