@@ -146,8 +146,6 @@ TEST(SystemGroups, StatusPillAndSectionHeaderLabels)
         EXPECT_EQ(groupStatusPill(c.level, c.noData), c.pill) << c.pill.label.toStdString();
     EXPECT_EQ(groupStatusPill(GroupLevel::healthy, true).semanticLabel(), u"Group status: no data"_s);
     EXPECT_EQ((GroupHealth{0, 2}).level(), GroupLevel::warning);
-    EXPECT_EQ(sectionHeaderSemanticLabel(u"SYSTEM GROUPS"_s, 4), u"System groups, 4"_s);
-    EXPECT_EQ(sectionHeaderSemanticLabel(u"TRENDS"_s, std::nullopt), u"Trends"_s);
 }
 
 } // namespace

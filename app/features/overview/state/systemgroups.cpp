@@ -210,14 +210,4 @@ GroupHeaderLayout groupHeaderLayout(const GroupHeaderWidths &w)
     return layout;
 }
 
-QString sectionHeaderSemanticLabel(const QString &title, std::optional<int> count)
-{
-    QString label = title.toLower();
-    if (!label.isEmpty())
-        label[0] = label[0].toUpper();
-    if (count)
-        label += u", "_s + QString::number(*count);
-    return label;
-}
-
 } // namespace korvo

@@ -28,9 +28,6 @@ struct GroupHealth {
     friend bool operator==(const GroupHealth &, const GroupHealth &) = default;
 };
 
-// The tone of a section header's count pill.
-enum class CountTone { neutral, critical, warning };
-
 // The group's panels: every slot's panels in order (a composite's members').
 [[nodiscard]] QList<Panel> groupPanels(const CcGroup &group);
 
@@ -87,8 +84,5 @@ struct GroupHeaderWidths {
     bool collapsible = false;
 };
 [[nodiscard]] GroupHeaderLayout groupHeaderLayout(const GroupHeaderWidths &w);
-
-// A section header's spoken title: "SYSTEM GROUPS" with 4 is "System groups, 4".
-[[nodiscard]] QString sectionHeaderSemanticLabel(const QString &title, std::optional<int> count);
 
 } // namespace korvo
