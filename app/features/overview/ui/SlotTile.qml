@@ -18,7 +18,10 @@ DrillWrap {
     readonly property SlotTileModel model: slotModel
 
     implicitWidth: 240
-    implicitHeight: 140
+    // An equipment card is as high as its content; the grid gives the other
+    // kinds their height.
+    implicitHeight: slotModel.tile === SlotTileModel.Composite && face.item && face.item.implicitHeight > 0
+                    ? face.item.implicitHeight : 140
     tapAction: openAction
     label: slotModel.accessibleLabel
 
@@ -32,6 +35,7 @@ DrillWrap {
     }
 
     Loader {
+        id: face
         objectName: "slot-tile-face"
         anchors.fill: parent
         sourceComponent: {

@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
+
 using namespace korvo;
 using namespace korvo::cctest;
 using namespace Qt::StringLiterals;
@@ -68,6 +70,20 @@ TEST_F(CommandCenterScreen, ComposesTheOverviewAtEachWidth)
         EXPECT_DOUBLE_EQ(content->x(), horizontalFor(ds::FernloSpacing{}, w.width));
         EXPECT_DOUBLE_EQ(content->width(), contentWidthFor(ds::FernloSpacing{}, w.width));
         qml.picture(pictures, u"overview-%1"_s.arg(w.width));
+        // An equipment card is as high as its content: none is cut.
+        int cards = 0;
+        const std::function<void(QQuickItem *)> check = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName() == u"slot-composite-tile"_s) {
+                ++cards;
+                EXPECT_GE(item->height() + 0.5, item->implicitHeight()) << "an equipment card is cut";
+            }
+            for (QQuickItem *child : item->childItems())
+                check(child);
+        };
+        check(qml.window->contentItem());
+        EXPECT_EQ(cards, 2) << "the pump and the reservoir";
     }
 }
 
