@@ -8,6 +8,7 @@
 #include "features/stepup/data/stepupexception.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "http/taskfailure.h"
 
 #include <QJsonDocument>
 
@@ -20,27 +21,12 @@ using korvo::testing::RecordedRequest;
 using korvo::testing::ScriptedResponse;
 using korvo::testing::always;
 using korvo::testing::answer;
+using korvo::testing::failureOf;
 using korvo::testing::spinUntil;
 
 inline QJsonObject jsonObject(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
-}
-
-// Runs `task` and hands back the failure it ends with, as `E`.
-template<typename E, typename T>
-std::optional<E> failureOf(QCoro::Task<T> task)
-{
-    try {
-        korvo::testing::runTask(std::move(task));
-    } catch (const E &e) {
-        return e;
-    } catch (const std::exception &e) {
-        ADD_FAILURE() << "other failure: " << e.what();
-        return std::nullopt;
-    }
-    ADD_FAILURE() << "no failure";
-    return std::nullopt;
 }
 
 class SiteOpsFixture : public ::testing::Test {

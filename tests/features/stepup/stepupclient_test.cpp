@@ -101,7 +101,7 @@ TEST_F(StepUpClientTest, WritesAreSentOnceAndFailuresAreStepUpExceptions)
         if (!call.write)
             continue;
         server.clearRequests();
-        const auto failure = stepUpFailureOf(call.run(*client, u"c1"_s));
+        const auto failure = failureOf<StepUpException>(call.run(*client, u"c1"_s));
         ASSERT_TRUE(failure) << call.name;
         EXPECT_EQ(failure->status(), 503) << call.name;
         EXPECT_EQ(failure->code(), u"stepup_unavailable"_s) << call.name;
@@ -136,7 +136,7 @@ TEST_F(StepUpClientTest, UnsafeIdsAreRefusedBeforeAnythingIsSent)
     for (const QString &id : {u"a/b"_s, u".."_s, u"."_s, QString(), u"../me/security"_s, u"c1?x=1"_s, u"c 1"_s,
                               u"c%2F1"_s}) {
         for (const Call &call : allCalls()) {
-            const auto failure = stepUpFailureOf(call.run(*client, id));
+            const auto failure = failureOf<StepUpException>(call.run(*client, id));
             ASSERT_TRUE(failure) << call.name;
             EXPECT_TRUE(dynamic_cast<const ApiException *>(failure->cause().get())) << call.name;
             EXPECT_FALSE(failure->status().has_value());
@@ -166,7 +166,7 @@ TEST_F(StepUpClientTest, TransportFailuresCarryTheMappedCause)
 {
     server.on("POST", u"/stepup/c1/code/verify"_s,
               always(400, R"({"detail": {"code": "code_invalid", "attempts_left": 2}})"));
-    const auto wrong = stepUpFailureOf(client->codeVerify(u"c1"_s, u"000000"_s));
+    const auto wrong = failureOf<StepUpException>(client->codeVerify(u"c1"_s, u"000000"_s));
     ASSERT_TRUE(wrong);
     EXPECT_EQ(wrong->attemptsLeft(), 2);
     EXPECT_EQ(stepUpErrorText(std::make_exception_ptr(*wrong)), u"That code isn't right. 2 tries left."_s);
@@ -174,7 +174,7 @@ TEST_F(StepUpClientTest, TransportFailuresCarryTheMappedCause)
     ScriptedResponse dropped;
     dropped.dropConnection = true;
     server.on("POST", u"/stepup/c1/deny"_s, [dropped](const RecordedRequest &) { return dropped; });
-    const auto lost = stepUpFailureOf(client->deny(u"c1"_s));
+    const auto lost = failureOf<StepUpException>(client->deny(u"c1"_s));
     ASSERT_TRUE(lost);
     EXPECT_FALSE(lost->status().has_value());
     EXPECT_TRUE(dynamic_cast<const NetworkException *>(lost->cause().get()));

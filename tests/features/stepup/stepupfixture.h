@@ -7,6 +7,7 @@
 #include "features/stepup/data/stepupclient.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "http/taskfailure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,29 +21,13 @@ using korvo::testing::RecordedRequest;
 using korvo::testing::ScriptedResponse;
 using korvo::testing::always;
 using korvo::testing::answer;
+using korvo::testing::failureOf;
 using korvo::testing::spinUntil;
 
 // Lets work that needs no time (answers on loopback, next turns) happen.
 inline void settle(int ms = 50)
 {
     korvo::testing::spinFor(ms);
-}
-
-// Runs `task` and hands back its StepUpException; fails the test when it
-// ends otherwise.
-template<typename T>
-std::optional<StepUpException> stepUpFailureOf(QCoro::Task<T> task)
-{
-    try {
-        korvo::testing::runTask(std::move(task));
-    } catch (const StepUpException &e) {
-        return e;
-    } catch (const std::exception &e) {
-        ADD_FAILURE() << "other failure: " << e.what();
-        return std::nullopt;
-    }
-    ADD_FAILURE() << "no failure";
-    return std::nullopt;
 }
 
 class StepUpFixture : public ::testing::Test {
