@@ -53,12 +53,19 @@ CommandsSurface {
             font: Fernlo.type.caption.font
             color: Fernlo.colors.warningText
         }
+        // The action line: wrapped, aligned to the end; every item centred
+        // on the line's height (the tall "Run…" button's when it shows).
         Flow {
+            id: actions
+            objectName: "commands-actions-" + row.command.id
+            readonly property real lineHeight: Math.max(historyButton.implicitHeight,
+                                                        runButton.visible ? runButton.implicitHeight : 0)
             width: parent.width
             spacing: 2 * Fernlo.spacing.unit
             layoutDirection: Qt.RightToLeft
 
             KorvoButton {
+                id: runButton
                 objectName: row.command.runKey
                 visible: row.command.canRun
                 label: row.cardModel.runLabel
@@ -69,19 +76,29 @@ CommandsSurface {
                 semanticLabel: row.command.runSpoken
                 onClicked: row.cardModel.run(row.command.id, row.parent)
             }
-            KorvoButton {
-                objectName: row.command.historyKey
-                label: row.cardModel.historyLabel
-                variant: KorvoButtonVariant.Secondary
-                enabled: row.cardModel.buttonsEnabled
-                semanticLabel: row.command.historySpoken
-                onClicked: row.cardModel.openHistory(row.command.id, row.parent)
+            Item {
+                width: historyButton.implicitWidth
+                height: actions.lineHeight
+                KorvoButton {
+                    id: historyButton
+                    objectName: row.command.historyKey
+                    anchors.verticalCenter: parent.verticalCenter
+                    label: row.cardModel.historyLabel
+                    variant: KorvoButtonVariant.Secondary
+                    enabled: row.cardModel.buttonsEnabled
+                    semanticLabel: row.command.historySpoken
+                    onClicked: row.cardModel.openHistory(row.command.id, row.parent)
+                }
             }
             Text {
                 objectName: row.command.gateKey
                 visible: text.length > 0
-                height: Fernlo.spacing.minTarget
+                // A narrow row wraps a long line instead of running past its start.
+                width: Math.min(implicitWidth, actions.width)
+                height: Math.max(actions.lineHeight, contentHeight)
                 verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignRight
+                wrapMode: Text.Wrap
                 text: row.command.gateLine
                 textFormat: Text.PlainText
                 font: Fernlo.type.body.font

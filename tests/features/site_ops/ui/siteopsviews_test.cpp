@@ -230,3 +230,51 @@ TEST_F(SiteOpsViews, RunSheetShowsAPlcWritesChecks)
     qml.click(u"command-run-close"_s);
     ASSERT_TRUE(spinUntil([&] { return closed.isSettled(); }));
 }
+
+TEST_F(SiteOpsViews, ActionLineStandsUnderTheRowAtEachWidth)
+{
+    // At every width the actions are a line of their own under the last-run
+    // line, aligned to the row's end, each centred on the line.
+    for (const int width : {360, 700, 1000}) {
+        SCOPED_TRACE(width);
+        QQuickItem *page = qml.showSource(uR"(import QtQuick
+import Korvo.SiteOps
+Item {
+    CommandsCard { objectName: "card"; x: 16; y: 16; width: %1; slug: "nb"; formFactor: %2 }
+})"_s.arg(width - 32)
+                                              .arg(width < 600 ? 0 : 1)
+                                              .toUtf8(),
+                                          QSize(width, 700), {}, QUrl(u"qrc:/test/card-%1.qml"_s.arg(width)));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(spinUntil([&] { return visible(u"commands-run-p2"_s) != nullptr; }));
+        qml.settle();
+        qml.picture(u"site_ops"_s, u"commands-card-%1"_s.arg(width), ds::AppearanceMode::dark);
+        const auto rect = [&](const QString &name) {
+            QQuickItem *item = visible(name);
+            EXPECT_TRUE(item) << name.toStdString();
+            return item ? item->mapRectToScene(item->boundingRect()) : QRectF();
+        };
+        const double inner = rect(u"commands-row-p2"_s).right() - 16;
+        const QRectF run = rect(u"commands-run-p2"_s);
+        const QRectF history = rect(u"commands-history-p2"_s);
+        EXPECT_GE(run.top(), rect(u"commands-last-run-p2"_s).bottom()) << "under the last-run line";
+        EXPECT_NEAR(run.right(), inner, 0.5) << "aligned to the end";
+        EXPECT_LT(history.right(), run.left());
+        EXPECT_NEAR(history.center().y(), run.center().y(), 0.5) << "History centred on the tall Run button";
+
+        // A gate line stays inside its row, before "History".
+        for (const QString &id : {u"bw"_s, u"cl"_s}) {
+            const QRectF row = rect(u"commands-row-"_s + id);
+            const QRectF gate = rect((id == u"bw"_s ? u"commands-role-gate-"_s : u"commands-not-ready-"_s) + id);
+            const QRectF idHistory = rect(u"commands-history-"_s + id);
+            EXPECT_GE(gate.left(), row.left() + 16 - 0.5) << id.toStdString();
+            EXPECT_LE(gate.right(), row.right() - 16 + 0.5) << id.toStdString();
+            EXPECT_NEAR(idHistory.right(), row.right() - 16, 0.5) << id.toStdString();
+            if (gate.top() < idHistory.bottom() && gate.bottom() > idHistory.top()) { // on History's line
+                EXPECT_LE(gate.right(), idHistory.left()) << id.toStdString();
+            }
+        }
+        qml.clear();
+        settle();
+    }
+}
