@@ -11,10 +11,14 @@ Item {
 
     required property var stat         // heroStatItem
     property real figureSize: 40
+    property real suffixSize: 24       // 24 in the columns, 16 in the strip
     property real padding: 16
     property bool showCaption: false
     property bool centred: false
     property bool ruled: false
+    property bool iconAbove: false     // the glyph on a row of its own above the label
+    property real figureBoxHeight: 0   // columns: the shared box the figure sits at the bottom of
+    readonly property real figureHeight: figureValue.implicitHeight
     signal tapped()
 
     implicitHeight: content.implicitHeight + 24
@@ -59,31 +63,52 @@ Item {
         y: 12
         width: cell.width - 2 * cell.padding - 1
         spacing: Fernlo.spacing.unit
-        Row {
-            anchors.horizontalCenter: cell.centred ? parent.horizontalCenter : undefined
-            Text {
-                objectName: "hero-stat-value"
-                text: cell.stat.value
-                textFormat: Text.PlainText
-                font.family: Fernlo.type.heroFigure.font.family
-                font.pixelSize: cell.figureSize
-                font.weight: Font.DemiBold
-                color: cell.stat.color
+        Item {
+            width: parent.width
+            height: Math.max(cell.figureBoxHeight, figureLine.height)
+            Row {
+                id: figureLine
+                objectName: "hero-stat-figure"
+                anchors.horizontalCenter: cell.centred ? parent.horizontalCenter : undefined
+                anchors.bottom: parent.bottom
+                // One line, scaled down when wider than the cell.
+                scale: implicitWidth > parent.width && implicitWidth > 0 ? parent.width / implicitWidth : 1
+                transformOrigin: cell.centred ? Item.Bottom : Item.BottomLeft
+                Text {
+                    id: figureValue
+                    objectName: "hero-stat-value"
+                    text: cell.stat.value
+                    textFormat: Text.PlainText
+                    font.family: Fernlo.type.heroFigure.font.family
+                    font.pixelSize: cell.figureSize
+                    font.weight: Font.DemiBold
+                    color: cell.stat.color
+                }
+                Text {
+                    visible: cell.stat.suffix.length > 0
+                    anchors.baseline: parent.children[0].baseline
+                    text: cell.stat.suffix
+                    textFormat: Text.PlainText
+                    font.pixelSize: cell.suffixSize
+                    color: Fernlo.colors.textSecondary
+                }
             }
-            Text {
-                visible: cell.stat.suffix.length > 0
-                anchors.baseline: parent.children[0].baseline
-                text: cell.stat.suffix
-                textFormat: Text.PlainText
-                font.pixelSize: Math.round(cell.figureSize / 2)
-                color: Fernlo.colors.textSecondary
-            }
+        }
+        Text {
+            objectName: "hero-stat-icon-above"
+            visible: cell.iconAbove && cell.stat.icon.length > 0
+            height: visible ? 14 : 0
+            text: cell.stat.icon
+            font.family: IconFont.family
+            font.pixelSize: 14
+            color: Fernlo.colors.textSecondary
         }
         Row {
             anchors.horizontalCenter: cell.centred ? parent.horizontalCenter : undefined
             spacing: 6
             Text {
-                visible: cell.stat.icon.length > 0
+                objectName: "hero-stat-icon"
+                visible: !cell.iconAbove && cell.stat.icon.length > 0
                 text: cell.stat.icon
                 font.family: IconFont.family
                 font.pixelSize: 14
@@ -91,7 +116,8 @@ Item {
             }
             Text {
                 objectName: "hero-stat-label"
-                width: Math.min(implicitWidth, content.width - (cell.stat.icon.length > 0 ? 20 : 0))
+                width: Math.min(implicitWidth,
+                                content.width - (!cell.iconAbove && cell.stat.icon.length > 0 ? 20 : 0))
                 text: cell.stat.label
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap

@@ -21,10 +21,29 @@ Item {
     readonly property real columnWidth: (wide ? 42 : 32) * Fernlo.spacing.unit
     readonly property var columns: statsModel.stats.length, statsModel.columns(arrangement)
     readonly property bool stripColumns: statsModel.stats.length, statsModel.stripFits(width)
+    // The figure box: as tall as the tallest one-line figure.
+    readonly property real figureBox: {
+        let tallest = 0
+        for (let i = 0; i < columnCells.count; ++i) {
+            const item = columnCells.itemAt(i)
+            if (item)
+                tallest = Math.max(tallest, item.figureHeight)
+        }
+        return tallest
+    }
+    // The columns share one height: the tallest cell's.
+    readonly property real columnHeight: {
+        let tallest = 0
+        for (let i = 0; i < columnCells.count; ++i) {
+            const item = columnCells.itemAt(i)
+            if (item)
+                tallest = Math.max(tallest, item.implicitHeight)
+        }
+        return tallest
+    }
 
     implicitWidth: isStrip ? 0 : 3 * columnWidth
-    implicitHeight: isStrip ? (stripColumns ? cellsRow.implicitHeight : cellsColumn.implicitHeight)
-                            : cellsRow.implicitHeight
+    implicitHeight: isStrip && !stripColumns ? cellsColumn.implicitHeight : columnHeight
     Accessible.role: Accessible.Grouping
     Accessible.name: label
 
@@ -48,6 +67,7 @@ Item {
         id: cellsRow
         visible: !strip.isStrip || strip.stripColumns
         Repeater {
+            id: columnCells
             model: strip.stats
             HeroStatCell {
                 required property var modelData
@@ -55,8 +75,12 @@ Item {
                 objectName: "hero-stat-" + index
                 stat: modelData
                 width: strip.isStrip ? strip.width / 3 : (strip.columns.widths[index] || strip.columnWidth)
+                height: strip.columnHeight
                 padding: strip.isStrip ? 2 * Fernlo.spacing.unit : strip.columns.padding
+                iconAbove: !strip.isStrip && strip.columns.iconsStack === true
+                figureBoxHeight: strip.figureBox
                 figureSize: strip.figureSize(modelData)
+                suffixSize: strip.isStrip ? 16 : 24
                 showCaption: strip.wide
                 centred: strip.isStrip
                 ruled: index > 0
@@ -78,6 +102,7 @@ Item {
                 width: strip.width
                 padding: 16
                 figureSize: 24
+                suffixSize: 16
                 onTapped: strip.tap(index)
             }
         }

@@ -28,10 +28,15 @@ Rectangle {
     readonly property color pillTone: pillColor === 0 ? Fernlo.colors.critical
                                     : pillColor === 1 ? Fernlo.colors.warning
                                     : pillColor === 2 ? Fernlo.colors.neutral : Fernlo.colors.success
-    readonly property var headerLayout: OverviewViewRules.groupHeader(
-        inner, titleMetrics.advanceWidth, title.length === 0,
-        hasStatus ? (statusPill ? pillMetrics.advanceWidth + 12 : chipMetrics.advanceWidth) : -1,
-        note.length > 0 ? noteMetrics.advanceWidth : -1, collapsible)
+    readonly property GroupHeaderModel headerLayout: GroupHeaderModel {
+        typography: Fernlo.type
+        title: card.title
+        statusPill: card.statusPill
+        statusText: card.statusPill ? card.pillLabel : card.chipText
+        note: card.note
+        collapsible: card.collapsible
+        width: card.inner
+    }
 
     implicitHeight: 16 + header.height + (expanded ? 4 + bodyItem.implicitHeight : 0) + 16
     radius: 12
@@ -42,11 +47,6 @@ Rectangle {
                 : level === 1 ? Fernlo.colors.warning : Fernlo.colors.border
     Accessible.role: Accessible.Grouping
     Accessible.name: title
-
-    TextMetrics { id: titleMetrics; text: card.title; font: Fernlo.type.labelStrong.font }
-    TextMetrics { id: pillMetrics; text: card.pillLabel; font.pixelSize: 14; font.bold: true }
-    TextMetrics { id: chipMetrics; text: card.chipText; font.pixelSize: 11; font.weight: Font.DemiBold }
-    TextMetrics { id: noteMetrics; text: card.note; font: Fernlo.type.caption.font }
 
     Item {
         id: header
@@ -97,16 +97,16 @@ Rectangle {
                 Text {
                     id: titleText
                     objectName: "system-group-title"
-                    width: Math.max(0, titleRow.width - (card.headerLayout.statusInRow ? 8 + statusInRow.width : 0)
-                                    - (card.headerLayout.noteInRow ? 8 + noteInRow.width : 0)
-                                    - (card.collapsible ? 20 : 0))
+                    width: card.headerLayout.titleWidth
                     text: card.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    font: Fernlo.type.labelStrong.font
+                    font: Fernlo.type.labelSmall.font
                     color: Fernlo.colors.textPrimary
+
+                    ToolTipArea { text: card.title }
                 }
                 Item { width: card.headerLayout.statusInRow ? 8 : 0; height: 1 }
                 Loader {
@@ -117,12 +117,13 @@ Rectangle {
                 Item { width: card.headerLayout.noteInRow ? 8 : 0; height: 1 }
                 Text {
                     id: noteInRow
+                    objectName: "system-group-note-in-row"
                     visible: card.headerLayout.noteInRow
-                    width: visible ? noteMetrics.advanceWidth + 1 : 0
+                    width: visible ? card.headerLayout.noteWidth : 0
                     text: card.note
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font: Fernlo.type.caption.font
+                    font: Fernlo.type.meta.font
                     color: Fernlo.colors.textSecondary
                 }
                 Item { width: card.collapsible ? 4 : 0; height: 1 }
@@ -147,7 +148,7 @@ Rectangle {
                 text: card.note
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font: Fernlo.type.caption.font
+                font: Fernlo.type.meta.font
                 color: Fernlo.colors.textSecondary
             }
         }
@@ -173,8 +174,7 @@ Rectangle {
                 visible: !card.statusPill
                 text: card.chipText
                 textFormat: Text.PlainText
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                font: Fernlo.type.microStrong.font
                 color: card.faults >= 1 ? Fernlo.colors.criticalText : Fernlo.colors.warningText
             }
         }

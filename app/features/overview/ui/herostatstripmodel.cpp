@@ -61,29 +61,38 @@ double HeroStatStripModel::oneLine(const QString &text, const ds::FernloTextStyl
     return text.isEmpty() ? 0 : ds::oneLineWidth(text, style.withFontSize(size), m_textScale);
 }
 
+double HeroStatStripModel::widestWord(const QString &label) const
+{
+    double widest = 0;
+    for (const QString &word : label.split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, oneLine(word, m_labelStyle, 12));
+    return widest;
+}
+
 QVariantMap HeroStatStripModel::columns(int arrangement) const
 {
     const bool wide = ds::HeroStatsArrangement(arrangement) == ds::HeroStatsArrangement::wideColumns;
-    QList<double> naturals;
+    QList<HeroStatMeasure> measures;
     for (const HeroStatItem &s : m_items) {
+        HeroStatMeasure m;
         const double figure = oneLine(s.value, m_figureStyle, figureSize(arrangement, s.emphasized))
                             + oneLine(s.suffix, m_labelStyle, 24);
-        const double label = oneLine(s.label, m_labelStyle, 12) + (s.icon.isEmpty() ? 0 : 14 + 6);
+        m.label = oneLine(s.label, m_labelStyle, 12);
+        m.icon = !s.icon.isEmpty();
         const double caption = wide ? oneLine(s.caption, m_labelStyle, 13) : 0;
-        naturals.append(std::max({figure, label, caption}));
+        m.natural = std::max({figure, m.label + (m.icon ? 14 + 6 : 0), caption});
+        m.widestWord = widestWord(s.label);
+        measures.append(m);
     }
     const double columnWidth = (wide ? 42 : 32) * 4.0;
-    return OverviewViewRules::heroColumns(naturals, wide, 3 * columnWidth);
+    return OverviewViewRules::heroColumns(measures, wide, 3 * columnWidth);
 }
 
 bool HeroStatStripModel::stripFits(double width) const
 {
     QList<double> needs;
     for (const HeroStatItem &s : m_items) {
-        double widestWord = 0;
-        for (const QString &word : s.label.split(u' ', Qt::SkipEmptyParts))
-            widestWord = std::max(widestWord, oneLine(word, m_labelStyle, 12));
-        const double label = widestWord + (s.icon.isEmpty() ? 0 : 14 + 6);
+        const double label = widestWord(s.label) + (s.icon.isEmpty() ? 0 : 14 + 6);
         needs.append(std::max(label, oneLine(s.value + s.suffix, m_figureStyle, 24)));
     }
     return heroStripFits(needs, width);

@@ -62,7 +62,7 @@ public:
 
     // The figure's size in an arrangement.
     Q_INVOKABLE [[nodiscard]] static double figureSize(int arrangement, bool emphasized);
-    // { padding, widths } of the columns (wide or narrow) in their stat area.
+    // { padding, widths, iconsStack } of the columns (wide or narrow) in their stat area.
     Q_INVOKABLE [[nodiscard]] QVariantMap columns(int arrangement) const;
     // The strip's statistics stand as three columns in `width` (else rows).
     Q_INVOKABLE [[nodiscard]] bool stripFits(double width) const;
@@ -77,6 +77,7 @@ protected:
 private:
     void update();
 
+    [[nodiscard]] double widestWord(const QString &label) const;
     [[nodiscard]] double oneLine(const QString &text, const ds::FernloTextStyle &style, double size) const;
 
     ds::FernloColors m_colors;

@@ -15,25 +15,37 @@ namespace {
 constexpr double kBase = 4;
 }
 
-HeroStatColumns heroStatColumns(const QList<double> &naturals, bool wide, double area)
+HeroStatColumns heroStatColumns(const QList<HeroStatMeasure> &stats, bool wide, double area)
 {
     HeroStatColumns out;
-    const double sum = std::accumulate(naturals.begin(), naturals.end(), 0.0);
-    const double n = double(naturals.size());
+    if (stats.isEmpty())
+        return out;
+    const double n = double(stats.size());
+    const double sum = std::accumulate(stats.begin(), stats.end(), 0.0,
+                                       [](double total, const HeroStatMeasure &s) { return total + s.natural; });
     const double defaultPadding = wide ? 5 * kBase : 4 * kBase;
     for (const double padding : {defaultPadding, 3 * kBase}) {
         const double needed = sum + n * (2 * padding + 1);
         if (needed <= area) {
             out.padding = padding;
-            const double share = naturals.isEmpty() ? 0 : (area - needed) / n;
-            for (double natural : naturals)
-                out.widths.append(natural + 2 * padding + 1 + share);
+            const double share = (area - needed) / n;
+            for (const HeroStatMeasure &s : stats)
+                out.widths.append(s.natural + 2 * padding + 1 + share);
             return out;
         }
     }
-    out.padding = defaultPadding;
-    for (qsizetype i = 0; i < naturals.size(); ++i)
-        out.widths.append(naturals.isEmpty() ? 0 : area / n);
+    // Equal columns; the label room decides where the glyphs go and whether
+    // the padding shrinks so that no single word is cut.
+    const double column = area / n;
+    const double room = column - 2 * defaultPadding - 1;
+    constexpr double inlineIcon = 14 + 1.5 * kBase;
+    out.iconsStack = std::any_of(stats.begin(), stats.end(),
+                                 [&](const HeroStatMeasure &s) { return s.icon && s.label + inlineIcon > room; });
+    const bool wordsFit = std::all_of(stats.begin(), stats.end(), [&](const HeroStatMeasure &s) {
+        return s.widestWord + (s.icon && !out.iconsStack ? inlineIcon : 0) <= room;
+    });
+    out.padding = wordsFit ? defaultPadding : 2 * kBase;
+    out.widths = QList<double>(stats.size(), column);
     return out;
 }
 
@@ -78,33 +90,13 @@ QVariantMap OverviewViewRules::groupGrid(const QVariant &cellKinds, double width
             {u"rows"_s, rows}};
 }
 
-QVariantMap OverviewViewRules::groupHeader(double width, double title, bool titleEmpty, double status, double note,
-                                           bool collapsible)
+QVariantMap OverviewViewRules::heroColumns(const QList<HeroStatMeasure> &stats, bool wide, double area)
 {
-    GroupHeaderWidths w;
-    w.width = width;
-    w.title = title;
-    w.titleEmpty = titleEmpty;
-    if (status >= 0)
-        w.status = status;
-    if (note >= 0)
-        w.note = note;
-    w.collapsible = collapsible;
-    const GroupHeaderLayout l = groupHeaderLayout(w);
-    return {{u"shown"_s, l.shown},
-            {u"statusInRow"_s, l.statusInRow},
-            {u"statusBelow"_s, l.statusBelow},
-            {u"noteInRow"_s, l.noteInRow},
-            {u"noteBelow"_s, l.noteBelow}};
-}
-
-QVariantMap OverviewViewRules::heroColumns(const QList<double> &naturals, bool wide, double area)
-{
-    const HeroStatColumns c = heroStatColumns(naturals, wide, area);
+    const HeroStatColumns c = heroStatColumns(stats, wide, area);
     QVariantList widths;
     for (double w : c.widths)
         widths.append(w);
-    return {{u"padding"_s, c.padding}, {u"widths"_s, widths}};
+    return {{u"padding"_s, c.padding}, {u"widths"_s, widths}, {u"iconsStack"_s, c.iconsStack}};
 }
 
 bool OverviewViewRules::stripFits(const QList<double> &needs, double width)

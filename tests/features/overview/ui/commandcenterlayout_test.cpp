@@ -160,18 +160,56 @@ TEST(CommandCenterBody, DashboardBodyByState)
 
 TEST(HeroStatColumns, PaddingAndWidths)
 {
+    const auto naturals = [](double a, double b, double c) {
+        return QList<HeroStatMeasure>{{a, 60, 40, false}, {b, 60, 40, true}, {c, 60, 40, true}};
+    };
     // Wide: naturals 100, 120, 110 fit with the default 20 (453 of 504).
-    HeroStatColumns wide = heroStatColumns({100, 120, 110}, true, 504);
+    HeroStatColumns wide = heroStatColumns(naturals(100, 120, 110), true, 504);
     EXPECT_EQ(wide.padding, 20);
     EXPECT_EQ(wide.widths, (QList<double>{158, 178, 168}));
+    EXPECT_FALSE(wide.iconsStack);
     // Narrow: 140, 150, 130 fit neither 16 (519 of 384) nor 12 (495).
-    HeroStatColumns narrow = heroStatColumns({140, 150, 130}, false, 384);
+    HeroStatColumns narrow = heroStatColumns(naturals(140, 150, 130), false, 384);
     EXPECT_EQ(narrow.widths, (QList<double>{128, 128, 128}));
     // 12 fits where 16 does not.
-    HeroStatColumns twelve = heroStatColumns({100, 100, 100}, false, 380);
+    HeroStatColumns twelve = heroStatColumns(naturals(100, 100, 100), false, 380);
     EXPECT_EQ(twelve.padding, 12);
     EXPECT_TRUE(heroStripFits({80, 90, 100}, 360));
     EXPECT_FALSE(heroStripFits({80, 90, 105}, 360));
+}
+
+TEST(HeroStatColumns, EqualColumnsStackGlyphsAndShrinkPadding)
+{
+    // Narrow columns 128 wide that nothing fits: label room 128 - 32 - 1 = 95;
+    // an inline glyph takes 14 + 6.
+    struct Case {
+        const char *what;
+        HeroStatMeasure glyphStat; // the other two: plain labels 60 wide, words 40
+        bool iconsStack;
+        double padding;
+    };
+    const Case cases[] = {
+        {"label and glyph fit the room", {200, 75, 50, true}, false, 16},
+        {"label and glyph one over: glyph above", {200, 76, 50, true}, true, 16},
+        {"a word with its inline glyph fits exactly", {200, 75, 75, true}, false, 16},
+        {"stacked glyph leaves the word the whole room", {200, 120, 95, true}, true, 16},
+        {"a word wider than the room shrinks the padding", {200, 120, 96, true}, true, 8},
+        {"without a glyph nothing stacks", {200, 120, 90, false}, false, 16},
+        {"a plain word wider than the room", {200, 120, 96, false}, false, 8},
+    };
+    for (const Case &c : cases) {
+        const QList<HeroStatMeasure> stats{{140, 60, 40, false}, c.glyphStat, {130, 60, 40, false}};
+        const HeroStatColumns columns = heroStatColumns(stats, false, 384);
+        EXPECT_EQ(columns.widths, (QList<double>{128, 128, 128})) << c.what;
+        EXPECT_EQ(columns.iconsStack, c.iconsStack) << c.what;
+        EXPECT_EQ(columns.padding, c.padding) << c.what;
+    }
+    // Wide columns (168) keep the default 20: room 127.
+    const HeroStatColumns wide = heroStatColumns({{300, 108, 60, true}, {300, 107, 60, true}, {300, 50, 50, false}},
+                                                 true, 504);
+    EXPECT_TRUE(wide.iconsStack) << "108 + 20 is one over 127";
+    EXPECT_EQ(wide.padding, 20);
+    EXPECT_TRUE(heroStatColumns({}, true, 504).widths.isEmpty());
 }
 
 } // namespace

@@ -158,6 +158,39 @@ TEST_F(CommandCenterScreen, HeroTapsAndKeysLeadToTheirPlaces)
     EXPECT_TRUE(visible(u"health-details-figure"_s));
 }
 
+TEST_F(CommandCenterScreen, HeroStatisticsShareTheirFigureLineAndHeight)
+{
+    // Wide columns (48 px for the first figure, 40 for the others), narrow
+    // ones (40 and 32) and the strip's columns (32 and 28): the figures sit
+    // on one line and the labels start level, but for a glyph stacked above.
+    for (const int width : {1400, 1000, 560}) {
+        SCOPED_TRACE(width);
+        showScreen(width);
+        ASSERT_TRUE(waitForPage());
+        qml.settle();
+        QList<QRectF> cells, figures, labels;
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *cell = visible(u"hero-stat-%1"_s.arg(i));
+            ASSERT_TRUE(cell);
+            const auto inScene = [](QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); };
+            cells.append(inScene(cell));
+            figures.append(inScene(qml.itemIn(cell, u"hero-stat-value"_s)));
+            labels.append(inScene(qml.itemIn(cell, u"hero-stat-label"_s)));
+        }
+        // The dev site's figures are narrow enough for columns of their own
+        // width everywhere but in the narrow columns, where "ASSETS ONLINE"
+        // with its glyph outgrows the label room and the glyphs stack.
+        qml.picture(pictures, u"hero-statistics-%1"_s.arg(width));
+        const bool stacked = visible(u"hero-stat-icon-above"_s) != nullptr;
+        EXPECT_EQ(stacked, width == 1000);
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(cells[i].height(), cells[0].height()) << i;
+            EXPECT_NEAR(figures[i].bottom(), figures[0].bottom(), 0.5) << i;
+            EXPECT_NEAR(labels[i].top(), labels[0].top() + (stacked ? 14 + 4 : 0), 0.5) << i;
+        }
+    }
+}
+
 TEST_F(CommandCenterScreen, AWarningVerdictLeadsToTheAlertsAndTheDetailsLinkOpensTheSheet)
 {
     // Filtered water at 0.4 NTU is past its 0.3 warning step.
