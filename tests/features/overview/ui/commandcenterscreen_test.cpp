@@ -313,6 +313,60 @@ TEST_F(CommandCenterScreen, APanelFailingWhileTheHeroShowsItsStatistics)
     EXPECT_EQ(model()->heroState().kind(), ds::LumoHeroKind::Healthy);
 }
 
+TEST_F(CommandCenterScreen, AFilterRisingIntoWarningPromotesItsCardWithItsNoteBesideThePill)
+{
+    showScreen(1900);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    const QString firstBefore = groupKeys().value(0);
+
+    // Filter 1's differential pressure climbs past its 0.25 bar warning; the
+    // window slides and the overview reads it.
+    valueOverrides.insert(u"filter.f1.dp"_s, 0.31);
+    clock->advance(120'000);
+    container->read(timeRangeProvider.notifier()).slideIfDue();
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<OverviewGroupCard> &cards = model()->cards();
+        return !cards.isEmpty() && cards.first().title == u"Treatment"_s && cards.first().pillLabel == u"WARNING"_s;
+    }));
+    qml.settle();
+    auto *stats = qml.shown()->findChild<HeroStatStripModel *>();
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->items()[1].value, u"1"_s) << "the breach has no alert rule: UNWATCHED counts it";
+
+    // The promoted card's header: the title at its own width, the pill after
+    // it, the note after the pill, the chevron at the right edge.
+    auto *flip = qobject_cast<FlipResort *>(qml.item(u"overview-groups"_s));
+    ASSERT_TRUE(flip);
+    EXPECT_NE(groupKeys().value(0), firstBefore);
+    QQuickItem *cell = flip->cellFor(groupKeys().value(0));
+    ASSERT_TRUE(cell);
+    const QString note = model()->cards().first().note;
+    ASSERT_FALSE(note.isEmpty());
+    QQuickItem *noteText = nullptr;
+    const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+        if (item->isVisible() && item->property("text").toString() == note)
+            noteText = item;
+        for (QQuickItem *child : item->childItems())
+            find(child);
+    };
+    find(cell);
+    ASSERT_TRUE(noteText);
+    const auto inScene = [](QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); };
+    QQuickItem *pill = qml.itemIn(cell, u"system-group-pill"_s, true);
+    ASSERT_TRUE(pill);
+    const QRectF header = inScene(qml.itemIn(cell, u"system-group-header"_s));
+    const QRectF title = inScene(qml.itemIn(cell, u"system-group-title"_s));
+    const QRectF pillRect = inScene(pill);
+    const QRectF noteRect = inScene(noteText);
+    const QRectF chevron = inScene(qml.itemIn(cell, u"system-group-chevron"_s, true));
+    EXPECT_NEAR(noteRect.center().y(), pillRect.center().y(), 4) << "the note stands in the row";
+    EXPECT_NEAR(pillRect.left(), title.right() + 8, 1.5) << "the pill follows the title's own width";
+    EXPECT_NEAR(noteRect.left(), pillRect.right() + 8, 1.5) << "the note follows the pill";
+    EXPECT_NEAR(chevron.right(), header.right(), 0.5);
+    qml.picture(pictures, u"warning-promoted-1900"_s);
+}
+
 TEST_F(CommandCenterScreen, OfflineWithTheCachedOverviewPastAWindowSlide)
 {
     showScreen(1400);
