@@ -100,6 +100,8 @@ Item {
                 objectName: "hero-stat-row-" + index
                 stat: modelData
                 width: strip.width
+                asRow: true
+                ruled: index > 0
                 padding: 16
                 figureSize: 24
                 suffixSize: 16

@@ -191,6 +191,29 @@ TEST_F(CommandCenterScreen, HeroStatisticsShareTheirFigureLineAndHeight)
     }
 }
 
+TEST_F(CommandCenterScreen, OnANarrowWindowTheStatisticsStackAsRows)
+{
+    showScreen(320);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    router.go(u"/"_s);
+    EXPECT_FALSE(visible(u"hero-stat-0"_s)) << "no third of the strip holds a statistic";
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *row = visible(u"hero-stat-row-%1"_s.arg(i));
+        ASSERT_TRUE(row) << i;
+        EXPECT_GE(row->height(), 44) << i;
+        // The label on the left, the figure at the right edge, 16 in.
+        QQuickItem *figure = qml.itemIn(row, u"hero-stat-row-figure"_s);
+        ASSERT_TRUE(figure);
+        const QRectF f = figure->mapRectToItem(row, figure->boundingRect());
+        EXPECT_NEAR(f.right(), row->width() - 16, 0.5) << i;
+        EXPECT_FALSE(qml.itemIn(row, u"hero-stat-caption"_s, true)) << "the strip shows no captions";
+    }
+    qml.picture(pictures, u"hero-statistics-320"_s);
+    qml.click(visible(u"hero-stat-row-1"_s));
+    EXPECT_EQ(router.location(), u"/alerts?show=breaches"_s);
+}
+
 TEST_F(CommandCenterScreen, AWarningVerdictLeadsToTheAlertsAndTheDetailsLinkOpensTheSheet)
 {
     // Filtered water at 0.4 NTU is past its 0.3 warning step.
