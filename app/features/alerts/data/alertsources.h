@@ -1,6 +1,6 @@
 #pragma once
 // The alert sources that start-up supplies: the active site's alerts (Grafana
-// Alerting and GoAlert), the backend's alert history and the user's mutes.
+// Alerting and GoAlert) and the backend's alert history.
 
 #include "core/kernel/providers.h"
 
@@ -49,20 +49,6 @@ private:
     int m_maxPages;
 };
 
-class AlertMuteSource {
-public:
-    virtual ~AlertMuteSource() = default;
-};
-
-// The user's alert mutes on the backend.
-class TolvanAlertMuteSource final : public AlertMuteSource {
-public:
-    explicit TolvanAlertMuteSource(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
-
-private:
-    std::shared_ptr<HttpClient> m_client;
-};
-
 // The active site's source (an empty slug while none is active).
 extern const Provider<std::shared_ptr<AlertSource>> grafanaGoAlertSourceProvider;
 
@@ -72,8 +58,5 @@ inline const auto alertSourceProvider = unimplementedProvider<std::shared_ptr<Al
 inline const auto alertHistorySourceProvider = unimplementedProvider<std::shared_ptr<AlertHistorySource>>(
     QStringLiteral("alertHistorySourceProvider"),
     QStringLiteral("alertHistorySourceProvider must be overridden (Tolvan /me/alerts/history / fake)"));
-inline const auto alertMuteSourceProvider = unimplementedProvider<std::shared_ptr<AlertMuteSource>>(
-    QStringLiteral("alertMuteSourceProvider"),
-    QStringLiteral("alertMuteSourceProvider must be overridden (Tolvan /me/alert-mutes / fake)"));
 
 } // namespace korvo
