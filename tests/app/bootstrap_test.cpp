@@ -5,6 +5,7 @@
 #include "core/log/logprovider.h"
 #include "core/push/pushproviders.h"
 #include "entry/bootstrap.h"
+#include "data/alerts/alerthistory.h"
 #include "data/alerts/alertmutes.h"
 #include "features/alerts/data/alertsources.h"
 #include "features/auth/data/cognitoauthservice.h"

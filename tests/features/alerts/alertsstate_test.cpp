@@ -4,7 +4,7 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 #include "data/alerts/activealertsprovider.h"
-#include "features/alerts/state/alertlivesync.h"
+#include "data/alerts/alertlivesync.h"
 #include "features/alerts/state/alertslanding.h"
 
 #include <gtest/gtest.h>

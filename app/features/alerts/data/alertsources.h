@@ -1,6 +1,6 @@
 #pragma once
-// The alert sources that start-up supplies: the active site's alerts (Grafana
-// Alerting and GoAlert) and the backend's alert history.
+// The alert source that start-up supplies: the active site's alerts (Grafana
+// Alerting and GoAlert).
 
 #include "core/kernel/providers.h"
 
@@ -30,33 +30,11 @@ private:
     std::shared_ptr<HttpClient> m_backend;
 };
 
-class AlertHistorySource {
-public:
-    virtual ~AlertHistorySource() = default;
-};
-
-// The backend's alert history, following its page cursor for at most `maxPages` pages.
-class TolvanAlertHistorySource final : public AlertHistorySource {
-public:
-    TolvanAlertHistorySource(std::shared_ptr<HttpClient> client, int maxPages)
-        : m_client(std::move(client)), m_maxPages(maxPages)
-    {
-    }
-    [[nodiscard]] int maxPages() const { return m_maxPages; }
-
-private:
-    std::shared_ptr<HttpClient> m_client;
-    int m_maxPages;
-};
-
 // The active site's source (an empty slug while none is active).
 extern const Provider<std::shared_ptr<AlertSource>> grafanaGoAlertSourceProvider;
 
 inline const auto alertSourceProvider = unimplementedProvider<std::shared_ptr<AlertSource>>(
     QStringLiteral("alertSourceProvider"),
     QStringLiteral("alertSourceProvider must be overridden (Grafana Alerting + GoAlert / fake)"));
-inline const auto alertHistorySourceProvider = unimplementedProvider<std::shared_ptr<AlertHistorySource>>(
-    QStringLiteral("alertHistorySourceProvider"),
-    QStringLiteral("alertHistorySourceProvider must be overridden (Tolvan /me/alerts/history / fake)"));
 
 } // namespace korvo
