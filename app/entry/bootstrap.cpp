@@ -18,7 +18,7 @@
 #include "features/admin/data/actingasinterceptor.h"
 #include "data/alerts/alerthistory.h"
 #include "data/alerts/alertmutes.h"
-#include "features/alerts/data/alertsources.h"
+#include "data/alerts/alertsources.h"
 #include "features/auth/data/browseridpauthenticator.h"
 #include "features/auth/data/cognitoauthservice.h"
 #include "features/auth/state/browsersignintexts.h"

@@ -7,7 +7,7 @@
 #include "entry/bootstrap.h"
 #include "data/alerts/alerthistory.h"
 #include "data/alerts/alertmutes.h"
-#include "features/alerts/data/alertsources.h"
+#include "data/alerts/alertsources.h"
 #include "features/auth/data/cognitoauthservice.h"
 #include "features/dashboards/data/fleetstatussource.h"
 #include "routing/screenregistry.h"

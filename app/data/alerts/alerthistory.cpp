@@ -20,27 +20,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 maxEpochSeconds = 8'640'000'000'000;
-
-// Whole seconds since the epoch from a number (truncated) or a text holding
-// a whole number; none for anything else or a time out of range.
+// Epoch seconds; a time out of range fails only its own event.
 std::optional<QDateTime> epochSeconds(const QJsonValue &value)
 {
-    qint64 seconds = 0;
-    if (value.isDouble()) {
-        const double number = std::trunc(value.toDouble());
-        if (!std::isfinite(number) || std::abs(number) > double(maxEpochSeconds))
-            return std::nullopt;
-        seconds = qint64(number);
-    } else if (value.isString()) {
-        bool ok = false;
-        seconds = value.toString().toLongLong(&ok);
-        if (!ok || seconds > maxEpochSeconds || seconds < -maxEpochSeconds)
-            return std::nullopt;
-    } else {
+    try {
+        return parseEpochSecondsUtc(value);
+    } catch (const std::range_error &) {
         return std::nullopt;
     }
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
 std::optional<AlertTimelineKind> kindFromWire(const QString &word)

@@ -2,6 +2,7 @@
 
 #include "core/config/applifecycle.h"
 #include "core/network/httpclient.h"
+#include "core/network/maphttpexception.h"
 #include "domain/session/actingas.h"
 #include "domain/session/sessiontoken.h"
 
@@ -28,6 +29,43 @@ QCoro::Task<QSet<QString>> TolvanAlertMuteSource::activeMutes()
     const std::shared_ptr<HttpClient> client = m_client;
     const HttpResponse response = co_await client->get(u"/me/alert-mutes"_s);
     co_return parseAlertMutes(response.data);
+}
+
+QCoro::Task<> TolvanAlertMuteSource::mute(AlertMuteScope scope, QString target, QDateTime until)
+{
+    const std::shared_ptr<HttpClient> client = m_client;
+    QJsonObject body;
+    body.insert(u"scope"_s, alertMuteScopeWord(scope));
+    body.insert(u"target"_s, target);
+    body.insert(u"mutedUntil"_s, QJsonValue(qint64(until.toSecsSinceEpoch())));
+    RequestOptions options;
+    // The sheet tells the user of a failure; a silent replay could set a
+    // mute the user has meanwhile given up on.
+    options.setNoRetry();
+    std::optional<HttpFailure> failure;
+    try {
+        (void)co_await client->put(u"/me/alert-mutes"_s, body, options);
+    } catch (const HttpFailure &error) {
+        failure = error;
+    }
+    if (failure)
+        throwMapped(*failure);
+}
+
+QCoro::Task<> TolvanAlertMuteSource::unmute(AlertMuteScope scope, QString target)
+{
+    const std::shared_ptr<HttpClient> client = m_client;
+    RequestOptions options;
+    options.setNoRetry();
+    options.queryParameters = {{u"scope"_s, alertMuteScopeWord(scope)}, {u"target"_s, target}};
+    std::optional<HttpFailure> failure;
+    try {
+        (void)co_await client->deleteResource(u"/me/alert-mutes"_s, QJsonValue(QJsonValue::Undefined), options);
+    } catch (const HttpFailure &error) {
+        failure = error;
+    }
+    if (failure)
+        throwMapped(*failure);
 }
 
 namespace {

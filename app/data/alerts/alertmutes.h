@@ -1,9 +1,10 @@
 #pragma once
 // The user's own alert mutes, kept by the backend: a rule or a piece of
 // equipment silenced on this user's devices only. A mute key is
-// "<scope>:<target>".
+// "<scope>:<target>" (alertMuteKey).
 
 #include "core/kernel/providers.h"
+#include "data/alerts/alert.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -22,6 +23,8 @@ class AlertMuteSource {
 public:
     virtual ~AlertMuteSource() = default;
     [[nodiscard]] virtual QCoro::Task<QSet<QString>> activeMutes() = 0;
+    virtual QCoro::Task<> mute(AlertMuteScope scope, QString target, QDateTime until) = 0;
+    virtual QCoro::Task<> unmute(AlertMuteScope scope, QString target) = 0;
 };
 
 // The mute keys of a "/me/alert-mutes" answer: the text `muteKey` of every
@@ -34,6 +37,9 @@ class TolvanAlertMuteSource final : public AlertMuteSource {
 public:
     explicit TolvanAlertMuteSource(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
     [[nodiscard]] QCoro::Task<QSet<QString>> activeMutes() override;
+    // Both fail with the mapped AppException of a transport failure.
+    QCoro::Task<> mute(AlertMuteScope scope, QString target, QDateTime until) override;
+    QCoro::Task<> unmute(AlertMuteScope scope, QString target) override;
 
 private:
     std::shared_ptr<HttpClient> m_client;
