@@ -31,7 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class RecordingNotifier final : public LocalNotifier {
+class LiveSyncNotifier final : public LocalNotifier {
 public:
     QCoro::Task<> show(QString title, QString body, std::optional<QString> tag, std::optional<QString> payload) override
     {
@@ -56,14 +56,14 @@ public:
     int tagReads = 0;
 };
 
-class SupportedPush final : public PushService {
+class LiveSyncPushService final : public PushService {
 public:
     std::optional<PushUnsupportedReason> unsupportedReason() const override { return std::nullopt; }
     QCoro::Task<PushPermission> permissionStatus() override { co_return PushPermission::authorized; }
     PushStream<NavigationTarget> deepLinkRoutes() override { return {}; }
 };
 
-class CountingSource final : public AlertSource {
+class LiveSyncAlertSource final : public AlertSource {
 public:
     QCoro::Task<QList<Alert>> activeAlerts() override
     {
@@ -81,7 +81,7 @@ public:
     QStringList acks;
 };
 
-class CountingHistory final : public AlertHistorySource {
+class LiveSyncHistorySource final : public AlertHistorySource {
 public:
     QCoro::Task<QList<AlertTimelineEvent>> history(QString, QDateTime, QDateTime) override
     {
@@ -132,7 +132,7 @@ protected:
                          }),
         };
         if (pushSupported)
-            overrides.push_back(overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(std::make_shared<SupportedPush>())));
+            overrides.push_back(overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(std::make_shared<LiveSyncPushService>())));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         watchers.push_back(container->listen(activeAlertsProvider, [](const AsyncValue<QList<Alert>> &) {}));
         watchers.push_back(container->listen(alertHistoryProvider(u"24h"_s), [](const auto &) {}));
@@ -166,9 +166,9 @@ protected:
 
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
     std::shared_ptr<FakeAuthTokenController> session = std::make_shared<FakeAuthTokenController>(u"tok-1"_s);
-    std::shared_ptr<RecordingNotifier> notifier = std::make_shared<RecordingNotifier>();
-    std::shared_ptr<CountingSource> source = std::make_shared<CountingSource>();
-    std::shared_ptr<CountingHistory> history = std::make_shared<CountingHistory>();
+    std::shared_ptr<LiveSyncNotifier> notifier = std::make_shared<LiveSyncNotifier>();
+    std::shared_ptr<LiveSyncAlertSource> source = std::make_shared<LiveSyncAlertSource>();
+    std::shared_ptr<LiveSyncHistorySource> history = std::make_shared<LiveSyncHistorySource>();
     QByteArray openAlerts = R"({"alerts":[]})";
     FakeWebSocketServer ws;
     FakeHttpServer http;

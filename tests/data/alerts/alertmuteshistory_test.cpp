@@ -30,17 +30,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonValue json(const char *text)
+QJsonValue wireJson(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
 
-QDateTime utc(qint64 seconds)
+QDateTime epochUtc(qint64 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
-ScriptedResponse answer(const QByteArray &body, int status = 200)
+ScriptedResponse scripted(const QByteArray &body, int status = 200)
 {
     ScriptedResponse response;
     response.status = status;
@@ -50,21 +50,21 @@ ScriptedResponse answer(const QByteArray &body, int status = 200)
 
 TEST(AlertMutes, OnlyObjectsWithATextKeyCount)
 {
-    EXPECT_EQ(parseAlertMutes(json(R"({"mutes":[{"muteKey":"rule:Pump trip"},{"muteKey":7},"rule:bare",
+    EXPECT_EQ(parseAlertMutes(wireJson(R"({"mutes":[{"muteKey":"rule:Pump trip"},{"muteKey":7},"rule:bare",
         {"muteKey":"equipment:P-101:a"},{"muteKey":null},{"other":"x"}]})")),
               (QSet<QString>{u"rule:Pump trip"_s, u"equipment:P-101:a"_s}));
-    EXPECT_TRUE(parseAlertMutes(json(R"({})")).isEmpty());
-    EXPECT_TRUE(parseAlertMutes(json(R"({"mutes":"rule:x"})")).isEmpty());
+    EXPECT_TRUE(parseAlertMutes(wireJson(R"({})")).isEmpty());
+    EXPECT_TRUE(parseAlertMutes(wireJson(R"({"mutes":"rule:x"})")).isEmpty());
     EXPECT_TRUE(parseAlertMutes(QJsonValue()).isEmpty());
 }
 
 TEST(AlertHistoryEvent, ReadsOneWireEvent)
 {
-    const auto resolved = parseHistoryEvent(json(R"({"kind":"resolved","at":"86400","reason":"auto-close"})"));
+    const auto resolved = parseHistoryEvent(wireJson(R"({"kind":"resolved","at":"86400","reason":"auto-close"})"));
     ASSERT_TRUE(resolved);
     AlertTimelineEvent expected;
     expected.kind = AlertTimelineKind::resolved;
-    expected.at = utc(86400);
+    expected.at = epochUtc(86400);
     expected.reason = AlertResolveReason::autoClose;
     expected.fromHistory = true;
     EXPECT_EQ(*resolved, expected);
@@ -74,15 +74,15 @@ TEST(AlertHistoryEvent, ReadsOneWireEvent)
     derived.fromHistory = false;
     EXPECT_FALSE(derived == expected);
 
-    const auto shelved = parseHistoryEvent(json(R"({"kind":"shelved","at":100.9,"alertId":42,"name":"  ",
+    const auto shelved = parseHistoryEvent(wireJson(R"({"kind":"shelved","at":100.9,"alertId":42,"name":"  ",
         "summary":"  Pump trip ","severity":"warning","actor":" ana@example.com ","until":200})"));
     ASSERT_TRUE(shelved);
-    EXPECT_EQ(shelved->at, utc(100));
+    EXPECT_EQ(shelved->at, epochUtc(100));
     EXPECT_EQ(shelved->alertId, std::optional(u"42"_s));
     EXPECT_EQ(shelved->name, std::optional(u"Pump trip"_s));
     EXPECT_EQ(shelved->severity, std::optional(AlertSeverity::warning));
     EXPECT_EQ(shelved->actor, std::optional(u"ana@example.com"_s));
-    EXPECT_EQ(shelved->until, std::optional(utc(200)));
+    EXPECT_EQ(shelved->until, std::optional(epochUtc(200)));
 
     struct Case {
         const char *text;
@@ -99,28 +99,28 @@ TEST(AlertHistoryEvent, ReadsOneWireEvent)
         {R"({"at":1})", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(parseHistoryEvent(json(c.text)).has_value(), c.read) << c.text;
+        EXPECT_EQ(parseHistoryEvent(wireJson(c.text)).has_value(), c.read) << c.text;
     EXPECT_FALSE(parseHistoryEvent(QJsonValue(u"fired"_s)));
-    const auto loud = parseHistoryEvent(json(R"({"kind":"fired","at":1,"severity":"CRITICAL","reason":"Integration"})"));
+    const auto loud = parseHistoryEvent(wireJson(R"({"kind":"fired","at":1,"severity":"CRITICAL","reason":"Integration"})"));
     ASSERT_TRUE(loud);
     EXPECT_FALSE(loud->severity);
     EXPECT_FALSE(loud->reason);
-    EXPECT_THROW((void)parseHistoryEvent(json(R"({"kind":"fired","at":1,"actor":5})")), AlertHistoryFormatError);
+    EXPECT_THROW((void)parseHistoryEvent(wireJson(R"({"kind":"fired","at":1,"actor":5})")), AlertHistoryFormatError);
 }
 
 TEST(AlertHistoryPage, AMalformedEventFailsAloneButAMalformedPageFails)
 {
     RecordingReporter reporter;
-    const AlertHistoryPage page = parseHistoryPage(json(R"({"events":[{"kind":"fired","at":1,"alertId":"a"},
+    const AlertHistoryPage page = parseHistoryPage(wireJson(R"({"events":[{"kind":"fired","at":1,"alertId":"a"},
         {"kind":"fired","at":2,"name":["x"]},{"kind":"nope","at":3},{"kind":"acknowledged","at":4}],"nextCursor":""})"));
     ASSERT_EQ(page.events.size(), 2);
     EXPECT_EQ(page.events.at(1).kind, AlertTimelineKind::acknowledged);
     EXPECT_FALSE(page.nextCursor);
     EXPECT_EQ(reporter.contexts(), QStringList{u"alert-history"_s});
 
-    EXPECT_THROW((void)parseHistoryPage(json(R"({"events":{}})")), AlertHistoryFormatError);
-    EXPECT_THROW((void)parseHistoryPage(json(R"({"events":[],"nextCursor":3})")), AlertHistoryFormatError);
-    EXPECT_EQ(parseHistoryPage(json(R"({"nextCursor":null})")).events.size(), 0);
+    EXPECT_THROW((void)parseHistoryPage(wireJson(R"({"events":{}})")), AlertHistoryFormatError);
+    EXPECT_THROW((void)parseHistoryPage(wireJson(R"({"events":[],"nextCursor":3})")), AlertHistoryFormatError);
+    EXPECT_EQ(parseHistoryPage(wireJson(R"({"nextCursor":null})")).events.size(), 0);
 }
 
 TEST(AlertHistoryPresets, SixWindowsInOrder)
@@ -134,30 +134,30 @@ TEST(AlertHistoryPresets, SixWindowsInOrder)
 }
 
 // A backend client on a loopback peer, with the transport's retry step.
-class BackendTest : public ::testing::Test {
+class AlertBackendTest : public ::testing::Test {
 protected:
-    BackendTest()
+    AlertBackendTest()
     {
         EXPECT_TRUE(server.listen());
         client = HttpClient::create(server.baseUrl().toString(), {2000, 2000, 2000},
                                     {std::make_shared<RetryInterceptor>(*clock, QList<qint64>{10, 10, 10})}, *clock);
     }
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(utc(1'700'000'000));
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(epochUtc(1'700'000'000));
     FakeHttpServer server;
     std::shared_ptr<HttpClient> client;
 };
 
-TEST_F(BackendTest, HistoryPagingStopsAtTheTenthPage)
+TEST_F(AlertBackendTest, HistoryPagingStopsAtTheTenthPage)
 {
     int served = 0;
     server.on("GET", u"/me/alerts/history"_s, [&](const RecordedRequest &) {
         ++served;
-        return answer(QStringLiteral(R"({"events":[{"kind":"fired","at":%1}],"nextCursor":"c%1"})")
+        return scripted(QStringLiteral(R"({"events":[{"kind":"fired","at":%1}],"nextCursor":"c%1"})")
                           .arg(served)
                           .toUtf8());
     });
     TolvanAlertHistorySource source(client, 10);
-    const QList<AlertTimelineEvent> events = runTask(source.history(u"north plant"_s, utc(1000), utc(2000)));
+    const QList<AlertTimelineEvent> events = runTask(source.history(u"north plant"_s, epochUtc(1000), epochUtc(2000)));
     EXPECT_EQ(events.size(), 10);
     const QList<RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 10);
@@ -168,29 +168,29 @@ TEST_F(BackendTest, HistoryPagingStopsAtTheTenthPage)
     EXPECT_EQ(requests.at(9).query.queryItemValue(u"cursor"_s), u"c9"_s);
 }
 
-TEST_F(BackendTest, HistoryEndsOnAnEmptyCursorAndFailsWhole)
+TEST_F(AlertBackendTest, HistoryEndsOnAnEmptyCursorAndFailsWhole)
 {
     server.enqueue("GET", u"/me/alerts/history"_s,
-                   answer(R"({"events":[{"kind":"fired","at":1},{"kind":"fired"}],"nextCursor":""})"));
+                   scripted(R"({"events":[{"kind":"fired","at":1},{"kind":"fired"}],"nextCursor":""})"));
     TolvanAlertHistorySource source(client, 10);
-    EXPECT_EQ(runTask(source.history(u"north"_s, utc(0), utc(1))).size(), 1);
+    EXPECT_EQ(runTask(source.history(u"north"_s, epochUtc(0), epochUtc(1))).size(), 1);
     EXPECT_EQ(server.requests().size(), 1);
 
     server.clearRequests();
-    server.enqueue("GET", u"/me/alerts/history"_s, answer(R"({"events":[{"kind":"fired","at":1}],"nextCursor":"x"})"));
-    server.enqueue("GET", u"/me/alerts/history"_s, answer(R"({"detail":"boom"})", 500));
+    server.enqueue("GET", u"/me/alerts/history"_s, scripted(R"({"events":[{"kind":"fired","at":1}],"nextCursor":"x"})"));
+    server.enqueue("GET", u"/me/alerts/history"_s, scripted(R"({"detail":"boom"})", 500));
     TolvanAlertHistorySource once(HttpClient::create(server.baseUrl().toString(), {2000, 2000, 2000}, {}, *clock), 10);
-    EXPECT_TRUE(failureOf<HttpFailure>(once.history(u"north"_s, utc(0), utc(1))));
+    EXPECT_TRUE(failureOf<HttpFailure>(once.history(u"north"_s, epochUtc(0), epochUtc(1))));
     EXPECT_EQ(server.requests().size(), 2);
 }
 
-TEST_F(BackendTest, MuteWritesAreSentOnceAndMapped)
+TEST_F(AlertBackendTest, MuteWritesAreSentOnceAndMapped)
 {
-    server.on("PUT", u"/me/alert-mutes"_s, [](const RecordedRequest &) { return answer(R"({"detail":"taken"})", 409); });
-    server.on("DELETE", u"/me/alert-mutes"_s, [](const RecordedRequest &) { return answer(R"({})", 503); });
+    server.on("PUT", u"/me/alert-mutes"_s, [](const RecordedRequest &) { return scripted(R"({"detail":"taken"})", 409); });
+    server.on("DELETE", u"/me/alert-mutes"_s, [](const RecordedRequest &) { return scripted(R"({})", 503); });
     TolvanAlertMuteSource source(client);
     const auto conflict = failureOf<ConflictException>(
-        source.mute(AlertMuteScope::equipment, u"P-101/a b"_s, utc(1'700'003'600).addMSecs(900)));
+        source.mute(AlertMuteScope::equipment, u"P-101/a b"_s, epochUtc(1'700'003'600).addMSecs(900)));
     ASSERT_TRUE(conflict);
     EXPECT_EQ(conflict->message(), u"taken"_s);
     EXPECT_TRUE(failureOf<ApiException>(source.unmute(AlertMuteScope::rule, u"Pump+trip"_s)));
@@ -198,12 +198,12 @@ TEST_F(BackendTest, MuteWritesAreSentOnceAndMapped)
     const QList<RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 2) << "no write is replayed";
     EXPECT_EQ(QJsonDocument::fromJson(requests.at(0).body).object(),
-              json(R"({"scope":"equipment","target":"P-101/a b","mutedUntil":1700003600})").toObject());
+              wireJson(R"({"scope":"equipment","target":"P-101/a b","mutedUntil":1700003600})").toObject());
     EXPECT_EQ(requests.at(1).query.toString(QUrl::FullyEncoded), u"scope=rule&target=Pump%2Btrip"_s);
 }
 
 // The mute list as screens read it, against a scripted mute source.
-class ScriptedMutes final : public AlertMuteSource {
+class ScriptedMuteSource final : public AlertMuteSource {
 public:
     QCoro::Task<QSet<QString>> activeMutes() override
     {
@@ -221,7 +221,7 @@ public:
 
 TEST(MyAlertMutes, FollowsTheViewedIdentityAndResumesAndNeverFails)
 {
-    auto source = std::make_shared<ScriptedMutes>();
+    auto source = std::make_shared<ScriptedMuteSource>();
     source->keys = {u"rule:Pump trip"_s};
     ProviderContainer container({overrideWithValue(alertMuteSourceProvider, std::shared_ptr<AlertMuteSource>(source)),
                                  overrideWithValue(sessionSubjectProvider, std::optional(u"sub-ana"_s))});
@@ -259,6 +259,40 @@ TEST(MyAlertMutes, FollowsTheViewedIdentityAndResumesAndNeverFails)
     EXPECT_TRUE(container.read(myAlertMutesProvider).value().isEmpty());
 }
 
+// A scenario across the mute list and the backend: a mute ends while the
+// alert list is open, with no resume and no socket event in between.
+TEST_F(AlertBackendTest, AMuteExpiringWhileTheListIsOpenStopsShowing)
+{
+    const qint64 now = 1'700'000'000;
+    server.on("GET", u"/me/alert-mutes"_s, [&](const RecordedRequest &) {
+        const qint64 at = clock->nowUtc().toSecsSinceEpoch();
+        QByteArray body = R"({"mutes":[)";
+        if (at < now + 600)
+            body += R"({"muteKey":"rule:Pump trip","mutedUntil":1700000600},)";
+        body += R"({"muteKey":"equipment:Boiler 2","mutedUntil":"1700007200"},{"muteKey":"rule:x","mutedUntil":"soon"}]})";
+        return scripted(body);
+    });
+    ProviderContainer container(
+        {overrideWithValue(alertMuteSourceProvider,
+                           std::shared_ptr<AlertMuteSource>(std::make_shared<TolvanAlertMuteSource>(client))),
+         overrideWithValue(clockProvider, TimeServices{clock, clock})});
+    auto listShown = container.listen(myAlertMutesProvider, [](const AsyncValue<QSet<QString>> &) {});
+    const auto mutes = [&] {
+        spinUntil([&] { return !container.read(myAlertMutesProvider).isLoading(); });
+        return container.read(myAlertMutesProvider).value();
+    };
+    EXPECT_EQ(mutes(), (QSet<QString>{u"rule:Pump trip"_s, u"equipment:Boiler 2"_s, u"rule:x"_s}));
+    EXPECT_EQ(server.requests().size(), 1);
+
+    clock->advance(599'000);
+    runPendingTurns();
+    EXPECT_EQ(server.requests().size(), 1) << "nothing read before the end";
+    clock->advance(2'000);
+    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(spinUntil([&] { return mutes().size() == 2; }));
+    EXPECT_EQ(mutes(), (QSet<QString>{u"equipment:Boiler 2"_s, u"rule:x"_s}));
+}
+
 TEST(AlertHistoryWindow, ReadsThePresetWindowOfTheChosenSite)
 {
     struct Recorded final : AlertHistorySource {
@@ -270,7 +304,7 @@ TEST(AlertHistoryWindow, ReadsThePresetWindowOfTheChosenSite)
         QStringList calls;
     };
     auto source = std::make_shared<Recorded>();
-    auto clock = std::make_shared<VirtualClock>(utc(1'700'000'000));
+    auto clock = std::make_shared<VirtualClock>(epochUtc(1'700'000'000));
     ProviderContainer container(
         {overrideWithValue(alertHistorySourceProvider, std::shared_ptr<AlertHistorySource>(source)),
          overrideWithValue(clockProvider, TimeServices{clock, clock}),
