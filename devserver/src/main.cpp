@@ -77,6 +77,13 @@ int main(int argc, char **argv)
     CommandRoutes siteCommands(backend, identity, security);
     // The demo sites' alerts: raised and resolved by the simulated plant.
     DemoAlertStore alerts;
+    QObject::connect(&alerts, &DemoAlertStore::alertChanged, [&out](const DemoAlert &alert, DemoAlertChange change) {
+        const char *word = change == DemoAlertChange::created        ? "raised"
+                           : change == DemoAlertChange::acknowledged ? "acknowledged"
+                                                                     : "resolved";
+        out << "alert " << word << " at " << alert.slug << ": #" << alert.id << " " << alert.spec.rule << " ("
+            << alert.spec.severity << ")" << (alert.ackBy ? " by " + *alert.ackBy : QString()) << Qt::endl;
+    });
     AlertRoutes alerting(backend, identity, alerts);
     DemoAlertSimulation alertSimulation(alerts);
     MyAlertRoutes myAlerts(backend, identity, alerts, live);

@@ -6,6 +6,7 @@
 #include "core/kernel/future.h"
 #include "core/kernel/nextturn.h"
 #include "data/alerts/activealertsprovider.h"
+#include "core/network/clients/httpclientproviders.h"
 #include "data/alerts/alertactions.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
@@ -157,6 +158,46 @@ TEST(ActiveAlertsSites, TheOldSitesAnswerIsDroppedAfterASwitch)
     korvo::testing::spinFor(50);
     EXPECT_EQ(values, (QList<QStringList>{{u"s1"_s}}));
     EXPECT_EQ(fingerprints(container.read(activeAlertsProvider).value()), QStringList{u"s1"_s});
+}
+
+// The list over the sources start-up gives (the real source per site, the
+// shared clients): a switch while the old site's alerts are still on their
+// way shows the new site's alone, and the old answer never appears.
+TEST_F(AlertSourceFixture, TheSiteSwitchedWhileTheListLoadsDropsTheOldSitesAnswer)
+{
+    serveTheSite();
+    ScriptedResponse slow = answer(200, grafanaAlertsBody);
+    slow.delayMs = 300;
+    server.on("GET", alertsRoute, [slow](const RecordedRequest &) { return slow; });
+    server.on("GET", u"/grafana/south/api/alertmanager/grafana/api/v2/alerts"_s,
+              always(200, R"([{"fingerprint": "s1", "labels": {"alertname": "Network pressure low"}}])"));
+    server.on("GET", u"/grafana/south/api/alertmanager/grafana/api/v2/silences"_s, always(200, "[]"));
+    server.on("POST", u"/goalert/south/graphql"_s, always(200, R"({"data": {}})"));
+    const auto south = HttpClient::create(server.baseUrl().toString() + u"/grafana/south"_s, HttpTimeouts{},
+                                          {}, *clock);
+    std::vector<Override> overrides = siteOverrides();
+    overrides.push_back(overrideWithValue(tolvanHttpProvider, backend));
+    overrides.push_back(overrideWithValue(siteApiHttpProvider(u"north"_s), site));
+    overrides.push_back(overrideWithValue(siteApiHttpProvider(u"south"_s), south));
+    overrides.push_back(
+        overrideWith(alertSourceProvider, [](Ref &ref) { return ref.watch(grafanaGoAlertSourceProvider); }));
+    ProviderContainer container(std::move(overrides));
+    container.read(currentClientIdProvider.notifier()).set(u"north"_s);
+    QList<QStringList> values;
+    auto sub = container.listen(activeAlertsProvider, [&](const AsyncValue<QList<Alert>> &next) {
+        if (next.hasValue() && !next.isLoading())
+            values << fingerprints(next.value());
+    });
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", alertsRoute).size() == 1; }));
+
+    container.read(currentClientIdProvider.notifier()).set(u"south"_s);
+    ASSERT_TRUE(settledList(container));
+    korvo::testing::spinFor(500); // the north answer arrives meanwhile
+    EXPECT_EQ(values, (QList<QStringList>{{u"s1"_s}}));
+    const auto sourceNow = std::dynamic_pointer_cast<GrafanaGoAlertSource>(container.read(alertSourceProvider));
+    ASSERT_NE(sourceNow, nullptr);
+    EXPECT_EQ(sourceNow->slug(), u"south"_s);
+    EXPECT_EQ(requestsTo("POST", u"/goalert/south/graphql"_s).size(), 1);
 }
 
 TEST_F(AlertSourceFixture, OneMalformedAlertLeavesTheOthersListed)
