@@ -1,5 +1,6 @@
 #include "core/kernel/async.h"
 #include "core/push/channelcall.h"
+#include "core/push/pushrouting.h"
 #include "core/push/pushservice.h"
 #include "core/push/windowspushchannelbridge.h"
 
@@ -149,4 +150,29 @@ TEST(PushService, UnavailableReasonFollowsTheReportInOrder)
         EXPECT_EQ(service.unsupportedReason(), c.unsupported);
         EXPECT_EQ(service.isSupported(), !c.reason.has_value());
     }
+}
+
+TEST(LocalNotifier, WindowsShowsWithAPayloadLaunchAndIsQuietWhenTheHostCannotList)
+{
+    FakeHost host;
+    host.answer([](const MethodCall &call, MethodResponder r) {
+        if (call.method == "showToast")
+            r.success();
+        else
+            r.error("notifications", "off");
+    });
+    WindowsPushChannelBridge bridge(host.hub.appSide());
+    WindowsLocalNotifier notifier(bridge);
+    const QString payload = encodeAppLinkTarget(NavigationTarget{QStringLiteral("acme"), QStringLiteral("/alerts")});
+    (void)run(notifier.show(QStringLiteral("Pump trip"), QString(), QStringLiteral("acme:17"), payload)).value();
+    const Value &args = host.calls.at(0).arguments;
+    EXPECT_EQ(stringArgument(args, "tag"), "acme:17");
+    EXPECT_EQ(stringArgument(args, "launch"), "payload=%7B%22c%22%3A%22acme%22%2C%22l%22%3A%22%2Falerts%22%7D");
+    EXPECT_EQ(launchTarget(QString::fromStdString(stringArgument(args, "launch").value_or(std::string()))),
+              std::optional(NavigationTarget{QStringLiteral("acme"), QStringLiteral("/alerts")}));
+
+    (void)run(notifier.cancelByTag(QStringLiteral("acme:17"))).value();
+    EXPECT_TRUE(run(notifier.activeTags()).value().isEmpty());
+    EXPECT_EQ(host.calls.at(1).method, "removeByTag");
+    EXPECT_EQ(host.calls.at(2).method, "activeTags");
 }

@@ -111,3 +111,16 @@ TEST(LaunchTarget, ThePayloadDecidesForTheAppsOwnToasts)
     EXPECT_EQ(localToastPayload(u"type=test"_s), std::nullopt);
     EXPECT_EQ(show(launchTarget(u""_s)), "none");
 }
+
+TEST(LaunchArgument, EncodesValuesAndAppLinksRoundTrip)
+{
+    EXPECT_EQ(encodeLaunchArgument({}), QString());
+    EXPECT_EQ(encodeLaunchArgument(pairs({{u"a"_s, u"x y"_s}, {u"b"_s, u"\u00e9"_s}})), u"a=x%20y;b=%C3%A9"_s);
+    for (const NavigationTarget &target : {NavigationTarget{u"acme"_s, u"/alerts"_s},
+                                           NavigationTarget{std::nullopt, u"/alerts?alertId=a;b=c"_s}}) {
+        const QString payload = encodeAppLinkTarget(target);
+        EXPECT_EQ(decodeAppLinkTarget(payload), std::optional(target)) << payload.toStdString();
+        EXPECT_EQ(launchTarget(encodeLaunchArgument(pairs({{u"payload"_s, payload}}))), std::optional(target));
+    }
+    EXPECT_EQ(encodeAppLinkTarget(NavigationTarget{std::nullopt, u"/"_s}), uR"({"c":null,"l":"/"})"_s);
+}
