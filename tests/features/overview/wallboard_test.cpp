@@ -32,11 +32,11 @@ CcSlot composite(int id)
     c.members = {CcGaugeSlot{c.panel}};
     return c;
 }
-CcGroup groupOf(const QString &title, const QList<CcSlot> &slots)
+CcGroup groupOf(const QString &title, const QList<CcSlot> &slotsOf)
 {
     CcGroup g;
     g.title = title;
-    g.slotList = slots;
+    g.slotList = slotsOf;
     return g;
 }
 
@@ -138,19 +138,18 @@ protected:
     QList<CcGroup> composed{groupOf({}, {gauge(1), value(2)}), groupOf(u"Charts"_s, {chart(3)}),
                             groupOf({}, {value(4)})};
 
-    AlarmConditions conditions(const QMap<int, PanelReading> &readings, const QList<Alert> &alerts,
-                               std::optional<OverviewSnapshot> &snap)
+    // The plan over a snapshot of these readings and the alerts.
+    BoardPlan planFor(const QMap<int, PanelReading> &readings, const QList<Alert> &alerts = {})
     {
-        snap = ovfx::snapshot(panels, readings);
-        return buildAlarmConditions(&*snap, alerts, ovfx::uid);
+        const OverviewSnapshot snap = ovfx::snapshot(panels, readings);
+        return planBoard(composed, &snap, buildAlarmConditions(&snap, alerts, ovfx::uid));
     }
 };
 
 TEST_F(WallBoardPlan, UntitledGroupsKeepTheirOwnKeys)
 {
-    std::optional<OverviewSnapshot> snap;
-    const AlarmConditions none = conditions({}, {}, snap);
-    const BoardPlan plan = planBoard(composed, &*snap, none);
+    const BoardPlan plan = planFor({});
+    EXPECT_FALSE(plan.eruptingBreach.has_value());
     EXPECT_EQ(plan.boardGroups, (QList<int>{0, 2}));
     EXPECT_EQ(plan.chartSlots.size(), 1);
     EXPECT_TRUE(plan.showTrendBand);
@@ -163,23 +162,22 @@ TEST_F(WallBoardPlan, UntitledGroupsKeepTheirOwnKeys)
 
 TEST_F(WallBoardPlan, EruptionAlarmBandAndTrendBand)
 {
-    std::optional<OverviewSnapshot> snap;
     // A critical breach on the fourth panel: the third group (promoted first) erupts.
-    BoardPlan plan = planBoard(composed, &*snap, conditions({{4, reading(HealthLevel::alarm, 9, 5)}}, {}, snap));
+    BoardPlan plan = planFor({{4, reading(HealthLevel::alarm, 9, 5)}});
     EXPECT_EQ(plan.promoted.first(), 2);
     EXPECT_EQ(plan.eruptingGroup, 2);
     EXPECT_FALSE(plan.showTrendBand);
     EXPECT_FALSE(plan.showAlarmBand);
 
     // On a panel that only a chart shows: nothing erupts, and neither band stands.
-    plan = planBoard(composed, &*snap, conditions({{3, reading(HealthLevel::alarm, 9, 5)}}, {}, snap));
+    plan = planFor({{3, reading(HealthLevel::alarm, 9, 5)}});
     EXPECT_TRUE(plan.eruptingBreach.has_value());
     EXPECT_FALSE(plan.eruptingGroup.has_value());
     EXPECT_FALSE(plan.showTrendBand);
     EXPECT_FALSE(plan.showAlarmBand);
 
     // An unjoined critical alert without a critical breach: the alarm band heads the list.
-    plan = planBoard(composed, &*snap, conditions({}, {ovfx::alert(u"7"_s, AlertSeverity::critical)}, snap));
+    plan = planFor({}, {ovfx::alert(u"7"_s, AlertSeverity::critical)});
     EXPECT_TRUE(plan.showAlarmBand);
     EXPECT_FALSE(plan.showTrendBand);
 
@@ -223,7 +221,7 @@ TEST_F(BoardEruption, CardTakesTheJoinedAlertsAcknowledgement)
                               ovfx::alert(u"21"_s, AlertSeverity::critical), ovfx::alert(u"22"_s, AlertSeverity::critical)};
     PanelReading boiler = reading(HealthLevel::alarm, 92, 85);
     for (int i = 0; i < 200; ++i)
-        boiler.samples.append(i);
+        boiler.samples.append(i * 0.5);
     const OverviewSnapshot snap = ovfx::snapshot(panels, {{1, boiler},
                                                           {2, reading(HealthLevel::alarm, 1.2, 1.5, true)},
                                                           {3, reading(HealthLevel::alarm, 9, 5)}});
@@ -238,8 +236,8 @@ TEST_F(BoardEruption, CardTakesTheJoinedAlertsAcknowledgement)
     EXPECT_EQ(view.card.ackLine, u"Acked by Mara Quist"_s);
     EXPECT_EQ(view.card.limitText, u"85 °C"_s);
     EXPECT_EQ(view.card.trend.size(), 60);
-    EXPECT_EQ(view.card.trend.first(), 140);
-    EXPECT_EQ(view.card.breachIndex, std::nullopt) << "no sample of the last 60 reaches 85";
+    EXPECT_EQ(view.card.trend.first(), 70);
+    EXPECT_EQ(view.card.breachIndex, 30) << "85 is the 31st of the last 60";
     EXPECT_FALSE(view.card.erupt);
 
     ASSERT_EQ(view.rows.size(), 4);
@@ -278,25 +276,25 @@ TEST_F(BoardEruption, SupportingMetricsFirstThreeOfTheSameEquipment)
 {
     const Panel p = equipmentPanel(1, u"Pump 1 pressure"_s, u"p1"_s);
     QList<Panel> panels{p};
-    QList<CcSlot> slots{CcGaugeSlot{p}};
+    QList<CcSlot> slotsOf{CcGaugeSlot{p}};
     QMap<int, PanelReading> readings{{1, reading(HealthLevel::alarm, 9, 5)}};
     for (int id = 2; id <= 5; ++id) {
         panels.append(equipmentPanel(id, u"Pump 1 m%1"_s.arg(id), u"p1"_s));
-        slots.append(CcGaugeSlot{panels.last()});
+        slotsOf.append(CcGaugeSlot{panels.last()});
         readings.insert(id, reading(id == 3 ? HealthLevel::alarm : HealthLevel::healthy, id));
     }
     panels.append(equipmentPanel(6, u"Pump 2"_s, u"p2"_s));
-    slots.insert(1, CcGaugeSlot{panels.last()});
+    slotsOf.insert(1, CcGaugeSlot{panels.last()});
     readings.insert(6, reading(HealthLevel::healthy, 6));
     const OverviewSnapshot snap = ovfx::snapshot(panels, readings);
 
-    const QList<ds::SupportingMetric> metrics = eruptionSupporting(p, groupOf(u"Pumps"_s, slots), &snap, primary);
+    const QList<ds::SupportingMetric> metrics = eruptionSupporting(p, groupOf(u"Pumps"_s, slotsOf), &snap, primary);
     ASSERT_EQ(metrics.size(), 3);
     EXPECT_EQ(metrics[0].label, u"Pump 1 m2"_s);
     EXPECT_EQ(metrics[2].label, u"Pump 1 m4"_s);
     EXPECT_TRUE(metrics[1].inAlarm);
     EXPECT_EQ(metrics[0].color, primary) << "an unreadable colour falls back to the primary text";
-    EXPECT_TRUE(eruptionSupporting(panel(9, u"x"_s), groupOf({}, slots), &snap, primary).isEmpty());
+    EXPECT_TRUE(eruptionSupporting(panel(9, u"x"_s), groupOf({}, slotsOf), &snap, primary).isEmpty());
 }
 
 TEST_F(BoardEruption, EruptsOnlyAfterSeeingThePanelBelowAlarm)

@@ -29,7 +29,7 @@ Item {
         width: Math.max(0, strip.width - right.width - 16)
         opacity: 0.72
         spacing: 16
-        readonly property bool lockup: BoardTopStripModel.showsLockup(width)
+        readonly property bool lockup: stripModel.showsLockup(width)
         FernloLockup {
             objectName: "board-strip-lockup"
             visible: left.lockup
@@ -135,7 +135,7 @@ Item {
             }
             HoverHandler { id: exitHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { id: exitTap; onTapped: stripModel.exitBoard() }
-            ToolTipArea { text: stripModel.exitTooltip }
+            ToolTipArea { objectName: "board-exit-tip"; text: stripModel.exitTooltip }
         }
     }
 }

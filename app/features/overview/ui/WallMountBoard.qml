@@ -72,12 +72,16 @@ Item {
             id: list
             width: field.width
 
-            // The alarm band (stack layout, compact) stands here.
-            Item {
-                objectName: "board-alarm-band-place"
+            AlarmBand {
+                objectName: "board-alarm-band"
                 visible: boardModel.showAlarmBand
                 width: parent.width
-                height: 0
+                height: visible ? implicitHeight : 0
+                dashboardUid: wall.page.uid
+                layout: AlarmBandLayout.AlarmBandLayout.stack
+                formFactor: KorvoFormFactor.KorvoFormFactor.compact
+                panelDrill: false
+                onDrill: wall.page.drill()
             }
 
             Repeater {

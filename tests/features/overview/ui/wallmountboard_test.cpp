@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString pictures = u"overview-board"_s;
+const QString boardPictures = u"overview-board"_s;
 
 // Two untitled groups (panels before the first row, and a row without a
 // title), each a value.
@@ -52,7 +52,7 @@ protected:
     // A new window of data: the batch answers again with the overrides.
     void slide()
     {
-        clock->advance(15'000);
+        clock->advance(120'000);
         container->read(timeRangeProvider.notifier()).slideIfDue();
         korvo::testing::spinFor(20);
     }
@@ -93,12 +93,13 @@ TEST_F(WallMountBoard, ShowsTheBoardWithItsStripInsteadOfThePage)
         for (const BoardEntry &entry : row.entries) {
             QQuickItem *cell = qml.visibleItem(entry.key);
             ASSERT_TRUE(cell);
-            if (height)
+            if (height) {
                 EXPECT_DOUBLE_EQ(cell->height(), *height) << entry.key.toStdString();
+            }
             height = cell->height();
         }
     }
-    qml.picture(pictures, u"board-1920"_s);
+    qml.picture(boardPictures, u"board-1920"_s);
 }
 
 TEST_F(WallMountBoard, ExitBoardByClickAndKeysStoresFalse)
@@ -112,8 +113,10 @@ TEST_F(WallMountBoard, ExitBoardByClickAndKeysStoresFalse)
     EXPECT_EQ(exit->property("hovered").toBool(), false);
     qml.hover(exit);
     EXPECT_TRUE(exit->property("hovered").toBool());
-    EXPECT_TRUE(waitUntil([&] { return qml.visibleItem(u"korvo-tooltip"_s) != nullptr; }, 3000))
-        << "the tooltip names the action";
+    QQuickItem *tip = qml.itemIn(exit, u"board-exit-tip"_s);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->property("text").toString(), u"Exit wall-mount display"_s);
+    EXPECT_TRUE(waitUntil([&] { return tip->property("shown").toBool(); }, 3000)) << "the tooltip names the action";
 
     qml.click(exit);
     qml.settle();
@@ -205,7 +208,7 @@ TEST_F(WallMountBoard, CriticalBreachAppearsAndClearsWhileTheBoardShows)
     EXPECT_EQ(board()->eruptionCard().equipment, u"Network pressure"_s);
     EXPECT_EQ(board()->eruptionCard().badge, u"BREACH"_s);
     EXPECT_FALSE(qml.visibleItem(u"board-trend-band"_s)) << "nothing else competes with the eruption";
-    EXPECT_TRUE(board()->eruptionCard().erupt) << "the board saw the panel below alarm first";
+    EXPECT_FALSE(board()->eruptionCard().erupt) << "a fresh cell meets its panel already in alarm";
 
     // Hover and press on the card drill into the overview dashboard.
     qml.hover(card);
@@ -213,7 +216,7 @@ TEST_F(WallMountBoard, CriticalBreachAppearsAndClearsWhileTheBoardShows)
     EXPECT_EQ(router.location(), u"/dashboards/d/plant-overview"_s);
     router.go(u"/"_s);
     qml.settle();
-    qml.picture(pictures, u"board-eruption-1920"_s);
+    qml.picture(boardPictures, u"board-eruption-1920"_s);
 
     valueOverrides.remove(u"distribution.pressure"_s);
     slide();
