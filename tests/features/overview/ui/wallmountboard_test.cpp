@@ -224,6 +224,12 @@ TEST_F(WallMountBoard, CriticalBreachAppearsAndClearsWhileTheBoardShows)
     EXPECT_EQ(router.location(), u"/dashboards/d/plant-overview"_s);
     router.go(u"/"_s);
     qml.settle();
+    QQuickItem *ring = qml.itemIn(qml.visibleItem(u"board-eruption-card"_s), u"equipment-card-focus"_s, true);
+    ASSERT_TRUE(ring);
+    pressKey(ring, Qt::Key_Return);
+    EXPECT_EQ(router.location(), u"/dashboards/d/plant-overview"_s) << "Enter on the focused card";
+    router.go(u"/"_s);
+    qml.settle();
     qml.picture(boardPictures, u"board-eruption-1920"_s);
 
     valueOverrides.remove(u"distribution.pressure"_s);
