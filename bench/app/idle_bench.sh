@@ -11,9 +11,9 @@
 #     --settle S      seconds between opening a screen and measuring (60)
 #     --measure S     seconds measured (60)
 #     --renderers L   comma-separated: software,opengl (both)
-#     --screens L     comma-separated: list,wall,wall-minimized,trends,board
-#                     (all but trends and board; trends is the trend wall,
-#                     eight live charts; board is the overview "/" as the
+#     --screens L     comma-separated: list,wall,wall-minimized,trends,overview,board
+#                     (all but trends, overview and board; trends is the trend wall,
+#                     eight live charts; overview is "/"; board is "/" as the
 #                     wall-mount board: the wall-mount display preference on
 #                     and the dark appearance, stored before the app starts)
 # wall-minimized minimizes the window 15 s after it opens as a window manager
@@ -65,7 +65,7 @@ for renderer in "${renderer_list[@]}"; do
       case "$screen" in
         list) location=/dashboards ;;
         trends) location=/dashboards/d/trend-wall ;;
-        board) location=/ ;;
+        board|overview) location=/ ;;
         *) location=/dashboards/d/wall-intake-treatment ;;
       esac
       env=(KORVO_DEV_OPEN=$location KORVO_RENDERER=$renderer "QT_LOGGING_RULES=$QT_LOGGING_RULES;korvo.ds.motion.debug=true")

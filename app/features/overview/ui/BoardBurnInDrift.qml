@@ -4,8 +4,9 @@ import Korvo.Overview
 
 // Moves its content on a circle of radius 3 once every 75 s, as one
 // translated layer without relayout, against burn-in on a wall display. The
-// loop is stepped once a second (a quarter pixel a step): a frame-rate loop
-// would repaint the whole board 60 times a second for movement nobody sees.
+// loop is stepped once a second (a quarter pixel a step) and the layer placed
+// on whole pixels: a frame-rate loop would repaint the whole board 60 times a
+// second for movement nobody sees.
 // Off (content at rest) while the platform asks to disable animations or the
 // window cannot be seen.
 Item {
@@ -35,6 +36,8 @@ Item {
         objectName: "board-drift-layer"
         width: drift.width
         height: drift.height
-        transform: Translate { x: drift.offset.x; y: drift.offset.y }
+        // Whole pixels: the layer moves (and the window repaints) only when a
+        // step crosses one, about every 4 s.
+        transform: Translate { x: Math.round(drift.offset.x); y: Math.round(drift.offset.y) }
     }
 }

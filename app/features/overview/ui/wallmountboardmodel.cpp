@@ -197,17 +197,32 @@ void WallMountBoardModel::update()
     m_eruptingIndex = eruptingIndex;
     if (!eruption)
         m_previousLevels.clear();
-    m_hasEruption = eruption.has_value();
-    m_eruptionCard = eruption ? cardViewOf(eruption->card, m_plan.eruptingBreach->panel.id) : EruptionCardView();
-    m_eruptionRows.clear();
+    const EruptionCardView card =
+        eruption ? cardViewOf(eruption->card, m_plan.eruptingBreach->panel.id) : EruptionCardView();
+    QList<EruptionRowView> eruptionRows;
     if (eruption) {
         for (const EruptionRow &row : eruption->rows)
-            m_eruptionRows.append(rowViewOf(row));
+            eruptionRows.append(rowViewOf(row));
     }
-    m_rows = rows;
+    if (eruption.has_value() != m_hasEruption || card != m_eruptionCard || eruptionRows != m_eruptionRows) {
+        m_hasEruption = eruption.has_value();
+        m_eruptionCard = card;
+        m_eruptionRows = eruptionRows;
+        Q_EMIT eruptionChanged();
+    }
+    if (rows != m_rows) {
+        m_rows = rows;
+        ++m_rowRevision;
+        Q_EMIT rowsChanged();
+    }
+    const bool bandsMoved = m_plan.showAlarmBand != m_shownAlarmBand || m_plan.showTrendBand != m_shownTrendBand
+                            || !m_chartSlots.list || *m_chartSlots.list != m_plan.chartSlots;
     if (!m_chartSlots.list || *m_chartSlots.list != m_plan.chartSlots)
         m_chartSlots = OverviewSlotList(m_plan.chartSlots);
-    Q_EMIT changed();
+    m_shownAlarmBand = m_plan.showAlarmBand;
+    m_shownTrendBand = m_plan.showTrendBand;
+    if (bandsMoved)
+        Q_EMIT bandsChanged();
 }
 
 } // namespace korvo

@@ -167,15 +167,20 @@ class WallMountBoardModel : public ViewModel {
     Q_PROPERTY(double titleLineExtra READ titleLineExtra WRITE setTitleLineExtra NOTIFY inputsChanged)
     Q_PROPERTY(QColor primaryText READ primaryText WRITE setPrimaryText NOTIFY inputsChanged)
 
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    Q_PROPERTY(int cellCount READ cellCount NOTIFY changed)
-    Q_PROPERTY(bool showAlarmBand READ showAlarmBand NOTIFY changed)
-    Q_PROPERTY(bool showTrendBand READ showTrendBand NOTIFY changed)
-    Q_PROPERTY(korvo::OverviewSlotList chartSlots READ chartSlots NOTIFY changed)
-    Q_PROPERTY(bool hasEruption READ hasEruption NOTIFY changed)
-    Q_PROPERTY(korvo::EruptionCardView eruptionCard READ eruptionCard NOTIFY changed)
-    Q_PROPERTY(QVariantList eruptionRows READ eruptionRows NOTIFY changed)
-    Q_PROPERTY(double miniTileHeight READ miniTileHeight NOTIFY changed)
+    // Each list is handed over again only when it changed: a push of new
+    // readings leaves the board's cells as they are (each tile follows its
+    // own panel).
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(int cellCount READ cellCount NOTIFY rowsChanged)
+    Q_PROPERTY(bool showAlarmBand READ showAlarmBand NOTIFY bandsChanged)
+    Q_PROPERTY(bool showTrendBand READ showTrendBand NOTIFY bandsChanged)
+    Q_PROPERTY(korvo::OverviewSlotList chartSlots READ chartSlots NOTIFY bandsChanged)
+    Q_PROPERTY(bool hasEruption READ hasEruption NOTIFY eruptionChanged)
+    Q_PROPERTY(korvo::EruptionCardView eruptionCard READ eruptionCard NOTIFY eruptionChanged)
+    Q_PROPERTY(QVariantList eruptionRows READ eruptionRows NOTIFY eruptionChanged)
+    Q_PROPERTY(double miniTileHeight READ miniTileHeight NOTIFY inputsChanged)
+    // How many times the rows were handed over (for tests).
+    Q_PROPERTY(int rowRevision READ rowRevision NOTIFY rowsChanged)
 
 public:
     explicit WallMountBoardModel(QObject *parent = nullptr);
@@ -200,10 +205,13 @@ public:
     [[nodiscard]] QVariantList eruptionRows() const;
     [[nodiscard]] const QList<EruptionRowView> &eruptionRowList() const { return m_eruptionRows; }
     [[nodiscard]] double miniTileHeight() const { return m_titleLineExtra + board::miniTileHeight; }
+    [[nodiscard]] int rowRevision() const { return m_rowRevision; }
 
 Q_SIGNALS:
     void inputsChanged();
-    void changed();
+    void rowsChanged();
+    void bandsChanged();
+    void eruptionChanged();
 
 protected:
     void attached() override;
@@ -226,6 +234,9 @@ private:
     QHash<int, HealthLevel> m_previousLevels;
     EruptionCardView m_eruptionCard;
     QList<EruptionRowView> m_eruptionRows;
+    int m_rowRevision = 0;
+    bool m_shownAlarmBand = false;
+    bool m_shownTrendBand = false;
 };
 
 } // namespace korvo

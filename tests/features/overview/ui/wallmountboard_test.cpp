@@ -108,6 +108,16 @@ TEST_F(WallMountBoard, ShowsTheBoardWithItsStripInsteadOfThePage)
         }
     }
     qml.picture(boardPictures, u"board-1920"_s);
+
+    // New readings of the same health: the board keeps its cells.
+    const int revision = board()->rowRevision();
+    QQuickItem *cell = qml.visibleItem(u"board-cell-0"_s);
+    valueOverrides.insert(u"intake.flow"_s, 420);
+    slide();
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    EXPECT_EQ(board()->rowRevision(), revision);
+    EXPECT_EQ(qml.visibleItem(u"board-cell-0"_s), cell);
 }
 
 TEST_F(WallMountBoard, ExitBoardByClickAndKeysStoresFalse)
