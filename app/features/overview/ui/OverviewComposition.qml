@@ -65,7 +65,17 @@ Flickable {
 
         // The alarm band and the threshold breach band stand here.
         Item { objectName: "overview-alarm-band-place"; width: parent.width; height: 0 }
-        Item { objectName: "overview-breach-band-place"; width: parent.width; height: 0 }
+        Item {
+            objectName: "overview-breach-band-place"
+            width: parent.width
+            height: breachBand.implicitHeight
+            ThresholdBreachBand {
+                id: breachBand
+                width: parent.width
+                height: implicitHeight
+                formFactor: page.model.formFactor
+            }
+        }
 
         CommandsCard {
             objectName: "overview-commands-card"
