@@ -12,20 +12,24 @@ Item {
     required property var entry
     required property string key
     required property BreachBandModel band
+    // The width of one column of the list: an entry is never wider.
+    required property real columnWidth
 
     objectName: key
     implicitHeight: body.item ? body.item.implicitHeight + 8 : 0
 
+    readonly property real entryWidth: Math.min(cell.width, cell.columnWidth)
+
     Loader {
         id: body
-        width: cell.width
+        width: cell.entryWidth
         sourceComponent: cell.entry.leaving ? leavingEntry : liveEntry
     }
 
     Component {
         id: liveEntry
         BreachBandEntry {
-            width: cell.width
+            width: cell.entryWidth
             entry: cell.entry
             onOpen: cell.band.open(cell, cell.entry.panelId)
         }
@@ -33,10 +37,10 @@ Item {
     Component {
         id: leavingEntry
         LeavingEntry {
-            width: cell.width
+            width: cell.entryWidth
             onDone: cell.band.finishLeaving(cell.entry.entryKey)
             BreachBandEntry {
-                width: cell.width
+                width: cell.entryWidth
                 entry: cell.entry
                 enabled: false
             }

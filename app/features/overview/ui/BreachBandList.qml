@@ -19,7 +19,7 @@ Column {
         height: implicitHeight
         columns: 1
         entries: list.model.cards
-        delegate: BreachBandCell { band: list.model }
+        delegate: BreachBandCell { band: list.model; columnWidth: list.width }
     }
     FlipResort {
         id: rows
@@ -29,7 +29,8 @@ Column {
         columns: list.model.rowColumns
         columnGap: 8
         entries: list.model.rows
-        delegate: BreachBandCell { band: list.model }
+        // An odd last row keeps its entry in the left half.
+        delegate: BreachBandCell { band: list.model; columnWidth: (list.width - 8 * (rows.columns - 1)) / rows.columns }
     }
     AmberDisclosure {
         objectName: "threshold-breach-disclosure"

@@ -16,7 +16,7 @@ Column {
         width: block.width
         text: block.model.valueText
         textFormat: Text.PlainText
-        font: Fernlo.type.figureLarge.font
+        font: Fernlo.type.figureXLarge.font
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 12
         color: block.model.readingColor
