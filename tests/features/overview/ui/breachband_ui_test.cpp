@@ -7,6 +7,7 @@
 // widths and of the inspector.
 #include "commandcenterfixture.h"
 
+#include "core/freshness/freshnessclock.h"
 #include "features/overview/ui/breachbandmodel.h"
 #include "features/overview/ui/breachinspectormodel.h"
 #include "features/overview/ui/dashedoutline.h"
@@ -306,6 +307,67 @@ TEST(DashedOutline, Geometry)
         drawn += polylineLength(d);
     const double perimeter = 2 * (198 + 98) - 4 * 32 + 2 * M_PI * 16;
     EXPECT_NEAR(drawn / perimeter, 4.0 / 7.0, 0.02);
+}
+
+} // namespace
+
+namespace {
+
+// The inspector's model on its own container: the snapshot and the target
+// are values the test changes while the sheet stays open.
+TEST(BreachInspectorModelScenario, ThePanelRemovedWhileTheSheetIsOpen)
+{
+    std::optional<OverviewSnapshot> snapshot;
+    std::optional<OverviewTarget> target = OverviewTarget{u"north"_s, u"plant-overview"_s};
+    QDateTime now(QDate(2026, 3, 2), QTime(14, 5), Qt::UTC);
+    ProviderContainer container({
+        overrideWith(overviewSnapshotProvider, [&](Ref) { return snapshot; }),
+        overrideWith(overviewTargetProvider, [&](Ref) { return target; }),
+        overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
+        overrideWithValue(freshnessClockProvider, std::function<QDateTime()>([&now] { return now; })),
+    });
+    Panel panel;
+    panel.id = 5;
+    panel.type = u"stat"_s;
+    panel.title = u"Filtered water turbidity"_s;
+    PanelReading reading;
+    reading.value = 0.62;
+    reading.text = u"0.62 NTU"_s;
+    reading.health = HealthLevel::alarm;
+    reading.thresholds = ThresholdsConfig{ThresholdsMode::absolute, {{u"green"_s, std::nullopt}, {u"red"_s, 0.5}}};
+    reading.samples = {0.4, 0.55, 0.62};
+    reading.format = [](double v) { return QString::number(v, 'f', 2) + u" NTU"_s; };
+    OverviewSnapshot s;
+    s.dashboard.uid = u"plant-overview"_s;
+    s.dashboard.panels = {panel};
+    s.readings = {{5, reading}};
+    snapshot = s;
+
+    BreachInspectorModel model;
+    model.setPanelId(5);
+    model.attachTo(container);
+    EXPECT_EQ(model.equipment(), u"Filtered water turbidity"_s);
+    EXPECT_EQ(model.sentence(), u"0.12 NTU above the red limit"_s);
+    EXPECT_EQ(model.breachIndex(), 1);
+    EXPECT_EQ(model.openPanelLocation(), u"/dashboards/d/plant-overview?focusPanel=5"_s);
+
+    // The panel is taken off the dashboard: the name stays, no reading.
+    s.dashboard.panels.clear();
+    s.readings.clear();
+    snapshot = s;
+    container.invalidate(overviewSnapshotProvider);
+    korvo::testing::spinFor(20);
+    EXPECT_EQ(model.equipment(), u"Filtered water turbidity"_s);
+    EXPECT_FALSE(model.hasReading());
+    EXPECT_FALSE(model.critical()) << "the warning glyph";
+    EXPECT_TRUE(model.figures().isEmpty());
+
+    // No overview target any more: "Open panel" is off.
+    target.reset();
+    container.invalidate(overviewTargetProvider);
+    korvo::testing::spinFor(20);
+    EXPECT_FALSE(model.openPanelEnabled());
+    EXPECT_TRUE(model.openPanelLocation().isEmpty());
 }
 
 } // namespace
