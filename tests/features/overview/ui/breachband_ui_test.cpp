@@ -210,9 +210,29 @@ TEST_F(BreachBandScreen, InspectorFollowsTheReadingBackInsideAndOutAgain)
     EXPECT_FALSE(qml.visibleItem(u"breach-inspector-limit-line"_s));
     ASSERT_TRUE(waitUntil([&] { return line->opacity() == 1; }, 3000)) << "faded in";
     EXPECT_TRUE(line->property("played").toBool());
+    qml.picture(bandPictures, u"inspector-back-inside-1000"_s);
     // A later rebuild keeps the first time.
     slide();
     EXPECT_EQ(m->backInsideText(), back);
+
+    // The handle drags the sheet between 0.4 and 0.92 of the window's height.
+    QQuickItem *strip = qml.visibleItem(u"breach-inspector-drag-strip"_s);
+    ASSERT_TRUE(strip);
+    const double windowHeight = qml.window->height();
+    EXPECT_NEAR(strip->parentItem()->height(), 0.66 * windowHeight, 1);
+    const auto drag = [&](double dy) {
+        const QPoint from = strip->mapToScene(QPointF(strip->width() / 2 - 60, strip->height() / 2)).toPoint();
+        QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(qml.window.get(), from + QPoint(0, int(dy * step / 10)));
+        QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, from + QPoint(0, int(dy)));
+        qml.settle();
+    };
+    drag(-0.9 * windowHeight);
+    EXPECT_NEAR(strip->parentItem()->height(), 0.92 * windowHeight, 1);
+    drag(0.9 * windowHeight);
+    EXPECT_NEAR(strip->parentItem()->height(), 0.4 * windowHeight, 1);
+    EXPECT_EQ(openRoutes(), 1) << "dragging down does not close it";
 
     // It breaches again: the line goes.
     valueOverrides = {{u"filtered.turbidity"_s, 0.62}};
