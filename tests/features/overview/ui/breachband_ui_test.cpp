@@ -128,7 +128,9 @@ TEST_F(BreachBandScreen, CardRowsAndDisclosureUnderHoverPressAndKeys)
     QTest::keyClick(qml.window.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return openRoutes() == 0 && !inspector(); }, 5000));
 
-    // The disclosure: a click expands, Space folds again.
+    // The disclosure: hover lights it, a click expands, Space folds again.
+    qml.hover(qml.visibleItem(u"threshold-breach-disclosure"_s));
+    EXPECT_NEAR(qml.visibleItem(u"threshold-breach-disclosure-ink"_s)->opacity(), 0.04, 1e-6);
     qml.click(u"threshold-breach-disclosure"_s);
     EXPECT_TRUE(waitUntil([&] { return rowKeys().size() == 5; }, 3000));
     EXPECT_EQ(textOf(u"threshold-breach-disclosure-text"_s), u"SHOW FEWER"_s);
@@ -146,6 +148,10 @@ TEST_F(BreachBandScreen, CardRowsAndDisclosureUnderHoverPressAndKeys)
     ASSERT_TRUE(waitUntil([&] { return openRoutes() == 0; }, 5000));
     QQuickItem *card = qml.visibleItem(u"threshold-breach-card"_s);
     ASSERT_TRUE(card);
+    qml.hover(card);
+    QQuickItem *cardTap = qml.itemIn(card, u"equipment-card-tap"_s);
+    ASSERT_TRUE(cardTap);
+    EXPECT_TRUE(cardTap->property("containsMouse").toBool()) << "the card takes hover";
     qml.click(card);
     ASSERT_TRUE(waitForInspector());
     EXPECT_EQ(inspectorModel()->panelId(), 5);
@@ -244,7 +250,9 @@ TEST_F(BreachBandScreen, InspectorFollowsTheReadingBackInsideAndOutAgain)
     // Keys reach "Open panel": the sheet closes, then the dashboard opens on the panel.
     QQuickItem *open = qml.visibleItem(u"breach-inspector-open-panel"_s);
     ASSERT_TRUE(open);
-    pressKey(open, Qt::Key_Return);
+    EXPECT_TRUE(open->hasActiveFocus()) << "the sheet opens with the keys on it";
+    QTest::keyClick(qml.window.get(), Qt::Key_Return);
+    qml.settle();
     ASSERT_TRUE(waitUntil([&] { return openRoutes() == 0; }, 5000));
     EXPECT_EQ(router.location(), u"/dashboards/d/plant-overview?focusPanel=5"_s);
 }
