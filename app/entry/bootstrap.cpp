@@ -16,7 +16,7 @@
 #include "entry/uierrorhooks.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "features/admin/data/actingasinterceptor.h"
-#include "features/alerts/data/alertsources.h"
+#include "data/alerts/alertsources.h"
 #include "features/auth/data/browseridpauthenticator.h"
 #include "features/auth/data/cognitoauthservice.h"
 #include "features/auth/state/browsersignintexts.h"

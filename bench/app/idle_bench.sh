@@ -11,8 +11,11 @@
 #     --settle S      seconds between opening a screen and measuring (60)
 #     --measure S     seconds measured (60)
 #     --renderers L   comma-separated: software,opengl (both)
-#     --screens L     comma-separated: list,wall,wall-minimized,trends (all but
-#                     trends; trends is the trend wall, eight live charts)
+#     --screens L     comma-separated: list,wall,wall-minimized,trends,board
+#                     (all but trends and board; trends is the trend wall,
+#                     eight live charts; board is the overview "/" as the
+#                     wall-mount board: the wall-mount display preference on
+#                     and the dark appearance, stored before the app starts)
 # wall-minimized minimizes the window 15 s after it opens as a window manager
 # does (Xvfb has none): WM_STATE IconicState and unmapped (bench/app/wm_iconify.c).
 # Prints one row per run: CPU seconds a minute, % of one core, resident MB.
@@ -62,11 +65,19 @@ for renderer in "${renderer_list[@]}"; do
       case "$screen" in
         list) location=/dashboards ;;
         trends) location=/dashboards/d/trend-wall ;;
+        board) location=/ ;;
         *) location=/dashboards/d/wall-intake-treatment ;;
       esac
       env=(KORVO_DEV_OPEN=$location KORVO_RENDERER=$renderer "QT_LOGGING_RULES=$QT_LOGGING_RULES;korvo.ds.motion.debug=true")
       if [ "$renderer" = software ]; then env+=(QT_QUICK_BACKEND=software); else env+=(QSG_RHI_BACKEND=opengl); fi
       log="$logs/$name-$renderer-$screen.log"
+      prefs="$XDG_CONFIG_HOME/korvo/preferences.ini"
+      if [ "$screen" = board ]; then
+        # The board's preferences for this run only; the others keep the file as it was.
+        mkdir -p "$(dirname "$prefs")"; touch "$prefs"; cp "$prefs" "$logs/preferences.ini"
+        grep -v -e '^wall_mount_display=' -e '^appearance_mode=' "$logs/preferences.ini" | grep -v '^\[General\]$' >"$logs/rest.ini"
+        { echo '[General]'; echo 'wall_mount_display=true'; echo 'appearance_mode=dark'; cat "$logs/rest.ini"; } >"$prefs"
+      fi
       env "${env[@]}" "$dir/bin-dev/korvo" >"$log" 2>&1 &
       app=$!
       win=$(window_of $app)
@@ -84,6 +95,7 @@ for renderer in "${renderer_list[@]}"; do
       awk -v n="$name" -v r="$renderer" -v s="$screen" -v d=$((after - before)) -v t="$ticks" -v m="$measure" -v rss="$rss" \
         'BEGIN { cpu = d / t * 60 / m; printf "%-10s %-9s %-15s %12.2f %9.1f %8d\n", n, r, s, cpu, cpu / 60 * 100, rss }'
       kill "$app"; wait "$app" 2>/dev/null; app=
+      [ "$screen" = board ] && cp "$logs/preferences.ini" "$prefs"
     done
   done
 done

@@ -5,7 +5,7 @@
 #include "core/log/logprovider.h"
 #include "core/push/pushproviders.h"
 #include "entry/bootstrap.h"
-#include "features/alerts/data/alertsources.h"
+#include "data/alerts/alertsources.h"
 #include "features/auth/data/cognitoauthservice.h"
 #include "features/dashboards/data/fleetstatussource.h"
 #include "routing/screenregistry.h"

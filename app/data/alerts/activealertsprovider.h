@@ -1,17 +1,43 @@
 #pragma once
 // The active site's standing alerts, as every screen sees them: unacknowledged
 // first, then by severity (critical first), then newest start first.
-// Invalidating the provider reloads the list.
+// Invalidating the provider reloads the list; builds that overlap while one
+// fetch for the same site and source runs share that fetch.
 
 #include "core/kernel/providers.h"
+#include "core/kernel/singleflight.h"
 #include "data/alerts/alert.h"
+#include "data/alerts/alertsource.h"
 
 #include <QList>
 
+#include <memory>
+
 namespace korvo {
 
-// Follows the active site (pending while the site list loads without one);
-// no source is asked yet, so the list is empty. Tests override it.
+// A fetch's key: the site's slug and the very source object.
+struct AlertFetchKey {
+    QString slug;
+    std::shared_ptr<AlertSource> source;
+    friend bool operator==(const AlertFetchKey &a, const AlertFetchKey &b)
+    {
+        return a.slug == b.slug && a.source.get() == b.source.get();
+    }
+};
+
+using AlertFetchCoalescer = SingleFlight<AlertFetchKey, QList<Alert>>;
+
+// Kept for the run, so a fetch under way is shared across a drop of the list.
+extern const Provider<std::shared_ptr<AlertFetchCoalescer>> alertFetchCoalescerProvider;
+
+// Pending while the site list loads without a chosen site; empty once it has
+// loaded without one.
 extern const FutureProvider<QList<Alert>> activeAlertsProvider;
+
+// The display order: unacknowledged first, then critical, warning, info,
+// then the later start first.
+[[nodiscard]] bool alertByPriority(const Alert &a, const Alert &b);
+// A copy of `alerts` in display order (equal alerts keep their order).
+[[nodiscard]] QList<Alert> sortedByPriority(QList<Alert> alerts);
 
 } // namespace korvo

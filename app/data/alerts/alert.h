@@ -5,9 +5,11 @@
 // with sameAlert.
 
 #include <QDateTime>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,13 +18,21 @@ namespace korvo {
 // In list order: critical first.
 enum class AlertSeverity { critical, warning, info };
 
+// Every alert the sources build is firing.
+enum class AlertStatus { firing };
+
+// What a per-user mute silences: one rule or one piece of equipment.
+enum class AlertMuteScope { rule, equipment };
+
 struct Alert {
-    // The alert's identity; the on-call service's alerts carry integer ids.
+    // The alert's identity within one list: the alerting service's
+    // fingerprint, or the on-call service's alert number as decimal text.
     QString fingerprint{};
     // The name of the rule that fired.
     QString alertname{};
     AlertSeverity severity = AlertSeverity::info;
-    // When it began firing.
+    AlertStatus status = AlertStatus::firing;
+    // When it began firing; the epoch when the source gave no start.
     QDateTime startsAt{};
     QString summary{};
     bool acknowledged = false;
@@ -33,13 +43,37 @@ struct Alert {
     std::optional<QDateTime> ackAt{};
     // The rule's labels (the mute keys read "alertname" and "equipment").
     QMap<QString, QString> labels{};
-    // The silence laid over the alert, when there is one.
+    // Ids of the alerting service's silences that silence the alert now.
+    QStringList silencedBy{};
+    // The silence laid over the alert, when there is one: shelved until its end.
     std::optional<QDateTime> silenceEndsAt{};
     std::optional<QString> silenceCreatedBy{};
+    std::optional<QDateTime> silenceStartsAt{};
+    // The on-call service's alert number, for an alert that came from it;
+    // only such alerts can be acknowledged.
+    std::optional<qint64> onCallId{};
+
+    [[nodiscard]] bool isShelved() const { return silenceEndsAt.has_value(); }
+    [[nodiscard]] bool canAcknowledge() const { return onCallId.has_value(); }
+    // A copy with the silence fields set (the rest unchanged, status firing).
+    [[nodiscard]] Alert withSilence(std::optional<QDateTime> startsAt, std::optional<QString> createdBy,
+                                    QDateTime endsAt) const;
 };
 
 // Every field equal.
 [[nodiscard]] bool sameAlert(const Alert &a, const Alert &b);
 [[nodiscard]] bool sameAlerts(const QList<Alert> &a, const QList<Alert> &b);
+
+// "critical", "warning", "info".
+[[nodiscard]] QString alertSeverityWord(AlertSeverity severity);
+// "rule", "equipment".
+[[nodiscard]] QString alertMuteScopeWord(AlertMuteScope scope);
+// "<scope word>:<target>", the target as it is.
+[[nodiscard]] QString alertMuteKey(AlertMuteScope scope, const QString &target);
+
+// Epoch seconds as a UTC time: a number truncated to whole seconds or a text
+// holding a whole number; none for anything else. Throws std::range_error
+// past 8.64e12 s either way.
+[[nodiscard]] std::optional<QDateTime> parseEpochSecondsUtc(const QJsonValue &value);
 
 } // namespace korvo

@@ -12,6 +12,10 @@ const Provider<std::optional<QString>> sessionSubjectProvider = unimplementedPro
     u"sessionSubjectProvider"_s,
     u"sessionSubjectProvider must be overridden with the session's subject (the sign-in feature's at start-up)."_s);
 
+const Provider<std::optional<QString>> sessionEmailProvider = unimplementedProvider<std::optional<QString>>(
+    u"sessionEmailProvider"_s,
+    u"sessionEmailProvider must be overridden with the session's e-mail (the sign-in feature's at start-up)."_s);
+
 const Provider<bool> authIsSignedInProvider(u"authIsSignedInProvider"_s, [](Ref &ref) {
     return ref.watch(sessionIdTokenProvider).has_value();
 });

@@ -20,6 +20,11 @@ extern const Provider<std::optional<QString>> sessionIdTokenProvider;
 // is signed in. Provided with the token at start-up.
 extern const Provider<std::optional<QString>> sessionSubjectProvider;
 
+// The signed-in user's own e-mail address (not the viewed user's while
+// viewing as someone); none unless the session is signed in. Provided with
+// the token at start-up.
+extern const Provider<std::optional<QString>> sessionEmailProvider;
+
 // Whether a user is signed in.
 extern const Provider<bool> authIsSignedInProvider;
 

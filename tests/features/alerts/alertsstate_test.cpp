@@ -4,6 +4,7 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 #include "data/alerts/activealertsprovider.h"
+#include "data/alerts/alertsource.h"
 #include "features/alerts/state/alertlivesync.h"
 #include "features/alerts/state/alertslanding.h"
 
@@ -20,10 +21,24 @@ TEST(AlertsLanding, OnlyTheExactNamesParse)
         EXPECT_FALSE(AlertsLanding::tryParse(text).has_value()) << text.toStdString();
 }
 
+namespace {
+
+// A site without standing alarms.
+class QuietSource final : public AlertSource {
+public:
+    QCoro::Task<QList<Alert>> activeAlerts() override { co_return QList<Alert>{}; }
+    QCoro::Task<> acknowledge(QString) override { co_return; }
+    QCoro::Task<> silence(Alert, std::optional<QString>, QDateTime) override { co_return; }
+    QCoro::Task<> unsilence(Alert) override { co_return; }
+};
+
+} // namespace
+
 TEST(ActiveAlerts, AnEmptyListThatFollowsTheActiveSite)
 {
     ProviderContainer container(
-        {overrideWith(activeSiteProvider,
+        {overrideWithValue(alertSourceProvider, std::shared_ptr<AlertSource>(std::make_shared<QuietSource>())),
+         overrideWith(activeSiteProvider,
                       [](Ref &ref) -> std::optional<Site> {
                           const auto slug = ref.watch(currentClientIdProvider);
                           return slug ? std::optional(Site{*slug, *slug}) : std::nullopt;

@@ -1,5 +1,5 @@
 // The freshness rules in order of precedence, and the 300 s horizon.
-#include "features/shell/state/freshnessrules.h"
+#include "dashboard_state/freshness/freshnessrules.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "data/sitedata/socket/datasocketprovider.h"
 #include "domain/session/sessiontoken.h"
 #include "data/alerts/activealertsprovider.h"
-#include "features/shell/state/freshnessnotifier.h"
+#include "dashboard_state/freshness/freshnessnotifier.h"
 #include "http/spin.h"
 #include "websocket/fakewebsocketserver.h"
 

@@ -83,6 +83,13 @@ std::vector<Override> sessionOverrides()
                              return signedIn->sub;
                          return std::nullopt;
                      }),
+        overrideWith(sessionEmailProvider,
+                     [](Ref &ref) -> std::optional<QString> {
+                         const AsyncValue<AuthState> session = ref.watch(authProvider);
+                         if (const Authenticated *signedIn = asAuthenticated(session.valueOrNull()))
+                             return signedIn->email;
+                         return std::nullopt;
+                     }),
         // Each flow sets the method before it publishes the session, so it
         // is read again with every change of the session.
         overrideWith(signInMethodProvider,

@@ -3,7 +3,7 @@
 // start-up installs: the session's token source for the shared HTTP clients
 // (authTokenControllerProvider), the session's ID token for the live
 // connections (sessionIdTokenProvider) with the user's subject
-// (sessionSubjectProvider), the signed-in user's own claims
+// (sessionSubjectProvider) and e-mail (sessionEmailProvider), the signed-in user's own claims
 // (realClaimsProvider) and how the session began (signInMethodProvider).
 // Tests that run a session install them too.
 

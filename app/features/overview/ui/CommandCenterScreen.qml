@@ -6,7 +6,10 @@ import Korvo.Overview
 
 // The route "/": the title "Overview" above the overview of the active
 // site: the message, the skeleton, or the page, wrapped once an overview
-// target exists in the command result landing of "/?commandRun=<id>".
+// target exists in the command result landing of "/?commandRun=<id>". In
+// board mode (the wall-mount display on, a dark appearance, a window that is
+// not compact) the board's top strip replaces the title, the wall-mount
+// board the page, and the whole column drifts against burn-in.
 Rectangle {
     id: screen
     objectName: "command-center-screen"
@@ -26,37 +29,53 @@ Rectangle {
         router: routerView
     }
 
-    ScreenTitle {
-        id: heading
-        objectName: "command-center-title"
-        width: screen.width
-        text: ccModel.titleText
-        withGutter: true
-    }
+    BoardBurnInDrift {
+        id: drift
+        anchors.fill: parent
+        active: ccModel.board
 
-    Item {
-        id: bodyArea
-        anchors.top: heading.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-
-        Loader {
-            anchors.fill: parent
-            active: ccModel.face === CommandCenterModel.Message && ccModel.slug === ""
-            sourceComponent: OverviewMessage { text: ccModel.message }
+        ScreenTitle {
+            id: heading
+            objectName: "command-center-title"
+            visible: !ccModel.board
+            width: screen.width
+            height: visible ? implicitHeight : 0
+            text: ccModel.titleText
+            withGutter: true
         }
         Loader {
-            anchors.fill: parent
-            active: ccModel.face === CommandCenterModel.Skeleton && ccModel.slug === ""
-            sourceComponent: CommandCenterSkeleton { model: ccModel }
+            id: stripLoader
+            active: ccModel.board
+            x: 24
+            y: 8
+            width: Math.max(0, screen.width - 48)
+            height: active ? 48 : 0
+            sourceComponent: BoardTopStrip {}
         }
-        Loader {
-            id: landingLoader
-            anchors.fill: parent
-            // A new site or overview makes a new landing and page.
-            active: ccModel.slug !== ""
-            sourceComponent: landingComponent
+
+        Item {
+            id: bodyArea
+            y: ccModel.board ? 8 + 48 + 6 : heading.height
+            width: screen.width
+            height: screen.height - y
+
+            Loader {
+                anchors.fill: parent
+                active: ccModel.face === CommandCenterModel.Message && ccModel.slug === ""
+                sourceComponent: OverviewMessage { text: ccModel.message }
+            }
+            Loader {
+                anchors.fill: parent
+                active: ccModel.face === CommandCenterModel.Skeleton && ccModel.slug === ""
+                sourceComponent: CommandCenterSkeleton { model: ccModel }
+            }
+            Loader {
+                id: landingLoader
+                anchors.fill: parent
+                // A new site or overview makes a new landing and page.
+                active: ccModel.slug !== ""
+                sourceComponent: landingComponent
+            }
         }
     }
 
@@ -69,7 +88,7 @@ Rectangle {
             Loader {
                 width: landing.width
                 height: landing.height
-                sourceComponent: ccModel.face === CommandCenterModel.Composition ? composition
+                sourceComponent: ccModel.face === CommandCenterModel.Composition ? (ccModel.board ? wallBoard : composition)
                                : ccModel.face === CommandCenterModel.Message ? message : skeleton
             }
         }
@@ -77,6 +96,10 @@ Rectangle {
     Component {
         id: composition
         OverviewComposition { model: ccModel }
+    }
+    Component {
+        id: wallBoard
+        WallMountBoard { page: ccModel }
     }
     Component {
         id: message

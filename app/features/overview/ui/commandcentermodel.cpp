@@ -7,6 +7,7 @@
 #include "features/overview/state/herostate.h"
 #include "features/overview/state/systemgroups.h"
 #include "features/overview/ui/commandcenterlayout.h"
+#include "ui/appearance/wallmountpref.h"
 
 namespace korvo {
 
@@ -54,6 +55,8 @@ void CommandCenterModel::setWidth(double width)
     m_width = width;
     Q_EMIT inputsChanged();
     Q_EMIT layoutChanged();
+    if (board() != m_wasBoard)
+        update();
 }
 
 void CommandCenterModel::setSpacing(const ds::FernloSpacing &spacing)
@@ -132,6 +135,10 @@ void CommandCenterModel::attached()
     listen(overviewHealthTimelineProvider, [this](const ds::HealthSampleSeries &) { update(); });
     listen(timeRangeProvider, [this](const TimeRange &) { update(); });
     listen(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
+    listen(wallMountActiveProvider, [this](const bool &on) {
+        m_wallMount = on;
+        update();
+    }, true);
     update();
 }
 
@@ -172,15 +179,18 @@ void CommandCenterModel::update()
     } else if (m_target) {
         const SiteDashboardKey key{m_target->slug, m_target->uid};
         const DashboardBodyChoice choice = dashboardBodyOf(c.read(dashboardProvider(key)),
-                                                           c.read(cachedDashboardProvider(key)), false);
+                                                           c.read(cachedDashboardProvider(key)), board());
         message = choice.message;
         if (choice.face == CommandCenterFace::message)
             face = Message;
         else if (choice.face == CommandCenterFace::composition && choice.dashboard) {
             face = Composition;
             compose(*choice.dashboard);
+            m_dashboard = choice.dashboard;
         }
     }
+    if (face != Composition)
+        m_dashboard.reset();
     if (face != Composition) {
         m_cards.clear();
         m_chartPanels.clear();
@@ -189,6 +199,11 @@ void CommandCenterModel::update()
     }
     m_face = face;
     m_message = face == Message ? message : QString();
+    const bool boardNow = board();
+    const bool boardMoved = boardNow != m_wasBoard;
+    m_wasBoard = boardNow;
+    if (boardMoved)
+        Q_EMIT boardChanged();
     Q_EMIT changed();
 }
 

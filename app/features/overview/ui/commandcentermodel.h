@@ -91,6 +91,9 @@ class CommandCenterModel : public ViewModel {
     Q_PROPERTY(korvo::OverviewSlotList chartSlots READ chartSlots NOTIFY changed)
     Q_PROPERTY(QString trendNote READ trendNote NOTIFY changed)
 
+    // Board mode: the wall-mount display is active and the window is not compact.
+    Q_PROPERTY(bool board READ board NOTIFY boardChanged)
+
     Q_PROPERTY(int formFactor READ formFactor NOTIFY layoutChanged)
     Q_PROPERTY(bool compact READ compact NOTIFY layoutChanged)
     Q_PROPERTY(int groupColumns READ groupColumns NOTIFY layoutChanged)
@@ -139,6 +142,9 @@ public:
     [[nodiscard]] const QList<int> &chartPanelIds() const { return m_chartPanels; }
     [[nodiscard]] OverviewSlotList chartSlots() const { return m_chartSlots; }
     [[nodiscard]] QString trendNote() const { return m_trendNote; }
+    [[nodiscard]] bool board() const { return m_wallMount && !compact(); }
+    // The dashboard the page shows, while it shows one.
+    [[nodiscard]] const std::optional<Dashboard> &dashboard() const { return m_dashboard; }
 
     [[nodiscard]] int formFactor() const;
     [[nodiscard]] bool compact() const;
@@ -160,6 +166,7 @@ Q_SIGNALS:
     void inputsChanged();
     void changed();
     void layoutChanged();
+    void boardChanged();
 
 protected:
     void attached() override;
@@ -191,6 +198,9 @@ private:
     // Kept while its slots are unchanged, so the trend band keeps its tiles.
     OverviewSlotList m_chartSlots;
     QString m_trendNote;
+    bool m_wallMount = false;
+    bool m_wasBoard = false;
+    std::optional<Dashboard> m_dashboard;
 };
 
 } // namespace korvo

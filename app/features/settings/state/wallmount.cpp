@@ -1,32 +1,10 @@
 #include "features/settings/state/wallmount.h"
 
 #include "core/config/configproviders.h"
-#include "ui/appearance/appearanceproviders.h"
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
-
-namespace {
-const QString wallMountKey = u"wall_mount_display"_s;
-} // namespace
-
-bool WallMountPrefNotifier::build()
-{
-    return ref().watch(preferencesProvider)->getBool(wallMountKey).value_or(false);
-}
-
-void WallMountPrefNotifier::isEnabled(bool on)
-{
-    setState(on);
-    ref().read(preferencesProvider)->setBool(wallMountKey, on);
-}
-
-const NotifierProvider<WallMountPrefNotifier> wallMountPrefProvider(u"wallMountPrefProvider"_s);
-
-const Provider<bool> wallMountActiveProvider(u"wallMountActiveProvider"_s, [](Ref &ref) {
-    return ref.watch(wallMountPrefProvider) && ref.watch(resolvedAppearanceProvider) == AppearanceMode::dark;
-});
 
 const Provider<std::monostate> wallMountWakeLockProvider(
     u"wallMountWakeLockProvider"_s,

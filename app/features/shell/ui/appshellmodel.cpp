@@ -20,7 +20,7 @@
 #include "features/settings/state/actingastransition.h"
 #include "features/settings/state/wallmount.h"
 #include "features/shell/state/approuterprovider.h"
-#include "features/shell/state/freshnessnotifier.h"
+#include "dashboard_state/freshness/freshnessnotifier.h"
 #include "features/shell/state/shellpresets.h"
 #include "routing/ui/featureviews.h"
 

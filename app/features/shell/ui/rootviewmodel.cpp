@@ -15,7 +15,7 @@
 #include "features/auth/state/authnotifier.h"
 #include "features/field_report/state/reportboundary.h"
 #include "features/settings/state/reducemotion.h"
-#include "features/settings/state/wallmount.h"
+#include "ui/appearance/wallmountpref.h"
 #include "features/settings/state/whatsnew.h"
 #include "features/shell/state/approuterprovider.h"
 #include "l10n/applocalizations.h"

@@ -131,7 +131,7 @@ protected:
             overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
             overrideWith(activeSiteProvider, [this](Ref) { return site; }),
             overrideWith(activeAlertsProvider, [this](Ref) -> QCoro::Task<QList<Alert>> { co_return alerts; }),
-            overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
+            overrideWith(resolvedAppearanceProvider, [this](Ref) { return appearance; }),
             overrideWithValue(flClaimsProvider, std::optional<FlClaims>(claims)),
             overrideWithValue(siteOpsModalsProvider, scriptedModals()),
             overrideWithValue(timeRangeClockProvider,
@@ -246,6 +246,7 @@ protected:
     QList<Alert> alerts;
     QSet<QString> failingTags;
     QHash<QString, double> valueOverrides;
+    ds::AppearanceMode appearance = ds::AppearanceMode::dark;
     bool northHasOverview = true;
     bool failOverview = false;
     QStringList runSheets;

@@ -6,7 +6,7 @@
 // A change of the online or feed state rebuilds it; the last-update time
 // survives that and goes only with the notifier.
 
-#include "features/shell/state/freshness.h"
+#include "dashboard_state/freshness/freshness.h"
 #include "core/kernel/clock.h"
 #include "core/kernel/providers.h"
 

@@ -1,34 +1,16 @@
 #pragma once
 // The alert sources that start-up supplies: the active site's alerts (Grafana
-// Alerting and GoAlert), the backend's alert history and the user's mutes.
+// Alerting and GoAlert, grafanagoalertsource.h), the backend's alert history
+// and the user's mutes.
 
 #include "core/kernel/providers.h"
+#include "data/alerts/grafanagoalertsource.h"
 
 #include <memory>
 
 namespace korvo {
 
 class HttpClient;
-
-class AlertSource {
-public:
-    virtual ~AlertSource() = default;
-};
-
-// The active site's alerts over its dashboard-service client and the backend.
-class GrafanaGoAlertSource final : public AlertSource {
-public:
-    GrafanaGoAlertSource(QString slug, std::shared_ptr<HttpClient> siteClient, std::shared_ptr<HttpClient> backendClient)
-        : m_slug(std::move(slug)), m_site(std::move(siteClient)), m_backend(std::move(backendClient))
-    {
-    }
-    [[nodiscard]] const QString &slug() const { return m_slug; }
-
-private:
-    QString m_slug;
-    std::shared_ptr<HttpClient> m_site;
-    std::shared_ptr<HttpClient> m_backend;
-};
 
 class AlertHistorySource {
 public:
@@ -63,12 +45,6 @@ private:
     std::shared_ptr<HttpClient> m_client;
 };
 
-// The active site's source (an empty slug while none is active).
-extern const Provider<std::shared_ptr<AlertSource>> grafanaGoAlertSourceProvider;
-
-inline const auto alertSourceProvider = unimplementedProvider<std::shared_ptr<AlertSource>>(
-    QStringLiteral("alertSourceProvider"),
-    QStringLiteral("alertSourceProvider must be overridden (Grafana Alerting + GoAlert / fake)"));
 inline const auto alertHistorySourceProvider = unimplementedProvider<std::shared_ptr<AlertHistorySource>>(
     QStringLiteral("alertHistorySourceProvider"),
     QStringLiteral("alertHistorySourceProvider must be overridden (Tolvan /me/alerts/history / fake)"));

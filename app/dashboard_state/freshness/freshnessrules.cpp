@@ -1,4 +1,4 @@
-#include "features/shell/state/freshnessrules.h"
+#include "dashboard_state/freshness/freshnessrules.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "features/shell/state/freshnessnotifier.h"
+#include "dashboard_state/freshness/freshnessnotifier.h"
 
 #include "core/connectivity/connectivityproviders.h"
 #include "core/freshness/freshnessclock.h"
@@ -10,7 +10,7 @@
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "data/timewindow/windowedloads.h"
 #include "data/alerts/activealertsprovider.h"
-#include "features/shell/state/freshnessrules.h"
+#include "dashboard_state/freshness/freshnessrules.h"
 
 namespace korvo {
 

@@ -1,0 +1,49 @@
+#include "data/alerts/alertactions.h"
+
+#include "data/alerts/activealertsprovider.h"
+#include "data/alerts/alertsource.h"
+#include "domain/session/actinggate.h"
+#include "domain/session/sessiontoken.h"
+
+namespace korvo {
+
+void invalidateAfterAlertAction(const Ref &ref)
+{
+    ref.invalidate(activeAlertsProvider);
+}
+
+QCoro::Task<> AlertAck::acknowledge(QString fingerprint)
+{
+    const AliveGuard call = guard();
+    const Ref r = ref();
+    requireActionsAllowed(r);
+    const std::shared_ptr<AlertSource> source = r.read(alertSourceProvider);
+    co_await source->acknowledge(std::move(fingerprint));
+    if (call.alive())
+        invalidateAfterAlertAction(r);
+}
+
+QCoro::Task<> AlertSilence::shelve(Alert alert, QDateTime until)
+{
+    const AliveGuard call = guard();
+    const Ref r = ref();
+    requireActionsAllowed(r);
+    const std::optional<QString> creator = r.read(sessionEmailProvider);
+    const std::shared_ptr<AlertSource> source = r.read(alertSourceProvider);
+    co_await source->silence(std::move(alert), creator, std::move(until));
+    if (call.alive())
+        invalidateAfterAlertAction(r);
+}
+
+QCoro::Task<> AlertSilence::unshelve(Alert alert)
+{
+    const AliveGuard call = guard();
+    const Ref r = ref();
+    requireActionsAllowed(r);
+    const std::shared_ptr<AlertSource> source = r.read(alertSourceProvider);
+    co_await source->unsilence(std::move(alert));
+    if (call.alive())
+        invalidateAfterAlertAction(r);
+}
+
+} // namespace korvo

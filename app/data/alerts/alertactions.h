@@ -1,0 +1,41 @@
+#pragma once
+// The actions on one alert: acknowledge (in the on-call service), shelve and
+// un-shelve (silences of the alerting service). Each passes the view-as gate
+// first, then waits for the source, then reloads the alert list; a failure
+// reaches the caller and reloads nothing.
+
+#include "core/kernel/providers.h"
+#include "data/alerts/alert.h"
+
+#include <QDateTime>
+
+#include <variant>
+
+namespace korvo {
+
+class AlertAck : public Notifier<std::monostate> {
+public:
+    [[nodiscard]] std::monostate build() override { return {}; }
+    // Throws ActingReadOnlyException (nothing sent) while viewing as someone
+    // with actions off; an alert that did not come from the on-call service
+    // is not acknowledged.
+    QCoro::Task<> acknowledge(QString fingerprint);
+};
+
+class AlertSilence : public Notifier<std::monostate> {
+public:
+    [[nodiscard]] std::monostate build() override { return {}; }
+    // The silence's creator is the signed-in user (also while viewing as
+    // someone), or none when signed out.
+    QCoro::Task<> shelve(Alert alert, QDateTime until);
+    QCoro::Task<> unshelve(Alert alert);
+};
+
+inline const NotifierProvider<AlertAck> alertAckProvider(QStringLiteral("alertAckProvider"), KeepAlive);
+inline const NotifierProvider<AlertSilence> alertSilenceProvider(QStringLiteral("alertSilenceProvider"), KeepAlive);
+
+// What every alert action does once it succeeded: the alert list (and the
+// alert history) load again.
+void invalidateAfterAlertAction(const Ref &ref);
+
+} // namespace korvo

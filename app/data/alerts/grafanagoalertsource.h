@@ -1,0 +1,57 @@
+#pragma once
+// The chosen site's alerts from its alerting service (through the backend's
+// proxy of the site's dashboard service) joined with the on-call service's
+// alerts, the backend's acknowledgement attribution and the standing silences.
+
+#include "core/kernel/clock.h"
+#include "data/alerts/alertsource.h"
+#include "data/alerts/goalertclient.h"
+
+#include <QSet>
+
+#include <memory>
+
+namespace korvo {
+
+class HttpClient;
+
+class GrafanaGoAlertSource final : public AlertSource, public std::enable_shared_from_this<GrafanaGoAlertSource> {
+public:
+    // `clock` stamps a silence's start (the process clock when none).
+    GrafanaGoAlertSource(std::shared_ptr<HttpClient> siteClient, std::shared_ptr<GoAlertClient> onCall,
+                         std::shared_ptr<HttpClient> backendClient, QString slug,
+                         std::shared_ptr<Clock> clock = nullptr);
+
+    // The alerting service's read fails the call; the other three reads give
+    // nothing on failure.
+    QCoro::Task<QList<Alert>> activeAlerts() override;
+    // Only ids this source listed as the on-call service's; others send nothing.
+    QCoro::Task<> acknowledge(QString fingerprint) override;
+    QCoro::Task<> silence(Alert alert, std::optional<QString> createdBy, QDateTime endsAt) override;
+    QCoro::Task<> unsilence(Alert alert) override;
+
+    [[nodiscard]] const QString &slug() const { return m_slug; }
+
+    static const QString alertsPath;
+    static const QString silencesPath;
+
+private:
+    QCoro::Task<QList<Alert>> grafanaFiring();
+    QCoro::Task<QList<GoAlertAlert>> goAlertAlerts();
+    QCoro::Task<QHash<QString, AckAttribution>> ackAttribution();
+    QCoro::Task<QHash<QString, ActiveSilence>> activeSilences();
+
+    std::shared_ptr<HttpClient> m_site;
+    std::shared_ptr<GoAlertClient> m_onCall;
+    std::shared_ptr<HttpClient> m_backend;
+    QString m_slug;
+    std::shared_ptr<Clock> m_clock;
+    // The on-call alert numbers this source has listed, by fingerprint.
+    QHash<QString, qint64> m_onCallIds;
+};
+
+// Follows the active site (an empty slug while none is chosen): a new source
+// for every site.
+extern const Provider<std::shared_ptr<AlertSource>> grafanaGoAlertSourceProvider;
+
+} // namespace korvo

@@ -1,0 +1,113 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.DesignSystem.Instruments
+import Korvo.Overview
+
+// The plant overview on a wall display: the hero with its statistics, then
+// the system groups in rows packed by width (the first critical breach's
+// group replaced by its eruption cell), headed by the alarm band when
+// critical alerts stand that no panel joins, closed by the trends otherwise.
+Item {
+    id: wall
+    objectName: "wall-mount-board"
+
+    required property CommandCenterModel page
+    readonly property WallMountBoardModel model: boardModel
+    readonly property real bodyWidth: Math.max(0, width - 48)
+    readonly property bool heroRow: width - 48 >= 1100
+
+    WallMountBoardModel {
+        id: boardModel
+        objectName: "wall-mount-board-model"
+        page: wall.page
+        bodyWidth: wall.bodyWidth
+        titleLineExtra: PanelChromeRules.standardTitleBarHeight(wall, 2) - PanelChromeRules.standardTitleBarHeight(wall, 1)
+        primaryText: Fernlo.colors.textPrimary
+    }
+
+    Item {
+        id: heroArea
+        objectName: "board-hero-area"
+        x: 24
+        width: wall.bodyWidth
+        height: wall.heroRow ? 282 : Math.max(282, hero.implicitHeight) + 12 + stats.implicitHeight
+
+        LumoHero {
+            id: hero
+            objectName: "board-hero"
+            width: wall.heroRow ? heroArea.width - 16 - 296 : heroArea.width
+            height: wall.heroRow ? 282 : Math.max(282, implicitHeight)
+            layout: LumoHeroLayout.LumoHeroLayout.signature
+            heroState: wall.page.heroState
+            samples: wall.page.samples
+            from: wall.page.from
+            to: wall.page.to
+            wallMount: true
+            hasDetails: false
+            onVerdictTapped: wall.page.navigate("/alerts")
+        }
+        StatCluster {
+            id: stats
+            x: wall.heroRow ? hero.width + 16 : 0
+            y: wall.heroRow ? 0 : hero.height + 12
+            width: wall.heroRow ? 296 : heroArea.width
+            height: wall.heroRow ? 282 : implicitHeight
+            axis: wall.heroRow ? Qt.Vertical : Qt.Horizontal
+        }
+    }
+
+    Flickable {
+        id: field
+        objectName: "board-field"
+        x: 24
+        y: heroArea.height + 12
+        width: wall.bodyWidth
+        height: Math.max(0, wall.height - y)
+        contentWidth: width
+        contentHeight: list.implicitHeight + 8
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: list
+            width: field.width
+
+            AlarmBand {
+                objectName: "board-alarm-band"
+                visible: boardModel.showAlarmBand
+                width: parent.width
+                height: visible ? implicitHeight : 0
+                dashboardUid: wall.page.uid
+                layout: AlarmBandLayout.AlarmBandLayout.stack
+                formFactor: KorvoFormFactor.KorvoFormFactor.compact
+                panelDrill: false
+                onDrill: wall.page.drill()
+            }
+
+            Repeater {
+                model: boardModel.rows
+                BoardEqualHeightRow {
+                    required property boardRowView modelData
+                    rowView: modelData
+                    page: wall.page
+                    board: boardModel
+                    width: list.width
+                    height: implicitHeight + 12
+                }
+            }
+
+            TrendBand {
+                objectName: "board-trend-band"
+                visible: boardModel.showTrendBand
+                width: parent.width
+                height: visible ? implicitHeight : 0
+                chartSlots: boardModel.chartSlots
+                slug: wall.page.slug
+                dashboardUid: wall.page.uid
+                columns: 2
+                tileHeight: 170
+                showHeader: false
+            }
+        }
+    }
+}
