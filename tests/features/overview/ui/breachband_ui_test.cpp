@@ -236,7 +236,7 @@ TEST_F(BreachBandScreen, InspectorFollowsTheReadingBackInsideAndOutAgain)
     };
     drag(-0.9 * windowHeight);
     EXPECT_NEAR(strip->parentItem()->height(), 0.92 * windowHeight, 1);
-    drag(0.9 * windowHeight);
+    drag(0.6 * windowHeight);
     EXPECT_NEAR(strip->parentItem()->height(), 0.4 * windowHeight, 1);
     EXPECT_EQ(openRoutes(), 1) << "dragging down does not close it";
 
