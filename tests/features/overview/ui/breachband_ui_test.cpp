@@ -178,6 +178,8 @@ TEST_F(BreachBandScreen, PicturesAtEachWidth)
                                           .y());
         qml.settle();
         qml.picture(bandPictures, u"band-"_s + QString::number(width));
+        if (width == 1400)
+            qml.picture(bandPictures, u"band-1400-light"_s, ds::AppearanceMode::light);
     }
 }
 
