@@ -93,29 +93,34 @@ Column {
         color: Fernlo.colors.textSecondary
     }
     Item { width: 1; height: 8; visible: block.model.sparkline }
+    // The figures wrap 20 px apart, with 8 px between lines.
     Flow {
-        width: block.width
-        spacing: 20
+        width: block.width + 20
         Repeater {
             model: block.model.figures
-            Column {
+            Item {
                 id: figure
                 required property var modelData
                 objectName: "breach-inspector-figure-" + modelData.caption
-                spacing: 2
-                Text {
-                    text: figure.modelData.caption
-                    font.pixelSize: 12
-                    font.family: Fernlo.type.caption.font.family
-                    color: Fernlo.colors.textSecondary
-                }
-                Text {
-                    objectName: "breach-inspector-figure-text"
-                    text: figure.modelData.text
-                    textFormat: Text.PlainText
-                    font.pixelSize: 24
-                    font.family: Fernlo.type.figure.font.family
-                    color: figure.modelData.reading ? block.model.readingColor : Fernlo.colors.textPrimary
+                implicitWidth: figureColumn.implicitWidth + 20
+                implicitHeight: figureColumn.implicitHeight + 8
+                Column {
+                    id: figureColumn
+                    spacing: 2
+                    Text {
+                        text: figure.modelData.caption
+                        font.pixelSize: 12
+                        font.family: Fernlo.type.caption.font.family
+                        color: Fernlo.colors.textSecondary
+                    }
+                    Text {
+                        objectName: "breach-inspector-figure-text"
+                        text: figure.modelData.text
+                        textFormat: Text.PlainText
+                        font.pixelSize: 24
+                        font.family: Fernlo.type.figure.font.family
+                        color: figure.modelData.reading ? block.model.readingColor : Fernlo.colors.textPrimary
+                    }
                 }
             }
         }

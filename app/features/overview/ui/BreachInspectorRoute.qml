@@ -39,23 +39,36 @@ ModalRouteFrame {
             anchors.fill: parent
         }
         // Dragging the handle's strip resizes the sheet within its limits;
-        // a tap still reaches the handle, and the content scrolls.
-        Item {
+        // a tap on the handle without a drag still closes it. Positions are
+        // taken in the window: the strip moves with the sheet it resizes.
+        MouseArea {
+            id: dragStrip
             objectName: "breach-inspector-drag-strip"
             width: parent.width
             height: KorvoModal.handleTarget
-            DragHandler {
-                id: drag
-                target: null
-                xAxis.enabled: false
-                dragThreshold: 4
-                property real startExtent: frame.extent
-                onActiveChanged: if (active) startExtent = frame.extent
-                onTranslationChanged: {
-                    if (!active || !frame.parent || frame.parent.height <= 0)
-                        return
-                    frame.extent = frame.extentFor(startExtent - translation.y / frame.parent.height)
-                }
+            preventStealing: true
+            cursorShape: Qt.SizeVerCursor
+            Accessible.ignored: true
+            property real startExtent: frame.extent
+            property real startY: 0
+            property bool dragged: false
+            onPressed: (mouse) => {
+                startExtent = frame.extent
+                startY = mapToItem(null, mouse.x, mouse.y).y
+                dragged = false
+            }
+            onPositionChanged: (mouse) => {
+                if (!pressed || !frame.parent || frame.parent.height <= 0)
+                    return
+                const moved = mapToItem(null, mouse.x, mouse.y).y - startY
+                if (Math.abs(moved) > 4)
+                    dragged = true
+                if (dragged)
+                    frame.extent = frame.extentFor(startExtent - moved / frame.parent.height)
+            }
+            onClicked: (mouse) => {
+                if (!dragged && Math.abs(mouse.x - width / 2) <= KorvoModal.handleTarget / 2)
+                    KorvoModalRoute.maybeDismiss()
             }
         }
     }

@@ -144,7 +144,8 @@ TEST_F(BreachBandScreen, CardRowsAndDisclosureUnderHoverPressAndKeys)
     pressKey(qml.itemIn(rowCell(u"band-breach-6"_s), u"threshold-breach-row-focus"_s, true), Qt::Key_Return);
     ASSERT_TRUE(waitForInspector());
     EXPECT_EQ(inspectorModel()->panelId(), 6);
-    QTest::keyClick(qml.window.get(), Qt::Key_Escape);
+    // A tap on the sheet's handle closes it.
+    qml.click(qml.visibleItem(u"breach-inspector-drag-strip"_s));
     ASSERT_TRUE(waitUntil([&] { return openRoutes() == 0; }, 5000));
     QQuickItem *card = qml.visibleItem(u"threshold-breach-card"_s);
     ASSERT_TRUE(card);
@@ -228,17 +229,20 @@ TEST_F(BreachBandScreen, InspectorFollowsTheReadingBackInsideAndOutAgain)
     ASSERT_TRUE(strip);
     const double windowHeight = qml.window->height();
     EXPECT_NEAR(strip->parentItem()->height(), 0.66 * windowHeight, 1);
-    const auto drag = [&](double dy) {
+    // Drags the handle to `y`, in steps, staying inside the window.
+    const auto dragTo = [&](int y) {
         const QPoint from = strip->mapToScene(QPointF(strip->width() / 2 - 60, strip->height() / 2)).toPoint();
         QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(qml.window.get(), from + QPoint(0, int(dy * step / 10)));
-        QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, from + QPoint(0, int(dy)));
+        for (int step = 1; step <= 20; ++step) {
+            QTest::mouseMove(qml.window.get(), QPoint(from.x(), from.y() + (y - from.y()) * step / 20));
+            korvo::testing::spinFor(5);
+        }
+        QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, QPoint(from.x(), y));
         qml.settle();
     };
-    drag(-0.9 * windowHeight);
+    dragTo(4);
     EXPECT_NEAR(strip->parentItem()->height(), 0.92 * windowHeight, 1);
-    drag(0.6 * windowHeight);
+    dragTo(int(windowHeight) - 4);
     EXPECT_NEAR(strip->parentItem()->height(), 0.4 * windowHeight, 1);
     EXPECT_EQ(openRoutes(), 1) << "dragging down does not close it";
 
