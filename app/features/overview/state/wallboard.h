@@ -30,7 +30,6 @@ inline constexpr double heroHeight = 282;
 inline constexpr double statColumnWidth = 296;
 // The window width, less twice the page padding, from which the statistics stand beside the hero.
 inline constexpr double heroRowFrom = 1100;
-inline constexpr double bodyTextScale = 1.3;
 inline constexpr double lineHeight = 190;
 inline constexpr double miniTileHeight = 89;
 inline constexpr int trendColumns = 2;

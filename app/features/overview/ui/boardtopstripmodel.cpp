@@ -59,7 +59,6 @@ BoardDriftRules::BoardDriftRules(QObject *parent)
 }
 
 int BoardDriftRules::period() { return driftPeriodMs; }
-double BoardDriftRules::bodyTextScale() { return board::bodyTextScale; }
 QPointF BoardDriftRules::offset(double v) { return driftOffset(v); }
 
 } // namespace korvo

@@ -66,11 +66,9 @@ class BoardDriftRules : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int period READ period CONSTANT)
-    Q_PROPERTY(double bodyTextScale READ bodyTextScale CONSTANT)
 public:
     explicit BoardDriftRules(QObject *parent = nullptr);
     [[nodiscard]] static int period();
-    [[nodiscard]] static double bodyTextScale();
     Q_INVOKABLE [[nodiscard]] static QPointF offset(double v);
 };
 

@@ -87,6 +87,14 @@ TEST_F(WallMountBoard, ShowsTheBoardWithItsStripInsteadOfThePage)
     QQuickItem *clockText = qml.visibleItem(u"board-clock"_s);
     ASSERT_TRUE(clockText);
     EXPECT_FALSE(clockText->property("text").toString().isEmpty());
+    // The first row's cards share its width less the gaps by their natural widths.
+    const BoardRowView first = board()->rowList().value(0);
+    ASSERT_EQ(first.entries.size(), 2);
+    QQuickItem *a = qml.visibleItem(first.entries[0].key);
+    QQuickItem *b = qml.visibleItem(first.entries[1].key);
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(a->width() + b->width(), 1920 - 48 - 12, 0.01);
+    EXPECT_NEAR(a->width() / b->width(), double(first.entries[0].flex) / first.entries[1].flex, 1e-6);
     // Cards of one row share its height.
     for (const BoardRowView &row : board()->rowList()) {
         std::optional<double> height;
@@ -214,6 +222,12 @@ TEST_F(WallMountBoard, CriticalBreachAppearsAndClearsWhileTheBoardShows)
     qml.hover(card);
     qml.click(card);
     EXPECT_EQ(router.location(), u"/dashboards/d/plant-overview"_s);
+    router.go(u"/"_s);
+    qml.settle();
+    QQuickItem *ring = qml.itemIn(qml.visibleItem(u"board-eruption-card"_s), u"equipment-card-focus"_s, true);
+    ASSERT_TRUE(ring);
+    pressKey(ring, Qt::Key_Return);
+    EXPECT_EQ(router.location(), u"/dashboards/d/plant-overview"_s) << "Enter on the focused card";
     router.go(u"/"_s);
     qml.settle();
     qml.picture(boardPictures, u"board-eruption-1920"_s);
