@@ -14,10 +14,18 @@ const Provider<std::optional<EffectiveIdentity>> effectiveIdentityProvider(
             return EffectiveIdentity{acting->email, acting->name.isEmpty() ? std::nullopt : std::optional(acting->name),
                                      acting->username};
         }
-        const std::optional<QString> email = ref.watch(sessionEmailProvider);
+        std::optional<QString> email;
+        std::optional<QString> subject;
+        try {
+            email = ref.watch(sessionEmailProvider);
+            if (email)
+                subject = ref.watch(sessionSubjectProvider);
+        } catch (...) {
+            return std::nullopt; // no session behind this container
+        }
         if (!email)
             return std::nullopt;
-        return EffectiveIdentity{*email, std::nullopt, ref.watch(sessionSubjectProvider).value_or(QString())};
+        return EffectiveIdentity{*email, std::nullopt, subject.value_or(QString())};
     });
 
 } // namespace korvo
