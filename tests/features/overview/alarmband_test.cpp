@@ -290,6 +290,28 @@ TEST(AlarmBand, LeavingEntriesPlayOutAndReappear)
     EXPECT_EQ(keysOf(state.build(still)), (QStringList{u"band-a:a"_s}));
 }
 
+TEST(AlarmBand, TheCardsAlertResolvesTheNextBecomesTheCard)
+{
+    Plant p;
+    p.readings = {{1, fx::reading(H::alarm, 95, 80)}, {2, fx::reading(H::alarm, 12, 10)}};
+    p.alerts = {onCall(fx::alert(u"11"_s, S::critical, 1, false, QTime(9, 0))),
+                onCall(fx::alert(u"12"_s, S::critical, 2, false, QTime(9, 30)))};
+    AlarmBandState state;
+    EXPECT_EQ(keysOf(state.build(p.inputs())), (QStringList{u"band-p:1*"_s, u"band-p:2"_s}));
+
+    // The card's alert resolves while the panel still reads alarm: panel 1
+    // has no alert any more (the breach band's now), panel 2 is the card, and
+    // the old card plays out from its place as a card.
+    p.alerts.removeFirst();
+    const AlarmBandView view = state.build(p.inputs());
+    EXPECT_EQ(keysOf(view), (QStringList{u"band-leaving-p:1*"_s, u"band-p:2*"_s}));
+    EXPECT_FALSE(view.display[1].entry.cardFields.erupt) << "it was in alarm before";
+    EXPECT_EQ(view.count, 1);
+    EXPECT_FALSE(view.twoColumns) << "cards only";
+    EXPECT_TRUE(state.leavingDone(u"p:1"_s));
+    EXPECT_EQ(keysOf(state.current()), (QStringList{u"band-p:2*"_s}));
+}
+
 TEST(AlarmBand, EmptyUntilSomethingIsKnown)
 {
     AlarmBandState state;

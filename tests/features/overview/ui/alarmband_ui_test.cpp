@@ -22,14 +22,14 @@ namespace {
 
 const QString bandPictures = u"overview-alarm-band"_s;
 
-Alert alertOf(const QString &fingerprint, AlertSeverity severity, std::optional<int> panel, QTime start,
+Alert alertOf(const QString &fingerprint, AlertSeverity severity, std::optional<int> panel, QDateTime start,
               bool onCall = true)
 {
     Alert a;
     a.fingerprint = fingerprint;
     a.alertname = u"Rule "_s + fingerprint;
     a.severity = severity;
-    a.startsAt = QDateTime(QDate(2026, 3, 2), start, Qt::UTC);
+    a.startsAt = start;
     a.summary = u"Reading outside its limit"_s;
     if (panel) {
         a.dashboardUid = u"plant-overview"_s;
@@ -47,11 +47,12 @@ protected:
         CommandCenterFixture::SetUp();
         // Turbidity and the P1 speed in alarm, the intake level at warning.
         valueOverrides = {{u"filtered.turbidity"_s, 0.8}, {u"intake.p1.speed"_s, 99}, {u"intake.level"_s, 90}};
-        alerts = {alertOf(u"101"_s, AlertSeverity::critical, 5, QTime(8, 0)),
-                  alertOf(u"102"_s, AlertSeverity::critical, 4, QTime(9, 0)),
-                  alertOf(u"103"_s, AlertSeverity::warning, 2, QTime(9, 30)),
-                  alertOf(u"grafana-7f"_s, AlertSeverity::critical, std::nullopt, QTime(9, 45), false),
-                  alertOf(u"104"_s, AlertSeverity::info, std::nullopt, QTime(9, 50))};
+        const QDateTime now = clock->nowUtc();
+        alerts = {alertOf(u"101"_s, AlertSeverity::critical, 5, now.addSecs(-2 * 3600)),
+                  alertOf(u"102"_s, AlertSeverity::critical, 4, now.addSecs(-3600)),
+                  alertOf(u"103"_s, AlertSeverity::warning, 2, now.addSecs(-30 * 60)),
+                  alertOf(u"grafana-7f"_s, AlertSeverity::critical, std::nullopt, now.addSecs(-15 * 60), false),
+                  alertOf(u"104"_s, AlertSeverity::info, std::nullopt, now.addSecs(-10 * 60))};
     }
     QQuickItem *band() const { return qml.item(u"overview-alarm-band-place"_s); }
     AlarmBandModel *bandModel() const { return band() ? band()->findChild<AlarmBandModel *>() : nullptr; }
