@@ -44,6 +44,8 @@ constexpr Harness harnesses[] = {
     {"interpolate_variables", korvo::fuzz::interpolateVariables},
     {"korvo_pan_answers", korvo::fuzz::korvoPanAnswers},
     {"command_answers", korvo::fuzz::commandAnswers},
+    {"alerting_answers", korvo::fuzz::alertingAnswers},
+    {"oncall_answers", korvo::fuzz::onCallAnswers},
     {"overview_dashboard", korvo::fuzz::overviewDashboard},
 };
 
