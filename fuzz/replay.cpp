@@ -46,6 +46,8 @@ constexpr Harness harnesses[] = {
     {"command_answers", korvo::fuzz::commandAnswers},
     {"alerting_answers", korvo::fuzz::alertingAnswers},
     {"oncall_answers", korvo::fuzz::onCallAnswers},
+    {"alert_history_pages", korvo::fuzz::alertHistoryPages},
+    {"alert_socket_message", korvo::fuzz::alertSocketMessage},
     {"overview_dashboard", korvo::fuzz::overviewDashboard},
 };
 

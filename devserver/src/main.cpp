@@ -11,6 +11,7 @@
 #include "errorcollector.h"
 #include "identityserver.h"
 #include "liveroutes.h"
+#include "myalertroutes.h"
 #include "securityroutes.h"
 #include "signinroutes.h"
 #include "siteroutes.h"
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
     });
     AlertRoutes alerting(backend, identity, alerts);
     DemoAlertSimulation alertSimulation(alerts);
+    MyAlertRoutes myAlerts(backend, identity, alerts, live);
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 

@@ -13,7 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <cmath>
+#include <stdexcept>
 
 namespace korvo {
 using namespace Qt::StringLiterals;
@@ -158,6 +158,9 @@ QCoro::Task<std::optional<QSet<QString>>> AlertLiveSync::_openAlertTags()
         // The user's own alerts, also while viewing as someone else.
         options.extra.insert(QString::fromLatin1(actorOnlyEntry), false);
         const HttpResponse response = co_await client->get(u"/me/alerts"_s, options);
+        // An answer that is no JSON object says nothing of what is open.
+        if (!response.data.isObject())
+            throw std::runtime_error("/me/alerts: the answer is not an object");
         QSet<QString> open;
         for (const QJsonValue &element : response.data.toObject().value(u"alerts"_s).toArray()) {
             if (!element.isObject())

@@ -1,6 +1,7 @@
 #include "data/alerts/alertmutes.h"
 
 #include "core/config/applifecycle.h"
+#include "core/kernel/clockprovider.h"
 #include "core/network/httpclient.h"
 #include "core/network/maphttpexception.h"
 #include "domain/session/actingas.h"
@@ -8,6 +9,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace korvo {
 using namespace Qt::StringLiterals;
@@ -24,10 +28,30 @@ QSet<QString> parseAlertMutes(const QJsonValue &body)
     return keys;
 }
 
+std::optional<QDateTime> earliestMuteEnd(const QJsonValue &body)
+{
+    std::optional<QDateTime> earliest;
+    for (const QJsonValue &element : body.toObject().value(u"mutes"_s).toArray()) {
+        const QJsonObject mute = element.toObject();
+        if (!mute.value(u"muteKey"_s).isString())
+            continue;
+        std::optional<QDateTime> end;
+        try {
+            end = parseEpochSecondsUtc(mute.value(u"mutedUntil"_s));
+        } catch (const std::range_error &) {
+            end.reset(); // out of range: no end worth waiting for
+        }
+        if (end && (!earliest || *end < *earliest))
+            earliest = end;
+    }
+    return earliest;
+}
+
 QCoro::Task<QSet<QString>> TolvanAlertMuteSource::activeMutes()
 {
     const std::shared_ptr<HttpClient> client = m_client;
     const HttpResponse response = co_await client->get(u"/me/alert-mutes"_s);
+    m_nextExpiry = earliestMuteEnd(response.data);
     co_return parseAlertMutes(response.data);
 }
 
@@ -70,6 +94,9 @@ QCoro::Task<> TolvanAlertMuteSource::unmute(AlertMuteScope scope, QString target
 
 namespace {
 
+// Read again a little after the end, so the backend has dropped the mute.
+constexpr qint64 muteEndSlackMs = 1000;
+
 // Whom the backend answers "/me" for: the signed-in user, or the viewed one
 // while viewing as someone. Changes only when that person changes.
 const Provider<QString> muteIdentityProvider(u"muteIdentityProvider"_s, [](Ref &ref) {
@@ -94,13 +121,25 @@ const FutureProvider<QSet<QString>> myAlertMutesProvider(
                 ref.invalidateSelf();
         });
         QSet<QString> keys;
+        std::optional<QDateTime> nextEnd;
         try {
             (void)ref.watch(muteIdentityProvider);
             const std::shared_ptr<AlertMuteSource> source = ref.watch(alertMuteSourceProvider);
             keys = co_await source->activeMutes();
+            nextEnd = source->nextExpiry();
         } catch (...) {
             // No alarm shows as muted when the mutes cannot be read.
             keys.clear();
+        }
+        if (nextEnd && ref.mounted()) {
+            // A mute that ends while a list is open stops showing then.
+            const TimeServices time = ref.read(clockProvider);
+            const qint64 wait = std::max<qint64>(0, time.clock->nowUtc().msecsTo(*nextEnd)) + muteEndSlackMs;
+            auto timer = std::make_shared<TimerHandle>(time.timers->singleShot(wait, [ref] {
+                if (ref.mounted())
+                    ref.invalidateSelf();
+            }));
+            ref.onDispose([timer] { timer->stop(); });
         }
         co_return keys;
     },
