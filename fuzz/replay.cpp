@@ -44,6 +44,10 @@ constexpr Harness harnesses[] = {
     {"interpolate_variables", korvo::fuzz::interpolateVariables},
     {"korvo_pan_answers", korvo::fuzz::korvoPanAnswers},
     {"command_answers", korvo::fuzz::commandAnswers},
+    {"alerting_answers", korvo::fuzz::alertingAnswers},
+    {"oncall_answers", korvo::fuzz::onCallAnswers},
+    {"alert_history_pages", korvo::fuzz::alertHistoryPages},
+    {"alert_socket_message", korvo::fuzz::alertSocketMessage},
     {"overview_dashboard", korvo::fuzz::overviewDashboard},
 };
 

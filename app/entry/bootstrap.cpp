@@ -16,6 +16,8 @@
 #include "entry/uierrorhooks.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "features/admin/data/actingasinterceptor.h"
+#include "data/alerts/alerthistory.h"
+#include "data/alerts/alertmutes.h"
 #include "data/alerts/alertsources.h"
 #include "features/auth/data/browseridpauthenticator.h"
 #include "features/auth/data/cognitoauthservice.h"

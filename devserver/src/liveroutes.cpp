@@ -131,6 +131,11 @@ qint64 LiveRoutes::dashboardVersion(const QString &slug, const QString &uid) con
     return dashboard ? dashboard->value(u"version"_s).toInteger(1) : 0;
 }
 
+void LiveRoutes::addSocketRoute(const QString &path, std::function<void(std::unique_ptr<QWebSocket>)> take)
+{
+    m_socketRoutes.insert(path, std::move(take));
+}
+
 int LiveRoutes::dataClients() const
 {
     return static_cast<int>(m_data.size());
@@ -189,6 +194,8 @@ void LiveRoutes::onWebSocket()
                 }
             });
             m_live.push_back(std::move(client));
+        } else if (const auto route = m_socketRoutes.constFind(path); route != m_socketRoutes.constEnd()) {
+            (*route)(std::move(socket));
         } else {
             raw->close(QWebSocketProtocol::CloseCodePolicyViolated, u"no such endpoint"_s);
             raw->deleteLater();

@@ -24,6 +24,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     // The current version of a demo dashboard at a site.
     [[nodiscard]] qint64 dashboardVersion(const QString &slug, const QString &uid) const;
 
+    // Hands each WebSocket connection on `path` to `take` (the server's one
+    // stream of upgrades is read here).
+    void addSocketRoute(const QString &path, std::function<void(std::unique_ptr<QWebSocket>)> take);
+
     [[nodiscard]] int dataClients() const;
     [[nodiscard]] int liveClients() const;
 
@@ -71,6 +76,7 @@ private:
     std::vector<std::unique_ptr<LiveClient>> m_live;
     QHash<QString, QJsonObject> m_queries; // key -> batch request
     QHash<QString, qint64> m_versions;     // "<slug>/<uid>" -> version
+    QHash<QString, std::function<void(std::unique_ptr<QWebSocket>)>> m_socketRoutes;
 };
 
 } // namespace korvo::dev

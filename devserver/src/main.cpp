@@ -2,12 +2,16 @@
 // It listens on 127.0.0.1 only: the error collector on 8444 (HTTP), the
 // identity provider on 8445 and the backend on 8443 (HTTPS, with the local CA
 // of scripts/devcerts.sh).
+#include "alertroutes.h"
 #include "commandroutes.h"
+#include "demoalerts.h"
+#include "demoalertsimulation.h"
 #include "demopeople.h"
 #include "devfolder.h"
 #include "errorcollector.h"
 #include "identityserver.h"
 #include "liveroutes.h"
+#include "myalertroutes.h"
 #include "securityroutes.h"
 #include "signinroutes.h"
 #include "siteroutes.h"
@@ -71,6 +75,18 @@ int main(int argc, char **argv)
     LiveRoutes live(backend, identity);
     SiteRoutes sites(backend, identity, &live);
     CommandRoutes siteCommands(backend, identity, security);
+    // The demo sites' alerts: raised and resolved by the simulated plant.
+    DemoAlertStore alerts;
+    QObject::connect(&alerts, &DemoAlertStore::alertChanged, [&out](const DemoAlert &alert, DemoAlertChange change) {
+        const char *word = change == DemoAlertChange::created        ? "raised"
+                           : change == DemoAlertChange::acknowledged ? "acknowledged"
+                                                                     : "resolved";
+        out << "alert " << word << " at " << alert.slug << ": #" << alert.id << " " << alert.spec.rule << " ("
+            << alert.spec.severity << ")" << (alert.ackBy ? " by " + *alert.ackBy : QString()) << Qt::endl;
+    });
+    AlertRoutes alerting(backend, identity, alerts);
+    DemoAlertSimulation alertSimulation(alerts);
+    MyAlertRoutes myAlerts(backend, identity, alerts, live);
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 

@@ -38,6 +38,10 @@ int regexMapping(const uint8_t *data, size_t size);
 int interpolateVariables(const uint8_t *data, size_t size);
 int korvoPanAnswers(const uint8_t *data, size_t size);
 int commandAnswers(const uint8_t *data, size_t size);
+int alertingAnswers(const uint8_t *data, size_t size);
+int onCallAnswers(const uint8_t *data, size_t size);
+int alertHistoryPages(const uint8_t *data, size_t size);
+int alertSocketMessage(const uint8_t *data, size_t size);
 int overviewDashboard(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)

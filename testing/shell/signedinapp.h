@@ -39,6 +39,9 @@ private:
 
 class FakeLocalNotifier final : public LocalNotifier {
 public:
+    QCoro::Task<> show(QString, QString, std::optional<QString>, std::optional<QString>) override { co_return; }
+    QCoro::Task<> cancelByTag(QString) override { co_return; }
+    QCoro::Task<QStringList> activeTags() override { co_return QStringList{}; }
     PushStream<QString> taps() override
     {
         return PushStream<QString>([this](PushStream<QString>::Handler onEvent, PushStream<QString>::ErrorHandler) {

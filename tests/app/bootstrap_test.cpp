@@ -5,6 +5,8 @@
 #include "core/log/logprovider.h"
 #include "core/push/pushproviders.h"
 #include "entry/bootstrap.h"
+#include "data/alerts/alerthistory.h"
+#include "data/alerts/alertmutes.h"
 #include "data/alerts/alertsources.h"
 #include "features/auth/data/cognitoauthservice.h"
 #include "features/dashboards/data/fleetstatussource.h"

@@ -16,6 +16,11 @@ inline const Provider<std::shared_ptr<LocalNotifier>> localNotifierProvider(
     QStringLiteral("localNotifierProvider"),
     [](Ref &) -> std::shared_ptr<LocalNotifier> { return std::make_shared<NoopLocalNotifier>(); });
 
+// Whether this device receives push; fixed for the run.
+inline const Provider<bool> pushSupportedProvider(
+    QStringLiteral("pushSupportedProvider"), [](Ref &ref) { return ref.watch(pushServiceProvider)->isSupported(); },
+    KeepAlive);
+
 // The capabilities read at start-up; absent by default.
 inline const Provider<std::optional<WindowsPushCapabilities>> windowsPushDiagnosticsProvider(
     QStringLiteral("windowsPushDiagnosticsProvider"), [](Ref &) { return std::optional<WindowsPushCapabilities>(); });

@@ -85,6 +85,23 @@ QString queryEncoded(const QString &value)
 
 } // namespace
 
+QString encodeLaunchArgument(const LaunchPairs &pairs)
+{
+    QStringList pieces;
+    pieces.reserve(pairs.size());
+    for (const auto &[key, value] : pairs)
+        pieces.append(key + u'=' + componentEncoded(value));
+    return pieces.join(u';');
+}
+
+QString encodeAppLinkTarget(const NavigationTarget &target)
+{
+    QJsonObject object;
+    object.insert(u"c"_s, target.clientId ? QJsonValue(*target.clientId) : QJsonValue(QJsonValue::Null));
+    object.insert(u"l"_s, target.location);
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
 LaunchPairs parseLaunchArgument(const QString &argument)
 {
     LaunchPairs pairs;

@@ -26,6 +26,11 @@ using LaunchPairs = QList<std::pair<QString, QString>>;
 // The payload's target for the app's own notifications, else the push route.
 [[nodiscard]] std::optional<NavigationTarget> launchTarget(const QString &argument);
 
+// "key=value" pairs joined by ";": keys as they are, values component-encoded.
+[[nodiscard]] QString encodeLaunchArgument(const LaunchPairs &pairs);
+// The app-link payload of a target: JSON {"c": site or null, "l": location}.
+[[nodiscard]] QString encodeAppLinkTarget(const NavigationTarget &target);
+
 // The target of an app-link payload: a JSON object whose "l" is a non-empty
 // text and whose "c", when a non-empty text, is the site; nothing otherwise.
 [[nodiscard]] std::optional<NavigationTarget> decodeAppLinkTarget(const QString &payload);

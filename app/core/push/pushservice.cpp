@@ -136,6 +136,52 @@ PushStream<NavigationTarget> WindowsPushService::deepLinkRoutes()
     });
 }
 
+QCoro::Task<> NoopLocalNotifier::show(QString, QString, std::optional<QString>, std::optional<QString>)
+{
+    co_return;
+}
+
+QCoro::Task<> NoopLocalNotifier::cancelByTag(QString)
+{
+    co_return;
+}
+
+QCoro::Task<QStringList> NoopLocalNotifier::activeTags()
+{
+    co_return QStringList{};
+}
+
+QCoro::Task<> WindowsLocalNotifier::show(QString title, QString body, std::optional<QString> tag,
+                                         std::optional<QString> payload)
+{
+    std::optional<QString> launch;
+    if (payload)
+        launch = encodeLaunchArgument(LaunchPairs{{u"payload"_s, *payload}});
+    co_await m_bridge.showToast(std::move(title), std::move(body), std::move(tag), std::move(launch));
+}
+
+QCoro::Task<> WindowsLocalNotifier::cancelByTag(QString tag)
+{
+    try {
+        co_await m_bridge.removeByTag(std::move(tag));
+    } catch (const ChannelErrorException &) {
+    } catch (const MissingHandlerException &) {
+    }
+}
+
+QCoro::Task<QStringList> WindowsLocalNotifier::activeTags()
+{
+    QStringList tags;
+    try {
+        tags = co_await m_bridge.activeTags();
+    } catch (const ChannelErrorException &) {
+        tags.clear();
+    } catch (const MissingHandlerException &) {
+        tags.clear();
+    }
+    co_return tags;
+}
+
 PushStream<QString> WindowsLocalNotifier::taps()
 {
     const PushStream<QString> activations = m_bridge.activations();

@@ -64,12 +64,26 @@ private:
 class LocalNotifier {
 public:
     virtual ~LocalNotifier() = default;
+    // Shows a notification; the tag (if any) finds it again, the payload (if
+    // any) comes back through taps() when it is clicked.
+    virtual QCoro::Task<> show(QString title, QString body, std::optional<QString> tag,
+                               std::optional<QString> payload) = 0;
+    // Removes the app's shown notifications that carry the tag.
+    virtual QCoro::Task<> cancelByTag(QString tag) = 0;
+    // The tags of the app's notifications still shown.
+    [[nodiscard]] virtual QCoro::Task<QStringList> activeTags() = 0;
     // The non-empty payload of each click on a notification this app showed.
     [[nodiscard]] virtual PushStream<QString> taps() = 0;
 };
 
 class NoopLocalNotifier final : public LocalNotifier {
 public:
+    // Shows nothing.
+    QCoro::Task<> show(QString title, QString body, std::optional<QString> tag,
+                       std::optional<QString> payload) override;
+    QCoro::Task<> cancelByTag(QString tag) override;
+    // Empty.
+    [[nodiscard]] QCoro::Task<QStringList> activeTags() override;
     // Empty: ends at once.
     [[nodiscard]] PushStream<QString> taps() override { return {}; }
 };
@@ -79,6 +93,13 @@ class WindowsLocalNotifier final : public LocalNotifier {
 public:
     explicit WindowsLocalNotifier(WindowsPushChannelBridge &bridge) : m_bridge(bridge) {}
     [[nodiscard]] WindowsPushChannelBridge &bridge() const { return m_bridge; }
+    // A failed toast fails the caller.
+    QCoro::Task<> show(QString title, QString body, std::optional<QString> tag,
+                       std::optional<QString> payload) override;
+    // Quiet when the host cannot answer.
+    QCoro::Task<> cancelByTag(QString tag) override;
+    // Empty when the host cannot answer.
+    [[nodiscard]] QCoro::Task<QStringList> activeTags() override;
     [[nodiscard]] PushStream<QString> taps() override;
 
 private:

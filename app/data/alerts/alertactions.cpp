@@ -1,6 +1,7 @@
 #include "data/alerts/alertactions.h"
 
 #include "data/alerts/activealertsprovider.h"
+#include "data/alerts/alerthistory.h"
 #include "data/alerts/alertsource.h"
 #include "domain/session/actinggate.h"
 #include "domain/session/sessiontoken.h"
@@ -10,6 +11,7 @@ namespace korvo {
 void invalidateAfterAlertAction(const Ref &ref)
 {
     ref.invalidate(activeAlertsProvider);
+    ref.invalidate(alertHistoryProvider);
 }
 
 QCoro::Task<> AlertAck::acknowledge(QString fingerprint)

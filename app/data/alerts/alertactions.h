@@ -34,8 +34,7 @@ public:
 inline const NotifierProvider<AlertAck> alertAckProvider(QStringLiteral("alertAckProvider"), KeepAlive);
 inline const NotifierProvider<AlertSilence> alertSilenceProvider(QStringLiteral("alertSilenceProvider"), KeepAlive);
 
-// What every alert action does once it succeeded: the alert list (and the
-// alert history) load again.
+// What every alert action does once it succeeded: the alert list loads again.
 void invalidateAfterAlertAction(const Ref &ref);
 
 } // namespace korvo

@@ -4,8 +4,8 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 #include "data/alerts/activealertsprovider.h"
+#include "data/alerts/alertlivesync.h"
 #include "data/alerts/alertsource.h"
-#include "features/alerts/state/alertlivesync.h"
 #include "features/alerts/state/alertslanding.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,4 @@ TEST(ActiveAlerts, AnEmptyListThatFollowsTheActiveSite)
     EXPECT_TRUE(container.read(activeAlertsProvider).value().isEmpty());
     EXPECT_EQ(values, 1) << "rebuilt for the new site";
 
-    EXPECT_TRUE(container.read(alertLiveSyncProvider).hasValue());
-    runPendingTurns();
-    EXPECT_TRUE(container.exists(alertLiveSyncProvider));
 }

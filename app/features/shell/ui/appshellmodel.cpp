@@ -12,7 +12,7 @@
 #include "design_system/theme/korvoformfactor.h"
 #include "domain/session/actingas.h"
 #include "data/alerts/activealertsprovider.h"
-#include "features/alerts/state/alertlivesync.h"
+#include "data/alerts/alertlivesync.h"
 #include "dashboard_state/overview/alarmconditions.h"
 #include "features/dashboards/state/sitecapabilities.h"
 #include "core/kernel/async.h"

@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString bandPictures = u"overview-breach-band"_s;
+const QString breachPictures = u"overview-breach-band"_s;
 
 class BreachBandScreen : public CommandCenterFixture {
 protected:
@@ -178,9 +178,9 @@ TEST_F(BreachBandScreen, PicturesAtEachWidth)
         page->setProperty("contentY", place->mapToItem(page->property("contentItem").value<QQuickItem *>(), QPointF())
                                           .y());
         qml.settle();
-        qml.picture(bandPictures, u"band-"_s + QString::number(width));
+        qml.picture(breachPictures, u"band-"_s + QString::number(width));
         if (width == 1400)
-            qml.picture(bandPictures, u"band-1400-light"_s, ds::AppearanceMode::light);
+            qml.picture(breachPictures, u"band-1400-light"_s, ds::AppearanceMode::light);
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(BreachBandScreen, InspectorFollowsTheReadingBackInsideAndOutAgain)
     EXPECT_EQ(m->samplesCaption(), u"LAST 12 SAMPLES"_s);
     EXPECT_EQ(m->figures().size(), 4);
     EXPECT_TRUE(m->openPanelEnabled());
-    qml.picture(bandPictures, u"inspector-breach-1000"_s);
+    qml.picture(breachPictures, u"inspector-breach-1000"_s);
 
     // Back inside its limits while the sheet is open: said once, with the time.
     qml.motion->setReduceMotion(false);
@@ -219,7 +219,7 @@ TEST_F(BreachBandScreen, InspectorFollowsTheReadingBackInsideAndOutAgain)
     EXPECT_FALSE(qml.visibleItem(u"breach-inspector-limit-line"_s));
     ASSERT_TRUE(waitUntil([&] { return line->opacity() == 1; }, 3000)) << "faded in";
     EXPECT_TRUE(line->property("played").toBool());
-    qml.picture(bandPictures, u"inspector-back-inside-1000"_s);
+    qml.picture(breachPictures, u"inspector-back-inside-1000"_s);
     // A later rebuild keeps the first time.
     slide();
     EXPECT_EQ(m->backInsideText(), back);

@@ -1,0 +1,28 @@
+// The on-call service's GraphQL answers: the alert search's nodes, merged
+// with an alerting-service alert as the alert source does.
+#include "harness.h"
+
+#include "data/alerts/alertmerge.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace korvo::fuzz {
+
+int onCallAnswers(const uint8_t *data, size_t size)
+{
+    const QJsonObject body = QJsonDocument::fromJson(bytes(data, size)).object();
+    const GoAlertAlerts read = parseGoAlertAlerts(body.value(QStringLiteral("data")).toObject());
+    Alert rule;
+    rule.fingerprint = QStringLiteral("9f3c");
+    rule.alertname = QStringLiteral("Filter DP high");
+    const QList<Alert> merged = mergeAlerts({rule}, read.alerts, {});
+    require(merged.size() >= read.alerts.size(), "an on-call alert was lost");
+    for (qsizetype i = 0; i < read.alerts.size(); ++i) {
+        require(merged.at(i).onCallId == read.alerts.at(i).alertID, "the on-call number is not kept");
+        require(merged.at(i).fingerprint == QString::number(read.alerts.at(i).alertID), "the fingerprint is not the number");
+    }
+    return 0;
+}
+
+} // namespace korvo::fuzz

@@ -1,0 +1,318 @@
+// The alert live sync against a loopback alert socket and backend: local
+// notifications, refreshes, reconciling on resume, and the scenarios where it
+// meets the alert actions and a socket that stays down.
+#include "data/alerts/alertlivesync.h"
+
+#include "auth/fakeauthtokencontroller.h"
+#include "clock/virtualclock.h"
+#include "core/errors/stateerror.h"
+#include "core/kernel/async.h"
+#include "core/kernel/clockprovider.h"
+#include "core/network/clients/httpclientproviders.h"
+#include "core/network/httpclient.h"
+#include "core/push/pushproviders.h"
+#include "core/push/pushrouting.h"
+#include "data/alerts/activealertsprovider.h"
+#include "data/alerts/alertactions.h"
+#include "data/alerts/alerthistory.h"
+#include "data/alerts/alertsource.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/sites/clientsprovider.h"
+#include "domain/session/sessiontoken.h"
+#include "http/fakehttpserver.h"
+#include "http/spin.h"
+#include "websocket/fakewebsocketserver.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvo;
+using namespace korvo::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LiveSyncNotifier final : public LocalNotifier {
+public:
+    QCoro::Task<> show(QString title, QString body, std::optional<QString> tag, std::optional<QString> payload) override
+    {
+        shown << QStringList{title, body, tag.value_or(u"-"_s), payload.value_or(u"-"_s)};
+        co_return;
+    }
+    QCoro::Task<> cancelByTag(QString tag) override
+    {
+        cancelled << tag;
+        co_return;
+    }
+    QCoro::Task<QStringList> activeTags() override
+    {
+        ++tagReads;
+        co_return QStringList(tags);
+    }
+    PushStream<QString> taps() override { return {}; }
+
+    QList<QStringList> shown;
+    QStringList cancelled;
+    QStringList tags;
+    int tagReads = 0;
+};
+
+class LiveSyncPushService final : public PushService {
+public:
+    std::optional<PushUnsupportedReason> unsupportedReason() const override { return std::nullopt; }
+    QCoro::Task<PushPermission> permissionStatus() override { co_return PushPermission::authorized; }
+    PushStream<NavigationTarget> deepLinkRoutes() override { return {}; }
+};
+
+class LiveSyncAlertSource final : public AlertSource {
+public:
+    QCoro::Task<QList<Alert>> activeAlerts() override
+    {
+        ++reads;
+        co_return QList<Alert>{};
+    }
+    QCoro::Task<> acknowledge(QString fingerprint) override
+    {
+        acks << fingerprint;
+        co_return;
+    }
+    QCoro::Task<> silence(Alert, std::optional<QString>, QDateTime) override { co_return; }
+    QCoro::Task<> unsilence(Alert) override { co_return; }
+    int reads = 0;
+    QStringList acks;
+};
+
+class LiveSyncHistorySource final : public AlertHistorySource {
+public:
+    QCoro::Task<QList<AlertTimelineEvent>> history(QString, QDateTime, QDateTime) override
+    {
+        ++reads;
+        co_return QList<AlertTimelineEvent>{};
+    }
+    int reads = 0;
+};
+
+class AlertLiveSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ws.listen());
+        ASSERT_TRUE(http.listen());
+        http.on("GET", u"/me/alerts"_s, [this](const RecordedRequest &) {
+            ScriptedResponse response;
+            response.body = openAlerts;
+            return response;
+        });
+    }
+    void TearDown() override
+    {
+        watchers.clear();
+        container.reset();
+        spinFor(20);
+    }
+    void start(bool pushSupported = false)
+    {
+        const auto client = HttpClient::create(http.baseUrl().toString(), {2000, 2000, 2000}, {}, *clock);
+        std::vector<Override> overrides{
+            overrideWithValue(clockProvider, TimeServices{clock, clock}),
+            overrideWithValue(sessionIdTokenProvider, std::optional(u"tok-1"_s)),
+            overrideWithValue(tolvanHttpProvider, client),
+            overrideWithValue(localNotifierProvider, std::shared_ptr<LocalNotifier>(notifier)),
+            overrideWithValue(alertSourceProvider, std::shared_ptr<AlertSource>(source)),
+            overrideWithValue(alertHistorySourceProvider, std::shared_ptr<AlertHistorySource>(history)),
+            overrideWithValue(activeSiteProvider, std::optional(Site{u"North"_s, u"north"_s})),
+            overrideWithValue(clientsProvider, QList<Site>{}),
+            overrideWith(alertSocketProvider,
+                         [this](Ref &ref) -> std::shared_ptr<AlertSocket> {
+                             auto socket = TolvanAlertSocket::create(
+                                 ws.url(u"/ws/alerts"_s).toString(),
+                                 [this]() -> QCoro::Task<QString> { return session->getIdToken(); }, clock);
+                             ref.onDispose([socket] { fireAndForget(socket->disconnect(), u"test"_s); });
+                             sockets << socket;
+                             return socket;
+                         }),
+        };
+        if (pushSupported)
+            overrides.push_back(overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(std::make_shared<LiveSyncPushService>())));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        watchers.push_back(container->listen(activeAlertsProvider, [](const AsyncValue<QList<Alert>> &) {}));
+        watchers.push_back(container->listen(alertHistoryProvider(u"24h"_s), [](const auto &) {}));
+        watchers.push_back(container->listen(alertLiveSyncProvider, [](const AsyncValue<void> &) {}));
+        ASSERT_TRUE(spinUntil([&] { return !container->read(alertLiveSyncProvider).isLoading(); }));
+        settle();
+    }
+    void settle()
+    {
+        spinUntil([&] {
+            return !container->read(activeAlertsProvider).isLoading()
+                && !container->read(alertHistoryProvider(u"24h"_s)).isLoading();
+        });
+        spinFor(20);
+    }
+    std::shared_ptr<TolvanAlertSocket> socket() const { return sockets.last().lock(); }
+    int meAlertsReads() const
+    {
+        int reads = 0;
+        for (const RecordedRequest &request : http.requests())
+            reads += request.path == u"/me/alerts" ? 1 : 0;
+        return reads;
+    }
+    // Lets a drop arrive and answers the wait before the next attempt.
+    qint64 nextWait()
+    {
+        spinUntil([&] { return clock->pendingTimers() > 0; }, 3000);
+        spinFor(10);
+        return clock->msUntilNextTimer().value_or(-1);
+    }
+
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
+    std::shared_ptr<FakeAuthTokenController> session = std::make_shared<FakeAuthTokenController>(u"tok-1"_s);
+    std::shared_ptr<LiveSyncNotifier> notifier = std::make_shared<LiveSyncNotifier>();
+    std::shared_ptr<LiveSyncAlertSource> source = std::make_shared<LiveSyncAlertSource>();
+    std::shared_ptr<LiveSyncHistorySource> history = std::make_shared<LiveSyncHistorySource>();
+    QByteArray openAlerts = R"({"alerts":[]})";
+    FakeWebSocketServer ws;
+    FakeHttpServer http;
+    std::unique_ptr<ProviderContainer> container;
+    std::vector<Subscription> watchers;
+    QList<std::weak_ptr<TolvanAlertSocket>> sockets;
+};
+
+TEST_F(AlertLiveSyncTest, ACreatedFrameWithoutPushRaisesOneNotification)
+{
+    start();
+    EXPECT_TRUE(container->read(alertLiveSyncProvider).hasValue());
+    EXPECT_EQ(ws.handshakes().size(), 1);
+    const int reads = source->reads;
+    ws.sendToAll(uR"({"type":"alert","clientId":"north","alertId":"17","summary":"Pump P-101 trip"})"_s);
+    ws.sendToAll(uR"({"type":"alert","clientId":"south","alertId":18})"_s);
+    ws.sendToAll(uR"({"type":"alert_status","status":"resolved","clientId":"north","alertId":"17"})"_s);
+    ASSERT_TRUE(spinUntil([&] { return notifier->shown.size() >= 2; }));
+    settle();
+    ASSERT_EQ(notifier->shown.size(), 2);
+    EXPECT_EQ(notifier->shown.at(0),
+              (QStringList{u"Pump P-101 trip"_s, QString(), u"north:17"_s, uR"({"c":"north","l":"/alerts"})"_s}));
+    EXPECT_EQ(notifier->shown.at(1).at(0), u"New alert"_s);
+    EXPECT_EQ(notifier->shown.at(1).at(2), u"south:18"_s);
+    EXPECT_EQ(source->reads, reads + 1) << "only the chosen site's event refreshes";
+    EXPECT_TRUE(notifier->cancelled.isEmpty());
+
+    ws.sendToAll(uR"({"type":"alert_status","status":"acknowledged","clientId":"south","alertId":"18"})"_s);
+    ws.sendToAll(uR"({"type":"alert_status","status":"closed","clientId":"north","alertId":"17"})"_s);
+    ASSERT_TRUE(spinUntil([&] { return notifier->cancelled.size() >= 2; }));
+    settle();
+    EXPECT_EQ(notifier->cancelled, (QStringList{u"south:18"_s, u"north:17"_s}));
+    EXPECT_EQ(source->reads, reads + 2);
+}
+
+TEST_F(AlertLiveSyncTest, WithPushNothingIsShownButTheListRefreshes)
+{
+    start(true);
+    const int reads = source->reads;
+    const int historyReads = history->reads;
+    ws.sendToAll(uR"({"type":"alert","clientId":"north","alertId":"17"})"_s);
+    ASSERT_TRUE(spinUntil([&] { return source->reads > reads; }));
+    settle();
+    EXPECT_TRUE(notifier->shown.isEmpty());
+    EXPECT_EQ(history->reads, historyReads + 1);
+}
+
+TEST_F(AlertLiveSyncTest, ResumeReconnectsRefetchesAndRemovesNotificationsOfClosedAlerts)
+{
+    start();
+    EXPECT_EQ(notifier->tagReads, 1) << "the start reconciles";
+    notifier->tags = {u"north:1"_s, u"north:2"_s, u"south:7"_s};
+    openAlerts = R"({"alerts":[{"clientId":"north","alertId":1},{"clientId":"south","alertId":"7"},"junk"]})";
+    container->read(appLifecycleProvider.notifier()).set(AppLifecycleState::paused);
+    ASSERT_TRUE(spinUntil([&] { return ws.openClients() == 0; }));
+    const int reads = source->reads;
+    const int historyReads = history->reads;
+    container->read(appLifecycleProvider.notifier()).set(AppLifecycleState::resumed);
+    ASSERT_TRUE(spinUntil([&] { return !notifier->cancelled.isEmpty() && socket()->isConnected(); }));
+    settle();
+    EXPECT_EQ(notifier->cancelled, QStringList{u"north:2"_s});
+    EXPECT_EQ(source->reads, reads + 1);
+    EXPECT_EQ(history->reads, historyReads + 1);
+    EXPECT_EQ(ws.handshakes().size(), 2);
+
+    // The open alerts cannot be read: every notification stays.
+    notifier->cancelled.clear();
+    openAlerts = "{broken";
+    container->read(appLifecycleProvider.notifier()).set(AppLifecycleState::inactive);
+    container->read(appLifecycleProvider.notifier()).set(AppLifecycleState::resumed);
+    ASSERT_TRUE(spinUntil([&] { return meAlertsReads() >= 2; }));
+    settle();
+    EXPECT_TRUE(notifier->cancelled.isEmpty());
+}
+
+TEST_F(AlertLiveSyncTest, AnAcknowledgementWhileTheSocketReconnects)
+{
+    start();
+    ws.dropClients();
+    EXPECT_EQ(nextWait(), 1000);
+    const int reads = source->reads;
+    const int historyReads = history->reads;
+    runTask(container->read(alertAckProvider.notifier()).acknowledge(u"17"_s));
+    settle();
+    EXPECT_EQ(source->acks, QStringList{u"17"_s});
+    EXPECT_EQ(source->reads, reads + 1) << "the list shows the acknowledgement without the socket";
+    EXPECT_EQ(history->reads, historyReads + 1);
+
+    // Back: one catch-up for what the socket missed, and the echo of the
+    // acknowledgement removes the alert's notification.
+    clock->advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return socket()->isConnected(); }));
+    ASSERT_TRUE(spinUntil([&] { return source->reads >= reads + 2; }));
+    ws.sendToAll(uR"({"type":"alert_status","status":"acknowledged","clientId":"north","alertId":"17"})"_s);
+    ASSERT_TRUE(spinUntil([&] { return !notifier->cancelled.isEmpty(); }));
+    settle();
+    EXPECT_EQ(notifier->cancelled, QStringList{u"north:17"_s});
+    EXPECT_EQ(source->reads, reads + 3);
+    EXPECT_EQ(source->acks.size(), 1);
+}
+
+TEST_F(AlertLiveSyncTest, DownForHoursThenBackReconcilesOnce)
+{
+    start();
+    const int reads = source->reads;
+    const int tagReads = notifier->tagReads;
+    ws.close();
+    // Three hours of failed attempts on the back-off.
+    qint64 waited = 0;
+    int attempts = 0;
+    while (waited < 3 * 3600 * 1000) {
+        const qint64 wait = nextWait();
+        ASSERT_GT(wait, 0);
+        clock->advance(wait);
+        waited += wait;
+        ++attempts;
+    }
+    EXPECT_GT(attempts, 300);
+    EXPECT_LT(attempts, 400) << "thirty seconds apart once the back-off is at its end";
+    EXPECT_EQ(clock->pendingTimers(), 1) << "one reconnect timer at a time";
+    EXPECT_EQ(source->reads, reads) << "nothing refreshes while down";
+
+    ASSERT_TRUE(ws.listen(ws.port()));
+    clock->advance(nextWait());
+    ASSERT_TRUE(spinUntil([&] { return socket()->isConnected(); }));
+    ASSERT_TRUE(spinUntil([&] { return notifier->tagReads > tagReads; }));
+    settle();
+    spinFor(50);
+    EXPECT_EQ(source->reads, reads + 1);
+    EXPECT_EQ(notifier->tagReads, tagReads + 1);
+    EXPECT_EQ(ws.openClients(), 1);
+}
+
+TEST_F(AlertLiveSyncTest, SignedOutTheLiveSyncFails)
+{
+    ProviderContainer signedOut({overrideWithValue(sessionIdTokenProvider, std::optional<QString>())});
+    auto watch = signedOut.listen(alertLiveSyncProvider, [](const AsyncValue<void> &) {});
+    ASSERT_TRUE(spinUntil([&] { return !signedOut.read(alertLiveSyncProvider).isLoading(); }));
+    ASSERT_TRUE(signedOut.read(alertLiveSyncProvider).hasError());
+    try {
+        std::rethrow_exception(signedOut.read(alertLiveSyncProvider).error());
+    } catch (const std::exception &error) {
+        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(u"Not authenticated — the alert socket needs a session"_s), -1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+// The alert socket: its address, its frame reader, and the socket against a
+// loopback WebSocket peer that checks the bearer, with its back-off on the
+// virtual clock.
+#include "data/alerts/alertsocket.h"
+
+#include "auth/fakeauthtokencontroller.h"
+#include "clock/virtualclock.h"
+#include "core/config/appconfig.h"
+#include "core/config/configproviders.h"
+#include "core/errors/stateerror.h"
+#include "core/kernel/async.h"
+#include "core/kernel/clockprovider.h"
+#include "core/network/appexception.h"
+#include "core/network/clients/clientsteps.h"
+#include "domain/session/sessiontoken.h"
+#include "http/spin.h"
+#include "websocket/fakewebsocketserver.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvo;
+using namespace korvo::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(AlertsWsUrl, FollowsTheBackendAddress)
+{
+    EXPECT_EQ(alertsWsUrl(u"https://api.example.com/v1//"_s), u"wss://api.example.com/v1/ws/alerts"_s);
+    EXPECT_EQ(alertsWsUrl(u"http://127.0.0.1:8443"_s), u"ws://127.0.0.1:8443/ws/alerts"_s);
+}
+
+QString eventText(const QString &frame)
+{
+    const std::optional<AlertSocketEvent> event = AlertSocketEvent::tryParse(ChannelFrame(frame));
+    return event ? event->toString() + u' ' + event->summary : u"none"_s;
+}
+
+TEST(AlertSocketEvent, ReadsFramesByTypeAndStatus)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {uR"({"type":"alert","clientId":"north","alertId":"17","summary":"Pump trip"})"_s,
+         u"AlertSocketEvent(created, north:17) Pump trip"_s},
+        {uR"({"type":"alert","clientId":7,"alertId":42})"_s, u"AlertSocketEvent(created, 7:42) "_s},
+        {uR"({"type":"alert_status","status":"acknowledged","clientId":"north","alertId":"17","actor":"x",
+             "ackedBy":"ana","ackedAt":1})"_s,
+         u"AlertSocketEvent(acknowledged, north:17) "_s},
+        {uR"({"type":"alert_status","status":"closed","clientId":"north","alertId":"17"})"_s,
+         u"AlertSocketEvent(closed, north:17) "_s},
+        {uR"({"type":"alert_status","status":"resolved","clientId":"north","alertId":"17"})"_s, u"none"_s},
+        {uR"({"type":"alert_status","clientId":"north","alertId":"17"})"_s, u"none"_s},
+        {uR"({"type":"alert","clientId":"","alertId":"17"})"_s, u"none"_s},
+        {uR"({"type":"alert","clientId":"north"})"_s, u"none"_s},
+        {uR"({"type":"alert","clientId":null,"alertId":"1"})"_s, u"none"_s},
+        {uR"({"type":"ping","clientId":"north","alertId":"1"})"_s, u"none"_s},
+        {uR"([{"type":"alert","clientId":"n","alertId":"1"}])"_s, u"none"_s},
+        {u"{not json"_s, u"none"_s},
+        {u""_s, u"none"_s},
+    };
+    for (const auto &[frame, expected] : cases)
+        EXPECT_EQ(eventText(frame), expected) << frame.toStdString();
+    const auto event = AlertSocketEvent::tryParse(ChannelFrame(uR"({"type":"alert","clientId":"n","alertId":"1"})"_s));
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->tag(), u"n:1"_s);
+}
+
+// A socket to a loopback peer that takes only "Bearer tok-1", its timers on
+// the virtual clock.
+class AlertSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        server.setHandshakeRule([this](const RecordedHandshake &handshake) {
+            HandshakeAnswer answer;
+            if (handshake.headers.value("authorization") != "Bearer " + accepted)
+                answer.httpStatus = 401;
+            return answer;
+        });
+        socket = TolvanAlertSocket::create(
+            server.url(u"/ws/alerts"_s).toString(), [this]() -> QCoro::Task<QString> { return session->getIdToken(); },
+            clock);
+        eventSub = socket->events().listen([this](const AlertSocketEvent &event) { events << event.toString(); });
+        stateSub = socket->connectionState().listen([this](const bool &up) { states << up; });
+    }
+    void TearDown() override
+    {
+        eventSub.close();
+        stateSub.close();
+        fireAndForget(socket->disconnect(), u"test"_s);
+        spinFor(20);
+    }
+    void connectAndWait()
+    {
+        const Future<void> attempt = Future<void>::fromTask(socket->connect());
+        ASSERT_TRUE(spinUntil([&] { return attempt.isSettled(); }));
+        spinFor(10);
+    }
+    // Lets the failed attempt's drop arrive and answers the next wait.
+    qint64 nextWait()
+    {
+        spinUntil([&] { return clock->pendingTimers() > 0; }, 3000);
+        spinFor(10);
+        return clock->msUntilNextTimer().value_or(-1);
+    }
+
+    QByteArray accepted = "tok-1";
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    std::shared_ptr<FakeAuthTokenController> session = std::make_shared<FakeAuthTokenController>(u"tok-1"_s);
+    FakeWebSocketServer server;
+    std::shared_ptr<TolvanAlertSocket> socket;
+    QStringList events;
+    QList<bool> states;
+    LiveSubscription eventSub;
+    LiveSubscription stateSub;
+};
+
+TEST_F(AlertSocketTest, OpensWithTheBearerAndDeliversEventsSkippingMalformedFrames)
+{
+    connectAndWait();
+    ASSERT_TRUE(socket->isConnected());
+    ASSERT_EQ(server.handshakes().size(), 1);
+    EXPECT_EQ(server.handshakes().at(0).path, u"/ws/alerts"_s);
+    server.sendToAll(u"{broken"_s);
+    server.sendToAll(uR"({"type":"alert","clientId":"north"})"_s);
+    server.sendToAll(uR"({"type":"alert","clientId":"north","alertId":"5","summary":"Pump trip"})"_s);
+    ASSERT_TRUE(spinUntil([&] { return !events.isEmpty(); }));
+    spinFor(20);
+    EXPECT_EQ(events, QStringList{u"AlertSocketEvent(created, north:5)"_s});
+    EXPECT_TRUE(socket->isConnected()) << "a malformed frame keeps the channel";
+    EXPECT_TRUE(server.received().isEmpty()) << "the app never writes on the socket";
+}
+
+TEST_F(AlertSocketTest, ABearerThePeerRefusesBacksOffOneTwoFiveFifteenThirtyThirty)
+{
+    accepted = "another";
+    connectAndWait();
+    EXPECT_FALSE(socket->isConnected());
+    QList<qint64> waits;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        waits << nextWait();
+        clock->advance(waits.last());
+    }
+    EXPECT_EQ(waits, (QList<qint64>{1000, 2000, 5000, 15000, 30000, 30000}));
+    EXPECT_TRUE(spinUntil([&] { return server.handshakes().size() == 7; }));
+    for (const RecordedHandshake &handshake : server.handshakes())
+        EXPECT_EQ(handshake.headers.value("authorization"), QByteArray("Bearer tok-1"));
+
+    // Accepted again: connected, and the next drop waits one second.
+    accepted = "tok-1";
+    clock->advance(nextWait());
+    ASSERT_TRUE(spinUntil([&] { return socket->isConnected(); }));
+    server.dropClients();
+    EXPECT_EQ(nextWait(), 1000);
+}
+
+TEST_F(AlertSocketTest, RepeatedConnectOpensOneChannelAndOneTimer)
+{
+    const Future<void> first = Future<void>::fromTask(socket->connect());
+    const Future<void> second = Future<void>::fromTask(socket->connect());
+    ASSERT_TRUE(spinUntil([&] { return first.isSettled() && second.isSettled(); }));
+    connectAndWait();
+    spinFor(30);
+    EXPECT_EQ(server.handshakes().size(), 1);
+    EXPECT_EQ(server.openClients(), 1);
+
+    // A drop, then connect() while the reconnect waits: it goes at once, and
+    // the waiting timer is gone.
+    server.dropClients();
+    EXPECT_EQ(nextWait(), 1000);
+    connectAndWait();
+    connectAndWait();
+    EXPECT_TRUE(socket->isConnected());
+    EXPECT_EQ(clock->pendingTimers(), 0);
+    clock->advance(60'000);
+    spinFor(30);
+    EXPECT_EQ(server.handshakes().size(), 2);
+    EXPECT_EQ(server.openClients(), 1);
+
+    // Disconnect cancels a pending reconnect.
+    server.dropClients();
+    EXPECT_EQ(nextWait(), 1000);
+    runTask(socket->disconnect());
+    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_TRUE(socket->isStopped());
+}
+
+TEST_F(AlertSocketTest, ATokenFailureOnReconnectRetriesUnlessSignedOut)
+{
+    connectAndWait();
+    session->failGetIdTokenWith(
+        std::make_exception_ptr(AuthException(u"refresh failed"_s, AuthFailureReason::unreachable)));
+    server.dropClients();
+    EXPECT_EQ(nextWait(), 1000);
+    clock->advance(1000);
+    EXPECT_EQ(nextWait(), 2000) << "no token: the next step of the back-off";
+
+    // Signed out meanwhile: no further attempt until the next connect.
+    session->failGetIdTokenWith(
+        std::make_exception_ptr(AuthException(u"Not authenticated"_s, AuthFailureReason::unauthenticated)));
+    clock->advance(2000);
+    spinFor(30);
+    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_TRUE(socket->isStopped());
+    EXPECT_EQ(server.handshakes().size(), 1);
+}
+
+TEST(AlertSocketProvider, NeedsASessionAndFollowsTheBackend)
+{
+    auto session = std::make_shared<FakeAuthTokenController>(u"tok"_s);
+    std::optional<QString> token;
+    ProviderContainer container(
+        {overrideWith(sessionIdTokenProvider, [&token](Ref &) { return token; }),
+         overrideWithValue(appConfigProvider, std::shared_ptr<const AppConfig>(std::make_shared<FixedConfig>(
+                                                  u"https://api.example.com/"_s, u"p"_s, u"t"_s, u"s"_s))),
+         overrideWithValue(authTokenControllerProvider, std::shared_ptr<AuthTokenController>(session))});
+    try {
+        (void)container.read(alertSocketProvider);
+        ADD_FAILURE() << "a socket without a session";
+    } catch (const StateError &error) {
+        EXPECT_STREQ(error.what(), "Not authenticated — the alert socket needs a session");
+    }
+    token = u"tok"_s;
+    container.invalidate(sessionIdTokenProvider);
+    runPendingTurns();
+    const auto socket = std::dynamic_pointer_cast<TolvanAlertSocket>(container.read(alertSocketProvider));
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->address(), u"wss://api.example.com/ws/alerts"_s);
+}
+
+} // namespace
