@@ -15,6 +15,7 @@ T.AbstractButton {
     implicitWidth: Math.max(Fernlo.spacing.largeTarget, word.implicitWidth + 2 * Fernlo.spacing.unit)
     implicitHeight: Math.max(Fernlo.spacing.largeTarget, word.implicitHeight)
     focusPolicy: Qt.StrongFocus
+    opacity: enabled ? 1 : 0.5
     hoverEnabled: true
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -122,6 +122,7 @@ RowLayout {
     AlarmAckButton {
         objectName: "korvo-alarm-row-ack"
         visible: body.row.ackOffered
+        enabled: !body.row.acknowledging
         labelColor: body.row.textColor
         onClicked: body.acknowledge()
     }

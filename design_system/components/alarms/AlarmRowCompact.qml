@@ -13,6 +13,8 @@ AlarmRowCompactItem {
     id: compactRow
     property var openAction: null
     property var acknowledgeAction: null
+    // An acknowledgement runs: the "Ack" button stays shown but off.
+    property bool acknowledging: false
 
     readonly property real u: Fernlo.spacing.unit
     readonly property real radius: Fernlo.elevation.nestedRadius

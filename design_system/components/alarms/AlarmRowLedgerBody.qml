@@ -113,6 +113,7 @@ RowLayout {
     AlarmAckButton {
         objectName: "korvo-alarm-row-ack"
         visible: body.row.ackOffered
+        enabled: !body.row.acknowledging
         labelColor: body.row.textColor
         labelFont: Qt.font({ family: Fernlo.type.label.font.family,
                              pixelSize: Fernlo.type.label.font.pixelSize, weight: 600 })

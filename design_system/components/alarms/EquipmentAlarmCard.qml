@@ -17,6 +17,9 @@ EquipmentAlarmCardItem {
     readonly property real accentWidth: effects.criticalEmphasis.hasAccentBar
         ? effects.criticalEmphasis.accentBar.width : 0
 
+    // An acknowledgement runs: the acknowledge control stays shown but off.
+    property bool acknowledging: false
+
     colors: Fernlo.colors
     effects: Fernlo.effects
     typography: Fernlo.type

@@ -61,7 +61,8 @@ Item {
         id: ackRing
         objectName: "equipment-card-acknowledge"
         visible: row.buttonShown
-        activatable: row.buttonShown
+        activatable: row.buttonShown && !row.card.acknowledging
+        opacity: row.card.acknowledging ? 0.5 : 1
         cornerRadius: 24
         outset: 2
         width: Math.max(96, ackWord.implicitWidth + 2 * 4 * Fernlo.spacing.unit)
@@ -91,6 +92,7 @@ Item {
         }
         MouseArea {
             anchors.fill: parent
+            enabled: !row.card.acknowledging
             cursorShape: Qt.PointingHandCursor
             onClicked: row.card.activateAcknowledge()
         }

@@ -201,6 +201,7 @@ Item {
             KorvoButton {
                 objectName: "equipment-card-acknowledge"
                 visible: !body.acked && body.card.acknowledges
+                enabled: !body.card.acknowledging
                 label: EquipmentCards.acknowledgeText
                 variant: KorvoButtonVariant.Primary
                 icon: Icon.Check

@@ -64,8 +64,29 @@ Flickable {
         Item { width: 1; height: 4 }
 
         // The alarm band and the threshold breach band stand here.
-        Item { objectName: "overview-alarm-band-place"; width: parent.width; height: 0 }
-        Item { objectName: "overview-breach-band-place"; width: parent.width; height: 0 }
+        AlarmBand {
+            objectName: "overview-alarm-band-place"
+            width: parent.width
+            height: implicitHeight
+            layout: AlarmBandLayout.AlarmBandLayout.ledger
+            formFactor: page.model.formFactor
+            dashboardUid: page.model.uid
+            panelDrill: true
+            onDrill: page.model.drill()
+            onDrillPanel: (uid, panelId) => page.model.drillPanel(uid, panelId < 0 ? undefined : panelId)
+            onNavigate: location => page.model.navigate(location)
+        }
+        Item {
+            objectName: "overview-breach-band-place"
+            width: parent.width
+            height: breachBand.implicitHeight
+            ThresholdBreachBand {
+                id: breachBand
+                width: parent.width
+                height: implicitHeight
+                formFactor: page.model.formFactor
+            }
+        }
 
         CommandsCard {
             objectName: "overview-commands-card"

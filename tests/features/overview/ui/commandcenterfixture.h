@@ -17,10 +17,13 @@
 #include "core/network/clients/clientsteps.h"
 #include "core/storage/sqliteworker.h"
 #include "data/alerts/activealertsprovider.h"
+#include "core/network/appexception.h"
+#include "data/alerts/alertsource.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "domain/session/claimsproviders.h"
+#include "domain/session/sessiontoken.h"
 #include "features/overview/ui/commandcentermodel.h"
 #include "features/site_ops/ui/siteopsmodals.h"
 #include "http/fakehttpserver.h"
@@ -41,6 +44,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <QCoroTimer>
 
 namespace korvo::cctest {
 
@@ -64,6 +70,40 @@ inline QByteArray devOverviewJson()
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }
+
+// The alert source behind the acknowledgement: records each request, then
+// acknowledges the alert in the fixture's list, fails, or waits for `release`.
+struct ScriptedAlertSource final : AlertSource {
+    QList<Alert> *alerts = nullptr;
+    QStringList acknowledged;
+    bool fail = false;
+    bool hold = false;
+    QTimer release;
+
+    ScriptedAlertSource() { release.setSingleShot(true); }
+    QCoro::Task<QList<Alert>> activeAlerts() override { co_return QList<Alert>(*alerts); }
+    QCoro::Task<> acknowledge(QString fingerprint) override
+    {
+        acknowledged << fingerprint;
+        if (hold) {
+            release.start(1'000'000);
+            co_await qCoro(&release).waitForTimeout();
+        }
+        if (fail)
+            throw NetworkException(u"Could not reach the on-call service"_s);
+        for (Alert &a : *alerts) {
+            if (a.fingerprint == fingerprint) {
+                a.acknowledged = true;
+                a.ackBy = u"Kim"_s;
+                a.ackAt = QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
+            }
+        }
+    }
+    QCoro::Task<> silence(Alert, std::optional<QString>, QDateTime) override { co_return; }
+    QCoro::Task<> unsilence(Alert) override { co_return; }
+    // Lets a held acknowledgement go on.
+    void letGo() { release.start(0); }
+};
 
 class CommandCenterFixture : public ::testing::Test {
 protected:
@@ -130,7 +170,13 @@ protected:
             overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
             overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
             overrideWith(activeSiteProvider, [this](Ref) { return site; }),
-            overrideWith(activeAlertsProvider, [this](Ref) -> QCoro::Task<QList<Alert>> { co_return alerts; }),
+            overrideWith(activeAlertsProvider, [this](Ref) -> QCoro::Task<QList<Alert>> {
+                ++alertLoads;
+                co_return QList<Alert>(alerts); // a copy: co_return would move the member out
+            }),
+            overrideWithValue(alertSourceProvider, std::shared_ptr<AlertSource>(alertSource)),
+            overrideWithValue(sessionEmailProvider, std::optional<QString>(u"kim@plant.example"_s)),
+            overrideWithValue(sessionSubjectProvider, std::optional<QString>(u"sub-kim"_s)),
             overrideWith(resolvedAppearanceProvider, [this](Ref) { return appearance; }),
             overrideWithValue(flClaimsProvider, std::optional<FlClaims>(claims)),
             overrideWithValue(siteOpsModalsProvider, scriptedModals()),
@@ -244,6 +290,12 @@ protected:
     std::unique_ptr<ProviderContainer> container;
     std::optional<Site> site = Site{u"North basin"_s, u"north"_s};
     QList<Alert> alerts;
+    int alertLoads = 0;
+    std::shared_ptr<ScriptedAlertSource> alertSource = [this] {
+        auto source = std::make_shared<ScriptedAlertSource>();
+        source->alerts = &alerts;
+        return source;
+    }();
     QSet<QString> failingTags;
     QHash<QString, double> valueOverrides;
     ds::AppearanceMode appearance = ds::AppearanceMode::dark;
