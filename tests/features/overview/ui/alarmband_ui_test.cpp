@@ -192,7 +192,7 @@ TEST_F(AlarmBandScreen, AFailedAcknowledgementIsANoticeAndTheEntryStays)
 
     // Viewing as someone with actions off: the refusal's own sentence, nothing sent.
     container->read(actingAsProvider.notifier())
-        .adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}, u"bo@plant.example"_s, u"Bo Lind"_s});
+        .adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}});
     qml.click(ackControl(u"p:4"_s));
     ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 3000));
     EXPECT_TRUE(notices.at(1).at(0).toString().startsWith(u"You're viewing as Bo Lind"_s));
