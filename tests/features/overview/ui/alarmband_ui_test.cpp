@@ -227,6 +227,46 @@ TEST_F(AlarmBandScreen, TheCardsAlertResolvesTheNextPanelBecomesTheCardAndTheOld
     EXPECT_EQ(bandModel()->view().display.size(), 4);
 }
 
+TEST_F(AlarmBandScreen, TheBoardsStackOpensEveryPanelThroughTheOverview)
+{
+    makeContainer();
+    QQuickItem *root = qml.showSource(R"(
+        import QtQuick
+        import Korvo.DesignSystem
+        import Korvo.Overview
+        Rectangle {
+            color: "#0f1419"
+            property int drills: 0
+            AlarmBand {
+                objectName: "board-band"
+                x: 24; y: 24
+                width: parent.width - 48
+                layout: AlarmBandLayout.AlarmBandLayout.stack
+                formFactor: KorvoFormFactor.KorvoFormFactor.compact
+                dashboardUid: "plant-overview"
+                onDrill: parent.drills += 1
+            }
+        })", QSize(720, 900));
+    ASSERT_TRUE(root);
+    auto *stack = qml.item(u"board-band"_s);
+    ASSERT_TRUE(stack);
+    auto *m = stack->findChild<AlarmBandModel *>();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<OverviewSnapshot> snap = container->read(overviewSnapshotProvider);
+        return snap && snap->settled == snap->total && m->view().count == 4;
+    })) << "no info tier on the board";
+    qml.settle();
+    EXPECT_EQ(m->stackTitle(), u"ACTIVE ALARMS (4)"_s);
+    EXPECT_TRUE(m->split());
+    EXPECT_EQ(m->criticalWord(), u"3 CRITICAL"_s);
+    EXPECT_EQ(m->warningWord(), u"1 WARNING"_s);
+    EXPECT_TRUE(qml.visibleItem(u"alarm-band-stack-title"_s));
+    EXPECT_FALSE(qml.visibleItem(u"alarm-band-header"_s)) << "no section header on the board";
+    qml.click(qml.itemIn(cell(u"p:4"_s), u"alarm-band-row"_s, true));
+    EXPECT_EQ(root->property("drills").toInt(), 1) << "no panel drill on the board: the overview opens";
+    qml.picture(bandPictures, u"stack-720"_s);
+}
+
 TEST_F(AlarmBandScreen, ASiteSwitchWhileAnAcknowledgementRuns)
 {
     ASSERT_TRUE(showBand(1400));
