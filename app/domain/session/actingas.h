@@ -25,9 +25,6 @@ struct ActingAs {
     bool actionsAllowed = false;
     // The viewed user's sites, in the backend's order.
     QList<Site> clients;
-    // The viewed user's e-mail address and name; empty when the backend sent none.
-    QString email;
-    QString name;
 
     bool operator==(const ActingAs &other) const = default;
 };

@@ -11,8 +11,9 @@ const Provider<std::optional<EffectiveIdentity>> effectiveIdentityProvider(
     u"effectiveIdentityProvider"_s, [](Ref &ref) -> std::optional<EffectiveIdentity> {
         const std::optional<ActingAs> acting = ref.watch(actingAsProvider);
         if (acting) {
-            return EffectiveIdentity{acting->email, acting->name.isEmpty() ? std::nullopt : std::optional(acting->name),
-                                     acting->username};
+            const std::optional<ViewedContact> contact = ref.watch(viewedContactProvider);
+            return EffectiveIdentity{contact ? contact->email : QString(),
+                                     contact ? contact->name : std::nullopt, acting->username};
         }
         std::optional<QString> email;
         std::optional<QString> subject;

@@ -21,10 +21,13 @@ TEST(EffectiveIdentity, FollowsTheSignInAndTheViewAsSession)
     EXPECT_EQ(me(), (EffectiveIdentity{u"kim@plant.example"_s, std::nullopt, u"sub-kim"_s}));
 
     auto &session = container.read(actingAsProvider.notifier());
-    session.adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}, u"bo@plant.example"_s, u"Bo Lind"_s});
+    auto &contact = container.read(viewedContactProvider.notifier());
+    contact.set(ViewedContact{u"bo@plant.example"_s, u"Bo Lind"_s});
+    session.adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}});
     EXPECT_EQ(me(), (EffectiveIdentity{u"bo@plant.example"_s, u"Bo Lind"_s, u"bo"_s}));
     // A viewed user without a name.
-    session.adopt(ActingAs{u"cy"_s, u"cy@plant.example"_s, nullptr, true, {}, u"cy@plant.example"_s, {}});
+    contact.set(ViewedContact{u"cy@plant.example"_s, std::nullopt});
+    session.adopt(ActingAs{u"cy"_s, u"cy@plant.example"_s, nullptr, true, {}});
     EXPECT_EQ(me(), (EffectiveIdentity{u"cy@plant.example"_s, std::nullopt, u"cy"_s}));
 
     session.stop();

@@ -61,11 +61,11 @@ TEST(ClaimsProviders, TheViewedUsersClaimsWhileViewAsCarriesThem)
         flClaimsProvider, [&](const std::optional<FlClaims> &claims) { seen.push_back(claims); }, true);
     auto &actingAs = container.read(actingAsProvider.notifier());
 
-    actingAs.adopt(ActingAs{u"bo"_s, u"Bo"_s, std::make_shared<const FlClaims>(viewed), false, {}, {}, {}});
+    actingAs.adopt(ActingAs{u"bo"_s, u"Bo"_s, std::make_shared<const FlClaims>(viewed), false, {}});
     runPendingTurns();
-    actingAs.adopt(ActingAs{u"cy"_s, u"Cy"_s, nullptr, false, {}, {}, {}}); // claims not known yet
+    actingAs.adopt(ActingAs{u"cy"_s, u"Cy"_s, nullptr, false, {}}); // claims not known yet
     runPendingTurns();
-    actingAs.adopt(ActingAs{u"bo"_s, u"Bo"_s, std::make_shared<const FlClaims>(viewed), false, {}, {}, {}});
+    actingAs.adopt(ActingAs{u"bo"_s, u"Bo"_s, std::make_shared<const FlClaims>(viewed), false, {}});
     runPendingTurns();
     actingAs.expire();
     runPendingTurns();
@@ -85,7 +85,7 @@ TEST(ClaimsProviders, RealClaimsIgnoreViewAs)
     const FlClaims own = claimsAt(u"plant-1"_s, FlRole::clientAdmin);
     ProviderContainer container(korvo::testing::fixedSession(signedInAs(own)));
     container.read(actingAsProvider.notifier())
-        .adopt(ActingAs{u"bo"_s, u"Bo"_s, std::make_shared<const FlClaims>(), false, {}, {}, {}});
+        .adopt(ActingAs{u"bo"_s, u"Bo"_s, std::make_shared<const FlClaims>(), false, {}});
     EXPECT_EQ(container.read(realClaimsProvider), own);
     EXPECT_EQ(container.read(flClaimsProvider), FlClaims());
 }

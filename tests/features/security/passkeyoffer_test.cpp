@@ -98,7 +98,7 @@ TEST_F(PasskeyOfferTest, RefusedWhenShownInTheDemoOrWhileViewingAs)
         {"demo", [](ProviderContainer &c) { c.read(demoSessionProvider.notifier()).set(true); }},
         {"viewing as",
          [](ProviderContainer &c) {
-             c.read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}, {}, {}});
+             c.read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
          }},
     };
     for (const auto &[name, refuse] : refusals) {

@@ -67,7 +67,7 @@ protected:
     }
     void viewAs(bool actionsAllowed)
     {
-        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}, {}, {}});
+        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}});
     }
     [[nodiscard]] qsizetype reads() const { return count("GET"); }
     [[nodiscard]] qsizetype writes() const { return server.requests().size() - reads(); }

@@ -231,7 +231,7 @@ TEST(SecurityProviders, SectionVisibilityFollowsViewAs)
     ProviderContainer container;
     const auto keep = container.listen(securitySectionVisibleProvider, [](bool) {});
     EXPECT_TRUE(container.read(securitySectionVisibleProvider));
-    container.read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}, {}, {}});
+    container.read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
     runPendingTurns();
     EXPECT_FALSE(container.read(securitySectionVisibleProvider));
     container.read(actingAsProvider.notifier()).stop();

@@ -67,7 +67,7 @@ protected:
     }
     void viewAs(bool actionsAllowed)
     {
-        container.read(actingAsProvider.notifier()).adopt(ActingAs{u"bo"_s, u"Bo"_s, nullptr, actionsAllowed, {}, {}, {}});
+        container.read(actingAsProvider.notifier()).adopt(ActingAs{u"bo"_s, u"Bo"_s, nullptr, actionsAllowed, {}});
         runPendingTurns();
     }
 

@@ -46,7 +46,7 @@ TEST_F(StepTest, ViewAsNamesTheViewedUserExceptOnActorOnlyRequests)
     RequestOptions forged;
     forged.headers.set(u"X-Acting-As"_s, u"mallory"_s);
     ASSERT_TRUE(run(c->get(u"/a"_s, forged)).ok());
-    session = ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}, {}, {}};
+    session = ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}};
     ASSERT_TRUE(run(c->get(u"/b"_s)).ok());
     RequestOptions actorOnly = actorOnlyOptions();
     actorOnly.headers.set(u"X-Acting-As"_s, u"ann"_s);
@@ -71,7 +71,7 @@ TEST(ActingAsNotifier, ExpireEndsOnlyAnActiveSession)
     auto &notifier = container.read(actingAsProvider.notifier());
     notifier.expire();
     EXPECT_FALSE(container.read(isActingProvider));
-    notifier.adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}, {}, {}});
+    notifier.adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
     EXPECT_TRUE(container.read(isActingProvider));
     notifier.expire();
     EXPECT_FALSE(container.read(actingAsProvider).has_value());

@@ -200,7 +200,7 @@ QVariantMap AlarmBandModel::entryMap(const AlarmBandDisplayEntry &d) const
                   {u"lifecycle"_s, int(c.acknowledged ? ds::AlarmLifecycle::acked : ds::AlarmLifecycle::unacked)},
                   {u"ackLine"_s, c.attribution},
                   {u"art"_s, int(c.art)},
-                  {u"ornament"_s, c.ornament.isEmpty() ? QUrl() : QUrl(u"qrc:/"_s + c.ornament)},
+                  {u"ornament"_s, QUrl(c.ornament)},
                   {u"badge"_s, c.badge},
                   {u"stateLabel"_s, c.stateWord},
                   {u"erupt"_s, c.erupt},

@@ -192,11 +192,79 @@ TEST_F(AlarmBandScreen, AFailedAcknowledgementIsANoticeAndTheEntryStays)
 
     // Viewing as someone with actions off: the refusal's own sentence, nothing sent.
     container->read(actingAsProvider.notifier())
-        .adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}, u"bo@plant.example"_s, u"Bo Lind"_s});
+        .adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}});
     qml.click(ackControl(u"p:4"_s));
     ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 3000));
     EXPECT_TRUE(notices.at(1).at(0).toString().startsWith(u"You're viewing as Bo Lind"_s));
     EXPECT_EQ(alertSource->acknowledged.size(), 1);
+}
+
+TEST_F(AlarmBandScreen, TheCardsAlertResolvesTheNextPanelBecomesTheCardAndTheOldOnePlaysOut)
+{
+    ASSERT_TRUE(showBand(1400));
+    qml.motion->setReduceMotion(false);
+    qml.settle();
+    ASSERT_FALSE(bandModel()->animationsDisabled());
+
+    // Alert 101 on the card's panel resolves; the turbidity stays in alarm
+    // (the breach band's now), and the P1 speed's panel becomes the card.
+    alerts.removeFirst();
+    container->invalidate(activeAlertsProvider);
+    ASSERT_TRUE(waitUntil([&] { return qml.item(u"band-leaving-p:5"_s) != nullptr; }, 3000));
+    QQuickItem *leaving = qml.item(u"band-leaving-p:5"_s);
+    EXPECT_TRUE(qml.itemIn(leaving, u"alarm-band-card"_s)) << "it plays out as it was shown";
+    ASSERT_TRUE(cell(u"p:4"_s));
+    EXPECT_TRUE(qml.itemIn(cell(u"p:4"_s), u"alarm-band-card"_s, true)) << "the next one is the card";
+    EXPECT_EQ(bandModel()->view().count, 4);
+
+    // A press on the leaving card opens nothing.
+    router.go(u"/"_s);
+    qml.settle();
+    qml.click(leaving);
+    EXPECT_EQ(router.location(), u"/"_s);
+
+    ASSERT_TRUE(waitUntil([&] { return qml.item(u"band-leaving-p:5"_s) == nullptr; }, 3000)) << "played out";
+    EXPECT_EQ(bandModel()->view().display.size(), 4);
+}
+
+TEST_F(AlarmBandScreen, TheBoardsStackOpensEveryPanelThroughTheOverview)
+{
+    makeContainer();
+    QQuickItem *root = qml.showSource(R"(
+        import QtQuick
+        import Korvo.DesignSystem
+        import Korvo.Overview
+        Rectangle {
+            color: "#0f1419"
+            property int drills: 0
+            AlarmBand {
+                objectName: "board-band"
+                x: 24; y: 24
+                width: parent.width - 48
+                layout: AlarmBandLayout.AlarmBandLayout.stack
+                formFactor: KorvoFormFactor.KorvoFormFactor.compact
+                dashboardUid: "plant-overview"
+                onDrill: parent.drills += 1
+            }
+        })", QSize(720, 900));
+    ASSERT_TRUE(root);
+    auto *stack = qml.item(u"board-band"_s);
+    ASSERT_TRUE(stack);
+    auto *m = stack->findChild<AlarmBandModel *>();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<OverviewSnapshot> snap = container->read(overviewSnapshotProvider);
+        return snap && snap->settled == snap->total && m->view().count == 4;
+    })) << "no info tier on the board";
+    qml.settle();
+    EXPECT_EQ(m->stackTitle(), u"ACTIVE ALARMS (4)"_s);
+    EXPECT_TRUE(m->split());
+    EXPECT_EQ(m->criticalWord(), u"3 CRITICAL"_s);
+    EXPECT_EQ(m->warningWord(), u"1 WARNING"_s);
+    EXPECT_TRUE(qml.visibleItem(u"alarm-band-stack-title"_s));
+    EXPECT_FALSE(qml.visibleItem(u"alarm-band-header"_s)) << "no section header on the board";
+    qml.click(qml.itemIn(cell(u"p:4"_s), u"alarm-band-row"_s, true));
+    EXPECT_EQ(root->property("drills").toInt(), 1) << "no panel drill on the board: the overview opens";
+    qml.picture(bandPictures, u"stack-720"_s);
 }
 
 TEST_F(AlarmBandScreen, ASiteSwitchWhileAnAcknowledgementRuns)

@@ -167,7 +167,7 @@ protected:
     void viewAs(bool actionsAllowed)
     {
         makeContainer();
-        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}, {}, {}});
+        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}});
         runPendingTurns();
     }
     [[nodiscard]] QList<RecordedRequest> writes() const

@@ -137,7 +137,7 @@ protected:
 
     void viewAs(bool actionsAllowed)
     {
-        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}, {}, {}});
+        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}});
         korvo::testing::spinFor(10);
     }
     [[nodiscard]] int requestsTo(const QByteArray &method, const QString &path) const
