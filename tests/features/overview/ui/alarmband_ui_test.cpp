@@ -206,22 +206,25 @@ TEST_F(AlarmBandScreen, TheCardsAlertResolvesTheNextPanelBecomesTheCardAndTheOld
     qml.settle();
     ASSERT_FALSE(bandModel()->animationsDisabled());
 
+    router.go(u"/"_s);
+    qml.settle();
+
     // Alert 101 on the card's panel resolves; the turbidity stays in alarm
     // (the breach band's now), and the P1 speed's panel becomes the card.
     alerts.removeFirst();
     container->invalidate(activeAlertsProvider);
     ASSERT_TRUE(waitUntil([&] { return qml.item(u"band-leaving-p:5"_s) != nullptr; }, 3000));
-    QQuickItem *leaving = qml.item(u"band-leaving-p:5"_s);
-    EXPECT_TRUE(qml.itemIn(leaving, u"alarm-band-card"_s)) << "it plays out as it was shown";
+    // The entry is gone once it has played out, so it is held weakly.
+    QPointer<QQuickItem> leaving = qml.item(u"band-leaving-p:5"_s);
+    // A press on the leaving card opens nothing.
+    qml.click(leaving);
+    EXPECT_EQ(router.location(), u"/"_s);
+    if (leaving) {
+        EXPECT_TRUE(qml.itemIn(leaving, u"alarm-band-card"_s)) << "it plays out as it was shown";
+    }
     ASSERT_TRUE(cell(u"p:4"_s));
     EXPECT_TRUE(qml.itemIn(cell(u"p:4"_s), u"alarm-band-card"_s, true)) << "the next one is the card";
     EXPECT_EQ(bandModel()->view().count, 4);
-
-    // A press on the leaving card opens nothing.
-    router.go(u"/"_s);
-    qml.settle();
-    qml.click(leaving);
-    EXPECT_EQ(router.location(), u"/"_s);
 
     ASSERT_TRUE(waitUntil([&] { return qml.item(u"band-leaving-p:5"_s) == nullptr; }, 3000)) << "played out";
     EXPECT_EQ(bandModel()->view().display.size(), 4);

@@ -53,7 +53,10 @@ protected:
     ~StepUpUiFixture() override
     {
         container->dispose();
-        settle();
+        // A poll still in flight ends here, while the clock its transfer
+        // timers run on is alive, not at the application's exit.
+        server.close();
+        settle(100);
     }
 
     // Lets loopback answers and next turns run for a moment.
