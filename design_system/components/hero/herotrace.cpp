@@ -12,6 +12,9 @@
 #include <QQuickWindow>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 namespace korvo::ds {
 
 namespace {
@@ -50,6 +53,7 @@ void HeroSweepLayer::setInputs(const std::optional<LumoTracePainter::Inputs> &in
         return;
     m_inputs = inputs;
     m_coreDirty = true;
+    place();
     update();
 }
 
@@ -58,37 +62,67 @@ void HeroSweepLayer::setProgress(std::optional<double> progress)
     if (m_progress == progress)
         return;
     m_progress = progress;
+    place();
     update();
+}
+
+void HeroSweepLayer::setTraceSize(QSizeF size)
+{
+    if (m_traceSize == size)
+        return;
+    m_traceSize = size;
+    m_coreDirty = true;
+    place();
+    update();
+}
+
+void HeroSweepLayer::place()
+{
+    // The strip the soft window covers, widened to whole pixels; outside it
+    // the mask hides the core entirely.
+    const double w = m_traceSize.width();
+    if (!m_inputs || !m_progress || !(w > 0) || !(m_traceSize.height() > 0)) {
+        setPosition(QPointF(0, 0));
+        setSize(QSizeF(0, m_traceSize.height()));
+        return;
+    }
+    const SweepStops stops = sweepWindowStops(*m_progress, w);
+    const double left = std::floor(stops.lead * w);
+    const double right = std::min(w, std::ceil(stops.trail * w));
+    setPosition(QPointF(left, 0));
+    setSize(QSizeF(std::max(0.0, right - left), m_traceSize.height()));
 }
 
 void HeroSweepLayer::paint(QPainter *painter)
 {
     PaintTally::count(this);
-    if (!m_inputs || !m_progress || width() <= 0 || height() <= 0)
+    const double w = m_traceSize.width();
+    if (!m_inputs || !m_progress || !(w > 0) || m_traceSize.height() <= 0 || width() <= 0)
         return;
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = (size() * dpr).toSize();
+    const QSize pixels = (m_traceSize * dpr).toSize();
     if (m_coreDirty || m_core.size() != pixels) {
         m_core = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_core.setDevicePixelRatio(dpr);
         m_core.fill(Qt::transparent);
         QPainter p(&m_core);
         p.setRenderHint(QPainter::Antialiasing);
-        LumoTracePainter(*m_inputs).paint(p, size());
+        LumoTracePainter(*m_inputs).paint(p, m_traceSize);
         m_coreDirty = false;
     }
-    QImage frame = m_core;
-    {
-        const SweepStops stops = sweepWindowStops(*m_progress, width());
-        QLinearGradient mask(0, 0, width(), 0);
-        mask.setColorAt(stops.lead, QColor(255, 255, 255, 0));
-        mask.setColorAt(stops.centre, QColor(255, 255, 255, kSweepPeakAlpha));
-        mask.setColorAt(stops.trail, QColor(255, 255, 255, 0));
-        QPainter p(&frame);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.fillRect(QRectF(QPointF(0, 0), size()), mask);
-    }
-    painter->drawImage(QPointF(0, 0), frame);
+    // The strip of the core under the layer, masked by the window's gradient
+    // laid across the whole trace (the painter's device is the layer's own
+    // fresh picture, so the mask keeps only the strip's pixels).
+    const double left = x();
+    const QRectF strip(0, 0, width(), height());
+    painter->drawImage(strip, m_core, QRectF(left * dpr, 0, width() * dpr, height() * dpr));
+    const SweepStops stops = sweepWindowStops(*m_progress, w);
+    QLinearGradient mask(-left, 0, w - left, 0);
+    mask.setColorAt(stops.lead, QColor(255, 255, 255, 0));
+    mask.setColorAt(stops.centre, QColor(255, 255, 255, kSweepPeakAlpha));
+    mask.setColorAt(stops.trail, QColor(255, 255, 255, 0));
+    painter->setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter->fillRect(strip, mask);
 }
 
 HeroTrace::HeroTrace(QQuickItem *parent)
@@ -235,7 +269,7 @@ void HeroTrace::geometryChange(const QRectF &newGeometry, const QRectF &oldGeome
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     m_base->setSize(newGeometry.size());
-    m_sweep->setSize(newGeometry.size());
+    m_sweep->setTraceSize(newGeometry.size());
 }
 
 } // namespace korvo::ds

@@ -16,8 +16,9 @@ class AmbientLoop;
 class LumoTraceItem;
 
 // The sweep layer: the core-only trace seen through a 48 px soft window that
-// sits at `progress` of the width. The core picture is kept between frames,
-// so a frame only re-masks it.
+// sits at `progress` of the trace's width. The core picture of the whole
+// trace is kept between frames; the layer itself covers only the window's
+// strip and moves with it, so a frame repaints and redraws that strip alone.
 class HeroSweepLayer : public korvo::ds::ImagePaintedItem
 {
     Q_OBJECT
@@ -27,12 +28,18 @@ public:
     void setInputs(const std::optional<LumoTracePainter::Inputs> &inputs);
     void setProgress(std::optional<double> progress);
     [[nodiscard]] std::optional<double> progress() const { return m_progress; }
+    // The size of the trace the window travels across.
+    void setTraceSize(QSizeF size);
+    [[nodiscard]] QSizeF traceSize() const { return m_traceSize; }
 
     void paint(QPainter *painter) override;
 
 private:
+    void place();
+
     std::optional<LumoTracePainter::Inputs> m_inputs;
     std::optional<double> m_progress;
+    QSizeF m_traceSize;
     QImage m_core;
     bool m_coreDirty = true;
 };

@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <QLinearGradient>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -231,6 +236,77 @@ LumoHero { width: 900; layout: LumoHeroLayout.LumoHeroLayout.commandCenter; hero
     EXPECT_TRUE(trace->sweeping());
     root->setProperty("heroState", QVariant::fromValue(LumoHeroState(LumoHeroAlarm{1, 0, 1, {}})));
     EXPECT_FALSE(trace->sweepOn());
+}
+
+// A sweep frame repaints only the strip under the travelling window, and the
+// strip shows exactly what the window over the whole trace shows.
+TEST_F(LumoHeroQml, SweepFrameRepaintsOnlyTheWindowsStrip)
+{
+    QQuickItem *root = fx.create(uR"(
+import QtQuick
+import Korvo.DesignSystem
+LumoHero { width: 900; layout: LumoHeroLayout.LumoHeroLayout.commandCenter; heroState: LumoHeroStates.healthy(2) }
+)"_s);
+    auto *trace = fx.find<HeroTrace>(root, u"korvo-hero-trace"_s);
+    ASSERT_TRUE(trace);
+    ASSERT_TRUE(trace->setup().sweep);
+    HeroSweepLayer *layer = trace->sweepLayer();
+    QTRY_VERIFY_WITH_TIMEOUT(trace->width() > 200 && trace->height() > 0, 2000);
+    const QSizeF size = trace->size();
+    ASSERT_GT(size.width(), 200);
+    ASSERT_GT(size.height(), 0);
+
+    QImage core(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    core.fill(Qt::transparent);
+    {
+        QPainter p(&core);
+        p.setRenderHint(QPainter::Antialiasing);
+        LumoTracePainter(*trace->setup().sweep).paint(p, size);
+    }
+    for (double progress : {0.0, 0.013, 0.5, 0.77, 1.0}) {
+        SCOPED_TRACE(progress);
+        layer->setProgress(progress);
+        EXPECT_LE(layer->width(), 50);
+        EXPECT_EQ(layer->height(), size.height());
+
+        // The whole trace masked by the window, as one full-width frame would be.
+        QImage whole = core;
+        {
+            const SweepStops stops = sweepWindowStops(progress, size.width());
+            QLinearGradient mask(0, 0, size.width(), 0);
+            mask.setColorAt(stops.lead, QColor(255, 255, 255, 0));
+            mask.setColorAt(stops.centre, QColor(255, 255, 255, kSweepPeakAlpha));
+            mask.setColorAt(stops.trail, QColor(255, 255, 255, 0));
+            QPainter p(&whole);
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.fillRect(QRectF(QPointF(0, 0), size), mask);
+        }
+        QImage strip(QSize(int(std::ceil(layer->width())), int(std::ceil(layer->height()))),
+                     QImage::Format_ARGB32_Premultiplied);
+        strip.fill(Qt::transparent);
+        {
+            QPainter p(&strip);
+            p.setRenderHint(QPainter::Antialiasing);
+            layer->paint(&p);
+        }
+        const int left = int(layer->x());
+        int maxDiff = 0;
+        int outsideLit = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb expected = whole.pixel(x, y);
+                if (x >= left && x < left + strip.width()) {
+                    maxDiff = std::max(maxDiff, qAbs(qAlpha(strip.pixel(x - left, y)) - qAlpha(expected)));
+                } else if (qAlpha(expected) != 0) {
+                    ++outsideLit;
+                }
+            }
+        }
+        // Qt steps a gradient from each span's start, so the two differ by
+        // at most one step of its table (a few alpha levels on the steep flanks).
+        EXPECT_LE(maxDiff, 4);
+        EXPECT_EQ(outsideLit, 0) << "the window shows trace pixels outside the layer's strip";
+    }
 }
 
 } // namespace
