@@ -75,7 +75,7 @@ QMarginsF pagePadding(const ds::FernloSpacing &spacing, double horizontal, doubl
 
 QList<double> columnRows(qsizetype count, int columns, double width, double gap)
 {
-    return flipResortCellWidths(count, FlipResortGrid{std::max(1, columns), gap, 0}, width);
+    return flipResortCellWidths(count, FlipResortGrid{.columns = std::max(1, columns), .columnGap = gap}, width);
 }
 
 QString trendNoteFor(const TimeRange &range, int chartCount)
