@@ -21,8 +21,9 @@ Rectangle {
     property bool collapsible: true
     property bool healthEdge: true
     property bool expanded: true
-    // Replaces the title's 13 px semibold style when given (its size above
-    // 0); drawn as given, without the surrounding text scale.
+    // Replaces the title's 13 px semibold style when given (an empty style,
+    // the default, stands for none); drawn as given, without the
+    // surrounding text scale.
     property fernloTextStyle titleStyle
     default property alias content: bodyItem.data
 

@@ -95,7 +95,7 @@ KORVO_GROUP_HEADER_SETTER(setWidth, m_width, double)
 
 QFont GroupHeaderModel::titleFont() const
 {
-    return m_titleStyle.fontSize > 0 ? m_titleStyle.font() : m_type.labelSmall.font();
+    return m_titleStyle.fontFamily.isEmpty() ? m_type.labelSmall.font() : m_titleStyle.font();
 }
 
 void GroupHeaderModel::update()

@@ -55,8 +55,9 @@ class GroupHeaderModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(korvo::ds::FernloTypography typography MEMBER m_type WRITE setTypography NOTIFY inputsChanged)
     Q_PROPERTY(QString title MEMBER m_title WRITE setTitle NOTIFY inputsChanged)
-    // Replaces the title's default style when its size is above 0; given by
-    // the caller as it is, without the subtree's text scale.
+    // Replaces the title's default style when given (a style names its
+    // family; an empty one stands for none); used as it is, without the
+    // subtree's text scale.
     Q_PROPERTY(korvo::ds::FernloTextStyle titleStyle MEMBER m_titleStyle WRITE setTitleStyle NOTIFY inputsChanged)
     Q_PROPERTY(QFont titleFont READ titleFont NOTIFY inputsChanged)
     Q_PROPERTY(bool statusPill MEMBER m_statusPill WRITE setStatusPill NOTIFY inputsChanged)

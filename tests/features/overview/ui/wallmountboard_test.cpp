@@ -366,8 +366,6 @@ TEST_F(WallMountBoard, BodyTextIsScaledAroundTheEruptionCardAndTheTitles)
     ASSERT_TRUE(waitForBoard());
     qml.settle();
     auto pixelsOf = [](QQuickItem *item) { return item ? item->property("font").value<QFont>().pixelSize() : -1; };
-    auto *cells = qml.visibleItem(u"board-cells"_s);
-    ASSERT_TRUE(cells);
     QQuickItem *distribution = qml.visibleItem(u"board-cell-2"_s);
     ASSERT_TRUE(distribution);
     QQuickItem *chip = qml.itemIn(distribution, u"system-group-chip"_s, true);
