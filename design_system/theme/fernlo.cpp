@@ -1,5 +1,7 @@
 #include "design_system/theme/fernlo.h"
 
+#include "design_system/theme/fernlotext.h"
+
 #include "design_system/color/legibility.h"
 
 #include <QHash>
@@ -141,7 +143,10 @@ const FernloThemeData *themeOf(const QObject *context)
 
 FernloColors flColors(const QObject *context) { return flColors(themeOf(context)); }
 FernloSpacing flSpacing(const QObject *context) { return flSpacing(themeOf(context)); }
-FernloTypography flType(const QObject *context) { return flType(themeOf(context)); }
+FernloTypography flType(const QObject *context)
+{
+    return FernloText::typeIn(context, flType(themeOf(context)));
+}
 FernloElevation flElevation(const QObject *context) { return flElevation(themeOf(context)); }
 FernloMotion flMotion(const QObject *context) { return flMotion(themeOf(context)); }
 FernloEffects flEffects(const QObject *context) { return flEffects(themeOf(context)); }

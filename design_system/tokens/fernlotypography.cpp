@@ -56,6 +56,17 @@ FernloTypography FernloTypography::wallMountHero() const
     return copyWith(overline.withFontSize(size * 18.0 / 13.0));
 }
 
+FernloTypography FernloTypography::withTextScale(double factor) const
+{
+    FernloTypography t = *this;
+    for (FernloTextStyle *s : {&t.heroFigure, &t.figureLarge, &t.figureXLarge, &t.figure, &t.figureMedium,
+                               &t.figureSmall, &t.title, &t.body, &t.bodyFigure, &t.bodySmall, &t.label,
+                               &t.labelStrong, &t.labelSmall, &t.overline, &t.meta, &t.caption, &t.mono, &t.micro,
+                               &t.microStrong})
+        s->fontSize *= factor;
+    return t;
+}
+
 FernloTypography FernloTypography::copyWith(const FernloTextStyle &newOverline) const
 {
     FernloTypography t = *this;

@@ -63,7 +63,10 @@ public:
     [[nodiscard]] static FernloTypography scaled(double factor);
 
     // Overline at 18/13 of its size, for the caps labels of the wall-mount board.
-    [[nodiscard]] FernloTypography wallMountHero() const;
+    Q_INVOKABLE [[nodiscard]] korvo::ds::FernloTypography wallMountHero() const;
+    // Every size times `factor` (a text scale set on a subtree); `scale`,
+    // the theme's own factor, stays.
+    [[nodiscard]] FernloTypography withTextScale(double factor) const;
     [[nodiscard]] FernloTypography copyWith(const FernloTextStyle &overline) const;
 
     [[nodiscard]] FernloTypography lerp(const FernloTypography &other, double t) const;

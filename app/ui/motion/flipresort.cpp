@@ -125,6 +125,33 @@ void FlipResort::setRowGap(double gap)
     Q_EMIT gridChanged();
 }
 
+void FlipResort::setRowLengths(const QList<int> &lengths)
+{
+    if (lengths == m_grid.rowLengths)
+        return;
+    m_grid.rowLengths = lengths;
+    polish();
+    Q_EMIT gridChanged();
+}
+
+void FlipResort::setFlex(const QList<double> &flex)
+{
+    if (flex == m_grid.flex)
+        return;
+    m_grid.flex = flex;
+    polish();
+    Q_EMIT gridChanged();
+}
+
+void FlipResort::setEqualRowHeights(bool on)
+{
+    if (on == m_grid.equalRowHeights)
+        return;
+    m_grid.equalRowHeights = on;
+    polish();
+    Q_EMIT gridChanged();
+}
+
 bool FlipResort::sliding() const
 {
     return !m_deltas.isEmpty() && m_slide && m_slide->state() == QAbstractAnimation::Running;
@@ -340,6 +367,12 @@ void FlipResort::updatePolish()
     }
     m_layout.place(ids, heights, m_grid, width());
     setImplicitHeight(m_layout.height());
+    if (m_grid.equalRowHeights) {
+        for (const Cell &cell : m_cells) {
+            if (const std::optional<QRectF> rect = m_layout.rectOf(cell.id); cell.item && rect)
+                cell.item->setHeight(rect->height());
+        }
+    }
 
     if (m_before) {
         QStringList keys;

@@ -40,6 +40,11 @@ class FlipResort : public QQuickItem {
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY gridChanged)
     Q_PROPERTY(double columnGap READ columnGap WRITE setColumnGap NOTIFY gridChanged)
     Q_PROPERTY(double rowGap READ rowGap WRITE setRowGap NOTIFY gridChanged)
+    // Rows of unequal widths (see FlipResortGrid): cells per row, each cell's
+    // flex factor, and whether a row's cells share its height.
+    Q_PROPERTY(QList<int> rowLengths READ rowLengths WRITE setRowLengths NOTIFY gridChanged)
+    Q_PROPERTY(QList<double> flex READ flex WRITE setFlex NOTIFY gridChanged)
+    Q_PROPERTY(bool equalRowHeights READ equalRowHeights WRITE setEqualRowHeights NOTIFY gridChanged)
     Q_PROPERTY(bool sliding READ sliding NOTIFY slidingChanged)
     Q_PROPERTY(int count READ count NOTIFY entriesChanged)
 
@@ -57,6 +62,12 @@ public:
     void setColumnGap(double gap);
     [[nodiscard]] double rowGap() const { return m_grid.rowGap; }
     void setRowGap(double gap);
+    [[nodiscard]] QList<int> rowLengths() const { return m_grid.rowLengths; }
+    void setRowLengths(const QList<int> &lengths);
+    [[nodiscard]] QList<double> flex() const { return m_grid.flex; }
+    void setFlex(const QList<double> &flex);
+    [[nodiscard]] bool equalRowHeights() const { return m_grid.equalRowHeights; }
+    void setEqualRowHeights(bool on);
     [[nodiscard]] bool sliding() const;
     [[nodiscard]] int count() const { return int(m_cells.size()); }
 

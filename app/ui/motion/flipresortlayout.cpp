@@ -11,6 +11,36 @@ int columnsOf(const FlipResortGrid &grid) { return std::max(1, grid.columns); }
 
 double finiteOrZero(double value) { return std::isfinite(value) ? std::max(0.0, value) : 0.0; }
 
+// How many cells each row holds, in order.
+QList<qsizetype> rowSizes(qsizetype count, const FlipResortGrid &grid)
+{
+    QList<qsizetype> sizes;
+    if (grid.rowLengths.isEmpty()) {
+        const int n = columnsOf(grid);
+        for (qsizetype i = 0; i < count; i += n)
+            sizes.append(std::min<qsizetype>(n, count - i));
+        return sizes;
+    }
+    qsizetype left = count;
+    for (const int length : grid.rowLengths) {
+        if (left == 0)
+            break;
+        if (length <= 0)
+            continue;
+        sizes.append(std::min<qsizetype>(length, left));
+        left -= sizes.last();
+    }
+    if (left > 0)
+        sizes.append(left);
+    return sizes;
+}
+
+double flexOf(const FlipResortGrid &grid, qsizetype i)
+{
+    const double f = i < grid.flex.size() ? grid.flex.at(i) : 1.0;
+    return std::isfinite(f) && f > 0 ? f : 1.0;
+}
+
 } // namespace
 
 QList<double> flipResortCellWidths(qsizetype count, const FlipResortGrid &grid, double width)
@@ -19,6 +49,20 @@ QList<double> flipResortCellWidths(qsizetype count, const FlipResortGrid &grid, 
     const double w = finiteOrZero(width);
     QList<double> widths;
     widths.reserve(count);
+    if (!grid.rowLengths.isEmpty()) {
+        const double gap = finiteOrZero(grid.columnGap);
+        qsizetype first = 0;
+        for (const qsizetype size : rowSizes(count, grid)) {
+            double sum = 0;
+            for (qsizetype i = first; i < first + size; ++i)
+                sum += flexOf(grid, i);
+            const double free = std::max(0.0, w - (size - 1) * gap);
+            for (qsizetype i = first; i < first + size; ++i)
+                widths.append(free * flexOf(grid, i) / sum);
+            first += size;
+        }
+        return widths;
+    }
     if (n == 1) {
         widths.fill(w, count);
         return widths;
@@ -40,27 +84,31 @@ void FlipResortLayout::place(const QStringList &keys, const QList<double> &heigh
     m_keys = keys;
     m_rects.clear();
     m_height = 0;
-    const int n = columnsOf(grid);
-    const double columnGap = n == 1 ? 0.0 : finiteOrZero(grid.columnGap);
+    const bool flexRows = !grid.rowLengths.isEmpty();
+    const double columnGap = columnsOf(grid) == 1 && !flexRows ? 0.0 : finiteOrZero(grid.columnGap);
     const double rowGap = finiteOrZero(grid.rowGap);
     const QList<double> widths = flipResortCellWidths(keys.size(), grid, width);
     double y = 0;
-    double x = 0;
-    double rowHeight = 0;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const qsizetype column = i % n;
-        if (column == 0) {
-            if (i > 0)
-                y += rowHeight + rowGap;
-            x = 0;
-            rowHeight = 0;
+    qsizetype first = 0;
+    for (const qsizetype size : rowSizes(keys.size(), grid)) {
+        if (first > 0)
+            y += rowGap;
+        double x = 0;
+        double rowHeight = 0;
+        for (qsizetype i = first; i < first + size; ++i) {
+            const double h = i < heights.size() ? finiteOrZero(heights.at(i)) : 0.0;
+            m_rects.insert(keys.at(i), QRectF(x, y, widths.at(i), h));
+            x += widths.at(i) + columnGap;
+            rowHeight = std::max(rowHeight, h);
         }
-        const double h = i < heights.size() ? finiteOrZero(heights.at(i)) : 0.0;
-        m_rects.insert(keys.at(i), QRectF(x, y, widths.at(i), h));
-        x += widths.at(i) + columnGap;
-        rowHeight = std::max(rowHeight, h);
+        if (grid.equalRowHeights) {
+            for (qsizetype i = first; i < first + size; ++i)
+                m_rects[keys.at(i)].setHeight(rowHeight);
+        }
+        y += rowHeight;
+        first += size;
     }
-    m_height = keys.isEmpty() ? 0.0 : y + rowHeight;
+    m_height = y;
 }
 
 std::optional<QRectF> FlipResortLayout::rectOf(const QString &key) const

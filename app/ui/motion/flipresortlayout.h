@@ -21,10 +21,19 @@ namespace korvo {
 // but the first, and the last cell of a row takes what is left of it (so a
 // short last row stretches its last cell to the row's end). Rows align their
 // cells at the top, are as high as their highest cell and stand rowGap apart.
+//
+// With rowLengths the rows hold that many cells each, in order (cells past
+// their sum make one more row), and the cells of a row share its width less
+// the gaps in proportion to their flex factors (a missing or non-positive
+// factor counts 1). With equalRowHeights every cell of a row is as high as
+// the row.
 struct FlipResortGrid {
     int columns = 1;
     double columnGap = 0;
     double rowGap = 0;
+    QList<int> rowLengths;
+    QList<double> flex;
+    bool equalRowHeights = false;
 
     friend bool operator==(const FlipResortGrid &, const FlipResortGrid &) = default;
 };

@@ -10,7 +10,7 @@ T.AbstractButton {
     id: button
 
     required property color labelColor
-    property font labelFont: Fernlo.type.label.font
+    property font labelFont: FernloText.type.label.font
 
     implicitWidth: Math.max(Fernlo.spacing.largeTarget, word.implicitWidth + 2 * Fernlo.spacing.unit)
     implicitHeight: Math.max(Fernlo.spacing.largeTarget, word.implicitHeight)
@@ -60,7 +60,7 @@ T.AbstractButton {
         contentItem: Text {
             text: tip.text
             textFormat: Text.PlainText
-            font: Fernlo.type.caption.font
+            font: FernloText.type.caption.font
             color: Fernlo.colors.textPrimary
             Accessible.ignored: true
         }

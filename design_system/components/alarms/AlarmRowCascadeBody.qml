@@ -33,7 +33,7 @@ RowLayout {
             Layout.fillWidth: true
             text: body.row.title
             textFormat: Text.PlainText
-            font: Fernlo.type.title.font
+            font: FernloText.type.title.font
             color: Fernlo.colors.textPrimary
             maximumLineCount: 1
             elide: Text.ElideRight
@@ -46,7 +46,7 @@ RowLayout {
             Layout.fillWidth: true
             text: body.row.detail
             textFormat: Text.PlainText
-            font: Fernlo.type.body.font
+            font: FernloText.type.body.font
             color: Fernlo.colors.textSecondary
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -59,7 +59,7 @@ RowLayout {
             Layout.fillWidth: true
             text: body.row.age
             textFormat: Text.PlainText
-            font: Fernlo.type.meta.font
+            font: FernloText.type.meta.font
             color: Fernlo.colors.textSecondary
             maximumLineCount: 1
             elide: Text.ElideRight
@@ -75,7 +75,7 @@ RowLayout {
                 width: Math.min(implicitWidth, parent.width)
                 text: body.row.valueSpan
                 textFormat: Text.PlainText
-                font: Fernlo.type.bodyFigure.font
+                font: FernloText.type.bodyFigure.font
                 color: body.row.textColor
                 maximumLineCount: 1
                 elide: Text.ElideRight
@@ -88,7 +88,7 @@ RowLayout {
                 width: Math.max(0, parent.width - valueSpan.width)
                 text: body.row.limitSpan
                 textFormat: Text.PlainText
-                font: Fernlo.type.bodySmall.font
+                font: FernloText.type.bodySmall.font
                 color: Fernlo.colors.textSecondary
                 maximumLineCount: 1
                 elide: Text.ElideRight
@@ -101,7 +101,7 @@ RowLayout {
             Layout.fillWidth: true
             text: body.row.ackText
             textFormat: Text.PlainText
-            font: Fernlo.type.meta.font
+            font: FernloText.type.meta.font
             color: Fernlo.colors.textSecondary
             maximumLineCount: 1
             elide: Text.ElideRight

@@ -20,7 +20,7 @@ AlarmRowCompactItem {
     readonly property real radius: Fernlo.elevation.nestedRadius
 
     colors: Fernlo.colors
-    type: Fernlo.type
+    type: FernloText.type
     edgeWidth: Fernlo.elevation.accentBarWidth
     canOpen: typeof openAction === "function"
     canAcknowledge: typeof acknowledgeAction === "function"

@@ -33,7 +33,7 @@ RowLayout {
             Layout.fillWidth: true
             text: body.row.ledgerHeadline
             textFormat: Text.StyledText
-            font: Fernlo.type.title.font
+            font: FernloText.type.title.font
             color: Fernlo.colors.textPrimary
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -64,7 +64,7 @@ RowLayout {
                             objectName: "korvo-alarm-row-detail-item"
                             text: modelData.label
                             textFormat: Text.PlainText
-                            font: Fernlo.type.meta.font
+                            font: FernloText.type.meta.font
                             color: Fernlo.colors.textSecondary
                             wrapMode: modelData.lines > 1 ? Text.Wrap : Text.NoWrap
                             maximumLineCount: modelData.lines
@@ -77,7 +77,7 @@ RowLayout {
                     Text {
                         visible: !modelData.last
                         text: "\u00B7"
-                        font: Fernlo.type.meta.font
+                        font: FernloText.type.meta.font
                         color: Fernlo.colors.textMuted
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.ignored: true
@@ -105,7 +105,7 @@ RowLayout {
             Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
             text: body.row.age
             textFormat: Text.PlainText
-            font: Fernlo.type.meta.font
+            font: FernloText.type.meta.font
             color: Fernlo.colors.textSecondary
             Accessible.ignored: true
         }
@@ -115,8 +115,8 @@ RowLayout {
         visible: body.row.ackOffered
         enabled: !body.row.acknowledging
         labelColor: body.row.textColor
-        labelFont: Qt.font({ family: Fernlo.type.label.font.family,
-                             pixelSize: Fernlo.type.label.font.pixelSize, weight: 600 })
+        labelFont: Qt.font({ family: FernloText.type.label.font.family,
+                             pixelSize: FernloText.type.label.font.pixelSize, weight: 600 })
         onClicked: body.acknowledge()
     }
 }

@@ -12,10 +12,10 @@ Item {
     required property int direction // BreachDirection
     required property color color
 
-    readonly property font baseFont: Fernlo.type.body.font
+    readonly property font baseFont: FernloText.type.body.font
     readonly property font emphasisFont: Qt.font({
-        family: Fernlo.type.bodyFigure.font.family,
-        pixelSize: Fernlo.type.body.fontSize * 1.08,
+        family: FernloText.type.bodyFigure.font.family,
+        pixelSize: FernloText.type.body.fontSize * 1.08,
         weight: 600
     })
     readonly property bool atLimit: direction === BreachDirection.BreachDirection.at

@@ -73,7 +73,7 @@ Item {
                 anchors.right: parent.right
                 text: body.card.timeText
                 textFormat: Text.PlainText
-                font: Fernlo.type.meta.font
+                font: FernloText.type.meta.font
                 color: Fernlo.colors.textMuted
             }
             Item { width: 1; height: body.unit; visible: actionsSlot.occupied }
@@ -125,7 +125,7 @@ Item {
                 width: Math.min(implicitWidth, footer.lineWidth)
                 text: body.card.timeText
                 textFormat: Text.PlainText
-                font: Fernlo.type.meta.font
+                font: FernloText.type.meta.font
                 color: Fernlo.colors.textMuted
                 elide: Text.ElideRight
             }

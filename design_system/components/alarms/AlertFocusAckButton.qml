@@ -45,7 +45,7 @@ KorvoFocusRing {
         Text {
             text: "Acknowledge"
             textFormat: Text.PlainText
-            font: Fernlo.type.figureSmall.font
+            font: FernloText.type.figureSmall.font
             color: button.card.severityTextColor
             anchors.verticalCenter: parent.verticalCenter
             Accessible.ignored: true

@@ -52,7 +52,7 @@ Column {
             id: windowText
             text: evidence.card.windowCaption
             textFormat: Text.PlainText
-            font: Fernlo.type.micro.font
+            font: FernloText.type.micro.font
             color: Fernlo.colors.textSecondary
         }
         Text {
@@ -61,7 +61,7 @@ Column {
             y: captions.oneLine || windowText.text.length === 0 ? 0 : windowText.implicitHeight + evidence.unit
             text: evidence.card.crossingCaption
             textFormat: Text.PlainText
-            font: Fernlo.type.micro.font
+            font: FernloText.type.micro.font
             color: Fernlo.colors.textSecondary
         }
     }

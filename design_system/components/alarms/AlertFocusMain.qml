@@ -33,7 +33,7 @@ Column {
                 id: word
                 text: main.card.severityWord
                 textFormat: Text.PlainText
-                font: Fernlo.type.overline.font
+                font: FernloText.type.overline.font
                 color: main.card.severityTextColor
             }
             Text {
@@ -41,7 +41,7 @@ Column {
                 width: Math.min(implicitWidth, Math.max(0, main.width - 7 * main.unit - word.width))
                 text: " \u00b7 " + main.card.lifecycleWord
                 textFormat: Text.PlainText
-                font: Fernlo.type.meta.font
+                font: FernloText.type.meta.font
                 color: Fernlo.colors.textSecondary
                 elide: Text.ElideRight
             }
@@ -53,7 +53,7 @@ Column {
         width: main.width
         text: main.card.name
         textFormat: Text.PlainText
-        font: main.card.focusTitleStyle(Fernlo.type).font
+        font: main.card.focusTitleStyle(FernloText.type).font
         color: Fernlo.colors.textPrimary
         wrapMode: Text.Wrap
     }
@@ -64,7 +64,7 @@ Column {
         width: main.width
         text: main.card.summary
         textFormat: Text.PlainText
-        font: Fernlo.type.body.font
+        font: FernloText.type.body.font
         color: Fernlo.colors.textSecondary
         wrapMode: Text.Wrap
     }
@@ -79,9 +79,9 @@ Column {
         caption: main.card.bigValueCaption
         limitText: main.card.shownLimitText
         atLimit: main.card.breachDirection === BreachDirection.BreachDirection.at
-        valueStyle: Fernlo.type.figureXLarge
-        captionStyle: Fernlo.type.bodySmall
-        limitStyle: Fernlo.type.figure
+        valueStyle: FernloText.type.figureXLarge
+        captionStyle: FernloText.type.bodySmall
+        limitStyle: FernloText.type.figure
         valueColor: main.card.severityTextColor
         captionColor: Fernlo.colors.textSecondary
         limitColor: Fernlo.colors.textPrimary
@@ -109,7 +109,7 @@ Column {
                     elide: Text.ElideRight
                     text: main.card.startedText
                     textFormat: Text.PlainText
-                    font: Fernlo.type.meta.font
+                    font: FernloText.type.meta.font
                     color: Fernlo.colors.textSecondary
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -141,7 +141,7 @@ Column {
                         elide: Text.ElideRight
                         text: main.card.evidenceLabel
                         textFormat: Text.PlainText
-                        font: Fernlo.type.meta.font
+                        font: FernloText.type.meta.font
                         color: Fernlo.colors.accent
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.ignored: true
@@ -169,7 +169,7 @@ Column {
                     elide: Text.ElideRight
                     text: main.card.ackText
                     textFormat: Text.PlainText
-                    font: Fernlo.type.meta.font
+                    font: FernloText.type.meta.font
                     color: Fernlo.colors.textSecondary
                     anchors.verticalCenter: parent.verticalCenter
                 }

@@ -12,7 +12,7 @@ Column {
     required property AlertCardItem card
     required property AlertActionsSlot slot
     property real availableWidth: Infinity
-    readonly property real naturalWidth: card.rowActionsWidth(slot.shownActions, Fernlo.type.label)
+    readonly property real naturalWidth: card.rowActionsWidth(slot.shownActions, FernloText.type.label)
 
     width: Math.min(naturalWidth, availableWidth)
     spacing: Fernlo.spacing.unit / 2
@@ -21,7 +21,7 @@ Column {
     enabled: !slot.leaving
 
     Repeater {
-        model: flow.card.rowActionLines(flow.slot.shownActions, Fernlo.type.label, flow.availableWidth)
+        model: flow.card.rowActionLines(flow.slot.shownActions, FernloText.type.label, flow.availableWidth)
         delegate: Row {
             required property var modelData
             anchors.right: parent.right

@@ -16,7 +16,7 @@ Column {
         width: texts.width
         text: texts.card.name
         textFormat: Text.PlainText
-        font: Fernlo.type.title.font
+        font: FernloText.type.title.font
         color: texts.card.resolved ? Fernlo.colors.textSecondary : Fernlo.colors.textPrimary
         wrapMode: Text.Wrap
         maximumLineCount: 2
@@ -30,7 +30,7 @@ Column {
         width: texts.width
         text: texts.card.summary
         textFormat: Text.PlainText
-        font: Fernlo.type.body.font
+        font: FernloText.type.body.font
         color: Fernlo.colors.textSecondary
         wrapMode: Text.Wrap
         maximumLineCount: 2
@@ -55,7 +55,7 @@ Column {
         width: texts.width
         text: texts.card.ackText
         textFormat: Text.PlainText
-        font: Fernlo.type.meta.font
+        font: FernloText.type.meta.font
         color: Fernlo.colors.textSecondary
         elide: Text.ElideRight
     }

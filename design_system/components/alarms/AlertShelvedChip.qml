@@ -21,7 +21,7 @@ Row {
         objectName: "alert-chip-text"
         text: chip.text
         textFormat: Text.PlainText
-        font: Fernlo.type.meta.font
+        font: FernloText.type.meta.font
         color: Fernlo.colors.textSecondary
         elide: Text.ElideRight
         maximumLineCount: 1

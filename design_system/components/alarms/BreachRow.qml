@@ -85,7 +85,7 @@ BreachRowItem {
                 width: parent.width
                 text: row.title
                 textFormat: Text.PlainText
-                font: Fernlo.type.title.font
+                font: FernloText.type.title.font
                 color: Fernlo.colors.textPrimary
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -103,7 +103,7 @@ BreachRowItem {
                     width: Math.min(implicitWidth, parent.width)
                     text: row.valueText
                     textFormat: Text.PlainText
-                    font: Fernlo.type.bodyFigure.font
+                    font: FernloText.type.bodyFigure.font
                     color: row.severityTextColor
                     maximumLineCount: 1
                     elide: Text.ElideRight
@@ -117,7 +117,7 @@ BreachRowItem {
                     width: Math.max(0, parent.width - value.width)
                     text: row.limitLine
                     textFormat: Text.PlainText
-                    font: Fernlo.type.bodySmall.font
+                    font: FernloText.type.bodySmall.font
                     color: Fernlo.colors.textSecondary
                     maximumLineCount: 1
                     elide: Text.ElideRight

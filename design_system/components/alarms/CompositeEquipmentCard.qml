@@ -72,7 +72,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font: Fernlo.type.labelSmall.font
+                font: FernloText.type.labelSmall.font
                 color: Fernlo.colors.textPrimary
                 Accessible.ignored: true
             }
@@ -102,7 +102,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.rollupLabel
                     textFormat: Text.PlainText
-                    font: Fernlo.type.microStrong.font
+                    font: FernloText.type.microStrong.font
                     color: card.rollupColor
                     Accessible.ignored: true
                 }
@@ -132,7 +132,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font: Fernlo.type.caption.font
+                font: FernloText.type.caption.font
                 color: Fernlo.colors.textSecondary
                 Accessible.ignored: true
             }
@@ -143,7 +143,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font: EquipmentCards.withPixelSize(Fernlo.type.figureLarge.font, 20 * Fernlo.type.scale)
+                font: EquipmentCards.withPixelSize(FernloText.type.figureLarge.font, 20 * FernloText.type.scale)
                 color: card.head.hasData ? card.head.color : Fernlo.colors.neutral
                 Accessible.ignored: true
             }
@@ -179,7 +179,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
-                            font: Fernlo.type.caption.font
+                            font: FernloText.type.caption.font
                             color: Fernlo.colors.textSecondary
                             Accessible.ignored: true
                         }
@@ -197,7 +197,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
-                            font: Fernlo.type.bodyFigure.font
+                            font: FernloText.type.bodyFigure.font
                             color: cell.modelData.hasData ? cell.modelData.color : Fernlo.colors.neutral
                             Accessible.ignored: true
                         }

@@ -22,7 +22,7 @@ EquipmentAlarmCardItem {
 
     colors: Fernlo.colors
     effects: Fernlo.effects
-    typography: Fernlo.type
+    typography: FernloText.type
     implicitWidth: 360
     implicitHeight: body.implicitHeight + 2 * inset
 

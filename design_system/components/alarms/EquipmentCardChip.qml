@@ -30,9 +30,9 @@ Rectangle {
         anchors.centerIn: parent
         text: chip.label
         textFormat: Text.PlainText
-        font: chip.stateChip ? Fernlo.type.microStrong.font
-            : chip.board ? EquipmentCards.withPixelSize(Fernlo.type.labelStrong.font, 18 * Fernlo.type.scale)
-            : Fernlo.type.labelStrong.font
+        font: chip.stateChip ? FernloText.type.microStrong.font
+            : chip.board ? EquipmentCards.withPixelSize(FernloText.type.labelStrong.font, 18 * FernloText.type.scale)
+            : FernloText.type.labelStrong.font
         color: chip.wordColor
         Accessible.ignored: true
     }

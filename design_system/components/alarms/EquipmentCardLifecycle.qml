@@ -41,7 +41,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font: Fernlo.type.meta.font
+            font: FernloText.type.meta.font
             color: Fernlo.colors.textSecondary
             Accessible.ignored: true
         }
@@ -86,7 +86,7 @@ Item {
             anchors.centerIn: parent
             text: EquipmentCards.acknowledgeText
             textFormat: Text.PlainText
-            font: Fernlo.type.label.font
+            font: FernloText.type.label.font
             color: Fernlo.colors.criticalText
             Accessible.ignored: true
         }

@@ -32,7 +32,7 @@ Flow {
                         anchors.verticalCenter: parent.verticalCenter
                         text: modelData.label
                         textFormat: Text.PlainText
-                        font: Fernlo.type.caption.font
+                        font: FernloText.type.caption.font
                         color: Fernlo.colors.textSecondary
                         Accessible.ignored: true
                     }
@@ -45,7 +45,7 @@ Flow {
                 Text {
                     text: modelData.valueText
                     textFormat: Text.PlainText
-                    font: Fernlo.type.bodyFigure.font
+                    font: FernloText.type.bodyFigure.font
                     color: modelData.color
                     Accessible.ignored: true
                 }

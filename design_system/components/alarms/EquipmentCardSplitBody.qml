@@ -62,7 +62,7 @@ Item {
                             id: pill
                             anchors.bottom: parent.bottom
                             text: body.card.valueText
-                            font: body.wide ? Fernlo.type.figureXLarge.font : Fernlo.type.figureLarge.font
+                            font: body.wide ? FernloText.type.figureXLarge.font : FernloText.type.figureLarge.font
                             glow: body.card.textGlow
                         }
                         Column {
@@ -79,7 +79,7 @@ Item {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
-                                font: Fernlo.type.mono.font
+                                font: FernloText.type.mono.font
                                 color: Fernlo.colors.textSecondary
                                 Accessible.ignored: true
                             }
@@ -92,7 +92,7 @@ Item {
                                     visible: !parent.atLimit
                                     text: body.card.splitArrow
                                     textFormat: Text.PlainText
-                                    font: Fernlo.type.bodyFigure.font
+                                    font: FernloText.type.bodyFigure.font
                                     color: Fernlo.colors.criticalText
                                     anchors.baseline: limitWord.baseline
                                     Accessible.ignored: true
@@ -101,7 +101,7 @@ Item {
                                     id: limitWord
                                     text: body.card.splitWord
                                     textFormat: Text.PlainText
-                                    font: Fernlo.type.bodySmall.font
+                                    font: FernloText.type.bodySmall.font
                                     color: Fernlo.colors.textSecondary
                                     Accessible.ignored: true
                                 }
@@ -111,7 +111,7 @@ Item {
                                     text: body.card.limitText
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
-                                    font: Fernlo.type.bodyFigure.font
+                                    font: FernloText.type.bodyFigure.font
                                     color: Fernlo.colors.criticalText
                                     anchors.baseline: limitWord.baseline
                                     Accessible.ignored: true
@@ -135,7 +135,7 @@ Item {
                                 id: evidenceWord
                                 text: EquipmentCards.evidenceText
                                 textFormat: Text.PlainText
-                                font: Fernlo.type.caption.font
+                                font: FernloText.type.caption.font
                                 color: Fernlo.colors.textSecondary
                                 Accessible.ignored: true
                             }
@@ -147,7 +147,7 @@ Item {
                                 text: body.card.onsetText
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font: Fernlo.type.caption.font
+                                font: FernloText.type.caption.font
                                 color: Fernlo.colors.textSecondary
                                 Accessible.ignored: true
                             }
@@ -223,7 +223,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: body.card.ackLine
                     textFormat: Text.PlainText
-                    font: Fernlo.type.meta.font
+                    font: FernloText.type.meta.font
                     color: Fernlo.colors.textSecondary
                     Accessible.ignored: true
                 }

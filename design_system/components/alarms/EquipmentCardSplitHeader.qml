@@ -78,9 +78,9 @@ Rectangle {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    font: header.flood ? EquipmentCards.withPixelSize(Fernlo.type.title.font,
-                                                                    Math.max(18, Fernlo.type.title.fontSize))
-                                     : Fernlo.type.title.font
+                    font: header.flood ? EquipmentCards.withPixelSize(FernloText.type.title.font,
+                                                                    Math.max(18, FernloText.type.title.fontSize))
+                                     : FernloText.type.title.font
                     color: header.titleColor
                     Accessible.ignored: true
                 }
@@ -133,7 +133,7 @@ Rectangle {
                 text: header.card.sinceText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font: Fernlo.type.meta.font
+                font: FernloText.type.meta.font
                 color: header.sinceColor
                 Accessible.ignored: true
             }

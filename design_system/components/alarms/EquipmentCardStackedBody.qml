@@ -79,10 +79,10 @@ Item {
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
-                            font: body.board ? EquipmentCards.withPixelSize(Fernlo.type.title.font, 40 * Fernlo.type.scale)
-                                : body.flood ? EquipmentCards.withPixelSize(Fernlo.type.title.font,
-                                                                            Math.max(18, Fernlo.type.title.fontSize))
-                                : Fernlo.type.title.font
+                            font: body.board ? EquipmentCards.withPixelSize(FernloText.type.title.font, 40 * FernloText.type.scale)
+                                : body.flood ? EquipmentCards.withPixelSize(FernloText.type.title.font,
+                                                                            Math.max(18, FernloText.type.title.fontSize))
+                                : FernloText.type.title.font
                             color: body.flood ? Fernlo.colors.onColor : Fernlo.colors.textPrimary
                             Accessible.ignored: true
                         }
@@ -104,8 +104,8 @@ Item {
                         id: pill
                         anchors.bottom: parent.bottom
                         text: body.card.valueText
-                        font: EquipmentCards.withPixelSize(Fernlo.type.figureLarge.font,
-                                                           (body.board ? 64 : 28) * Fernlo.type.scale)
+                        font: EquipmentCards.withPixelSize(FernloText.type.figureLarge.font,
+                                                           (body.board ? 64 : 28) * FernloText.type.scale)
                         glow: body.card.textGlow
                     }
                     Item {
@@ -124,7 +124,7 @@ Item {
                             width: visible ? implicitWidth : 0
                             text: body.card.breachArrow
                             textFormat: Text.PlainText
-                            font: Fernlo.type.bodyFigure.font
+                            font: FernloText.type.bodyFigure.font
                             color: Fernlo.colors.criticalText
                             anchors.baseline: rest.baseline
                             Accessible.ignored: true
@@ -139,7 +139,7 @@ Item {
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
-                            font: Fernlo.type.bodySmall.font
+                            font: FernloText.type.bodySmall.font
                             color: Fernlo.colors.textSecondary
                             Accessible.ignored: true
                         }

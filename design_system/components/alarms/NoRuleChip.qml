@@ -20,7 +20,7 @@ Rectangle {
         y: 2
         text: AlarmWords.noAlertRule
         textFormat: Text.PlainText
-        font: Fernlo.type.microStrong.font
+        font: FernloText.type.microStrong.font
         color: Fernlo.colors.textSecondary
         Accessible.ignored: true
     }

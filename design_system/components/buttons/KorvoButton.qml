@@ -93,7 +93,7 @@ KorvoFocusRing {
         Text {
             text: root.label
             textFormat: Text.PlainText
-            font: Fernlo.type.label.font
+            font: FernloText.type.label.font
             color: look.contentColor
             anchors.verticalCenter: parent.verticalCenter
             Accessible.ignored: true

@@ -49,7 +49,7 @@ T.AbstractButton {
         contentItem: Text {
             text: tip.text
             textFormat: Text.PlainText
-            font: Fernlo.type.caption.font
+            font: FernloText.type.caption.font
             color: Fernlo.colors.textPrimary
         }
         background: Rectangle {

@@ -56,7 +56,7 @@ Item {
         text: entry.label
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
-        font: Fernlo.type.label.font
+        font: FernloText.type.label.font
         color: entry.enabled ? Fernlo.colors.textPrimary : Fernlo.colors.textMuted
         Accessible.ignored: true
     }

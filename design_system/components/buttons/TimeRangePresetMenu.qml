@@ -72,7 +72,7 @@ KorvoFocusRing {
             objectName: "timeRangeTriggerText"
             text: trigger.control.triggerText
             textFormat: Text.PlainText
-            font: Fernlo.type.meta.font
+            font: FernloText.type.meta.font
             color: Fernlo.colors.textPrimary
             anchors.verticalCenter: parent.verticalCenter
             Accessible.ignored: true

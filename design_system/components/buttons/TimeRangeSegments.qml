@@ -71,7 +71,7 @@ Rectangle {
                     id: label
                     text: segment.text
                     textFormat: Text.PlainText
-                    font: box.control.segmentFont(Fernlo.type.meta.font, segment.active)
+                    font: box.control.segmentFont(FernloText.type.meta.font, segment.active)
                     color: segment.active ? Fernlo.colors.accent : Fernlo.colors.textSecondary
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -58,7 +58,7 @@ Item {
             text: verdict.rich ? verdict.presenter.verdictRichText : verdict.presenter.verdictText
             textFormat: verdict.rich ? Text.RichText : Text.PlainText
             color: verdict.presenter.verdictColor
-            font: verdict.presenter.verdictOverline ? Fernlo.type.overline.font : Fernlo.type.title.font
+            font: verdict.presenter.verdictOverline ? FernloText.type.overline.font : FernloText.type.title.font
             wrapMode: Text.Wrap
             maximumLineCount: verdict.presenter.verdictLines
             elide: Text.ElideRight

@@ -26,7 +26,7 @@ KorvoFocusRing {
             text: "View health details"
             textFormat: Text.PlainText
             color: Fernlo.colors.accent
-            font: Fernlo.type.labelSmall.font
+            font: FernloText.type.labelSmall.font
         }
         IconGlyph {
             anchors.verticalCenter: parent.verticalCenter

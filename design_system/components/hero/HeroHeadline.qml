@@ -23,7 +23,7 @@ Item {
         text: root.resolution.hasHeadlineSpans ? root.resolution.headlineRichText : root.resolution.headline
         textFormat: root.resolution.hasHeadlineSpans ? Text.RichText : Text.PlainText
         color: root.resolution.headlineColor
-        font: Fernlo.type.overline.font
+        font: FernloText.type.overline.font
         wrapMode: Text.Wrap
         maximumLineCount: root.resolution.hasHeadlineSpans ? 3 : 2
         elide: Text.ElideRight

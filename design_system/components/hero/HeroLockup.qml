@@ -9,7 +9,7 @@ Column {
     required property Item hero // the LumoHero (its type would make the files import each other)
     readonly property LumoHeroPresenter presenter: hero.presenter
     readonly property bool linkStacks: hero.hasDetails
-        && HeroMeasure.detailsLinkStacks(Fernlo.type, Fernlo.spacing, hero.textScale, width)
+        && HeroMeasure.detailsLinkStacks(FernloText.type, Fernlo.spacing, hero.textScale, width)
 
     spacing: 0
 
@@ -23,7 +23,7 @@ Column {
             text: "PLANT HEALTH"
             textFormat: Text.PlainText
             color: Fernlo.colors.textSecondary
-            font: Fernlo.type.overline.font
+            font: FernloText.type.overline.font
             Accessible.ignored: true
         }
         HeroDetailsLink {
@@ -47,7 +47,7 @@ Column {
             text: lockup.presenter.hasPercent ? lockup.presenter.percentNumber : "—"
             textFormat: Text.PlainText
             color: lockup.presenter.figureColor
-            font: Fernlo.type.heroFigure.font
+            font: FernloText.type.heroFigure.font
         }
         Text {
             visible: lockup.presenter.hasPercent
@@ -55,8 +55,8 @@ Column {
             text: "%"
             textFormat: Text.PlainText
             color: Fernlo.colors.textSecondary
-            font.family: Fernlo.type.heroFigure.font.family
-            font.pixelSize: 0.475 * Fernlo.type.heroFigure.fontSize
+            font.family: FernloText.type.heroFigure.font.family
+            font.pixelSize: 0.475 * FernloText.type.heroFigure.fontSize
             font.weight: Font.Medium
         }
     }

@@ -12,7 +12,7 @@ ThemePickerLayout {
     signal activated(int mode)
 
     implicitWidth: 600
-    type: Fernlo.type
+    type: FernloText.type
     spacing: Fernlo.spacing
     elevation: Fernlo.elevation
 

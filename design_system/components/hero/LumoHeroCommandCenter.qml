@@ -98,7 +98,7 @@ HeroCommandCenterLayout {
             text: cc.presenter.caption
             textFormat: Text.PlainText
             color: Fernlo.colors.textSecondary
-            font: Fernlo.type.microStrong.font
+            font: FernloText.type.microStrong.font
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight

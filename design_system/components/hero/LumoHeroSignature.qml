@@ -18,19 +18,20 @@ Item {
     Accessible.description: "live"
 
     component Label: Text {
+        objectName: "korvo-hero-label"
         text: "PLANT HEALTH"
         textFormat: Text.PlainText
         color: Fernlo.colors.textSecondary
-        font: Fernlo.type.overline.font
+        font: FernloText.type.overline.font
     }
     component Figure: Text {
         objectName: "korvo-hero-figure"
         text: sig.presenter.resolution.figure
         textFormat: Text.PlainText
         color: sig.presenter.figureColor
-        font.family: Fernlo.type.heroFigure.font.family
-        font.weight: Fernlo.type.heroFigure.fontWeight
-        font.pixelSize: Fernlo.type.heroFigure.fontSize * (sig.hero.wallMount ? 1.5 : 1)
+        font.family: FernloText.type.heroFigure.font.family
+        font.weight: FernloText.type.heroFigure.fontWeight
+        font.pixelSize: FernloText.type.heroFigure.fontSize * (sig.hero.wallMount ? 1.5 : 1)
         Accessible.ignored: true
     }
     component Headline: HeroHeadline { hero: sig.hero }

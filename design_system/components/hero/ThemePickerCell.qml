@@ -72,8 +72,8 @@ KorvoFocusRing {
                 text: cell.choice.label
                 textFormat: Text.PlainText
                 color: Fernlo.colors.textPrimary
-                font.family: Fernlo.type.label.font.family
-                font.pixelSize: Fernlo.type.label.fontSize * cell.picker.textScale
+                font.family: FernloText.type.label.font.family
+                font.pixelSize: FernloText.type.label.fontSize * cell.picker.textScale
                 font.weight: 600
                 elide: Text.ElideRight
                 Accessible.ignored: true
@@ -84,8 +84,8 @@ KorvoFocusRing {
                 text: cell.choice.caption
                 textFormat: Text.PlainText
                 color: Fernlo.colors.textSecondary
-                font.family: Fernlo.type.caption.font.family
-                font.pixelSize: Fernlo.type.caption.fontSize * cell.picker.textScale
+                font.family: FernloText.type.caption.font.family
+                font.pixelSize: FernloText.type.caption.fontSize * cell.picker.textScale
                 wrapMode: Text.Wrap
                 Accessible.ignored: true
             }

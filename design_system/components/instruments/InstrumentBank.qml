@@ -39,7 +39,7 @@ Item {
                 readings: bank.readings
                 title: bank.title
                 colors: Fernlo.colors
-                typography: Fernlo.type
+                typography: FernloText.type
                 effects: Fernlo.effects
                 elevation: Fernlo.elevation
                 Accessible.ignored: true

@@ -20,7 +20,7 @@ Item {
     implicitWidth: 240
     // Measured in the theme in force (read here so a theme change measures anew).
     implicitHeight: {
-        Fernlo.type
+        FernloText.type
         return InstrumentBankRules.naturalHeight(panel, density, false, readings.length, title, width)
     }
 

@@ -7,7 +7,7 @@ import Korvo.DesignSystem.Instruments
 // the mark style high and says nothing to assistive technology.
 InstrumentMarkLabelsItem {
     colors: Fernlo.colors
-    typography: Fernlo.type
+    typography: FernloText.type
     height: implicitHeight
     Accessible.ignored: true
 }

@@ -6,7 +6,7 @@ import Korvo.DesignSystem.Instruments
 // lockup components. Takes no space and draws nothing.
 InstrumentPaintItem {
     colors: Fernlo.colors
-    typography: Fernlo.type
+    typography: FernloText.type
     effects: Fernlo.effects
     elevation: Fernlo.elevation
     width: 0

@@ -26,7 +26,7 @@ Item {
         reading: panel.reading
         form: panel.form
         colors: Fernlo.colors
-        typography: Fernlo.type
+        typography: FernloText.type
         effects: Fernlo.effects
         elevation: Fernlo.elevation
     }

@@ -25,7 +25,7 @@ Item {
         form: tile.form
         titleBarShown: tile.titleBarShown
         colors: Fernlo.colors
-        typography: Fernlo.type
+        typography: FernloText.type
         effects: Fernlo.effects
         elevation: Fernlo.elevation
         Accessible.ignored: true

@@ -8,7 +8,7 @@ import Korvo.DesignSystem.Instruments
 KorvoGaugeItem {
     colors: Fernlo.colors
     dataViz: Fernlo.dataViz
-    type: Fernlo.type
+    type: FernloText.type
     Accessible.role: Accessible.Indicator
     Accessible.name: title
     Accessible.description: spokenValue

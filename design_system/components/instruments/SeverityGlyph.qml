@@ -8,7 +8,7 @@ import Korvo.DesignSystem.Instruments
 SeverityGlyphItem {
     colors: Fernlo.colors
     effects: Fernlo.effects
-    typeScale: Fernlo.type.scale
+    typeScale: FernloText.type.scale
     width: implicitWidth
     height: implicitHeight
     Accessible.ignored: true

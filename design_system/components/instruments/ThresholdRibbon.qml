@@ -9,7 +9,7 @@ ThresholdRibbonItem {
     colors: Fernlo.colors
     dataViz: Fernlo.dataViz
     effects: Fernlo.effects
-    type: Fernlo.type
+    type: FernloText.type
     height: implicitHeight
     Accessible.role: Accessible.Indicator
     Accessible.name: semanticLabel

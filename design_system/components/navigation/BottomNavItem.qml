@@ -41,7 +41,7 @@ KorvoFocusRing {
             width: parent.width
             text: root.item.label
             textFormat: Text.PlainText
-            font: Fernlo.type.micro.font
+            font: FernloText.type.micro.font
             color: root.selected ? Fernlo.colors.accent : Fernlo.colors.textMuted
             Behavior on color { ColorAnimation { duration: root.duration } }
             horizontalAlignment: Text.AlignHCenter

@@ -54,7 +54,7 @@ Item {
         id: nameProbe
         visible: false
         text: root.siteName
-        font: Fernlo.type.mono.font
+        font: FernloText.type.mono.font
         textFormat: Text.PlainText
     }
 
@@ -84,7 +84,7 @@ Item {
                 anchors.centerIn: parent
                 text: KorvoNavigation.monogramOf(row.name)
                 textFormat: Text.PlainText
-                font: Fernlo.type.microStrong.font
+                font: FernloText.type.microStrong.font
                 color: Fernlo.colors.textSecondary
             }
         }
@@ -95,7 +95,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: row.name
             textFormat: Text.PlainText
-            font: Fernlo.type.mono.font
+            font: FernloText.type.mono.font
             color: Fernlo.colors.textPrimary
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -24,7 +24,7 @@ KorvoFocusRing {
     readonly property real unit: Fernlo.spacing.unit
     readonly property bool hasDetail: subtitle.length > 0 || adornment !== null
     readonly property real sidePadding: inset ? 2 * unit : 0
-    readonly property bool titleCut: KorvoNavigation.titleOverflows(root, titleLines, Fernlo.type.body.font,
+    readonly property bool titleCut: KorvoNavigation.titleOverflows(root, titleLines, FernloText.type.body.font,
                                                                     title, titleText.width)
 
     implicitHeight: Math.max(Fernlo.spacing.minTarget, column.implicitHeight + 4 * unit)
@@ -91,7 +91,7 @@ KorvoFocusRing {
             width: parent.width
             text: root.title
             textFormat: Text.PlainText
-            font: Fernlo.type.body.font
+            font: FernloText.type.body.font
             color: Fernlo.colors.textPrimary
             wrapMode: Text.Wrap
             maximumLineCount: root.titleLines
@@ -106,7 +106,7 @@ KorvoFocusRing {
                 visible: root.subtitle.length > 0
                 text: root.subtitle
                 textFormat: Text.PlainText
-                font: Fernlo.type.label.font
+                font: FernloText.type.label.font
                 color: Fernlo.colors.textSecondary
             }
             Item {

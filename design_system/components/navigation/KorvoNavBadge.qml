@@ -28,7 +28,7 @@ Rectangle {
         anchors.centerIn: parent
         text: KorvoNavigation.badgeText(root.badge)
         textFormat: Text.PlainText
-        font: Fernlo.type.microStrong.font
+        font: FernloText.type.microStrong.font
         color: KorvoNavigation.badgeInk(Fernlo.colors, root.badge)
         Accessible.ignored: true
     }

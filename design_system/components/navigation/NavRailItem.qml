@@ -58,7 +58,7 @@ KorvoFocusRing {
         objectName: "korvo-nav-rail-label"
         text: root.item.label
         textFormat: Text.PlainText
-        font: root.expanded ? Fernlo.type.mono.font : Fernlo.type.micro.font
+        font: root.expanded ? FernloText.type.mono.font : FernloText.type.micro.font
         color: root.selected ? Fernlo.colors.accent : Fernlo.colors.textMuted
         Behavior on color { ColorAnimation { duration: root.duration } }
         elide: Text.ElideRight

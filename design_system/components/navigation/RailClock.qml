@@ -13,7 +13,7 @@ RailClockItem {
         y: 16
         text: root.text
         textFormat: Text.PlainText
-        font: Fernlo.type.meta.font
+        font: FernloText.type.meta.font
         color: Fernlo.colors.textMuted
     }
 }

@@ -63,7 +63,7 @@ Item {
             maximumLineCount: Math.max(1, face.fit.labelLines)
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
-            font: Fernlo.type.micro.font
+            font: FernloText.type.micro.font
             color: Fernlo.colors.textMuted
             Accessible.ignored: true
         }

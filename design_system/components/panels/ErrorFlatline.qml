@@ -58,7 +58,7 @@ Item {
             maximumLineCount: face.fit.messageLines
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
-            font: Fernlo.type.micro.font
+            font: FernloText.type.micro.font
             color: Fernlo.colors.textMuted
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -43,7 +43,7 @@ KorvoFocusRing {
         anchors.centerIn: parent
         text: button.label
         textFormat: Text.PlainText
-        font: Fernlo.type.label.font
+        font: FernloText.type.label.font
         color: button.textColor
         Accessible.ignored: true
     }

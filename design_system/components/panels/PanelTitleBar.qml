@@ -27,8 +27,8 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: bar.layout.titleMaxLines
             elide: Text.ElideRight
-            font.family: Fernlo.type.labelSmall.font.family
-            font.weight: Fernlo.type.labelSmall.fontWeight
+            font.family: FernloText.type.labelSmall.font.family
+            font.weight: FernloText.type.labelSmall.fontWeight
             font.pixelSize: bar.layout.titlePixelSize
             lineHeightMode: bar.layout.titleLineHeight > 0 ? Text.FixedHeight : Text.ProportionalHeight
             lineHeight: bar.layout.titleLineHeight > 0 ? bar.layout.titleLineHeight : 1.0
@@ -51,7 +51,7 @@ Item {
                     text: bar.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font: Fernlo.type.micro.font
+                    font: FernloText.type.micro.font
                     color: Fernlo.colors.textPrimary
                     Accessible.ignored: true
                 }
@@ -71,7 +71,7 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            font: Fernlo.type.micro.font
+            font: FernloText.type.micro.font
             color: Fernlo.colors.textMuted
         }
     }

@@ -6,8 +6,8 @@ import Korvo.DesignSystem
 Item {
     id: fw
     required property string text
-    property font largeFont: Fernlo.type.figure.font
-    property font smallFont: Fernlo.type.labelStrong.font
+    property font largeFont: FernloText.type.figure.font
+    property font smallFont: FernloText.type.labelStrong.font
     property color color: Fernlo.colors.textPrimary
     readonly property fittedWordChoice choice: KorvoRows.fitWord(fw, largeFont, text, smallFont.pixelSize,
                                                                   largeFont.pixelSize, width, height)

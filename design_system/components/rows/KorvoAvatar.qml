@@ -30,7 +30,7 @@ Item {
             anchors.centerIn: parent
             text: av.shownInitials
             textFormat: Text.PlainText
-            font: KorvoRows.withPixelSize(Fernlo.type.microStrong.font, 0.36 * av.diameter)
+            font: KorvoRows.withPixelSize(FernloText.type.microStrong.font, 0.36 * av.diameter)
             color: av.identityColor
             Accessible.ignored: true
         }

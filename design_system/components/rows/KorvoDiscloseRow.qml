@@ -56,7 +56,7 @@ ColumnLayout {
                 text: dr.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font: Fernlo.type.body.font
+                font: FernloText.type.body.font
                 color: Fernlo.colors.textPrimary
                 Accessible.ignored: true
             }

@@ -93,7 +93,7 @@ KorvoFocusRing {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font: Fernlo.type.title.font
+                font: FernloText.type.title.font
                 color: Fernlo.colors.textPrimary
                 Accessible.ignored: true
                 readonly property bool cut: KorvoRows.textOverflows(titleText, font, lc.title, width, 2)
@@ -105,7 +105,7 @@ KorvoFocusRing {
                 text: lc.subtitle
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font: Fernlo.type.caption.font
+                font: FernloText.type.caption.font
                 color: Fernlo.colors.textSecondary
                 Accessible.ignored: true
             }

@@ -97,7 +97,7 @@ KorvoFocusRing {
                     wrapMode: Text.Wrap
                     maximumLineCount: mr.stacked ? 2 : 1
                     elide: Text.ElideRight
-                    font: Fernlo.type.body.font
+                    font: FernloText.type.body.font
                     color: Fernlo.colors.textPrimary
                     Accessible.ignored: true
                     ToolTipArea {
@@ -116,7 +116,7 @@ KorvoFocusRing {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    font: Fernlo.type.caption.font
+                    font: FernloText.type.caption.font
                     color: Fernlo.colors.textSecondary
                     Accessible.ignored: true
                 }

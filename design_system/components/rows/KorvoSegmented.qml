@@ -18,7 +18,7 @@ Item {
     KorvoSegmentedLayout {
         id: layout
         labels: seg.labels
-        labelFont: Fernlo.type.caption.font
+        labelFont: FernloText.type.caption.font
         minTarget: Fernlo.spacing.minTarget
         labelWeight: 600
         availableWidth: seg.width
@@ -79,7 +79,7 @@ Item {
                         text: cell.modelData.label
                         textFormat: Text.PlainText
                         wrapMode: Text.NoWrap
-                        font: KorvoRows.withWeight(Fernlo.type.caption.font, cell.selected ? 600 : 500)
+                        font: KorvoRows.withWeight(FernloText.type.caption.font, cell.selected ? 600 : 500)
                         color: cell.selected ? Fernlo.colors.accent : Fernlo.colors.textSecondary
                         Accessible.ignored: true
                     }

@@ -31,7 +31,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: card.header.toUpperCase()
                 textFormat: Text.PlainText
-                font: Fernlo.type.overline.font
+                font: FernloText.type.overline.font
                 color: Fernlo.colors.textPrimary
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
@@ -49,7 +49,7 @@ ColumnLayout {
             text: card.caption
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: Fernlo.type.caption.font
+            font: FernloText.type.caption.font
             color: Fernlo.colors.textSecondary
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -28,7 +28,7 @@ KorvoFocusRing {
     readonly property real kindPadding: KorvoRows.kindPaddingUnits(kind) * u
     readonly property int kindGlyph: KorvoRows.kindGlyph(kind)
     readonly property bool valueInline: value.length === 0
-        || KorvoRows.valueFitsInline(row, Fernlo.type.body.font, title, Fernlo.type.label.font, value,
+        || KorvoRows.valueFitsInline(row, FernloText.type.body.font, title, FernloText.type.label.font, value,
                                      3 * u, textArea.width)
     readonly property color iconColor: selected ? Fernlo.colors.accent : Fernlo.colors.textSecondary
 
@@ -141,7 +141,7 @@ KorvoFocusRing {
                         text: row.title
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font: Fernlo.type.body.font
+                        font: FernloText.type.body.font
                         color: row.selected ? Fernlo.colors.accent : Fernlo.colors.textPrimary
                         Accessible.ignored: true
                     }
@@ -158,7 +158,7 @@ KorvoFocusRing {
                     text: row.value
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font: Fernlo.type.label.font
+                    font: FernloText.type.label.font
                     color: row.attention ? Fernlo.colors.warningText : Fernlo.colors.textSecondary
                     Accessible.ignored: true
                 }
@@ -168,7 +168,7 @@ KorvoFocusRing {
                     text: row.subtitle
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font: Fernlo.type.caption.font
+                    font: FernloText.type.caption.font
                     color: Fernlo.colors.textSecondary
                     Accessible.ignored: true
                 }
@@ -181,7 +181,7 @@ KorvoFocusRing {
                 y: column.y + titleBlock.y + titleText.y + titleText.baselineOffset - baselineOffset
                 text: row.value
                 textFormat: Text.PlainText
-                font: Fernlo.type.label.font
+                font: FernloText.type.label.font
                 color: row.attention ? Fernlo.colors.warningText : Fernlo.colors.textSecondary
                 Accessible.ignored: true
             }

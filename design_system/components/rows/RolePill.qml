@@ -32,7 +32,7 @@ Rectangle {
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
-        font: Fernlo.type.microStrong.font
+        font: FernloText.type.microStrong.font
         color: pill.recipe.foreground
         Accessible.ignored: true
     }

@@ -21,7 +21,7 @@ Item {
     readonly property bool red: KorvoRows.statCardIsRed(mode, recipe, alarm)
     readonly property bool showSparkline: sparkline.length > 1
     readonly property real radius: Fernlo.elevation.panelRadius
-    readonly property real vpad: KorvoRows.statCardVerticalPadding(height, Fernlo.type.scale)
+    readonly property real vpad: KorvoRows.statCardVerticalPadding(height, FernloText.type.scale)
 
     implicitWidth: 200
     implicitHeight: 120
@@ -82,7 +82,7 @@ Item {
                                             implicitHeight > 0 ? valueBox.height / implicitHeight : 1)
                             text: card.valueText
                             textFormat: Text.PlainText
-                            font: Fernlo.type.figureXLarge.font
+                            font: FernloText.type.figureXLarge.font
                             color: card.background ? card.recipe.foreground : card.valueColor
                             Accessible.ignored: true
                         }

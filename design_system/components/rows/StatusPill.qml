@@ -34,7 +34,7 @@ Rectangle {
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
-        font: Fernlo.type.labelStrong.font
+        font: FernloText.type.labelStrong.font
         color: pill.recipe.foreground
         Accessible.ignored: true
     }

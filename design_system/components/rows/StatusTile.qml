@@ -41,7 +41,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font: Fernlo.type.caption.font
+            font: FernloText.type.caption.font
             color: tile.recipe.flooded ? tile.recipe.foreground : Fernlo.colors.textSecondary
             Accessible.ignored: true
         }
@@ -50,8 +50,8 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             text: tile.shownValue
-            largeFont: Fernlo.type.figure.font
-            smallFont: Fernlo.type.labelStrong.font
+            largeFont: FernloText.type.figure.font
+            smallFont: FernloText.type.labelStrong.font
             color: tile.recipe.foreground
             ToolTipArea { text: tile.value }
         }
@@ -64,7 +64,7 @@ Rectangle {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            font: Fernlo.type.labelStrong.font
+            font: FernloText.type.labelStrong.font
             color: tile.recipe.foreground
             Accessible.ignored: true
             ToolTipArea { text: tile.value }

@@ -31,7 +31,7 @@ Item {
             text: area.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: Fernlo.type.caption.font
+            font: FernloText.type.caption.font
             color: Fernlo.colors.textPrimary
             Accessible.ignored: true
         }

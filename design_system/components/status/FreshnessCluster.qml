@@ -6,7 +6,7 @@ import Korvo.DesignSystem
 FreshnessClusterItem {
     id: root
 
-    font: Fernlo.type.meta.font
+    font: FernloText.type.meta.font
     indicatorSide: 2 * Fernlo.spacing.unit
     Accessible.role: accessibleRole
     Accessible.name: accessibleName

@@ -37,7 +37,7 @@ Rectangle {
         text: "Offline — showing the last data received."
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font: Fernlo.type.caption.font
+        font: FernloText.type.caption.font
         color: Fernlo.colors.textSecondary
         Accessible.ignored: true
     }

@@ -1,4 +1,5 @@
 #include "design_system/theme/fernlo.h"
+#include "design_system/theme/fernlotext.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 #include <memory>
@@ -169,6 +171,74 @@ TEST(FernloOfTest, MakesTheSingletonForAnEngineWhoseQmlHasNotReadIt)
     EXPECT_EQ(Fernlo::of(tokenless.get()), theme);
     QQmlExpression fromQml(qmlContext(tokenless.get()), tokenless.get(), u"Fernlo"_s);
     EXPECT_EQ(fromQml.evaluate().value<QObject *>(), theme);
+}
+
+// A subtree's text scale: set on an element, read by everything below it
+// (items declared, loaded later, or objects inside items), replaced by a
+// nearer one, followed when it changes; the hero set enlarges only the caps
+// labels; C++ reaches the same set through flType.
+TEST(FernloTextTest, AnEnclosingElementScalesTheTypeOfItsSubtree)
+{
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import Korvo.DesignSystem
+Item {
+    property alias bodyAlone: alone.font.pixelSize
+    Text { id: alone; font: FernloText.type.body.font }
+    Item {
+        objectName: "board"
+        FernloText.scale: 1.3
+        Column {
+            Text { objectName: "body"; font: FernloText.type.body.font }
+            Loader {
+                sourceComponent: Text { objectName: "loaded"; font: FernloText.type.meta.font }
+            }
+            QtObject { objectName: "inner"; property real size: FernloText.type.overline.fontSize }
+            Item {
+                FernloText.scale: 1.0
+                Text { objectName: "card"; font: FernloText.type.body.font }
+            }
+        }
+    }
+    Item {
+        FernloText.wallMountHero: true
+        Text { objectName: "hero"; font: FernloText.type.overline.font }
+        Text { objectName: "heroBody"; font: FernloText.type.body.font }
+    }
+}
+)",
+                      QUrl(u"qrc:/test/textscale.qml"_s));
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto pixels = [&](const char *name) {
+        auto *item = root->findChild<QQuickItem *>(QString::fromLatin1(name));
+        return item ? item->property("font").value<QFont>().pixelSize() : -1;
+    };
+    EXPECT_EQ(root->property("bodyAlone").toInt(), 15);
+    EXPECT_EQ(pixels("body"), 20) << "15 × 1.3 = 19.5";
+    EXPECT_EQ(pixels("loaded"), 17) << "13 × 1.3 = 16.9";
+    EXPECT_DOUBLE_EQ(root->findChild<QObject *>(u"inner"_s)->property("size").toDouble(), 13 * 1.3);
+    EXPECT_EQ(pixels("card"), 15) << "a nearer scale of 1 wins";
+    EXPECT_EQ(pixels("hero"), 18);
+    EXPECT_EQ(pixels("heroBody"), 15);
+
+    auto *body = root->findChild<QQuickItem *>(u"body"_s);
+    EXPECT_DOUBLE_EQ(flType(body).body.fontSize, 15 * 1.3);
+    EXPECT_DOUBLE_EQ(flType(root->findChild<QQuickItem *>(u"card"_s)).body.fontSize, 15);
+    EXPECT_DOUBLE_EQ(flType(root.get()).body.fontSize, 15);
+
+    auto *board = root->findChild<QQuickItem *>(u"board"_s);
+    auto *scope = qobject_cast<FernloText *>(qmlAttachedPropertiesObject<FernloText>(board, false));
+    ASSERT_TRUE(scope);
+    scope->setScale(2);
+    EXPECT_EQ(pixels("body"), 30);
+    EXPECT_EQ(pixels("loaded"), 26);
+    EXPECT_EQ(pixels("card"), 15);
+    scope->setScale(-1);
+    EXPECT_EQ(pixels("body"), 15) << "a factor that is not above 0 counts 1";
 }
 
 } // namespace

@@ -19,6 +19,12 @@ QList<QRectF> rectsOf(const FlipResortLayout &layout)
     return rects;
 }
 
+FlipResortGrid grid(int columns, double columnGap, double rowGap, QList<int> rowLengths = {}, QList<double> flex = {},
+                    bool equalRowHeights = false)
+{
+    return {columns, columnGap, rowGap, std::move(rowLengths), std::move(flex), equalRowHeights};
+}
+
 } // namespace
 
 TEST(FlipResortLayoutTest, PlacesCellsStackedOrInRowsOfColumns)
@@ -32,9 +38,9 @@ TEST(FlipResortLayoutTest, PlacesCellsStackedOrInRowsOfColumns)
         double height;
     };
     const Case cases[] = {
-        {"stack", {1, 16, 0}, 300, {40, 60, 20}, {{0, 0, 300, 40}, {0, 40, 300, 60}, {0, 100, 300, 20}}, 120},
+        {"stack", grid(1, 16, 0), 300, {40, 60, 20}, {{0, 0, 300, 40}, {0, 40, 300, 60}, {0, 100, 300, 20}}, 120},
         {"stack ignores the column gap, keeps the row gap",
-         {1, 16, 8},
+         grid(1, 16, 8),
          300,
          {40, 60},
          {{0, 0, 300, 40}, {0, 48, 300, 60}},
@@ -42,7 +48,7 @@ TEST(FlipResortLayoutTest, PlacesCellsStackedOrInRowsOfColumns)
         // 4 cards in 3 columns: three in the first row, the fourth across the
         // whole second row; a row is as high as its highest cell.
         {"rows of three",
-         {3, 16, 0},
+         grid(3, 16, 0),
          1000,
          {100, 140, 120, 80},
          {{0, 0, 322.6666666666667, 100},
@@ -51,15 +57,36 @@ TEST(FlipResortLayoutTest, PlacesCellsStackedOrInRowsOfColumns)
           {0, 140, 1000, 80}},
          220},
         {"a short last row stretches its last cell",
-         {3, 10, 4},
+         grid(3, 10, 4),
          320,
          {10, 10, 10, 10, 10},
          {{0, 0, 100, 10}, {110, 0, 100, 10}, {220, 0, 100, 10}, {0, 14, 100, 10}, {110, 14, 210, 10}},
          24},
-        {"no width", {2, 16, 0}, 0, {30, 30}, {{0, 0, 0, 30}, {16, 0, 0, 30}}, 30},
-        {"width not a number", {1, 0, 0}, std::numeric_limits<double>::quiet_NaN(), {30}, {{0, 0, 0, 30}}, 30},
-        {"no cells", {2, 16, 0}, 500, {}, {}, 0},
-        {"columns below one stack", {0, 16, 0}, 200, {30, 30}, {{0, 0, 200, 30}, {0, 30, 200, 30}}, 60},
+        {"no width", grid(2, 16, 0), 0, {30, 30}, {{0, 0, 0, 30}, {16, 0, 0, 30}}, 30},
+        {"width not a number", grid(1, 0, 0), std::numeric_limits<double>::quiet_NaN(), {30}, {{0, 0, 0, 30}}, 30},
+        {"no cells", grid(2, 16, 0), 500, {}, {}, 0},
+        {"columns below one stack", grid(0, 16, 0), 200, {30, 30}, {{0, 0, 200, 30}, {0, 30, 200, 30}}, 60},
+        // Rows packed by width: 500 and 600 share 1200 less the gap as 500 : 600,
+        // 700 stands alone in the second row.
+        {"rows of given lengths by flex",
+         grid(1, 12, 12, {2, 1}, {500, 600, 700}),
+         1200,
+         {100, 140, 80},
+         {{0, 0, 540, 100}, {552, 0, 648, 140}, {0, 152, 1200, 80}},
+         232},
+        {"equal row heights",
+         grid(1, 12, 12, {2, 1}, {500, 600, 700}, true),
+         1200,
+         {100, 140, 80},
+         {{0, 0, 540, 140}, {552, 0, 648, 140}, {0, 152, 1200, 80}},
+         232},
+        // Cells past the lengths make one more row; a missing or bad factor counts 1.
+        {"lengths short of the cells, factors missing",
+         grid(1, 10, 0, {0, 1}, {-3}),
+         100,
+         {10, 20, 30},
+         {{0, 0, 100, 10}, {0, 10, 45, 20}, {55, 10, 45, 30}},
+         40},
     };
     for (const Case &c : cases) {
         QStringList keys;

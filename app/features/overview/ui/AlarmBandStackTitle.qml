@@ -23,28 +23,28 @@ Item {
         Text {
             text: title.model.stackTitle
             textFormat: Text.PlainText
-            font: Fernlo.type.title.font
+            font: FernloText.type.title.font
             color: Fernlo.colors.criticalText
         }
         Text {
             visible: title.model.split
             text: "  " + title.model.criticalWord
             textFormat: Text.PlainText
-            font: Fernlo.type.title.font
+            font: FernloText.type.title.font
             color: Fernlo.colors.criticalText
         }
         Text {
             visible: title.model.split
             text: " · "
             textFormat: Text.PlainText
-            font: Fernlo.type.title.font
+            font: FernloText.type.title.font
             color: Fernlo.colors.textSecondary
         }
         Text {
             visible: title.model.split
             text: title.model.warningWord
             textFormat: Text.PlainText
-            font: Fernlo.type.title.font
+            font: FernloText.type.title.font
             color: Fernlo.colors.warningText
         }
     }

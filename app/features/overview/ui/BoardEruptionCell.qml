@@ -21,6 +21,8 @@ Column {
         id: card
         objectName: "board-eruption-card"
         width: cell.width
+        // The card has its own board sizes: the board's text scale stops here.
+        FernloText.scale: 1.0
         equipment: cell.view.equipment
         valueText: cell.view.valueText
         limitText: cell.view.limitText

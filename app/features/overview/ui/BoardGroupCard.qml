@@ -19,6 +19,8 @@ SystemGroup {
     statusPill: false
     collapsible: false
     healthEdge: false
+    // The wall-mount caps label, 18 px whatever the board's text scale.
+    titleStyle: Fernlo.type.wallMountHero().overline
 
     NestedSurfaceScope {
         width: card.inner

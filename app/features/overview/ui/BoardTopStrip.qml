@@ -85,8 +85,7 @@ Item {
             status: stripModel.status
             lastUpdated: stripModel.lastUpdated
             now: stripModel.clock
-            font.family: Fernlo.type.meta.font.family
-            font.pixelSize: Fernlo.type.meta.font.pixelSize * 1.25
+            FernloText.scale: 1.25
             indicatorSide: 2 * Fernlo.spacing.unit * 1.25
             width: implicitWidth
             height: implicitHeight

@@ -21,6 +21,10 @@ Rectangle {
     property bool collapsible: true
     property bool healthEdge: true
     property bool expanded: true
+    // Replaces the title's 13 px semibold style when given (an empty style,
+    // the default, stands for none); drawn as given, without the
+    // surrounding text scale.
+    property fernloTextStyle titleStyle
     default property alias content: bodyItem.data
 
     readonly property bool hasStatus: statusPill || chipText.length > 0
@@ -29,8 +33,9 @@ Rectangle {
                                     : pillColor === 1 ? Fernlo.colors.warning
                                     : pillColor === 2 ? Fernlo.colors.neutral : Fernlo.colors.success
     readonly property GroupHeaderModel headerLayout: GroupHeaderModel {
-        typography: Fernlo.type
+        typography: FernloText.type
         title: card.title
+        titleStyle: card.titleStyle
         statusPill: card.statusPill
         statusText: card.statusPill ? card.pillLabel : card.chipText
         note: card.note
@@ -103,7 +108,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    font: Fernlo.type.labelSmall.font
+                    font: card.headerLayout.titleFont
                     color: Fernlo.colors.textPrimary
 
                     ToolTipArea { text: card.title }
@@ -123,7 +128,7 @@ Rectangle {
                     text: card.note
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font: Fernlo.type.meta.font
+                    font: FernloText.type.meta.font
                     color: Fernlo.colors.textSecondary
                 }
                 Item { width: card.collapsible ? 4 : 0; height: 1 }
@@ -148,7 +153,7 @@ Rectangle {
                 text: card.note
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font: Fernlo.type.meta.font
+                font: FernloText.type.meta.font
                 color: Fernlo.colors.textSecondary
             }
         }
@@ -171,10 +176,11 @@ Rectangle {
             }
             Text {
                 id: chip
+                objectName: "system-group-chip"
                 visible: !card.statusPill
                 text: card.chipText
                 textFormat: Text.PlainText
-                font: Fernlo.type.microStrong.font
+                font: FernloText.type.microStrong.font
                 color: card.faults >= 1 ? Fernlo.colors.criticalText : Fernlo.colors.warningText
             }
         }

@@ -37,7 +37,7 @@ Column {
                 width: parent.width
                 text: grid.headerText
                 textFormat: Text.PlainText
-                font: Fernlo.type.overline.font
+                font: FernloText.type.overline.font
                 color: Fernlo.colors.textSecondary
             }
         }

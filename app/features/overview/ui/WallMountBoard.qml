@@ -2,6 +2,7 @@ import QtQuick
 import Korvo.DesignSystem
 import Korvo.DesignSystem.Instruments
 import Korvo.Overview
+import Korvo.Motion
 
 // The plant overview on a wall display: the hero with its statistics, then
 // the system groups in rows packed by width (the first critical breach's
@@ -43,6 +44,8 @@ Item {
             from: wall.page.from
             to: wall.page.to
             wallMount: true
+            // The hero's caps labels in the enlarged wall-mount style.
+            FernloText.wallMountHero: true
             hasDetails: false
             onVerdictTapped: wall.page.navigate("/alerts")
         }
@@ -67,6 +70,8 @@ Item {
         contentHeight: list.implicitHeight + 8
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // The board's body text, enlarged for reading across a room.
+        FernloText.scale: 1.3
 
         Column {
             id: list
@@ -84,15 +89,39 @@ Item {
                 onDrill: wall.page.drill()
             }
 
-            Repeater {
-                model: boardModel.rows
-                BoardEqualHeightRow {
-                    required property boardRowView modelData
-                    rowView: modelData
-                    page: wall.page
-                    board: boardModel
-                    width: list.width
-                    height: implicitHeight + 12
+            // One cell per board group, kept by its key while promotion moves
+            // it: the cells slide to their new rows and places.
+            FlipResort {
+                id: cells
+                objectName: "board-cells"
+                width: parent.width
+                height: implicitHeight + (boardModel.cellCount > 0 ? 12 : 0)
+                columnGap: 12
+                rowGap: 12
+                rowLengths: boardModel.rowLengths
+                flex: boardModel.flex
+                equalRowHeights: true
+                entries: boardModel.cells
+                delegate: Loader {
+                    id: box
+                    required property boardEntry entry
+                    objectName: entry.key
+                    sourceComponent: entry.erupting ? eruptionComponent : cardComponent
+                    Component {
+                        id: cardComponent
+                        BoardGroupCard {
+                            entry: box.entry
+                            page: wall.page
+                            miniTileHeight: boardModel.miniTileHeight
+                        }
+                    }
+                    Component {
+                        id: eruptionComponent
+                        BoardEruptionCell {
+                            board: boardModel
+                            page: wall.page
+                        }
+                    }
                 }
             }
 

@@ -75,7 +75,10 @@ QMarginsF pagePadding(const ds::FernloSpacing &spacing, double horizontal, doubl
 
 QList<double> columnRows(qsizetype count, int columns, double width, double gap)
 {
-    return flipResortCellWidths(count, FlipResortGrid{std::max(1, columns), gap, 0}, width);
+    FlipResortGrid grid;
+    grid.columns = std::max(1, columns);
+    grid.columnGap = gap;
+    return flipResortCellWidths(count, grid, width);
 }
 
 QString trendNoteFor(const TimeRange &range, int chartCount)

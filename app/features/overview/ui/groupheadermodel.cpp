@@ -85,6 +85,7 @@ void GroupHeaderModel::forgetWidths()
     }
 KORVO_GROUP_HEADER_SETTER(setTypography, m_type, const ds::FernloTypography &)
 KORVO_GROUP_HEADER_SETTER(setTitle, m_title, const QString &)
+KORVO_GROUP_HEADER_SETTER(setTitleStyle, m_titleStyle, const ds::FernloTextStyle &)
 KORVO_GROUP_HEADER_SETTER(setStatusPill, m_statusPill, bool)
 KORVO_GROUP_HEADER_SETTER(setStatusText, m_statusText, const QString &)
 KORVO_GROUP_HEADER_SETTER(setNote, m_note, const QString &)
@@ -92,14 +93,19 @@ KORVO_GROUP_HEADER_SETTER(setCollapsible, m_collapsible, bool)
 KORVO_GROUP_HEADER_SETTER(setWidth, m_width, double)
 #undef KORVO_GROUP_HEADER_SETTER
 
+QFont GroupHeaderModel::titleFont() const
+{
+    return m_titleStyle.fontFamily.isEmpty() ? m_type.labelSmall.font() : m_titleStyle.font();
+}
+
 void GroupHeaderModel::update()
 {
     GroupHeaderWidths w;
     w.width = m_width;
     w.titleEmpty = m_title.isEmpty();
-    // The title in the 13 px semibold style; a pill is its label in the 14 px
+    // The title in the 13 px semibold style (or the one given); a pill is its label in the 14 px
     // bold style plus 12; a chip its text in the 11 px semibold style.
-    w.title = m_title.isEmpty() ? 0 : m_titleWidth.width(m_title, m_type.labelSmall.font());
+    w.title = m_title.isEmpty() ? 0 : m_titleWidth.width(m_title, titleFont());
     if (m_statusPill && !m_statusText.isEmpty()) {
         w.status = m_statusWidth.width(m_statusText, m_type.labelStrong.font()) + 12;
     } else if (!m_statusText.isEmpty()) {

@@ -55,6 +55,11 @@ class GroupHeaderModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(korvo::ds::FernloTypography typography MEMBER m_type WRITE setTypography NOTIFY inputsChanged)
     Q_PROPERTY(QString title MEMBER m_title WRITE setTitle NOTIFY inputsChanged)
+    // Replaces the title's default style when given (a style names its
+    // family; an empty one stands for none); used as it is, without the
+    // subtree's text scale.
+    Q_PROPERTY(korvo::ds::FernloTextStyle titleStyle MEMBER m_titleStyle WRITE setTitleStyle NOTIFY inputsChanged)
+    Q_PROPERTY(QFont titleFont READ titleFont NOTIFY inputsChanged)
     Q_PROPERTY(bool statusPill MEMBER m_statusPill WRITE setStatusPill NOTIFY inputsChanged)
     Q_PROPERTY(QString statusText MEMBER m_statusText WRITE setStatusText NOTIFY inputsChanged) // pill label or chip
     Q_PROPERTY(QString note MEMBER m_note WRITE setNote NOTIFY inputsChanged)
@@ -76,6 +81,8 @@ public:
 
     void setTypography(const ds::FernloTypography &type);
     void setTitle(const QString &title);
+    void setTitleStyle(const ds::FernloTextStyle &style);
+    [[nodiscard]] QFont titleFont() const;
     void setStatusPill(bool pill);
     void setStatusText(const QString &text);
     void setNote(const QString &note);
@@ -106,6 +113,7 @@ private:
     OneLineWidthCache m_statusWidth;
     ds::FernloTypography m_type = ds::FernloTypography::scaled(1.0);
     QString m_title;
+    ds::FernloTextStyle m_titleStyle;
     bool m_statusPill = false;
     QString m_statusText;
     QString m_note;

@@ -126,6 +126,34 @@ int WallMountBoardModel::cellCount() const
     return n;
 }
 
+QVariantList WallMountBoardModel::cells() const
+{
+    QVariantList list;
+    for (const BoardRowView &row : m_rows) {
+        for (const BoardEntry &entry : row.entries)
+            list.append(QVariant::fromValue(entry));
+    }
+    return list;
+}
+
+QList<int> WallMountBoardModel::rowLengths() const
+{
+    QList<int> lengths;
+    for (const BoardRowView &row : m_rows)
+        lengths.append(int(row.entries.size()));
+    return lengths;
+}
+
+QList<double> WallMountBoardModel::flex() const
+{
+    QList<double> factors;
+    for (const BoardRowView &row : m_rows) {
+        for (const BoardEntry &entry : row.entries)
+            factors.append(entry.flex);
+    }
+    return factors;
+}
+
 QVariantList WallMountBoardModel::eruptionRows() const
 {
     QVariantList list;

@@ -172,6 +172,11 @@ class WallMountBoardModel : public ViewModel {
     // own panel).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(int cellCount READ cellCount NOTIFY rowsChanged)
+    // The same cells for FlipResort: all entries in order, how many each row
+    // holds, and each one's flex factor.
+    Q_PROPERTY(QVariantList cells READ cells NOTIFY rowsChanged)
+    Q_PROPERTY(QList<int> rowLengths READ rowLengths NOTIFY rowsChanged)
+    Q_PROPERTY(QList<double> flex READ flex NOTIFY rowsChanged)
     Q_PROPERTY(bool showAlarmBand READ showAlarmBand NOTIFY bandsChanged)
     Q_PROPERTY(bool showTrendBand READ showTrendBand NOTIFY bandsChanged)
     Q_PROPERTY(korvo::OverviewSlotList chartSlots READ chartSlots NOTIFY bandsChanged)
@@ -197,6 +202,9 @@ public:
     [[nodiscard]] QVariantList rows() const;
     [[nodiscard]] const QList<BoardRowView> &rowList() const { return m_rows; }
     [[nodiscard]] int cellCount() const;
+    [[nodiscard]] QVariantList cells() const;
+    [[nodiscard]] QList<int> rowLengths() const;
+    [[nodiscard]] QList<double> flex() const;
     [[nodiscard]] bool showAlarmBand() const { return m_plan.showAlarmBand; }
     [[nodiscard]] bool showTrendBand() const { return m_plan.showTrendBand; }
     [[nodiscard]] OverviewSlotList chartSlots() const { return m_chartSlots; }

@@ -99,4 +99,29 @@ TEST(GroupHeaderModel, MeasuresOncePerTextAndFontAndAgainAfterAFontChange)
     EXPECT_EQ(measured, (QStringList{u"Filtration"_s, u"WARNING"_s}));
 }
 
+// A title style replaces the title's default and is measured as given: a
+// larger type set (a text scale on the board) leaves it as it is.
+TEST(GroupHeaderModel, ATitleStyleIsUsedAsGivenWithoutTheTypeScale)
+{
+    QList<int> sizes;
+    GroupHeaderModel model(
+        [&](const QString &, const QFont &font) {
+            sizes.append(font.pixelSize());
+            return 100.0;
+        },
+        nullptr);
+    model.setTitle(u"Filtration"_s);
+    EXPECT_EQ(model.titleFont().pixelSize(), 13) << "none given: the 13 px semibold style";
+    model.setTypography(ds::FernloTypography::scaled(1.0).withTextScale(1.3));
+    EXPECT_EQ(model.titleFont().pixelSize(), 17);
+
+    sizes.clear();
+    model.setTitleStyle(ds::FernloTypography::scaled(1.0).wallMountHero().overline);
+    EXPECT_EQ(model.titleFont().pixelSize(), 18);
+    EXPECT_NEAR(model.titleFont().letterSpacing(), 0.8, 0.01);
+    EXPECT_EQ(sizes, QList<int>{18});
+    model.setTypography(ds::FernloTypography::scaled(1.0));
+    EXPECT_EQ(model.titleFont().pixelSize(), 18);
+}
+
 } // namespace

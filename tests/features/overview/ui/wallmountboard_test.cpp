@@ -8,6 +8,7 @@
 #include "features/overview/ui/boardtopstripmodel.h"
 #include "features/overview/ui/wallmountboardmodel.h"
 #include "ui/appearance/wallmountpref.h"
+#include "ui/motion/flipresort.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -305,3 +306,88 @@ TEST_F(WallMountBoard, DriftAndClockRunOnlyWhileAnimationsAreAllowed)
 }
 
 } // namespace
+
+// Network pressure turns amber: Distribution moves to the front. Its cell is
+// kept and slides from the second row to the first while the others make
+// room; with reduce motion the same change puts the cells in place at once.
+class WallMountBoardPromotion : public WallMountBoard {
+protected:
+    void promoteDistribution(bool reduce)
+    {
+        boardOn();
+        showScreen(1920, {}, 1080);
+        qml.motion->setReduceMotion(reduce);
+        ASSERT_TRUE(waitForBoard());
+        qml.settle();
+        auto *cells = qobject_cast<FlipResort *>(qml.visibleItem(u"board-cells"_s));
+        ASSERT_TRUE(cells);
+        ASSERT_EQ(board()->rowList().value(0).entries.size(), 2);
+        const QPointF before = cells->layoutPositionOf(u"board-cell-2"_s);
+        EXPECT_EQ(before.x(), 0);
+        EXPECT_GT(before.y(), 0) << "Distribution opens the second row";
+        QQuickItem *distribution = cells->cellFor(u"board-cell-2"_s);
+        ASSERT_TRUE(distribution);
+
+        valueOverrides.insert(u"distribution.pressure"_s, 3.2);
+        slide();
+        ASSERT_TRUE(waitUntil([&] { return board()->rowList().value(0).entries.value(0).key == u"board-cell-2"_s; }));
+        EXPECT_EQ(cells->cellFor(u"board-cell-2"_s), distribution) << "the card is kept, not made again";
+        ASSERT_TRUE(waitUntil([&] { return cells->layoutPositionOf(u"board-cell-2"_s) == QPointF(0, 0); }));
+        if (reduce) {
+            EXPECT_FALSE(cells->sliding());
+            EXPECT_EQ(distribution->position(), QPointF(0, 0));
+        } else {
+            EXPECT_TRUE(cells->sliding());
+            EXPECT_GT(distribution->y(), 0) << "drawn on its way up from the second row";
+            ASSERT_TRUE(waitUntil([&] { return !cells->sliding(); }));
+            EXPECT_EQ(distribution->position(), QPointF(0, 0));
+        }
+        qml.settle();
+        // Every cell of a row shares its height.
+        for (const BoardRowView &row : board()->rowList()) {
+            for (const BoardEntry &entry : row.entries)
+                EXPECT_DOUBLE_EQ(cells->cellFor(entry.key)->height(), cells->cellFor(row.entries[0].key)->height());
+        }
+    }
+};
+
+TEST_F(WallMountBoardPromotion, APromotionChangeSlidesTheCells) { promoteDistribution(false); }
+
+TEST_F(WallMountBoardPromotion, WithReduceMotionTheCellsJump) { promoteDistribution(true); }
+
+// The board's body text is enlarged 1.3 times; the group titles keep the
+// 18 px wall-mount caps label, as does the hero's; the eruption card keeps
+// its own sizes and the top strip's freshness reads 1.25 times larger.
+TEST_F(WallMountBoard, BodyTextIsScaledAroundTheEruptionCardAndTheTitles)
+{
+    valueOverrides.insert(u"distribution.pressure"_s, 3.2);
+    boardOn();
+    showScreen(1920, {}, 1080);
+    ASSERT_TRUE(waitForBoard());
+    qml.settle();
+    auto pixelsOf = [](QQuickItem *item) { return item ? item->property("font").value<QFont>().pixelSize() : -1; };
+    QQuickItem *distribution = qml.visibleItem(u"board-cell-2"_s);
+    ASSERT_TRUE(distribution);
+    QQuickItem *chip = qml.itemIn(distribution, u"system-group-chip"_s, true);
+    ASSERT_TRUE(chip);
+    EXPECT_FALSE(chip->property("text").toString().isEmpty());
+    EXPECT_EQ(pixelsOf(chip), 14) << "11 px × 1.3";
+    EXPECT_EQ(pixelsOf(qml.itemIn(distribution, u"system-group-title"_s, true)), 18);
+    QQuickItem *hero = qml.visibleItem(u"board-hero"_s);
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(pixelsOf(qml.itemIn(hero, u"korvo-hero-label"_s, true)), 18);
+    EXPECT_EQ(pixelsOf(qml.visibleItem(u"board-freshness"_s)), 16) << "13 px × 1.25";
+
+    // Network pressure below 3 bar: the eruption card keeps its 40 px title.
+    valueOverrides.insert(u"distribution.pressure"_s, 2.1);
+    slide();
+    ASSERT_TRUE(waitUntil([&] { return board()->hasEruption(); }));
+    qml.settle();
+    QQuickItem *card = qml.visibleItem(u"board-eruption-card"_s);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(pixelsOf(qml.itemIn(card, u"equipment-card-title"_s, true)), 40);
+    // The cards beside it still read the board's scale.
+    QQuickItem *other = qml.visibleItem(u"board-cell-0"_s);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(pixelsOf(qml.itemIn(other, u"system-group-title"_s, true)), 18);
+}
