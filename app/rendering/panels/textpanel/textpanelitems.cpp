@@ -7,12 +7,67 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace korvo {
+
+namespace {
+
+// Makes one long text's layout and then waits until that layout is dropped.
+// The font engines a layout was made with belong to the thread that made it
+// (FreeType's faces die with the thread), so the thread outlives the layout,
+// and no later layout shares its engines while this one is painted.
+class LayoutThread final : public QThread {
+public:
+    void start(std::function<void()> job)
+    {
+        m_job = std::move(job);
+        QThread::start(QThread::LowPriority);
+    }
+    // Lets the thread end once its job is done, and joins it.
+    void finish()
+    {
+        m_finish.release();
+        wait();
+    }
+
+protected:
+    void run() override
+    {
+        m_job();
+        m_job = nullptr;
+        m_finish.acquire();
+    }
+
+private:
+    std::function<void()> m_job;
+    QSemaphore m_finish;
+};
+
+// A copy whose font state is its own: copies of a font share one engine cache,
+// which the thread that uses it rewrites.
+QFont unsharedFont(const QFont &font)
+{
+    QFont copy = font;
+    copy.setUnderline(!font.underline());
+    copy.setUnderline(font.underline());
+    copy.setResolveMask(font.resolveMask());
+    return copy;
+}
+
+TextPanelStyleSheet unshared(TextPanelStyleSheet sheet)
+{
+    for (QFont *font : {&sheet.base, &sheet.strong, &sheet.inlineCode, &sheet.heading1, &sheet.heading2, &sheet.heading3})
+        *font = unsharedFont(*font);
+    return sheet;
+}
+
+} // namespace
 
 TextPanelModel::TextPanelModel(QObject *parent) : PanelModelBase(parent) {}
 
@@ -89,18 +144,35 @@ void TextPanelMarkdown::relayout()
         adopt(std::move(layout));
         return;
     }
+    if (m_layingOut) {
+        m_relayoutWaiting = true;
+        return;
+    }
+    m_layingOut = true;
     QPointer<TextPanelMarkdown> self(this);
     QThread *home = thread();
-    QThreadPool::globalInstance()->start([self, home, generation, markdown = m_markdown, sheet, textWidth] {
-        auto layout = std::make_shared<TextPanelLayout>();
+    auto *worker = new LayoutThread;
+    worker->start([self, home, worker, generation, markdown = m_markdown, sheet = unshared(sheet), textWidth] {
+        auto *layout = new TextPanelLayout;
         layout->setContent(markdown, sheet, textWidth);
         layout->moveToThread(home);
         // The item is checked on its own thread, where it can be deleted.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, generation, layout] {
-                if (self && self->m_generation == generation)
-                    self->adopt(layout);
+            [self, generation, layout, worker] {
+                // The worker thread stays until its layout is dropped.
+                std::shared_ptr<TextPanelLayout> owned(layout, [worker](TextPanelLayout *done) {
+                    delete done;
+                    worker->finish();
+                    delete worker;
+                });
+                if (!self)
+                    return;
+                self->m_layingOut = false;
+                if (self->m_generation == generation)
+                    self->adopt(std::move(owned));
+                if (std::exchange(self->m_relayoutWaiting, false))
+                    self->relayout();
             },
             Qt::QueuedConnection);
     });

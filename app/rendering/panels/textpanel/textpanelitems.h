@@ -71,6 +71,8 @@ public:
     [[nodiscard]] double contentHeight() const { return m_contentHeight; }
     [[nodiscard]] QString plainText() const { return m_plainText; }
     [[nodiscard]] const TextPanelLayout &textLayout() const { return *m_layout; }
+    // Whether a layout is being made off the UI thread.
+    [[nodiscard]] bool layingOut() const { return m_layingOut; }
 
     // From this many characters on, the layout is made off the UI thread.
     static constexpr qsizetype backgroundLayoutChars = 32 * 1024;
@@ -100,6 +102,8 @@ private:
     QString m_plainText;
     std::shared_ptr<TextPanelLayout> m_layout = std::make_shared<TextPanelLayout>();
     quint64 m_generation = 0; // drops layouts that a newer request overtook
+    bool m_layingOut = false;
+    bool m_relayoutWaiting = false; // asked for while one was being made
     QMetaObject::Connection m_themeWatch;
 };
 

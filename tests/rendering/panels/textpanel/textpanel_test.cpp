@@ -14,7 +14,6 @@
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTextDocument>
-#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -198,15 +197,25 @@ TEST_F(TextPanelTest, ALongNoteIsLaidOutOffTheUiThreadAndScrolls)
     auto *markdown = qobject_cast<TextPanelMarkdown *>(fixture.item(u"korvo-textpanel-markdown"_s));
     auto *scroller = fixture.item(u"korvo-textpanel-scroller"_s);
     ASSERT_TRUE(markdown && scroller);
-    ASSERT_TRUE(testing::spinUntil([&] { return markdown->plainText().size() > 100'000; }, 30'000));
+    ASSERT_TRUE(testing::spinUntil([&] { return markdown->plainText().size() > 100'000 && !markdown->layingOut(); }, 30'000));
     EXPECT_GT(scroller->property("contentHeight").toDouble(), 20'000);
+    // Two narrowings while the first rewrap is still being made: the second
+    // waits for it and then wins.
+    fixture.window->resize(300, 300);
+    root->setWidth(300);
+    EXPECT_TRUE(markdown->layingOut());
+    fixture.window->resize(250, 300);
+    root->setWidth(250);
+    ASSERT_TRUE(testing::spinUntil([&] { return !markdown->layingOut(); }, 30'000));
+    EXPECT_NEAR(markdown->textLayout().codeBoxes().constFirst().width() + 2 * markdown->inset() + 16, 250, 2);
     // A newer content overtakes a layout still on its way.
     input->setBuild(textPanelBuild(textPanelWith(u"markdown"_s, note + u"\n\nThe end."_s)));
     input->setBuild(textPanelBuild(textPanelWith(u"markdown"_s, u"Short *note*."_s)));
     fixture.settle();
     EXPECT_EQ(markdown->plainText(), u"Short note."_s);
     // The overtaken layout finishes and is dropped when it arrives.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30'000));
+    EXPECT_TRUE(markdown->layingOut());
+    ASSERT_TRUE(testing::spinUntil([&] { return !markdown->layingOut(); }, 30'000));
     fixture.settle();
     EXPECT_EQ(markdown->plainText(), u"Short note."_s);
 }
