@@ -27,14 +27,14 @@ namespace {
 const QString timelinePictures = u"alerts-timeline"_s;
 
 // Wednesday 4 March 2026, 2:00 PM local.
-QDateTime nowUtc()
+QDateTime cardNow()
 {
     return QDateTime(QDate(2026, 3, 4), QTime(13, 0), Qt::UTC);
 }
 
-QDateTime ago(std::chrono::minutes m)
+QDateTime cardAgo(std::chrono::minutes m)
 {
-    return nowUtc().addSecs(-std::chrono::duration_cast<std::chrono::seconds>(m).count());
+    return cardNow().addSecs(-std::chrono::duration_cast<std::chrono::seconds>(m).count());
 }
 
 AlertTimelineEvent wire(AlertTimelineKind kind, std::chrono::minutes before, const QString &id, const QString &name,
@@ -42,7 +42,7 @@ AlertTimelineEvent wire(AlertTimelineKind kind, std::chrono::minutes before, con
 {
     AlertTimelineEvent e;
     e.kind = kind;
-    e.at = ago(before);
+    e.at = cardAgo(before);
     e.alertId = id;
     e.name = name;
     e.severity = severity;
@@ -58,17 +58,17 @@ QList<AlertTimelineEvent> realisticTimeline()
     chlorine.fingerprint = u"4107"_s;
     chlorine.alertname = u"Chlorine residual low — clearwell outlet"_s;
     chlorine.severity = AlertSeverity::critical;
-    chlorine.startsAt = ago(95min);
+    chlorine.startsAt = cardAgo(95min);
     chlorine.acknowledged = true;
-    chlorine.ackAt = ago(80min);
+    chlorine.ackAt = cardAgo(80min);
     chlorine.ackBy = u"ana.ruiz@northbasin.example"_s;
 
     Alert turbidity;
     turbidity.fingerprint = u"grafana-7f"_s;
     turbidity.alertname = u"Filter 3 effluent turbidity high"_s;
     turbidity.severity = AlertSeverity::warning;
-    turbidity.startsAt = ago(50min);
-    turbidity = turbidity.withSilence(ago(40min), u"me@northbasin.example"_s, nowUtc().addSecs(4 * 3600));
+    turbidity.startsAt = cardAgo(50min);
+    turbidity = turbidity.withSilence(cardAgo(40min), u"me@northbasin.example"_s, cardNow().addSecs(4 * 3600));
 
     AlertTimelineEvent resolvedPump = wire(AlertTimelineKind::resolved, 17h, u"4090"_s, u"High-lift pump P2 trip"_s,
                                            AlertSeverity::critical);
@@ -80,7 +80,7 @@ QList<AlertTimelineEvent> realisticTimeline()
     AlertTimelineEvent unshelved = wire(AlertTimelineKind::unshelved, 3h, u"4095"_s, u"Backwash pump vibration"_s);
     unshelved.actor = u"Mia Chen"_s;
     AlertTimelineEvent shelved = wire(AlertTimelineKind::shelved, 7h, u"4095"_s, u"Backwash pump vibration"_s);
-    shelved.until = ago(3h);
+    shelved.until = cardAgo(3h);
     shelved.actor = u"Mia Chen"_s;
     const QList<AlertTimelineEvent> history{
         wire(AlertTimelineKind::fired, 20h, u"4090"_s, u"High-lift pump P2 trip"_s, AlertSeverity::critical),
@@ -93,7 +93,7 @@ QList<AlertTimelineEvent> realisticTimeline()
         wire(AlertTimelineKind::fired, 6h, u"4101"_s, u"Reservoir level low"_s, AlertSeverity::warning),
         cleared,
     };
-    return buildAlertTimeline({chlorine, turbidity}, history, std::nullopt, u"me@northbasin.example"_s, nowUtc(),
+    return buildAlertTimeline({chlorine, turbidity}, history, std::nullopt, u"me@northbasin.example"_s, cardNow(),
                               24h);
 }
 
@@ -132,7 +132,7 @@ protected:
         if (!page)
             return nullptr;
         QObject *card = page->property("card").value<QObject *>();
-        card->setProperty("now", nowUtc());
+        card->setProperty("now", cardNow());
         card->setProperty("presetKey", presetKey);
         card->setProperty("historyUnavailable", unavailable);
         card->setProperty("events", QVariant::fromValue(events));
@@ -160,7 +160,7 @@ TEST(TimelineAxisPainter, LineSpanAndRepaint)
         bool last;
         std::pair<double, double> span;
     };
-    for (const Case c : {Case{false, false, {0, 52}}, Case{true, false, {15, 52}}, Case{false, true, {0, 15}},
+    for (const Case &c : {Case{false, false, {0, 52}}, Case{true, false, {15, 52}}, Case{false, true, {0, 15}},
                          Case{true, true, {15, 15}}}) {
         p.first = c.first;
         p.last = c.last;
@@ -228,6 +228,7 @@ TEST(TimelineAxisPainter, PaintsTheLineAroundTheMarker)
 TEST_F(TimelineCard, AxisRepaintsOnlyWhenItsInputsDiffer)
 {
     ASSERT_TRUE(showCard(900, realisticTimeline()));
+    ASSERT_EQ(model()->eventCount(), 13);
     auto *axis = qobject_cast<AlertTimelineAxis *>(qml.item(u"alerts-timeline-axis"_s));
     ASSERT_TRUE(axis);
     const int painted = axis->paintCount();
@@ -259,10 +260,10 @@ TEST_F(TimelineCard, ModelMeasuresAndColoursByTheTheme)
 
     AlertTimelineEvent fired;
     fired.kind = AlertTimelineKind::fired;
-    fired.at = ago(10min);
+    fired.at = cardAgo(10min);
     fired.name = u"Pump trip"_s;
     fired.severity = AlertSeverity::critical;
-    m.setNow(nowUtc());
+    m.setNow(cardNow());
     m.setEventList({fired});
     EXPECT_EQ(m.countText(), u"1 event"_s);
     for (const ds::FernloColors &colors : {ds::FernloColors::light(), ds::FernloColors::dark()}) {
@@ -309,7 +310,7 @@ TEST_F(TimelineCard, UnavailableSentenceCountAndEmptyRange)
     ASSERT_TRUE(unavailable);
     EXPECT_EQ(unavailable->property("text").toString(),
               u"History couldn't be loaded — only what is standing now is shown."_s);
-    EXPECT_EQ(qml.visibleItem(u"alerts-timeline-count"_s)->property("text").toString(), u"12 events"_s);
+    EXPECT_EQ(qml.visibleItem(u"alerts-timeline-count"_s)->property("text").toString(), u"13 events"_s);
     EXPECT_FALSE(qml.visibleItem(u"alerts-timeline-empty"_s));
 
     ASSERT_TRUE(showCard(360, {}, u"7d"_s));
@@ -329,9 +330,9 @@ TEST_F(TimelineCard, UnavailableSentenceCountAndEmptyRange)
 TEST_F(TimelineCard, PicturesAtTwoWidthsInThreeAppearances)
 {
     const QList<AlertTimelineEvent> events = realisticTimeline();
-    ASSERT_EQ(events.size(), 12);
+    ASSERT_EQ(events.size(), 13);
     for (const int width : {360, 900}) {
-        ASSERT_TRUE(showCard(width, events, u"24h"_s, false, width < 600 ? 1500 : 1150));
+        ASSERT_TRUE(showCard(width, events, u"24h"_s, false, width < 600 ? 1900 : 1150));
         for (const auto &[mode, word] : {std::pair{ds::AppearanceMode::light, u"light"_s},
                                          std::pair{ds::AppearanceMode::dark, u"dark"_s},
                                          std::pair{ds::AppearanceMode::highContrast, u"high-contrast"_s}})

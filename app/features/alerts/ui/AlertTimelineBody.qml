@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Alerts
 
 // The timeline's body: the empty paragraph when the range holds no event,
 // then the rows (day dividers, events) and the end row, each drawn against

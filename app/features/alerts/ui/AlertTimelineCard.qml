@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Alerts
 
 // What happened at the site within the chosen history window: the header
 // with the event count and the range control, the range note, the sentence
@@ -55,7 +56,7 @@ Rectangle {
             spacing: 3 * card.unit
 
             Text {
-                height: range.height
+                height: control.height
                 text: model.heading
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
@@ -67,7 +68,7 @@ Rectangle {
             Text {
                 objectName: "alerts-timeline-count"
                 visible: model.eventCount > 0
-                height: range.height
+                height: control.height
                 text: model.countText
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
@@ -148,6 +149,6 @@ Rectangle {
 
     KorvoTopHighlight {
         anchors.fill: parent
-        radius: card.radius
+        cornerRadius: card.radius
     }
 }

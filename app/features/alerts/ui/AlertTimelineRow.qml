@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Alerts
 
 // One row of the timeline: the time column, the axis with the row's marker
 // and the content (an event, a day divider or the end of the range). The
@@ -76,7 +77,7 @@ Item {
         verticalAlignment: Text.AlignVCenter
         text: row.modelData.text
         textFormat: Text.PlainText
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         font: FernloText.type.caption.font
         color: Fernlo.colors.textSecondary
         Accessible.ignored: true

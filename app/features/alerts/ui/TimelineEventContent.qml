@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Alerts
 
 // An event row's content: the kind label and the title on the first line,
 // the detail (phrases, or the person who acknowledged) under it, and the

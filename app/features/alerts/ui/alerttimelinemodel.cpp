@@ -46,7 +46,18 @@ AlertTimelineModel::AlertTimelineModel(QObject *parent)
 
 void AlertTimelineModel::setEvents(const QVariant &events)
 {
-    setEventList(events.value<QList<AlertTimelineEvent>>());
+    if (events.metaType() == QMetaType::fromType<QList<AlertTimelineEvent>>()) {
+        setEventList(events.value<QList<AlertTimelineEvent>>());
+        return;
+    }
+    // Through a QML `var` the list arrives as a JavaScript array of its events.
+    QList<AlertTimelineEvent> list;
+    const QVariantList items = events.toList();
+    for (const QVariant &item : items) {
+        if (item.metaType() == QMetaType::fromType<AlertTimelineEvent>())
+            list.append(item.value<AlertTimelineEvent>());
+    }
+    setEventList(list);
 }
 
 void AlertTimelineModel::setEventList(const QList<AlertTimelineEvent> &events)
