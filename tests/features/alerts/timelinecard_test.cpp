@@ -251,7 +251,10 @@ TEST_F(TimelineCard, ModelMeasuresAndColoursByTheTheme)
     QFont font(u"Inter"_s);
     font.setPixelSize(13);
     m.setClockFont(font);
-    EXPECT_EQ(m.timeColumnWidth(), std::ceil(QFontMetricsF(font).horizontalAdvance(u"12:59 PM"_s)) + 4);
+    // "12:59 PM" as a Text lays it out, rounded up, and a unit.
+    const double clock = std::ceil(QFontMetricsF(font).horizontalAdvance(u"12:59 PM"_s));
+    EXPECT_GE(m.timeColumnWidth(), clock + 3);
+    EXPECT_LE(m.timeColumnWidth(), clock + 5);
     EXPECT_EQ(m.gapWidth(), 8);
     m.setCompact(true);
     EXPECT_EQ(m.gapWidth(), 6);

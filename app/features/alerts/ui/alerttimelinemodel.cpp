@@ -1,8 +1,8 @@
 #include "features/alerts/ui/alerttimelinemodel.h"
 
 #include "design_system/components/buttons/timerangecontrol.h"
+#include "design_system/components/status/paintedtextpainter.h"
 
-#include <QFontMetricsF>
 
 #include <cmath>
 
@@ -145,8 +145,9 @@ QString AlertTimelineModel::emptyParagraph() const
 
 double AlertTimelineModel::timeColumnWidth() const
 {
-    const QFontMetricsF metrics(m_clockFont);
-    return std::ceil(metrics.horizontalAdvance(TimelineTexts::widestClock())) + m_unit;
+    ds::PaintedTextPainter painter(TimelineTexts::widestClock(), m_clockFont, std::nullopt);
+    painter.layout();
+    return std::ceil(painter.width()) + m_unit;
 }
 
 QColor AlertTimelineModel::colorOf(TimelineTone tone) const
