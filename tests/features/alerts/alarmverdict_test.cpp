@@ -3,6 +3,7 @@
 #include "features/alerts/state/alarmverdict.h"
 
 #include "alertzone.h"
+#include "heroalerts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Alert alertOf(QString name, AlertSeverity severity, QDateTime startsAt, bool acknowledged = false,
-              std::optional<qint64> onCallId = std::nullopt)
-{
-    Alert a;
-    a.fingerprint = onCallId ? QString::number(*onCallId) : u"fp-"_s + name;
-    a.alertname = std::move(name);
-    a.severity = severity;
-    a.startsAt = std::move(startsAt);
-    a.acknowledged = acknowledged;
-    a.onCallId = onCallId;
-    return a;
-}
 
 QList<AlarmVerdictPhrase> plain(const QString &text) { return {{false, text}}; }
 
@@ -85,51 +74,51 @@ TEST_F(AlarmVerdicts, StandingNamesTheWorstUnacknowledged)
     };
     const Case cases[] = {
         {"one critical from the epoch, no on-call number",
-         {alertOf(u"Chlorine low"_s, AlertSeverity::critical, epoch)},
+         {heroAlert(u"Chlorine low"_s, AlertSeverity::critical, epoch)},
          {u"fp-Chlorine low"_s},
          u"Critical alarm standing"_s,
          {{true, u"Chlorine low"_s}, {false, u"."_s}}},
         {"one critical on call, shown below",
-         {alertOf(u"Chlorine low"_s, AlertSeverity::critical, started, false, 7)},
+         {heroAlert(u"Chlorine low"_s, AlertSeverity::critical, started, false, 7)},
          {u"7"_s},
          u"Critical alarm standing"_s,
          {{true, u"Chlorine low"_s}, {false, u", 2 h in — acknowledge below."_s}}},
         {"on call but not shown below",
-         {alertOf(u"Chlorine low"_s, AlertSeverity::critical, started, false, 7)},
+         {heroAlert(u"Chlorine low"_s, AlertSeverity::critical, started, false, 7)},
          {},
          u"Critical alarm standing"_s,
          {{true, u"Chlorine low"_s}, {false, u", 2 h in."_s}}},
         {"three warnings: the first one is named",
-         {alertOf(u"Turbidity"_s, AlertSeverity::warning, now.addSecs(-90)),
-          alertOf(u"Pressure"_s, AlertSeverity::warning, started),
-          alertOf(u"Flow"_s, AlertSeverity::warning, started), alertOf(u"Note"_s, AlertSeverity::info, started)},
+         {heroAlert(u"Turbidity"_s, AlertSeverity::warning, now.addSecs(-90)),
+          heroAlert(u"Pressure"_s, AlertSeverity::warning, started),
+          heroAlert(u"Flow"_s, AlertSeverity::warning, started), heroAlert(u"Note"_s, AlertSeverity::info, started)},
          {},
          u"3 warnings standing"_s,
          {{true, u"Turbidity"_s}, {false, u", 1 min in."_s}}},
         {"two criticals, one acknowledged: k counts the unacknowledged",
-         {alertOf(u"Pump 2 trip"_s, AlertSeverity::critical, now.addSecs(-30)),
-          alertOf(u"Level"_s, AlertSeverity::warning, started),
-          alertOf(u"Chlorine"_s, AlertSeverity::critical, started, true, 3)},
+         {heroAlert(u"Pump 2 trip"_s, AlertSeverity::critical, now.addSecs(-30)),
+          heroAlert(u"Level"_s, AlertSeverity::warning, started),
+          heroAlert(u"Chlorine"_s, AlertSeverity::critical, started, true, 3)},
          {},
          u"Critical alarm standing"_s,
          {{true, u"Pump 2 trip"_s}, {false, u", <1 min in."_s}}},
         {"two unacknowledged criticals",
-         {alertOf(u"A"_s, AlertSeverity::critical, started), alertOf(u"B"_s, AlertSeverity::critical, started)},
+         {heroAlert(u"A"_s, AlertSeverity::critical, started), heroAlert(u"B"_s, AlertSeverity::critical, started)},
          {},
          u"2 critical alarms standing"_s,
          {{true, u"A"_s}, {false, u", 2 h in."_s}}},
         {"one info",
-         {alertOf(u"Note"_s, AlertSeverity::info, now.addDays(-3))},
+         {heroAlert(u"Note"_s, AlertSeverity::info, now.addDays(-3))},
          {},
          u"Info notice standing"_s,
          {{true, u"Note"_s}, {false, u", 3 d in."_s}}},
         {"two infos",
-         {alertOf(u"N1"_s, AlertSeverity::info, started), alertOf(u"N2"_s, AlertSeverity::info, started)},
+         {heroAlert(u"N1"_s, AlertSeverity::info, started), heroAlert(u"N2"_s, AlertSeverity::info, started)},
          {},
          u"2 info notices standing"_s,
          {{true, u"N1"_s}, {false, u", 2 h in."_s}}},
         {"one warning",
-         {alertOf(u"Level"_s, AlertSeverity::warning, started)},
+         {heroAlert(u"Level"_s, AlertSeverity::warning, started)},
          {},
          u"Warning standing"_s,
          {{true, u"Level"_s}, {false, u", 2 h in."_s}}},
@@ -148,7 +137,7 @@ TEST_F(AlarmVerdicts, StandingNamesTheWorstUnacknowledged)
 // row offers no acknowledgement, so the sentence does not point at one.
 TEST_F(AlarmVerdicts, DigitsAloneDoNotMakeAnOnCallAlert)
 {
-    Alert a = alertOf(u"Pressure"_s, AlertSeverity::critical, epoch);
+    Alert a = heroAlert(u"Pressure"_s, AlertSeverity::critical, epoch);
     a.fingerprint = u"4242"_s;
     const AlarmVerdict v = alarmVerdict({a}, 0, std::nullopt, now, {u"4242"_s});
     EXPECT_EQ(v.sentence(), u"Pressure."_s);
@@ -157,12 +146,12 @@ TEST_F(AlarmVerdicts, DigitsAloneDoNotMakeAnOnCallAlert)
 TEST_F(AlarmVerdicts, AcknowledgedGroups)
 {
     const QDateTime started = now.addSecs(-3600);
-    Alert first = alertOf(u"Chlorine low"_s, AlertSeverity::critical, started, true, 11);
+    Alert first = heroAlert(u"Chlorine low"_s, AlertSeverity::critical, started, true, 11);
     first.ackBy = u"dana@plant.example"_s;
     first.ackAt = QDateTime(QDate(2026, 3, 4), QTime(8, 15), Qt::UTC); // 9:15 AM local
-    Alert second = alertOf(u"Pump 1 trip"_s, AlertSeverity::critical, started, true, 12);
-    Alert unackedWarning = alertOf(u"Turbidity high"_s, AlertSeverity::warning, started);
-    Alert ackedWarning = alertOf(u"Level"_s, AlertSeverity::warning, started, true, 13);
+    Alert second = heroAlert(u"Pump 1 trip"_s, AlertSeverity::critical, started, true, 12);
+    Alert unackedWarning = heroAlert(u"Turbidity high"_s, AlertSeverity::warning, started);
+    Alert ackedWarning = heroAlert(u"Level"_s, AlertSeverity::warning, started, true, 13);
     ackedWarning.ackAt = localAt(2026, 3, 4, 9, 40);
 
     struct Case {
@@ -190,7 +179,7 @@ TEST_F(AlarmVerdicts, AcknowledgedGroups)
          u"Warning acknowledged"_s,
          {{true, u"Level"_s}, {false, u" · Acknowledged · 9:40 AM · "_s}, {false, u"nothing left to acknowledge."_s}}},
         {"two acknowledged infos",
-         {alertOf(u"N1"_s, AlertSeverity::info, started, true), alertOf(u"N2"_s, AlertSeverity::info, started, true)},
+         {heroAlert(u"N1"_s, AlertSeverity::info, started, true), heroAlert(u"N2"_s, AlertSeverity::info, started, true)},
          u"2 info notices acknowledged"_s,
          {{true, u"N1"_s}, {false, u" · Acknowledged · "_s}, {false, u"nothing left to acknowledge."_s}}},
     };

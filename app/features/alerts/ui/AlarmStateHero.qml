@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Alerts
 
 // The plant alarm-state card that opens the alert list: the verdict of
 // what stands at the site, and the tally of severities (the list's filter),

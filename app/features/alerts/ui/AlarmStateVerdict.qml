@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Alerts
 
 // The hero's verdict: the badge, "PLANT ALARM STATE", the headline (a
 // heading) and the sentence as one paragraph; with the all-clear look, the
