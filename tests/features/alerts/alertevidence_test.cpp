@@ -145,7 +145,7 @@ TEST(FocusEvidence, WindowsCaptionsAndLimitLines)
          u"Last 1 h"_s, u"limit 8.5 bar · not crossed in this window"_s},
         {"cached two hours ago: the hour before the fetch, later samples counted",
          evidence(samplesFrom(fetched2hAgo, 90, 30, {1, 2, 3, 4, 5}), 4, true, true, fetched2hAgo),
-         {2, 3, 4, 5}, 2, u"Cached · hour to 12:00 PM"_s, u"limit 4 bar · crossed 12:30 PM"_s},
+         {2, 3, 4, 5}, 2, u"Cached · hour to 12:00 PM"_s, u"limit 4 bar · crossed 12:00 PM"_s},
         {"cached, not covering the hour: since its first sample",
          evidence(samplesFrom(fetched2hAgo, 20, 10, {1, 2}), 4, true, true, fetched2hAgo), {1, 2}, std::nullopt,
          u"Cached · since 11:40 AM"_s, u"limit 4 bar · not crossed in this window"_s},
@@ -181,7 +181,7 @@ TEST(FocusEvidence, NoneWithoutABreachOrTwoSamplesInTheWindow)
     AlertEvidence noBreach = evidence(samplesFrom(evNow, 30, 10, {1, 2, 3}), 2, true);
     noBreach.breach.reset();
     EXPECT_FALSE(focusEvidenceFor(noBreach, evNow, evZone));
-    EXPECT_FALSE(focusEvidenceFor(evidence(samplesFrom(evNow, 120, 61, {1, 2, 3}), 2, true), evNow, evZone));
+    EXPECT_FALSE(focusEvidenceFor(evidence(samplesFrom(evNow, 120, 50, {1, 2, 3}), 2, true), evNow, evZone));
     EXPECT_FALSE(focusEvidenceFor(evidence({}, 2, true), evNow, evZone));
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/alerts/alertmutekeys.h"
 #include "design_system/formats/korvoformats.h"
+#include "features/alerts/state/alertdays.h"
 
 #include <cmath>
 
@@ -10,12 +11,6 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 namespace {
-
-// Milliseconds since the epoch above 0: the source gave a start.
-bool knownTime(const QDateTime &t)
-{
-    return t.isValid() && t.toMSecsSinceEpoch() > 0;
-}
 
 ds::AlertSeverity cardSeverity(AlertSeverity severity)
 {
@@ -113,7 +108,7 @@ AlertRowView alertRowView(const AlertRowInputs &in)
         v.mutedText = u"Muted for you"_s;
 
     // 8. Time.
-    if (!in.focus || knownTime(a.startsAt))
+    if (!in.focus || isKnownTime(a.startsAt))
         v.timeText = ds::KorvoFormats::timePair(a.startsAt, in.now, in.zone);
 
     // 9. Acknowledgement.
