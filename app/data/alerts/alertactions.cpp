@@ -11,6 +11,8 @@ namespace korvo {
 
 std::optional<QString> actingRefusalMessage(const std::exception_ptr &error)
 {
+    if (!error)
+        return std::nullopt;
     try {
         std::rethrow_exception(error);
     } catch (const ActingReadOnlyException &refusal) {
