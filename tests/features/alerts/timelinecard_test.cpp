@@ -240,9 +240,25 @@ TEST_F(TimelineCard, AxisRepaintsOnlyWhenItsInputsDiffer)
     model()->setEventList(realisticTimeline());
     qml.settle();
     EXPECT_EQ(repaints.size(), 0);
+    // Nor does a clock tick that changes no text.
+    QSignalSpy changes(model(), &AlertTimelineModel::changed);
+    auto *card = qml.item(u"alerts-timeline"_s);
+    card->setProperty("now", cardNow().addSecs(20));
+    qml.settle();
+    EXPECT_EQ(changes.size(), 0);
+    EXPECT_EQ(repaints.size(), 0);
+    EXPECT_EQ(qobject_cast<AlertTimelineAxis *>(qml.item(u"alerts-timeline-axis"_s)), axis);
+    // A minute later the end row's clock moves.
+    card->setProperty("now", cardNow().addSecs(60));
+    qml.settle();
+    EXPECT_EQ(changes.size(), 1);
+    axis = qobject_cast<AlertTimelineAxis *>(qml.item(u"alerts-timeline-axis"_s));
+    ASSERT_TRUE(axis);
+    repaints.clear();
+    QSignalSpy fresh(axis, &AlertTimelineAxis::painted);
     axis->setDotColor(QColor(1, 2, 3));
     qml.settle();
-    EXPECT_TRUE(repaints.size() == 1 || repaints.wait(1000));
+    EXPECT_TRUE(fresh.size() == 1 || fresh.wait(1000));
 }
 
 TEST_F(TimelineCard, ModelMeasuresAndColoursByTheTheme)
