@@ -88,7 +88,7 @@ protected:
         QVariantList filter;
         for (int s : in.filter)
             filter.append(s);
-        QQuickItem *root = qml.showSource(kHost.toUtf8(), QSize(width, 420),
+        QQuickItem *root = qml.showSource(kHost.toUtf8(), QSize(width, 560),
                                           {{u"alerts"_s, QVariant::fromValue(in.alerts)},
                                            {u"critical"_s, counts[0]},
                                            {u"warning"_s, counts[1]},
@@ -185,6 +185,14 @@ TEST_F(AlarmStateHeroView, FilterTilesToggleByPointerAndKeys)
     // The unacknowledged tile has no action.
     qml.click(tile(u"alerts-tally-unacked"_s));
     EXPECT_EQ(toggled.size(), 2);
+
+    // Hover lights a button tile, never a drawn one.
+    const QQuickItem *infoInk = qml.item(u"alerts-tally-info-ink"_s);
+    qml.hover(tile(u"alerts-tally-info"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(infoInk->opacity(), 0.04); }, 2000));
+    qml.hover(tile(u"alerts-tally-unacked"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return infoInk->opacity() == 0; }, 2000));
+    EXPECT_EQ(qml.item(u"alerts-tally-unacked-ink"_s)->opacity(), 0);
 }
 
 TEST_F(AlarmStateHeroView, FiltersAreOffWhileTheListIsEmpty)
@@ -283,4 +291,20 @@ TEST_F(AlarmStateHeroView, Pictures)
             }
         }
     }
+}
+
+TEST(AlarmStateHeroModelInputs, AlertsAsAListOfSingleAlerts)
+{
+    PinnedZone zone;
+    AlarmStateHeroModel model([](const QString &text, const QFont &) { return text.size() * 7.0; }, nullptr);
+    model.setNow(localAt(2026, 3, 4, 10, 0));
+    const Alert pump = heroAlert(u"Pump 2 trip"_s, AlertSeverity::critical, localAt(2026, 3, 4, 9, 0));
+    model.setAlerts(QVariantList{QVariant::fromValue(pump)});
+    EXPECT_EQ(model.headline(), u"Critical alarm standing"_s);
+    EXPECT_TRUE(model.filtersEnabled());
+    model.setAlerts(QVariant::fromValue(QList<Alert>{pump, pump}));
+    EXPECT_EQ(model.headline(), u"2 critical alarms standing"_s);
+    model.setAlerts(QVariant());
+    EXPECT_EQ(model.headline(), u"All clear"_s);
+    EXPECT_FALSE(model.filtersEnabled());
 }
