@@ -9,7 +9,9 @@
 #include "heroalerts.h"
 #include "qml/qmlfixture.h"
 
+#include <QAccessible>
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -193,6 +195,39 @@ TEST_F(AlarmStateHeroView, FilterTilesToggleByPointerAndKeys)
     qml.hover(tile(u"alerts-tally-unacked"_s));
     EXPECT_TRUE(QTest::qWaitFor([&] { return infoInk->opacity() == 0; }, 2000));
     EXPECT_EQ(qml.item(u"alerts-tally-unacked-ink"_s)->opacity(), 0);
+}
+
+TEST_F(AlarmStateHeroView, SpokenAsTheTallySays)
+{
+    HeroInputs in = standing();
+    in.filter = {int(AlertSeverity::critical)};
+    show(in);
+    const auto attached = [&](const QString &key, const char *name) {
+        QQuickItem *t = tile(key);
+        return QQmlProperty(t, QString::fromLatin1(name), qmlContext(t)).read();
+    };
+    struct Case {
+        QString key;
+        QString name;
+        int role;
+        bool checkable;
+        bool checked;
+    };
+    const Case cases[] = {
+        {u"alerts-tally-critical"_s, u"1 CRITICAL alerts filter"_s, QAccessible::Button, true, true},
+        {u"alerts-tally-warning"_s, u"1 WARNING alerts filter"_s, QAccessible::Button, true, false},
+        {u"alerts-tally-unacked"_s, u"3 unacknowledged alerts"_s, QAccessible::StaticText, false, false},
+        {u"alerts-tally-unwatched"_s, u"2 readings outside limits with no alert rule — show threshold breaches"_s,
+         QAccessible::Button, false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(attached(c.key, "Accessible.name").toString(), c.name);
+        EXPECT_EQ(attached(c.key, "Accessible.role").toInt(), c.role) << c.key.toStdString();
+        EXPECT_EQ(attached(c.key, "Accessible.checkable").toBool(), c.checkable) << c.key.toStdString();
+        EXPECT_EQ(attached(c.key, "Accessible.checked").toBool(), c.checked) << c.key.toStdString();
+    }
+    QQuickItem *headline = qml.item(u"alerts-hero-headline"_s);
+    EXPECT_EQ(QQmlProperty(headline, u"Accessible.role"_s, qmlContext(headline)).read().toInt(), QAccessible::Heading);
 }
 
 TEST_F(AlarmStateHeroView, FiltersAreOffWhileTheListIsEmpty)
