@@ -125,7 +125,7 @@ TEST_F(AlarmStateHeroView, VerdictTextsAndLook)
     EXPECT_EQ(qml.item(u"alerts-hero-headline"_s)->property("text").toString(), u"Critical alarm standing"_s);
     auto *hero = qobject_cast<QQuickItem *>(qml.item(u"alerts-hero"_s));
     ASSERT_TRUE(hero);
-    auto *model = hero->property("model").value<AlarmStateHeroModel *>();
+    auto *model = hero->property("heroModel").value<AlarmStateHeroModel *>();
     ASSERT_TRUE(model);
     EXPECT_EQ(model->sentence(), u"Chlorine residual low, 2 h in — acknowledge below."_s);
     EXPECT_FALSE(qml.item(u"alerts-hero-heartbeat"_s)->isVisible());
@@ -140,7 +140,7 @@ TEST_F(AlarmStateHeroView, ListsFromJavaScriptArrays)
 {
     QQuickItem *root = show(standing());
     QQmlExpression(qmlContext(root), root, u"host.shown = ['7']; host.filter = [2]"_s).evaluate();
-    auto *model = qml.item(u"alerts-hero"_s)->property("model").value<AlarmStateHeroModel *>();
+    auto *model = qml.item(u"alerts-hero"_s)->property("heroModel").value<AlarmStateHeroModel *>();
     EXPECT_EQ(model->sentence(), u"Chlorine residual low, 2 h in — acknowledge below."_s);
     EXPECT_EQ(model->filterTiles().at(2).toMap()[u"selected"_s].toBool(), true);
     QQmlExpression(qmlContext(root), root, u"host.shown = []; host.filter = []"_s).evaluate();
@@ -154,7 +154,7 @@ TEST_F(AlarmStateHeroView, AlertNamesStayPlainText)
     HeroInputs in;
     in.alerts = {heroAlert(u"<b>Pump</b> & <font color=red>x</font>"_s, AlertSeverity::critical, now)};
     show(in);
-    auto *model = qml.item(u"alerts-hero"_s)->property("model").value<AlarmStateHeroModel *>();
+    auto *model = qml.item(u"alerts-hero"_s)->property("heroModel").value<AlarmStateHeroModel *>();
     ASSERT_TRUE(model);
     EXPECT_TRUE(model->paragraph().contains(u"&lt;b&gt;Pump&lt;/b&gt; &amp; &lt;font color=red&gt;"_s));
     EXPECT_FALSE(model->paragraph().contains(u"<b>"_s));
