@@ -25,7 +25,7 @@ Item {
     property var historyPreset
     property var historyEvents
     property bool historyFailed: false
-    property var lastResolvedAt
+    property date lastResolvedAt
     property real sideInset: 16
     property int formFactor: KorvoFormFactor.KorvoFormFactor.compact
     property string arrivalId
@@ -81,94 +81,96 @@ Item {
     }
 
     // Counts pointers over the list without taking them.
-    PointHandler {
+    PointerCounter {
         id: pointers
-        target: null
-        grabPermissions: PointerHandler.ApprovesTakeOverByAnything
-        onActiveChanged: active ? bodyModel.pointerDown() : bodyModel.pointerUp()
-    }
-
-    Flickable {
-        id: list
-        objectName: "alerts-body-list"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.height + 8
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        onMovementStarted: bodyModel.scrollStart()
-        onMovementEnded: bodyModel.scrollEnd()
+        onPointerDown: bodyModel.pointerDown()
+        onPointerUp: bodyModel.pointerUp()
 
-        NumberAnimation {
-            id: scrollAnimation
-            // Whether the model hears this scroll's start and end.
-            property bool notify: false
-            target: list
-            property: "contentY"
-            duration: 400
-            easing.type: Easing.OutCubic
-            onStopped: {
-                if (notify) {
-                    notify = false
-                    bodyModel.scrollEnd()
+
+        Flickable {
+            id: list
+            objectName: "alerts-body-list"
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.height + 8
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            onMovementStarted: bodyModel.scrollStart()
+            onMovementEnded: bodyModel.scrollEnd()
+
+            NumberAnimation {
+                id: scrollAnimation
+                // Whether the model hears this scroll's start and end.
+                property bool notify: false
+                target: list
+                property: "contentY"
+                duration: 400
+                easing.type: Easing.OutCubic
+                onStopped: {
+                    if (notify) {
+                        notify = false
+                        bodyModel.scrollEnd()
+                    }
                 }
-            }
-        }
-
-        Item {
-            id: column
-            x: body.sideInset
-            y: 4
-            width: Math.max(0, list.width - 2 * body.sideInset)
-            height: hero.height + 16 + zones.height
-
-            AlertsHeroSlot {
-                id: hero
-                objectName: "alerts-hero"
-                width: parent.width
-                body: body
-                model: bodyModel
             }
 
             Item {
-                id: zones
-                objectName: "alerts-zones"
-                y: hero.height + 16
-                width: parent.width
-                readonly property bool twoColumns: body.large && bodyModel.entries.length > 0
-                readonly property real leftWidth: twoColumns ? (width - 24) * 55 / 100 : width
-                readonly property real focusHeight: bodyModel.hasFocusRow
-                    ? (content.cellFor(bodyModel.focusKey) ? content.cellFor(bodyModel.focusKey).height : 0)
-                    : 0
-                readonly property real timelineY: twoColumns ? focusHeight
-                    : (bodyModel.entries.length > 0 ? content.height + 16 : 0)
-                height: Math.max(bodyModel.entries.length > 0 ? content.height : 0,
-                                 timelineY + timeline.height)
+                id: column
+                x: body.sideInset
+                y: 4
+                width: Math.max(0, list.width - 2 * body.sideInset)
+                height: hero.height + 16 + zones.height
 
-                FlipResort {
-                    id: content
-                    objectName: "alerts-content"
+                AlertsHeroSlot {
+                    id: hero
+                    objectName: "alerts-hero"
                     width: parent.width
-                    height: implicitHeight
-                    entries: bodyModel.entries
-                    delegate: AlertsBodyCell {
-                        body: body
-                        model: bodyModel
-                        columnWidth: zones.leftWidth
-                    }
-                }
-
-                AlertsTimelineSlot {
-                    id: timeline
-                    objectName: "alerts-timeline"
-                    x: zones.twoColumns ? zones.leftWidth + 24 : 0
-                    y: zones.timelineY
-                    width: zones.twoColumns ? zones.width - zones.leftWidth - 24 : zones.width
                     body: body
                     model: bodyModel
                 }
+
+                Item {
+                    id: zones
+                    objectName: "alerts-zones"
+                    y: hero.height + 16
+                    width: parent.width
+                    readonly property bool twoColumns: body.large && bodyModel.entries.length > 0
+                    readonly property real leftWidth: twoColumns ? (width - 24) * 55 / 100 : width
+                    readonly property real focusHeight: bodyModel.hasFocusRow
+                        ? (content.cellFor(bodyModel.focusKey) ? content.cellFor(bodyModel.focusKey).height : 0)
+                        : 0
+                    readonly property real timelineY: twoColumns ? focusHeight
+                        : (bodyModel.entries.length > 0 ? content.height + 16 : 0)
+                    height: Math.max(bodyModel.entries.length > 0 ? content.height : 0,
+                                     timelineY + timeline.height)
+
+                    FlipResort {
+                        id: content
+                        objectName: "alerts-content"
+                        width: parent.width
+                        height: implicitHeight
+                        entries: bodyModel.entries
+                        delegate: AlertsBodyCell {
+                            body: body
+                            model: bodyModel
+                            columnWidth: zones.leftWidth
+                        }
+                    }
+
+                    AlertsTimelineSlot {
+                        id: timeline
+                        objectName: "alerts-timeline"
+                        x: zones.twoColumns ? zones.leftWidth + 24 : 0
+                        y: zones.timelineY
+                        width: zones.twoColumns ? zones.width - zones.leftWidth - 24 : zones.width
+                        body: body
+                        model: bodyModel
+                    }
+                }
             }
         }
+
     }
 
     NewCriticalChipSlot {

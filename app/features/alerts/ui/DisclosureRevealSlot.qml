@@ -6,10 +6,12 @@ import Korvo.DesignSystem
 Item {
     id: reveal
 
+    objectName: "disclosure-reveal"
     default property alias content: inner.data
     property bool collapsing: false
+    // Read once, when the row is made: the reveal plays to its end.
     property bool playing: false
-    property real progress: collapsing ? 1 : (playing ? 0 : 1)
+    property real progress: 1
 
     signal playedOut()
 
@@ -39,6 +41,7 @@ Item {
             anim.to = 0
             anim.start()
         } else if (playing) {
+            progress = 0
             anim.from = 0
             anim.to = 1
             anim.start()

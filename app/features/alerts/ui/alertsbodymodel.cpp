@@ -260,7 +260,7 @@ void AlertsBodyModel::rebuild()
     if (!m_list || m_building)
         return;
     m_building = true;
-    const ProviderContainer &c = container();
+    ProviderContainer &c = container();
     m_now = c.read(freshnessClockProvider)();
     const bool adopted = m_list->build(m_in, m_reducedMotion);
     if (adopted) {
