@@ -60,12 +60,15 @@ AlertsBody { }
 struct BodyWindow {
     korvo::testing::SteppedAnimationDriver frames;
     std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>();
-    ProviderContainer container{{overrideClock(clock),
-                                 overrideWithValue(effectiveIdentityProvider, std::optional<EffectiveIdentity>{})}};
+    ProviderContainer container;
     korvo::testing::QmlFixture qml;
     QQuickItem *body = nullptr;
 
-    explicit BodyWindow(QSize size = QSize(500, 700))
+    explicit BodyWindow(QSize size = QSize(500, 700), FiringSeverityTally tally = {}, bool appFonts = false)
+        : container({overrideClock(clock),
+                     overrideWithValue(effectiveIdentityProvider, std::optional<EffectiveIdentity>{}),
+                     overrideWithValue(firingSeverityTallyProvider, tally)})
+        , qml({.appFonts = appFonts})
     {
         attachContainer(&qml.engine, &container);
         body = qml.showSource(bodyDocument, size);
@@ -278,7 +281,7 @@ TEST(AlertsBodyUi, AFilterThatExcludesEverythingShowsFilteredEmptyAndTheBreachGr
 TEST(AlertsBodyUi, Pictures)
 {
     for (const int width : {500, 1400}) {
-        BodyWindow w(QSize(width, 900));
+        BodyWindow w(QSize(width, 900), FiringSeverityTally{.critical = 1, .info = 1, .warning = 2}, true);
         w.setAlerts({bodyAlert(u"c"_s, AlertSeverity::critical), bodyAlert(u"a"_s), bodyAlert(u"b"_s, AlertSeverity::info),
                      bodyAlert(u"k"_s, AlertSeverity::warning, true)});
         w.body->setProperty("breaches", QVariant::fromValue(QList<PanelBreach>{bodyBreach(4, true), bodyBreach(5, false)}));

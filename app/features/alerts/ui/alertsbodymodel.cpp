@@ -2,6 +2,7 @@
 
 #include "core/freshness/freshnessclock.h"
 #include "core/kernel/clockprovider.h"
+#include "dashboard_state/overview/alarmconditions.h"
 #include "domain/session/effectiveidentity.h"
 #include "features/alerts/state/alerttimeline.h"
 
@@ -204,6 +205,26 @@ void AlertsBodyModel::attached()
     m_timers = container().read(clockProvider).timers;
     m_list = std::make_unique<StableAlertList>(*m_timers, [this] { rebuild(); });
     m_list->setScrollOffset(m_scrollOffset < 0 ? std::nullopt : std::optional<double>(m_scrollOffset));
+    listen(
+        firingSeverityTallyProvider,
+        [this](const FiringSeverityTally &tally) {
+            if (tally == m_tally)
+                return;
+            m_tally = tally;
+            Q_EMIT tallyChanged();
+        },
+        true);
+    // Only the unacknowledged count: the rest of the conditions changing
+    // leaves the body alone.
+    listen(
+        alarmConditionsProvider,
+        [this](const AlarmConditions &conditions) {
+            if (conditions.unackedCount == m_unacked)
+                return;
+            m_unacked = conditions.unackedCount;
+            Q_EMIT tallyChanged();
+        },
+        true);
     rebuild();
 }
 

@@ -45,6 +45,12 @@ class AlertsBodyModel : public ViewModel {
     Q_PROPERTY(QStringList shownIds READ shownIds NOTIFY changed)
     Q_PROPERTY(QVariant timelineEvents READ timelineEvents NOTIFY changed)
     Q_PROPERTY(QDateTime now READ now NOTIFY changed)
+    // The hero's tally: firing alerts by severity and the unacknowledged ones.
+    Q_PROPERTY(int criticalCount READ criticalCount NOTIFY tallyChanged)
+    Q_PROPERTY(int warningCount READ warningCount NOTIFY tallyChanged)
+    Q_PROPERTY(int infoCount READ infoCount NOTIFY tallyChanged)
+    Q_PROPERTY(int unacknowledgedCount READ unacknowledgedCount NOTIFY tallyChanged)
+    Q_PROPERTY(int breachCount READ breachCount NOTIFY changed)
 
 public:
     explicit AlertsBodyModel(QObject *parent = nullptr);
@@ -80,6 +86,11 @@ public:
     [[nodiscard]] QStringList shownIds() const;
     [[nodiscard]] QVariant timelineEvents() const;
     [[nodiscard]] QDateTime now() const { return m_now; }
+    [[nodiscard]] int criticalCount() const { return m_tally.critical; }
+    [[nodiscard]] int warningCount() const { return m_tally.warning; }
+    [[nodiscard]] int infoCount() const { return m_tally.info; }
+    [[nodiscard]] int unacknowledgedCount() const { return m_unacked; }
+    [[nodiscard]] int breachCount() const { return int(m_in.breaches.size()); }
 
     // For tests and the C++ side.
     [[nodiscard]] const StableAlertList *list() const { return m_list.get(); }
@@ -104,6 +115,7 @@ Q_SIGNALS:
     void inputsChanged();
     void changed();
     void scrollToTop();
+    void tallyChanged();
 
 protected:
     void attached() override;
@@ -123,6 +135,8 @@ private:
     QList<AlertTimelineEvent> m_events;
     QVariantList m_entries;
     QDateTime m_now;
+    FiringSeverityTally m_tally;
+    int m_unacked = 0;
     bool m_building = false;
 };
 
