@@ -50,17 +50,15 @@ TEST_F(NotificationModuleTest, ShowLogsTheTagOrTheFailure)
 
 TEST_F(NotificationModuleTest, LinuxRegistrationFailsAndUnregisterStaysQuiet)
 {
-    UnavailableNotificationPlatform platform;
+    FreedesktopNotificationPlatform platform(NoBus());
     NotificationModule module(platform);
     module.Register();
     EXPECT_FALSE(module.registered());
     module.Unregister();
     module.RemoveByTag(u"acme:1"_s);
     EXPECT_EQ(TakeLogMessages(), (std::vector<std::string>{
-                                     "AppNotificationManager.Register() FAILED 0x80004001: app notifications are "
-                                     "not available on this machine",
-                                     "RemoveByTagAsync failed 0x80004001: app notifications are not available on "
-                                     "this machine",
+                                     "AppNotificationManager.Register() FAILED 0x80004005: no D-Bus session bus",
+                                     "RemoveByTagAsync failed 0x80004005: no D-Bus session bus",
                                  }));
 }
 

@@ -35,9 +35,11 @@ protected:
     void TearDown() override { ResetEventChannel(); }
 
     // Starts the modules the way start-up does and attaches the channels.
-    void start(PushPlatform &pushLayer, NotificationPlatform &notificationLayer, Elevation &elevationLayer)
+    void start(PushPlatform &pushLayer, NotificationPlatform &notificationLayer, Elevation &elevationLayer,
+               PackageIdentity *identityLayer = nullptr)
     {
-        push = std::make_unique<korvo::win::PushModule>(pushLayer, identity, elevationLayer, timer, QString());
+        push = std::make_unique<korvo::win::PushModule>(pushLayer, identityLayer ? *identityLayer : identity,
+                                                        elevationLayer, timer, QString());
         push->Initialize({});
         notifications = std::make_unique<NotificationModule>(notificationLayer);
         notifications->Register();
@@ -89,25 +91,32 @@ void expectSuccess(const Answer &a, const Value &value)
     ASSERT_TRUE(a.has_value()) << "not implemented";
     ASSERT_TRUE(a->ok) << a->error.code << ": " << a->error.message;
     EXPECT_EQ(a->value, value);
+    if (const auto *m = a->value.get<korvo::channel::ValueMap>(); m && a->value != value) {
+        for (const auto &[k, v] : *m) {
+            const Value *want = value.find(*k.get<std::string>());
+            if (!want || *want != v)
+                ADD_FAILURE() << "differs at " << *k.get<std::string>();
+        }
+    }
 }
 
 } // namespace
 
-TEST_F(WnsBridgeTest, CapabilitiesOnLinuxWithoutPush)
+TEST_F(WnsBridgeTest, CapabilitiesOnLinux)
 {
     LinuxPlatforms linuxLayers;
     HostPlatforms p = linuxLayers.platforms();
-    start(p.push, p.notifications, p.elevation);
-    const bool root = ::geteuid() == 0;
+    start(p.push, p.notifications, p.elevation, &p.identity);
+    const bool root = ::geteuid() == 0 && qEnvironmentVariable("KORVO_ELEVATED") != u"0"_s;
     expectSuccess(callNow("capabilities"), stringMap({
-                                               {"supported", false},
-                                               {"packaged", false},
+                                               {"supported", true},
+                                               {"packaged", true},
                                                {"elevated", root},
                                                {"runtime", "2.2"},
                                                {"runtimeError", Value()},
                                                {"registerError", Value()},
-                                               {"packageFamilyName", Value()},
-                                               {"appUserModelId", Value()},
+                                               {"packageFamilyName", std::string("Fernlo.Korvo")},
+                                               {"appUserModelId", std::string("Fernlo.Korvo!Fernlo")},
                                            }));
     // The map compares entry by entry, so the key order is checked too.
 }
@@ -164,19 +173,19 @@ TEST_F(WnsBridgeTest, ShowToastArguments)
     EXPECT_TRUE(notificationPlatform.shown[1].xml.startsWith(u"<toast launch=\"c=acme;a=42\">"_s));
 }
 
-TEST_F(WnsBridgeTest, ShowToastFailureOnLinux)
+TEST_F(WnsBridgeTest, ToastsOnLinuxWithoutASessionBus)
 {
-    UnavailableNotificationPlatform unavailable;
+    FreedesktopNotificationPlatform unavailable(NoBus());
     start(pushPlatform, unavailable, elevation);
     expectError(callNow("showToast", stringMap({{"title", "t"}, {"body", "b"}})), "notifications",
-                "0x80004001: app notifications are not available on this machine");
+                "0x80004005: no D-Bus session bus");
     expectSuccess(callNow("notificationSetting"), Value("unsupported"));
     answers.clear();
     call("activeTags");
     EXPECT_TRUE(answers.empty());
     RunUiTasks();
     ASSERT_EQ(answers.size(), 1u);
-    expectError(answers[0], "runtime", "AppNotificationManager.GetAllAsync failed 0x80004001");
+    expectError(answers[0], "runtime", "AppNotificationManager.GetAllAsync failed 0x80004005");
 }
 
 TEST_F(WnsBridgeTest, RemoveByTagAnswersNullAndSkipsEmptyTags)
