@@ -7,6 +7,8 @@
 #include "pushmodule.h"
 #include "wnsbridge.h"
 
+#include "clock/virtualclock.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -130,6 +132,61 @@ TEST_F(WnsBridgeTest, CreateChannelIsAnsweredLaterAndOnce)
     RunUiTasks();
     ASSERT_EQ(answers.size(), 1u);
     expectError(answers.front(), "unsupported", "PushNotificationManager.IsSupported() is false");
+}
+
+// The pool timer on the virtual clock: 300 s pass in no time.
+class VirtualPoolTimer final : public PoolTimer {
+public:
+    explicit VirtualPoolTimer(korvo::testing::VirtualClock &clock) : m_clock(clock) {}
+    void CreateTimer(std::function<void()> handler, std::chrono::milliseconds delay) override
+    {
+        m_handles.push_back(m_clock.singleShot(delay.count(), std::move(handler)));
+    }
+
+private:
+    korvo::testing::VirtualClock &m_clock;
+    std::vector<korvo::TimerHandle> m_handles;
+};
+
+TEST_F(WnsBridgeTest, ChannelRequestsEndAfter300SecondsOnTheVirtualClock)
+{
+    korvo::testing::VirtualClock clock;
+    VirtualPoolTimer poolTimer(clock);
+    pushPlatform.supported = true;
+    push = std::make_unique<korvo::win::PushModule>(pushPlatform, identity, elevation, poolTimer,
+                                                    u"6f1c2a3b-0d4e-4f5a-8b6c-7d8e9fa0b1c2"_s);
+    push->Initialize({});
+    notifications = std::make_unique<NotificationModule>(notificationPlatform);
+    bridge = std::make_unique<WnsBridge>(*push, *notifications);
+    bridge->AttachBridge(hub.hostSide());
+
+    call("createChannel"); // never completes
+    clock.advance(10'000);
+    call("createChannel"); // completes after 10 s
+    ASSERT_EQ(pushPlatform.requests.size(), 2u);
+    clock.advance(10'000);
+    pushPlatform.requests[1]->result = {2, u"http://127.0.0.1:1/wns/t"_s, kSOk};
+    pushPlatform.requests[1]->finish(AsyncStatus::Completed);
+    RunUiTasks();
+    ASSERT_EQ(answers.size(), 1u);
+    expectSuccess(answers[0], Value("http://127.0.0.1:1/wns/t"));
+
+    clock.advance(300'000 - 20'000 - 1);
+    RunUiTasks();
+    EXPECT_EQ(answers.size(), 1u) << "nothing before 300 s";
+    EXPECT_EQ(pushPlatform.requests[0]->cancels, 0);
+    clock.advance(1);
+    RunUiTasks();
+    ASSERT_EQ(answers.size(), 2u);
+    expectError(answers[1], "timeout", "no WNS channel within 300 s");
+    EXPECT_EQ(pushPlatform.requests[0]->cancels, 1);
+
+    // The cancelled request's completion and the answered one's timer are dropped.
+    pushPlatform.requests[0]->finish(AsyncStatus::Canceled);
+    clock.advance(300'000);
+    RunUiTasks();
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(pushPlatform.requests[1]->cancels, 1) << "its timer still asked the finished request to cancel";
 }
 
 TEST_F(WnsBridgeTest, UnknownNamesAreNotImplemented)
