@@ -189,6 +189,53 @@ TEST_F(WnsBridgeTest, ChannelRequestsEndAfter300SecondsOnTheVirtualClock)
     EXPECT_EQ(pushPlatform.requests[1]->cancels, 1) << "its timer still asked the finished request to cancel";
 }
 
+TEST_F(WnsBridgeTest, CreateChannelRefusalsPerModuleState)
+{
+    struct Case {
+        const char *state;
+        BootstrapResult bootstrap;
+        bool supported;
+        std::optional<HResult> supportThrows;
+        std::optional<HResult> registerThrows;
+        const char *code;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"runtime unusable", {static_cast<HResult>(0x80070002u), true}, true, {}, {}, "runtime",
+         "Windows App Runtime bootstrap failed 0x80070002"},
+        {"support query threw", {}, true, kEFail, {}, "runtime", "Windows App Runtime bootstrap failed 0x80004005"},
+        {"unsupported", {}, false, {}, {}, "unsupported", "PushNotificationManager.IsSupported() is false"},
+        {"elevated", {}, true, {}, kCoEWrongServerIdentity, "elevated",
+         "PushNotificationManager.Register() 0x80004015 CO_E_WRONG_SERVER_IDENTITY (elevated or Session 0)"},
+        {"registration failed", {}, true, {}, kEAbort, "channel",
+         "PushNotificationManager.Register() failed 0x80004004"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        pushPlatform.supported = c.supported;
+        pushPlatform.supportThrows = c.supportThrows;
+        pushPlatform.registerThrows = c.registerThrows;
+        bridge.reset();
+        push = std::make_unique<korvo::win::PushModule>(pushPlatform, identity, elevation, timer,
+                                                        u"6f1c2a3b-0d4e-4f5a-8b6c-7d8e9fa0b1c2"_s);
+        push->Initialize(c.bootstrap);
+        notifications = std::make_unique<NotificationModule>(notificationPlatform);
+        bridge = std::make_unique<WnsBridge>(*push, *notifications);
+        bridge->AttachBridge(hub.hostSide());
+        answers.clear();
+        call("createChannel");
+        EXPECT_TRUE(answers.empty()) << "a refusal too is answered from the event loop";
+        RunUiTasks();
+        ASSERT_EQ(answers.size(), 1u);
+        expectError(answers[0], c.code, c.message);
+        // The capability report says why.
+        const Answer report = callNow("capabilities");
+        ASSERT_TRUE(report && report->ok);
+        EXPECT_EQ(*report->value.find("supported"), Value(c.supported && !c.bootstrap.failed && !c.supportThrows));
+    }
+    EXPECT_TRUE(pushPlatform.requests.empty()) << "no refused request reached the platform";
+}
+
 TEST_F(WnsBridgeTest, UnknownNamesAreNotImplemented)
 {
     start();
