@@ -68,7 +68,7 @@ void DeliverActivation(const QString &argument)
 
 void RelayForegroundPush(std::string payload)
 {
-    PushLog(Info, "PUSH RECEIVED (foreground): " + payload);
+    PushLog(Info, "PUSH RECEIVED (foreground): " + LoggedPayload(payload));
     PostToUi([payload = std::move(payload)] { EmitEvent(PushEvent(payload)); });
 }
 

@@ -65,7 +65,7 @@ bool HandleStartupActivation(ActivationSource &activation)
         ActivatedEventArgs args = activation.GetActivatedEventArgs();
         if (args.kind == kActivationPush) {
             PushLog(Info, "activation kind: Push (background)");
-            PushLog(Info, "PUSH RECEIVED (background): " + args.pushPayload);
+            PushLog(Info, "PUSH RECEIVED (background): " + LoggedPayload(args.pushPayload));
             return true;
         }
         if (args.kind == kActivationAppNotification) {

@@ -31,6 +31,28 @@ QString EscapeXml(const QString &text)
     return out;
 }
 
+QString ToastText(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out.at(i).unicode();
+        const bool control = (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F);
+        bool broken = c == 0xFFFE || c == 0xFFFF;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < out.size() && QChar::isLowSurrogate(out.at(i + 1).unicode())) {
+                ++i; // a whole pair
+                continue;
+            }
+            broken = true;
+        } else if (QChar::isLowSurrogate(c)) {
+            broken = true;
+        }
+        if (control || broken)
+            out[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
+
 QString BuildToastXml(const QString &title, const QString &body, const QString &launch)
 {
     QString xml = u"<toast"_s;
@@ -97,7 +119,7 @@ std::optional<NotificationModule::ShowError> NotificationModule::Show(const QStr
                                                                       const QString &tag, const QString &launch)
 {
     try {
-        m_platform.Show(BuildToastXml(title, body, launch), tag);
+        m_platform.Show(BuildToastXml(ToastText(title), ToastText(body), launch), tag);
         PushLog(Info, "toast shown tag=" + WideToUtf8(tag));
         return std::nullopt;
     } catch (const PlatformError &e) {

@@ -16,6 +16,11 @@
 namespace korvo::host {
 
 [[nodiscard]] QString EscapeXml(const QString &text);
+// A title or body as a toast shows it: each control character (C0 but tab,
+// line feed and carriage return; DEL and C1), each noncharacter U+FFFE and
+// U+FFFF and each unpaired surrogate becomes U+FFFD, so that the payload stays
+// well-formed XML.
+[[nodiscard]] QString ToastText(const QString &text);
 [[nodiscard]] QString BuildToastXml(const QString &title, const QString &body, const QString &launch);
 // The answer of "notificationSetting" for a platform setting value.
 [[nodiscard]] const char *NotificationSettingName(std::int32_t value);

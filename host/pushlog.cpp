@@ -30,6 +30,16 @@ std::string FormatHostLogLine(std::string_view topic, int level, std::string_vie
 
 std::string FormatPushLogLine(int level, std::string_view text) { return FormatHostLogLine("push", level, text); }
 
+std::string LoggedPayload(std::string_view payload)
+{
+    if (payload.size() <= kLoggedPayloadBytes)
+        return std::string(payload);
+    std::size_t cut = kLoggedPayloadBytes;
+    while (cut > 0 && (static_cast<unsigned char>(payload[cut]) & 0xC0) == 0x80)
+        --cut; // back to the start of the sequence that would be split
+    return std::string(payload.substr(0, cut)) + " ... (" + std::to_string(payload.size()) + " bytes)";
+}
+
 void HostLog(std::string_view topic, int level, std::string_view text)
 {
     // One write per line, so lines from several threads do not interleave.

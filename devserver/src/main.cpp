@@ -7,6 +7,7 @@
 #include "demoalerts.h"
 #include "demoalertsimulation.h"
 #include "demopeople.h"
+#include "devicepushroutes.h"
 #include "devfolder.h"
 #include "errorcollector.h"
 #include "identityserver.h"
@@ -87,6 +88,7 @@ int main(int argc, char **argv)
     AlertRoutes alerting(backend, identity, alerts);
     DemoAlertSimulation alertSimulation(alerts);
     MyAlertRoutes myAlerts(backend, identity, alerts, live);
+    DevicePushRoutes devicePush(backend, identity, alerts, [&out](const QString &line) { out << line << Qt::endl; });
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 

@@ -38,6 +38,7 @@ int regexMapping(const uint8_t *data, size_t size);
 int interpolateVariables(const uint8_t *data, size_t size);
 int korvoPanAnswers(const uint8_t *data, size_t size);
 int commandAnswers(const uint8_t *data, size_t size);
+int toastPayload(const uint8_t *data, size_t size);
 int alertingAnswers(const uint8_t *data, size_t size);
 int onCallAnswers(const uint8_t *data, size_t size);
 int alertHistoryPages(const uint8_t *data, size_t size);

@@ -1,5 +1,6 @@
 #pragma once
-// Owns the Linux platform layers of one run of the host.
+// Owns the Linux platform layers of one run of the host. Made after the
+// QCoreApplication: the notification layer connects to the session bus.
 
 #include "platform/hostplatforms.h"
 #include "platform/linuxnotifications.h"
@@ -24,8 +25,8 @@ private:
     LinuxElevation m_elevation;
     LinuxActivationSource m_activation;
     LinuxTitleBarTheme m_titleBar;
-    UnsupportedPushPlatform m_push;
-    UnavailableNotificationPlatform m_notifications;
+    FreedesktopNotificationPlatform m_notifications;
+    LoopbackPushPlatform m_push{m_notifications};
     QtPoolTimer m_timer;
 };
 

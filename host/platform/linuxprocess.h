@@ -27,17 +27,22 @@ public:
     void Shutdown() override {}
 };
 
-// Linux programs have no package identity.
+// Linux has no packages with identities: the program is always Fernlo's own
+// app under the manifest's package name and application id, which is what
+// push and notifications need of an identity (the loopback push stand-in and
+// the notification service deliver to it without more).
 class LinuxPackageIdentity final : public PackageIdentity {
 public:
-    [[nodiscard]] bool HasPackageIdentity() override { return false; }
-    [[nodiscard]] QString PackageFamilyName() override { return {}; }
-    [[nodiscard]] QString AppUserModelId() override { return {}; }
+    [[nodiscard]] bool HasPackageIdentity() override { return true; }
+    [[nodiscard]] QString PackageFamilyName() override;
+    [[nodiscard]] QString AppUserModelId() override;
 };
 
-// Elevated means running as root (effective user id 0).
+// Elevated means running as root (effective user id 0). KORVO_ELEVATED=0 or
+// =1 overrides it, for tests and walks on machines that run as root.
 class LinuxElevation final : public Elevation {
 public:
+    static constexpr const char *kOverrideVariable = "KORVO_ELEVATED";
     [[nodiscard]] bool IsElevated() override;
 };
 

@@ -28,8 +28,4 @@ private:
     HResult m_hr;
 };
 
-// The message of the platforms that this machine does not have yet.
-inline constexpr const char *kNotificationsUnavailable = "app notifications are not available on this machine";
-inline constexpr const char *kPushUnavailable = "push is not available on this machine";
-
 } // namespace korvo::host

@@ -136,3 +136,22 @@ TEST(PushLogLine, StderrLineAndEventCarryTheSameText)
     EXPECT_EQ(err, "[push] info: level seven\n[push] warn: careful\n");
     EXPECT_EQ(TakeQueuedEvents(), (std::vector<Value>{log("info", "level seven"), log("warn", "careful")}));
 }
+
+TEST(PushLogLine, LongPayloadsAreCutAtACharacterBoundary)
+{
+    EXPECT_EQ(LoggedPayload("{\"alertId\":7}"), "{\"alertId\":7}");
+    const std::string exact(kLoggedPayloadBytes, 'x');
+    EXPECT_EQ(LoggedPayload(exact), exact);
+    // A two-byte character straddling the limit is left out whole.
+    const std::string straddling = std::string(kLoggedPayloadBytes - 1, 'x') + "\xC3\xA9" + "tail";
+    EXPECT_EQ(LoggedPayload(straddling),
+              std::string(kLoggedPayloadBytes - 1, 'x') + " ... (" + std::to_string(straddling.size()) + " bytes)");
+
+    ResetEventChannel();
+    RelayForegroundPush(std::string(4096, 'p'));
+    const auto events = TakeQueuedEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(*events[0].find("message"),
+              Value("PUSH RECEIVED (foreground): " + std::string(kLoggedPayloadBytes, 'p') + " ... (4096 bytes)"));
+    EXPECT_EQ(*events[1].find("payload"), Value(std::string(4096, 'p'))) << "the application gets it whole";
+}

@@ -4,11 +4,20 @@
 #include "platform/notificationplatform.h"
 #include "platform/pushplatform.h"
 
+#include <QDBusConnection>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace korvo::host::testing {
+
+// A bus connection that never connected: the Linux layers without a session bus.
+inline QDBusConnection NoBus()
+{
+    return QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/korvo-no-bus"),
+                                         QStringLiteral("korvo-no-bus"));
+}
 
 class FakeChannelRequest final : public ChannelRequest {
 public:

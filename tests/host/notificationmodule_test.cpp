@@ -50,17 +50,15 @@ TEST_F(NotificationModuleTest, ShowLogsTheTagOrTheFailure)
 
 TEST_F(NotificationModuleTest, LinuxRegistrationFailsAndUnregisterStaysQuiet)
 {
-    UnavailableNotificationPlatform platform;
+    FreedesktopNotificationPlatform platform(NoBus());
     NotificationModule module(platform);
     module.Register();
     EXPECT_FALSE(module.registered());
     module.Unregister();
     module.RemoveByTag(u"acme:1"_s);
     EXPECT_EQ(TakeLogMessages(), (std::vector<std::string>{
-                                     "AppNotificationManager.Register() FAILED 0x80004001: app notifications are "
-                                     "not available on this machine",
-                                     "RemoveByTagAsync failed 0x80004001: app notifications are not available on "
-                                     "this machine",
+                                     "AppNotificationManager.Register() FAILED 0x80004005: no D-Bus session bus",
+                                     "RemoveByTagAsync failed 0x80004005: no D-Bus session bus",
                                  }));
 }
 
@@ -75,4 +73,30 @@ TEST_F(NotificationModuleTest, ClicksBecomeActivations)
     EXPECT_EQ(TakeOldestActivation(), "c=acme;a=9");
     EXPECT_EQ(TakeLogMessages(),
               (std::vector<std::string>{"AppNotificationManager.Register() OK", "activation: c=acme;a=9"}));
+}
+
+TEST(ToastXml, ControlCharactersBecomeReplacementCharacters)
+{
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {u"a\u0001b\u001Fc"_s, u"a\uFFFDb\uFFFDc"_s},
+        {u"line\nnext\ttab\rcr"_s, u"line\nnext\ttab\rcr"_s}, // allowed in XML, kept
+        {u"del\u007F c1\u0085 \u009F"_s, u"del\uFFFD c1\uFFFD \uFFFD"_s},
+        {u"nonchars \uFFFE\uFFFF"_s, u"nonchars \uFFFD\uFFFD"_s},
+        {u"lone "_s + QChar(0xD800) + u"x"_s + QChar(0xDC00), u"lone \uFFFDx\uFFFD"_s},
+        {u"pair \U0001F6B0 \u00e9"_s, u"pair \U0001F6B0 \u00e9"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ToastText(c.in), c.out) << c.in.toStdString();
+}
+
+TEST_F(NotificationModuleTest, ShownTextsAreCleanedButTheLaunchArgumentIsNot)
+{
+    FakeNotificationPlatform platform;
+    NotificationModule module(platform);
+    EXPECT_FALSE(module.Show(u"P\u0000-101"_s, u"trip\u0008"_s, QString(), u"a=%01"_s));
+    ASSERT_EQ(platform.shown.size(), 1u);
+    EXPECT_EQ(platform.shown[0].xml, BuildToastXml(u"P\uFFFD-101"_s, u"trip\uFFFD"_s, u"a=%01"_s));
 }

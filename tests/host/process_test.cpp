@@ -72,9 +72,9 @@ TEST_F(KorvoProcess, OpensTheWindowRunsTheModuleAndExitsZeroWhenClosed)
     EXPECT_TRUE(lines.contains(u"fake-app: args=a|b c"_s));
     EXPECT_TRUE(lines.contains(u"fake-app: shown"_s));
     EXPECT_TRUE(lines.contains(u"fake-app: CreateChannel not implemented"_s));
-    EXPECT_TRUE(r.out.contains(u"fake-app: capabilities supported=false packaged=false elevated="_s));
-    EXPECT_TRUE(r.out.contains(u"runtime=2.2 runtimeError=null registerError=null packageFamilyName=null "
-                               "appUserModelId=null"_s));
+    EXPECT_TRUE(r.out.contains(u"fake-app: capabilities supported=true packaged=true elevated="_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"runtime=2.2 runtimeError=null registerError=null packageFamilyName=Fernlo.Korvo "
+                               "appUserModelId=Fernlo.Korvo!Fernlo"_s));
     // Start-up's log lines waited in the queue for the listener.
     const qsizetype kind = r.out.indexOf(u"fake-app: event kind=log level=info message=activation kind: 0"_s);
     const qsizetype attached =

@@ -7,6 +7,8 @@
 #include "pushmodule.h"
 #include "wnsbridge.h"
 
+#include "clock/virtualclock.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -35,9 +37,11 @@ protected:
     void TearDown() override { ResetEventChannel(); }
 
     // Starts the modules the way start-up does and attaches the channels.
-    void start(PushPlatform &pushLayer, NotificationPlatform &notificationLayer, Elevation &elevationLayer)
+    void start(PushPlatform &pushLayer, NotificationPlatform &notificationLayer, Elevation &elevationLayer,
+               PackageIdentity *identityLayer = nullptr)
     {
-        push = std::make_unique<korvo::win::PushModule>(pushLayer, identity, elevationLayer, timer, QString());
+        push = std::make_unique<korvo::win::PushModule>(pushLayer, identityLayer ? *identityLayer : identity,
+                                                        elevationLayer, timer, QString());
         push->Initialize({});
         notifications = std::make_unique<NotificationModule>(notificationLayer);
         notifications->Register();
@@ -89,25 +93,32 @@ void expectSuccess(const Answer &a, const Value &value)
     ASSERT_TRUE(a.has_value()) << "not implemented";
     ASSERT_TRUE(a->ok) << a->error.code << ": " << a->error.message;
     EXPECT_EQ(a->value, value);
+    if (const auto *m = a->value.get<korvo::channel::ValueMap>(); m && a->value != value) {
+        for (const auto &[k, v] : *m) {
+            const Value *want = value.find(*k.get<std::string>());
+            if (!want || *want != v)
+                ADD_FAILURE() << "differs at " << *k.get<std::string>();
+        }
+    }
 }
 
 } // namespace
 
-TEST_F(WnsBridgeTest, CapabilitiesOnLinuxWithoutPush)
+TEST_F(WnsBridgeTest, CapabilitiesOnLinux)
 {
     LinuxPlatforms linuxLayers;
     HostPlatforms p = linuxLayers.platforms();
-    start(p.push, p.notifications, p.elevation);
-    const bool root = ::geteuid() == 0;
+    start(p.push, p.notifications, p.elevation, &p.identity);
+    const bool root = ::geteuid() == 0 && qEnvironmentVariable("KORVO_ELEVATED") != u"0"_s;
     expectSuccess(callNow("capabilities"), stringMap({
-                                               {"supported", false},
-                                               {"packaged", false},
+                                               {"supported", true},
+                                               {"packaged", true},
                                                {"elevated", root},
                                                {"runtime", "2.2"},
                                                {"runtimeError", Value()},
                                                {"registerError", Value()},
-                                               {"packageFamilyName", Value()},
-                                               {"appUserModelId", Value()},
+                                               {"packageFamilyName", std::string("Fernlo.Korvo")},
+                                               {"appUserModelId", std::string("Fernlo.Korvo!Fernlo")},
                                            }));
     // The map compares entry by entry, so the key order is checked too.
 }
@@ -121,6 +132,108 @@ TEST_F(WnsBridgeTest, CreateChannelIsAnsweredLaterAndOnce)
     RunUiTasks();
     ASSERT_EQ(answers.size(), 1u);
     expectError(answers.front(), "unsupported", "PushNotificationManager.IsSupported() is false");
+}
+
+// The pool timer on the virtual clock: 300 s pass in no time.
+class VirtualPoolTimer final : public PoolTimer {
+public:
+    explicit VirtualPoolTimer(korvo::testing::VirtualClock &clock) : m_clock(clock) {}
+    void CreateTimer(std::function<void()> handler, std::chrono::milliseconds delay) override
+    {
+        m_handles.push_back(m_clock.singleShot(delay.count(), std::move(handler)));
+    }
+
+private:
+    korvo::testing::VirtualClock &m_clock;
+    std::vector<korvo::TimerHandle> m_handles;
+};
+
+TEST_F(WnsBridgeTest, ChannelRequestsEndAfter300SecondsOnTheVirtualClock)
+{
+    korvo::testing::VirtualClock clock;
+    VirtualPoolTimer poolTimer(clock);
+    pushPlatform.supported = true;
+    push = std::make_unique<korvo::win::PushModule>(pushPlatform, identity, elevation, poolTimer,
+                                                    u"6f1c2a3b-0d4e-4f5a-8b6c-7d8e9fa0b1c2"_s);
+    push->Initialize({});
+    notifications = std::make_unique<NotificationModule>(notificationPlatform);
+    bridge = std::make_unique<WnsBridge>(*push, *notifications);
+    bridge->AttachBridge(hub.hostSide());
+
+    call("createChannel"); // never completes
+    clock.advance(10'000);
+    call("createChannel"); // completes after 10 s
+    ASSERT_EQ(pushPlatform.requests.size(), 2u);
+    clock.advance(10'000);
+    pushPlatform.requests[1]->result = {2, u"http://127.0.0.1:1/wns/t"_s, kSOk};
+    pushPlatform.requests[1]->finish(AsyncStatus::Completed);
+    RunUiTasks();
+    ASSERT_EQ(answers.size(), 1u);
+    expectSuccess(answers[0], Value("http://127.0.0.1:1/wns/t"));
+
+    clock.advance(300'000 - 20'000 - 1);
+    RunUiTasks();
+    EXPECT_EQ(answers.size(), 1u) << "nothing before 300 s";
+    EXPECT_EQ(pushPlatform.requests[0]->cancels, 0);
+    clock.advance(1);
+    RunUiTasks();
+    ASSERT_EQ(answers.size(), 2u);
+    expectError(answers[1], "timeout", "no WNS channel within 300 s");
+    EXPECT_EQ(pushPlatform.requests[0]->cancels, 1);
+
+    // The cancelled request's completion and the answered one's timer are dropped.
+    pushPlatform.requests[0]->finish(AsyncStatus::Canceled);
+    clock.advance(300'000);
+    RunUiTasks();
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(pushPlatform.requests[1]->cancels, 1) << "its timer still asked the finished request to cancel";
+}
+
+TEST_F(WnsBridgeTest, CreateChannelRefusalsPerModuleState)
+{
+    struct Case {
+        const char *state;
+        BootstrapResult bootstrap;
+        bool supported;
+        std::optional<HResult> supportThrows;
+        std::optional<HResult> registerThrows;
+        const char *code;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"runtime unusable", {static_cast<HResult>(0x80070002u), true}, true, {}, {}, "runtime",
+         "Windows App Runtime bootstrap failed 0x80070002"},
+        {"support query threw", {}, true, kEFail, {}, "runtime", "Windows App Runtime bootstrap failed 0x80004005"},
+        {"unsupported", {}, false, {}, {}, "unsupported", "PushNotificationManager.IsSupported() is false"},
+        {"elevated", {}, true, {}, kCoEWrongServerIdentity, "elevated",
+         "PushNotificationManager.Register() 0x80004015 CO_E_WRONG_SERVER_IDENTITY (elevated or Session 0)"},
+        {"registration failed", {}, true, {}, kEAbort, "channel",
+         "PushNotificationManager.Register() failed 0x80004004"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        pushPlatform.supported = c.supported;
+        pushPlatform.supportThrows = c.supportThrows;
+        pushPlatform.registerThrows = c.registerThrows;
+        bridge.reset();
+        push = std::make_unique<korvo::win::PushModule>(pushPlatform, identity, elevation, timer,
+                                                        u"6f1c2a3b-0d4e-4f5a-8b6c-7d8e9fa0b1c2"_s);
+        push->Initialize(c.bootstrap);
+        notifications = std::make_unique<NotificationModule>(notificationPlatform);
+        bridge = std::make_unique<WnsBridge>(*push, *notifications);
+        bridge->AttachBridge(hub.hostSide());
+        answers.clear();
+        call("createChannel");
+        EXPECT_TRUE(answers.empty()) << "a refusal too is answered from the event loop";
+        RunUiTasks();
+        ASSERT_EQ(answers.size(), 1u);
+        expectError(answers[0], c.code, c.message);
+        // The capability report says why.
+        const Answer report = callNow("capabilities");
+        ASSERT_TRUE(report && report->ok);
+        EXPECT_EQ(*report->value.find("supported"), Value(c.supported && !c.bootstrap.failed && !c.supportThrows));
+    }
+    EXPECT_TRUE(pushPlatform.requests.empty()) << "no refused request reached the platform";
 }
 
 TEST_F(WnsBridgeTest, UnknownNamesAreNotImplemented)
@@ -164,19 +277,19 @@ TEST_F(WnsBridgeTest, ShowToastArguments)
     EXPECT_TRUE(notificationPlatform.shown[1].xml.startsWith(u"<toast launch=\"c=acme;a=42\">"_s));
 }
 
-TEST_F(WnsBridgeTest, ShowToastFailureOnLinux)
+TEST_F(WnsBridgeTest, ToastsOnLinuxWithoutASessionBus)
 {
-    UnavailableNotificationPlatform unavailable;
+    FreedesktopNotificationPlatform unavailable(NoBus());
     start(pushPlatform, unavailable, elevation);
     expectError(callNow("showToast", stringMap({{"title", "t"}, {"body", "b"}})), "notifications",
-                "0x80004001: app notifications are not available on this machine");
+                "0x80004005: no D-Bus session bus");
     expectSuccess(callNow("notificationSetting"), Value("unsupported"));
     answers.clear();
     call("activeTags");
     EXPECT_TRUE(answers.empty());
     RunUiTasks();
     ASSERT_EQ(answers.size(), 1u);
-    expectError(answers[0], "runtime", "AppNotificationManager.GetAllAsync failed 0x80004001");
+    expectError(answers[0], "runtime", "AppNotificationManager.GetAllAsync failed 0x80004005");
 }
 
 TEST_F(WnsBridgeTest, RemoveByTagAnswersNullAndSkipsEmptyTags)

@@ -1,0 +1,178 @@
+#include "devicepushroutes.h"
+
+#include "demoalerts.h"
+#include "demosite.h"
+#include "identityserver.h"
+#include "signinroutes.h"
+
+#include <QHttpServerRequest>
+#include <QJsonDocument>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+namespace korvo::dev {
+using namespace Qt::StringLiterals;
+using Method = QHttpServerRequest::Method;
+using Status = QHttpServerResponder::StatusCode;
+
+namespace {
+
+QHttpServerResponse deviceDetail(const QString &text, Status status)
+{
+    return QHttpServerResponse(QJsonObject{{u"detail"_s, text}}, status);
+}
+
+bool deviceMayRead(const QJsonObject &claims, const QString &slug)
+{
+    if (!isDemoSite(slug))
+        return false;
+    return claims.value(u"fl_super_admin"_s) == QJsonValue(true) || claims.value(u"fl_roles"_s).toObject().contains(slug);
+}
+
+bool validDeviceId(const QString &id)
+{
+    static const QRegularExpression pattern(u"^[0-9a-f]{32}$"_s);
+    return pattern.match(id).hasMatch();
+}
+
+QString xmlEscaped(const QString &text)
+{
+    QString out = text.toHtmlEscaped(); // & < > "
+    return out.replace(u'\'', u"&apos;"_s);
+}
+
+// The launch argument of a pushed alert: the push data pairs, values encoded.
+QString alertLaunch(const DemoAlert &alert)
+{
+    const auto encoded = [](const QString &v) { return QString::fromLatin1(QUrl::toPercentEncoding(v, "!~*'()")); };
+    return u"type=alert;clientId="_s + encoded(alert.slug) + u";alertId="_s + encoded(QString::number(alert.id));
+}
+
+} // namespace
+
+QByteArray alertPushToast(const DemoAlert &alert)
+{
+    const QString title = alert.spec.rule;
+    const QString body = demoSiteName(alert.slug) + u": "_s + alert.spec.summary;
+    return (u"<toast launch=\""_s + xmlEscaped(alertLaunch(alert)) +
+            u"\"><visual><binding template=\"ToastGeneric\"><text>"_s + xmlEscaped(title) + u"</text><text>"_s +
+            xmlEscaped(body) + u"</text></binding></visual></toast>"_s)
+        .toUtf8();
+}
+
+AlertPush alertPush(const QUrl &channel, const DemoAlert &alert)
+{
+    QNetworkRequest request(channel);
+    request.setRawHeader("X-WNS-Type", "wns/toast");
+    request.setRawHeader("X-WNS-Tag", (alert.slug + u':' + QString::number(alert.id)).toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"text/xml"_s);
+    request.setTransferTimeout(5000);
+    return {request, alertPushToast(alert)};
+}
+
+bool DevicePushRoutes::isStandInChannel(const QUrl &uri)
+{
+    static const QRegularExpression path(u"^/wns/[A-Za-z0-9_-]{43}$"_s);
+    return uri.isValid() && uri.scheme() == u"http"_s && uri.host() == u"127.0.0.1"_s && uri.port() > 0 &&
+           uri.userInfo().isEmpty() && !uri.hasQuery() && !uri.hasFragment() && path.match(uri.path()).hasMatch();
+}
+
+DevicePushRoutes::DevicePushRoutes(QHttpServer &server, IdentityServer &identity, DemoAlertStore &store,
+                                   std::function<void(const QString &)> log)
+    : m_identity(identity), m_log(std::move(log))
+{
+    m_network.setProxy(QNetworkProxy::NoProxy);
+    connect(&store, &DemoAlertStore::alertChanged, this, &DevicePushRoutes::onAlertChanged);
+
+    server.route(u"/me/devices"_s, Method::Post, [this](const QHttpServerRequest &request) {
+        const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
+        if (!claims)
+            return deviceDetail(u"not_authenticated"_s, Status::Unauthorized);
+        const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
+        const QString deviceId = body.value(u"deviceId"_s).toString();
+        const QUrl channel(body.value(u"channelUri"_s).toString(), QUrl::StrictMode);
+        if (!validDeviceId(deviceId))
+            return deviceDetail(u"deviceId must be 32 lower-case hexadecimal digits"_s, Status::BadRequest);
+        if (!isStandInChannel(channel))
+            return deviceDetail(u"channelUri must be a channel of the loopback push stand-in"_s, Status::BadRequest);
+        if (!body.value(u"notificationsEnabled"_s).isBool())
+            return deviceDetail(u"notificationsEnabled must be a boolean"_s, Status::BadRequest);
+        const QString email = claims->value(u"email"_s).toString();
+        QHash<QString, Device> &devices = m_devices[email];
+        if (!devices.contains(deviceId) && devices.size() >= kMaxDevicesPerUser)
+            return deviceDetail(u"too many devices"_s, Status::BadRequest);
+        Device &device = devices[deviceId];
+        device.channel = channel;
+        device.notificationsEnabled = body.value(u"notificationsEnabled"_s).toBool();
+        device.claims = *claims;
+        return QHttpServerResponse(Status::NoContent);
+    });
+
+    server.route(u"/me/devices/mute"_s, Method::Put, [this](const QHttpServerRequest &request) {
+        const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
+        if (!claims)
+            return deviceDetail(u"not_authenticated"_s, Status::Unauthorized);
+        const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
+        const QJsonValue until = body.value(u"mutedUntil"_s);
+        const auto device = m_devices[claims->value(u"email"_s).toString()].find(body.value(u"deviceId"_s).toString());
+        if (device == m_devices[claims->value(u"email"_s).toString()].end())
+            return deviceDetail(u"unknown device"_s, Status::NotFound);
+        if (!until.isNull() && !until.isDouble())
+            return deviceDetail(u"mutedUntil must be epoch seconds or null"_s, Status::BadRequest);
+        device->mutedUntil = until.isNull() ? std::nullopt
+                                            : std::optional(QDateTime::fromSecsSinceEpoch(qint64(until.toDouble()), Qt::UTC));
+        return QHttpServerResponse(Status::NoContent);
+    });
+}
+
+std::optional<QUrl> DevicePushRoutes::channelOf(const QString &email, const QString &deviceId) const
+{
+    const auto user = m_devices.find(email);
+    if (user == m_devices.end() || !user->contains(deviceId) || user->value(deviceId).channel.isEmpty())
+        return std::nullopt;
+    return user->value(deviceId).channel;
+}
+
+void DevicePushRoutes::onAlertChanged(const DemoAlert &alert, DemoAlertChange change)
+{
+    if (change != DemoAlertChange::created || alert.spec.severity != u"critical"_s)
+        return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (auto user = m_devices.cbegin(); user != m_devices.cend(); ++user) {
+        for (auto device = user->cbegin(); device != user->cend(); ++device) {
+            const bool muted = device->mutedUntil && *device->mutedUntil > now;
+            if (!device->channel.isEmpty() && device->notificationsEnabled && !muted &&
+                deviceMayRead(device->claims, alert.slug))
+                send(user.key(), device.key(), alert);
+        }
+    }
+}
+
+void DevicePushRoutes::send(const QString &email, const QString &deviceId, const DemoAlert &alert)
+{
+    const QUrl channel = m_devices[email][deviceId].channel;
+    const AlertPush push = alertPush(channel, alert);
+    QNetworkReply *reply = m_network.post(push.request, push.body);
+    const qint64 alertId = alert.id;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, email, deviceId, channel, alertId] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool gone = reply->error() == QNetworkReply::ConnectionRefusedError || status == 404 || status == 410;
+        if (gone) {
+            // Only the channel that refused: the device may have registered a new one since.
+            auto user = m_devices.find(email);
+            if (user != m_devices.end() && user->contains(deviceId) && (*user)[deviceId].channel == channel)
+                (*user)[deviceId].channel.clear();
+        }
+        if (m_log) {
+            m_log(u"push for alert #%1 to device %2…: %3"_s.arg(alertId).arg(deviceId.left(8),
+                                                                      status ? QString::number(status)
+                                                                             : reply->errorString()) +
+                  (gone ? u" (channel gone)"_s : QString()));
+        }
+        Q_EMIT pushed(deviceId, status);
+    });
+}
+
+} // namespace korvo::dev

@@ -1,0 +1,85 @@
+#pragma once
+// This device's push registration on the dev backend, and the pushes it
+// sends for new critical alerts:
+// - POST /me/devices {deviceId, channelUri, platform, notificationsEnabled,
+//   label?, osVersion?, appVersion?}: keeps the signed-in user's device with
+//   its push channel (a device id registered again replaces its channel);
+// - PUT /me/devices/mute {deviceId, mutedUntil (epoch seconds) or null}.
+// Both answer 204; without a valid ID token 401; a malformed body 400.
+// The channel must be the host's loopback push stand-in,
+// http://127.0.0.1:<port>/wns/<token>: the backend posts to it, so it takes
+// no other address.
+//
+// Each new critical alert of a site goes, as a toast push (X-WNS-Type
+// wns/toast, tag "<site>:<alert id>", launch "type=alert;clientId=<site>;
+// alertId=<id>"), to every device of the users who may read that site whose
+// notifications are on and that is not muted. A channel that refuses
+// (connection refused, 404 or 410) is gone: the device keeps no channel
+// until it registers again.
+
+#include <QDateTime>
+#include <QHash>
+#include <QHttpServer>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace korvo::dev {
+
+class DemoAlertStore;
+class IdentityServer;
+struct DemoAlert;
+enum class DemoAlertChange;
+
+class DevicePushRoutes : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxDevicesPerUser = 20;
+
+    // `identity` and `store` must outlive the server's routes. `log` receives
+    // one line per push sent and its outcome.
+    DevicePushRoutes(QHttpServer &server, IdentityServer &identity, DemoAlertStore &store,
+                     std::function<void(const QString &)> log = {});
+
+    // Whether `uri` is a channel of the loopback push stand-in.
+    [[nodiscard]] static bool isStandInChannel(const QUrl &uri);
+    // The channel a device of `email` holds, if any (for tests).
+    [[nodiscard]] std::optional<QUrl> channelOf(const QString &email, const QString &deviceId) const;
+
+Q_SIGNALS:
+    // After a push to a device was answered or failed (for tests).
+    void pushed(const QString &deviceId, int status);
+
+private:
+    struct Device {
+        QUrl channel; // empty once the channel refused
+        bool notificationsEnabled = false;
+        std::optional<QDateTime> mutedUntil;
+        QJsonObject claims; // of the user when the device registered
+    };
+
+    void onAlertChanged(const DemoAlert &alert, DemoAlertChange change);
+    void send(const QString &email, const QString &deviceId, const DemoAlert &alert);
+
+    IdentityServer &m_identity;
+    std::function<void(const QString &)> m_log;
+    QHash<QString, QHash<QString, Device>> m_devices; // by e-mail, then device id
+    QNetworkAccessManager m_network;
+};
+
+// The toast payload of a push for `alert`.
+[[nodiscard]] QByteArray alertPushToast(const DemoAlert &alert);
+
+// The request that pushes `alert` to a device's channel, with its body.
+struct AlertPush {
+    QNetworkRequest request;
+    QByteArray body;
+};
+[[nodiscard]] AlertPush alertPush(const QUrl &channel, const DemoAlert &alert);
+
+} // namespace korvo::dev

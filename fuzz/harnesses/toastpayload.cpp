@@ -1,0 +1,33 @@
+// Toast payloads that reach the host's push stand-in: the parser fails only
+// with its platform error, and a toast built from what it read (texts
+// cleaned as the host cleans them) reads back the same.
+#include "harness.h"
+
+#include "notificationmodule.h"
+#include "platform/platformerror.h"
+#include "platform/toastcontent.h"
+
+namespace korvo::fuzz {
+
+int toastPayload(const uint8_t *data, size_t size)
+{
+    host::ToastContent toast;
+    try {
+        toast = host::ParseToastXml(QString::fromUtf8(bytes(data, size)));
+    } catch (const host::PlatformError &) {
+        return 0;
+    }
+    const QString title = host::ToastText(toast.title);
+    const QString body = host::ToastText(toast.body);
+    const QString launch = host::ToastText(toast.launch);
+    host::ToastContent again;
+    try {
+        again = host::ParseToastXml(host::BuildToastXml(title, body, launch));
+    } catch (const host::PlatformError &) {
+        require(false, "a built toast does not parse");
+    }
+    require(again.title == title && again.body == body && again.launch == launch, "a built toast reads back otherwise");
+    return 0;
+}
+
+} // namespace korvo::fuzz

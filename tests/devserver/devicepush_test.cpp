@@ -1,0 +1,166 @@
+// Device registration on the dev backend and the pushes it sends for new
+// critical alerts, delivered to the host's loopback push stand-in.
+#include "devbackendtest.h"
+
+#include "demoalerts.h"
+#include "devicepushroutes.h"
+#include "platform/linuxpush.h"
+#include "platform/toastcontent.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the host would show: each pushed toast, with its tag.
+class RecordingToasts final : public host::NotificationPlatform {
+public:
+    struct Shown {
+        host::ToastContent toast;
+        QString tag;
+    };
+    std::vector<Shown> shown;
+    void SetInvokedHandler(std::function<void(const QString &)>) override {}
+    void Register() override {}
+    void Unregister() override {}
+    void Show(const QString &xml, const QString &tag) override { shown.push_back({host::ParseToastXml(xml), tag}); }
+    void RemoveByTagAsync(const QString &, std::function<void(host::AsyncStatus)>) override {}
+    void GetAllAsync(std::function<void(host::AsyncStatus, ResultsReader)>) override {}
+    [[nodiscard]] std::int32_t ReadSetting() override { return Enabled; }
+};
+
+// One run of the host's push stand-in.
+struct HostRun {
+    RecordingToasts toasts;
+    host::LoopbackPushPlatform standIn{toasts};
+    HostRun() { standIn.Register(); }
+};
+
+dev::DemoAlertSpec critical(const QString &rule)
+{
+    return {rule, u"critical"_s, u"Chlorine residual 0.18 mg/L"_s, u"CL-2"_s, u"plant-overview"_s, 4};
+}
+
+const QString kDevice = u"0123456789abcdef0123456789abcdef"_s;
+
+class DevBackendDevicePush : public korvo::test::DevBackendTest {
+protected:
+    void SetUp() override
+    {
+        DevBackendTest::SetUp();
+        routes = std::make_unique<dev::DevicePushRoutes>(backend, *identity, store);
+        listen();
+        bearer = "Bearer " + idTokenOf(demo.email);
+    }
+
+    int registerDevice(const QJsonObject &body, bool signedIn = true)
+    {
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (signedIn)
+            headers.append({"Authorization", bearer});
+        return send("POST", u"/me/devices"_s, headers, QJsonDocument(body).toJson()).status;
+    }
+    QJsonObject device(const QUrl &channel, bool enabled = true)
+    {
+        return {{u"deviceId"_s, kDevice},
+                {u"channelUri"_s, channel.toString()},
+                {u"platform"_s, u"windows"_s},
+                {u"notificationsEnabled"_s, enabled}};
+    }
+    // Raises a critical alert and waits for its pushes to be answered.
+    dev::DemoAlert raise(const QString &slug, int expectedPushes)
+    {
+        QSignalSpy pushed(routes.get(), &dev::DevicePushRoutes::pushed);
+        const dev::DemoAlert alert = store.raise(slug, critical(u"Chlorine residual low"_s));
+        EXPECT_TRUE(korvo::testing::spinUntil([&] { return pushed.size() >= expectedPushes; }));
+        return alert;
+    }
+
+    dev::DemoAlertStore store;
+    std::unique_ptr<dev::DevicePushRoutes> routes;
+    QByteArray bearer;
+};
+
+} // namespace
+
+TEST_F(DevBackendDevicePush, RegistrationTakesOnlyTheStandInsChannels)
+{
+    HostRun host;
+    EXPECT_EQ(registerDevice(device(host.standIn.channelUri()), false), 401);
+    QJsonObject badId = device(host.standIn.channelUri());
+    badId.insert(u"deviceId"_s, u"DEVICE"_s);
+    QJsonObject noFlag = device(host.standIn.channelUri());
+    noFlag.remove(u"notificationsEnabled"_s);
+    const struct {
+        const char *what;
+        QJsonObject body;
+    } refused[] = {
+        {"another host", device(QUrl(u"https://wns.example.net/wns/"_s + QString(43, u'a')))},
+        {"a short token", device(QUrl(u"http://127.0.0.1:9/wns/abc"_s))},
+        {"another path", device(QUrl(u"http://127.0.0.1:9/admin/"_s + QString(43, u'a')))},
+        {"a bad device id", badId},
+        {"no notifications flag", noFlag},
+    };
+    for (const auto &c : refused)
+        EXPECT_EQ(registerDevice(c.body), 400) << c.what;
+    EXPECT_EQ(registerDevice(device(host.standIn.channelUri())), 204);
+    EXPECT_EQ(routes->channelOf(demo.email, kDevice), host.standIn.channelUri());
+}
+
+TEST_F(DevBackendDevicePush, ANewCriticalAlertIsPushedAsAToastThatRoutesToIt)
+{
+    HostRun host;
+    ASSERT_EQ(registerDevice(device(host.standIn.channelUri())), 204);
+    const dev::DemoAlert alert = raise(u"north-basin"_s, 1);
+    ASSERT_EQ(host.toasts.shown.size(), 1u);
+    const auto &shown = host.toasts.shown[0];
+    EXPECT_EQ(shown.tag, u"north-basin:%1"_s.arg(alert.id));
+    EXPECT_EQ(shown.toast.launch, u"type=alert;clientId=north-basin;alertId=%1"_s.arg(alert.id));
+    EXPECT_EQ(shown.toast.title, u"Chlorine residual low"_s);
+    EXPECT_EQ(shown.toast.body, u"North Basin Water Works: Chlorine residual 0.18 mg/L"_s);
+
+    // Warnings, other changes and muted devices get nothing.
+    store.raise(u"north-basin"_s, {u"Turbidity"_s, u"warning"_s, u"NTU 0.9"_s, u"T-1"_s, u"plant-overview"_s, 5});
+    ASSERT_TRUE(store.acknowledge(alert.id, demo.email));
+    const QJsonObject mute{{u"deviceId"_s, kDevice},
+                           {u"mutedUntil"_s, double(QDateTime::currentSecsSinceEpoch() + 3600)}};
+    EXPECT_EQ(send("PUT", u"/me/devices/mute"_s, {{"Authorization", bearer}}, QJsonDocument(mute).toJson()).status,
+              204);
+    store.raise(u"north-basin"_s, critical(u"Muted"_s));
+    korvo::testing::spinUntil([] { return false; }, 300);
+    EXPECT_EQ(host.toasts.shown.size(), 1u);
+}
+
+// The host restarts while the app's registration of the new run is still on
+// its way: the push meanwhile finds the old channel closed and drops it, and
+// once the new channel is registered the next alert reaches it, once.
+TEST_F(DevBackendDevicePush, TheHostRestartedWhileARegistrationIsInFlight)
+{
+    auto first = std::make_unique<HostRun>();
+    const QUrl oldChannel = first->standIn.channelUri();
+    ASSERT_EQ(registerDevice(device(oldChannel)), 204);
+    first.reset(); // the host exits; the app's next registration has not arrived yet
+
+    raise(u"north-basin"_s, 1);
+    EXPECT_EQ(routes->channelOf(demo.email, kDevice), std::nullopt) << "a closed channel is dropped";
+
+    HostRun second;
+    EXPECT_NE(second.standIn.channelUri(), oldChannel) << "a new run, a new token";
+    ASSERT_EQ(registerDevice(device(second.standIn.channelUri())), 204);
+    const dev::DemoAlert next = raise(u"north-basin"_s, 1);
+    ASSERT_EQ(second.toasts.shown.size(), 1u);
+    EXPECT_EQ(second.toasts.shown[0].tag, u"north-basin:%1"_s.arg(next.id));
+
+    // An old channel's token never reaches the new run.
+    QUrl stale = second.standIn.channelUri();
+    stale.setPath(oldChannel.path());
+    QNetworkRequest request(stale);
+    request.setRawHeader("X-WNS-Type", "wns/raw");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/octet-stream"_s);
+    std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArray("{}")));
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+}
