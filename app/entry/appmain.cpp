@@ -18,6 +18,7 @@ Q_IMPORT_QML_PLUGIN(Korvo_SectionHeaderPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_SiteOpsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_MotionPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_OverviewPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_AlertsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardViewerPlugin)
 

@@ -1,6 +1,7 @@
 #include "entry/registerfeatures.h"
 
 #include "core/config/buildsettings.h"
+#include "features/alerts/ui/registeralerts.h"
 #include "features/auth/ui/registerauth.h"
 #include "features/dashboard_viewer/ui/registerdashboardviewer.h"
 #include "features/dashboards/ui/registerdashboards.h"
@@ -24,6 +25,7 @@ std::vector<Override> registerFeatures()
     registerDashboards(registries, build::devBuild);
     registerDashboardViewer(registries);
     registerOverview(registries);
+    registerAlerts(registries);
     std::vector<Override> overrides = registryOverrides(registries);
     // The commands card offers the security feature's set-up.
     overrides.push_back(siteOpsModalsOverride([](QQuickItem *context) { return showEnrollmentFlow(context, false); }));
