@@ -49,6 +49,7 @@ constexpr Harness harnesses[] = {
     {"alert_history_pages", korvo::fuzz::alertHistoryPages},
     {"alert_socket_message", korvo::fuzz::alertSocketMessage},
     {"toast_payload", korvo::fuzz::toastPayload},
+    {"launch_argument", korvo::fuzz::launchArgument},
     {"overview_dashboard", korvo::fuzz::overviewDashboard},
 };
 
