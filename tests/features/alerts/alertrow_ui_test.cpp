@@ -387,7 +387,7 @@ Rectangle {
     width: 720; height: 1400
     color: Fernlo.colors.background
     Column {
-        x: 16; y: 8; width: 688
+        x: 16; y: 8; width: 640
         ArrivalBanner { width: parent.width; sideMargin: 0 }
         ZoneHeader { width: parent.width; focusAbove: false }
         AlertRow { id: focusRow; width: parent.width; focusCard: true; bloom: true }
@@ -455,7 +455,7 @@ import Korvo.Alerts
 Rectangle {
     width: 720; height: 560
     color: Fernlo.colors.background
-    AlertsSkeleton { width: parent.width; sideInset: 16 }
+    AlertsSkeleton { width: 660; sideInset: 16 }
 })"_s, {720, 560});
     ASSERT_TRUE(skeleton);
     for (const QString &key : {u"alerts-skeleton"_s, u"alerts-skeleton-hero"_s, u"alerts-skeleton-focus"_s,
