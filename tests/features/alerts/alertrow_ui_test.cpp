@@ -466,3 +466,25 @@ Rectangle {
                                      std::pair{ds::AppearanceMode::highContrast, u"high-contrast"_s}})
         qml.picture(u"alerts-rows"_s, u"skeleton-"_s + name, mode);
 }
+
+TEST_F(AlertRowUi, RevealGrowsFromNothingCollapseShrinksAndSaysDone)
+{
+    QQuickItem *column = showInBranch(uR"(import QtQuick
+import Korvo.Alerts
+Column {
+    property int dones: 0
+    width: 400
+    DisclosureReveal { objectName: "plain"; width: 400; Rectangle { width: 400; height: 60 } }
+    DisclosureReveal { objectName: "grow"; width: 400; animate: true; Rectangle { width: 400; height: 60 } }
+    DisclosureReveal { objectName: "shrink"; width: 400; collapse: true; onDone: parent.dones++; Rectangle { width: 400; height: 60 } }
+})"_s);
+    ASSERT_TRUE(column);
+    QQuickItem *plain = qml.item(u"plain"_s);
+    QQuickItem *grow = qml.item(u"grow"_s);
+    QQuickItem *shrink = qml.item(u"shrink"_s);
+    ASSERT_TRUE(plain && grow && shrink);
+    EXPECT_EQ(plain->implicitHeight(), 60) << "neither set: shown as it is";
+    EXPECT_FALSE(plain->property("animating").toBool());
+    ASSERT_TRUE(waitUntil([&] { return grow->implicitHeight() == 60 && shrink->implicitHeight() == 0; }, 2000));
+    EXPECT_EQ(column->property("dones").toInt(), 1);
+}
