@@ -145,7 +145,7 @@ TEST(AlertsBodyUi, NewCriticalWhileScrolledAwayWaitsBehindTheChipAndEruptsAfterT
     EXPECT_FALSE(w.shows(u"alert-n"_s));
     QQuickItem *chip = w.chip();
     ASSERT_NE(chip, nullptr);
-    EXPECT_EQ(w.qml.item(u"new-critical-chip-label"_s)->property("text").toString(), u"1 new critical"_s);
+    EXPECT_EQ(w.qml.item(u"new-critical-chip-text"_s)->property("text").toString(), u"1 new critical"_s);
     // Centred, 4 px below the list's top.
     const QPointF chipAt = chip->mapToItem(w.body, QPointF(0, 0));
     EXPECT_EQ(chipAt.y(), 4);
@@ -213,11 +213,11 @@ TEST(AlertsBodyUi, ScrollingBackWithin240PxReleasesWithoutTheChip)
     next.prepend(bodyAlert(u"m"_s, AlertSeverity::critical));
     next.prepend(bodyAlert(u"k"_s, AlertSeverity::critical));
     w.setAlerts(next);
-    EXPECT_EQ(w.qml.item(u"new-critical-chip-label"_s)->property("text").toString(), u"2 new critical"_s);
+    EXPECT_EQ(w.qml.item(u"new-critical-chip-text"_s)->property("text").toString(), u"2 new criticals"_s);
     next.removeFirst();
     next.append(bodyAlert(u"k"_s, AlertSeverity::critical, true));
     w.setAlerts(next);
-    EXPECT_EQ(w.qml.item(u"new-critical-chip-label"_s)->property("text").toString(), u"1 new critical"_s);
+    EXPECT_EQ(w.qml.item(u"new-critical-chip-text"_s)->property("text").toString(), u"1 new critical"_s);
 }
 
 TEST(AlertsBodyUi, BreachRowsCollapseExpandAndLeaveAtTheirPlace)
