@@ -338,12 +338,13 @@ TEST(AlertsBodyUi, ASocketBurstWhileTheUserScrollsAppliesOnceTheListSettles)
     EXPECT_FALSE(w.shows(u"alert-x"_s));
 
     QTest::mouseMove(win, QPoint(250, 500), 16);
-    w.frames.advance(16);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(250, 500), 16);
+    w.frames.advance(500);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(250, 500), 500);
     for (int i = 0; i < 200 && w.flick()->property("moving").toBool(); ++i)
         w.frames.advance(16);
     w.qml.settle();
     EXPECT_EQ(w.model()->list()->current()->activeIds, during);
+    ASSERT_LE(w.contentY(), 240);
     w.clock->advance(1000);
     EXPECT_EQ(w.model()->list()->current()->activeIds, (QStringList{u"x"_s, u"y"_s, u"c"_s}));
     EXPECT_EQ(w.model()->list()->current()->acknowledgedIds, QStringList{u"a"_s});
