@@ -5,6 +5,7 @@ list(APPEND DS_SOURCES
   theme/fernlothemedata.h theme/fernlothemedata.cpp
   theme/fernlo.h theme/fernlo.cpp
   theme/fernlotext.h theme/fernlotext.cpp
+  theme/onelinewidthcache.h theme/onelinewidthcache.cpp
 )
 # The QML type registrar of Qt 6.4 includes headers by file name only.
 include_directories(${CMAKE_CURRENT_SOURCE_DIR}/theme)

@@ -1,5 +1,6 @@
 #include "data/alerts/alertactions.h"
 
+#include "core/network/appexception.h"
 #include "data/alerts/activealertsprovider.h"
 #include "data/alerts/alerthistory.h"
 #include "data/alerts/alertsource.h"
@@ -7,6 +8,29 @@
 #include "domain/session/sessiontoken.h"
 
 namespace korvo {
+
+std::optional<QString> actingRefusalMessage(const std::exception_ptr &error)
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ActingReadOnlyException &refusal) {
+        return refusal.message();
+    } catch (const AuthException &e) {
+        if (e.reason() == AuthFailureReason::actingReadOnly)
+            return e.message();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+QString acknowledgeFailureNotice(const std::exception_ptr &error)
+{
+    if (std::optional<QString> refusal = actingRefusalMessage(error))
+        return *refusal;
+    return QStringLiteral("Couldn't acknowledge this alarm. Try again.");
+}
 
 void invalidateAfterAlertAction(const Ref &ref)
 {

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <exception>
+#include <optional>
 #include <variant>
 
 namespace korvo {
@@ -36,5 +38,12 @@ inline const NotifierProvider<AlertSilence> alertSilenceProvider(QStringLiteral(
 
 // What every alert action does once it succeeded: the alert list loads again.
 void invalidateAfterAlertAction(const Ref &ref);
+
+// The refusal of an action while viewing as someone with actions off (its
+// own message is for the user); none for any other failure.
+[[nodiscard]] std::optional<QString> actingRefusalMessage(const std::exception_ptr &error);
+// The short notice of a failed acknowledgement: the refusal's own message,
+// else "Couldn't acknowledge this alarm. Try again."
+[[nodiscard]] QString acknowledgeFailureNotice(const std::exception_ptr &error);
 
 } // namespace korvo

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QJsonValue>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <chrono>
@@ -117,3 +118,6 @@ struct AlertHistoryPreset {
 extern const Family<FutureProvider<QList<AlertTimelineEvent>>, QString> alertHistoryProvider;
 
 } // namespace korvo
+
+// Screens hand timelines to QML views as a QVariant.
+Q_DECLARE_METATYPE(korvo::AlertTimelineEvent)

@@ -13,9 +13,8 @@ QString labelOf(const Alert &alert, const QString &name)
     return alert.labels.value(name);
 }
 
-// A person's name from an actor text: the trimmed part before the last "@"
-// when that "@" is not the first character and the part is not empty, else
-// the whole text.
+} // namespace
+
 QString actorName(const QString &actor)
 {
     const qsizetype at = actor.lastIndexOf(u'@');
@@ -26,8 +25,6 @@ QString actorName(const QString &actor)
     }
     return actor;
 }
-
-} // namespace
 
 QStringList alertMuteKeys(const Alert &alert)
 {

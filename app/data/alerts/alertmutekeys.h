@@ -13,6 +13,12 @@
 
 namespace korvo {
 
+// A person's name from an actor text ("ana.ruiz@plant.example" -> "ana.ruiz"):
+// the trimmed part before the last "@" when that "@" is not the first
+// character and the part is not blank, else the whole text. The shelve stamp
+// and the alert timeline share it.
+[[nodiscard]] QString actorName(const QString &actor);
+
 // The rule key of its "alertname" label, then the equipment key of its
 // "equipment" label, each only for a label that is present and not empty.
 [[nodiscard]] QStringList alertMuteKeys(const Alert &alert);

@@ -81,22 +81,6 @@ QList<std::pair<AlertMuteScope, QString>> unmuteRequests(const Alert &alert, con
     return requests;
 }
 
-std::optional<QString> actingRefusalMessage(const std::exception_ptr &error)
-{
-    if (!error)
-        return std::nullopt;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ActingReadOnlyException &refusal) {
-        return refusal.message();
-    } catch (const AuthException &e) {
-        if (e.reason() == AuthFailureReason::actingReadOnly)
-            return e.message();
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-
 QString muteErrorText(const std::exception_ptr &error)
 {
     if (auto refusal = actingRefusalMessage(error))

@@ -4,6 +4,8 @@
 // functions over values, so the tables are tested without a sheet.
 
 #include "data/alerts/alert.h"
+// actingRefusalMessage
+#include "data/alerts/alertactions.h"
 
 #include <QDateTime>
 #include <QList>
@@ -55,9 +57,6 @@ struct AlertMuteChoice {
 [[nodiscard]] QList<std::pair<AlertMuteScope, QString>> unmuteRequests(const Alert &alert,
                                                                       const QSet<QString> &keys);
 
-// The view-as refusal's own message (ActingReadOnlyException, or an
-// AuthException for actingReadOnly); none for any other failure.
-[[nodiscard]] std::optional<QString> actingRefusalMessage(const std::exception_ptr &error);
 // The refusal's or conflict's own message, else "Couldn't update your mute. Try again."
 [[nodiscard]] QString muteErrorText(const std::exception_ptr &error);
 // The refusal's own message, else `fallback`.

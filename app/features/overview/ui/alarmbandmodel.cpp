@@ -2,7 +2,6 @@
 
 #include "core/errors/reporterror.h"
 #include "core/freshness/freshnessclock.h"
-#include "core/network/appexception.h"
 #include "dashboard_state/overview/alarmconditions.h"
 #include "dashboard_state/overview/overviewsnapshot.h"
 #include "data/alerts/activealertsprovider.h"
@@ -316,23 +315,9 @@ QCoro::Task<> AlarmBandModel::acknowledgeAlert(QString fingerprint)
     m_acknowledging.remove(fingerprint);
     if (failure) {
         reportError(failure, u"acknowledge"_s);
-        Q_EMIT notice(acknowledgeFailureText(failure));
+        Q_EMIT notice(acknowledgeFailureNotice(failure));
     }
     Q_EMIT changed();
-}
-
-QString AlarmBandModel::acknowledgeFailureText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ActingReadOnlyException &refusal) {
-        return refusal.message();
-    } catch (const AuthException &e) {
-        if (e.reason() == AuthFailureReason::actingReadOnly)
-            return e.message();
-    } catch (...) {
-    }
-    return u"Couldn't acknowledge this alarm. Try again."_s;
 }
 
 void AlarmBandModel::leavingDone(const QString &key)

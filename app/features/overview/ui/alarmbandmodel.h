@@ -81,8 +81,6 @@ public:
     // The leaving entry has played out.
     Q_INVOKABLE void leavingDone(const QString &key);
 
-    // The short notice of a failed acknowledgement.
-    [[nodiscard]] static QString acknowledgeFailureText(const std::exception_ptr &error);
     // Runs the acknowledgement of `fingerprint`; tests wait for it.
     QCoro::Task<> acknowledgeAlert(QString fingerprint);
 

@@ -2,8 +2,6 @@
 
 #include "ui/motion/flipresortlayout.h"
 
-#include <QUrl>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -90,18 +88,6 @@ QString trendNoteFor(const TimeRange &range, int chartCount)
             return QString::fromUtf16(p.shortLabel) + u" \u00B7 "_s + count;
     }
     return count;
-}
-
-QString drillLocation(const QString &uid, std::optional<int> panelId)
-{
-    QString segment = QString::fromLatin1(QUrl::toPercentEncoding(uid));
-    // A dot segment would be read as a path step, not as a name.
-    if (segment == u"."_s || segment == u".."_s)
-        segment.replace(u'.', u"%2E"_s);
-    QString location = u"/dashboards/d/"_s + segment;
-    if (panelId)
-        location += u"?focusPanel="_s + QString::number(*panelId);
-    return location;
 }
 
 } // namespace korvo

@@ -7,6 +7,7 @@
 #include "data/timewindow/timerange.h"
 #include "design_system/theme/korvoformfactor.h"
 #include "design_system/tokens/fernlospacing.h"
+#include "routing/dashboardlocation.h"
 
 #include <QList>
 #include <QMarginsF>
@@ -44,9 +45,6 @@ struct CommandCenterLayout {
 // "24h · 6 time-series" when the window's length is one of the header's
 // presets, else "6 time-series".
 [[nodiscard]] QString trendNoteFor(const TimeRange &range, int chartCount);
-
-// "/dashboards/d/<uid>", with "?focusPanel=<id>" for a panel.
-[[nodiscard]] QString drillLocation(const QString &uid, std::optional<int> panelId = std::nullopt);
 
 namespace commandcentertexts {
 inline QString title() { return QStringLiteral("Overview"); }

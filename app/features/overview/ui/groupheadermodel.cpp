@@ -17,21 +17,6 @@ double measureOneLine(const QString &text, const QFont &font)
 
 } // namespace
 
-OneLineWidthCache::OneLineWidthCache(Measure measure)
-    : m_measure(std::move(measure))
-{
-}
-
-double OneLineWidthCache::width(const QString &text, const QFont &font)
-{
-    Key key{text, font};
-    if (m_key && *m_key == key)
-        return m_width;
-    m_width = m_measure(text, font);
-    m_key = std::move(key);
-    return m_width;
-}
-
 GroupHeaderPlacement groupHeaderPlacement(const GroupHeaderWidths &w)
 {
     GroupHeaderPlacement p;

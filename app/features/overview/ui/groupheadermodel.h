@@ -4,6 +4,7 @@
 // forgets the measures when the system font changes, and tells the card
 // where each part stands and how wide the title and an in-row note are.
 
+#include "design_system/theme/onelinewidthcache.h"
 #include "design_system/tokens/fernlotypography.h"
 #include "features/overview/state/systemgroups.h"
 
@@ -17,25 +18,7 @@
 
 namespace korvo {
 
-// One cached one-line width, keyed by what it was measured for.
-class OneLineWidthCache {
-public:
-    using Measure = std::function<double(const QString &, const QFont &)>;
-    explicit OneLineWidthCache(Measure measure);
-
-    [[nodiscard]] double width(const QString &text, const QFont &font);
-    void clear() { m_key.reset(); }
-
-private:
-    struct Key {
-        QString text;
-        QFont font;
-        bool operator==(const Key &) const = default;
-    };
-    Measure m_measure;
-    std::optional<Key> m_key;
-    double m_width = 0;
-};
+using ds::OneLineWidthCache;
 
 // Where the header's parts go in `width`, with the title's and an in-row
 // note's widths: without a note in the row the title takes what the status

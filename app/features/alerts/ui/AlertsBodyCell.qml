@@ -1,0 +1,74 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Motion
+import Korvo.Alerts
+
+// One element of the alert list's content, as FlipResort places it: the
+// focus row across the whole width with 16 px below it, every other element
+// in the left column (the whole width but on large windows).
+Item {
+    id: cell
+
+    property var entry: ({})
+    property string key
+    property int index
+    property Item body
+    property AlertsBodyModel model
+    property real columnWidth: width
+
+    readonly property string kind: entry.kind || ""
+    readonly property bool focusRow: kind === "alert" && entry.focus === true
+
+    implicitHeight: loader.item ? loader.item.implicitHeight + (focusRow ? 16 : 0) : 0
+
+    Loader {
+        id: loader
+        width: cell.focusRow ? cell.width : cell.columnWidth
+        height: item ? item.implicitHeight : 0
+        sourceComponent: {
+            switch (cell.kind) {
+            case "leavingBreach": return leavingComponent
+            case "closingBreach": return closingComponent
+            default: return elementComponent
+            }
+        }
+    }
+
+    Component {
+        id: elementComponent
+        AlertsBodyElement {
+            entry: cell.entry
+            body: cell.body
+            model: cell.model
+        }
+    }
+
+    Component {
+        id: leavingComponent
+        LeavingEntry {
+            AlertsBodyElement {
+                width: parent ? parent.width : 0
+                entry: cell.entry
+                body: cell.body
+                model: cell.model
+                enabled: false
+            }
+            onDone: cell.model.rowPlayedOut(cell.key)
+        }
+    }
+
+    Component {
+        id: closingComponent
+        DisclosureRevealSlot {
+            collapsing: true
+            onPlayedOut: cell.model.rowPlayedOut(cell.key)
+            AlertsBodyElement {
+                width: parent ? parent.width : 0
+                entry: cell.entry
+                body: cell.body
+                model: cell.model
+                enabled: false
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Alerts
+
+// What one content entry of the alert list shows, by its kind.
+Item {
+    id: element
+
+    property var entry: ({})
+    property Item body
+    property AlertsBodyModel model
+
+    readonly property string kind: entry.kind || ""
+    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+
+    Loader {
+        id: loader
+        width: element.width
+        sourceComponent: {
+            switch (element.kind) {
+            case "alert": return alertRow
+            case "breach": return breachRow
+            case "leavingBreach":
+            case "closingBreach": return breachTile
+            default: return chrome
+            }
+        }
+    }
+
+    Component {
+        id: alertRow
+        AlertRowSlot {
+            entry: element.entry
+            body: element.body
+        }
+    }
+
+    Component {
+        id: breachRow
+        DisclosureRevealSlot {
+            playing: element.entry.reveal === true && !KorvoMotionSettings.disableAnimations
+            BreachRowSlot {
+                width: parent ? parent.width : 0
+                entry: element.entry
+                body: element.body
+            }
+        }
+    }
+
+    Component {
+        id: breachTile
+        BreachRowSlot {
+            entry: element.entry
+            body: element.body
+        }
+    }
+
+    Component {
+        id: chrome
+        ListChromeSlot {
+            entry: element.entry
+            body: element.body
+        }
+    }
+}

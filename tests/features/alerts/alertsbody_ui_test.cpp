@@ -1,0 +1,295 @@
+// The alert list body in a window: a new critical while scrolled away waits
+// behind the chip, the chip scrolls to the top and the alert erupts once the
+// scroll has settled; a finger on the list; breach rows that leave and close;
+// the filtered-empty state; pictures at 500 and 1400 px.
+#include "clock/virtualclock.h"
+#include "core/kernel/clockprovider.h"
+#include "domain/session/effectiveidentity.h"
+#include "features/alerts/ui/alertsbodymodel.h"
+#include "qml/qmlfixture.h"
+#include "qml/steppedanimationdriver.h"
+#include "ui/motion/flipresort.h"
+#include "ui/viewmodel/containerscope.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Alert bodyAlert(const QString &id, AlertSeverity severity = AlertSeverity::warning, bool acked = false)
+{
+    Alert a;
+    a.fingerprint = id;
+    a.alertname = u"Rule "_s + id;
+    a.summary = u"Filter "_s + id + u" differential pressure high"_s;
+    a.severity = severity;
+    a.acknowledged = acked;
+    a.startsAt = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).addSecs(-600);
+    return a;
+}
+
+PanelBreach bodyBreach(int panelId, bool critical)
+{
+    PanelBreach b;
+    b.critical = critical;
+    b.panel.id = panelId;
+    b.panel.title = u"Turbidity "_s + QString::number(panelId);
+    return b;
+}
+
+// Twelve warnings: the list is taller than its window.
+QList<Alert> manyWarnings()
+{
+    QList<Alert> alerts;
+    for (int i = 0; i < 12; ++i)
+        alerts.append(bodyAlert(u"w"_s + QString::number(i)));
+    return alerts;
+}
+
+constexpr auto bodyDocument = R"qml(
+import QtQuick
+import Korvo.Alerts
+AlertsBody { }
+)qml";
+
+struct BodyWindow {
+    korvo::testing::SteppedAnimationDriver frames;
+    std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>();
+    ProviderContainer container;
+    korvo::testing::QmlFixture qml;
+    QQuickItem *body = nullptr;
+
+    explicit BodyWindow(QSize size = QSize(500, 700), FiringSeverityTally tally = {}, bool appFonts = false)
+        : container({overrideClock(clock),
+                     overrideWithValue(effectiveIdentityProvider, std::optional<EffectiveIdentity>{}),
+                     overrideWithValue(firingSeverityTallyProvider, tally)})
+        , qml({.appFonts = appFonts})
+    {
+        attachContainer(&qml.engine, &container);
+        body = qml.showSource(bodyDocument, size);
+    }
+    ~BodyWindow()
+    {
+        qml.clear();
+        attachContainer(&qml.engine, nullptr);
+    }
+
+    [[nodiscard]] AlertsBodyModel *model() const { return body->findChild<AlertsBodyModel *>(); }
+    [[nodiscard]] QQuickItem *flick() const { return qml.item(u"alerts-body-list"_s); }
+    [[nodiscard]] FlipResort *content() const { return body->findChild<FlipResort *>(u"alerts-content"_s); }
+    [[nodiscard]] bool shows(const QString &key) const { return content()->cellFor(key) != nullptr; }
+    // The laid-out height of the cell of `key`.
+    [[nodiscard]] double heightOf(const QString &key) const
+    {
+        content()->ensurePolished();
+        return content()->cellFor(key)->height();
+    }
+    [[nodiscard]] double yOf(const QString &key) const
+    {
+        content()->ensurePolished();
+        return content()->layoutPositionOf(key).y();
+    }
+    [[nodiscard]] QQuickItem *chip() const { return qml.visibleItem(u"alerts-new-critical-chip"_s); }
+
+    void setAlerts(const QList<Alert> &alerts)
+    {
+        body->setProperty("alerts", QVariant::fromValue(alerts));
+        qml.settle();
+    }
+    // A finger drags the list up by `dy` px, slowly, and lets go; the list
+    // comes to rest.
+    void drag(int dy)
+    {
+        QWindow *w = qml.window.get();
+        QPoint at(250, dy < 0 ? 100 : 600);
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        const int step = dy < 0 ? -10 : 10;
+        for (int moved = 0; moved < std::abs(dy) + 40; moved += 10) {
+            at.ry() -= step;
+            QTest::mouseMove(w, at, 16);
+            frames.advance(16);
+        }
+        frames.advance(500);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at, 16);
+        for (int i = 0; i < 200 && flick()->property("moving").toBool(); ++i)
+            frames.advance(16);
+        qml.settle();
+    }
+    void scrollTo(double y)
+    {
+        flick()->setProperty("contentY", y);
+        qml.settle();
+    }
+    [[nodiscard]] double contentY() const { return flick()->property("contentY").toDouble(); }
+};
+
+} // namespace
+
+TEST(AlertsBodyUi, NewCriticalWhileScrolledAwayWaitsBehindTheChipAndEruptsAfterTheScrollSettles)
+{
+    BodyWindow w;
+    ASSERT_NE(w.body, nullptr);
+    w.setAlerts(manyWarnings());
+    w.drag(300);
+    ASSERT_GT(w.contentY(), 240);
+    w.clock->advance(1000);
+
+    QList<Alert> next = manyWarnings();
+    next.prepend(bodyAlert(u"n"_s, AlertSeverity::critical));
+    w.setAlerts(next);
+    EXPECT_FALSE(w.shows(u"alert-n"_s));
+    QQuickItem *chip = w.chip();
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(w.qml.item(u"new-critical-chip-label"_s)->property("text").toString(), u"1 new critical"_s);
+    // Centred, 4 px below the list's top.
+    const QPointF chipAt = chip->mapToItem(w.body, QPointF(0, 0));
+    EXPECT_EQ(chipAt.y(), 4);
+    EXPECT_NEAR(chipAt.x() + chip->width() / 2, w.body->width() / 2, 0.5);
+
+    w.qml.click(chip);
+    w.frames.advance(200);
+    EXPECT_GT(w.contentY(), 0); // still on its way, eased
+    w.frames.advance(200);
+    w.qml.settle();
+    EXPECT_EQ(w.contentY(), 0);
+    EXPECT_EQ(w.chip(), nullptr);
+    w.clock->advance(999);
+    EXPECT_FALSE(w.shows(u"alert-n"_s));
+    w.clock->advance(1);
+    ASSERT_TRUE(w.shows(u"alert-n"_s));
+    EXPECT_EQ(w.model()->content().elements.first().entrance, ds::AlertEntrance::erupt);
+}
+
+TEST(AlertsBodyUi, AtExactly240PxANewCriticalIsNotHeld)
+{
+    BodyWindow w;
+    w.setAlerts(manyWarnings());
+    w.scrollTo(240);
+    QList<Alert> next = manyWarnings();
+    next.prepend(bodyAlert(u"n"_s, AlertSeverity::critical));
+    w.setAlerts(next);
+    EXPECT_EQ(w.chip(), nullptr);
+    EXPECT_TRUE(w.shows(u"alert-n"_s));
+}
+
+TEST(AlertsBodyUi, AFingerOnTheListDropsVanishedRowsAtOnceAndHoldsNewOnesUntilRelease)
+{
+    BodyWindow w;
+    w.setAlerts({bodyAlert(u"a"_s), bodyAlert(u"b"_s)});
+    QWindow *win = w.qml.window.get();
+    QTest::mousePress(win, Qt::LeftButton, {}, QPoint(250, 400));
+    w.setAlerts({bodyAlert(u"b"_s), bodyAlert(u"c"_s)});
+    EXPECT_FALSE(w.shows(u"alert-a"_s));
+    EXPECT_FALSE(w.shows(u"alert-c"_s));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(250, 400));
+    w.qml.settle();
+    EXPECT_TRUE(w.shows(u"alert-c"_s));
+}
+
+TEST(AlertsBodyUi, ScrollingBackWithin240PxReleasesWithoutTheChip)
+{
+    BodyWindow w;
+    w.setAlerts(manyWarnings());
+    w.drag(300);
+    w.clock->advance(1000);
+    QList<Alert> next = manyWarnings();
+    next.prepend(bodyAlert(u"n"_s, AlertSeverity::critical));
+    w.setAlerts(next);
+    ASSERT_NE(w.chip(), nullptr);
+    w.drag(-200);
+    ASSERT_LE(w.contentY(), 240);
+    EXPECT_EQ(w.chip(), nullptr);
+    w.clock->advance(1000);
+    EXPECT_TRUE(w.shows(u"alert-n"_s));
+
+    // A held alert acknowledged elsewhere drops the count.
+    w.drag(300);
+    w.clock->advance(1000);
+    next.prepend(bodyAlert(u"m"_s, AlertSeverity::critical));
+    next.prepend(bodyAlert(u"k"_s, AlertSeverity::critical));
+    w.setAlerts(next);
+    EXPECT_EQ(w.qml.item(u"new-critical-chip-label"_s)->property("text").toString(), u"2 new critical"_s);
+    next.removeFirst();
+    next.append(bodyAlert(u"k"_s, AlertSeverity::critical, true));
+    w.setAlerts(next);
+    EXPECT_EQ(w.qml.item(u"new-critical-chip-label"_s)->property("text").toString(), u"1 new critical"_s);
+}
+
+TEST(AlertsBodyUi, BreachRowsCollapseExpandAndLeaveAtTheirPlace)
+{
+    BodyWindow w;
+    w.setAlerts({bodyAlert(u"a"_s)});
+    w.body->setProperty("breaches", QVariant::fromValue(QList<PanelBreach>{bodyBreach(1, true), bodyBreach(2, false),
+                                                                            bodyBreach(3, false)}));
+    w.body->setProperty("breachExpanded", true);
+    w.qml.settle();
+    ASSERT_TRUE(w.shows(u"breach-2"_s));
+    // Opening the group reveals its rows over 200 ms.
+    w.frames.advance(0);
+    EXPECT_EQ(w.heightOf(u"breach-2"_s), 0);
+    w.frames.advance(200);
+    w.qml.settle();
+    EXPECT_GT(w.heightOf(u"breach-2"_s), 0);
+    const double y3 = w.yOf(u"breach-3"_s);
+
+    // Panel 2 returns within limits: its row plays out where it stood.
+    w.body->setProperty("breaches", QVariant::fromValue(QList<PanelBreach>{bodyBreach(1, true), bodyBreach(3, false)}));
+    w.qml.settle();
+    ASSERT_TRUE(w.shows(u"leaving-breach-2"_s));
+    EXPECT_EQ(w.yOf(u"breach-3"_s), y3);
+    w.frames.advance(400);
+    w.qml.settle();
+    EXPECT_FALSE(w.shows(u"leaving-breach-2"_s));
+
+    // Collapse: the rows close over 200 ms, then are gone; expand reveals.
+    w.body->setProperty("breachExpanded", false);
+    w.body->setProperty("breachRevealCount", 1);
+    w.qml.settle();
+    EXPECT_TRUE(w.shows(u"closing-breach-1"_s));
+    w.frames.advance(100);
+    EXPECT_GT(w.heightOf(u"closing-breach-1"_s), 0);
+    w.frames.advance(150);
+    w.qml.settle();
+    EXPECT_FALSE(w.shows(u"closing-breach-1"_s));
+    w.body->setProperty("breachExpanded", true);
+    w.body->setProperty("breachRevealCount", 2);
+    w.qml.settle();
+    ASSERT_TRUE(w.shows(u"breach-1"_s));
+    w.frames.advance(0);
+    const double early = w.heightOf(u"breach-1"_s);
+    w.frames.advance(250);
+    EXPECT_LT(early, w.heightOf(u"breach-1"_s));
+}
+
+TEST(AlertsBodyUi, AFilterThatExcludesEverythingShowsFilteredEmptyAndTheBreachGroup)
+{
+    BodyWindow w;
+    w.setAlerts({bodyAlert(u"a"_s), bodyAlert(u"b"_s)});
+    w.body->setProperty("breaches", QVariant::fromValue(QList<PanelBreach>{bodyBreach(4, false)}));
+    w.body->setProperty("severityFilter", QVariantList{int(AlertSeverity::info)});
+    w.qml.settle();
+    EXPECT_TRUE(w.shows(u"filtered-empty"_s));
+    EXPECT_TRUE(w.shows(u"hdr-breaches"_s));
+    EXPECT_FALSE(w.shows(u"hdr-now"_s));
+}
+
+TEST(AlertsBodyUi, Pictures)
+{
+    for (const int width : {500, 1400}) {
+        BodyWindow w(QSize(width, 900), FiringSeverityTally{.critical = 1, .info = 1, .warning = 2}, true);
+        w.setAlerts({bodyAlert(u"c"_s, AlertSeverity::critical), bodyAlert(u"a"_s), bodyAlert(u"b"_s, AlertSeverity::info),
+                     bodyAlert(u"k"_s, AlertSeverity::warning, true)});
+        w.body->setProperty("breaches", QVariant::fromValue(QList<PanelBreach>{bodyBreach(4, true), bodyBreach(5, false)}));
+        w.body->setProperty("breachExpanded", true);
+        w.body->setProperty("formFactor", width >= 1200 ? 2 : 0);
+        w.qml.settle();
+        w.frames.advance(2500);
+        for (const auto mode : {ds::AppearanceMode::light, ds::AppearanceMode::dark, ds::AppearanceMode::highContrast})
+            w.qml.picture(u"alerts-body"_s, u"body-%1-%2"_s.arg(width).arg(int(mode)), mode);
+    }
+}
