@@ -75,7 +75,7 @@ TEST(AlarmHeroScenario, AcknowledgeThenResolveWhileAFilterIsOn)
     AlarmStateHeroModel hero([](const QString &text, const QFont &) { return text.size() * 7.0; }, nullptr);
     hero.setWidth(1200);
     hero.setNow(now);
-    hero.setSeverityFilter({int(AlertSeverity::critical)}); // the user narrowed the list to critical
+    hero.setSeverities({AlertSeverity::critical}); // the user narrowed the list to critical
     const auto feed = [&] {
         runPendingTurns();
         const QList<Alert> alerts = container.read(activeAlertsProvider).value();
@@ -91,7 +91,7 @@ TEST(AlarmHeroScenario, AcknowledgeThenResolveWhileAFilterIsOn)
         hero.setWarningCount(tally.warning);
         hero.setInfoCount(tally.info);
         hero.setUnacknowledgedCount(unacked);
-        hero.setShownAlertIds(shown);
+        hero.setShownAlertIds(QVariant(shown));
     };
     const auto tile = [&](int i) { return hero.filterTiles().at(i).toMap(); };
 

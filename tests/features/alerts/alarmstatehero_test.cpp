@@ -9,6 +9,8 @@
 #include "heroalerts.h"
 #include "qml/qmlfixture.h"
 
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -131,6 +133,19 @@ TEST_F(AlarmStateHeroView, VerdictTextsAndLook)
     EXPECT_TRUE(qml.item(u"alerts-hero-heartbeat"_s)->isVisible());
 }
 
+// The screen may hand the lists as JS arrays: they count like C++ lists.
+TEST_F(AlarmStateHeroView, ListsFromJavaScriptArrays)
+{
+    QQuickItem *root = show(standing());
+    QQmlExpression(qmlContext(root), root, u"host.shown = ['7']; host.filter = [2]"_s).evaluate();
+    auto *model = qml.item(u"alerts-hero"_s)->property("model").value<AlarmStateHeroModel *>();
+    EXPECT_EQ(model->sentence(), u"Chlorine residual low, 2 h in — acknowledge below."_s);
+    EXPECT_EQ(model->filterTiles().at(2).toMap()[u"selected"_s].toBool(), true);
+    QQmlExpression(qmlContext(root), root, u"host.shown = []; host.filter = []"_s).evaluate();
+    EXPECT_EQ(model->sentence(), u"Chlorine residual low, 2 h in."_s);
+    EXPECT_EQ(model->filterTiles().at(2).toMap()[u"selected"_s].toBool(), false);
+}
+
 // An alert name is outside text: markup in it shows as written.
 TEST_F(AlarmStateHeroView, AlertNamesStayPlainText)
 {
@@ -145,7 +160,14 @@ TEST_F(AlarmStateHeroView, AlertNamesStayPlainText)
 
 TEST_F(AlarmStateHeroView, FilterTilesToggleByPointerAndKeys)
 {
-    QQuickItem *root = show(standing());
+    HeroInputs in = standing();
+    in.filter = {int(AlertSeverity::warning)};
+    QQuickItem *root = show(in);
+    // The selected filter: a 2 px border in its count's colour, spoken as toggled on.
+    QQuickItem *warningFace = qml.item(u"alerts-tally-warning-face"_s);
+    EXPECT_EQ(warningFace->property("border").value<QObject *>()->property("width").toInt(), 2);
+    EXPECT_EQ(qml.item(u"alerts-tally-critical-face"_s)->property("border").value<QObject *>()->property("width").toInt(),
+              1);
     QSignalSpy toggled(root, SIGNAL(toggled(int)));
     qml.click(tile(u"alerts-tally-warning"_s));
     ASSERT_EQ(toggled.size(), 1);

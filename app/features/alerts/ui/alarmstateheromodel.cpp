@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QJSValue>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,12 @@ QString kindWord(TallyTileKind kind)
         break;
     }
     return u"unwatched"_s;
+}
+
+// A JS array reaches a var property as a QJSValue; a C++ list as itself.
+QVariant plainVariant(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
 }
 
 // Many counts come and go over a day; the labels stay.
@@ -109,9 +116,9 @@ void AlarmStateHeroModel::setLastResolvedAt(const QVariant &at)
     update();
 }
 
-QList<int> AlarmStateHeroModel::severityFilter() const
+QVariant AlarmStateHeroModel::severityFilter() const
 {
-    QList<int> out;
+    QVariantList out;
     for (AlertSeverity s : {AlertSeverity::critical, AlertSeverity::warning, AlertSeverity::info}) {
         if (m_filter.contains(s))
             out.append(int(s));
@@ -119,33 +126,47 @@ QList<int> AlarmStateHeroModel::severityFilter() const
     return out;
 }
 
-void AlarmStateHeroModel::setSeverityFilter(const QList<int> &filter)
+void AlarmStateHeroModel::setSeverityFilter(const QVariant &filter)
 {
     QSet<AlertSeverity> next;
-    for (int s : filter) {
-        if (s >= int(AlertSeverity::critical) && s <= int(AlertSeverity::info))
+    for (const QVariant &v : plainVariant(filter).toList()) {
+        bool ok = false;
+        const int s = v.toInt(&ok);
+        if (ok && s >= int(AlertSeverity::critical) && s <= int(AlertSeverity::info))
             next.insert(AlertSeverity(s));
     }
-    if (next == m_filter)
+    setSeverities(next);
+}
+
+void AlarmStateHeroModel::setSeverities(const QSet<AlertSeverity> &filter)
+{
+    if (filter == m_filter)
         return;
-    m_filter = next;
+    m_filter = filter;
     Q_EMIT inputsChanged();
     update();
 }
 
-QStringList AlarmStateHeroModel::shownAlertIds() const
+QVariant AlarmStateHeroModel::shownAlertIds() const
 {
     QStringList ids(m_shownIds.cbegin(), m_shownIds.cend());
     ids.sort();
     return ids;
 }
 
-void AlarmStateHeroModel::setShownAlertIds(const QStringList &ids)
+void AlarmStateHeroModel::setShownAlertIds(const QVariant &ids)
 {
-    const QSet<QString> next(ids.cbegin(), ids.cend());
-    if (next == m_shownIds)
+    QSet<QString> next;
+    for (const QVariant &v : plainVariant(ids).toList())
+        next.insert(v.toString());
+    setShownIds(next);
+}
+
+void AlarmStateHeroModel::setShownIds(const QSet<QString> &ids)
+{
+    if (ids == m_shownIds)
         return;
-    m_shownIds = next;
+    m_shownIds = ids;
     Q_EMIT inputsChanged();
     update();
 }

@@ -33,10 +33,12 @@ class AlarmStateHeroModel : public QObject {
     // A date, or undefined / null when the site has no resolve time.
     Q_PROPERTY(QVariant lastResolvedAt READ lastResolvedAt WRITE setLastResolvedAt NOTIFY inputsChanged)
     Q_PROPERTY(QDateTime now MEMBER m_now WRITE setNow NOTIFY inputsChanged)
-    // AlertSeverity values (0 critical, 1 warning, 2 info); empty: all.
-    Q_PROPERTY(QList<int> severityFilter READ severityFilter WRITE setSeverityFilter NOTIFY inputsChanged)
+    // A list of AlertSeverity values (0 critical, 1 warning, 2 info), from
+    // a JS array or a C++ list alike; empty: all.
+    Q_PROPERTY(QVariant severityFilter READ severityFilter WRITE setSeverityFilter NOTIFY inputsChanged)
     Q_PROPERTY(bool compact MEMBER m_compact WRITE setCompact NOTIFY inputsChanged)
-    Q_PROPERTY(QStringList shownAlertIds READ shownAlertIds WRITE setShownAlertIds NOTIFY inputsChanged)
+    // A list of fingerprints, from a JS array or a C++ list alike.
+    Q_PROPERTY(QVariant shownAlertIds READ shownAlertIds WRITE setShownAlertIds NOTIFY inputsChanged)
     // The width inside the card's inset.
     Q_PROPERTY(double width MEMBER m_width WRITE setWidth NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::FernloTypography typography MEMBER m_type WRITE setTypography NOTIFY inputsChanged)
@@ -85,11 +87,13 @@ public:
     [[nodiscard]] QVariant lastResolvedAt() const;
     void setLastResolvedAt(const QVariant &at);
     void setNow(const QDateTime &now);
-    [[nodiscard]] QList<int> severityFilter() const;
-    void setSeverityFilter(const QList<int> &filter);
+    [[nodiscard]] QVariant severityFilter() const;
+    void setSeverityFilter(const QVariant &filter);
+    void setSeverities(const QSet<AlertSeverity> &filter);
     void setCompact(bool compact);
-    [[nodiscard]] QStringList shownAlertIds() const;
-    void setShownAlertIds(const QStringList &ids);
+    [[nodiscard]] QVariant shownAlertIds() const;
+    void setShownAlertIds(const QVariant &ids);
+    void setShownIds(const QSet<QString> &ids);
     void setWidth(double width);
     void setTypography(const ds::FernloTypography &type);
     void setColors(const ds::FernloColors &colors);
