@@ -398,3 +398,24 @@ TEST_F(AlertTimeline, DayRowsOverTodayYesterdayAndOlder)
     EXPECT_TRUE(older.rows[0].first);
     EXPECT_FALSE(older.rows[1].first);
 }
+
+TEST_F(AlertTimeline, AlertsWithoutAFingerprintAreNotOneAnother)
+{
+    // The alerting service sent no fingerprint for either: both fires stay,
+    // and neither event claims an id.
+    const Alert a = alertOf(QString(), u"Pump P1 trip"_s, AlertSeverity::critical, ago(10min));
+    const Alert b = alertOf(QString(), u"Pump P3 trip"_s, AlertSeverity::critical, ago(9min));
+    const auto events = buildAlertTimeline({a, b}, {}, std::nullopt, std::nullopt, nowUtc(), day);
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].name, u"Pump P3 trip"_s);
+    EXPECT_EQ(events[1].name, u"Pump P1 trip"_s);
+    EXPECT_FALSE(events[0].alertId.has_value());
+
+    // A history event that names no alert reads as an alert, not as the
+    // site's last resolve.
+    const auto rows = timelineBody({historyEvent(AlertTimelineKind::fired, ago(1h), u"77"_s)},
+                                   timelinePreset(u"6h"_s), nowUtc())
+                          .rows;
+    EXPECT_EQ(rows[0].title, u"Alert"_s);
+    EXPECT_TRUE(rows[0].titleMuted);
+}

@@ -240,9 +240,25 @@ TEST_F(TimelineCard, AxisRepaintsOnlyWhenItsInputsDiffer)
     model()->setEventList(realisticTimeline());
     qml.settle();
     EXPECT_EQ(repaints.size(), 0);
+    // Nor does a clock tick that changes no text.
+    QSignalSpy changes(model(), &AlertTimelineModel::changed);
+    auto *card = qml.item(u"alerts-timeline"_s);
+    card->setProperty("now", cardNow().addSecs(20));
+    qml.settle();
+    EXPECT_EQ(changes.size(), 0);
+    EXPECT_EQ(repaints.size(), 0);
+    EXPECT_EQ(qobject_cast<AlertTimelineAxis *>(qml.item(u"alerts-timeline-axis"_s)), axis);
+    // A minute later the end row's clock moves.
+    card->setProperty("now", cardNow().addSecs(60));
+    qml.settle();
+    EXPECT_EQ(changes.size(), 1);
+    axis = qobject_cast<AlertTimelineAxis *>(qml.item(u"alerts-timeline-axis"_s));
+    ASSERT_TRUE(axis);
+    repaints.clear();
+    QSignalSpy fresh(axis, &AlertTimelineAxis::painted);
     axis->setDotColor(QColor(1, 2, 3));
     qml.settle();
-    EXPECT_TRUE(repaints.size() == 1 || repaints.wait(1000));
+    EXPECT_TRUE(fresh.size() == 1 || fresh.wait(1000));
 }
 
 TEST_F(TimelineCard, ModelMeasuresAndColoursByTheTheme)
@@ -251,7 +267,10 @@ TEST_F(TimelineCard, ModelMeasuresAndColoursByTheTheme)
     QFont font(u"Inter"_s);
     font.setPixelSize(13);
     m.setClockFont(font);
-    EXPECT_EQ(m.timeColumnWidth(), std::ceil(QFontMetricsF(font).horizontalAdvance(u"12:59 PM"_s)) + 4);
+    // "12:59 PM" as a Text lays it out, rounded up, and a unit.
+    const double clock = std::ceil(QFontMetricsF(font).horizontalAdvance(u"12:59 PM"_s));
+    EXPECT_GE(m.timeColumnWidth(), clock + 3);
+    EXPECT_LE(m.timeColumnWidth(), clock + 5);
     EXPECT_EQ(m.gapWidth(), 8);
     m.setCompact(true);
     EXPECT_EQ(m.gapWidth(), 6);

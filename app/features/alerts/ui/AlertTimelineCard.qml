@@ -46,6 +46,8 @@ Rectangle {
 
     Column {
         id: content
+        Accessible.role: Accessible.Grouping
+        Accessible.name: model.heading
         x: Fernlo.spacing.cardPadding
         y: Fernlo.spacing.cardPadding
         width: card.width - 2 * Fernlo.spacing.cardPadding

@@ -1,8 +1,8 @@
 #include "features/alerts/ui/alerttimelinemodel.h"
 
 #include "design_system/components/buttons/timerangecontrol.h"
+#include "design_system/components/status/paintedtextpainter.h"
 
-#include <QFontMetricsF>
 
 #include <cmath>
 
@@ -145,8 +145,9 @@ QString AlertTimelineModel::emptyParagraph() const
 
 double AlertTimelineModel::timeColumnWidth() const
 {
-    const QFontMetricsF metrics(m_clockFont);
-    return std::ceil(metrics.horizontalAdvance(TimelineTexts::widestClock())) + m_unit;
+    ds::PaintedTextPainter painter(TimelineTexts::widestClock(), m_clockFont, std::nullopt);
+    painter.layout();
+    return std::ceil(painter.width()) + m_unit;
 }
 
 QColor AlertTimelineModel::colorOf(TimelineTone tone) const
@@ -217,12 +218,18 @@ QVariantMap AlertTimelineModel::rowMap(const TimelineRow &row) const
 
 void AlertTimelineModel::rebuild()
 {
-    m_body = timelineBody(m_events, timelinePreset(m_presetKey), m_now);
-    m_rows.clear();
-    for (const TimelineRow &row : std::as_const(m_body.rows))
-        m_rows.append(rowMap(row));
+    TimelineBody body = timelineBody(m_events, timelinePreset(m_presetKey), m_now);
+    QVariantList rows;
+    for (const TimelineRow &row : std::as_const(body.rows))
+        rows.append(rowMap(row));
     Q_EMIT inputsChanged();
-    Q_EMIT changed();
+    // A clock that ticks on rarely changes what shows: the rows (and their
+    // items) stay unless they differ.
+    const bool same = rows == m_rows && body.empty == m_body.empty && body.emptyText == m_body.emptyText;
+    m_body = std::move(body);
+    m_rows = std::move(rows);
+    if (!same)
+        Q_EMIT changed();
 }
 
 } // namespace korvo
