@@ -19,6 +19,7 @@
 #include "data/alerts/alerthistory.h"
 #include "data/alerts/alertmutes.h"
 #include "data/alerts/alertsources.h"
+#include "data/sites/pushsitehooks.h"
 #include "features/auth/data/browseridpauthenticator.h"
 #include "features/auth/data/cognitoauthservice.h"
 #include "features/auth/state/browsersignintexts.h"
@@ -79,6 +80,8 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
                                           std::optional<WindowsPushCapabilities>(app.capabilities)));
     overrides.push_back(
         overrideWithValue(localNotifierProvider, std::shared_ptr<LocalNotifier>(app.localNotifier)));
+    for (Override &hook : pushSiteHookOverrides())
+        overrides.push_back(std::move(hook));
     // Builders: the alert source follows the active site; the backend sources
     // are rebuilt with the backend client.
     overrides.push_back(overrideWith(alertSourceProvider, [](Ref &ref) { return ref.watch(grafanaGoAlertSourceProvider); }));
@@ -122,7 +125,7 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
         }(app.preferences, secure, &timers));
 
     // 7, 8
-    app.bridge = std::make_unique<WindowsPushChannelBridge>(*services.messenger);
+    app.bridge = std::make_unique<WindowsPushChannelBridge>(*services.messenger, &timers);
     try {
         app.capabilities = co_await withTimeout(app.bridge->capabilities(), capabilityLimitMs, timers);
     } catch (...) {
@@ -155,7 +158,7 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
     app.tracking->init(tracking);
 
     // 15
-    auto push = std::make_shared<WindowsPushService>(*app.bridge, app.capabilities, pushRefreshIntervalS);
+    auto push = std::make_shared<WindowsPushService>(*app.bridge, app.capabilities, pushRefreshIntervalS, &timers);
     std::vector<Override> overrides = startupOverrides(app, push);
     // The deep-link source on the host's channels, made when first read.
     overrides.push_back(deepLinkSourceOverride(*services.messenger));

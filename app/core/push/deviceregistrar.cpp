@@ -1,9 +1,12 @@
 #include "core/push/deviceregistrar.h"
 
+#include "core/push/pushservice.h"
+
 namespace korvo {
 
-DeviceRegistrar::DeviceRegistrar()
-    : m_state(std::make_shared<State>())
+DeviceRegistrar::DeviceRegistrar(std::shared_ptr<PushService> push)
+    : m_push(push ? std::move(push) : std::make_shared<NoopPushService>())
+    , m_state(std::make_shared<State>())
 {
 }
 
@@ -28,6 +31,15 @@ QCoro::Task<> DeviceRegistrar::sync()
 QCoro::Task<> DeviceRegistrar::syncIfPermissionChanged()
 {
     return run(m_state, Operation::syncIfPermissionChanged);
+}
+
+QCoro::Task<PushPermission> DeviceRegistrar::enableAndRegister()
+{
+    const std::shared_ptr<PushService> push = m_push;
+    const std::shared_ptr<State> state = m_state;
+    const PushPermission permission = co_await push->requestPermission();
+    co_await run(state, Operation::enableAndRegister);
+    co_return permission;
 }
 
 PushStream<QString> DeviceRegistrar::tokenRefreshes()

@@ -4,6 +4,8 @@
 // resume check never overlap. The registration request itself is not made
 // yet: each operation is recorded and completes.
 
+#include "core/push/pushpermission.h"
+
 #include "core/kernel/future.h"
 #include "core/push/pushstream.h"
 
@@ -14,16 +16,21 @@
 
 namespace korvo {
 
+class PushService;
+
 class DeviceRegistrar {
 public:
-    enum class Operation { sync, syncIfPermissionChanged };
+    enum class Operation { sync, syncIfPermissionChanged, enableAndRegister };
 
-    DeviceRegistrar();
+    explicit DeviceRegistrar(std::shared_ptr<PushService> push = {});
 
     // Reads the permission and registers this device's push channel.
     QCoro::Task<> sync();
     // Registers again only when the permission changed since the last registration.
     QCoro::Task<> syncIfPermissionChanged();
+    // Asks the push service for permission (outside the chain), registers
+    // with its answer and returns it.
+    QCoro::Task<PushPermission> enableAndRegister();
     // Each refreshed push token; works only while someone listens.
     [[nodiscard]] PushStream<QString> tokenRefreshes();
 
@@ -39,6 +46,7 @@ private:
     };
     static QCoro::Task<> run(std::shared_ptr<State> state, Operation operation);
 
+    std::shared_ptr<PushService> m_push;
     std::shared_ptr<State> m_state;
 };
 

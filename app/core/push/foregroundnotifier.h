@@ -1,18 +1,22 @@
 #pragma once
 // Turns push messages that arrive while the app is in front into local
-// notifications. The push services of this build hand over no such
-// messages (Windows shows push as toasts itself), so there is nothing to
-// subscribe to yet.
+// notifications, routed and tagged like the pushes themselves. The Windows
+// service hands over no such messages (the host shows pushes as toasts), so
+// on this build the subscription ends at once.
 
 #include "core/push/pushservice.h"
 
+#include <functional>
 #include <memory>
 
 namespace korvo {
 
 class ForegroundNotifier {
 public:
-    ForegroundNotifier(std::shared_ptr<PushService> push, std::shared_ptr<LocalNotifier> notifier);
+    using TestReceipt = std::function<void(const QString &deviceId)>;
+
+    ForegroundNotifier(std::shared_ptr<PushService> push, std::shared_ptr<LocalNotifier> notifier,
+                       TestReceipt onTestReceipt = {});
 
     // The subscription to the foreground messages; the caller keeps it and
     // cancels it when done.
@@ -21,6 +25,7 @@ public:
 private:
     std::shared_ptr<PushService> m_push;
     std::shared_ptr<LocalNotifier> m_notifier;
+    TestReceipt m_onTestReceipt;
 };
 
 } // namespace korvo

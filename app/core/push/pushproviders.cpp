@@ -13,7 +13,8 @@ const FutureProvider<PushPermission> notificationPermissionProvider(
     KeepAlive);
 
 const Provider<std::shared_ptr<DeviceRegistrar>> deviceRegistrarProvider(
-    u"deviceRegistrarProvider"_s, [](Ref &) { return std::make_shared<DeviceRegistrar>(); }, KeepAlive);
+    u"deviceRegistrarProvider"_s,
+    [](Ref &ref) { return std::make_shared<DeviceRegistrar>(ref.watch(pushServiceProvider)); }, KeepAlive);
 
 const Provider<std::shared_ptr<ForegroundNotifier>> foregroundNotifierProvider(
     u"foregroundNotifierProvider"_s,

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -83,7 +84,40 @@ QString queryEncoded(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value, " ").replace(' ', '+'));
 }
 
+bool isDashboardUid(const QString &uid)
+{
+    return std::all_of(uid.begin(), uid.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
+            || u == u'-';
+    });
+}
+
 } // namespace
+
+LaunchPairs pushDataPairs(const QVariantMap &data)
+{
+    LaunchPairs pairs;
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        if (!it.value().isValid() || it.value().isNull())
+            continue; // absent
+        if (it.value().typeId() != QMetaType::QString)
+            throw std::invalid_argument("push data value is not text: " + it.key().toStdString());
+        pairs.append({it.key(), it.value().toString()});
+    }
+    return pairs;
+}
+
+std::optional<QString> pushNotificationTag(const LaunchPairs &data)
+{
+    if (trimmedValue(data, u"type") == u"test")
+        return u"test"_s;
+    const QString clientId = trimmedValue(data, u"clientId");
+    const QString alertId = trimmedValue(data, u"alertId");
+    if (!clientId.isEmpty() && !alertId.isEmpty())
+        return clientId + u':' + alertId;
+    return std::nullopt;
+}
 
 QString encodeLaunchArgument(const LaunchPairs &pairs)
 {
@@ -169,13 +203,19 @@ std::optional<NavigationTarget> pushRouteFromData(const LaunchPairs &data)
     if (QString site = trimmedValue(data, u"clientId"); !site.isEmpty())
         clientId = std::move(site);
     const QString uid = find(data, u"dashboardUID") ? trimmedValue(data, u"dashboardUID") : trimmedValue(data, u"uid");
-    if (clientId && !uid.isEmpty())
+    if (clientId && !uid.isEmpty()) {
+        // The uid becomes one route segment as it is: anything outside the
+        // uid alphabet could reach another route.
+        if (!isDashboardUid(uid))
+            return std::nullopt;
         return NavigationTarget{clientId, u"/dashboards/d/"_s + uid};
+    }
 
     const QString type = trimmedValue(data, u"type");
     if (type == u"stepup_approval") {
         const QString challengeId = trimmedValue(data, u"challengeId");
-        if (challengeId.isEmpty())
+        // A dot segment would name another route once the location is read.
+        if (challengeId.isEmpty() || challengeId == u"."_s || challengeId == u".."_s)
             return std::nullopt;
         return NavigationTarget{std::nullopt, stepUpApprovalLocation(challengeId)};
     }

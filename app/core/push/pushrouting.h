@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 #include <utility>
@@ -36,8 +37,16 @@ using LaunchPairs = QList<std::pair<QString, QString>>;
 [[nodiscard]] std::optional<NavigationTarget> decodeAppLinkTarget(const QString &payload);
 
 // The route of push data: a dashboard, the approval screen, a command result,
-// the notification settings or the alerts; nothing when nothing routable.
+// the notification settings or the alerts; nothing when nothing routable,
+// and nothing for a dashboard uid outside A-Z a-z 0-9 _ -.
 [[nodiscard]] std::optional<NavigationTarget> pushRouteFromData(const LaunchPairs &data);
+
+// Push data as pairs; a value that is not text throws std::invalid_argument,
+// a null one counts as absent.
+[[nodiscard]] LaunchPairs pushDataPairs(const QVariantMap &data);
+
+// The tag of a pushed notification: "test", "<clientId>:<alertId>", or none.
+[[nodiscard]] std::optional<QString> pushNotificationTag(const LaunchPairs &data);
 
 // "/approve/" + the id as one encoded component.
 [[nodiscard]] QString stepUpApprovalLocation(const QString &challengeId);

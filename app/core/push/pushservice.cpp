@@ -1,6 +1,8 @@
 #include "core/push/pushservice.h"
 
+#include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
+#include "core/kernel/clock.h"
 #include "core/push/channelcall.h"
 #include "core/push/pushrouting.h"
 #include "core/push/windowspushchannelbridge.h"
@@ -13,56 +15,114 @@ namespace {
 
 constexpr qint64 wrongServerIdentity = 0x80004015;
 
-// One listener of the routes: the start-up question may still be out when
-// the listener leaves, and the live part starts only after its answer.
+// A handler's failure ends neither stream: it goes to the error sink and
+// the next element is handled as usual.
+template<typename T>
+void deliver(const std::function<void(const T &)> &handler, const T &value)
+{
+    try {
+        handler(value);
+    } catch (...) {
+        reportError(std::current_exception(), u"push-route"_s, captureStackTrace());
+    }
+}
+
+// One listener of the routes. The live part listens at once (so the events
+// the host hands over on listening are not missed) and holds them until the
+// start-up activation, which comes first, has been answered.
 struct RouteListener {
     bool cancelled = false;
+    bool ready = false;
+    QList<AppLinkTarget> held;
     PushSubscription live;
 };
-
-QCoro::Task<> followRoutes(WindowsPushChannelBridge &bridge, std::shared_ptr<RouteListener> listener,
-                           PushStream<NavigationTarget>::Handler onTarget,
-                           PushStream<NavigationTarget>::ErrorHandler onError)
-{
-    std::optional<QString> initial;
-    std::exception_ptr failure;
-    try {
-        initial = co_await bridge.initialActivation();
-    } catch (const ChannelErrorException &) {
-        // The host could not say: no start-up activation.
-    } catch (const MissingHandlerException &) {
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (listener->cancelled)
-        co_return;
-    if (failure) {
-        onError(failure);
-        co_return;
-    }
-    if (initial) {
-        if (const auto target = launchTarget(*initial))
-            onTarget(*target);
-    }
-    if (listener->cancelled)
-        co_return;
-    // Clicks on the app's own toasts reach the local notifier's taps instead.
-    listener->live = bridge.activations().listen(
-        [onTarget](const QString &argument) {
-            if (isLocalToastLaunch(argument))
-                return;
-            if (const auto target = launchTarget(argument))
-                onTarget(*target);
-        },
-        onError);
-}
 
 QCoro::Task<PushPermission> settled(PushPermission permission)
 {
     co_return permission;
 }
 
+// One tick of the token refreshes.
+struct RefreshListener {
+    bool cancelled = false;
+    TimerHandle timer;
+};
+
+QCoro::Task<> refreshTick(WindowsPushChannelBridge &bridge, std::shared_ptr<RefreshListener> listener,
+                          std::shared_ptr<std::optional<QString>> lastUri, PushStream<QString>::Handler onToken,
+                          PushStream<QString>::ErrorHandler onError)
+{
+    QString uri;
+    bool skip = false;
+    std::exception_ptr failure;
+    try {
+        uri = co_await bridge.createChannel();
+    } catch (const ChannelErrorException &) {
+        skip = true; // the next tick tries again
+    } catch (const MissingHandlerException &) {
+        skip = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (listener->cancelled || skip)
+        co_return;
+    if (failure) {
+        listener->cancelled = true;
+        listener->timer.stop();
+        onError(failure);
+        co_return;
+    }
+    if (*lastUri == uri)
+        co_return;
+    *lastUri = uri;
+    deliver(onToken, uri);
+}
+
 } // namespace
+
+QString pushPermissionText(PushPermission permission)
+{
+    switch (permission) {
+    case PushPermission::authorized: return u"PushPermission.authorized"_s;
+    case PushPermission::denied: return u"PushPermission.denied"_s;
+    case PushPermission::notDetermined: return u"PushPermission.notDetermined"_s;
+    }
+    return {};
+}
+
+QString pushUnsupportedReasonText(PushUnsupportedReason reason)
+{
+    switch (reason) {
+    case PushUnsupportedReason::notConfigured: return u"PushUnsupportedReason.notConfigured"_s;
+    case PushUnsupportedReason::windowsNoIdentity: return u"PushUnsupportedReason.windowsNoIdentity"_s;
+    case PushUnsupportedReason::windowsElevated: return u"PushUnsupportedReason.windowsElevated"_s;
+    case PushUnsupportedReason::windowsRuntimeMissing: return u"PushUnsupportedReason.windowsRuntimeMissing"_s;
+    }
+    return {};
+}
+
+QString pushRegistrationText(PushRegistration registration)
+{
+    switch (registration) {
+    case PushRegistration::unknown: return u"PushRegistration.unknown"_s;
+    case PushRegistration::registered: return u"PushRegistration.registered"_s;
+    case PushRegistration::noToken: return u"PushRegistration.noToken"_s;
+    case PushRegistration::elevated: return u"PushRegistration.elevated"_s;
+    case PushRegistration::failed: return u"PushRegistration.failed"_s;
+    }
+    return {};
+}
+
+PushTokenUnavailable::PushTokenUnavailable(PushRegistration registration)
+    : std::runtime_error(("PushTokenUnavailable(" + pushRegistrationText(registration) + u')').toStdString())
+    , m_registration(registration)
+{
+}
+
+QString PushTokenUnavailable::toString() const
+{
+    return u"PushTokenUnavailable("_s + pushRegistrationText(m_registration) + u')';
+}
 
 PushPermission permissionFromSetting(const QString &setting)
 {
@@ -74,14 +134,32 @@ PushPermission permissionFromSetting(const QString &setting)
     return PushPermission::notDetermined;
 }
 
+QCoro::Task<std::optional<QString>> NoopPushService::token()
+{
+    co_return std::nullopt;
+}
+
 QCoro::Task<PushPermission> NoopPushService::permissionStatus()
 {
     return settled(PushPermission::notDetermined);
 }
 
+QCoro::Task<PushPermission> NoopPushService::requestPermission()
+{
+    return settled(PushPermission::notDetermined);
+}
+
+QCoro::Task<bool> NoopPushService::openNotificationSettings()
+{
+    co_return false;
+}
+
 WindowsPushService::WindowsPushService(WindowsPushChannelBridge &bridge, WindowsPushCapabilities capabilities,
-                                       qint64 refreshIntervalS)
-    : m_bridge(bridge), m_capabilities(std::move(capabilities)), m_refreshIntervalS(refreshIntervalS)
+                                       qint64 refreshIntervalS, TimerFactory *timers)
+    : m_bridge(bridge)
+    , m_capabilities(std::move(capabilities))
+    , m_refreshIntervalS(refreshIntervalS)
+    , m_timers(timers ? timers : &defaultTimerFactory())
 {
 }
 
@@ -113,6 +191,42 @@ std::optional<PushUnsupportedReason> WindowsPushService::unsupportedReason() con
     return PushUnsupportedReason::windowsRuntimeMissing;
 }
 
+QCoro::Task<std::optional<QString>> WindowsPushService::token()
+{
+    const std::shared_ptr<State> state = m_state;
+    std::optional<QString> uri;
+    bool elevated = false;
+    try {
+        uri = co_await m_bridge.createChannel();
+    } catch (const ChannelErrorException &e) {
+        elevated = e.code == "elevated";
+    } catch (const MissingHandlerException &) {
+    }
+    if (elevated)
+        throw PushTokenUnavailable(PushRegistration::elevated);
+    if (uri)
+        state->lastUri = uri;
+    co_return uri;
+}
+
+PushStream<QString> WindowsPushService::tokenRefreshes()
+{
+    auto lastUri = std::shared_ptr<std::optional<QString>>(m_state, &m_state->lastUri);
+    return PushStream<QString>([&bridge = m_bridge, timers = m_timers, intervalMs = m_refreshIntervalS * 1000,
+                                lastUri](auto onToken, auto onError) {
+        auto listener = std::make_shared<RefreshListener>();
+        std::weak_ptr<RefreshListener> weak = listener;
+        listener->timer = timers->repeating(intervalMs, [&bridge, weak, lastUri, onToken, onError] {
+            if (const auto live = weak.lock(); live && !live->cancelled)
+                fireAndForget(refreshTick(bridge, live, lastUri, onToken, onError), u"push-token"_s);
+        });
+        return PushSubscription([listener] {
+            listener->cancelled = true;
+            listener->timer.stop();
+        });
+    });
+}
+
 QCoro::Task<PushPermission> WindowsPushService::permissionStatus()
 {
     std::optional<QString> setting;
@@ -124,11 +238,59 @@ QCoro::Task<PushPermission> WindowsPushService::permissionStatus()
     co_return setting ? permissionFromSetting(*setting) : PushPermission::notDetermined;
 }
 
-PushStream<NavigationTarget> WindowsPushService::deepLinkRoutes()
+QCoro::Task<PushPermission> WindowsPushService::requestPermission()
 {
-    return PushStream<NavigationTarget>([&bridge = m_bridge](auto onTarget, auto onError) {
+    return permissionStatus();
+}
+
+QCoro::Task<bool> WindowsPushService::openNotificationSettings()
+{
+    co_return false;
+}
+
+PushStream<AppLinkTarget> WindowsPushService::deepLinkRoutes()
+{
+    return PushStream<AppLinkTarget>([&bridge = m_bridge](auto onTarget, auto onError) {
         auto listener = std::make_shared<RouteListener>();
-        fireAndForget(followRoutes(bridge, listener, std::move(onTarget), std::move(onError)), u"zone"_s);
+        std::weak_ptr<RouteListener> weak = listener;
+        // Clicks on the app's own toasts reach the local notifier's taps instead.
+        listener->live = bridge.activations().listen(
+            [weak, onTarget](const QString &argument) {
+                const auto live = weak.lock();
+                if (!live || live->cancelled || isLocalToastLaunch(argument))
+                    return;
+                const std::optional<AppLinkTarget> target = launchTarget(argument);
+                if (!target)
+                    return;
+                if (live->ready)
+                    deliver(onTarget, *target);
+                else
+                    live->held.append(*target);
+            },
+            onError);
+        bridge.startupActivation().whenSettled(
+            [&bridge, weak, onTarget, onError](const Future<std::optional<QString>> &answer) {
+                const auto live = weak.lock();
+                if (!live || live->cancelled)
+                    return;
+                if (answer.hasError()) {
+                    live->cancelled = true;
+                    live->live.close();
+                    onError(answer.error());
+                    return;
+                }
+                const std::optional<QString> &argument = answer.value();
+                if (argument && bridge.claimStartupActivation()) {
+                    if (const auto target = launchTarget(*argument))
+                        deliver(onTarget, *target);
+                }
+                live->ready = true;
+                for (const AppLinkTarget &target : std::exchange(live->held, {})) {
+                    if (live->cancelled)
+                        break;
+                    deliver(onTarget, target);
+                }
+            });
         return PushSubscription([listener] {
             listener->cancelled = true;
             listener->live.close();

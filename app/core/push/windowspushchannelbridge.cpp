@@ -1,5 +1,6 @@
 #include "core/push/windowspushchannelbridge.h"
 
+#include "core/kernel/clock.h"
 #include "core/push/channelcall.h"
 
 #include <map>
@@ -40,9 +41,36 @@ channel::Value tagArgument(const QString &tag)
 }
 } // namespace
 
-// The listeners of the event channel and whether it listens.
+// The listeners of the event channel and whether it listens, and the one
+// start-up activation question.
 struct WindowsPushChannelBridge::EventHub {
-    explicit EventHub(channel::BinaryMessenger &messenger) : channel(messenger, "korvo/wns/events") {}
+    EventHub(channel::BinaryMessenger &messenger, const channel::MethodChannel &methods, TimerFactory *timers)
+        : channel(messenger, "korvo/wns/events"), methods(methods), timers(timers)
+    {
+    }
+
+    Future<std::optional<QString>> askStartup()
+    {
+        if (startup.isValid())
+            return startup;
+        Promise<std::optional<QString>> promise;
+        startup = promise.future();
+        invokeWithLimit(methods, "initialActivation", {}, timers, WindowsPushChannelBridge::callLimitMs,
+                        [promise](std::optional<channel::MethodResult> result) mutable {
+                            try {
+                                promise.setValue(optionalText(
+                                    ChannelCall::valueOf(std::move(result), "initialActivation", "korvo/wns"),
+                                    "initialActivation"));
+                            } catch (const ChannelErrorException &) {
+                                promise.setValue(std::nullopt); // the host could not say
+                            } catch (const MissingHandlerException &) {
+                                promise.setValue(std::nullopt);
+                            } catch (...) {
+                                promise.setError(std::current_exception());
+                            }
+                        });
+        return startup;
+    }
 
     void dispatch(const channel::Value &event)
     {
@@ -63,14 +91,30 @@ struct WindowsPushChannelBridge::EventHub {
     }
 
     channel::EventChannel channel;
+    const channel::MethodChannel &methods;
+    TimerFactory *timers;
     std::map<quint64, std::function<void(const channel::Value &)>> listeners;
     quint64 nextId = 0;
     bool listening = false;
+    Future<std::optional<QString>> startup;
+    bool startupClaimed = false;
 };
 
-WindowsPushChannelBridge::WindowsPushChannelBridge(channel::BinaryMessenger &messenger)
-    : m_methods(messenger, "korvo/wns"), m_events(std::make_shared<EventHub>(messenger))
+WindowsPushChannelBridge::WindowsPushChannelBridge(channel::BinaryMessenger &messenger, TimerFactory *timers)
+    : m_timers(timers ? timers : &defaultTimerFactory())
+    , m_methods(messenger, "korvo/wns")
+    , m_events(std::make_shared<EventHub>(messenger, m_methods, m_timers))
 {
+}
+
+Future<std::optional<QString>> WindowsPushChannelBridge::startupActivation()
+{
+    return m_events->askStartup();
+}
+
+bool WindowsPushChannelBridge::claimStartupActivation()
+{
+    return !std::exchange(m_events->startupClaimed, true);
 }
 
 WindowsPushChannelBridge::~WindowsPushChannelBridge()
@@ -89,6 +133,9 @@ PushStream<channel::Value> WindowsPushChannelBridge::eventMaps()
         hub->listeners.emplace(id, std::move(onEvent));
         if (!hub->listening) {
             hub->listening = true;
+            // The host answers in call order: the start-up activation is
+            // taken before the listen request empties the queue.
+            (void)hub->askStartup();
             channel::EventChannel::Listener listener;
             listener.onEvent = [weak](const channel::Value &event) {
                 if (const auto live = weak.lock())
@@ -129,13 +176,13 @@ PushStream<QString> WindowsPushChannelBridge::activations()
 
 QCoro::Task<WindowsPushCapabilities> WindowsPushChannelBridge::capabilities()
 {
-    const channel::Value answer = co_await ChannelCall(m_methods, "capabilities", {});
+    const channel::Value answer = co_await ChannelCall(m_methods, "capabilities", {}, m_timers, callLimitMs);
     co_return WindowsPushCapabilities::fromMap(answer);
 }
 
 QCoro::Task<QString> WindowsPushChannelBridge::createChannel()
 {
-    const auto uri = optionalText(co_await ChannelCall(m_methods, "createChannel", {}), "createChannel");
+    const auto uri = optionalText(co_await ChannelCall(m_methods, "createChannel", {}, m_timers, createChannelLimitMs), "createChannel");
     if (!uri)
         throw ChannelFormatError("createChannel: no channel URI in the answer");
     co_return *uri;
@@ -143,24 +190,24 @@ QCoro::Task<QString> WindowsPushChannelBridge::createChannel()
 
 QCoro::Task<QString> WindowsPushChannelBridge::notificationSetting()
 {
-    const auto setting = optionalText(co_await ChannelCall(m_methods, "notificationSetting", {}), "notificationSetting");
+    const auto setting = optionalText(co_await ChannelCall(m_methods, "notificationSetting", {}, m_timers, callLimitMs), "notificationSetting");
     co_return setting.value_or(QStringLiteral("unsupported"));
 }
 
 QCoro::Task<> WindowsPushChannelBridge::showToast(QString title, QString body, std::optional<QString> tag,
                                                   std::optional<QString> launch)
 {
-    co_await ChannelCall(m_methods, "showToast", toastArguments(title, body, tag, launch));
+    co_await ChannelCall(m_methods, "showToast", toastArguments(title, body, tag, launch), m_timers, callLimitMs);
 }
 
 QCoro::Task<> WindowsPushChannelBridge::removeByTag(QString tag)
 {
-    co_await ChannelCall(m_methods, "removeByTag", tagArgument(tag));
+    co_await ChannelCall(m_methods, "removeByTag", tagArgument(tag), m_timers, callLimitMs);
 }
 
 QCoro::Task<QStringList> WindowsPushChannelBridge::activeTags()
 {
-    const channel::Value answer = co_await ChannelCall(m_methods, "activeTags", {});
+    const channel::Value answer = co_await ChannelCall(m_methods, "activeTags", {}, m_timers, callLimitMs);
     QStringList tags;
     if (answer.isNull())
         co_return tags;
@@ -178,7 +225,7 @@ QCoro::Task<QStringList> WindowsPushChannelBridge::activeTags()
 
 QCoro::Task<std::optional<QString>> WindowsPushChannelBridge::initialActivation()
 {
-    co_return optionalText(co_await ChannelCall(m_methods, "initialActivation", {}), "initialActivation");
+    co_return optionalText(co_await ChannelCall(m_methods, "initialActivation", {}, m_timers, callLimitMs), "initialActivation");
 }
 
 } // namespace korvo

@@ -93,6 +93,19 @@ TEST(PushRoute, EachRuleOfThePushData)
          NavigationTarget{std::nullopt, u"/settings/notifications"_s}},
         {pairs({{u"type"_s, u"Alert"_s}}), std::nullopt},
         {pairs({{u"clientId"_s, u"acme"_s}}), std::nullopt},
+        // A dashboard uid becomes a route segment as it is: only its own alphabet.
+        {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"Ab_9-z"_s}}), NavigationTarget{u"acme"_s, u"/dashboards/d/Ab_9-z"_s}},
+        {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"../../settings"_s}}), std::nullopt},
+        {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"d1?focusPanel=3"_s}}), std::nullopt},
+        {pairs({{u"clientId"_s, u"acme"_s}, {u"dashboardUID"_s, u"d 1"_s}, {u"type"_s, u"alert"_s}}), std::nullopt},
+        {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"d%2F1"_s}}), std::nullopt},
+        {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"été"_s}}), std::nullopt},
+        // Other data lands in one encoded segment or query value.
+        {pairs({{u"type"_s, u"stepup_approval"_s}, {u"challengeId"_s, u"../x?y#z"_s}}),
+         NavigationTarget{std::nullopt, u"/approve/..%2Fx%3Fy%23z"_s}},
+        {pairs({{u"type"_s, u"stepup_approval"_s}, {u"challengeId"_s, u".."_s}}), std::nullopt},
+        {pairs({{u"clientId"_s, u"acme"_s}, {u"alertId"_s, u"7&show=all#x"_s}}),
+         NavigationTarget{u"acme"_s, u"/alerts?alertId=7%26show%3Dall%23x"_s}},
     };
     for (const auto &row : table)
         EXPECT_EQ(show(pushRouteFromData(row.data)), show(row.target)) << show(row.target);
@@ -123,4 +136,21 @@ TEST(LaunchArgument, EncodesValuesAndAppLinksRoundTrip)
         EXPECT_EQ(launchTarget(encodeLaunchArgument(pairs({{u"payload"_s, payload}}))), std::optional(target));
     }
     EXPECT_EQ(encodeAppLinkTarget(NavigationTarget{std::nullopt, u"/"_s}), uR"({"c":null,"l":"/"})"_s);
+}
+
+TEST(PushTag, AlertsOfASiteAndTestPushes)
+{
+    const struct {
+        LaunchPairs data;
+        std::optional<QString> tag;
+    } table[] = {
+        {pairs({{u"type"_s, u"test"_s}, {u"clientId"_s, u"acme"_s}, {u"alertId"_s, u"7"_s}}), u"test"_s},
+        {pairs({{u"clientId"_s, u" acme"_s}, {u"alertId"_s, u"7 "_s}}), u"acme:7"_s},
+        {pairs({{u"clientId"_s, u"acme"_s}}), std::nullopt},
+        {pairs({{u"alertId"_s, u"7"_s}}), std::nullopt},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(pushNotificationTag(row.data), row.tag);
+    EXPECT_THROW((void)pushDataPairs(QVariantMap{{u"alertId"_s, 7}}), std::invalid_argument);
+    EXPECT_EQ(pushDataPairs(QVariantMap{{u"alertId"_s, u"7"_s}, {u"x"_s, QVariant()}}), pairs({{u"alertId"_s, u"7"_s}}));
 }

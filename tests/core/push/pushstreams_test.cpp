@@ -122,8 +122,9 @@ TEST(PushStreams, AnAnswerOfTheWrongShapeEndsTheRoutes)
     int errors = 0;
     PushSubscription sub =
         push.deepLinkRoutes().listen([](const NavigationTarget &) { FAIL(); }, [&](std::exception_ptr) { ++errors; });
+    runPendingTurns();
     EXPECT_EQ(errors, 1);
-    EXPECT_EQ(host.listens, 0) << "no live part after the failure";
+    EXPECT_EQ(host.cancels, host.listens) << "no live part after the failure";
 }
 
 TEST(PushStreams, TheDefaultServicesHaveEmptyStreams)

@@ -59,8 +59,13 @@ public:
 class LiveSyncPushService final : public PushService {
 public:
     std::optional<PushUnsupportedReason> unsupportedReason() const override { return std::nullopt; }
+    QCoro::Task<std::optional<QString>> token() override { co_return std::nullopt; }
+    PushStream<QString> tokenRefreshes() override { return {}; }
     QCoro::Task<PushPermission> permissionStatus() override { co_return PushPermission::authorized; }
+    QCoro::Task<PushPermission> requestPermission() override { co_return PushPermission::authorized; }
+    PushStream<ForegroundMessage> foregroundMessages() override { return {}; }
     PushStream<NavigationTarget> deepLinkRoutes() override { return {}; }
+    QCoro::Task<bool> openNotificationSettings() override { co_return false; }
 };
 
 class LiveSyncAlertSource final : public AlertSource {
