@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-PanelBreach breach(int panelId, bool critical)
+PanelBreach screenBreach(int panelId, bool critical)
 {
     PanelBreach b;
     b.critical = critical;
@@ -17,7 +17,7 @@ PanelBreach breach(int panelId, bool critical)
     return b;
 }
 
-Alert alert(const QString &id, AlertSeverity severity = AlertSeverity::warning)
+Alert screenAlert(const QString &id, AlertSeverity severity = AlertSeverity::warning)
 {
     Alert a;
     a.fingerprint = id;
@@ -26,7 +26,7 @@ Alert alert(const QString &id, AlertSeverity severity = AlertSeverity::warning)
     return a;
 }
 
-QList<int> panelIds(const QList<PanelBreach> &breaches)
+QList<int> screenPanelIds(const QList<PanelBreach> &breaches)
 {
     QList<int> ids;
     for (const PanelBreach &b : breaches)
@@ -34,7 +34,7 @@ QList<int> panelIds(const QList<PanelBreach> &breaches)
     return ids;
 }
 
-AlertListBuildInput withAlerts(QList<Alert> alerts, QList<PanelBreach> breaches = {},
+AlertListBuildInput screenInput(QList<Alert> alerts, QList<PanelBreach> breaches = {},
                                std::optional<QString> location = u"/alerts"_s)
 {
     return {std::move(alerts), std::move(breaches), std::move(location)};
@@ -49,13 +49,13 @@ TEST(AlertListScreen, LandingOnCriticalWaitsForTheAlerts)
     EXPECT_FALSE(build.landingToApply) << "still loading";
     EXPECT_TRUE(state.severityFilter().isEmpty());
 
-    build = state.build(withAlerts({alert(u"1"_s, AlertSeverity::critical)}, {}, u"/alerts?show=critical"_s));
+    build = state.build(screenInput({screenAlert(u"1"_s, AlertSeverity::critical)}, {}, u"/alerts?show=critical"_s));
     ASSERT_TRUE(build.landingToApply);
     EXPECT_EQ(*build.landingToApply, AlertsLanding::critical);
     state.applyLanding(*build.landingToApply);
     EXPECT_EQ(state.severityFilter(), QSet<AlertSeverity>{AlertSeverity::critical});
     EXPECT_EQ(locationAfterLanding(u"/alerts?show=critical"_s), u"/alerts"_s);
-    EXPECT_FALSE(state.build(withAlerts({alert(u"1"_s)})).landingToApply) << "applied once";
+    EXPECT_FALSE(state.build(screenInput({screenAlert(u"1"_s)})).landingToApply) << "applied once";
 
     // A landing replaces an earlier filter.
     state.toggleSeverity(AlertSeverity::info);
@@ -67,13 +67,13 @@ TEST(AlertListScreen, BreachesLandingWithAnAlertIdKeepsOnlyTheId)
 {
     const QString address = u"/alerts?show=breaches&alertId=7"_s;
     AlertListScreenState state(AlertsLanding::breaches);
-    const AlertListBuild build = state.build(withAlerts({alert(u"7"_s)}, {breach(3, false)}, address));
+    const AlertListBuild build = state.build(screenInput({screenAlert(u"7"_s)}, {screenBreach(3, false)}, address));
     ASSERT_TRUE(build.landingToApply);
     EXPECT_EQ(build.arrivalAlertId, std::optional<QString>(u"7"_s)) << "the banner shows";
     EXPECT_FALSE(build.breachesExpanded) << "only a warning breach while alerts stand";
     state.applyLanding(*build.landingToApply);
     EXPECT_EQ(state.breachRevealCount(), 1);
-    EXPECT_TRUE(state.build(withAlerts({alert(u"7"_s)}, {breach(3, false)}, address)).breachesExpanded);
+    EXPECT_TRUE(state.build(screenInput({screenAlert(u"7"_s)}, {screenBreach(3, false)}, address)).breachesExpanded);
     EXPECT_EQ(locationAfterLanding(address), u"/alerts?alertId=7"_s);
 }
 
@@ -94,14 +94,14 @@ TEST(AlertListScreen, AddressesAfterALanding)
         EXPECT_EQ(locationAfterLanding(c.location), c.next) << c.location.toStdString();
     // An unknown "show" is no landing at all: the address stays as it is.
     AlertListScreenState state(AlertsLanding::tryParse(u"all"));
-    EXPECT_FALSE(state.build(withAlerts({alert(u"1"_s)}, {}, u"/alerts?show=all"_s)).landingToApply);
+    EXPECT_FALSE(state.build(screenInput({screenAlert(u"1"_s)}, {}, u"/alerts?show=all"_s)).landingToApply);
 }
 
 TEST(AlertListScreen, ArrivalBannerFollowsTheAlertId)
 {
     AlertListScreenState state;
     const auto arrival = [&](const std::optional<QString> &location) {
-        return state.build(withAlerts({alert(u"7"_s)}, {}, location)).arrivalAlertId;
+        return state.build(screenInput({screenAlert(u"7"_s)}, {}, location)).arrivalAlertId;
     };
     EXPECT_FALSE(arrival(u"/alerts"_s));
     EXPECT_FALSE(arrival(u"/alerts?alertId=%20%20"_s)) << "blank counts as none";
@@ -117,30 +117,30 @@ TEST(AlertListScreen, ArrivalBannerFollowsTheAlertId)
 TEST(AlertListScreen, BreachGroupOpensForCriticalOrAnEmptySite)
 {
     AlertListScreenState state;
-    const QList<Alert> standing{alert(u"1"_s)};
+    const QList<Alert> standing{screenAlert(u"1"_s)};
 
     // Critical first, each part in its own order.
-    AlertListBuild build = state.build(withAlerts(standing, {breach(1, false), breach(2, true), breach(3, false), breach(4, true)}));
-    EXPECT_EQ(panelIds(build.breaches), (QList<int>{2, 4, 1, 3}));
+    AlertListBuild build = state.build(screenInput(standing, {screenBreach(1, false), screenBreach(2, true), screenBreach(3, false), screenBreach(4, true)}));
+    EXPECT_EQ(screenPanelIds(build.breaches), (QList<int>{2, 4, 1, 3}));
     EXPECT_TRUE(build.breachesExpanded);
 
     // Only warnings while alerts stand: collapsed; a newly critical one reopens it.
     AlertListScreenState warm;
-    EXPECT_FALSE(warm.build(withAlerts(standing, {breach(1, false), breach(2, false)})).breachesExpanded);
+    EXPECT_FALSE(warm.build(screenInput(standing, {screenBreach(1, false), screenBreach(2, false)})).breachesExpanded);
     warm.toggleBreaches(false);
-    EXPECT_TRUE(warm.build(withAlerts(standing, {breach(1, false), breach(2, false)})).breachesExpanded);
+    EXPECT_TRUE(warm.build(screenInput(standing, {screenBreach(1, false), screenBreach(2, false)})).breachesExpanded);
     warm.toggleBreaches(true);
-    EXPECT_FALSE(warm.build(withAlerts(standing, {breach(1, false), breach(2, false)})).breachesExpanded);
-    EXPECT_TRUE(warm.build(withAlerts(standing, {breach(1, false), breach(2, true)})).breachesExpanded)
+    EXPECT_FALSE(warm.build(screenInput(standing, {screenBreach(1, false), screenBreach(2, false)})).breachesExpanded);
+    EXPECT_TRUE(warm.build(screenInput(standing, {screenBreach(1, false), screenBreach(2, true)})).breachesExpanded)
         << "a breach turning critical reopens the group";
     EXPECT_EQ(warm.breachRevealCount(), 2);
 
     // An empty site: the filter goes and the group opens by itself.
     AlertListScreenState empty;
     empty.toggleSeverity(AlertSeverity::warning);
-    EXPECT_FALSE(empty.build({std::nullopt, {breach(1, false)}, u"/alerts"_s}).breachesExpanded) << "loading";
+    EXPECT_FALSE(empty.build({std::nullopt, {screenBreach(1, false)}, u"/alerts"_s}).breachesExpanded) << "loading";
     EXPECT_FALSE(empty.severityFilter().isEmpty());
-    EXPECT_TRUE(empty.build(withAlerts({}, {breach(1, false)})).breachesExpanded);
+    EXPECT_TRUE(empty.build(screenInput({}, {screenBreach(1, false)})).breachesExpanded);
     EXPECT_TRUE(empty.severityFilter().isEmpty());
 }
 
@@ -160,12 +160,12 @@ TEST(AlertListScreen, SeverityAndHistoryChoices)
 TEST(AlertListScreen, ANewLandingFromTheRouteIsPendingAgain)
 {
     AlertListScreenState state(AlertsLanding::critical);
-    ASSERT_TRUE(state.build(withAlerts({alert(u"1"_s)})).landingToApply);
+    ASSERT_TRUE(state.build(screenInput({screenAlert(u"1"_s)})).landingToApply);
     state.updateLanding(AlertsLanding::critical, std::nullopt); // "show" stripped
     EXPECT_FALSE(state.pendingLanding());
     state.updateLanding(std::nullopt, AlertsLanding::breaches);
     EXPECT_EQ(state.pendingLanding(), std::optional<AlertsLanding>(AlertsLanding::breaches));
-    ASSERT_TRUE(state.build(withAlerts({alert(u"1"_s)})).landingToApply);
+    ASSERT_TRUE(state.build(screenInput({screenAlert(u"1"_s)})).landingToApply);
     state.updateLanding(AlertsLanding::breaches, AlertsLanding::breaches);
     EXPECT_FALSE(state.pendingLanding()) << "the same landing again";
 }

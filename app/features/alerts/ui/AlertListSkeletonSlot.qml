@@ -2,8 +2,9 @@ import QtQuick
 import Korvo.DesignSystem
 import Korvo.Alerts
 
-// Where the list's skeleton stands while the alerts load.
-Item {
-    id: slot
+// The list's skeleton while the alerts load or the site changes.
+AlertsSkeleton {
+    objectName: "alert-list-skeleton"
     property real gutter: 16
+    sideInset: gutter
 }

@@ -10,6 +10,7 @@
 #include "data/alerts/alerthistory.h"
 #include "features/alerts/state/alertlistscreenstate.h"
 #include "routing/ui/routerview.h"
+#include "core/push/pushprompts.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QDateTime>
@@ -56,6 +57,11 @@ class AlertListScreenModel : public ViewModel {
     Q_PROPERTY(bool historyFailed READ historyFailed NOTIFY changed)
     // Invalid when there is none.
     Q_PROPERTY(QDateTime lastResolvedAt READ lastResolvedAtTime NOTIFY changed)
+    // The push cards above the list: the priming card, and the site of the
+    // push nudge (empty slug: none).
+    Q_PROPERTY(bool pushPrimingVisible READ pushPrimingVisible NOTIFY changed)
+    Q_PROPERTY(QString pushNudgeSiteName READ pushNudgeSiteName NOTIFY changed)
+    Q_PROPERTY(QString pushNudgeSiteSlug READ pushNudgeSiteSlug NOTIFY changed)
 
 public:
     enum class BodyState { skeleton, failed, body };
@@ -97,6 +103,9 @@ public:
     [[nodiscard]] std::optional<QDateTime> lastResolvedAt() const { return m_lastResolvedAt; }
     [[nodiscard]] QDateTime lastResolvedAtTime() const { return m_lastResolvedAt.value_or(QDateTime()); }
     [[nodiscard]] const AlertListScreenState &state() const { return m_state; }
+    [[nodiscard]] bool pushPrimingVisible() const { return m_pushPrimingVisible; }
+    [[nodiscard]] QString pushNudgeSiteName() const { return m_pushNudgeSite.name; }
+    [[nodiscard]] QString pushNudgeSiteSlug() const { return m_pushNudgeSite.slug; }
 
     // AlertSeverity's value.
     Q_INVOKABLE void toggleSeverity(int severity);
@@ -137,6 +146,8 @@ private:
     QString m_watchedHistoryKey;
     Subscription m_historyWatch;
     bool m_updating = false;
+    bool m_pushPrimingVisible = false;
+    PushSite m_pushNudgeSite;
 };
 
 } // namespace korvo
