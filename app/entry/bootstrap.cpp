@@ -27,6 +27,7 @@
 #include "features/beta_access/data/betaaccessinterceptor.h"
 #include "data/sites/fleetstatussource.h"
 #include "features/dashboards/ui/siteswitcher.h"
+#include "features/overview/ui/breachinspectormodel.h"
 #include "features/field_report/state/failurelog.h"
 #include "features/field_report/state/markappstart.h"
 #include "features/security/ui/enrollment/maybeofferpasskeysignin.h"
@@ -69,6 +70,7 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     overrides.push_back(betaAccessStepOverride());
     overrides.push_back(failureLogStepOverride());
     overrides.push_back(siteSwitcherViewsOverride());
+    overrides.push_back(breachInspectorOpenerOverride());
     overrides.push_back(passkeySignInOfferOverride());
     // The features' screens and settings sections.
     for (Override &registry : registerFeatures())

@@ -145,7 +145,7 @@ TEST(AlertsBodyUi, NewCriticalWhileScrolledAwayWaitsBehindTheChipAndEruptsAfterT
     EXPECT_FALSE(w.shows(u"alert-n"_s));
     QQuickItem *chip = w.chip();
     ASSERT_NE(chip, nullptr);
-    EXPECT_EQ(w.qml.item(u"new-critical-chip-label"_s)->property("text").toString(), u"1 new critical"_s);
+    EXPECT_EQ(w.qml.item(u"new-critical-chip-text"_s)->property("text").toString(), u"1 new critical"_s);
     // Centred, 4 px below the list's top.
     const QPointF chipAt = chip->mapToItem(w.body, QPointF(0, 0));
     EXPECT_EQ(chipAt.y(), 4);
@@ -213,11 +213,11 @@ TEST(AlertsBodyUi, ScrollingBackWithin240PxReleasesWithoutTheChip)
     next.prepend(bodyAlert(u"m"_s, AlertSeverity::critical));
     next.prepend(bodyAlert(u"k"_s, AlertSeverity::critical));
     w.setAlerts(next);
-    EXPECT_EQ(w.qml.item(u"new-critical-chip-label"_s)->property("text").toString(), u"2 new critical"_s);
+    EXPECT_EQ(w.qml.item(u"new-critical-chip-text"_s)->property("text").toString(), u"2 new criticals"_s);
     next.removeFirst();
     next.append(bodyAlert(u"k"_s, AlertSeverity::critical, true));
     w.setAlerts(next);
-    EXPECT_EQ(w.qml.item(u"new-critical-chip-label"_s)->property("text").toString(), u"1 new critical"_s);
+    EXPECT_EQ(w.qml.item(u"new-critical-chip-text"_s)->property("text").toString(), u"1 new critical"_s);
 }
 
 TEST(AlertsBodyUi, BreachRowsCollapseExpandAndLeaveAtTheirPlace)
@@ -292,4 +292,81 @@ TEST(AlertsBodyUi, Pictures)
         for (const auto mode : {ds::AppearanceMode::light, ds::AppearanceMode::dark, ds::AppearanceMode::highContrast})
             w.qml.picture(u"alerts-body"_s, u"body-%1-%2"_s.arg(width).arg(int(mode)), mode);
     }
+}
+
+TEST(AlertsBodyUi, ASiteChangeWhileAlertsAreHeldStartsTheNextBodyAfresh)
+{
+    BodyWindow w;
+    w.setAlerts(manyWarnings());
+    w.drag(300);
+    w.clock->advance(1000);
+    QList<Alert> north = manyWarnings();
+    north.prepend(bodyAlert(u"n"_s, AlertSeverity::critical));
+    w.setAlerts(north);
+    ASSERT_NE(w.chip(), nullptr);
+
+    // The screen shows its skeleton while the other site loads, then a new body.
+    QList<Alert> south = manyWarnings();
+    south.prepend(bodyAlert(u"s"_s, AlertSeverity::critical));
+    w.qml.clear();
+    w.body = w.qml.showSource(bodyDocument, QSize(500, 700), {{u"alerts"_s, QVariant::fromValue(south)}});
+    ASSERT_NE(w.body, nullptr);
+    EXPECT_EQ(w.chip(), nullptr);
+    EXPECT_TRUE(w.shows(u"alert-s"_s));
+    EXPECT_TRUE(w.model()->list()->erupting().isEmpty());
+}
+
+TEST(AlertsBodyUi, ASocketBurstWhileTheUserScrollsAppliesOnceTheListSettles)
+{
+    BodyWindow w;
+    w.setAlerts({bodyAlert(u"a"_s), bodyAlert(u"b"_s), bodyAlert(u"c"_s)});
+    QWindow *win = w.qml.window.get();
+    QTest::mousePress(win, Qt::LeftButton, {}, QPoint(250, 600));
+    QTest::mouseMove(win, QPoint(250, 560), 16);
+    w.frames.advance(16);
+    // One event after another while the finger is down: a new critical, a
+    // resolve, an acknowledgement, another warning.
+    w.setAlerts({bodyAlert(u"x"_s, AlertSeverity::critical), bodyAlert(u"a"_s), bodyAlert(u"b"_s), bodyAlert(u"c"_s)});
+    w.setAlerts({bodyAlert(u"x"_s, AlertSeverity::critical), bodyAlert(u"a"_s), bodyAlert(u"c"_s)});
+    w.setAlerts({bodyAlert(u"x"_s, AlertSeverity::critical), bodyAlert(u"c"_s), bodyAlert(u"a"_s, AlertSeverity::warning, true)});
+    w.setAlerts({bodyAlert(u"x"_s, AlertSeverity::critical), bodyAlert(u"y"_s), bodyAlert(u"c"_s),
+                 bodyAlert(u"a"_s, AlertSeverity::warning, true)});
+    const QStringList during = w.model()->list()->current()->activeIds;
+    // Only the resolved one went; a stays in its group until the list settles.
+    EXPECT_EQ(during, (QStringList{u"a"_s, u"c"_s}));
+    EXPECT_FALSE(w.shows(u"alert-b"_s));
+    EXPECT_FALSE(w.shows(u"alert-x"_s));
+
+    QTest::mouseMove(win, QPoint(250, 500), 16);
+    w.frames.advance(500);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(250, 500), 500);
+    for (int i = 0; i < 200 && w.flick()->property("moving").toBool(); ++i)
+        w.frames.advance(16);
+    w.qml.settle();
+    EXPECT_EQ(w.model()->list()->current()->activeIds, during);
+    ASSERT_LE(w.contentY(), 240);
+    w.clock->advance(1000);
+    EXPECT_EQ(w.model()->list()->current()->activeIds, (QStringList{u"x"_s, u"y"_s, u"c"_s}));
+    EXPECT_EQ(w.model()->list()->current()->acknowledgedIds, QStringList{u"a"_s});
+    // The list stood near its top: the new critical erupts rather than waits.
+    EXPECT_TRUE(w.model()->list()->erupting().contains(u"x"_s));
+    EXPECT_EQ(w.chip(), nullptr);
+}
+
+TEST(AlertsBodyUi, TheArrivalRowIsBroughtIntoViewAt15Percent)
+{
+    BodyWindow w;
+    QList<Alert> alerts = manyWarnings();
+    w.setAlerts(alerts);
+    w.body->setProperty("arrivalId", u"w6"_s);
+    w.qml.settle();
+    QQuickItem *row = w.content()->cellFor(u"alert-w6"_s);
+    ASSERT_NE(row, nullptr);
+    const double top = row->mapToItem(w.flick(), QPointF(0, 0)).y();
+    EXPECT_NEAR(top, 0.15 * w.flick()->height(), 1.0);
+    const QList<AlertsBodyElement> &elements = w.model()->content().elements;
+    const auto arrival = std::find_if(elements.cbegin(), elements.cend(),
+                                      [](const AlertsBodyElement &e) { return e.key == u"alert-w6"_s; });
+    ASSERT_NE(arrival, elements.cend());
+    EXPECT_EQ(arrival->entrance, ds::AlertEntrance::arrival);
 }

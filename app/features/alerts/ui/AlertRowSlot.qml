@@ -1,24 +1,15 @@
 import QtQuick
-import Korvo.DesignSystem
+import Korvo.Alerts
 
-// An alert row of the list (the focus card when entry.focus).
-Rectangle {
-    id: slot
+// An alert row of the list (the focus card when entry.focus), with the gap
+// below it that the row keeps.
+AlertRow {
     property var entry: ({})
     property Item body
 
-    objectName: "alert-row-" + (entry.id || "")
-    implicitHeight: entry.focus ? 96 : 64
-    radius: 8
-    color: Fernlo.colors.surface
-    border.color: entry.bloom ? Fernlo.colors.critical : Fernlo.colors.border
-
-    Text {
-        anchors.fill: parent
-        anchors.margins: 12
-        text: slot.entry.title || ""
-        font: Fernlo.type.body.font
-        color: Fernlo.colors.textPrimary
-        elide: Text.ElideRight
-    }
+    alert: entry.alert
+    focusCard: entry.focus === true
+    bloom: entry.bloom === true
+    entrance: entry.entrance || 0
+    identity: entry.arrival === true ? "alerts-arrival-row" : ""
 }

@@ -47,7 +47,7 @@ Item {
     function bringIntoView(item, alignment, immediate) {
         if (!item)
             return
-        const y = item.mapToItem(column, 0, 0).y
+        const y = item.mapToItem(list.contentItem, 0, 0).y
         const target = Math.max(0, Math.min(y - alignment * list.height,
                                             list.contentHeight - list.height))
         if (immediate || KorvoMotionSettings.disableAnimations) {

@@ -19,7 +19,8 @@ Item {
     readonly property string kind: entry.kind || ""
     readonly property bool focusRow: kind === "alert" && entry.focus === true
 
-    implicitHeight: loader.item ? loader.item.implicitHeight + (focusRow ? 16 : 0) : 0
+    // The focus row keeps its 16 px gap below itself.
+    implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
     Loader {
         id: loader
@@ -59,9 +60,9 @@ Item {
 
     Component {
         id: closingComponent
-        DisclosureRevealSlot {
-            collapsing: true
-            onPlayedOut: cell.model.rowPlayedOut(cell.key)
+        DisclosureReveal {
+            collapse: true
+            onDone: cell.model.rowPlayedOut(cell.key)
             AlertsBodyElement {
                 width: parent ? parent.width : 0
                 entry: cell.entry

@@ -37,8 +37,8 @@ Item {
 
     Component {
         id: breachRow
-        DisclosureRevealSlot {
-            playing: element.entry.reveal === true && !KorvoMotionSettings.disableAnimations
+        DisclosureReveal {
+            animate: element.entry.reveal === true && !KorvoMotionSettings.disableAnimations
             BreachRowSlot {
                 width: parent ? parent.width : 0
                 entry: element.entry

@@ -1,17 +1,17 @@
 import QtQuick
-import Korvo.DesignSystem
 import Korvo.Alerts
 
 // The alert timeline card of the list, kept as one item whichever layout
 // places it.
-Rectangle {
-    id: slot
+AlertTimelineCard {
     property Item body
     property AlertsBodyModel model
 
-    implicitHeight: 240
     height: implicitHeight
-    radius: 12
-    color: Fernlo.colors.surface
-    border.color: Fernlo.colors.border
+    events: model ? model.timelineEvents : undefined
+    presetKey: body && body.historyPreset ? body.historyPreset.key : "24h"
+    now: model ? model.now : new Date()
+    compact: body ? body.compact : true
+    historyUnavailable: body ? body.historyFailed : false
+    onPresetChosen: key => body.chooseHistoryWindow(key)
 }

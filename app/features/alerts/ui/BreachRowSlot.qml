@@ -1,5 +1,5 @@
 import QtQuick
-import Korvo.DesignSystem
+import Korvo.Alerts
 
 // A breach row of the list with 8 px below it; nothing once the panel is no
 // longer in breach.
@@ -9,23 +9,12 @@ Item {
     property Item body
 
     objectName: "breach-row-" + (entry.id || "")
-    implicitHeight: entry.breach !== undefined ? tile.height + 8 : 0
+    implicitHeight: entry.breach !== undefined ? tile.implicitHeight + 8 : 0
 
-    Rectangle {
+    BreachRowTile {
         id: tile
         visible: slot.entry.breach !== undefined
         width: parent.width
-        height: 56
-        radius: 8
-        color: Fernlo.colors.surfaceNested
-        border.color: slot.entry.critical ? Fernlo.colors.critical : Fernlo.colors.border
-        Text {
-            anchors.fill: parent
-            anchors.margins: 12
-            text: slot.entry.title || ""
-            font: Fernlo.type.body.font
-            color: Fernlo.colors.textPrimary
-            elide: Text.ElideRight
-        }
+        breach: slot.entry.breach
     }
 }

@@ -1,7 +1,10 @@
 import QtQuick
+import Korvo.Alerts
 
 // Reveals its child from nothing (animate) or collapses it to nothing
-// (collapse, then done()), 200 ms ease-out cubic; otherwise shows it as is.
+// (collapse, then done()), 200 ms ease-out cubic, opacity and height
+// following the same value; with neither set the child shows as it is. The
+// choice is made once, when the element is complete.
 Item {
     id: root
 
@@ -10,11 +13,40 @@ Item {
     property bool collapse: false
     signal done()
 
+    // 1: fully shown.
+    property real progress: 1
+    property bool animating: false
+
     implicitWidth: holder.childrenRect.width
-    implicitHeight: holder.childrenRect.height
+    implicitHeight: holder.childrenRect.height * progress
+    clip: animating
 
     Item {
         id: holder
         width: root.width
+        height: childrenRect.height
+        opacity: root.progress
+    }
+
+    NumberAnimation {
+        id: run
+        target: root
+        property: "progress"
+        duration: AlertsChrome.revealDuration
+        easing.type: Easing.OutCubic
+        onFinished: {
+            if (root.collapse)
+                root.done()
+        }
+    }
+
+    Component.onCompleted: {
+        if (!root.animate && !root.collapse)
+            return
+        root.animating = true
+        run.from = root.collapse ? 1 : 0
+        run.to = root.collapse ? 0 : 1
+        root.progress = run.from
+        run.start()
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Alerts
 
 // The list's headers and notes: the zone header, group headers, the breach
 // group's header and explainer, "nothing else" and the filtered-empty note.
@@ -10,31 +11,41 @@ Item {
 
     readonly property string kind: entry.kind || ""
     objectName: "alerts-chrome-" + (entry.key || "")
-    implicitHeight: label.implicitHeight + 16
+    implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
-    Text {
-        id: label
-        anchors.verticalCenter: parent.verticalCenter
-        width: parent.width
-        font: slot.kind === "nothingElse" || slot.kind === "filteredEmpty" || slot.kind === "breachExplainer"
-              ? Fernlo.type.bodySmall.font : Fernlo.type.overline.font
-        color: slot.kind === "breachHeader"
-               ? (slot.entry.critical ? Fernlo.colors.criticalText : Fernlo.colors.warningText)
-               : Fernlo.colors.textSecondary
-        wrapMode: Text.Wrap
-        text: {
+    Loader {
+        id: loader
+        width: slot.width
+        sourceComponent: {
             switch (slot.kind) {
-            case "zoneHeader": return "NOW"
-            case "groupHeader": return slot.entry.label + "  " + slot.entry.count + "  " + slot.entry.caption
-            case "breachHeader": return slot.entry.label + "  " + slot.entry.count
-            case "nothingElse": return "Nothing else is standing."
-            default: return ""
+            case "zoneHeader": return zoneHeader
+            case "groupHeader": return groupHeader
+            case "breachHeader": return breachHeader
+            case "breachExplainer": return explainer
+            case "nothingElse": return nothingElse
+            case "filteredEmpty": return filteredEmpty
+            default: return null
             }
         }
     }
 
-    TapHandler {
-        enabled: slot.kind === "breachHeader"
-        onTapped: if (slot.body) slot.body.toggleBreaches()
+    Component { id: zoneHeader; ZoneHeader { focusAbove: slot.entry.focusAbove === true } }
+    Component {
+        id: groupHeader
+        GroupHeader { label: slot.entry.label; count: slot.entry.count; caption: slot.entry.caption }
     }
+    Component {
+        id: breachHeader
+        DisclosureGroupHeader {
+            label: slot.entry.label
+            count: slot.entry.count
+            labelColor: slot.entry.critical ? Fernlo.colors.criticalText : Fernlo.colors.warningText
+            expanded: slot.entry.expanded === true
+            identity: "alerts-breaches-header"
+            onToggled: if (slot.body) slot.body.toggleBreaches()
+        }
+    }
+    Component { id: explainer; BreachExplainer { } }
+    Component { id: nothingElse; NothingElse { } }
+    Component { id: filteredEmpty; FilteredEmpty { } }
 }

@@ -1,26 +1,8 @@
 import QtQuick
-import Korvo.DesignSystem
+import Korvo.Alerts
 
-// The chip over the list while new criticals are held: "{n} new critical".
-Rectangle {
-    id: chip
-    property int count: 0
-    signal tapped()
-
-    implicitWidth: label.implicitWidth + 32
-    implicitHeight: 36
+// The chip over the list while new criticals are held.
+NewCriticalChip {
     width: implicitWidth
     height: implicitHeight
-    radius: height / 2
-    color: Fernlo.colors.critical
-
-    Text {
-        id: label
-        objectName: "new-critical-chip-label"
-        anchors.centerIn: parent
-        text: chip.count + " new critical"
-        font: Fernlo.type.labelStrong.font
-        color: "white"
-    }
-    TapHandler { onTapped: chip.tapped() }
 }

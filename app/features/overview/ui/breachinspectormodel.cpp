@@ -3,6 +3,7 @@
 #include "core/freshness/freshnessclock.h"
 #include "core/kernel/async.h"
 #include "dashboard_state/grafanathemeprovider.h"
+#include "dashboard_state/overview/breachinspectoropener.h"
 #include "dashboard_state/overview/overviewsnapshot.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "design_system/formats/korvoformats.h"
@@ -161,6 +162,13 @@ QCoro::Task<> showBreachInspector(QPointer<QQuickItem> context, int panelId)
     QPointer<modal::KorvoModalRoute> route = modal::ModalHost::open(context.data(), request);
     QCoro::Task<std::optional<QVariant>> closed = modal::awaitModalRoute(route);
     (void)co_await std::move(closed);
+}
+
+Override breachInspectorOpenerOverride()
+{
+    return overrideWithValue(breachInspectorOpenerProvider, BreachInspectorOpener([](QObject *context, int panelId) {
+                                 BreachInspector::show(qobject_cast<QQuickItem *>(context), panelId);
+                             }));
 }
 
 void BreachInspector::show(QQuickItem *context, int panelId)

@@ -7,6 +7,7 @@
 
 #include "design_system/tokens/fernlocolors.h"
 #include "features/overview/state/breachinspector.h"
+#include "core/kernel/providers.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QColor>
@@ -121,6 +122,9 @@ private:
 // sheet over the window of `context` (0.66 of its height, dragged between
 // 0.4 and 0.92); completes when the sheet closes, by any means.
 QCoro::Task<> showBreachInspector(QPointer<QQuickItem> context, int panelId);
+
+// The breach inspector for screens of other features (breachInspectorOpenerProvider).
+[[nodiscard]] Override breachInspectorOpenerOverride();
 
 // QML face: BreachInspector.show(item, panelId) opens the sheet and returns at once.
 class BreachInspector : public QObject {

@@ -1,0 +1,23 @@
+#include "features/alerts/ui/alertschromemodel.h"
+
+#include "features/alerts/state/alertschrome.h"
+
+namespace korvo {
+
+QString AlertsChrome::zoneTitle() { return alertschrome::zoneTitle(); }
+QString AlertsChrome::nothingElse() { return alertschrome::nothingElse(); }
+QString AlertsChrome::breachExplainer() { return alertschrome::breachExplainer(); }
+QString AlertsChrome::filteredEmpty() { return alertschrome::filteredEmpty(); }
+QString AlertsChrome::dismiss() { return alertschrome::dismiss(); }
+QString AlertsChrome::newCriticalText(int count) { return alertschrome::newCriticalText(count); }
+QString AlertsChrome::newCriticalLabel(int count) { return alertschrome::newCriticalLabel(count); }
+QString AlertsChrome::zoneCaption(bool focusAbove) { return alertschrome::zoneCaption(focusAbove); }
+
+QString AlertsChrome::arrivalText(const QVariant &alert)
+{
+    if (alert.canConvert<Alert>())
+        return alertschrome::arrivalText(alert.value<Alert>());
+    return alertschrome::arrivalText(std::nullopt);
+}
+
+} // namespace korvo

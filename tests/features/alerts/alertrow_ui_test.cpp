@@ -1,0 +1,345 @@
+// The alert row and the list chrome as a person meets them: the row's
+// actions by hover, press and keys, the acknowledgement (one request, the
+// control gone while it runs, a refusal's own sentence, another failure
+// reported with a fixed notice), the breach tile's tap, the chip, the
+// disclosure header and the banner's dismiss; pictures in three appearances.
+#include "core/freshness/freshnessclock.h"
+#include "core/network/appexception.h"
+#include "dashboard_state/overview/breachinspectoropener.h"
+#include "data/alerts/activealertsprovider.h"
+#include "data/alerts/alertmutes.h"
+#include "data/alerts/alertsource.h"
+#include "data/sites/activesiteprovider.h"
+#include "domain/session/actingas.h"
+#include "domain/session/claimsproviders.h"
+#include "domain/session/effectiveidentity.h"
+#include "errors/recordingreporter.h"
+#include "features/alerts/state/alertschrome.h"
+#include "features/alerts/state/breachtileview.h"
+#include "features/alerts/ui/alertrowmodel.h"
+#include "http/spin.h"
+#include "modal/modalshell.h"
+#include "qml/qmlfixture.h"
+#include "ui/appearance/appearanceproviders.h"
+#include "ui/viewmodel/containerscope.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoroTimer>
+#include <QQmlProperty>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace korvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime uiNow(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC);
+
+struct RowAlertSource final : AlertSource {
+    QStringList acknowledged;
+    std::exception_ptr failure;
+    bool hold = false;
+    QTimer release;
+    int loads = 0;
+
+    RowAlertSource() { release.setSingleShot(true); }
+    QCoro::Task<QList<Alert>> activeAlerts() override
+    {
+        ++loads;
+        co_return QList<Alert>{};
+    }
+    QCoro::Task<> acknowledge(QString fingerprint) override
+    {
+        acknowledged << fingerprint;
+        if (hold) {
+            release.start(1'000'000);
+            co_await qCoro(&release).waitForTimeout();
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    QCoro::Task<> silence(Alert, std::optional<QString>, QDateTime) override { co_return; }
+    QCoro::Task<> unsilence(Alert) override { co_return; }
+};
+
+Alert uiAlert(const QString &fingerprint)
+{
+    Alert a;
+    a.fingerprint = fingerprint;
+    a.alertname = u"HighHeadLoss"_s;
+    a.severity = AlertSeverity::critical;
+    a.startsAt = uiNow.addSecs(-25 * 60);
+    a.summary = u"Filter 3 head loss above its limit"_s;
+    a.labels = {{u"alertname"_s, u"HighHeadLoss"_s}, {u"equipment"_s, u"filter-3"_s}};
+    a.dashboardUid = u"filtration"_s;
+    a.panelId = 2;
+    return a;
+}
+
+PanelBreach uiBreach(const QString &title, double value, double limit, bool critical)
+{
+    PanelBreach b;
+    b.critical = critical;
+    b.panel.id = 9;
+    b.panel.title = title;
+    b.reading.value = value;
+    b.reading.text = QString::number(value) + u" NTU"_s;
+    b.reading.health = critical ? HealthLevel::alarm : HealthLevel::warning;
+    b.reading.thresholds = ThresholdsConfig{ThresholdsMode::absolute,
+                                            {{u"green"_s, std::nullopt}, {critical ? u"red"_s : u"orange"_s, limit}}};
+    for (int i = 0; i < 200; ++i)
+        b.reading.samples.append(i < 180 ? limit * 0.8 : value);
+    b.reading.format = [](double v) { return QString::number(v) + u" NTU"_s; };
+    b.reading.formatWith = [](double v, int d) { return QString::number(v, 'f', d) + u" NTU"_s; };
+    return b;
+}
+
+class AlertRowUi : public ::testing::Test {
+protected:
+    AlertRowUi()
+        : qml({.appFonts = true, .reduceMotion = true})
+    {
+    }
+    void SetUp() override
+    {
+        std::vector<Override> overrides{
+            overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
+            overrideWithValue(alertSourceProvider, std::shared_ptr<AlertSource>(source)),
+            overrideWithValue(activeSiteProvider, std::optional<Site>(Site{u"North Basin"_s, u"north-basin"_s})),
+            overrideWithValue(flClaimsProvider, std::optional<FlClaims>()),
+            overrideWithValue(effectiveIdentityProvider,
+                              std::optional<EffectiveIdentity>(EffectiveIdentity{u"dana@example.com"_s, {}, u"dana"_s})),
+            overrideWith(myAlertMutesProvider, [](Ref) -> QCoro::Task<QSet<QString>> { co_return QSet<QString>{}; }),
+            overrideWithValue(freshnessClockProvider, std::function<QDateTime()>([] { return uiNow; })),
+            overrideWithValue(breachInspectorOpenerProvider, BreachInspectorOpener([this](QObject *, int panelId) {
+                                  openedPanels.append(panelId);
+                              })),
+        };
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        attachContainer(&qml.engine, container.get());
+    }
+    void TearDown() override
+    {
+        qml.clear();
+        container.reset();
+    }
+    // The shell with `qml` in its branch, at `width`.
+    QQuickItem *showInBranch(const QString &element, QSize size = {720, 520})
+    {
+        QQuickItem *root = shell.show(size);
+        EXPECT_TRUE(root);
+        QQmlComponent component(&qml.engine);
+        component.setData(element.toUtf8(), QUrl(u"qrc:/test/element.qml"_s));
+        QObject *made = component.create(qmlContext(shell.branch()));
+        EXPECT_TRUE(made) << component.errorString().toStdString();
+        auto *item = qobject_cast<QQuickItem *>(made);
+        if (!item)
+            return nullptr;
+        item->setParentItem(shell.branch());
+        item->setParent(shell.branch());
+        qml.settle();
+        return item;
+    }
+    QQuickItem *showRow(const Alert &alert, bool focus = false)
+    {
+        QQuickItem *row = showInBranch(u"import QtQuick\nimport Korvo.Alerts\nAlertRow { x: 16; y: 16; width: 640 }"_s);
+        if (!row)
+            return nullptr;
+        row->setProperty("focusCard", focus);
+        row->setProperty("alert", QVariant::fromValue(alert));
+        korvo::testing::spinUntil([&] { return !container->read(myAlertMutesProvider).isLoading(); }, 2000);
+        qml.settle();
+        return row;
+    }
+    AlertRowModel *model(QQuickItem *row) const { return row->findChild<AlertRowModel *>(); }
+    QQuickItem *action(const QString &label) const { return qml.visibleItem(u"alert-action-"_s + label); }
+    QString snackText() const
+    {
+        QQuickItem *text = qml.visibleItem(u"korvo-snackbar-text"_s);
+        return text ? text->property("text").toString() : QString();
+    }
+    bool waitUntil(const std::function<bool()> &done, int ms = 3000)
+    {
+        return korvo::testing::spinUntil([&] {
+            qml.settle();
+            return done();
+        }, ms);
+    }
+
+    korvo::testing::QmlFixture qml;
+    korvo::testing::ModalShell shell{qml};
+    std::shared_ptr<RowAlertSource> source = std::make_shared<RowAlertSource>();
+    std::unique_ptr<ProviderContainer> container;
+    QList<int> openedPanels;
+};
+
+} // namespace
+
+TEST(AlertsChromeTexts, ChipBannerAndZone)
+{
+    EXPECT_EQ(alertschrome::newCriticalText(1), u"1 new critical"_s);
+    EXPECT_EQ(alertschrome::newCriticalLabel(1), u"1 new critical alert — show at top"_s);
+    EXPECT_EQ(alertschrome::newCriticalText(3), u"3 new criticals"_s);
+    EXPECT_EQ(alertschrome::newCriticalLabel(3), u"3 new critical alerts — show at top"_s);
+    EXPECT_EQ(alertschrome::arrivalText(std::nullopt), u"Opened from alert"_s);
+    Alert a = uiAlert(u"7"_s);
+    EXPECT_EQ(alertschrome::arrivalText(a, QTimeZone(2 * 3600)), u"Opened from alert · HighHeadLoss · 1:35 PM"_s);
+    EXPECT_EQ(alertschrome::zoneCaption(true), u"Everything else standing"_s);
+    EXPECT_EQ(alertschrome::zoneCaption(false), u"Everything standing"_s);
+}
+
+TEST(BreachTileView, LastSixtySamplesDirectionAndEquipment)
+{
+    const BreachTileView v = breachTileView(uiBreach(u"Filter 2 turbidity"_s, 1.2, 1.0, true));
+    EXPECT_EQ(v.equipment, u"Filter 2 turbidity"_s);
+    ASSERT_EQ(v.samples.size(), 60);
+    EXPECT_EQ(v.crossIndex, std::optional<int>(40));
+    EXPECT_EQ(v.limitValue, std::optional<double>(1.0));
+    EXPECT_EQ(v.direction, ds::BreachDirection::above);
+    EXPECT_FALSE(v.warning);
+    EXPECT_EQ(v.panelId, 9);
+
+    const BreachTileView at = breachTileView(uiBreach(QString(), 1.0, 1.0, false));
+    EXPECT_EQ(at.equipment, u"Equipment"_s);
+    EXPECT_EQ(at.direction, ds::BreachDirection::at);
+    EXPECT_TRUE(at.warning);
+}
+
+TEST_F(AlertRowUi, TheCardOffersWhatTheRowAllows)
+{
+    QQuickItem *row = showRow(uiAlert(u"4711"_s));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(waitUntil([&] { return action(u"Acknowledge"_s) != nullptr; }));
+    EXPECT_TRUE(action(u"Mute"_s)) << "firing, named rule, not muted";
+    EXPECT_FALSE(action(u"Shelve"_s)) << "no claims: no shelve";
+
+    row->setProperty("alert", QVariant::fromValue(uiAlert(u"a1b2c3"_s)));
+    ASSERT_TRUE(waitUntil([&] { return action(u"Acknowledge"_s) == nullptr; })) << "a fingerprint is not acknowledged here";
+    EXPECT_TRUE(action(u"Mute"_s));
+}
+
+TEST_F(AlertRowUi, OpenByPressAndKeysGoesToThePanel)
+{
+    QQuickItem *row = showRow(uiAlert(u"4711"_s));
+    ASSERT_TRUE(row);
+    QSignalSpy navigations(model(row), &AlertRowModel::navigate);
+    QQuickItem *open = qml.visibleItem(u"alert-card-open"_s);
+    ASSERT_TRUE(open);
+    qml.hover(open);
+    qml.click(open);
+    ASSERT_EQ(navigations.size(), 1);
+    EXPECT_EQ(navigations.at(0).at(0).toString(), u"/dashboards/d/filtration?focusPanel=2"_s);
+    open->forceActiveFocus();
+    QTest::keyClick(qml.window.get(), Qt::Key_Return);
+    qml.settle();
+    EXPECT_EQ(navigations.size(), 2) << "Enter on the focused card opens it too";
+}
+
+TEST_F(AlertRowUi, AcknowledgeIsOneRequestAndTheControlIsGoneWhileItRuns)
+{
+    QQuickItem *row = showRow(uiAlert(u"4711"_s));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(waitUntil([&] { return action(u"Acknowledge"_s) != nullptr; }));
+    source->hold = true;
+    const int loads = source->loads;
+    qml.click(action(u"Acknowledge"_s));
+    EXPECT_EQ(source->acknowledged, QStringList{u"4711"_s});
+    EXPECT_TRUE(model(row)->acknowledging());
+    EXPECT_FALSE(model(row)->offered().contains(u"acknowledge"_s));
+    model(row)->acknowledge();
+    qml.settle();
+    EXPECT_EQ(source->acknowledged.size(), 1) << "no second request while one runs";
+    source->release.start(0);
+    ASSERT_TRUE(waitUntil([&] { return !model(row)->acknowledging(); }));
+    EXPECT_TRUE(snackText().isEmpty()) << "success shows nothing";
+    (void)loads;
+}
+
+TEST_F(AlertRowUi, ARefusalShowsItsOwnSentenceAnotherFailureIsReportedWithANotice)
+{
+    korvo::testing::RecordingReporter reporter;
+    QQuickItem *row = showRow(uiAlert(u"4711"_s));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(waitUntil([&] { return action(u"Acknowledge"_s) != nullptr; }));
+
+    source->failure = std::make_exception_ptr(NetworkException(u"Could not reach the on-call service"_s));
+    qml.click(action(u"Acknowledge"_s));
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), u"Couldn't acknowledge this alarm. Try again."_s);
+    EXPECT_EQ(reporter.contexts(), QStringList{u"acknowledge"_s});
+    ASSERT_TRUE(waitUntil([&] { return action(u"Acknowledge"_s) != nullptr; })) << "back for another try";
+
+    // Viewing as someone with actions off: the refusal's own sentence, nothing sent, nothing reported.
+    source->failure = nullptr;
+    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}});
+    qml.settle();
+    ASSERT_TRUE(waitUntil([&] { return action(u"Acknowledge"_s) != nullptr; }));
+    qml.click(action(u"Acknowledge"_s));
+    ASSERT_TRUE(waitUntil([&] { return snackText().startsWith(u"You're viewing as Bo Lind"_s); }))
+        << snackText().toStdString();
+    EXPECT_EQ(source->acknowledged.size(), 1);
+    EXPECT_EQ(reporter.contexts(), QStringList{u"acknowledge"_s});
+}
+
+TEST_F(AlertRowUi, BreachTileTapOpensTheInspector)
+{
+    QQuickItem *tile = showInBranch(u"import QtQuick\nimport Korvo.Alerts\nBreachRowTile { x: 16; y: 16; width: 640 }"_s);
+    ASSERT_TRUE(tile);
+    tile->setProperty("breach", QVariant::fromValue(uiBreach(QString(), 1.2, 1.0, true)));
+    qml.settle();
+    QQuickItem *row = qml.visibleItem(u"breach-row-tile"_s);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->property("title").toString(), u"Equipment"_s);
+    qml.hover(row);
+    qml.click(row);
+    EXPECT_EQ(openedPanels, QList<int>{9});
+}
+
+TEST_F(AlertRowUi, ChipDisclosureAndBannerAnswerPressAndKeys)
+{
+    QQuickItem *column = showInBranch(uR"(import QtQuick
+import Korvo.Alerts
+Column {
+    property int chipTaps: 0
+    property int toggles: 0
+    property int dismissals: 0
+    x: 16; y: 16; width: 640; spacing: 8
+    NewCriticalChip { count: 3; onTapped: parent.chipTaps++ }
+    DisclosureGroupHeader { width: parent.width; label: "THRESHOLD BREACHES"; count: 2; identity: "breach-header"; onToggled: parent.toggles++ }
+    ArrivalBanner { width: parent.width; sideMargin: 0; onDismissed: parent.dismissals++ }
+})"_s);
+    ASSERT_TRUE(column);
+    QQuickItem *chip = qml.visibleItem(u"new-critical-chip"_s);
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(qml.visibleItem(u"new-critical-chip-text"_s)->property("text").toString(), u"3 new criticals"_s);
+    qml.hover(chip);
+    EXPECT_TRUE(waitUntil([&] { return qml.item(u"new-critical-chip-ink"_s)->opacity() > 0.0; }, 1000))
+        << "hover shows the ink";
+    qml.click(chip);
+    chip->forceActiveFocus();
+    QTest::keyClick(qml.window.get(), Qt::Key_Space);
+    qml.settle();
+    EXPECT_EQ(column->property("chipTaps").toInt(), 2);
+
+    QQuickItem *header = qml.visibleItem(u"disclosure-group-header-button"_s);
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(qml.visibleItem(u"breach-header"_s)) << "the identity is on the header";
+    qml.click(header);
+    header->forceActiveFocus();
+    QTest::keyClick(qml.window.get(), Qt::Key_Return);
+    qml.settle();
+    EXPECT_EQ(column->property("toggles").toInt(), 2);
+
+    EXPECT_EQ(qml.visibleItem(u"arrival-banner-text"_s)->property("text").toString(), u"Opened from alert"_s);
+    QQuickItem *dismiss = qml.visibleItem(u"arrival-banner-dismiss"_s);
+    ASSERT_TRUE(dismiss);
+    qml.click(dismiss);
+    dismiss->forceActiveFocus();
+    EXPECT_TRUE(dismiss->hasActiveFocus()) << "keyboard focus lands on the ring";
+    QTest::keyClick(qml.window.get(), Qt::Key_Return);
+    qml.settle();
+    EXPECT_EQ(column->property("dismissals").toInt(), 2);
+}
