@@ -62,7 +62,17 @@ AlertCardItem::~AlertCardItem()
         inputChanged();                                                                                            \
     }
 
-KORVO_ALERT_SETTER(setSeverity, m_severity, AlertSeverity)
+// The severity colours and the glow's shadows follow the severity as well
+// as the theme, and announce themselves with the theme's signal.
+void AlertCardItem::setSeverity(AlertSeverity value)
+{
+    if (m_severity == value)
+        return;
+    m_severity = value;
+    Q_EMIT themeChanged();
+    inputChanged();
+}
+
 KORVO_ALERT_SETTER(setLifecycle, m_lifecycle, AlertLifecycle)
 KORVO_ALERT_SETTER(setName, m_name, const QString &)
 KORVO_ALERT_SETTER(setSummary, m_summary, const QString &)

@@ -9,6 +9,8 @@
 #include "data/alerts/activealertsprovider.h"
 #include "data/alerts/alertmutes.h"
 #include "data/alerts/alertsource.h"
+#include "data/sitedata/pipeline/paneldata.h"
+#include "data/sitedata/repository/repositoryproviders.h"
 #include "data/sites/activesiteprovider.h"
 #include "domain/session/actingas.h"
 #include "domain/session/claimsproviders.h"
@@ -26,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlProperty>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,6 +101,24 @@ PanelBreach uiBreach(const QString &title, double value, double limit, bool crit
     return b;
 }
 
+constexpr auto uiDashboardJson = R"({"uid":"filtration","title":"Filtration","panels":[
+  {"id":2,"type":"stat","title":"Filter 3 head loss","gridPos":{"x":0,"y":0,"w":6,"h":4},
+   "fieldConfig":{"defaults":{"unit":"suffix: kPa","decimals":1,"thresholds":{"mode":"absolute","steps":[
+     {"color":"green","value":null},{"color":"red","value":90}]}},"overrides":[]}}]})";
+
+// Head loss over the last 80 minutes, climbing through 90 kPa.
+QList<DataFrame> uiFrames()
+{
+    FieldValues times(true);
+    FieldValues values;
+    for (int i = 0; i <= 80; i += 2) {
+        times.appendNumber(double(uiNow.addSecs(qint64(i - 80) * 60).toMSecsSinceEpoch()));
+        values.appendNumber(70.0 + 0.3 * i + (i % 6 == 0 ? 1.5 : 0.0));
+    }
+    return {DataFrame({Field(u"time"_s, FieldType::time, times), Field(u"value"_s, FieldType::number, values)},
+                      std::nullopt, u"A"_s)};
+}
+
 class AlertRowUi : public ::testing::Test {
 protected:
     AlertRowUi()
@@ -118,6 +140,14 @@ protected:
                                   openedPanels.append(panelId);
                               })),
         };
+        overrides.push_back(overrideWith(dashboardProvider(SiteDashboardKey{u"north-basin"_s, u"filtration"_s}),
+                                         [](Ref) -> QCoro::Task<CachedData<Dashboard>> {
+                                             co_return CachedData<Dashboard>{
+                                                 Dashboard::fromJson(QJsonDocument::fromJson(uiDashboardJson).object()),
+                                                 uiNow, false};
+                                         }));
+        overrides.push_back(overrideWith(panelDataProvider(PanelKey{u"filtration"_s, 2, u"north-basin"_s}),
+                                         [](Ref) -> QCoro::Task<PanelData> { co_return PanelData{uiFrames(), uiNow, false}; }));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         attachContainer(&qml.engine, container.get());
     }
@@ -342,4 +372,119 @@ Column {
     QTest::keyClick(qml.window.get(), Qt::Key_Return);
     qml.settle();
     EXPECT_EQ(column->property("dismissals").toInt(), 2);
+}
+
+TEST_F(AlertRowUi, PicturesOfRowsFocusCardChromeAndSkeleton)
+{
+    QQuickItem *page = showInBranch(uR"(import QtQuick
+import Korvo.DesignSystem
+import Korvo.Alerts
+Rectangle {
+    property alias focusRow: focusRow
+    property alias plainRow: plainRow
+    property alias ackedRow: ackedRow
+    property alias breachTile: breachTile
+    width: 720; height: 1400
+    color: Fernlo.colors.background
+    Column {
+        x: 16; y: 8; width: 640
+        ArrivalBanner { width: parent.width; sideMargin: 0 }
+        ZoneHeader { width: parent.width; focusAbove: false }
+        AlertRow { id: focusRow; width: parent.width; focusCard: true; bloom: true }
+        ZoneHeader { width: parent.width; focusAbove: true }
+        GroupHeader { width: parent.width; label: "CRITICAL"; count: 2; caption: "oldest first" }
+        AlertRow { id: plainRow; width: parent.width }
+        AlertRow { id: ackedRow; width: parent.width }
+        DisclosureGroupHeader { width: parent.width; label: "THRESHOLD BREACHES"; count: 1; expanded: true; labelColor: Fernlo.colors.warningText }
+        BreachExplainer { width: parent.width }
+        BreachRowTile { id: breachTile; width: parent.width }
+        NothingElse { width: parent.width }
+        NewCriticalChip { count: 1 }
+        FilteredEmpty { width: parent.width }
+    }
+})"_s, {720, 1400});
+    ASSERT_TRUE(page);
+    Alert acked = uiAlert(u"4712"_s);
+    acked.alertname = u"LowChlorineResidual"_s;
+    acked.severity = AlertSeverity::warning;
+    acked.summary = u"Clearwell chlorine residual below its limit"_s;
+    acked.acknowledged = true;
+    acked.ackBy = u"Sam Ortiz"_s;
+    acked.ackAt = uiNow.addSecs(-300);
+    acked.silenceEndsAt = uiNow.addSecs(4 * 3600);
+    acked.silenceCreatedBy = u"dana@example.com"_s;
+    acked.dashboardUid.reset();
+    acked.panelId.reset();
+    Alert plain = uiAlert(u"a1b2c3"_s);
+    plain.alertname = u"RawWaterTurbidityHigh"_s;
+    plain.panelId = 7;
+    page->property("focusRow").value<QQuickItem *>()->setProperty("alert", QVariant::fromValue(uiAlert(u"4711"_s)));
+    page->property("plainRow").value<QQuickItem *>()->setProperty("alert", QVariant::fromValue(plain));
+    page->property("ackedRow").value<QQuickItem *>()->setProperty("alert", QVariant::fromValue(acked));
+    page->property("breachTile").value<QQuickItem *>()->setProperty(
+        "breach", QVariant::fromValue(uiBreach(u"Filter 2 turbidity"_s, 0.42, 0.3, false)));
+    auto *focus = page->property("focusRow").value<QQuickItem *>()->findChild<AlertRowModel *>();
+    ASSERT_TRUE(focus);
+    ASSERT_TRUE(waitUntil([&] { return !focus->windowCaption().isEmpty(); }, 5000)) << "the evidence arrives";
+    EXPECT_EQ(focus->windowCaption(), u"Last 1 h"_s);
+    EXPECT_EQ(focus->breachPhrase(), u"above alarm limit"_s);
+    EXPECT_EQ(focus->evidenceCaption(), u"Filter 3 head loss · Filtration"_s);
+    EXPECT_TRUE(focus->limitLine().startsWith(u"limit 90"_s)) << focus->limitLine().toStdString();
+    // The card's severity colours follow the alert's severity once it arrives.
+    const auto severityText = [&](const char *row) {
+        return page->property(row).value<QQuickItem *>()->property("card").value<QQuickItem *>()->property(
+            "severityTextColor").value<QColor>();
+    };
+    EXPECT_EQ(severityText("focusRow"), severityText("plainRow")) << "both critical";
+    // ...and so does what the focus card draws with them: its severity word.
+    QColor wordColor;
+    for (QQuickItem *item : page->property("focusRow").value<QQuickItem *>()->findChildren<QQuickItem *>()) {
+        if (item->property("text").toString() == u"CRITICAL"_s)
+            wordColor = item->property("color").value<QColor>();
+    }
+    EXPECT_EQ(wordColor, severityText("focusRow")) << "the word is drawn in the critical colour";
+    EXPECT_NE(severityText("focusRow"), severityText("ackedRow")) << "critical against warning";
+    for (const auto &[mode, name] : {std::pair{ds::AppearanceMode::dark, u"dark"_s},
+                                     std::pair{ds::AppearanceMode::light, u"light"_s},
+                                     std::pair{ds::AppearanceMode::highContrast, u"high-contrast"_s}})
+        qml.picture(u"alerts-rows"_s, u"list-"_s + name, mode);
+
+    QQuickItem *skeleton = showInBranch(uR"(import QtQuick
+import Korvo.DesignSystem
+import Korvo.Alerts
+Rectangle {
+    width: 720; height: 560
+    color: Fernlo.colors.background
+    AlertsSkeleton { width: 660; sideInset: 16 }
+})"_s, {720, 560});
+    ASSERT_TRUE(skeleton);
+    for (const QString &key : {u"alerts-skeleton"_s, u"alerts-skeleton-hero"_s, u"alerts-skeleton-focus"_s,
+                               u"alerts-skeleton-row"_s})
+        EXPECT_TRUE(qml.visibleItem(key)) << key.toStdString();
+    for (const auto &[mode, name] : {std::pair{ds::AppearanceMode::dark, u"dark"_s},
+                                     std::pair{ds::AppearanceMode::light, u"light"_s},
+                                     std::pair{ds::AppearanceMode::highContrast, u"high-contrast"_s}})
+        qml.picture(u"alerts-rows"_s, u"skeleton-"_s + name, mode);
+}
+
+TEST_F(AlertRowUi, RevealGrowsFromNothingCollapseShrinksAndSaysDone)
+{
+    QQuickItem *column = showInBranch(uR"(import QtQuick
+import Korvo.Alerts
+Column {
+    property int dones: 0
+    width: 400
+    DisclosureReveal { objectName: "plain"; width: 400; Rectangle { width: 400; height: 60 } }
+    DisclosureReveal { objectName: "grow"; width: 400; animate: true; Rectangle { width: 400; height: 60 } }
+    DisclosureReveal { objectName: "shrink"; width: 400; collapse: true; onDone: parent.dones++; Rectangle { width: 400; height: 60 } }
+})"_s);
+    ASSERT_TRUE(column);
+    QQuickItem *plain = qml.item(u"plain"_s);
+    QQuickItem *grow = qml.item(u"grow"_s);
+    QQuickItem *shrink = qml.item(u"shrink"_s);
+    ASSERT_TRUE(plain && grow && shrink);
+    EXPECT_EQ(plain->implicitHeight(), 60) << "neither set: shown as it is";
+    EXPECT_FALSE(plain->property("animating").toBool());
+    ASSERT_TRUE(waitUntil([&] { return grow->implicitHeight() == 60 && shrink->implicitHeight() == 0; }, 2000));
+    EXPECT_EQ(column->property("dones").toInt(), 1);
 }
