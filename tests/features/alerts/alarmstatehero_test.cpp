@@ -9,7 +9,9 @@
 #include "heroalerts.h"
 #include "qml/qmlfixture.h"
 
+#include <QAccessible>
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -88,7 +90,7 @@ protected:
         QVariantList filter;
         for (int s : in.filter)
             filter.append(s);
-        QQuickItem *root = qml.showSource(kHost.toUtf8(), QSize(width, 420),
+        QQuickItem *root = qml.showSource(kHost.toUtf8(), QSize(width, 560),
                                           {{u"alerts"_s, QVariant::fromValue(in.alerts)},
                                            {u"critical"_s, counts[0]},
                                            {u"warning"_s, counts[1]},
@@ -123,7 +125,7 @@ TEST_F(AlarmStateHeroView, VerdictTextsAndLook)
     EXPECT_EQ(qml.item(u"alerts-hero-headline"_s)->property("text").toString(), u"Critical alarm standing"_s);
     auto *hero = qobject_cast<QQuickItem *>(qml.item(u"alerts-hero"_s));
     ASSERT_TRUE(hero);
-    auto *model = hero->property("model").value<AlarmStateHeroModel *>();
+    auto *model = hero->property("heroModel").value<AlarmStateHeroModel *>();
     ASSERT_TRUE(model);
     EXPECT_EQ(model->sentence(), u"Chlorine residual low, 2 h in — acknowledge below."_s);
     EXPECT_FALSE(qml.item(u"alerts-hero-heartbeat"_s)->isVisible());
@@ -138,7 +140,7 @@ TEST_F(AlarmStateHeroView, ListsFromJavaScriptArrays)
 {
     QQuickItem *root = show(standing());
     QQmlExpression(qmlContext(root), root, u"host.shown = ['7']; host.filter = [2]"_s).evaluate();
-    auto *model = qml.item(u"alerts-hero"_s)->property("model").value<AlarmStateHeroModel *>();
+    auto *model = qml.item(u"alerts-hero"_s)->property("heroModel").value<AlarmStateHeroModel *>();
     EXPECT_EQ(model->sentence(), u"Chlorine residual low, 2 h in — acknowledge below."_s);
     EXPECT_EQ(model->filterTiles().at(2).toMap()[u"selected"_s].toBool(), true);
     QQmlExpression(qmlContext(root), root, u"host.shown = []; host.filter = []"_s).evaluate();
@@ -152,7 +154,7 @@ TEST_F(AlarmStateHeroView, AlertNamesStayPlainText)
     HeroInputs in;
     in.alerts = {heroAlert(u"<b>Pump</b> & <font color=red>x</font>"_s, AlertSeverity::critical, now)};
     show(in);
-    auto *model = qml.item(u"alerts-hero"_s)->property("model").value<AlarmStateHeroModel *>();
+    auto *model = qml.item(u"alerts-hero"_s)->property("heroModel").value<AlarmStateHeroModel *>();
     ASSERT_TRUE(model);
     EXPECT_TRUE(model->paragraph().contains(u"&lt;b&gt;Pump&lt;/b&gt; &amp; &lt;font color=red&gt;"_s));
     EXPECT_FALSE(model->paragraph().contains(u"<b>"_s));
@@ -185,6 +187,47 @@ TEST_F(AlarmStateHeroView, FilterTilesToggleByPointerAndKeys)
     // The unacknowledged tile has no action.
     qml.click(tile(u"alerts-tally-unacked"_s));
     EXPECT_EQ(toggled.size(), 2);
+
+    // Hover lights a button tile, never a drawn one.
+    const QQuickItem *infoInk = qml.item(u"alerts-tally-info-ink"_s);
+    qml.hover(tile(u"alerts-tally-info"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(infoInk->opacity(), 0.04); }, 2000));
+    qml.hover(tile(u"alerts-tally-unacked"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return infoInk->opacity() == 0; }, 2000));
+    EXPECT_EQ(qml.item(u"alerts-tally-unacked-ink"_s)->opacity(), 0);
+}
+
+TEST_F(AlarmStateHeroView, SpokenAsTheTallySays)
+{
+    HeroInputs in = standing();
+    in.filter = {int(AlertSeverity::critical)};
+    show(in);
+    const auto attached = [&](const QString &key, const char *name) {
+        QQuickItem *t = tile(key);
+        return QQmlProperty(t, QString::fromLatin1(name), qmlContext(t)).read();
+    };
+    struct Case {
+        QString key;
+        QString name;
+        int role;
+        bool checkable;
+        bool checked;
+    };
+    const Case cases[] = {
+        {u"alerts-tally-critical"_s, u"1 CRITICAL alerts filter"_s, QAccessible::Button, true, true},
+        {u"alerts-tally-warning"_s, u"1 WARNING alerts filter"_s, QAccessible::Button, true, false},
+        {u"alerts-tally-unacked"_s, u"3 unacknowledged alerts"_s, QAccessible::StaticText, false, false},
+        {u"alerts-tally-unwatched"_s, u"2 readings outside limits with no alert rule — show threshold breaches"_s,
+         QAccessible::Button, false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(attached(c.key, "Accessible.name").toString(), c.name);
+        EXPECT_EQ(attached(c.key, "Accessible.role").toInt(), c.role) << c.key.toStdString();
+        EXPECT_EQ(attached(c.key, "Accessible.checkable").toBool(), c.checkable) << c.key.toStdString();
+        EXPECT_EQ(attached(c.key, "Accessible.checked").toBool(), c.checked) << c.key.toStdString();
+    }
+    QQuickItem *headline = qml.item(u"alerts-hero-headline"_s);
+    EXPECT_EQ(QQmlProperty(headline, u"Accessible.role"_s, qmlContext(headline)).read().toInt(), QAccessible::Heading);
 }
 
 TEST_F(AlarmStateHeroView, FiltersAreOffWhileTheListIsEmpty)
@@ -283,4 +326,20 @@ TEST_F(AlarmStateHeroView, Pictures)
             }
         }
     }
+}
+
+TEST(AlarmStateHeroModelInputs, AlertsAsAListOfSingleAlerts)
+{
+    PinnedZone zone;
+    AlarmStateHeroModel model([](const QString &text, const QFont &) { return text.size() * 7.0; }, nullptr);
+    model.setNow(localAt(2026, 3, 4, 10, 0));
+    const Alert pump = heroAlert(u"Pump 2 trip"_s, AlertSeverity::critical, localAt(2026, 3, 4, 9, 0));
+    model.setAlerts(QVariantList{QVariant::fromValue(pump)});
+    EXPECT_EQ(model.headline(), u"Critical alarm standing"_s);
+    EXPECT_TRUE(model.filtersEnabled());
+    model.setAlerts(QVariant::fromValue(QList<Alert>{pump, pump}));
+    EXPECT_EQ(model.headline(), u"2 critical alarms standing"_s);
+    model.setAlerts(QVariant());
+    EXPECT_EQ(model.headline(), u"All clear"_s);
+    EXPECT_FALSE(model.filtersEnabled());
 }

@@ -33,12 +33,13 @@ Item {
 
     readonly property real unit: Fernlo.spacing.unit
     readonly property real inset: compact ? 16 : 20
-    readonly property AlarmStateHeroModel model: heroModel
+    // The computed verdict and tally (tests and the list read it).
+    readonly property AlarmStateHeroModel heroModel: theModel
 
     implicitHeight: content.height + 2 * inset
 
     AlarmStateHeroModel {
-        id: heroModel
+        id: theModel
         alerts: hero.alerts
         criticalCount: hero.criticalCount
         warningCount: hero.warningCount
@@ -69,14 +70,14 @@ Item {
         id: content
         x: hero.inset
         y: hero.inset
-        width: heroModel.width
-        height: heroModel.tallyInline ? Math.max(verdictBlock.implicitHeight, inlineTally.height)
+        width: theModel.width
+        height: theModel.tallyInline ? Math.max(verdictBlock.implicitHeight, inlineTally.height)
                                       : gridTally.y + gridTally.height
 
         AlarmStateVerdict {
             id: verdictBlock
-            model: heroModel
-            width: heroModel.tallyInline ? Math.max(0, content.width - heroModel.inlineWidth - 6 * hero.unit)
+            model: theModel
+            width: theModel.tallyInline ? Math.max(0, content.width - theModel.inlineWidth - 6 * hero.unit)
                                          : content.width
             height: implicitHeight
         }
@@ -84,11 +85,11 @@ Item {
         Row {
             id: inlineTally
             objectName: "alerts-tally-row"
-            visible: heroModel.tallyInline
+            visible: theModel.tallyInline
             x: content.width - width
             spacing: hero.unit
             Repeater {
-                model: heroModel.tallyInline ? heroModel.filterTiles : []
+                model: theModel.tallyInline ? theModel.filterTiles : []
                 AlarmTallyTile {
                     required property var modelData
                     spec: modelData
@@ -108,7 +109,7 @@ Item {
                 }
             }
             Repeater {
-                model: heroModel.tallyInline ? heroModel.statTiles : []
+                model: theModel.tallyInline ? theModel.statTiles : []
                 AlarmTallyTile {
                     required property var modelData
                     spec: modelData
@@ -120,12 +121,12 @@ Item {
         Column {
             id: gridTally
             objectName: "alerts-tally-grid"
-            visible: !heroModel.tallyInline
+            visible: !theModel.tallyInline
             y: verdictBlock.height + 4 * hero.unit
             width: content.width
             spacing: hero.unit
             Repeater {
-                model: heroModel.tallyInline ? [] : heroModel.filterRows
+                model: theModel.tallyInline ? [] : theModel.filterRows
                 Row {
                     required property var modelData
                     spacing: hero.unit
@@ -134,14 +135,14 @@ Item {
                         AlarmTallyTile {
                             required property var modelData
                             spec: modelData
-                            cellWidth: heroModel.filterCellWidth
+                            cellWidth: theModel.filterCellWidth
                             onTapped: hero.toggleSeverity(modelData.severity)
                         }
                     }
                 }
             }
             Repeater {
-                model: heroModel.tallyInline ? [] : heroModel.statRows
+                model: theModel.tallyInline ? [] : theModel.statRows
                 Row {
                     required property var modelData
                     spacing: hero.unit
@@ -150,7 +151,7 @@ Item {
                         AlarmTallyTile {
                             required property var modelData
                             spec: modelData
-                            cellWidth: heroModel.statCellWidth
+                            cellWidth: theModel.statCellWidth
                             onTapped: if (modelData.kind === "unwatched") hero.showBreaches()
                         }
                     }

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QJSValue>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,8 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcHero, "korvo.alerts.hero")
 
 double measureOneLine(const QString &text, const QFont &font) { return QFontMetricsF(font).horizontalAdvance(text); }
 
@@ -65,7 +68,23 @@ QVariant AlarmStateHeroModel::alerts() const { return QVariant::fromValue(m_aler
 
 void AlarmStateHeroModel::setAlerts(const QVariant &alerts)
 {
-    setAlertList(alerts.canConvert<QList<Alert>>() ? alerts.value<QList<Alert>>() : QList<Alert>{});
+    if (alerts.metaType() == QMetaType::fromType<QList<Alert>>()) {
+        setAlertList(alerts.value<QList<Alert>>());
+        return;
+    }
+    // A list of single alerts counts too; anything else is a wiring fault,
+    // which must not read as "All clear" unnoticed.
+    QList<Alert> list;
+    const QVariant plain = plainVariant(alerts);
+    if (plain.isValid() && !plain.canConvert<QVariantList>())
+        qCWarning(lcHero, "alerts must be a list of alerts, not %s", plain.typeName());
+    for (const QVariant &v : plain.toList()) {
+        if (v.metaType() == QMetaType::fromType<Alert>())
+            list.append(v.value<Alert>());
+        else
+            qCWarning(lcHero, "skipped a %s in the alerts", v.typeName());
+    }
+    setAlertList(list);
 }
 
 void AlarmStateHeroModel::setAlertList(const QList<Alert> &alerts)
