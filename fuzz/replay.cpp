@@ -48,6 +48,7 @@ constexpr Harness harnesses[] = {
     {"oncall_answers", korvo::fuzz::onCallAnswers},
     {"alert_history_pages", korvo::fuzz::alertHistoryPages},
     {"alert_socket_message", korvo::fuzz::alertSocketMessage},
+    {"launch_argument", korvo::fuzz::launchArgument},
     {"overview_dashboard", korvo::fuzz::overviewDashboard},
 };
 

@@ -14,6 +14,7 @@ namespace korvo::fuzz {
 
 int jsonCodec(const uint8_t *data, size_t size);
 int deepLink(const uint8_t *data, size_t size);
+int launchArgument(const uint8_t *data, size_t size);
 int jwtClaims(const uint8_t *data, size_t size);
 int urlEncoding(const uint8_t *data, size_t size);
 int routerLocation(const uint8_t *data, size_t size);

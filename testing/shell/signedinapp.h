@@ -82,16 +82,22 @@ struct FakeFeatureViews {
 };
 
 struct SignedInApp {
+    // `push` and `localNotifier`, when given, stand in for the defaults
+    // (the services over a host's bridge, say).
     explicit SignedInApp(AuthState session = signedInWith({{QStringLiteral("plant-a"), FlRole::manager},
-                                                            {QStringLiteral("plant-b"), FlRole::manager}}))
+                                                            {QStringLiteral("plant-b"), FlRole::manager}}),
+                         std::shared_ptr<PushService> push = {}, std::shared_ptr<LocalNotifier> localNotifier = {})
     {
         clock.installAsDefault();
         preferences = PreferenceStore::load(dir.filePath(QStringLiteral("prefs.ini")));
         std::vector<Override> overrides{
             overrideWithValue(preferencesProvider, preferences),
             overrideWithValue(deepLinkSourceProvider, std::shared_ptr<DeepLinkSource>(links)),
-            overrideWithValue(localNotifierProvider, std::shared_ptr<LocalNotifier>(notifier)),
+            overrideWithValue(localNotifierProvider,
+                              localNotifier ? std::move(localNotifier) : std::shared_ptr<LocalNotifier>(notifier)),
         };
+        if (push)
+            overrides.push_back(overrideWithValue(pushServiceProvider, std::move(push)));
         // The session and the shared clients' feature steps, as start-up gives them.
         for (Override &given : fixedSession(session))
             overrides.push_back(std::move(given));

@@ -12,6 +12,7 @@
 #include "core/network/httpclient.h"
 #include "core/push/pushproviders.h"
 #include "core/push/pushrouting.h"
+#include "core/push/windowspushchannelbridge.h"
 #include "data/alerts/activealertsprovider.h"
 #include "data/alerts/alertactions.h"
 #include "data/alerts/alerthistory.h"
@@ -121,7 +122,8 @@ protected:
             overrideWithValue(clockProvider, TimeServices{clock, clock}),
             overrideWithValue(sessionIdTokenProvider, std::optional(u"tok-1"_s)),
             overrideWithValue(tolvanHttpProvider, client),
-            overrideWithValue(localNotifierProvider, std::shared_ptr<LocalNotifier>(notifier)),
+            overrideWithValue(localNotifierProvider,
+                              hostNotifier ? hostNotifier : std::shared_ptr<LocalNotifier>(notifier)),
             overrideWithValue(alertSourceProvider, std::shared_ptr<AlertSource>(source)),
             overrideWithValue(alertHistorySourceProvider, std::shared_ptr<AlertHistorySource>(history)),
             overrideWithValue(activeSiteProvider, std::optional(Site{u"North"_s, u"north"_s})),
@@ -172,6 +174,8 @@ protected:
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
     std::shared_ptr<FakeAuthTokenController> session = std::make_shared<FakeAuthTokenController>(u"tok-1"_s);
     std::shared_ptr<LiveSyncNotifier> notifier = std::make_shared<LiveSyncNotifier>();
+    // The notifier over a host's bridge, when a test gives one.
+    std::shared_ptr<LocalNotifier> hostNotifier;
     std::shared_ptr<LiveSyncAlertSource> source = std::make_shared<LiveSyncAlertSource>();
     std::shared_ptr<LiveSyncHistorySource> history = std::make_shared<LiveSyncHistorySource>();
     QByteArray openAlerts = R"({"alerts":[]})";
@@ -321,3 +325,38 @@ TEST_F(AlertLiveSyncTest, SignedOutTheLiveSyncFails)
 }
 
 } // namespace
+
+// Without push (the host reports it unsupported, as on this platform) a new
+// alert from the socket reaches the host as a toast with its tag and a
+// launch argument that leads back to the alerts of its site.
+TEST_F(AlertLiveSyncTest, WithoutPushTheLiveSyncsNotificationReachesTheHost)
+{
+    channel::ChannelHub hub;
+    channel::MethodChannel hostMethods(hub.hostSide(), "korvo/wns");
+    QList<channel::Value> toasts;
+    hostMethods.setCallHandler([&](const channel::MethodCall &call, channel::MethodResponder r) {
+        if (call.method == "showToast")
+            toasts.append(call.arguments);
+        r.success();
+    });
+    WindowsPushChannelBridge bridge(hub.appSide(), clock.get());
+    hostNotifier = std::make_shared<WindowsLocalNotifier>(bridge);
+    start();
+    ws.sendToAll(uR"({"type":"alert","clientId":"north","alertId":"17","summary":"Pump P-101 trip"})"_s);
+    ASSERT_TRUE(spinUntil([&] { return !toasts.isEmpty(); }));
+    const channel::Value &toast = toasts.first();
+    const auto text = [&](const char *key) {
+        const channel::Value *value = toast.find(key);
+        const std::string *s = value ? value->get<std::string>() : nullptr;
+        return s ? QString::fromStdString(*s) : u"<absent>"_s;
+    };
+    EXPECT_EQ(text("title"), u"Pump P-101 trip"_s);
+    EXPECT_EQ(text("tag"), u"north:17"_s);
+    const std::optional<NavigationTarget> target = launchTarget(text("launch"));
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->clientId, u"north"_s);
+    EXPECT_TRUE(target->location.startsWith(u"/alerts"_s));
+    EXPECT_TRUE(isLocalToastLaunch(text("launch")));
+    watchers.clear();
+    container.reset();
+}

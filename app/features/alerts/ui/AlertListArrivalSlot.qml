@@ -3,7 +3,7 @@ import Korvo.DesignSystem
 import Korvo.Alerts
 
 // Under the title: the arrival banner of an alert link, then the push
-// priming card and the site push nudge (their views join them here).
+// priming card and the site push nudge (each hides itself when not due).
 Column {
     id: slot
     required property AlertListScreenModel model
@@ -16,5 +16,15 @@ Column {
         alert: slot.model.arrivalAlert
         sideMargin: slot.model.gutter
         onDismissed: slot.model.dismissArrival()
+    }
+    PushPrimingCard {
+        objectName: "alert-list-push-priming"
+        width: slot.width
+        gutter: slot.model.gutter
+    }
+    PushSiteNudgeCard {
+        objectName: "alert-list-push-nudge"
+        width: slot.width
+        gutter: slot.model.gutter
     }
 }
