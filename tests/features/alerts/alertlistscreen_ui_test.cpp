@@ -9,6 +9,7 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 #include "data/sites/fleetstatusprovider.h"
+#include "domain/session/claimsproviders.h"
 #include "domain/session/sessiontoken.h"
 #include "features/alerts/ui/alertlistscreenmodel.h"
 #include "http/spin.h"
@@ -56,6 +57,13 @@ Alert listAlert(const QString &id, AlertSeverity severity, int minutesAgo)
     return a;
 }
 
+FlClaims managerClaims()
+{
+    FlClaims claims;
+    claims.roles = {{u"north"_s, FlRole::manager}};
+    return claims;
+}
+
 class AlertListScreenUi : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,6 +84,7 @@ protected:
             overrideWithValue(alertHistorySourceProvider,
                               std::shared_ptr<AlertHistorySource>(std::make_shared<EmptyHistory>())),
             overrideWithValue(sessionEmailProvider, std::optional<QString>(u"kim@plant.example"_s)),
+            overrideWithValue(realClaimsProvider, std::optional<FlClaims>(managerClaims())),
         });
         attachContainer(&qml.engine, container.get());
     }
@@ -128,9 +137,15 @@ TEST_F(AlertListScreenUi, BreachesLandingWithAnAlertIdKeepsTheIdAndShowsTheBanne
     ASSERT_TRUE(banner);
     EXPECT_EQ(model()->arrivalAlertId(), u"7"_s);
 
-    // Dismissed (the banner's dismiss button emits dismissed()): it goes,
-    // and the same id does not bring it back.
-    ASSERT_TRUE(QMetaObject::invokeMethod(banner, "dismissed"));
+    QQuickItem *bannerText = qml.visibleItem(u"arrival-banner-text"_s);
+    ASSERT_TRUE(bannerText);
+    EXPECT_TRUE(bannerText->property("text").toString().startsWith(u"Opened from alert · Clearwell level low · "_s))
+        << bannerText->property("text").toString().toStdString();
+
+    // Dismissed by its button: it goes, and the same id does not bring it back.
+    QQuickItem *dismiss = qml.visibleItem(u"arrival-banner-dismiss"_s);
+    ASSERT_TRUE(dismiss);
+    qml.click(dismiss);
     settle();
     EXPECT_FALSE(model()->arrivalShown());
     EXPECT_FALSE(qml.visibleItem(u"alert-list-arrival"_s));
@@ -141,6 +156,12 @@ TEST_F(AlertListScreenUi, BreachesLandingWithAnAlertIdKeepsTheIdAndShowsTheBanne
     settle();
     EXPECT_TRUE(model()->arrivalShown());
     EXPECT_EQ(model()->arrivalAlertId(), u"8"_s);
+
+    // An id that is not in the list: the banner without alert details.
+    router.go(u"/alerts?alertId=99"_s);
+    settle();
+    ASSERT_TRUE(qml.visibleItem(u"arrival-banner-text"_s));
+    EXPECT_EQ(qml.visibleItem(u"arrival-banner-text"_s)->property("text").toString(), u"Opened from alert"_s);
 }
 
 TEST_F(AlertListScreenUi, UnknownShowStaysAndAFailureShowsItsText)

@@ -44,8 +44,19 @@ void AlertListScreenModel::setRouter(routing::RouterView *router)
         return;
     disconnect(m_routerConnection);
     m_router = router;
-    if (m_router)
-        m_routerConnection = connect(m_router, &routing::RouterView::changed, this, &AlertListScreenModel::update);
+    if (m_router) {
+        // A navigation is read on the next turn, not inside the router's own
+        // change (which may come while the screen's items are being made).
+        m_routerConnection = connect(m_router, &routing::RouterView::changed, this, [this] {
+            if (m_routerUpdatePending)
+                return;
+            m_routerUpdatePending = true;
+            nextTurn(this, [this] {
+                m_routerUpdatePending = false;
+                update();
+            });
+        });
+    }
     Q_EMIT inputsChanged();
     update();
 }
@@ -95,6 +106,7 @@ void AlertListScreenModel::update()
         input.location = m_router->location();
     m_build = m_state.build(input);
 
+    const BodyState previousFace = m_bodyState;
     if (alerts.isReloading() || (!alerts.hasValue() && !alerts.hasError()))
         m_bodyState = BodyState::skeleton;
     else if (alerts.hasError())
@@ -121,6 +133,8 @@ void AlertListScreenModel::update()
         nextTurn(this, [this, landing] { applyLanding(*landing); });
     }
     Q_EMIT changed();
+    if (m_bodyState != previousFace)
+        Q_EMIT bodyStateChanged();
 }
 
 void AlertListScreenModel::applyLanding(AlertsLanding landing)

@@ -32,7 +32,7 @@ class AlertListScreenModel : public ViewModel {
 
     Q_PROPERTY(QString titleText READ titleText CONSTANT)
     Q_PROPERTY(QString failedText READ failedText CONSTANT)
-    Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY changed)
+    Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY bodyStateChanged)
     // The layout: KorvoFormFactor's index, the page gutter, the body's side inset.
     Q_PROPERTY(int formFactor READ formFactor NOTIFY changed)
     Q_PROPERTY(double gutter READ gutter NOTIFY changed)
@@ -117,6 +117,9 @@ public:
 Q_SIGNALS:
     void inputsChanged();
     void changed();
+    // Only when the face changes, so the body's loader is not rebuilt by
+    // updates made while it loads.
+    void bodyStateChanged();
     // The breach group opened for a landing or "show breaches": once the
     // frame is drawn, its header scrolls into view when it is on screen.
     void breachesRevealed();
@@ -146,6 +149,7 @@ private:
     QString m_watchedHistoryKey;
     Subscription m_historyWatch;
     bool m_updating = false;
+    bool m_routerUpdatePending = false;
     bool m_pushPrimingVisible = false;
     PushSite m_pushNudgeSite;
 };
