@@ -25,7 +25,7 @@
 #include "features/auth/state/browsersignintexts.h"
 #include "features/auth/state/sessionoverrides.h"
 #include "features/beta_access/data/betaaccessinterceptor.h"
-#include "features/dashboards/data/fleetstatussource.h"
+#include "data/sites/fleetstatussource.h"
 #include "features/dashboards/ui/siteswitcher.h"
 #include "features/overview/ui/breachinspectormodel.h"
 #include "features/field_report/state/failurelog.h"

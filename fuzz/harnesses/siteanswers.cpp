@@ -3,7 +3,7 @@
 
 #include "core/network/jsontext.h"
 #include "domain/entities/site.h"
-#include "features/dashboards/data/sitehealth.h"
+#include "data/sites/sitehealth.h"
 
 #include <QSet>
 

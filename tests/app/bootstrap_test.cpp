@@ -9,7 +9,7 @@
 #include "data/alerts/alertmutes.h"
 #include "data/alerts/alertsources.h"
 #include "features/auth/data/cognitoauthservice.h"
-#include "features/dashboards/data/fleetstatussource.h"
+#include "data/sites/fleetstatussource.h"
 #include "routing/screenregistry.h"
 #include "routing/settingsregistry.h"
 #include "routing/ui/featureviews.h"

@@ -17,7 +17,7 @@
 #include "data/sitedata/pipeline/korvoquerydata.h"
 #include "data/sitedata/source/grafanadatasourceprovider.h"
 #include "domain/entities/site.h"
-#include "features/dashboards/data/sitehealth.h"
+#include "data/sites/sitehealth.h"
 
 #include "bearerinterceptor.h"
 #include "devbackendtest.h"

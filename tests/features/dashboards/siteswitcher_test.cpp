@@ -6,7 +6,7 @@
 #include "core/config/preferencestore.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
-#include "features/dashboards/state/fleetstatusprovider.h"
+#include "data/sites/fleetstatusprovider.h"
 #include "features/dashboards/ui/siteswitcher.h"
 #include "features/dashboards/ui/siteswitcherentries.h"
 #include "features/dashboards/ui/siteswitchermodel.h"

@@ -4,7 +4,7 @@
 // status, and the request-access mail link.
 
 #include "data/sites/site.h"
-#include "features/dashboards/data/sitehealth.h"
+#include "data/sites/sitehealth.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "core/config/configproviders.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
-#include "features/dashboards/state/fleetstatusprovider.h"
+#include "data/sites/fleetstatusprovider.h"
 #include "features/dashboards/ui/siteswitchertexts.h"
 
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "features/dashboards/data/fleetstatussource.h"
+#include "data/sites/fleetstatussource.h"
 
 #include "core/network/httpclient.h"
 

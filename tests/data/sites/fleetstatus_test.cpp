@@ -4,8 +4,8 @@
 #include "core/network/httpclient.h"
 #include "domain/session/actingas.h"
 #include "domain/session/sessiontoken.h"
-#include "features/dashboards/data/fleetstatussource.h"
-#include "features/dashboards/state/fleetstatusprovider.h"
+#include "data/sites/fleetstatussource.h"
+#include "data/sites/fleetstatusprovider.h"
 
 #include "http/fakehttpserver.h"
 #include "http/spin.h"

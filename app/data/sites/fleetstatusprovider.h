@@ -2,7 +2,7 @@
 // The fleet status as the app holds it.
 
 #include "core/kernel/providers.h"
-#include "features/dashboards/data/fleetstatussource.h"
+#include "data/sites/fleetstatussource.h"
 
 namespace korvo {
 

@@ -1,4 +1,4 @@
-#include "features/dashboards/state/fleetstatusprovider.h"
+#include "data/sites/fleetstatusprovider.h"
 
 #include "domain/session/actingas.h"
 #include "domain/session/sessiontoken.h"

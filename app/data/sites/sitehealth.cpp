@@ -1,4 +1,4 @@
-#include "features/dashboards/data/sitehealth.h"
+#include "data/sites/sitehealth.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 // source reads it from the backend client; tests supply their own.
 
 #include "core/kernel/providers.h"
-#include "features/dashboards/data/sitehealth.h"
+#include "data/sites/sitehealth.h"
 
 #include <QCoroTask>
 
