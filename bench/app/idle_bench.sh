@@ -11,7 +11,7 @@
 #     --settle S      seconds between opening a screen and measuring (60)
 #     --measure S     seconds measured (60)
 #     --renderers L   comma-separated: software,opengl (both)
-#     --screens L     comma-separated: list,wall,wall-minimized,trends,overview,board
+#     --screens L     comma-separated: list,wall,wall-minimized,trends,overview,board,alerts
 #                     (all but trends, overview and board; trends is the trend wall,
 #                     eight live charts; overview is "/"; board is "/" as the
 #                     wall-mount board: the wall-mount display preference on
@@ -65,6 +65,7 @@ for renderer in "${renderer_list[@]}"; do
       case "$screen" in
         list) location=/dashboards ;;
         trends) location=/dashboards/d/trend-wall ;;
+        alerts) location=/alerts ;;
         board|overview) location=/ ;;
         *) location=/dashboards/d/wall-intake-treatment ;;
       esac
