@@ -68,8 +68,6 @@ void AlertListScreenModel::attached()
     listen(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
     listen(activeSiteProvider, [this](const std::optional<Site> &) { update(); });
     listen(fleetStatusProvider, [this](const AsyncValue<FleetStatus> &) { update(); });
-    listen(pushPrimingVisibleProvider, [this](const bool &) { update(); });
-    listen(pushSiteNudgeProvider, [this](const std::optional<PushSite> &) { update(); });
     update();
 }
 
@@ -124,8 +122,6 @@ void AlertListScreenModel::update()
         const AsyncValue<FleetStatus> fleet = c.read(fleetStatusProvider);
         m_lastResolvedAt = korvo::lastResolvedAt(site, fleet.valueOrNull());
     }
-    m_pushPrimingVisible = c.read(pushPrimingVisibleProvider);
-    m_pushNudgeSite = c.read(pushSiteNudgeProvider).value_or(PushSite{});
     m_updating = false;
 
     if (const std::optional<AlertsLanding> landing = m_build.landingToApply) {

@@ -10,7 +10,6 @@
 #include "data/alerts/alerthistory.h"
 #include "features/alerts/state/alertlistscreenstate.h"
 #include "routing/ui/routerview.h"
-#include "core/push/pushprompts.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QDateTime>
@@ -57,11 +56,6 @@ class AlertListScreenModel : public ViewModel {
     Q_PROPERTY(bool historyFailed READ historyFailed NOTIFY changed)
     // Invalid when there is none.
     Q_PROPERTY(QDateTime lastResolvedAt READ lastResolvedAtTime NOTIFY changed)
-    // The push cards above the list: the priming card, and the site of the
-    // push nudge (empty slug: none).
-    Q_PROPERTY(bool pushPrimingVisible READ pushPrimingVisible NOTIFY changed)
-    Q_PROPERTY(QString pushNudgeSiteName READ pushNudgeSiteName NOTIFY changed)
-    Q_PROPERTY(QString pushNudgeSiteSlug READ pushNudgeSiteSlug NOTIFY changed)
 
 public:
     enum class BodyState { skeleton, failed, body };
@@ -103,9 +97,6 @@ public:
     [[nodiscard]] std::optional<QDateTime> lastResolvedAt() const { return m_lastResolvedAt; }
     [[nodiscard]] QDateTime lastResolvedAtTime() const { return m_lastResolvedAt.value_or(QDateTime()); }
     [[nodiscard]] const AlertListScreenState &state() const { return m_state; }
-    [[nodiscard]] bool pushPrimingVisible() const { return m_pushPrimingVisible; }
-    [[nodiscard]] QString pushNudgeSiteName() const { return m_pushNudgeSite.name; }
-    [[nodiscard]] QString pushNudgeSiteSlug() const { return m_pushNudgeSite.slug; }
 
     // AlertSeverity's value.
     Q_INVOKABLE void toggleSeverity(int severity);
@@ -150,8 +141,6 @@ private:
     Subscription m_historyWatch;
     bool m_updating = false;
     bool m_routerUpdatePending = false;
-    bool m_pushPrimingVisible = false;
-    PushSite m_pushNudgeSite;
 };
 
 } // namespace korvo
