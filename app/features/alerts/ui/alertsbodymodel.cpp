@@ -7,6 +7,7 @@
 #include "features/alerts/state/alerttimeline.h"
 
 #include <chrono>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -48,8 +49,12 @@ QVariant AlertsBodyModel::alerts() const
 
 void AlertsBodyModel::setAlerts(const QVariant &alerts)
 {
+    QList<Alert> next = alerts.value<QList<Alert>>();
+    // Alerts have no equality: the same loaded list comes back shared.
+    if (next.isSharedWith(m_in.alerts))
+        return;
     const AlertsBodyInputs before = m_in;
-    m_in.alerts = alerts.value<QList<Alert>>();
+    m_in.alerts = std::move(next);
     inputChanged(before);
 }
 
@@ -60,8 +65,11 @@ QVariant AlertsBodyModel::breaches() const
 
 void AlertsBodyModel::setBreaches(const QVariant &breaches)
 {
+    QList<PanelBreach> next = breaches.value<QList<PanelBreach>>();
+    if (next == m_in.breaches)
+        return;
     const AlertsBodyInputs before = m_in;
-    m_in.breaches = breaches.value<QList<PanelBreach>>();
+    m_in.breaches = std::move(next);
     inputChanged(before);
 }
 
@@ -125,8 +133,11 @@ QVariant AlertsBodyModel::historyEvents() const
 
 void AlertsBodyModel::setHistoryEvents(const QVariant &events)
 {
+    QList<AlertTimelineEvent> next = events.value<QList<AlertTimelineEvent>>();
+    if (next == m_in.historyEvents)
+        return;
     const AlertsBodyInputs before = m_in;
-    m_in.historyEvents = events.value<QList<AlertTimelineEvent>>();
+    m_in.historyEvents = std::move(next);
     inputChanged(before);
 }
 
