@@ -13,6 +13,7 @@
 #include "identityserver.h"
 #include "liveroutes.h"
 #include "myalertroutes.h"
+#include "oncallroutes.h"
 #include "securityroutes.h"
 #include "signinroutes.h"
 #include "siteroutes.h"
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
     MyAlertRoutes myAlerts(backend, identity, alerts, live);
     DevicePushRoutes devicePush(backend, identity, alerts, [&out](const QString &line) { out << line << Qt::endl; });
     TeamRoutes team(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
+    OnCallRoutes onCall(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 
