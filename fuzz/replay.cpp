@@ -47,6 +47,7 @@ constexpr Harness harnesses[] = {
     {"alerting_answers", korvo::fuzz::alertingAnswers},
     {"oncall_answers", korvo::fuzz::onCallAnswers},
     {"oncall_board_answers", korvo::fuzz::onCallBoardAnswers},
+    {"team_answers", korvo::fuzz::teamAnswers},
     {"alert_history_pages", korvo::fuzz::alertHistoryPages},
     {"alert_socket_message", korvo::fuzz::alertSocketMessage},
     {"toast_payload", korvo::fuzz::toastPayload},
