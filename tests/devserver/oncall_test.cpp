@@ -129,6 +129,67 @@ TEST_F(DevBackendOnCall, ChangesNameTheirFingerprint)
     EXPECT_EQ(after.activeParticipant->goalertUserId, order.first());
 }
 
+TEST_F(DevBackendOnCall, ChainChangesAndTheirRefusals)
+{
+    const auto admin = boardAs(u"ingrid@north-basin.example"_s);
+    const auto fpOf = [&](const QString &policy) {
+        const OnCallBoard board = runTask(admin->readBoard(kNb));
+        for (const ChainPolicy &p : board.policies) {
+            if (p.id == policy)
+                return p;
+        }
+        return ChainPolicy();
+    };
+    // Marek, who cannot be reached, holds the relief rotation: the dosing
+    // chain then reaches nobody but whom this test adds.
+    OnCallBoard board = runTask(admin->readBoard(kNb));
+    const QString reliefFp = std::find_if(board.rotations.cbegin(), board.rotations.cend(), [](const BoardRotation &r) {
+                                 return r.id == u"rot-relief"_s;
+                             })->fingerprint;
+    runTask(admin->setRotationActive(kNb, u"rot-relief"_s, u"gu-marek"_s, reliefFp));
+    board = runTask(admin->readBoard(kNb));
+    EXPECT_EQ(board.person(u"gu-marek"_s)->onCall, true);
+
+    // A step added, given a second target, moved to the front.
+    ChainPolicy dosing = fpOf(u"pol-dosing"_s);
+    runTask(admin->addChainStep(kNb, dosing.id, 5, ChainTargetKind::person, u"gu-ada"_s, dosing.fingerprint));
+    dosing = fpOf(dosing.id);
+    ASSERT_EQ(dosing.steps.size(), 3);
+    const QString added = dosing.steps.last().id;
+    runTask(admin->addChainStepTarget(kNb, dosing.id, added, ChainTargetKind::schedule, u"sch-day"_s,
+                                      dosing.fingerprint));
+    dosing = fpOf(dosing.id);
+    runTask(admin->moveChainStep(kNb, dosing.id, added, 0, dosing.fingerprint));
+    dosing = fpOf(dosing.id);
+    ASSERT_EQ(dosing.steps.first().id, added);
+    EXPECT_EQ(dosing.steps.first().targets.size(), 2);
+    EXPECT_EQ(dosing.steps.first().delayMinutes, 5);
+
+    // Taking away what the policy pages now asks for a confirmation first.
+    runTask(admin->removeChainStepTarget(kNb, dosing.id, added, u"schedule"_s, u"sch-day"_s, false,
+                                         dosing.fingerprint));
+    dosing = fpOf(dosing.id);
+    const auto dark = failureOf<OnCallRefusal>(
+        admin->removeChainStepTarget(kNb, dosing.id, added, u"user"_s, u"gu-ada"_s, false, dosing.fingerprint));
+    ASSERT_TRUE(dark);
+    EXPECT_EQ(dark->confirmWith, u"confirm"_s);
+    EXPECT_EQ(dark->darkPolicies, (QStringList{u"Chemical dosing"_s}));
+    EXPECT_FALSE(dark->blastRadius.isEmpty());
+    runTask(admin->removeChainStepTarget(kNb, dosing.id, added, u"user"_s, u"gu-ada"_s, true, dosing.fingerprint));
+    dosing = fpOf(dosing.id);
+    runTask(admin->removeChainStep(kNb, dosing.id, added, false, dosing.fingerprint));
+    EXPECT_EQ(fpOf(dosing.id).steps.size(), 2);
+
+    // Whole items that others depend on are not deleted.
+    const auto live = failureOf<OnCallRefusal>(admin->deletePolicy(kNb, u"pol-plant"_s));
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->code, u"has_dependents"_s);
+    const auto used = failureOf<OnCallRefusal>(admin->deleteSchedule(kNb, u"sch-day"_s));
+    ASSERT_TRUE(used);
+    EXPECT_EQ(used->code, u"has_dependents"_s);
+    EXPECT_EQ(used->dependents.first().name, u"Plant alarms"_s);
+}
+
 TEST_F(DevBackendOnCall, CoverBookedThenUndone)
 {
     const auto manager = boardAs(demo.email);
