@@ -14,6 +14,7 @@
 #include "liveroutes.h"
 #include "myalertroutes.h"
 #include "oncallroutes.h"
+#include "notifyroutes.h"
 #include "securityroutes.h"
 #include "signinroutes.h"
 #include "siteroutes.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     DevicePushRoutes devicePush(backend, identity, alerts, [&out](const QString &line) { out << line << Qt::endl; });
     TeamRoutes team(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     OnCallRoutes onCall(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
+    NotifyRoutes notify(backend, identity, [&out](const QString &line) { out << line << Qt::endl; });
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 
