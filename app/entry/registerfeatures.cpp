@@ -5,6 +5,7 @@
 #include "features/auth/ui/registerauth.h"
 #include "features/dashboard_viewer/ui/registerdashboardviewer.h"
 #include "features/dashboards/ui/registerdashboards.h"
+#include "features/notify/ui/registernotify.h"
 #include "features/overview/ui/registeroverview.h"
 #include "features/security/ui/enrollment/showenrollmentflow.h"
 #include "features/security/ui/registersecurity.h"
@@ -26,6 +27,7 @@ std::vector<Override> registerFeatures()
     registerDashboardViewer(registries);
     registerOverview(registries);
     registerAlerts(registries);
+    registerNotify(registries);
     std::vector<Override> overrides = registryOverrides(registries);
     // The commands card offers the security feature's set-up.
     overrides.push_back(siteOpsModalsOverride([](QQuickItem *context) { return showEnrollmentFlow(context, false); }));
