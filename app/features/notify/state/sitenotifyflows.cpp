@@ -2,6 +2,7 @@
 
 #include "core/kernel/container.h"
 #include "core/network/appexception.h"
+#include "data/notify/notifyexception.h"
 #include "data/notify/selfnotify.h"
 #include "features/notify/state/sitenotifytexts.h"
 
