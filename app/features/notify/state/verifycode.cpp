@@ -1,5 +1,8 @@
 #include "features/notify/state/verifycode.h"
 
+#include "data/notify/notifyexception.h"
+#include "data/notify/notifymodels.h"
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -71,6 +74,48 @@ std::optional<int> parseVerifyCode(const QString &input)
         value = value * 10 + (c.unicode() - u'0');
     }
     return value;
+}
+
+VerifiedReading verifiedReading(const NotifyMethod &method, const QString &destination, const QString &site)
+{
+    switch (method.state) {
+    case NotifyMethodState::live:
+        return {u"Done"_s, u"Alarms at "_s + site + u" will now reach "_s + destination + u'.', false};
+    case NotifyMethodState::unverified:
+        return {u"Still needs the code"_s,
+                destination + u" is still waiting for a code, so an alarm at "_s + site + u" will not be sent to it."_s,
+                false};
+    case NotifyMethodState::stopped: {
+        QString body = destination + u" is switched off, so an alarm at "_s + site + u" will not be sent to it."_s;
+        if (method.channel == u"sms"_s)
+            body += u" If you texted STOP, text START, then send a new code."_s;
+        return {u"Checked, but switched off"_s, body, false};
+    }
+    case NotifyMethodState::silent:
+        return {u"Checked, but not in use"_s,
+                destination + u" is checked and working, but nothing is routed to it. An alarm at "_s + site
+                    + u" will not be sent to it."_s,
+                true};
+    case NotifyMethodState::unknown:
+        break;
+    }
+    return {u"We couldn't check"_s,
+            u"We couldn't read the state of "_s + destination + u", so we cannot say whether an alarm at "_s + site
+                + u" would reach it."_s,
+            false};
+}
+
+QString verifyError(const NotifyException &e)
+{
+    if (e.code() == u"too_many_attempts"_s)
+        return verifytexts::tooManyTries();
+    if (e.code() == u"code_invalid"_s && e.attemptsRemaining()) {
+        const int n = *e.attemptsRemaining();
+        if (n <= 0)
+            return verifytexts::tooManyTries();
+        return e.text() + u' ' + (n == 1 ? u"1 try"_s : QString::number(n) + u" tries"_s) + u" left."_s;
+    }
+    return e.text();
 }
 
 } // namespace korvo

@@ -1,0 +1,132 @@
+#include "features/notify/ui/methodsheetmodels.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+AddMethodSheetModel::~AddMethodSheetModel()
+{
+    m_destination.clear();
+    m_name.clear();
+}
+
+void AddMethodSheetModel::setSpec(const QVariant &spec)
+{
+    if (!spec.canConvert<AddMethodSpec>())
+        return;
+    m_form = spec.value<AddMethodSpec>().form;
+    m_name = m_form.initialName;
+    Q_EMIT changed();
+}
+
+int AddMethodSheetModel::inputHints() const
+{
+    switch (m_form.keyboard) {
+    case NotifyKeyboard::phone:
+        return Qt::ImhDialableCharactersOnly | Qt::ImhNoPredictiveText;
+    case NotifyKeyboard::email:
+        return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText;
+    case NotifyKeyboard::url:
+        return Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText;
+    case NotifyKeyboard::text:
+        break;
+    }
+    return Qt::ImhNone;
+}
+
+void AddMethodSheetModel::setDestination(const QString &text)
+{
+    if (m_destination == text)
+        return;
+    m_destination = text;
+    Q_EMIT changed();
+}
+
+void AddMethodSheetModel::setName(const QString &text)
+{
+    if (m_name == text)
+        return;
+    m_name = text;
+    Q_EMIT changed();
+}
+
+void AddMethodSheetModel::submit()
+{
+    const AddMethodCheck check = checkAddMethod(m_form.fieldLabel, m_destination, m_name);
+    m_destinationMessage = check.destinationMessage;
+    m_nameMessage = check.nameMessage;
+    Q_EMIT changed();
+    if (check.draft)
+        Q_EMIT closeRequested(QVariantMap{{u"label"_s, check.draft->label}, {u"value"_s, check.draft->value}});
+}
+
+RenameSheetModel::~RenameSheetModel() { m_name.clear(); }
+
+void RenameSheetModel::setCurrentLabel(const QString &label)
+{
+    m_currentLabel = label;
+    m_name = label;
+    Q_EMIT changed();
+}
+
+void RenameSheetModel::setDisplay(const QString &display)
+{
+    m_display = display;
+    Q_EMIT changed();
+}
+
+void RenameSheetModel::setName(const QString &text)
+{
+    if (m_name == text)
+        return;
+    m_name = text;
+    Q_EMIT changed();
+}
+
+void RenameSheetModel::submit()
+{
+    m_message = nameMessage(m_name);
+    Q_EMIT changed();
+    if (m_message.isEmpty())
+        Q_EMIT closeRequested(QVariant(m_name.trimmed()));
+}
+
+void FiresSheetModel::setCurrentMinutes(const QList<int> &minutes)
+{
+    m_current = minutes;
+    Q_EMIT changed();
+}
+
+void FiresSheetModel::setLabel(const QString &label)
+{
+    m_label = label;
+    Q_EMIT changed();
+}
+
+QVariantList FiresSheetModel::rows() const
+{
+    QVariantList list;
+    for (const FiresRow &row : firesRows(m_current))
+        list.append(QVariantMap{{u"title"_s, row.title}, {u"subtitle"_s, row.subtitle}, {u"selected"_s, row.selected}});
+    return list;
+}
+
+void FiresSheetModel::choose(int index)
+{
+    const QList<FiresRow> rows = firesRows(m_current);
+    if (index < 0 || index >= rows.size())
+        return;
+    Q_EMIT closeRequested(QVariant::fromValue(rows.at(index).minutes));
+}
+
+void MethodSheetModel::setSpec(const QVariant &spec)
+{
+    if (!spec.canConvert<MethodSheetSpec>())
+        return;
+    m_content = spec.value<MethodSheetSpec>().content;
+    Q_EMIT changed();
+}
+
+void MethodSheetModel::choose(MethodSheetAction action) { Q_EMIT closeRequested(QVariant::fromValue(action)); }
+
+} // namespace korvo
