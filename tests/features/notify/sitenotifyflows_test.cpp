@@ -1,7 +1,7 @@
 // The site notify flows with scripted sheets over an in-memory notify area:
 // adding a number through to routing it, refusals under their key, the view
 // closing mid-flow, writes at the same time, and the switch rows' writes.
-#include "fakenotifyclient.h"
+#include "inmemorynotifyarea.h"
 #include "scriptedflowhost.h"
 
 #include "core/kernel/container.h"
@@ -54,7 +54,7 @@ struct Flows : ::testing::Test {
         container->read(actingAsProvider.notifier()).adopt(ActingAs{u"dana"_s, u"Dana Reyes"_s, nullptr, false, {}});
     }
 
-    std::shared_ptr<FakeNotifyClient> client = std::make_shared<FakeNotifyClient>();
+    std::shared_ptr<InMemoryNotifyArea> client = std::make_shared<InMemoryNotifyArea>();
     std::unique_ptr<ProviderContainer> container;
     Subscription watching;
     ScriptedFlowHost host;
@@ -91,11 +91,11 @@ TEST_F(Flows, AddSmsThenVerifyThenRouteNow)
     ASSERT_EQ(silent.state, NotifyMethodState::silent);
 
     run(flows->routeNow(north.slug, silent));
-    EXPECT_EQ(client->writes().last(), u"setRules north-basin m-new-1 [0] -"_s);
+    EXPECT_EQ(client->writes().last(), u"setRules north-basin m-new-1 [0] -"_s) << client->calls.join(u"\n"_s).toStdString();
     EXPECT_EQ(host.messages, QStringList{u"Cell will be used as soon as an alarm starts"_s});
     EXPECT_EQ(methodNamed(u"Cell"_s)->state, NotifyMethodState::live);
     EXPECT_FALSE(flows->isBusy(u"m-new-1"_s));
-    EXPECT_FALSE(flows->errorFor(u"m-new-1"_s));
+    EXPECT_EQ(flows->errorFor(u"m-new-1"_s), std::nullopt);
 }
 
 TEST_F(Flows, AddEdges)
@@ -117,7 +117,7 @@ TEST_F(Flows, AddEdges)
     EXPECT_EQ(host.verifySheets.first().destination, u"07700 900123"_s);
 
     // Refused: the backend's sentence under the key, no verify sheet.
-    client->refuseNext.insert(u"addMethod"_s, FakeNotifyClient::refusal(u"invalid_destination"_s,
+    client->refuseNext.insert(u"addMethod"_s, InMemoryNotifyArea::refusal(u"invalid_destination"_s,
                                                                          u" That number can't receive texts. "_s));
     host.addAnswers.push_back(NotifyMethodDraft{u"Desk"_s, u"0"_s});
     run(flows->addMethodFlow(self(), sms, north));
@@ -166,7 +166,7 @@ TEST_F(Flows, TwoWritesOnDifferentKeysAtOnce)
     auto push = std::make_shared<Promise<void>>();
     client->gates.insert(u"setRules"_s, rules);
     client->gates.insert(u"disablePush"_s, push);
-    client->refuseNext.insert(u"disablePush"_s, FakeNotifyClient::refusal(u"push_locked"_s, u"Push is kept on here."_s));
+    client->refuseNext.insert(u"disablePush"_s, InMemoryNotifyArea::refusal(u"push_locked"_s, u"Push is kept on here."_s));
 
     const auto first = Future<void>::fromTask(flows->routeNow(north.slug, silent));
     const auto second = Future<void>::fromTask(sitePushChange(pointer(), north, false));
@@ -270,7 +270,7 @@ TEST_F(Flows, TheTextRowTurningOn)
     client->sites[north.slug] = smsSite({smsMethod(u"m-1"_s, u"Cell"_s, u"+1"_s, NotifyMethodState::silent, {}),
                                          smsMethod(u"m-2"_s, u"Desk"_s, u"+2"_s, NotifyMethodState::silent, {})});
     run(container->read(selfNotifyProvider(north.slug).notifier()).reload());
-    client->refuseNext.insert(u"setRules"_s, FakeNotifyClient::refusal(u"rule_limit"_s, u"Too many rules."_s));
+    client->refuseNext.insert(u"setRules"_s, InMemoryNotifyArea::refusal(u"rule_limit"_s, u"Too many rules."_s));
     run(siteTextTurnOnFlow(pointer(), self(), north));
     EXPECT_EQ(client->writes(), QStringList{u"setRules north-basin m-1 [0] -"_s});
     EXPECT_EQ(flows->errorFor(notifykeys::text), u"Too many rules."_s);

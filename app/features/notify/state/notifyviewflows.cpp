@@ -64,7 +64,8 @@ QCoro::Task<> renameMethodFlow(QPointer<SiteNotifyFlows> flows, QString slug, No
     ProviderContainer *container = &flows->container();
     const QString id = method.id;
     const QString label = *name;
-    co_await flows->runWrite(id, [container, slug, id, label]() { return renameWrite(container, slug, id, label); });
+    std::function<QCoro::Task<>()> write = [container, slug, id, label]() { return renameWrite(container, slug, id, label); };
+    co_await flows->runWrite(id, std::move(write));
 }
 
 QCoro::Task<> toggleStatusUpdatesFlow(QPointer<SiteNotifyFlows> flows, QString slug, NotifyMethod method)
@@ -74,7 +75,8 @@ QCoro::Task<> toggleStatusUpdatesFlow(QPointer<SiteNotifyFlows> flows, QString s
     ProviderContainer *container = &flows->container();
     const QString id = method.id;
     const bool on = !method.statusUpdates;
-    co_await flows->runWrite(id, [container, slug, id, on]() { return statusUpdatesWrite(container, slug, id, on); });
+    std::function<QCoro::Task<>()> write = [container, slug, id, on]() { return statusUpdatesWrite(container, slug, id, on); };
+    co_await flows->runWrite(id, std::move(write));
 }
 
 QCoro::Task<> setTimingFlow(QPointer<SiteNotifyFlows> flows, QString slug, NotifyMethod method, QString siteName)
@@ -99,12 +101,11 @@ QCoro::Task<> setTimingFlow(QPointer<SiteNotifyFlows> flows, QString slug, Notif
     ProviderContainer *container = &flows->container();
     const QString id = method.id;
     const bool acknowledgeSilent = minutes.isEmpty();
-    co_await flows->runWrite(
-        id,
-        [container, slug, id, minutes, acknowledgeSilent]() {
+    std::function<QCoro::Task<>()> write = [container, slug, id, minutes, acknowledgeSilent]() {
             return setRulesInTurn(container, slug, QStringList{id}, minutes, acknowledgeSilent);
-        },
-        success);
+        };
+    std::optional<QString> successText = success;
+    co_await flows->runWrite(id, std::move(write), std::move(successText));
 }
 
 namespace {
@@ -146,9 +147,10 @@ QCoro::Task<> removeMethodFlow(QPointer<SiteNotifyFlows> flows, QString slug, No
     ProviderContainer *container = &flows->container();
     const QString id = method.id;
     const QString label = method.label;
-    co_await flows->runWrite(id, [container, slug, id, siteName, label, tell]() {
+    std::function<QCoro::Task<>()> write = [container, slug, id, siteName, label, tell]() {
         return removeWrite(container, slug, id, siteName, label, tell);
-    });
+    };
+    co_await flows->runWrite(id, std::move(write));
 }
 
 QCoro::Task<> sitePushChange(QPointer<SiteNotifyFlows> flows, Site site, bool on)
@@ -157,9 +159,9 @@ QCoro::Task<> sitePushChange(QPointer<SiteNotifyFlows> flows, Site site, bool on
         co_return;
     ProviderContainer *container = &flows->container();
     const QString slug = site.slug;
-    co_await flows->runWrite(
-        notifykeys::push, [container, slug, on]() { return pushWrite(container, slug, on); },
-        on ? notifytexts::pushOn(site.name) : notifytexts::pushOff(site.name));
+    std::function<QCoro::Task<>()> write = [container, slug, on]() { return pushWrite(container, slug, on); };
+    std::optional<QString> success = on ? notifytexts::pushOn(site.name) : notifytexts::pushOff(site.name);
+    co_await flows->runWrite(notifykeys::push, std::move(write), std::move(success));
 }
 
 QCoro::Task<> siteTextTurnOnFlow(QPointer<SiteNotifyFlows> flows, NotifySelf self, Site site)
@@ -172,10 +174,9 @@ QCoro::Task<> siteTextTurnOnFlow(QPointer<SiteNotifyFlows> flows, NotifySelf sel
         ProviderContainer *container = &flows->container();
         const QString slug = site.slug;
         const QStringList ids = plan.methodIds;
-        co_await flows->runWrite(
-            notifykeys::text,
-            [container, slug, ids]() { return setRulesInTurn(container, slug, ids, QList<int>{0}, false); },
-            notifytexts::textOn(site.name));
+        std::function<QCoro::Task<>()> write = [container, slug, ids]() { return setRulesInTurn(container, slug, ids, QList<int>{0}, false); };
+        std::optional<QString> success = notifytexts::textOn(site.name);
+        co_await flows->runWrite(notifykeys::text, std::move(write), std::move(success));
         break;
     }
     case SiteTextTurnOn::Kind::verify:
@@ -197,10 +198,9 @@ QCoro::Task<> siteTextTurnOffFlow(QPointer<SiteNotifyFlows> flows, NotifySelf se
     ProviderContainer *container = &flows->container();
     const QString slug = site.slug;
     const QStringList ids = siteTextTurnOffIds(self);
-    co_await flows->runWrite(
-        notifykeys::text,
-        [container, slug, ids]() { return setRulesInTurn(container, slug, ids, QList<int>{}, true); },
-        notifytexts::textOff(site.name));
+    std::function<QCoro::Task<>()> write = [container, slug, ids]() { return setRulesInTurn(container, slug, ids, QList<int>{}, true); };
+    std::optional<QString> success = notifytexts::textOff(site.name);
+    co_await flows->runWrite(notifykeys::text, std::move(write), std::move(success));
 }
 
 } // namespace korvo

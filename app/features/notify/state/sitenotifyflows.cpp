@@ -156,11 +156,15 @@ QCoro::Task<> SiteNotifyFlows::verifyExistingFlow(NotifyMethod method, Site site
 
 QCoro::Task<> SiteNotifyFlows::routeNow(QString slug, NotifyMethod method)
 {
+    // The write and the text are locals: GCC 12 destroys a closure or an
+    // optional built in place inside a co_await expression twice.
     ProviderContainer *container = &m_container;
     const QString id = method.id;
-    co_await runWrite(
-        id, [container, slug, id]() { return setRulesInTurn(container, slug, QStringList{id}, QList<int>{0}, false); },
-        notifytexts::routedNow(method.label));
+    std::function<QCoro::Task<>()> write = [container, slug, id]() {
+        return setRulesInTurn(container, slug, QStringList{id}, QList<int>{0}, false);
+    };
+    std::optional<QString> success = notifytexts::routedNow(method.label);
+    co_await runWrite(id, std::move(write), std::move(success));
 }
 
 QCoro::Task<> setRulesInTurn(ProviderContainer *container, QString slug, QStringList methodIds, QList<int> minutes,

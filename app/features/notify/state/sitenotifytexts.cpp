@@ -32,10 +32,6 @@ QString textCannotAdd(const QString &site) { return u"Text messages can't be add
 
 QString viewTitle() { return u"Ways to reach you"_s; }
 QString checking() { return u"Checking how alarms reach you…"_s; }
-QString noSiteTitle() { return u"No site selected"_s; }
-QString noSiteSubtitle() { return u"Choose a site to set up how its alarms reach you."_s; }
-QString retryLabel() { return u"Try again"_s; }
-QString retrySemanticLabel() { return u"Try reading your contact methods again"_s; }
 QString cannotSetUpTitle(const QString &site) { return u"We cannot set this up at "_s + site; }
 QString couldNotCheckTitle() { return u"Couldn't check how alarms reach you"_s; }
 QString identityMessage(const QString &site) { return site + u"'s alerting service could not match your account."_s; }

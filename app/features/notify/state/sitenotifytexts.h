@@ -32,10 +32,6 @@ namespace korvo::notifytexts {
 // Contact methods view.
 [[nodiscard]] QString viewTitle();
 [[nodiscard]] QString checking();
-[[nodiscard]] QString noSiteTitle();
-[[nodiscard]] QString noSiteSubtitle();
-[[nodiscard]] QString retryLabel();
-[[nodiscard]] QString retrySemanticLabel();
 [[nodiscard]] QString cannotSetUpTitle(const QString &site);
 [[nodiscard]] QString couldNotCheckTitle();
 [[nodiscard]] QString identityMessage(const QString &site);

@@ -7,17 +7,12 @@ import Korvo.Notify
 // "Ways to reach you": for one site, how an alarm reaches the user, with the
 // push and text switches, each of the user's contact methods and the ways
 // that can still be added. It scrolls itself.
-Flickable {
+Item {
     id: root
     objectName: "contact-methods-view"
 
     readonly property alias viewModel: viewModel
     readonly property real u: Fernlo.spacing.unit
-
-    contentWidth: width
-    contentHeight: column.implicitHeight + 4 * root.u
-    clip: true
-    boundsBehavior: Flickable.StopAtBounds
 
     RouterView { id: routerView }
     ContactMethodsViewModel {
@@ -26,137 +21,130 @@ Flickable {
         location: routerView.location
     }
 
-    ColumnLayout {
-        id: column
-        width: root.width
-        spacing: 4 * root.u
-
-        // No site.
+    NoticeCard {
+        anchors.fill: parent
+        visible: viewModel.stage === ContactMethodsViewModel.NoSite
+    }
+    // The first read.
+    Flickable {
+        objectName: "contact-methods-loading"
+        anchors.fill: parent
+        visible: viewModel.stage === ContactMethodsViewModel.Loading
+        contentWidth: width
+        contentHeight: loadingCard.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
         KorvoSettingCard {
-            objectName: "contact-methods-no-site"
-            visible: viewModel.stage === ContactMethodsViewModel.NoSite
-            Layout.fillWidth: true
-            KorvoSettingRow {
-                title: viewModel.noSiteTitle
-                subtitle: viewModel.noSiteSubtitle
-                kind: KorvoRowKind.KorvoRowKind.readOnly
-            }
-        }
-        // The first read.
-        KorvoSettingCard {
-            objectName: "contact-methods-loading"
-            visible: viewModel.stage === ContactMethodsViewModel.Loading
-            Layout.fillWidth: true
+            id: loadingCard
+            width: parent.width
             KorvoSettingRow {
                 title: viewModel.checkingText
                 kind: KorvoRowKind.KorvoRowKind.readOnly
                 trailing: Component { NotifySpinner {} }
             }
         }
-        // A failed or unknown read.
+    }
+    // A failed or unknown read.
+    ErrorList {
+        anchors.fill: parent
+        visible: viewModel.stage === ContactMethodsViewModel.Failed
+        title: viewModel.errorTitle
+        message: viewModel.errorMessage
+        retry: viewModel.canRetry ? () => viewModel.retry() : null
+    }
+    Flickable {
+        id: ready
+        objectName: "contact-methods-ready"
+        anchors.fill: parent
+        visible: viewModel.stage === ContactMethodsViewModel.Ready
+        contentWidth: width
+        contentHeight: column.implicitHeight + 4 * root.u
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
         ColumnLayout {
-            objectName: "contact-methods-error"
-            visible: viewModel.stage === ContactMethodsViewModel.Failed
-            Layout.fillWidth: true
-            spacing: 2 * root.u
+            id: column
+            width: ready.width
+            spacing: 4 * root.u
+            // The site card.
             KorvoSettingCard {
+                objectName: "contact-methods-site-card"
+                visible: viewModel.stage === ContactMethodsViewModel.Ready
                 Layout.fillWidth: true
-                KorvoSettingRow {
-                    objectName: "contact-methods-error-row"
-                    title: viewModel.errorTitle
-                    subtitle: viewModel.errorMessage
-                    attention: true
-                    kind: KorvoRowKind.KorvoRowKind.readOnly
-                }
-            }
-            KorvoButton {
-                objectName: "contact-methods-retry"
-                visible: viewModel.canRetry
-                Layout.alignment: Qt.AlignRight
-                label: viewModel.retryLabel
-                semanticLabel: viewModel.retrySemanticLabel
-                variant: KorvoButtonVariant.Secondary
-                onClicked: viewModel.retry()
-            }
-        }
-        // The site card.
-        KorvoSettingCard {
-            objectName: "contact-methods-site-card"
-            visible: viewModel.stage === ContactMethodsViewModel.Ready
-            Layout.fillWidth: true
-            header: viewModel.siteName
-            caption: viewModel.siteCardCaption
+                header: viewModel.siteName
+                caption: viewModel.siteCardCaption
 
-            ContactMethodsVerdictRow {
-                siteSlug: viewModel.siteSlug
-                siteName: viewModel.siteName
-            }
-            KorvoRowDivider {}
-            SitePushSwitchRow {
-                siteSlug: viewModel.siteSlug
-                siteName: viewModel.siteName
-            }
-            KorvoRowDivider { visible: viewModel.textRowShown }
-            SiteTextSwitchRow {
-                visible: viewModel.textRowShown
-                siteSlug: viewModel.siteSlug
-                siteName: viewModel.siteName
-            }
-            Repeater {
-                model: viewModel.methods
-                delegate: ColumnLayout {
-                    id: methodItem
-                    required property var modelData
-                    required property int index
-                    spacing: 0
-                    KorvoRowDivider { Layout.fillWidth: true }
-                    MethodBlock {
-                        Layout.fillWidth: true
-                        modelData: methodItem.modelData
-                        index: methodItem.index
-                        onOpen: (i) => viewModel.openMethod(i)
-                        onQuick: (i) => viewModel.quickAction(i)
+                ContactMethodsVerdictRow {
+                    siteSlug: viewModel.siteSlug
+                    siteName: viewModel.siteName
+                }
+                KorvoRowDivider {}
+                SitePushSwitchRow {
+                    siteSlug: viewModel.siteSlug
+                    siteName: viewModel.siteName
+                }
+                KorvoRowDivider { visible: viewModel.textRowShown }
+                SiteTextSwitchRow {
+                    visible: viewModel.textRowShown
+                    siteSlug: viewModel.siteSlug
+                    siteName: viewModel.siteName
+                }
+                Repeater {
+                    model: viewModel.methods
+                    delegate: ColumnLayout {
+                        id: methodItem
+                        required property var modelData
+                        required property int index
+                        spacing: 0
+                        KorvoRowDivider { Layout.fillWidth: true }
+                        MethodBlock {
+                            Layout.fillWidth: true
+                            modelData: methodItem.modelData
+                            index: methodItem.index
+                            onOpen: (i) => viewModel.openMethod(i)
+                            onQuick: (i) => viewModel.quickAction(i)
+                        }
                     }
                 }
             }
-        }
-        // The add card.
-        KorvoSettingCard {
-            objectName: "contact-methods-add-card"
-            visible: viewModel.stage === ContactMethodsViewModel.Ready && !viewModel.demo
-            Layout.fillWidth: true
-            header: viewModel.addCardHeader
+            // The add card.
+            KorvoSettingCard {
+                objectName: "contact-methods-add-card"
+                visible: viewModel.stage === ContactMethodsViewModel.Ready && !viewModel.demo
+                Layout.fillWidth: true
+                header: viewModel.addCardHeader
 
-            Repeater {
-                model: viewModel.addRows
-                delegate: ColumnLayout {
-                    id: addRow
-                    required property var modelData
-                    required property int index
-                    spacing: 0
-                    KorvoRowDivider {
-                        visible: addRow.index > 0
-                        Layout.fillWidth: true
-                    }
-                    KorvoSettingRow {
-                        objectName: "contact-methods-add-row"
-                        Layout.fillWidth: true
-                        title: addRow.modelData.title
-                        subtitle: addRow.modelData.subtitle
-                        value: addRow.modelData.value
-                        leadingIcon: addRow.modelData.addable ? Icon.Plus : -1
-                        kind: addRow.modelData.addable ? KorvoRowKind.KorvoRowKind.action
-                                                       : KorvoRowKind.KorvoRowKind.readOnly
-                        tapAction: addRow.modelData.addable && addRow.modelData.enabled
-                                   ? () => viewModel.addRow(addRow.index) : null
+                Repeater {
+                    model: viewModel.addRows
+                    delegate: ColumnLayout {
+                        id: addRow
+                        required property var modelData
+                        required property int index
+                        spacing: 0
+                        KorvoRowDivider {
+                            visible: addRow.index > 0
+                            Layout.fillWidth: true
+                        }
+                        KorvoSettingRow {
+                            objectName: "contact-methods-add-row"
+                            Layout.fillWidth: true
+                            title: addRow.modelData.title
+                            subtitle: addRow.modelData.subtitle
+                            value: addRow.modelData.value
+                            leadingIcon: addRow.modelData.addable ? Icon.Plus : -1
+                            kind: addRow.modelData.addable ? KorvoRowKind.KorvoRowKind.action
+                                                           : KorvoRowKind.KorvoRowKind.readOnly
+                            tapAction: addRow.modelData.addable && addRow.modelData.enabled
+                                       ? () => viewModel.addRow(addRow.index) : null
+                        }
                     }
                 }
-            }
-            KorvoRowDivider { visible: viewModel.addError.length > 0 }
-            InlineError {
-                objectName: "contact-methods-add-error"
-                x: Fernlo.spacing.contentPadding
-                text: viewModel.addError
+                KorvoRowDivider { visible: viewModel.addError.length > 0 }
+                InlineError {
+                    objectName: "contact-methods-add-error"
+                    x: Fernlo.spacing.contentPadding
+                    text: viewModel.addError
+                }
             }
         }
     }

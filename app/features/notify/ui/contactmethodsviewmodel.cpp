@@ -75,10 +75,6 @@ QVariantList ContactMethodsViewModel::addRows() const
 QString ContactMethodsViewModel::siteCardCaption() const { return notifytexts::siteCardCaption(); }
 QString ContactMethodsViewModel::addCardHeader() const { return notifytexts::addCardHeader(); }
 QString ContactMethodsViewModel::checkingText() const { return notifytexts::checking(); }
-QString ContactMethodsViewModel::noSiteTitle() const { return notifytexts::noSiteTitle(); }
-QString ContactMethodsViewModel::noSiteSubtitle() const { return notifytexts::noSiteSubtitle(); }
-QString ContactMethodsViewModel::retryLabel() const { return notifytexts::retryLabel(); }
-QString ContactMethodsViewModel::retrySemanticLabel() const { return notifytexts::retrySemanticLabel(); }
 
 void ContactMethodsViewModel::attached()
 {

@@ -77,10 +77,6 @@ class ContactMethodsViewModel : public NotifyViewModel {
     Q_PROPERTY(QString siteCardCaption READ siteCardCaption CONSTANT)
     Q_PROPERTY(QString addCardHeader READ addCardHeader CONSTANT)
     Q_PROPERTY(QString checkingText READ checkingText CONSTANT)
-    Q_PROPERTY(QString noSiteTitle READ noSiteTitle CONSTANT)
-    Q_PROPERTY(QString noSiteSubtitle READ noSiteSubtitle CONSTANT)
-    Q_PROPERTY(QString retryLabel READ retryLabel CONSTANT)
-    Q_PROPERTY(QString retrySemanticLabel READ retrySemanticLabel CONSTANT)
 
 public:
     enum Stage { NoSite, Loading, Failed, Ready };
@@ -105,10 +101,6 @@ public:
     [[nodiscard]] QString siteCardCaption() const;
     [[nodiscard]] QString addCardHeader() const;
     [[nodiscard]] QString checkingText() const;
-    [[nodiscard]] QString noSiteTitle() const;
-    [[nodiscard]] QString noSiteSubtitle() const;
-    [[nodiscard]] QString retryLabel() const;
-    [[nodiscard]] QString retrySemanticLabel() const;
     [[nodiscard]] const ContactMethodsFace &face() const { return m_face; }
 
     // "Try again": reads the site again, without a loading step.

@@ -17,9 +17,9 @@
 
 namespace korvo::testing {
 
-class FakeNotifyClient final : public TolvanNotifyClient {
+class InMemoryNotifyArea final : public TolvanNotifyClient {
 public:
-    FakeNotifyClient() : TolvanNotifyClient(nullptr) {}
+    InMemoryNotifyArea() : TolvanNotifyClient(nullptr) {}
 
     QHash<QString, NotifySelf> sites;
     // "<operation> <site> <args>", in call order (reads too).

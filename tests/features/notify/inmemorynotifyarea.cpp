@@ -1,10 +1,10 @@
-#include "fakenotifyclient.h"
+#include "inmemorynotifyarea.h"
 
 using namespace Qt::StringLiterals;
 
 namespace korvo::testing {
 
-QStringList FakeNotifyClient::writes() const
+QStringList InMemoryNotifyArea::writes() const
 {
     QStringList out;
     for (const QString &call : calls) {
@@ -14,14 +14,14 @@ QStringList FakeNotifyClient::writes() const
     return out;
 }
 
-std::exception_ptr FakeNotifyClient::refusal(const QString &code, const QString &message, int status)
+std::exception_ptr InMemoryNotifyArea::refusal(const QString &code, const QString &message, int status)
 {
     auto error = std::make_shared<ApiException>(u"API error: "_s + QString::number(status));
     return std::make_exception_ptr(NotifyException(error, status, code, message, std::nullopt, std::nullopt,
                                                    std::nullopt));
 }
 
-QCoro::Task<> FakeNotifyClient::pass(QString operation)
+QCoro::Task<> InMemoryNotifyArea::pass(QString operation)
 {
     if (const auto gate = gates.value(operation)) {
         gates.remove(operation);
@@ -31,7 +31,7 @@ QCoro::Task<> FakeNotifyClient::pass(QString operation)
         std::rethrow_exception(refusal);
 }
 
-NotifyMethod *FakeNotifyClient::method(const QString &site, const QString &id)
+NotifyMethod *InMemoryNotifyArea::method(const QString &site, const QString &id)
 {
     auto it = sites.find(site);
     if (it == sites.end())
@@ -43,14 +43,14 @@ NotifyMethod *FakeNotifyClient::method(const QString &site, const QString &id)
     return nullptr;
 }
 
-QCoro::Task<NotifySelf> FakeNotifyClient::read(QString site)
+QCoro::Task<NotifySelf> InMemoryNotifyArea::read(QString site)
 {
     calls.append(u"read "_s + site);
     co_await pass(u"read"_s);
     co_return sites.value(site, NotifySelf::unknownForm());
 }
 
-QCoro::Task<NotifyAddReceipt> FakeNotifyClient::addMethod(QString site, QString channel, QString label, QString value)
+QCoro::Task<NotifyAddReceipt> InMemoryNotifyArea::addMethod(QString site, QString channel, QString label, QString value)
 {
     calls.append(u"addMethod %1 %2 %3 %4"_s.arg(site, channel, label, value));
     co_await pass(u"addMethod"_s);
@@ -65,7 +65,7 @@ QCoro::Task<NotifyAddReceipt> FakeNotifyClient::addMethod(QString site, QString 
     co_return NotifyAddReceipt{id, nextVerificationSent, std::nullopt};
 }
 
-QCoro::Task<NotifyMethod> FakeNotifyClient::verify(QString site, QString methodId, int code)
+QCoro::Task<NotifyMethod> InMemoryNotifyArea::verify(QString site, QString methodId, int code)
 {
     calls.append(u"verify %1 %2 %3"_s.arg(site, methodId).arg(code));
     co_await pass(u"verify"_s);
@@ -75,17 +75,17 @@ QCoro::Task<NotifyMethod> FakeNotifyClient::verify(QString site, QString methodI
                               u"That contact method no longer exists."_s, std::nullopt, std::nullopt, std::nullopt);
     m->state = NotifyMethodState::silent;
     m->firesAfterMinutes = {};
-    co_return *m;
+    co_return NotifyMethod(*m); // a copy: co_return would move from the store
 }
 
-QCoro::Task<NotifyResendReceipt> FakeNotifyClient::resend(QString site, QString methodId)
+QCoro::Task<NotifyResendReceipt> InMemoryNotifyArea::resend(QString site, QString methodId)
 {
     calls.append(u"resend %1 %2"_s.arg(site, methodId));
     co_await pass(u"resend"_s);
     co_return NotifyResendReceipt{};
 }
 
-QCoro::Task<NotifyMethod> FakeNotifyClient::setRules(QString site, QString methodId, QList<int> afterMinutes,
+QCoro::Task<NotifyMethod> InMemoryNotifyArea::setRules(QString site, QString methodId, QList<int> afterMinutes,
                                                      bool acknowledgeSilent)
 {
     QStringList minutes;
@@ -101,30 +101,32 @@ QCoro::Task<NotifyMethod> FakeNotifyClient::setRules(QString site, QString metho
     m->firesAfterMinutes = afterMinutes;
     if (m->state == NotifyMethodState::live || m->state == NotifyMethodState::silent)
         m->state = afterMinutes.isEmpty() ? NotifyMethodState::silent : NotifyMethodState::live;
-    co_return *m;
+    co_return NotifyMethod(*m); // a copy: co_return would move from the store
 }
 
-QCoro::Task<NotifyMethod> FakeNotifyClient::rename(QString site, QString methodId, QString label)
+QCoro::Task<NotifyMethod> InMemoryNotifyArea::rename(QString site, QString methodId, QString label)
 {
     calls.append(u"rename %1 %2 %3"_s.arg(site, methodId, label));
     co_await pass(u"rename"_s);
     NotifyMethod *m = method(site, methodId);
     if (m)
         m->label = label;
-    co_return m ? *m : NotifyMethod{};
+    const NotifyMethod answer = m ? *m : NotifyMethod{};
+    co_return answer;
 }
 
-QCoro::Task<NotifyMethod> FakeNotifyClient::setStatusUpdates(QString site, QString methodId, bool on)
+QCoro::Task<NotifyMethod> InMemoryNotifyArea::setStatusUpdates(QString site, QString methodId, bool on)
 {
     calls.append(u"setStatusUpdates %1 %2 %3"_s.arg(site, methodId, on ? u"on"_s : u"off"_s));
     co_await pass(u"setStatusUpdates"_s);
     NotifyMethod *m = method(site, methodId);
     if (m)
         m->statusUpdates = on;
-    co_return m ? *m : NotifyMethod{};
+    const NotifyMethod answer = m ? *m : NotifyMethod{};
+    co_return answer;
 }
 
-QCoro::Task<NotifyDeleteReceipt> FakeNotifyClient::deleteMethod(QString site, QString methodId)
+QCoro::Task<NotifyDeleteReceipt> InMemoryNotifyArea::deleteMethod(QString site, QString methodId)
 {
     calls.append(u"deleteMethod %1 %2"_s.arg(site, methodId));
     co_await pass(u"deleteMethod"_s);
@@ -136,7 +138,7 @@ QCoro::Task<NotifyDeleteReceipt> FakeNotifyClient::deleteMethod(QString site, QS
     co_return NotifyDeleteReceipt{anyLive ? std::nullopt : std::optional(u"no_reachable_method_left"_s)};
 }
 
-QCoro::Task<NotifyMethod> FakeNotifyClient::enablePush(QString site)
+QCoro::Task<NotifyMethod> InMemoryNotifyArea::enablePush(QString site)
 {
     calls.append(u"enablePush "_s + site);
     co_await pass(u"enablePush"_s);
@@ -144,7 +146,7 @@ QCoro::Task<NotifyMethod> FakeNotifyClient::enablePush(QString site)
     co_return pushMethod();
 }
 
-QCoro::Task<NotifyMethod> FakeNotifyClient::disablePush(QString site)
+QCoro::Task<NotifyMethod> InMemoryNotifyArea::disablePush(QString site)
 {
     calls.append(u"disablePush "_s + site);
     co_await pass(u"disablePush"_s);
