@@ -100,4 +100,19 @@ inline NotifyMethod notifyMethod(QString id, QString channel, NotifyMethodState 
     return m;
 }
 
+// What a sheet's opener completed with, once it did.
+template<typename T>
+struct SheetOutcome {
+    bool done = false;
+    std::optional<T> value;
+};
+
+template<typename T>
+QCoro::Task<> captureSheet(QCoro::Task<std::optional<T>> task, std::shared_ptr<SheetOutcome<T>> out)
+{
+    const std::optional<T> value = co_await std::move(task);
+    out->value = value;
+    out->done = true;
+}
+
 } // namespace korvo::testing

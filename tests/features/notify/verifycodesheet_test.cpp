@@ -32,17 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Outcome {
-    bool done = false;
-    std::optional<bool> value;
-};
-
-QCoro::Task<> capture(QCoro::Task<std::optional<bool>> task, std::shared_ptr<Outcome> out)
-{
-    const std::optional<bool> value = co_await std::move(task);
-    out->value = value;
-    out->done = true;
-}
+using Outcome = SheetOutcome<bool>;
 
 struct Opening {
     QString channel = u"sms"_s;
@@ -80,7 +70,7 @@ protected:
     std::shared_ptr<Outcome> open(const Opening &o = {})
     {
         auto out = std::make_shared<Outcome>();
-        fireAndForget(capture(showVerifyCodeSheet(shell.branch(), o.channel, u"north-basin"_s, o.cooldownEndsAt,
+        fireAndForget(captureSheet<bool>(showVerifyCodeSheet(shell.branch(), o.channel, u"north-basin"_s, o.cooldownEndsAt,
                                                   o.destination, o.justAdded, u"m-7"_s, u"North Basin"_s, o.start),
                               out),
                       u"test"_s);

@@ -17,6 +17,7 @@ KorvoModalBody {
         id: form
         spec: sheet.spec
         onCloseRequested: result => sheet.KorvoModalRoute.close(result)
+        onFocusRequested: field => (field === 0 ? destinationField : nameField).focusField()
     }
 
     Component.onCompleted: destinationField.focusField()

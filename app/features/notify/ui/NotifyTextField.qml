@@ -54,7 +54,6 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: 3 * Fernlo.spacing.unit
             anchors.verticalCenter: parent.verticalCenter
-            width: visible ? implicitWidth : 0
             text: root.prefix
             textFormat: Text.PlainText
             font: Fernlo.type.body.font

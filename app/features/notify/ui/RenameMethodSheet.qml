@@ -18,6 +18,7 @@ KorvoModalBody {
         currentLabel: sheet.currentLabel
         display: sheet.display
         onCloseRequested: result => sheet.KorvoModalRoute.close(result)
+        onFocusRequested: nameField.focusField()
     }
 
     Component.onCompleted: nameField.focusField()

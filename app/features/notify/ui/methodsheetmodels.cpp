@@ -56,6 +56,10 @@ void AddMethodSheetModel::submit()
     m_destinationMessage = check.destinationMessage;
     m_nameMessage = check.nameMessage;
     Q_EMIT changed();
+    if (!check.destinationMessage.isEmpty())
+        Q_EMIT focusRequested(0);
+    else if (!check.nameMessage.isEmpty())
+        Q_EMIT focusRequested(1);
     if (check.draft)
         Q_EMIT closeRequested(QVariantMap{{u"label"_s, check.draft->label}, {u"value"_s, check.draft->value}});
 }
@@ -87,6 +91,8 @@ void RenameSheetModel::submit()
 {
     m_message = nameMessage(m_name);
     Q_EMIT changed();
+    if (!m_message.isEmpty())
+        Q_EMIT focusRequested();
     if (m_message.isEmpty())
         Q_EMIT closeRequested(QVariant(m_name.trimmed()));
 }
@@ -116,7 +122,10 @@ void FiresSheetModel::choose(int index)
     const QList<FiresRow> rows = firesRows(m_current);
     if (index < 0 || index >= rows.size())
         return;
-    Q_EMIT closeRequested(QVariant::fromValue(rows.at(index).minutes));
+    QVariantList minutes;
+    for (const int m : rows.at(index).minutes)
+        minutes.append(m);
+    Q_EMIT closeRequested(QVariant(minutes));
 }
 
 void MethodSheetModel::setSpec(const QVariant &spec)
@@ -127,6 +136,10 @@ void MethodSheetModel::setSpec(const QVariant &spec)
     Q_EMIT changed();
 }
 
-void MethodSheetModel::choose(MethodSheetAction action) { Q_EMIT closeRequested(QVariant::fromValue(action)); }
+void MethodSheetModel::choose(MethodSheetAction action)
+{
+    // A plain number: the value crosses QML on its way to the opener.
+    Q_EMIT closeRequested(QVariant(static_cast<int>(action)));
+}
 
 } // namespace korvo

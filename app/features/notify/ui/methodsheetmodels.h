@@ -74,6 +74,9 @@ public:
 Q_SIGNALS:
     void changed();
     void closeRequested(const QVariant &result);
+    // After a refused submit: the first field with a message (0 the
+    // destination, 1 the name) takes the focus.
+    void focusRequested(int field);
 
 private:
     AddMethodForm m_form;
@@ -120,6 +123,8 @@ public:
 Q_SIGNALS:
     void changed();
     void closeRequested(const QVariant &result);
+    // After a refused submit: the name takes the focus.
+    void focusRequested();
 
 private:
     QString m_currentLabel;
@@ -256,4 +261,3 @@ public:
 
 Q_DECLARE_METATYPE(korvo::AddMethodSpec)
 Q_DECLARE_METATYPE(korvo::MethodSheetSpec)
-Q_DECLARE_METATYPE(korvo::MethodSheetAction)

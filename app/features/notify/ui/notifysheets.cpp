@@ -87,9 +87,17 @@ QCoro::Task<std::optional<QList<int>>> showFiresSheet(QQuickItem *context, QList
 {
     const QVariantMap properties{{u"currentMinutes"_s, QVariant::fromValue(currentMinutes)}, {u"label"_s, label}};
     const std::optional<QVariant> result = co_await showSheet(context, u"FiresSheet.qml"_s, properties);
-    if (!usable(result) || result->metaType() != QMetaType::fromType<QList<int>>())
+    if (!usable(result) || !result->canConvert<QVariantList>())
         co_return std::nullopt;
-    co_return result->value<QList<int>>();
+    QList<int> minutes;
+    for (const QVariant &m : result->toList()) {
+        bool ok = false;
+        const int value = m.toInt(&ok);
+        if (!ok)
+            co_return std::nullopt;
+        minutes.append(value);
+    }
+    co_return minutes;
 }
 
 QCoro::Task<std::optional<MethodSheetAction>> showMethodSheet(QQuickItem *context, NotifyMethod method,
@@ -98,9 +106,11 @@ QCoro::Task<std::optional<MethodSheetAction>> showMethodSheet(QQuickItem *contex
     const QVariantMap properties{
         {u"spec"_s, QVariant::fromValue(MethodSheetSpec{methodSheetContent(self, method, siteName)})}};
     const std::optional<QVariant> result = co_await showSheet(context, u"MethodSheet.qml"_s, properties);
-    if (!usable(result) || result->metaType() != QMetaType::fromType<MethodSheetAction>())
+    bool ok = false;
+    const int action = usable(result) ? result->toInt(&ok) : -1;
+    if (!ok || action < static_cast<int>(MethodSheetAction::setTiming) || action > static_cast<int>(MethodSheetAction::remove))
         co_return std::nullopt;
-    co_return result->value<MethodSheetAction>();
+    co_return static_cast<MethodSheetAction>(action);
 }
 
 std::shared_ptr<const NotifySheets> appNotifySheets()
