@@ -19,6 +19,7 @@
 #include "data/alerts/alerthistory.h"
 #include "data/alerts/alertmutes.h"
 #include "data/alerts/alertsources.h"
+#include "data/notify/notifysitepush.h"
 #include "data/sites/pushsitehooks.h"
 #include "features/auth/data/browseridpauthenticator.h"
 #include "features/auth/data/cognitoauthservice.h"
@@ -83,6 +84,8 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     overrides.push_back(
         overrideWithValue(localNotifierProvider, std::shared_ptr<LocalNotifier>(app.localNotifier)));
     for (Override &hook : pushSiteHookOverrides())
+        overrides.push_back(std::move(hook));
+    for (Override &hook : notifySitePushOverrides())
         overrides.push_back(std::move(hook));
     // Builders: the alert source follows the active site; the backend sources
     // are rebuilt with the backend client.

@@ -13,6 +13,7 @@
 #include "identityserver.h"
 #include "liveroutes.h"
 #include "myalertroutes.h"
+#include "notifyroutes.h"
 #include "securityroutes.h"
 #include "signinroutes.h"
 #include "siteroutes.h"
@@ -89,6 +90,7 @@ int main(int argc, char **argv)
     DemoAlertSimulation alertSimulation(alerts);
     MyAlertRoutes myAlerts(backend, identity, alerts, live);
     DevicePushRoutes devicePush(backend, identity, alerts, [&out](const QString &line) { out << line << Qt::endl; });
+    NotifyRoutes notify(backend, identity, [&out](const QString &line) { out << line << Qt::endl; });
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 

@@ -6,6 +6,14 @@
 #include "core/push/deviceregistrar.h"
 #include "core/push/pushprompts.h"
 #include "core/push/pushproviders.h"
+#include "clock/virtualclock.h"
+#include "core/network/clients/httpclientproviders.h"
+#include "core/network/httpclient.h"
+#include "data/notify/notifysitepush.h"
+#include "domain/session/actingas.h"
+#include "domain/session/actinggate.h"
+#include "http/fakehttpserver.h"
+#include "http/spin.h"
 #include "qml/qmlfixture.h"
 #include "ui/viewmodel/containerscope.h"
 
@@ -167,4 +175,81 @@ TEST_F(PushCards, PicturesInTheThreeAppearances)
     for (const auto &[name, mode] : {std::pair{"light", ds::AppearanceMode::light}, std::pair{"dark", ds::AppearanceMode::dark},
                                       std::pair{"high-contrast", ds::AppearanceMode::highContrast}})
         qml.picture(u"push-cards"_s, u"nudge-"_s + QLatin1String(name), mode);
+}
+
+namespace pushcards {
+
+// The nudge fed by the user's real notify setup, read from a loopback
+// backend: push off at the site shows it; "Turn on" switches push on there,
+// the setup is read again and the card goes.
+struct NudgeFromNotifySetup : ::testing::Test {
+    NudgeFromNotifySetup()
+    {
+        server.setFallback([this](const korvo::testing::RecordedRequest &request) {
+            if (request.path == u"/me/notify/south-works/push"_s)
+                pushOn = request.method == "POST";
+            korvo::testing::ScriptedResponse answer;
+            answer.body = request.method == "GET"
+                ? QByteArray(R"({"clientId":"south-works","unknown":false,"pushEnabled":)") +
+                      (pushOn ? "true" : "false") + "}"
+                : QByteArray(R"({"method":{"id":"push","state":"live"}})");
+            return answer;
+        });
+        EXPECT_TRUE(server.listen());
+        http = HttpClient::create(server.baseUrl().toString(), {5000, 5000, 5000}, {}, *clock);
+        std::vector<Override> overrides{
+            overrideWithValue(preferencesProvider, preferences),
+            overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(push)),
+            overrideWithValue(tolvanHttpProvider, std::shared_ptr<HttpClient>(http)),
+            overrideWithValue(pushActiveAlertingSiteProvider, std::optional(PushSite{u"South Works"_s, u"south-works"_s})),
+        };
+        for (Override &hook : notifySitePushOverrides())
+            overrides.push_back(std::move(hook));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        attachContainer(&qml.engine, container.get());
+        push->permission = PushPermission::authorized;
+        container->read(pushRegistrationProvider.notifier()).set(PushRegistration::registered);
+    }
+    ~NudgeFromNotifySetup() override { attachContainer(&qml.engine, nullptr); }
+    bool cardShown() { return qml.item(u"card"_s)->isVisible(); }
+
+    bool pushOn = false;
+    korvo::testing::FakeHttpServer server;
+    std::shared_ptr<korvo::testing::VirtualClock> clock =
+        std::make_shared<korvo::testing::VirtualClock>(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
+    std::shared_ptr<HttpClient> http;
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> preferences = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
+    std::shared_ptr<UndecidedPush> push = std::make_shared<UndecidedPush>();
+    std::unique_ptr<ProviderContainer> container;
+    korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+};
+
+} // namespace pushcards
+
+TEST_F(NudgeFromNotifySetup, PushOffAtTheSiteShowsTheNudgeAndTurnOnClearsIt)
+{
+    qml.showSource("import QtQuick\nimport Korvo.Alerts\nItem { PushSiteNudgeCard { objectName: \"card\"; width: 640 } }",
+                   QSize(640, 200));
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return cardShown(); }));
+
+    // Viewing as someone with actions off: refused with its sentence, nothing sent.
+    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"dana"_s, u"Dana"_s, nullptr, false, {}});
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return server.requests().size() == 2 && cardShown(); }));
+    qml.click(qml.visibleItem(u"push-nudge-turn-on"_s));
+    qml.settle();
+    QQuickItem *error = qml.visibleItem(u"push-nudge-error"_s);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->property("text").toString(), actingReadOnlyMessage(u"Dana"_s));
+    EXPECT_EQ(server.requests().size(), 2);
+
+    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"dana"_s, u"Dana"_s, nullptr, true, {}});
+    qml.settle();
+    qml.click(qml.visibleItem(u"push-nudge-turn-on"_s));
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !cardShown(); }));
+    const QList<korvo::testing::RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_EQ(requests.at(2).method + ' ' + requests.at(2).rawPath, "POST /me/notify/south-works/push");
+    EXPECT_EQ(requests.at(3).method, "GET");
+    EXPECT_TRUE(pushOn);
 }
