@@ -52,6 +52,27 @@ public:
         co_return NotifyMethod(methodAnswer);
     }
 
+    QCoro::Task<NotifyAddReceipt> addMethod(QString site, QString channel, QString label, QString value) override
+    {
+        calls.append(QStringLiteral("add %1 %2 %3 %4").arg(site, channel, label, value));
+        co_await gate();
+        rethrow();
+        NotifyMethod added;
+        added.id = addAnswer.id;
+        added.channel = channel;
+        added.label = label;
+        added.display = value;
+        added.state = NotifyMethodState::unverified;
+        self.methods.append(added);
+        co_return NotifyAddReceipt(addAnswer);
+    }
+    QCoro::Task<NotifyDeleteReceipt> deleteMethod(QString site, QString methodId) override
+    {
+        calls.append(QStringLiteral("delete %1 %2").arg(site, methodId));
+        self.methods.removeIf([&](const NotifyMethod &m) { return m.id == methodId; });
+        co_return NotifyDeleteReceipt{};
+    }
+
     // The next write waits until release().
     void hold() { m_gate = std::make_shared<Promise<void>>(); }
     void release()
@@ -63,6 +84,7 @@ public:
     NotifySelf self = NotifySelf::unknownForm();
     NotifyMethod methodAnswer;
     NotifyResendReceipt resendAnswer;
+    NotifyAddReceipt addAnswer;
     // Thrown by the next write, then cleared.
     std::exception_ptr failure;
     QStringList calls;

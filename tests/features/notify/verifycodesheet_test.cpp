@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroTask>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -379,4 +380,82 @@ TEST_F(VerifySheet, Pictures)
         qml.picture(u"notify-verify"_s, u"result-"_s + w + u"-contrast"_s, ds::AppearanceMode::highContrast);
         press(Qt::Key_Escape);
     }
+}
+
+// Where the sheets meet the setup: an sms number added through the add
+// sheet, its code checked in the verify sheet, and alarms routed to it.
+TEST_F(VerifySheet, AddTextThenVerifyThenRouteNow)
+{
+    NotifyChannel sms;
+    sms.channel = u"sms"_s;
+    sms.available = true;
+    sms.fieldId = u"phone"_s;
+    sms.inputType = u"tel"_s;
+    client->self.unknown = false;
+    client->self.reachable = false;
+    client->self.channels = {sms};
+    client->addAnswer = NotifyAddReceipt{u"m-7"_s, true, clock->nowUtc().addSecs(60)};
+    Subscription watch = container->listen(selfNotifyProvider(u"north-basin"_s), [](const AsyncValue<NotifySelf> &) {});
+    settle();
+
+    auto added = std::make_shared<SheetOutcome<NotifyMethodDraft>>();
+    fireAndForget(captureSheet<NotifyMethodDraft>(
+                      showAddMethodSheet(shell.branch(), sms, client->self, u"North Basin"_s), added),
+                  u"test"_s);
+    settle();
+    type(u"5550100"_s);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return); // the name keeps "Cell"
+    ASSERT_TRUE(added->value);
+
+    SelfNotify &notify = container->read(selfNotifyProvider(u"north-basin"_s).notifier());
+    const NotifyAddReceipt receipt = QCoro::waitFor(notify.addMethod(u"sms"_s, added->value->label, added->value->value));
+    const auto verified = open({.cooldownEndsAt = receipt.cooldownEndsAt,
+                                .destination = added->value->value,
+                                .start = receipt.verificationSent ? VerifyStart::codeSent : VerifyStart::sendFailed});
+    EXPECT_EQ(text(u"verify-intro"_s), u"We sent a 6-digit code to 5550100."_s);
+    EXPECT_EQ(text(u"verify-countdown"_s), u"You can send a new code in 60s."_s);
+
+    client->methodAnswer = notifyMethod(u"m-7"_s, u"sms"_s, NotifyMethodState::silent, u"5550100"_s);
+    type(u"654321"_s);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(qml.visibleItem(u"verify-route"_s));
+    client->methodAnswer.state = NotifyMethodState::live;
+    qml.click(u"verify-route"_s);
+    EXPECT_EQ(text(u"korvo-modal-body-title"_s), u"Done"_s);
+    qml.click(u"verify-close"_s);
+    EXPECT_EQ(verified->value, std::optional<bool>(true));
+    EXPECT_EQ(client->calls, (QStringList{u"add north-basin sms Cell 5550100"_s, u"verify north-basin m-7 654321"_s,
+                                          u"rules north-basin m-7 [0] -"_s}));
+    EXPECT_GE(client->reads, 4) << "the first read and one after each of the three writes";
+    watch.close();
+}
+
+// The method goes (removed from another view) while its code check is on
+// its way: the backend's refusal shows, busy ends, and the setup read
+// afterwards no longer lists it.
+TEST_F(VerifySheet, MethodRemovedBeforeTheVerifyAnswer)
+{
+    client->self.unknown = false;
+    client->self.reachable = true;
+    client->self.methods = {notifyMethod(u"m-7"_s, u"sms"_s, NotifyMethodState::unverified, u"+1 555 0100"_s)};
+    Subscription watch = container->listen(selfNotifyProvider(u"north-basin"_s), [](const AsyncValue<NotifySelf> &) {});
+    settle();
+    open();
+    type(u"777777"_s);
+    client->hold();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(model()->busy());
+
+    SelfNotify &notify = container->read(selfNotifyProvider(u"north-basin"_s).notifier());
+    QCoro::waitFor(notify.deleteMethod(u"m-7"_s));
+    client->failure = notifyRefusal(u"not_found"_s, u"That contact method no longer exists."_s);
+    client->release();
+    settle();
+    EXPECT_FALSE(model()->busy());
+    EXPECT_EQ(text(u"inline-error-text"_s), u"That contact method no longer exists."_s);
+    const AsyncValue<NotifySelf> state = container->read(selfNotifyProvider(u"north-basin"_s));
+    ASSERT_TRUE(state.valueOrNull());
+    EXPECT_TRUE(state.valueOrNull()->methods.isEmpty());
+    watch.close();
 }
