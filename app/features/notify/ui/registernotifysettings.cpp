@@ -13,6 +13,8 @@ namespace korvo {
 
 namespace {
 
+constexpr char32_t bellRing = 0xE224;
+
 QUrl notifyQml(const QString &file)
 {
     return QUrl(u"qrc:/qt/qml/Korvo/Notify/"_s + file);
@@ -23,7 +25,7 @@ SettingsSection notificationsSection()
     return SettingsSection{
         .id = u"notifications"_s,
         .title = notifytexts::sectionTitle(),
-        .icon = 0xE224, // bell-ring
+        .icon = bellRing,
         .description = notifytexts::sectionDescription(),
         .group = SettingsGroup::alerts,
         .position = 0,
@@ -44,7 +46,7 @@ SettingsSection notificationsSection()
                     .visible = &canSetUpOwnAlertsProvider,
                     .title = notifytexts::viewTitle(),
                     .description = notifytexts::childDescription(),
-                    .icon = 0,
+                    .icon = bellRing,
                     .component = notifyQml(u"ContactMethodsView.qml"_s),
                 },
             },
