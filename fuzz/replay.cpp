@@ -45,6 +45,7 @@ constexpr Harness harnesses[] = {
     {"korvo_pan_answers", korvo::fuzz::korvoPanAnswers},
     {"command_answers", korvo::fuzz::commandAnswers},
     {"alerting_answers", korvo::fuzz::alertingAnswers},
+    {"notify_answers", korvo::fuzz::notifyAnswers},
     {"oncall_answers", korvo::fuzz::onCallAnswers},
     {"alert_history_pages", korvo::fuzz::alertHistoryPages},
     {"alert_socket_message", korvo::fuzz::alertSocketMessage},

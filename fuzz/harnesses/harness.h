@@ -41,6 +41,7 @@ int korvoPanAnswers(const uint8_t *data, size_t size);
 int commandAnswers(const uint8_t *data, size_t size);
 int toastPayload(const uint8_t *data, size_t size);
 int alertingAnswers(const uint8_t *data, size_t size);
+int notifyAnswers(const uint8_t *data, size_t size);
 int onCallAnswers(const uint8_t *data, size_t size);
 int alertHistoryPages(const uint8_t *data, size_t size);
 int alertSocketMessage(const uint8_t *data, size_t size);

@@ -4,6 +4,14 @@
 
 #include "notifyroutes.h"
 
+#include "bearerinterceptor.h"
+#include "core/network/clients/httpclientproviders.h"
+#include "core/network/devtrust.h"
+#include "core/network/httpclient.h"
+#include "data/notify/notifyexception.h"
+#include "data/notify/selfnotify.h"
+#include "http/taskfailure.h"
+
 #include <QJsonArray>
 
 using namespace korvo;
@@ -138,6 +146,50 @@ TEST_F(DevBackendNotify, ThreeWrongCodesEndTheCode)
     EXPECT_EQ(last.body[u"detail"_s][u"code"_s].toString(), u"too_many_attempts"_s);
     EXPECT_EQ(call("POST", path + u"/verify"_s, {{u"code"_s, code.toInt()}}).body[u"detail"_s][u"code"_s].toString(),
               u"no_code"_s);
+}
+
+// The app's self-notify state on the dev backend: add a mobile number, enter
+// the printed code (a wrong one first), then route it at once.
+TEST_F(DevBackendNotify, AddSmsVerifyAndRouteNowThroughTheAppState)
+{
+    ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
+    const auto http = HttpClient::create(
+        u"https://127.0.0.1:%1"_s.arg(port), {10'000, 10'000, 10'000},
+        {std::make_shared<korvo::test::BearerInterceptor>(idTokenOf(demo.email))}, defaultTimerFactory());
+    ProviderContainer container({overrideWithValue(tolvanHttpProvider, std::shared_ptr<HttpClient>(http))});
+    const QString site = u"south-works"_s;
+    Subscription watching = container.listen(selfNotifyProvider(site), [](const AsyncValue<NotifySelf> &) {});
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return container.read(selfNotifyProvider(site)).hasValue(); }));
+    EXPECT_EQ(container.read(selfNotifyProvider(site)).value().pushEnabled, false);
+    SelfNotify &notify = container.read(selfNotifyProvider(site).notifier());
+
+    const NotifyAddReceipt added = korvo::testing::runTask(notify.addMethod(u"sms"_s, u"Night"_s, u"44 7700 900777"_s));
+    ASSERT_FALSE(added.id.isEmpty());
+    EXPECT_TRUE(added.cooldownEndsAt);
+    const QString code = *routes->pendingCode(demo.email, site, added.id);
+
+    const auto wrong = korvo::testing::failureOf<NotifyException>(notify.verify(added.id, (code.toInt() + 1) % 1000000));
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->code(), std::optional(u"code_invalid"_s));
+    EXPECT_EQ(wrong->attemptsRemaining(), 2);
+    EXPECT_EQ(wrong->text(), u"That code isn't right."_s);
+
+    const NotifyMethod verified = korvo::testing::runTask(notify.verify(added.id, code.toInt()));
+    EXPECT_EQ(verified.state, NotifyMethodState::silent);
+    const auto notRoutedIds = [&] {
+        QStringList ids;
+        const NotifySelf now = container.read(selfNotifyProvider(site)).value();
+        for (const NotifyMethod &m : now.notRoutedMethods())
+            ids << m.id;
+        return ids;
+    };
+    // Push is off at south-works: the app's push method is not routed either.
+    EXPECT_EQ(notRoutedIds(), (QStringList{added.id, u"push"_s}));
+
+    const NotifyMethod routed = korvo::testing::runTask(notify.setRules(added.id, {0}));
+    EXPECT_EQ(routed.state, NotifyMethodState::live);
+    EXPECT_EQ(notRoutedIds(), QStringList{u"push"_s});
+    EXPECT_EQ(container.read(selfNotifyProvider(site)).value().reachable, true);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/notify/tolvannotifyclient.h"
 
 #include "clock/virtualclock.h"
+#include "core/kernel/clock.h"
 #include "core/network/httpclient.h"
 #include "core/network/retryinterceptor.h"
 #include "http/fakehttpserver.h"
@@ -150,12 +151,11 @@ TEST_F(NotifyClientTest, WritesAreNeverRetriedReadsAre)
     server.clearRequests();
     server.enqueue("GET", u"/me/notify/s"_s, notifyAnswer(R"({})", 503));
     server.enqueue("GET", u"/me/notify/s"_s, notifyAnswer(R"({"unknown":false})"));
-    const Future<NotifySelf> read = Future<NotifySelf>::fromTask(client->read(u"s"_s));
-    ASSERT_TRUE(spinUntil([&] {
-        clock->advance(10); // the retry's pause
-        return read.isSettled();
-    }));
-    EXPECT_FALSE(read.value().unknown);
+    // A client whose retry pauses run on the real clock: a short pause.
+    TolvanNotifyClient retrying(HttpClient::create(
+        server.baseUrl().toString(), {2000, 2000, 2000},
+        {std::make_shared<RetryInterceptor>(defaultTimerFactory(), QList<qint64>{10, 10, 10})}, defaultTimerFactory()));
+    EXPECT_FALSE(runTask(retrying.read(u"s"_s)).unknown);
     EXPECT_EQ(server.requests().size(), 2);
 }
 
