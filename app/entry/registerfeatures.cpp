@@ -6,6 +6,7 @@
 #include "features/dashboard_viewer/ui/registerdashboardviewer.h"
 #include "features/dashboards/ui/registerdashboards.h"
 #include "features/notify/ui/registernotify.h"
+#include "features/notify/ui/registernotifysettings.h"
 #include "features/overview/ui/registeroverview.h"
 #include "features/security/ui/enrollment/showenrollmentflow.h"
 #include "features/security/ui/registersecurity.h"
@@ -28,6 +29,7 @@ std::vector<Override> registerFeatures()
     registerOverview(registries);
     registerAlerts(registries);
     registerNotify(registries);
+    registerNotifySettings(registries);
     std::vector<Override> overrides = registryOverrides(registries);
     // The commands card offers the security feature's set-up.
     overrides.push_back(siteOpsModalsOverride([](QQuickItem *context) { return showEnrollmentFlow(context, false); }));

@@ -20,6 +20,13 @@ int RequestOptions::retryAttempt() const { return extra.value(QLatin1String(retr
 
 void RequestOptions::setRetryAttempt(int attempt) { extra.insert(QLatin1String(retryAttemptExtraKey), attempt); }
 
+RequestOptions actorOnlyOptions()
+{
+    RequestOptions options;
+    options.extra.insert(QLatin1String(actingAsExtraKey), false);
+    return options;
+}
+
 QUrl RequestOptions::url() const
 {
     const QByteArray query = url::encodeQuery(queryParameters);

@@ -32,6 +32,8 @@ struct HttpTimeouts {
 // Per-request flags of the retry policy, kept in RequestOptions::extra.
 inline constexpr char noRetryExtraKey[] = "korvo.noRetry";
 inline constexpr char retryAttemptExtraKey[] = "korvo.retryAttempt";
+// The per-request view-as flag: false marks an actor-only request.
+inline constexpr char actingAsExtraKey[] = "korvo.actingAs";
 
 struct RequestOptions {
     QByteArray method = QByteArrayLiteral("GET");
@@ -66,5 +68,8 @@ struct RequestOptions {
     // url::UnsendablePathError for a path that cannot reach the wire as written.
     [[nodiscard]] QUrl url() const;
 };
+
+// Options of a request made as the staff member, never as the viewed user.
+[[nodiscard]] RequestOptions actorOnlyOptions();
 
 } // namespace korvo

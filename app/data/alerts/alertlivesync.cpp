@@ -20,10 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The per-request entry that sends a backend request as the signed-in user
-// even while viewing as someone (the view-as step reads it).
-constexpr char actorOnlyEntry[] = "korvo.actingAs";
-
 // An absent or null member reads "null", as the backend would write it.
 QString tagPart(const QJsonValue &value)
 {
@@ -154,10 +150,8 @@ QCoro::Task<std::optional<QSet<QString>>> AlertLiveSync::_openAlertTags()
     std::optional<QSet<QString>> tags;
     try {
         const std::shared_ptr<HttpClient> client = ref().read(tolvanHttpProvider);
-        RequestOptions options;
         // The user's own alerts, also while viewing as someone else.
-        options.extra.insert(QString::fromLatin1(actorOnlyEntry), false);
-        const HttpResponse response = co_await client->get(u"/me/alerts"_s, options);
+        const HttpResponse response = co_await client->get(u"/me/alerts"_s, actorOnlyOptions());
         // An answer that is no JSON object says nothing of what is open.
         if (!response.data.isObject())
             throw std::runtime_error("/me/alerts: the answer is not an object");

@@ -69,11 +69,4 @@ Override actingAsStepOverride()
     return overrideWith(actingAsStepProvider, [](Ref &ref) { return actingAsInterceptorFor(ref); });
 }
 
-RequestOptions actorOnlyOptions()
-{
-    RequestOptions options;
-    options.extra.insert(QLatin1String(actingAsExtraKey), false);
-    return options;
-}
-
 } // namespace korvo

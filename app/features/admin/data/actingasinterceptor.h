@@ -1,7 +1,8 @@
 #pragma once
 // The view-as step of the HTTP clients: names the viewed user in
 // "X-Acting-As" unless the request is actor-only, and ends the session when
-// the server reports it expired.
+// the server reports it expired. Actor-only requests (actorOnlyOptions in
+// core/network/requestoptions.h) go without it.
 
 #include "core/kernel/providers.h"
 #include "core/network/interceptor.h"
@@ -12,9 +13,6 @@
 #include <optional>
 
 namespace korvo {
-
-// The per-request flag: false marks an actor-only request.
-inline constexpr char actingAsExtraKey[] = "korvo.actingAs";
 
 using ActingAsSessionHook = std::function<std::optional<ActingAs>()>;
 using ActingAsExpiryHook = std::function<void()>;
@@ -27,8 +25,5 @@ using ActingAsExpiryHook = std::function<void()>;
 
 // The shared clients' view-as step (actingAsStepProvider), installed at start-up.
 [[nodiscard]] Override actingAsStepOverride();
-
-// Options of a request made as the staff member, never as the viewed user.
-[[nodiscard]] RequestOptions actorOnlyOptions();
 
 } // namespace korvo
