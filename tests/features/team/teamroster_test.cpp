@@ -40,7 +40,7 @@ QStringList usernames(const QList<RosterEntry> &entries)
     return out;
 }
 
-const CanManageRole kManagerRights = [](FlRole role) { return role == FlRole::operatorRole; };
+const RoleTest kManagerRights = [](FlRole role) { return role == FlRole::operatorRole; };
 
 OnCallIndex indexOf(const char *json)
 {
@@ -82,7 +82,7 @@ TEST(TeamRoster, SelfLastAdminAndManageability)
     TeamMember me = member(u"ada"_s, FlRole::operatorRole, u"Ada@NB.example"_s);
     const QList<TeamMember> members{admin, disabledAdmin, staff, me, partnerMember(u"rui"_s, FlRole::operatorRole, u"AquaServ"_s),
                                     member(u"otto"_s, FlRole::operatorRole)};
-    const CanManageRole all = [](FlRole) { return true; };
+    const RoleTest all = [](FlRole) { return true; };
 
     TeamRoster roster = deriveRoster(all, members, kNow, u" ada@nb.example"_s, QString(), true);
     QHash<QString, RosterEntry> by;

@@ -136,9 +136,9 @@ std::optional<QString> RosterEntry::secondaryLine() const
     return parts.join(u" · "_s);
 }
 
-int TeamRoster::canManageCount() const
+qsizetype TeamRoster::canManageCount() const
 {
-    return static_cast<int>(std::count_if(entries.cbegin(), entries.cend(), [](const RosterEntry &e) {
+    return static_cast<qsizetype>(std::count_if(entries.cbegin(), entries.cend(), [](const RosterEntry &e) {
         return e.member.role == FlRole::manager || e.member.role == FlRole::clientAdmin;
     }));
 }
@@ -177,9 +177,9 @@ QString rosterSemanticLabel(bool isSelf, const TeamMember &member, const QDateTi
     return parts.join(u", "_s);
 }
 
-TeamRoster deriveRoster(const CanManageRole &canManageRole, const QList<TeamMember> &members, const QDateTime &now,
+TeamRoster deriveRoster(const RoleTest &canManageRole, const QList<TeamMember> &members, const QDateTime &now,
                         const QString &viewerEmail, const QString &viewerUsername, bool groupByOrigin,
-                        const ManageableOrigin &manageableOrigin, const OnCallIndex &onCall)
+                        const OriginTest &manageableOrigin, const OnCallIndex &onCall)
 {
     const QList<Identity> identities = dedupe(members);
 
@@ -265,7 +265,7 @@ TeamRoster deriveRoster(const CanManageRole &canManageRole, const QList<TeamMemb
 TeamStats deriveTeamStats(const TeamRoster &roster)
 {
     TeamStats stats;
-    stats.memberCount = static_cast<int>(roster.entries.size());
+    stats.memberCount = roster.entries.size();
     QStringList parts;
     int site = 0;
     int staff = 0;

@@ -55,15 +55,15 @@ struct TeamRoster {
     QList<RosterGroup> groups;
 
     // Entries whose role is manager or client admin.
-    [[nodiscard]] int canManageCount() const;
+    [[nodiscard]] qsizetype canManageCount() const;
     [[nodiscard]] bool isEmpty() const { return entries.isEmpty(); }
     bool operator==(const TeamRoster &) const = default;
 };
 
 struct TeamStats {
-    int memberCount = 0;
+    qsizetype memberCount = 0;
     std::optional<QString> memberBreakdown;
-    int canManageCount = 0;
+    qsizetype canManageCount = 0;
     std::optional<QString> canManageBreakdown;
     bool operator==(const TeamStats &) const = default;
 };
@@ -79,17 +79,17 @@ struct OnCallHeadline {
     bool operator==(const OnCallHeadline &) const = default;
 };
 
-using CanManageRole = std::function<bool(FlRole)>;
-using ManageableOrigin = std::function<bool(MemberOrigin)>;
+using RoleTest = std::function<bool(FlRole)>;
+using OriginTest = std::function<bool(MemberOrigin)>;
 
 // True for site members only: the hub manages no partner or staff entry.
 [[nodiscard]] bool siteOriginOnly(MemberOrigin origin);
 
 // The hub groups by origin with its site's on-call index; the partner screen
 // manages every origin (its rights allow) and has no index.
-[[nodiscard]] TeamRoster deriveRoster(const CanManageRole &canManageRole, const QList<TeamMember> &members,
+[[nodiscard]] TeamRoster deriveRoster(const RoleTest &canManageRole, const QList<TeamMember> &members,
                                       const QDateTime &now, const QString &viewerEmail, const QString &viewerUsername,
-                                      bool groupByOrigin = false, const ManageableOrigin &manageableOrigin = siteOriginOnly,
+                                      bool groupByOrigin = false, const OriginTest &manageableOrigin = siteOriginOnly,
                                       const OnCallIndex &onCall = OnCallIndex::empty());
 
 // "<label> manages this site. Its people are managed on the <label> team page, not here."
