@@ -10,7 +10,7 @@
 #include "data/sites/clientsprovider.h"
 #include "features/alerts/ui/alarmstateheromodel.h"
 
-#include "alertzone.h"
+#include "clock/pinnedzone.h"
 
 #include <QCoroTask>
 #include <qcorotask.h>

@@ -5,7 +5,7 @@
 #include "data/alerts/activealertsprovider.h"
 #include "features/alerts/ui/alarmstateheromodel.h"
 
-#include "alertzone.h"
+#include "clock/pinnedzone.h"
 #include "heroalerts.h"
 #include "qml/qmlfixture.h"
 

@@ -2,7 +2,7 @@
 // site's alerts, and when the last alert was resolved.
 #include "features/alerts/state/alarmverdict.h"
 
-#include "alertzone.h"
+#include "clock/pinnedzone.h"
 #include "heroalerts.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Local days of alert times and the actor names the alert screens show.
 #include "features/alerts/state/alertdays.h"
 
-#include "alertzone.h"
+#include "clock/pinnedzone.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "features/alerts/state/alerttimeline.h"
 #include "features/alerts/state/timelinerows.h"
 
-#include "alertzone.h"
+#include "clock/pinnedzone.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "features/alerts/ui/alerttimelinemodel.h"
 #include "features/alerts/ui/timelineaxisitem.h"
 
-#include "alertzone.h"
+#include "clock/pinnedzone.h"
 #include "qml/qmlfixture.h"
 
 #include <QFontMetricsF>

@@ -5,7 +5,7 @@
 #include "features/alerts/state/alerttimeline.h"
 #include "features/alerts/state/timelinerows.h"
 
-#include "alertzone.h"
+#include "clock/pinnedzone.h"
 #include "clock/virtualclock.h"
 #include "core/network/httpclient.h"
 #include "http/fakehttpserver.h"
