@@ -38,7 +38,7 @@ Item {
         color: Fernlo.colors.borderSubtle
     }
 
-    RowLayout {
+    Row {
         id: row
         width: bar.width
         spacing: 0
@@ -50,17 +50,18 @@ Item {
                 padding: layout.padding
                 countGap: layout.countGap
                 wraps: layout.labelsWrap
-                Layout.fillHeight: true
-                Layout.fillWidth: layout.proportional
-                Layout.horizontalStretchFactor: layout.proportional ? modelData.flex : 0
-                Layout.preferredWidth: layout.proportional ? 0 : modelData.measuredWidth
-                Layout.minimumWidth: 0
+                width: modelData.width
+                height: row.tallest
                 onChosen: tab => bar.selected(tab)
             }
         }
-        Item {
-            visible: !layout.proportional
-            Layout.fillWidth: true
+        // All tabs take the height of the tallest.
+        property real tallest: {
+            let h = 0
+            for (let i = 0; i < children.length; ++i)
+                if (children[i].implicitHeight !== undefined)
+                    h = Math.max(h, children[i].implicitHeight)
+            return h
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/theme/fernlo.h"
+#include "features/team/data/teammember.h"
 #include "features/team/state/teamlayout.h"
 
 namespace korvo::teamui {
@@ -67,7 +68,11 @@ QString TeamMeasures::breakableEmails(const QString &text) const { return TeamSt
 
 QStringList TeamMeasures::accountStateLabels()
 {
-    return {u"Active"_s, u"Not invited"_s, u"Invited"_s, u"Invite expired"_s, u"Reset required"_s, u"Disabled"_s};
+    QStringList labels;
+    for (AccountState state : {AccountState::active, AccountState::notInvited, AccountState::invited,
+                               AccountState::inviteExpired, AccountState::resetRequired, AccountState::disabled})
+        labels << label(state);
+    return labels;
 }
 
 } // namespace korvo::teamui

@@ -83,6 +83,7 @@ void TeamTabBarModel::update()
     const TabBarLayout layout = TeamTabBar::layout(m_width, base, plain, measures);
 
     QList<TeamTabItem> items;
+    const int flexSum = layout.flex[0] + layout.flex[1] + layout.flex[2];
     for (int i = 0; i < 3; ++i) {
         const korvo::TeamTab tab = kTeamTabs[i];
         TeamTabItem item;
@@ -94,6 +95,7 @@ void TeamTabBarModel::update()
         item.selected = i == m_current;
         item.measuredWidth = layout.widths[size_t(i)];
         item.flex = layout.flex[size_t(i)];
+        item.width = layout.proportional && flexSum > 0 ? m_width * item.flex / flexSum : item.measuredWidth;
         items.append(item);
     }
     const bool same = items == m_items && layout.countsShown == m_countsShown && layout.labelsWrap == m_labelsWrap

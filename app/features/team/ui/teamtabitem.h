@@ -35,6 +35,7 @@ class TeamTabItem {
     Q_PROPERTY(bool selected MEMBER selected)
     Q_PROPERTY(double measuredWidth MEMBER measuredWidth)
     Q_PROPERTY(int flex MEMBER flex)
+    Q_PROPERTY(double width MEMBER width) // the width it takes in the bar
 public:
     int tab = 0;
     QString label;
@@ -44,6 +45,7 @@ public:
     bool selected = false;
     double measuredWidth = 0;
     int flex = 1;
+    double width = 0;
     friend bool operator==(const TeamTabItem &, const TeamTabItem &) = default;
 };
 
