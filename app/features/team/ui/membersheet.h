@@ -4,7 +4,7 @@
 // what the viewer may do. It writes nothing: it closes with the chosen
 // action, and the screen that opened it carries it out.
 
-#include "features/team/state/memberpills.h"
+#include "features/team/state/membersheetcontent.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -17,12 +17,6 @@
 namespace korvo {
 
 struct RosterEntry;
-
-struct MemberSheetOptions {
-    bool canManageCredentials = false;
-    bool canManagePartner = false;
-    bool describeOrigin = true;
-};
 
 // Shows the sheet over the window of `context`; the chosen action, or none
 // when it is dismissed.
