@@ -3,6 +3,7 @@
 // a failed first load and a stale list, the refresh, busy rows, and
 // pictures at 500, 800 and 1300 wide in the three appearances.
 #include "features/team/state/teamproviders.h"
+#include "features/team/ui/partnerteammodel.h"
 #include "features/team/ui/teamhubmodel.h"
 #include "teamhubfixture.h"
 
@@ -192,4 +193,92 @@ TEST_F(TeamHubUi, PicturesAtThreeWidthsInThreeAppearances)
         for (auto mode : {ds::AppearanceMode::light, ds::AppearanceMode::dark, ds::AppearanceMode::highContrast})
             qml.picture(u"team"_s, u"hub-%1-%2"_s.arg(width).arg(int(mode)), mode);
     }
+}
+
+TEST_F(TeamHubUi, PressingARowOpensTheMemberSheet)
+{
+    makeContainer(claimsAt(u"nb"_s, FlRole::clientAdmin));
+    showHub(800);
+    qml.click(u"team-member-row-dev"_s);
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        qml.settle();
+        return qml.visibleItem(u"member-sheet"_s) != nullptr;
+    }));
+}
+
+namespace {
+
+class PartnerTeamUi : public TeamScreenFixture {
+protected:
+    void SetUp() override
+    {
+        TeamScreenFixture::SetUp();
+        server.on("GET", u"/partners/hollis/team"_s, korvo::testing::always(200, R"([
+          {"username": "gus", "email": "gus.hale@hollis.example", "name": "Gus Hale", "role": "client_admin",
+           "origin": "partner", "origin_label": "Hollis Water Services", "state": "active"},
+          {"username": "hana", "email": "hana.ito@hollis.example", "name": "Hana Ito", "role": "manager",
+           "origin": "partner", "origin_label": "Hollis Water Services", "state": "active",
+           "last_seen": "2026-11-04T13:00:00Z"},
+          {"username": "ivo", "email": "ivo@hollis.example", "role": "operator", "origin": "partner",
+           "origin_label": "Hollis Water Services", "state": "invite_expired"}
+        ])"));
+    }
+    QQuickItem *showPartner(const QString &slug, int width)
+    {
+        router.go(u"/team/partners/"_s + slug);
+        QQuickItem *screen = qml.show(QUrl(u"qrc:/qt/qml/Korvo/Team/PartnerTeamScreen.qml"_s), QSize(width, 900),
+                                      {{u"partner"_s, slug}});
+        settle();
+        return screen;
+    }
+    teamui::PartnerTeamModel *model() const
+    {
+        return qml.shown() ? qml.shown()->findChild<teamui::PartnerTeamModel *>(u"partner-team-model"_s) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(PartnerTeamUi, AManagerOfThePartnerSeesOnlyWhoTheTeamIsFor)
+{
+    FlClaims claims = claimsAt(u"nb"_s, FlRole::manager);
+    claims.partnerRoles = {{u"hollis"_s, FlRole::manager}};
+    makeContainer(claims);
+    showPartner(u"hollis"_s, 800);
+    ASSERT_NE(model(), nullptr);
+    EXPECT_FALSE(model()->canRead());
+    EXPECT_EQ(model()->noAccessTitle(), u"The Hollis Water Services team is for Hollis Water Services admins"_s);
+    EXPECT_EQ(requestsTo(u"/partners/hollis/team"_s), 0);
+    // A slug that is not in the partner list names the partner in capitals.
+    showPartner(u"acme-ops"_s, 800);
+    EXPECT_EQ(model()->label(), u"ACME-OPS"_s);
+}
+
+TEST_F(PartnerTeamUi, AClientAdminOfThePartnerSeesTheRosterByRole)
+{
+    FlClaims claims = claimsAt(u"nb"_s, FlRole::manager);
+    claims.partnerRoles = {{u"hollis"_s, FlRole::clientAdmin}};
+    makeContainer(claims);
+    showPartner(u"hollis"_s, 800);
+    ASSERT_NE(model(), nullptr);
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        qml.settle();
+        return model()->listState() == teamui::PartnerTeamModel::ListState::list;
+    }));
+    settle();
+    EXPECT_EQ(model()->title(), u"Team · Hollis Water Services"_s);
+    EXPECT_EQ(model()->summary(), u"3 members · 2 can manage this team"_s);
+    EXPECT_EQ(model()->groups().size(), 3);
+    EXPECT_NE(qml.visibleItem(u"partner-invite"_s), nullptr);
+    EXPECT_NE(qml.visibleItem(u"team-member-row-ivo"_s), nullptr);
+    for (auto mode : {ds::AppearanceMode::light, ds::AppearanceMode::dark, ds::AppearanceMode::highContrast})
+        qml.picture(u"team"_s, u"partner-800-%1"_s.arg(int(mode)), mode);
+    showPartner(u"hollis"_s, 500);
+    EXPECT_EQ(model()->title(), u"Hollis Water Services team"_s);
+    qml.picture(u"team"_s, u"partner-500"_s, ds::AppearanceMode::light);
+
+    // The refresh button reads the list again.
+    const int before = requestsTo(u"/partners/hollis/team"_s);
+    qml.click(u"partner-refresh"_s);
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return requestsTo(u"/partners/hollis/team"_s) > before; }));
 }

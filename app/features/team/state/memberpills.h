@@ -3,6 +3,7 @@
 // label and description, the pills, the Access row and the sheet's action
 // rows. Pure functions of the member record.
 
+#include "design_system/components/rows/statusrecipe.h"
 #include "domain/entities/flrole.h"
 #include "features/team/data/teammember.h"
 
@@ -18,7 +19,7 @@ namespace korvo {
 enum class MemberSheetAction { changeRole, remove, openPartnerTeam, viewAs, resendInvite, resetPassword, setPhone };
 
 // The emphasis of a role pill (its colour).
-enum class RoleEmphasis { primary, secondary, neutral };
+using RoleEmphasis = ds::RoleEmphasis;
 
 // One pill of a member: a role pill (with its emphasis, muted or not), an
 // attention pill or an unreachable pill.

@@ -2,25 +2,29 @@ import QtQuick
 import Korvo.DesignSystem
 import Korvo.Team
 
-// One team pill: a role pill, an attention pill or the unreachable pill.
+// One team pill from its map ({kind, label, emphasis, muted}): a role pill,
+// an attention pill or the unreachable pill.
 Loader {
-    id: view
-    required property teamPillItem pill
+    id: root
 
-    sourceComponent: pill.kind === TeamPillKind.Attention ? attention
-                     : pill.kind === TeamPillKind.Unreachable ? unreachable : role
+    required property var pill
+
+    sourceComponent: pill.kind === "attention" ? attention
+                   : pill.kind === "unreachable" ? unreachable : role
 
     Component {
         id: role
         RolePill {
-            label: view.pill.label
-            emphasis: view.pill.emphasis
-            muted: view.pill.muted
+            label: root.pill.label
+            emphasis: root.pill.emphasis
+            muted: root.pill.muted
         }
     }
     Component {
         id: attention
-        AttentionPill { label: view.pill.label }
+        AttentionPill {
+            label: root.pill.label
+        }
     }
     Component {
         id: unreachable

@@ -9,6 +9,7 @@
 
 #include "domain/entities/flclaims.h"
 #include "domain/entities/flrole.h"
+#include "features/team/state/membersheetcontent.h"
 #include "ui/modal/korvoconfirmspec.h"
 #include "ui/modal/snackbar.h"
 
@@ -28,6 +29,13 @@ namespace korvo {
 class BusyMembers;
 class ProviderContainer;
 struct RosterEntry;
+
+// What a member flow needs of a roster entry.
+struct MemberFlowEntry {
+    MemberSheetSubject subject;
+    bool isLastClientAdmin = false;
+};
+[[nodiscard]] MemberFlowEntry memberFlowEntryOf(const RosterEntry &entry);
 
 // Where a member flow runs: the screen's item (gone when the screen is), its
 // container, its busy rows, and the site.
@@ -61,9 +69,19 @@ QCoro::Task<> showChangeRole(MemberFlowScope scope, RosterEntry entry);
 // Starts viewing as the member, who is busy while the start runs.
 QCoro::Task<> viewAsMember(MemberFlowScope scope, RosterEntry entry);
 
+// The flows on what they need of the entry.
+QCoro::Task<> openMember(MemberFlowScope scope, MemberFlowEntry entry);
+QCoro::Task<> setPhone(MemberFlowScope scope, MemberFlowEntry entry);
+QCoro::Task<> confirmCredentialAction(MemberFlowScope scope, MemberFlowEntry entry, bool resend);
+QCoro::Task<> confirmRemove(MemberFlowScope scope, MemberFlowEntry entry);
+QCoro::Task<> showChangeRole(MemberFlowScope scope, MemberFlowEntry entry);
+QCoro::Task<> viewAsMember(MemberFlowScope scope, MemberFlowEntry entry);
+
 // The confirmation of a role change to `newRole`; `scope` names the site or
 // partner in the last-client-admin line.
 [[nodiscard]] modal::KorvoConfirmSpec roleConfirmSpec(const RosterEntry &entry, FlRole newRole, const QString &scope);
+[[nodiscard]] modal::KorvoConfirmSpec roleConfirmSpec(const MemberFlowEntry &entry, FlRole newRole,
+                                                     const QString &scope);
 
 // QML face of the flows: each starts its flow and returns at once. `entry` is
 // a korvo::RosterEntry held in a variant.
@@ -79,3 +97,4 @@ public:
 };
 
 } // namespace korvo
+Q_DECLARE_METATYPE(korvo::MemberFlowEntry)

@@ -11,17 +11,9 @@ namespace korvo::teamui {
 TeamPillItem TeamPillItem::of(const TeamPill &pill)
 {
     TeamPillItem item;
-    switch (pill.kind) {
-    case TeamPill::Kind::role:
-        item.kind = TeamPillKindNs::Role;
-        break;
-    case TeamPill::Kind::attention:
-        item.kind = TeamPillKindNs::Attention;
-        break;
-    case TeamPill::Kind::unreachable:
-        item.kind = TeamPillKindNs::Unreachable;
-        break;
-    }
+    item.kind = pill.kind == TeamPill::Kind::attention     ? QStringLiteral("attention")
+                : pill.kind == TeamPill::Kind::unreachable ? QStringLiteral("unreachable")
+                                                           : QStringLiteral("role");
     item.label = pill.label;
     item.emphasis = int(pill.emphasis);
     item.muted = pill.muted;

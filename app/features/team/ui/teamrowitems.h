@@ -21,22 +21,15 @@ class QDateTime;
 
 namespace korvo::teamui {
 
-namespace TeamPillKindNs {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(TeamPillKind)
-enum TeamPillKind { Role, Attention, Unreachable };
-Q_ENUM_NS(TeamPillKind)
-} // namespace TeamPillKindNs
-
 class TeamPillItem {
     Q_GADGET
     QML_VALUE_TYPE(teamPillItem)
-    Q_PROPERTY(int kind MEMBER kind)
+    Q_PROPERTY(QString kind MEMBER kind) // "role", "attention" or "unreachable", as TeamPillView reads it
     Q_PROPERTY(QString label MEMBER label)
     Q_PROPERTY(int emphasis MEMBER emphasis) // a RoleEmphasis value
     Q_PROPERTY(bool muted MEMBER muted)
 public:
-    int kind = TeamPillKindNs::Role;
+    QString kind = QStringLiteral("role");
     QString label;
     int emphasis = 2;
     bool muted = false;

@@ -36,5 +36,7 @@ QCoro::Task<std::optional<InviteResult>> showInviteMember(QPointer<QQuickItem> c
 QCoro::Task<std::optional<PhoneResult>> showPhoneNumberSheet(QPointer<QQuickItem> context, TeamMember member);
 QCoro::Task<std::optional<FlRole>> showRolePicker(QPointer<QQuickItem> context, QList<FlRole> roles,
                                                   RosterEntry entry);
+// The same for a member whose role is `current`.
+QCoro::Task<std::optional<FlRole>> showRolePicker(QPointer<QQuickItem> context, QList<FlRole> roles, FlRole current);
 
 } // namespace korvo
