@@ -46,6 +46,7 @@ constexpr Harness harnesses[] = {
     {"command_answers", korvo::fuzz::commandAnswers},
     {"alerting_answers", korvo::fuzz::alertingAnswers},
     {"oncall_answers", korvo::fuzz::onCallAnswers},
+    {"team_answers", korvo::fuzz::teamAnswers},
     {"alert_history_pages", korvo::fuzz::alertHistoryPages},
     {"alert_socket_message", korvo::fuzz::alertSocketMessage},
     {"toast_payload", korvo::fuzz::toastPayload},

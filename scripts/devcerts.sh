@@ -41,8 +41,8 @@ if [ ! -s localhost.key ] || [ ! -s localhost.pem ] \
 fi
 chmod 600 ca.key localhost.key
 
-# The accounts: the shared demo account and a site manager of one's own (the
-# demo account's settings are read-only). Each password has upper- and
+# The accounts: the shared demo account, a site manager of one's own (the
+# demo account's settings are read-only) and an operator of the same site. Each password has upper- and
 # lower-case letters and digits, as the identity provider's policy asks.
 make_account() { # file e-mail
   if ! grep -q '^email=.' "$1" 2>/dev/null || ! grep -q '^password=.' "$1" 2>/dev/null; then
@@ -58,3 +58,4 @@ make_account() { # file e-mail
 }
 make_account demo-account "demo@demo.fernlo.example"
 make_account manager-account "ada@north-basin.example"
+make_account operator-account "otto@north-basin.example"

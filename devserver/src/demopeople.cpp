@@ -5,7 +5,8 @@
 namespace korvo::dev {
 using namespace Qt::StringLiterals;
 
-void addDemoPeople(IdentityServer &identity, const DemoAccount &demo, const DemoAccount &manager)
+void addDemoPeople(IdentityServer &identity, const DemoAccount &demo, const DemoAccount &manager,
+                   const std::optional<DemoAccount> &operatorAccount)
 {
     const QJsonObject roles{{QLatin1String(northBasin), u"manager"_s}, {QLatin1String(southWorks), u"manager"_s}};
     identity.pool().addUser({
@@ -23,6 +24,17 @@ void addDemoPeople(IdentityServer &identity, const DemoAccount &demo, const Demo
                    {u"fl_super_admin"_s, false},
                    {u"fl_partner_roles"_s, QJsonObject()}},
     });
+
+    if (operatorAccount) {
+        identity.pool().addUser({
+            .email = operatorAccount->email,
+            .password = operatorAccount->password,
+            .username = u"otto"_s,
+            .claims = {{u"fl_roles"_s, QJsonObject{{QLatin1String(northBasin), u"operator"_s}}},
+                       {u"fl_super_admin"_s, false},
+                       {u"fl_partner_roles"_s, QJsonObject()}},
+        });
+    }
 
     testing::FakeAuthAccount staff;
     staff.sub = u"dev-staff"_s;

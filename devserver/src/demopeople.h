@@ -1,11 +1,14 @@
 #pragma once
 // The people of the demo site who can sign in: the shared demo account (a
-// manager at both demo sites) and a manager of north-basin in the user pool, and a staff member of the
-// maker who signs in through the browser (the staff e-mail domains go there).
+// manager at both demo sites), a manager and an operator of north-basin in
+// the user pool, and a staff member of the maker who signs in through the
+// browser (the staff e-mail domains go there).
 
 #include "devfolder.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace korvo::dev {
 
@@ -16,6 +19,7 @@ inline constexpr char southWorks[] = "south-works";
 inline constexpr char staffEmail[] = "staff@fernlo.example";
 
 // Call once the identity server has started.
-void addDemoPeople(IdentityServer &identity, const DemoAccount &demo, const DemoAccount &manager);
+void addDemoPeople(IdentityServer &identity, const DemoAccount &demo, const DemoAccount &manager,
+                   const std::optional<DemoAccount> &operatorAccount = std::nullopt);
 
 } // namespace korvo::dev

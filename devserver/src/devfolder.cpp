@@ -58,6 +58,13 @@ DemoAccount DevFolder::managerAccount() const
     return accountIn(u"manager-account"_s);
 }
 
+std::optional<DemoAccount> DevFolder::operatorAccount() const
+{
+    if (!QFile::exists(m_path + u"/operator-account"_s))
+        return std::nullopt;
+    return accountIn(u"operator-account"_s);
+}
+
 DemoAccount DevFolder::accountIn(const QString &file) const
 {
     DemoAccount account;

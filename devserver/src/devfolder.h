@@ -6,6 +6,8 @@
 #include <QSslConfiguration>
 #include <QString>
 
+#include <optional>
+
 namespace korvo::dev {
 
 // The shared demonstration account; its password is made at set-up.
@@ -28,6 +30,8 @@ public:
     [[nodiscard]] DemoAccount demoAccount() const;
     // A site manager of the dev sites with settings of their own.
     [[nodiscard]] DemoAccount managerAccount() const;
+    // An operator at north-basin; none in a folder made before it existed.
+    [[nodiscard]] std::optional<DemoAccount> operatorAccount() const;
     // A new random token for the step-up dev routes, written to
     // "dev-stepup-token" (readable by the user only) for scripts/dev-stepup.sh.
     // Throws std::runtime_error when it cannot be written.

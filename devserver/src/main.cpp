@@ -13,15 +13,18 @@
 #include "identityserver.h"
 #include "liveroutes.h"
 #include "myalertroutes.h"
+#include "oncallroutes.h"
 #include "securityroutes.h"
 #include "signinroutes.h"
 #include "siteroutes.h"
+#include "teamroutes.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QTextStream>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -46,11 +49,13 @@ int main(int argc, char **argv)
     QSslConfiguration tls;
     DemoAccount demo;
     DemoAccount manager;
+    std::optional<DemoAccount> operatorAccount;
     QByteArray stepUpToken;
     try {
         tls = folder.serverTls();
         demo = folder.demoAccount();
         manager = folder.managerAccount();
+        operatorAccount = folder.operatorAccount();
         stepUpToken = folder.writeStepUpToken();
     } catch (const std::runtime_error &error) {
         QTextStream(stderr) << "korvo-devserver: " << error.what() << "; run scripts/devcerts.sh" << Qt::endl;
@@ -65,7 +70,7 @@ int main(int argc, char **argv)
     IdentityServer identity({}, tls);
     if (!identity.start(identityPort))
         return portTaken(identityPort);
-    addDemoPeople(identity, demo, manager);
+    addDemoPeople(identity, demo, manager, operatorAccount);
 
     QHttpServer backend;
     backend.sslSetup(tls);
@@ -89,6 +94,8 @@ int main(int argc, char **argv)
     DemoAlertSimulation alertSimulation(alerts);
     MyAlertRoutes myAlerts(backend, identity, alerts, live);
     DevicePushRoutes devicePush(backend, identity, alerts, [&out](const QString &line) { out << line << Qt::endl; });
+    TeamRoutes team(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
+    OnCallRoutes onCall(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 

@@ -42,6 +42,7 @@ int commandAnswers(const uint8_t *data, size_t size);
 int toastPayload(const uint8_t *data, size_t size);
 int alertingAnswers(const uint8_t *data, size_t size);
 int onCallAnswers(const uint8_t *data, size_t size);
+int teamAnswers(const uint8_t *data, size_t size);
 int alertHistoryPages(const uint8_t *data, size_t size);
 int alertSocketMessage(const uint8_t *data, size_t size);
 int overviewDashboard(const uint8_t *data, size_t size);
