@@ -19,6 +19,7 @@
 #include "signinroutes.h"
 #include "siteroutes.h"
 #include "teamroutes.h"
+#include "viewasroutes.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -96,6 +97,8 @@ int main(int argc, char **argv)
     MyAlertRoutes myAlerts(backend, identity, alerts, live);
     DevicePushRoutes devicePush(backend, identity, alerts, [&out](const QString &line) { out << line << Qt::endl; });
     TeamRoutes team(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
+    ViewAsRoutes viewAs(backend, identity, team.teams(), korvo::defaultClock(),
+                        [&out](const QString &line) { out << line << Qt::endl; });
     OnCallRoutes onCall(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     NotifyRoutes notify(backend, identity, [&out](const QString &line) { out << line << Qt::endl; });
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)

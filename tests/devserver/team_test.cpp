@@ -2,9 +2,12 @@
 // people, every write changing them, the rights of an operator and a manager
 // and the partner's team.
 #include "teamroutes.h"
+#include "viewasroutes.h"
 
 #include "core/network/appexception.h"
 #include "core/network/devtrust.h"
+#include "domain/entities/flclaims.h"
+#include "domain/session/actingasstart.h"
 #include "features/team/data/tolvanteamclient.h"
 #include "http/taskfailure.h"
 
@@ -24,6 +27,7 @@ protected:
     {
         DevBackendTest::SetUp();
         routes = std::make_unique<dev::TeamRoutes>(backend, *identity, time);
+        viewAs = std::make_unique<dev::ViewAsRoutes>(backend, *identity, routes->teams(), time);
         // A super admin in the pool (staff sign in through the browser).
         identity->pool().addUser({.email = u"root@staff.example"_s,
                                   .password = u"Rootpass1"_s,
@@ -49,7 +53,16 @@ protected:
         return nullptr;
     }
 
+    std::shared_ptr<HttpClient> httpOf(const QString &email)
+    {
+        const HttpTimeouts timeouts{10'000, 10'000, 10'000};
+        return HttpClient::create(u"https://127.0.0.1:%1"_s.arg(port), timeouts,
+                                  {std::make_shared<korvo::test::BearerInterceptor>(idTokenOf(email))},
+                                  defaultTimerFactory());
+    }
+
     std::unique_ptr<dev::TeamRoutes> routes;
+    std::unique_ptr<dev::ViewAsRoutes> viewAs;
 };
 
 } // namespace
@@ -122,4 +135,21 @@ TEST_F(DevBackendTeam, EveryWriteChangesTheTeam)
     EXPECT_EQ(find(runTask(ada->listTeam(site)), u"priya"_s)->role, FlRole::manager);
     EXPECT_TRUE(failureOf<ConflictException>(staff->removePartnerMember(u"aquaserv"_s, u"rui"_s, FlRole::clientAdmin)));
     EXPECT_EQ(runTask(staff->listPartnerTeam(u"aquaserv"_s)).size(), 3);
+}
+
+// A super admin starts viewing as a member of the demo teams; anyone else is refused.
+TEST_F(DevBackendTeam, ViewAsStart)
+{
+    const ActingAsState started =
+        runTask(requestActingAsStart(httpOf(u"root@staff.example"_s), u"otto"_s, u"  checking  "_s));
+    EXPECT_EQ(started.session.username, u"otto"_s);
+    EXPECT_EQ(started.contact.email, u"otto@north-basin.example"_s);
+    ASSERT_TRUE(started.session.claims);
+    EXPECT_EQ(started.session.claims->roleFor(u"north-basin"_s), FlRole::operatorRole);
+    EXPECT_FALSE(started.session.actionsAllowed);
+    EXPECT_FALSE(started.session.clients.isEmpty());
+
+    EXPECT_EQ(failureOf<AuthException>(requestActingAsStart(httpOf(manager.email), u"otto"_s, std::nullopt))->reason(),
+              AuthFailureReason::unauthorized);
+    EXPECT_TRUE(failureOf<ApiException>(requestActingAsStart(httpOf(u"root@staff.example"_s), u"nobody"_s, std::nullopt)));
 }
