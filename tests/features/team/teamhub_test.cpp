@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TeamMember member(const QString &username, FlRole role, MemberOrigin origin = MemberOrigin::site,
+TeamMember hubMember(const QString &username, FlRole role, MemberOrigin origin = MemberOrigin::site,
                   std::optional<QString> label = std::nullopt)
 {
     TeamMember m;
@@ -59,7 +59,7 @@ TEST(TeamHub, AssignableRolesByRoleAndSuperAdmin)
 
 TEST(TeamHub, TabCountsByRosterAndHeadline)
 {
-    const TeamRoster roster = rosterOf({member(u"a"_s, FlRole::manager), member(u"b"_s, FlRole::operatorRole)});
+    const TeamRoster roster = rosterOf({hubMember(u"a"_s, FlRole::manager), hubMember(u"b"_s, FlRole::operatorRole)});
     const struct {
         OnCallHeadline headline;
         QString onCall;
@@ -144,7 +144,7 @@ TEST(TeamHub, SiteOnCallRowFromTheBoardElseTheSnapshot)
 TEST(TeamHub, HeaderLineAndPartnerCards)
 {
     const QList<PartnerSummary> partners{hollis()};
-    const TeamRoster siteOnly = rosterOf({member(u"a"_s, FlRole::manager)});
+    const TeamRoster siteOnly = rosterOf({hubMember(u"a"_s, FlRole::manager)});
     EXPECT_EQ(hubHeaderLine(u"North Basin"_s, siteOnly, partners, u"nb"_s),
               u"North Basin · managed with Hollis Water Services"_s);
     EXPECT_EQ(hubHeaderLine(u"North Basin"_s, std::nullopt, partners, u"nb"_s), u"North Basin"_s);
@@ -169,8 +169,8 @@ TEST(TeamHub, HeaderLineAndPartnerCards)
     EXPECT_TRUE(plan.siteCountLine.isEmpty());
 
     // The partner's group gets the footer, named by its first entry's label.
-    const TeamRoster withPartner = rosterOf({member(u"a"_s, FlRole::manager),
-                                             member(u"g"_s, FlRole::manager, MemberOrigin::partner, u" Hollis "_s)});
+    const TeamRoster withPartner = rosterOf({hubMember(u"a"_s, FlRole::manager),
+                                             hubMember(u"g"_s, FlRole::manager, MemberOrigin::partner, u" Hollis "_s)});
     plan = peoplePlanFor(withPartner, partners, u"nb"_s, u"North Basin"_s, admin);
     EXPECT_FALSE(plan.missingPartner);
     ASSERT_EQ(plan.otherGroups.size(), 1);
@@ -186,9 +186,9 @@ TEST(PartnerTeam, LabelTitleSummaryAndRights)
     EXPECT_EQ(partnerTitle(u"ACME"_s, TeamRowDensity::Stacked), u"ACME team"_s);
     EXPECT_EQ(partnerTitle(u"ACME"_s, TeamRowDensity::Inline), u"Team · ACME"_s);
     EXPECT_EQ(partnerNoAccessSubtitle(u"ACME"_s), u"Only ACME admins and Fernlo staff can manage ACME people."_s);
-    const TeamRoster one = rosterOf({member(u"a"_s, FlRole::operatorRole)});
+    const TeamRoster one = rosterOf({hubMember(u"a"_s, FlRole::operatorRole)});
     EXPECT_EQ(partnerSummary(one), u"1 member"_s);
-    const TeamRoster two = rosterOf({member(u"a"_s, FlRole::operatorRole), member(u"b"_s, FlRole::manager)});
+    const TeamRoster two = rosterOf({hubMember(u"a"_s, FlRole::operatorRole), hubMember(u"b"_s, FlRole::manager)});
     EXPECT_EQ(partnerSummary(two), u"2 members · 1 can manage this team"_s);
 
     FlClaims claims;
