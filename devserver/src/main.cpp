@@ -6,6 +6,7 @@
 #include "commandroutes.h"
 #include "demoalerts.h"
 #include "demoalertsimulation.h"
+#include "devalertroutes.h"
 #include "demopeople.h"
 #include "devicepushroutes.h"
 #include "devfolder.h"
@@ -89,6 +90,7 @@ int main(int argc, char **argv)
     DemoAlertSimulation alertSimulation(alerts);
     MyAlertRoutes myAlerts(backend, identity, alerts, live);
     DevicePushRoutes devicePush(backend, identity, alerts, [&out](const QString &line) { out << line << Qt::endl; });
+    DevAlertRoutes devAlerts(backend, alerts, stepUpToken);
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 
