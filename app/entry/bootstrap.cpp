@@ -118,9 +118,10 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
     app.preferences = PreferenceStore::load(services.preferencesPath.isEmpty() ? PreferenceStore::defaultPath()
                                                                                : services.preferencesPath);
 
-    // 6: runs while the bridge is made and the host is asked.
+    // 6: runs beside the rest of start-up, which never waits for it: a
+    // secure store that does not answer costs it 3 s a call, not the user.
     const auto secure = services.secureStore ? services.secureStore : std::make_shared<KeychainSecureStore>();
-    const auto reconciliation = Future<void>::fromTask(
+    app.deviceIdReconciliation = Future<void>::fromTask(
         [](std::shared_ptr<PreferenceStore> prefs, std::shared_ptr<SecureStore> store, TimerFactory *t) -> QCoro::Task<> {
             try {
                 co_await reconcileDeviceIdWithKeychain(*prefs, *store, *t);
@@ -139,9 +140,8 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
     }
     qCDebug(lcStartup).noquote() << app.capabilities.toString();
 
-    // 9, 10
+    // 9; the device id is not waited for (see 6)
     app.localNotifier = std::make_shared<WindowsLocalNotifier>(*app.bridge);
-    co_await reconciliation;
 
     // 11: from here on reports reach the log.
     app.tracking = std::make_unique<ErrorTrackingClient>();

@@ -2,6 +2,7 @@
 // Start-up: everything that must exist before the first screen, in a fixed
 // order, ending with the provider container and the root view.
 
+#include "core/kernel/future.h"
 #include "core/log/errortrackingclient.h"
 #include "core/push/windowspushcapabilities.h"
 
@@ -49,6 +50,8 @@ struct StartedApp {
     std::shared_ptr<AppLog> log;
     std::unique_ptr<ErrorReporter> reporter;
     std::unique_ptr<ProviderContainer> container;
+    // The device-id reconciliation, which start-up does not wait for.
+    Future<void> deviceIdReconciliation;
 };
 
 // Runs the start-up steps into `app`. A failure ends the sequence and is

@@ -30,6 +30,18 @@ bool deviceMayRead(const QJsonObject &claims, const QString &slug)
     return claims.value(u"fl_super_admin"_s) == QJsonValue(true) || claims.value(u"fl_roles"_s).toObject().contains(slug);
 }
 
+bool actingAs(const QHttpServerRequest &request)
+{
+    return !request.value("X-Acting-As").isEmpty();
+}
+
+std::optional<QString> optionalText(const QJsonObject &body, const QString &name)
+{
+    if (!body.value(name).isString())
+        return std::nullopt;
+    return body.value(name).toString();
+}
+
 bool validDeviceId(const QString &id)
 {
     static const QRegularExpression pattern(u"^[0-9a-f]{32}$"_s);
@@ -89,6 +101,9 @@ DevicePushRoutes::DevicePushRoutes(QHttpServer &server, IdentityServer &identity
         const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
         if (!claims)
             return deviceDetail(u"not_authenticated"_s, Status::Unauthorized);
+        if (actingAs(request))
+            return deviceDetail(u"a device is registered by its own user, never while viewing as someone"_s,
+                                Status::BadRequest);
         const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
         const QString deviceId = body.value(u"deviceId"_s).toString();
         const QUrl channel(body.value(u"channelUri"_s).toString(), QUrl::StrictMode);
@@ -98,6 +113,12 @@ DevicePushRoutes::DevicePushRoutes(QHttpServer &server, IdentityServer &identity
             return deviceDetail(u"channelUri must be a channel of the loopback push stand-in"_s, Status::BadRequest);
         if (!body.value(u"notificationsEnabled"_s).isBool())
             return deviceDetail(u"notificationsEnabled must be a boolean"_s, Status::BadRequest);
+        if (!body.value(u"platform"_s).isString())
+            return deviceDetail(u"platform must be a text"_s, Status::BadRequest);
+        for (const QString &name : {u"label"_s, u"osVersion"_s, u"appVersion"_s}) {
+            if (body.contains(name) && !body.value(name).isString())
+                return deviceDetail(name + u" must be a text when present"_s, Status::BadRequest);
+        }
         const QString email = claims->value(u"email"_s).toString();
         QHash<QString, Device> &devices = m_devices[email];
         if (!devices.contains(deviceId) && devices.size() >= kMaxDevicesPerUser)
@@ -106,6 +127,15 @@ DevicePushRoutes::DevicePushRoutes(QHttpServer &server, IdentityServer &identity
         device.channel = channel;
         device.notificationsEnabled = body.value(u"notificationsEnabled"_s).toBool();
         device.claims = *claims;
+        device.platform = body.value(u"platform"_s).toString();
+        device.label = optionalText(body, u"label"_s);
+        device.osVersion = optionalText(body, u"osVersion"_s);
+        device.appVersion = optionalText(body, u"appVersion"_s);
+        if (m_log) {
+            m_log(u"device %1… registered for %2 (%3, %4, notifications %5)"_s.arg(
+                deviceId.left(8), email, device.label.value_or(u"no name"_s), device.appVersion.value_or(u"no version"_s),
+                device.notificationsEnabled ? u"on"_s : u"off"_s));
+        }
         return QHttpServerResponse(Status::NoContent);
     });
 
@@ -113,6 +143,9 @@ DevicePushRoutes::DevicePushRoutes(QHttpServer &server, IdentityServer &identity
         const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
         if (!claims)
             return deviceDetail(u"not_authenticated"_s, Status::Unauthorized);
+        if (actingAs(request))
+            return deviceDetail(u"a device is muted by its own user, never while viewing as someone"_s,
+                                Status::BadRequest);
         const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
         const QJsonValue until = body.value(u"mutedUntil"_s);
         const auto device = m_devices[claims->value(u"email"_s).toString()].find(body.value(u"deviceId"_s).toString());
@@ -132,6 +165,24 @@ std::optional<QUrl> DevicePushRoutes::channelOf(const QString &email, const QStr
     if (user == m_devices.end() || !user->contains(deviceId) || user->value(deviceId).channel.isEmpty())
         return std::nullopt;
     return user->value(deviceId).channel;
+}
+
+std::optional<QJsonObject> DevicePushRoutes::registrationOf(const QString &email, const QString &deviceId) const
+{
+    const auto user = m_devices.find(email);
+    if (user == m_devices.end() || !user->contains(deviceId))
+        return std::nullopt;
+    const Device device = user->value(deviceId);
+    QJsonObject seen{{u"channelUri"_s, device.channel.toString()},
+                     {u"platform"_s, device.platform},
+                     {u"notificationsEnabled"_s, device.notificationsEnabled}};
+    if (device.label)
+        seen.insert(u"label"_s, *device.label);
+    if (device.osVersion)
+        seen.insert(u"osVersion"_s, *device.osVersion);
+    if (device.appVersion)
+        seen.insert(u"appVersion"_s, *device.appVersion);
+    return seen;
 }
 
 void DevicePushRoutes::onAlertChanged(const DemoAlert &alert, DemoAlertChange change)

@@ -5,7 +5,9 @@
 //   label?, osVersion?, appVersion?}: keeps the signed-in user's device with
 //   its push channel (a device id registered again replaces its channel);
 // - PUT /me/devices/mute {deviceId, mutedUntil (epoch seconds) or null}.
-// Both answer 204; without a valid ID token 401; a malformed body 400.
+// Both answer 204; without a valid ID token 401; a malformed body 400 (the
+// optional texts, when present, must be texts). Both are the signed-in
+// user's own: an "X-Acting-As" header is refused with 400.
 // The channel must be the host's loopback push stand-in,
 // http://127.0.0.1:<port>/wns/<token>: the backend posts to it, so it takes
 // no other address.
@@ -50,6 +52,8 @@ public:
     [[nodiscard]] static bool isStandInChannel(const QUrl &uri);
     // The channel a device of `email` holds, if any (for tests).
     [[nodiscard]] std::optional<QUrl> channelOf(const QString &email, const QString &deviceId) const;
+    // What a device of `email` registered with, if it did (for tests).
+    [[nodiscard]] std::optional<QJsonObject> registrationOf(const QString &email, const QString &deviceId) const;
 
 Q_SIGNALS:
     // After a push to a device was answered or failed (for tests).
@@ -61,6 +65,10 @@ private:
         bool notificationsEnabled = false;
         std::optional<QDateTime> mutedUntil;
         QJsonObject claims; // of the user when the device registered
+        QString platform;
+        std::optional<QString> label;
+        std::optional<QString> osVersion;
+        std::optional<QString> appVersion;
     };
 
     void onAlertChanged(const DemoAlert &alert, DemoAlertChange change);

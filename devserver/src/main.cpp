@@ -6,6 +6,7 @@
 #include "commandroutes.h"
 #include "demoalerts.h"
 #include "demoalertsimulation.h"
+#include "devalertroutes.h"
 #include "demopeople.h"
 #include "devicepushroutes.h"
 #include "devfolder.h"
@@ -101,6 +102,7 @@ int main(int argc, char **argv)
                         [&out](const QString &line) { out << line << Qt::endl; });
     OnCallRoutes onCall(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     NotifyRoutes notify(backend, identity, [&out](const QString &line) { out << line << Qt::endl; });
+    DevAlertRoutes devAlerts(backend, alerts, stepUpToken);
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 

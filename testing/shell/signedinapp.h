@@ -4,12 +4,15 @@
 // local notifier whose clicks the test makes, on the virtual clock.
 
 #include "auth/clientsteps.h"
+#include "core/network/httpclient.h"
+#include "core/push/pushprompts.h"
 #include "auth/fixedsession.h"
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
 #include "core/deeplinks/deeplinkproviders.h"
 #include "core/kernel/providers.h"
 #include "core/push/pushproviders.h"
+#include "http/fakehttpserver.h"
 #include "routing/featureregistries.h"
 #include "routing/ui/featureviews.h"
 
@@ -90,6 +93,9 @@ struct SignedInApp {
     {
         clock.installAsDefault();
         preferences = PreferenceStore::load(dir.filePath(QStringLiteral("prefs.ini")));
+        // The backend: takes this device's registration; anything else is not found.
+        backend->on("POST", QStringLiteral("/me/devices"), always(204));
+        backend->listen();
         std::vector<Override> overrides{
             overrideWithValue(preferencesProvider, preferences),
             overrideWithValue(deepLinkSourceProvider, std::shared_ptr<DeepLinkSource>(links)),
@@ -101,6 +107,19 @@ struct SignedInApp {
         // The session and the shared clients' feature steps, as start-up gives them.
         for (Override &given : fixedSession(session))
             overrides.push_back(std::move(given));
+        // The registrar as start-up builds it, on a bare client of the fake backend.
+        overrides.push_back(overrideWith(deviceRegistrarProvider, [url = backend->baseUrl().toString()](Ref &ref) {
+            DeviceRegistrar::Services services;
+            services.push = ref.watch(pushServiceProvider);
+            services.backend = HttpClient::create(url, {}, {}, defaultTimerFactory());
+            const Ref self = ref;
+            services.onRegistration = [self](PushRegistration registration) {
+                if (self.mounted())
+                    self.read(pushRegistrationProvider.notifier()).set(registration);
+            };
+            services.deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("0123456789abcdef0123456789abcdef"); };
+            return std::make_shared<DeviceRegistrar>(std::move(services));
+        }));
         for (Override &step : featureClientSteps())
             overrides.push_back(std::move(step));
         for (Override &view : featureViews->overrides())
@@ -120,6 +139,7 @@ struct SignedInApp {
 
     QTemporaryDir dir;
     VirtualClock clock;
+    std::shared_ptr<FakeHttpServer> backend = std::make_shared<FakeHttpServer>();
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<FakeDeepLinkSource> links = std::make_shared<FakeDeepLinkSource>();
     std::shared_ptr<FakeLocalNotifier> notifier = std::make_shared<FakeLocalNotifier>();

@@ -3,6 +3,7 @@
 #include "core/kernel/async.h"
 #include "core/log/applog.h"
 #include "core/log/logprovider.h"
+#include "core/push/deviceidentity.h"
 #include "core/push/pushproviders.h"
 #include "entry/bootstrap.h"
 #include "data/alerts/alerthistory.h"
@@ -95,6 +96,25 @@ TEST_F(Bootstrap, SilentHostDelaysStartByExactlyThreeSecondsThenUsesTheFallback)
     // Reported before the log existed: to the earlier reporter, not the log.
     EXPECT_TRUE(recorder.contexts().contains(QStringLiteral("windows-push-capabilities")));
     EXPECT_FALSE(logHas(*app.log, QStringLiteral("windows-push-capabilities")));
+}
+
+TEST_F(Bootstrap, ASecureStoreThatNeverAnswersDoesNotDelayStartAndReconcilesInThreeSecondsACall)
+{
+    hostAnswers([](MethodResponder r) { r.success(stringMap({{"supported", Value(false)}})); });
+    secure->mode = korvo::testing::MemorySecureStore::Mode::Hang;
+    clearDeviceIdCache(); // a fresh process
+    auto started = start();
+    ASSERT_TRUE(started.isSettled()) << "start-up waited for the secure store";
+    (void)started.value();
+    ASSERT_TRUE(app.deviceIdReconciliation.isValid());
+    EXPECT_FALSE(app.deviceIdReconciliation.isSettled());
+    clock.advance(3000); // the read gives up; a new id is made and its copy written
+    EXPECT_EQ(app.preferences->getString(QStringLiteral("korvo_device_id")).value_or(QString()).size(), 32);
+    EXPECT_FALSE(app.deviceIdReconciliation.isSettled());
+    clock.advance(3000); // the write gives up too
+    ASSERT_TRUE(app.deviceIdReconciliation.isSettled());
+    EXPECT_TRUE(app.deviceIdReconciliation.hasValue());
+    EXPECT_TRUE(recorder.contexts().isEmpty());
 }
 
 TEST_F(Bootstrap, HostWithoutTheMethodGivesTheFallbackAtOnce)

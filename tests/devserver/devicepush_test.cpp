@@ -110,6 +110,36 @@ TEST_F(DevBackendDevicePush, RegistrationTakesOnlyTheStandInsChannels)
     EXPECT_EQ(routes->channelOf(demo.email, kDevice), host.standIn.channelUri());
 }
 
+TEST_F(DevBackendDevicePush, KeepsWhatTheAppSendsAndRefusesTheViewAsHeader)
+{
+    HostRun host;
+    QJsonObject full = device(host.standIn.channelUri(), false);
+    full.insert(u"label"_s, u"Control room PC"_s);
+    full.insert(u"osVersion"_s, u"Debian GNU/Linux 12"_s);
+    full.insert(u"appVersion"_s, u"0.1.0"_s);
+    QJsonObject numberLabel = full;
+    numberLabel.insert(u"label"_s, 7);
+    EXPECT_EQ(registerDevice(numberLabel), 400);
+    EXPECT_EQ(send("POST", u"/me/devices"_s, {{"Authorization", bearer}, {"X-Acting-As", "ann"}},
+                   QJsonDocument(full).toJson()).status,
+              400);
+    EXPECT_EQ(routes->registrationOf(demo.email, kDevice), std::nullopt);
+
+    ASSERT_EQ(registerDevice(full), 204);
+    QJsonObject expected = full;
+    expected.remove(u"deviceId"_s);
+    EXPECT_EQ(routes->registrationOf(demo.email, kDevice), expected);
+    // Registered again without the optional texts: they are gone.
+    ASSERT_EQ(registerDevice(device(host.standIn.channelUri())), 204);
+    EXPECT_FALSE(routes->registrationOf(demo.email, kDevice)->contains(u"label"_s));
+    const QJsonObject unmute{{u"deviceId"_s, kDevice}, {u"mutedUntil"_s, QJsonValue::Null}};
+    EXPECT_EQ(send("PUT", u"/me/devices/mute"_s, {{"Authorization", bearer}, {"X-Acting-As", "ann"}},
+                   QJsonDocument(unmute).toJson()).status,
+              400);
+    EXPECT_EQ(send("PUT", u"/me/devices/mute"_s, {{"Authorization", bearer}}, QJsonDocument(unmute).toJson()).status,
+              204);
+}
+
 TEST_F(DevBackendDevicePush, ANewCriticalAlertIsPushedAsAToastThatRoutesToIt)
 {
     HostRun host;

@@ -3,8 +3,15 @@
 // a private bus with our fake notification service, a click on it becomes
 // the host's activation event, and the app's push service routes it to the
 // alert at its site.
+#include "bearerinterceptor.h"
+#include "devbackendtest.h"
 #include "devicepushroutes.h"
 #include "demoalerts.h"
+
+#include "core/network/devtrust.h"
+#include "core/network/httpclient.h"
+#include "core/push/deviceregistrar.h"
+#include "features/admin/data/actingasinterceptor.h"
 
 #include "core/push/pushservice.h"
 #include "core/push/windowspushchannelbridge.h"
@@ -99,5 +106,80 @@ TEST(PushToRoute, ABackendPushClickedOnTheDesktopOpensTheAlertAtItsSite)
 
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return !routes.empty(); }));
     EXPECT_EQ(routes, (std::vector<NavigationTarget>{{u"acme"_s, u"/alerts?alertId=7"_s}}));
+    hostBridge.DetachBridge();
+}
+
+// The app's registrar, with a view-as session active, registers the device
+// with the dev backend; the backend's push for a new critical alert then
+// reaches this run's channel, shows on the desktop, and its click routes.
+class RegisteredPushToRoute : public korvo::test::DevBackendTest {
+protected:
+    void SetUp() override
+    {
+        DevBackendTest::SetUp();
+        routes = std::make_unique<dev::DevicePushRoutes>(backend, *identity, store);
+        listen();
+        ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
+    }
+    dev::DemoAlertStore store;
+    std::unique_ptr<dev::DevicePushRoutes> routes;
+};
+
+TEST_F(RegisteredPushToRoute, TheRegisteredDeviceGetsTheBackendsPushAndItsClickOpensTheAlert)
+{
+    korvo::testing::FakeNotificationsBus bus{QStringLiteral(FAKE_NOTIFICATIONS)};
+    ASSERT_TRUE(bus.start()) << bus.error().toStdString();
+    host::CreateUiDispatcher();
+    host::FreedesktopNotificationPlatform toasts(bus.connect(u"host"_s));
+    host::LoopbackPushPlatform standIn(toasts);
+    host::LinuxPackageIdentity packageIdentity;
+    NotElevated elevation;
+    NoTimer timer;
+    win::PushModule push(standIn, packageIdentity, elevation, timer, u"6f1c2a3b-0d4e-4f5a-8b6c-7d8e9fa0b1c2"_s);
+    push.Initialize({});
+    host::NotificationModule notifications(toasts);
+    notifications.Register();
+    channel::ChannelHub hub;
+    host::WnsBridge hostBridge(push, notifications);
+    hostBridge.AttachBridge(hub.hostSide());
+
+    WindowsPushChannelBridge bridge(hub.appSide());
+    const WindowsPushCapabilities report = QCoro::waitFor(bridge.capabilities());
+    auto service = std::make_shared<WindowsPushService>(bridge, report, 86'400);
+    std::vector<NavigationTarget> routed;
+    const PushSubscription routing =
+        service->deepLinkRoutes().listen([&](const NavigationTarget &t) { routed.push_back(t); });
+
+    // The backend client as the app's: the session's token and the view-as step.
+    const QByteArray token = idTokenOf(demo.email);
+    HttpClient::Chain chain{std::make_shared<korvo::test::BearerInterceptor>(token),
+                            actingAsInterceptor([] { return std::optional(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}}); },
+                                                {})};
+    DeviceRegistrar::Services services;
+    services.push = service;
+    services.backend = HttpClient::create(u"https://127.0.0.1:%1"_s.arg(port), {}, chain, defaultTimerFactory());
+    services.deviceId = []() -> QCoro::Task<QString> { co_return u"0123456789abcdef0123456789abcdef"_s; };
+    services.appVersion = []() -> QCoro::Task<std::optional<QString>> { co_return u"0.1.0"_s; };
+    std::vector<PushRegistration> outcomes;
+    services.onRegistration = [&](PushRegistration r) { outcomes.push_back(r); };
+    DeviceRegistrar registrar(std::move(services));
+    auto synced = Future<void>::fromTask(registrar.sync());
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return synced.isSettled(); }));
+    ASSERT_EQ(outcomes, std::vector<PushRegistration>{PushRegistration::registered});
+    const auto seen = routes->registrationOf(demo.email, u"0123456789abcdef0123456789abcdef"_s);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->value(u"channelUri"_s).toString(), service->lastChannelUri().value_or(QString()));
+    EXPECT_EQ(seen->value(u"appVersion"_s).toString(), u"0.1.0"_s);
+
+    const dev::DemoAlert alert = store.raise(
+        u"north-basin"_s, {u"Chlorine residual low"_s, u"critical"_s, u"0.18 mg/L"_s, u"CL-2"_s, u"plant-overview"_s, 4});
+    QJsonArray open;
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        open = bus.state().value(u"open"_s).toArray();
+        return !open.isEmpty();
+    }));
+    ASSERT_TRUE(bus.click(static_cast<uint>(open[0][u"id"_s].toInt())));
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !routed.empty(); }));
+    EXPECT_EQ(routed, (std::vector<NavigationTarget>{{u"north-basin"_s, u"/alerts?alertId=%1"_s.arg(alert.id)}}));
     hostBridge.DetachBridge();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kernel/providers.h"
+#include "core/push/devicepushstate.h"
 #include "core/push/deviceregistrar.h"
 #include "core/push/foregroundnotifier.h"
 #include "core/push/pushservice.h"
@@ -29,6 +30,8 @@ inline const Provider<std::optional<WindowsPushCapabilities>> windowsPushDiagnos
 // view does so on every resume).
 extern const FutureProvider<PushPermission> notificationPermissionProvider;
 
+// This device's registrar on the backend client; rebuilt (with a fresh
+// chain) when the push service, the backend client or the log changes.
 extern const Provider<std::shared_ptr<DeviceRegistrar>> deviceRegistrarProvider;
 
 extern const Provider<std::shared_ptr<ForegroundNotifier>> foregroundNotifierProvider;

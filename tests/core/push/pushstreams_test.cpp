@@ -166,23 +166,3 @@ TEST(PushStreams, PermissionFollowsTheHostsSettingAndIsReadAgainWhenInvalidated)
     }
     EXPECT_EQ(asked, 4);
 }
-
-TEST(PushStreams, TheRegistrarRunsItsWorkInCallOrderAndCountsTokenListeners)
-{
-    ProviderContainer container;
-    const auto registrar = container.read(deviceRegistrarProvider);
-    EXPECT_EQ(registrar.get(), container.read(deviceRegistrarProvider).get());
-    auto first = Future<void>::fromTask(registrar->sync());
-    auto second = Future<void>::fromTask(registrar->syncIfPermissionChanged());
-    auto third = Future<void>::fromTask(registrar->sync());
-    runPendingTurns();
-    EXPECT_TRUE(first.hasValue() && second.hasValue() && third.hasValue());
-    using Op = DeviceRegistrar::Operation;
-    EXPECT_EQ(registrar->operations(), (QList<Op>{Op::sync, Op::syncIfPermissionChanged, Op::sync}));
-
-    {
-        PushSubscription tokens = registrar->tokenRefreshes().listen([](const QString &) {});
-        EXPECT_EQ(registrar->tokenRefreshListeners(), 1);
-    }
-    EXPECT_EQ(registrar->tokenRefreshListeners(), 0);
-}

@@ -30,11 +30,16 @@ namespace pushcards {
 class UndecidedPush final : public PushService {
 public:
     PushPermission permission = PushPermission::notDetermined;
+    int requests = 0;
     std::optional<PushUnsupportedReason> unsupportedReason() const override { return std::nullopt; }
     QCoro::Task<std::optional<QString>> token() override { co_return u"https://push.test/1"_s; }
     PushStream<QString> tokenRefreshes() override { return {}; }
     QCoro::Task<PushPermission> permissionStatus() override { co_return permission; }
-    QCoro::Task<PushPermission> requestPermission() override { co_return permission; }
+    QCoro::Task<PushPermission> requestPermission() override
+    {
+        ++requests;
+        co_return permission;
+    }
     PushStream<ForegroundMessage> foregroundMessages() override { return {}; }
     PushStream<AppLinkTarget> deepLinkRoutes() override { return {}; }
     QCoro::Task<bool> openNotificationSettings() override { co_return false; }
@@ -59,7 +64,15 @@ public:
 struct PushCards : ::testing::Test {
     PushCards()
     {
+        backend.setFallback(korvo::testing::always(204));
+        backend.listen();
+        // The registrar on a bare client of the fake backend.
+        DeviceRegistrar::Services services;
+        services.push = push;
+        services.backend = HttpClient::create(backend.baseUrl().toString(), {}, {}, defaultTimerFactory());
+        services.deviceId = []() -> QCoro::Task<QString> { co_return u"0123456789abcdef0123456789abcdef"_s; };
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(deviceRegistrarProvider, std::make_shared<DeviceRegistrar>(std::move(services))),
             overrideWithValue(preferencesProvider, preferences),
             overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(push)),
             overrideWithValue(sitePushSettingsProvider, std::shared_ptr<const SitePushSettings>(sitePush)),
@@ -75,6 +88,7 @@ struct PushCards : ::testing::Test {
     }
     bool cardShown() { return qml.item(u"card"_s)->isVisible(); }
 
+    korvo::testing::FakeHttpServer backend;
     QTemporaryDir dir;
     std::shared_ptr<PreferenceStore> preferences = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
     std::shared_ptr<UndecidedPush> push = std::make_shared<UndecidedPush>();
@@ -116,9 +130,11 @@ TEST_F(PushCards, EnableByKeyboardRegistersThenUsesTheCardUp)
     EXPECT_GE(enable->width(), 48);
     enable->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(qml.window.get(), Qt::Key_Space);
+    // The registration goes to the backend before the card is used up.
+    EXPECT_TRUE(korvo::testing::spinUntil([&] { return !cardShown(); }));
     qml.settle();
-    using Op = DeviceRegistrar::Operation;
-    EXPECT_EQ(container->read(deviceRegistrarProvider)->operations(), QList<Op>{Op::enableAndRegister});
+    EXPECT_EQ(push->requests, 1);
+    EXPECT_EQ(backend.requests().size(), 1);
     EXPECT_FALSE(cardShown());
     EXPECT_EQ(preferences->getBool(u"push_permission_asked"_s), true);
     EXPECT_EQ(preferences->getBool(u"push_priming_dismissed"_s), true);

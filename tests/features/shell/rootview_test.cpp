@@ -5,9 +5,13 @@
 
 #include "core/deeplinks/deeplinkresolver.h"
 #include "core/push/deviceregistrar.h"
+#include "core/push/devicepushstate.h"
+#include "core/push/pushprompts.h"
 #include "data/sites/activesiteprovider.h"
 #include "features/shell/state/approuterprovider.h"
 #include "features/shell/ui/rootviewmodel.h"
+#include "http/spin.h"
+#include "push/fakepushservice.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +19,6 @@ using namespace korvo;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-using Op = DeviceRegistrar::Operation;
 
 class RootView : public ::testing::Test {
 protected:
@@ -26,46 +28,79 @@ protected:
         view->attachTo(*app.container);
         runPendingTurns();
     }
-    static QList<Op> operations(korvo::testing::SignedInApp &app)
+    // The registrations the backend got, once every registration asked for has ended.
+    static QList<korvo::testing::RecordedRequest> registrations(korvo::testing::SignedInApp &app)
     {
-        return app.container->read(deviceRegistrarProvider)->operations();
+        const auto registrar = app.container->read(deviceRegistrarProvider);
+        auto settled = Future<void>::fromTask(registrar->syncIfPermissionChanged());
+        EXPECT_TRUE(korvo::testing::spinUntil([&] { return settled.isSettled(); }));
+        QList<korvo::testing::RecordedRequest> posts;
+        for (const auto &request : app.backend->requests()) {
+            if (request.method == "POST" && request.path == u"/me/devices"_s)
+                posts << request;
+        }
+        return posts;
     }
+    std::shared_ptr<korvo::testing::FakePushService> push = std::make_shared<korvo::testing::FakePushService>();
     std::unique_ptr<RootViewModel> view;
 };
 
 TEST_F(RootView, EachSignInEdgeSyncsTheDeviceOnce)
 {
-    korvo::testing::SignedInApp app;
+    korvo::testing::SignedInApp app(korvo::testing::signedInWith({{u"plant-a"_s, FlRole::manager}}), push);
     open(app); // a session restored at start-up counts as an edge
-    EXPECT_EQ(operations(app), QList<Op>{Op::sync});
+    EXPECT_EQ(registrations(app).size(), 1);
+    EXPECT_EQ(push->tokenCalls, 1);
+    EXPECT_EQ(app.container->read(pushRegistrationProvider), PushRegistration::registered);
 
     auto refreshed = korvo::testing::signedInWith({{u"plant-a"_s, FlRole::manager}});
     app.session().become(refreshed); // a token refresh is no edge
     runPendingTurns();
-    EXPECT_EQ(operations(app), QList<Op>{Op::sync});
+    EXPECT_EQ(registrations(app).size(), 1);
 
     app.session().become(Unauthenticated{true});
     runPendingTurns();
     app.session().become(refreshed);
     runPendingTurns();
-    EXPECT_EQ(operations(app), (QList<Op>{Op::sync, Op::sync}));
+    EXPECT_EQ(registrations(app).size(), 2);
+    EXPECT_EQ(push->tokenCalls, 2);
     view.reset();
 }
 
-TEST_F(RootView, ResumeWhileSignedOutRegistersNothing)
+TEST_F(RootView, ResumeWhileSignedOutRegistersNothingAndAChangedPermissionRegistersAgain)
 {
-    korvo::testing::SignedInApp app(Unauthenticated{false});
+    korvo::testing::SignedInApp app(Unauthenticated{false}, push);
     open(app);
     view->onResumeForPush();
     runPendingTurns();
-    EXPECT_TRUE(operations(app).isEmpty());
+    EXPECT_EQ(push->permissionReads, 0);
+    EXPECT_TRUE(app.backend->requests().isEmpty());
 
     app.session().become(korvo::testing::signedInWith({{u"plant-a"_s, FlRole::manager}}));
     runPendingTurns();
+    EXPECT_EQ(registrations(app).size(), 1);
+    view->onResumeForPush(); // the permission did not change
+    EXPECT_EQ(registrations(app).size(), 1);
+
+    push->permission = PushPermission::denied;
     view->onResumeForPush();
-    runPendingTurns();
-    EXPECT_EQ(operations(app), (QList<Op>{Op::sync, Op::syncIfPermissionChanged}));
+    const auto posts = registrations(app);
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_TRUE(posts.at(1).body.contains(R"("notificationsEnabled":false)"));
     view.reset();
+}
+
+TEST_F(RootView, TheRootKeepsTheTokenRefreshesRunningAndEachNewTokenIsPosted)
+{
+    korvo::testing::SignedInApp app(korvo::testing::signedInWith({{u"plant-a"_s, FlRole::manager}}), push);
+    open(app);
+    EXPECT_EQ(push->refreshListeners(), 1);
+    push->refreshToken(u"http://127.0.0.1:1/wns/token-2"_s);
+    const auto posts = registrations(app);
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_TRUE(posts.at(1).body.contains(R"("channelUri":"http://127.0.0.1:1/wns/token-2")"));
+    view.reset();
+    EXPECT_EQ(push->refreshListeners(), 0);
 }
 
 TEST_F(RootView, NotificationClickSwitchesAndStoresTheNamedSite)
