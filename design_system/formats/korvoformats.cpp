@@ -8,6 +8,13 @@ namespace korvo::ds {
 
 QString KorvoFormats::separator() { return u" \u00B7 "_s; }
 
+QString KorvoFormats::joinAnd(const QStringList &items)
+{
+    if (items.size() <= 1)
+        return items.value(0);
+    return items.sliced(0, items.size() - 1).join(u", "_s) + u" and "_s + items.last();
+}
+
 namespace {
 
 // Local time of the device, or of the given zone.

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <chrono>
@@ -52,6 +53,8 @@ public:
 
     // " · ": a middle dot with a space on each side.
     [[nodiscard]] static QString separator();
+    // "a", "a and b", "a, b and c"; no serial comma; empty for none.
+    [[nodiscard]] static QString joinAnd(const QStringList &items);
 };
 
 } // namespace korvo::ds

@@ -204,13 +204,6 @@ TEST(NotifyCopy, SiteReadingAndStatusLine)
     }
 }
 
-TEST(NotifyCopy, JoinAnd)
-{
-    EXPECT_EQ(joinAnd({u"sms"_s}), u"sms"_s);
-    EXPECT_EQ(joinAnd({u"sms"_s, u"email"_s}), u"sms and email"_s);
-    EXPECT_EQ(joinAnd({u"sms"_s, u"email"_s, u"app"_s}), u"sms, email and app"_s);
-}
-
 TEST(NotifyCopy, SiteTextReading)
 {
     using S = NotifyMethodState;

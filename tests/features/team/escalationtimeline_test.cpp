@@ -5,6 +5,7 @@
 
 #include "features/team/state/escalationsteppertexts.h"
 #include "features/team/state/escalationtimeline.h"
+#include "design_system/formats/korvoformats.h"
 
 #include <gtest/gtest.h>
 
@@ -224,10 +225,10 @@ TEST(EscalationTimeline, RotationPointerStaleAndJoinAnd)
     r.nextHandoffTimes = {kStepNow.addSecs(-1)};
     EXPECT_TRUE(rotationPointerStale(r, kStepNow));
 
-    EXPECT_EQ(joinAnd({}), QString());
-    EXPECT_EQ(joinAnd({u"A"_s}), u"A"_s);
-    EXPECT_EQ(joinAnd({u"A"_s, u"B"_s}), u"A and B"_s);
-    EXPECT_EQ(joinAnd({u"A"_s, u"B"_s, u"C"_s}), u"A, B and C"_s);
+    EXPECT_EQ(ds::KorvoFormats::joinAnd({}), QString());
+    EXPECT_EQ(ds::KorvoFormats::joinAnd({u"A"_s}), u"A"_s);
+    EXPECT_EQ(ds::KorvoFormats::joinAnd({u"A"_s, u"B"_s}), u"A and B"_s);
+    EXPECT_EQ(ds::KorvoFormats::joinAnd({u"A"_s, u"B"_s, u"C"_s}), u"A, B and C"_s);
 }
 
 TEST(EscalationStepperTexts, RepeatAndAtTexts)

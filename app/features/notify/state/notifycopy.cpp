@@ -1,6 +1,7 @@
 #include "features/notify/state/notifycopy.h"
 
 #include "data/notify/notifymodels.h"
+#include "design_system/formats/korvoformats.h"
 
 #include <algorithm>
 
@@ -53,12 +54,6 @@ QString firesPhrase(const QList<int> &minutes)
     return u"Alerts you "_s + pieces.join(u", then "_s);
 }
 
-QString joinAnd(const QStringList &texts)
-{
-    if (texts.size() <= 1)
-        return texts.value(0);
-    return texts.mid(0, texts.size() - 1).join(u", "_s) + u" and "_s + texts.last();
-}
 
 SitePushCopy sitePushCopy(const QString &site, std::optional<bool> pushEnabled, std::optional<int> receivingDevices)
 {
@@ -179,7 +174,7 @@ NotifyReading siteReading(const NotifySelf &self, const QString &site, std::opti
             names.append(name);
     }
     if (!names.isEmpty())
-        return {false, u"An alarm at "_s + site + u" reaches you on "_s + joinAnd(names) + u'.', u"On"_s};
+        return {false, u"An alarm at "_s + site + u" reaches you on "_s + ds::KorvoFormats::joinAnd(names) + u'.', u"On"_s};
     if (!pushStuck)
         return {false, u"An alarm at "_s + site + u" has a way to reach you."_s, u"On"_s};
     return {true, u"Push is on at "_s + site + u", but no device is receiving it."_s, u"Not reachable"_s};

@@ -67,8 +67,6 @@ struct ChannelNoun {
 // The verdict for a site; `receivingDevices` is none while unknown.
 [[nodiscard]] NotifyReading siteReading(const NotifySelf &self, const QString &site,
                                         std::optional<int> receivingDevices);
-// "a", "a and b", "a, b and c". An empty list gives an empty text.
-[[nodiscard]] QString joinAnd(const QStringList &texts);
 [[nodiscard]] NotifyReading siteStatusLine(const NotifySelf &self, std::optional<int> receivingDevices);
 [[nodiscard]] SiteTextReading siteTextReading(const NotifySelf &self);
 [[nodiscard]] SitePushCopy sitePushCopy(const QString &site, std::optional<bool> pushEnabled,

@@ -2,6 +2,8 @@
 
 #include "features/team/state/oncalltime.h"
 
+#include "design_system/formats/korvoformats.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -83,7 +85,7 @@ QString stepSpokenLabel(const ChainStep &step, int index, std::optional<int> sta
     QStringList labels;
     for (const ChainTarget &target : step.targets)
         labels.append(target.label);
-    parts.append(u"reaches "_s + (labels.isEmpty() ? u"nothing"_s : joinAnd(labels)));
+    parts.append(u"reaches "_s + (labels.isEmpty() ? u"nothing"_s : ds::KorvoFormats::joinAnd(labels)));
     return parts.join(u", "_s) + (actionable ? u". Change this step."_s : u"."_s);
 }
 

@@ -126,13 +126,5 @@ StepOnNow stepOnNow(const OnCallBoard &board, const ChainStep &step, const QDate
     return result;
 }
 
-QString joinAnd(const QStringList &items)
-{
-    if (items.isEmpty())
-        return {};
-    if (items.size() == 1)
-        return items.first();
-    return items.sliced(0, items.size() - 1).join(u", "_s) + u" and "_s + items.last();
-}
 
 } // namespace korvo

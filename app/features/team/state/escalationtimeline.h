@@ -42,7 +42,5 @@ struct StepOnNow {
 // True when the rotation's first hand-over is not after now: its active
 // participant can no longer be trusted.
 [[nodiscard]] bool rotationPointerStale(const BoardRotation &rotation, const QDateTime &now);
-// "A", "A and B", "A, B and C"; no serial comma.
-[[nodiscard]] QString joinAnd(const QStringList &items);
 
 } // namespace korvo
