@@ -10,6 +10,7 @@ Q_IMPORT_QML_PLUGIN(Korvo_DesignSystemPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_RoutingPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_ModalPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_ViewAsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_AuthPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_StepUpPlugin)
@@ -21,7 +22,11 @@ Q_IMPORT_QML_PLUGIN(Korvo_OverviewPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_AlertsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardViewerPlugin)
+<<<<<<< HEAD
 Q_IMPORT_QML_PLUGIN(Korvo_NotifyPlugin)
+=======
+Q_IMPORT_QML_PLUGIN(Korvo_TeamPlugin)
+>>>>>>> thub43
 
 extern "C" __attribute__((visibility("default"))) int korvo_app_main(const KorvoHostApi *host)
 {

@@ -12,6 +12,7 @@
 #include "features/site_ops/ui/registersiteops.h"
 #include "features/settings/ui/registersettings.h"
 #include "features/stepup/ui/registerstepup.h"
+#include "features/team/ui/registerteam.h"
 #include "routing/featureregistries.h"
 
 namespace korvo {
@@ -28,6 +29,7 @@ std::vector<Override> registerFeatures()
     registerOverview(registries);
     registerAlerts(registries);
     registerNotify(registries);
+    registerTeam(registries);
     std::vector<Override> overrides = registryOverrides(registries);
     // The commands card offers the security feature's set-up.
     overrides.push_back(siteOpsModalsOverride([](QQuickItem *context) { return showEnrollmentFlow(context, false); }));

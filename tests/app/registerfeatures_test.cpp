@@ -28,6 +28,8 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
         {RouteKind::dashboardList, "qrc:/qt/qml/Korvo/Dashboards/DashboardListScreen.qml"},
         {RouteKind::dashboardViewer, "qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml"},
         {RouteKind::settings, "qrc:/qt/qml/Korvo/Settings/SettingsScreen.qml"},
+        {RouteKind::manageTeam, "qrc:/qt/qml/Korvo/Team/ManageTeamScreen.qml"},
+        {RouteKind::partnerTeam, "qrc:/qt/qml/Korvo/Team/PartnerTeamScreen.qml"},
     };
     for (const auto &row : screens)
         EXPECT_EQ(registered->screenFor(row.kind), QUrl(QString::fromUtf8(row.screen))) << row.screen;

@@ -5,8 +5,8 @@
 #include "core/kernel/providers.h"
 #include "domain/entities/site.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
-
 #include <QString>
 
 #include <memory>
@@ -37,6 +37,10 @@ public:
     std::optional<ActingAs> build() override { return std::nullopt; }
     // Starts (or replaces) the view-as session.
     void adopt(ActingAs session) { setState(std::move(session)); }
+    // Asks the backend to start viewing as `username` (the reason recorded
+    // when given and not blank) and adopts the session it answers with.
+    // Failures propagate and leave the state as it was.
+    QCoro::Task<> start(QString username, std::optional<QString> reason);
     // Ends an active session locally because the server says it expired;
     // does nothing without one.
     void expire();

@@ -18,4 +18,9 @@ const Provider<std::optional<FlClaims>> flClaimsProvider(
         return ref.watch(realClaimsProvider);
     });
 
+const Provider<bool> realSuperAdminProvider(u"realSuperAdminProvider"_s, [](Ref &ref) {
+    const std::optional<FlClaims> claims = ref.watch(realClaimsProvider);
+    return claims && claims->superAdmin;
+});
+
 } // namespace korvo

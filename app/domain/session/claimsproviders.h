@@ -18,4 +18,8 @@ extern const Provider<std::optional<FlClaims>> realClaimsProvider;
 // signed-in user's own; none when signed out.
 extern const Provider<std::optional<FlClaims>> flClaimsProvider;
 
+// True only when the signed-in user themself (not a user viewed as) is a
+// super admin.
+extern const Provider<bool> realSuperAdminProvider;
+
 } // namespace korvo

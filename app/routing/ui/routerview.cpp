@@ -35,6 +35,12 @@ void RouterView::attachRouter(QQmlEngine *engine, AppRouter *router)
         engine->setProperty(kEngineRouter, QVariant::fromValue(QPointer<AppRouter>(router)));
 }
 
+AppRouter *RouterView::routerFor(const QObject *object)
+{
+    QQmlEngine *engine = object ? qmlEngine(object) : nullptr;
+    return engine ? engine->property(kEngineRouter).value<QPointer<AppRouter>>().data() : nullptr;
+}
+
 void RouterView::componentComplete()
 {
     findScreens();

@@ -34,6 +34,8 @@ public:
 
     // Makes `router` (not owned) the one RouterViews of `engine` follow.
     static void attachRouter(QQmlEngine *engine, AppRouter *router);
+    // The router attached to the engine that made `object`; null without one.
+    [[nodiscard]] static AppRouter *routerFor(const QObject *object);
 
     [[nodiscard]] AppRouter *router() const { return m_router; }
     void setRouter(AppRouter *router);

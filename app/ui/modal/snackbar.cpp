@@ -17,4 +17,18 @@ void showSnackBar(QQuickItem *context, QString text)
     host->showSnackBar(text);
 }
 
+SnackBarMessenger::SnackBarMessenger(QQuickItem *context)
+    : m_host(context && qmlEngine(context) ? ModalHost::of(context) : nullptr)
+{
+}
+
+void SnackBarMessenger::show(const QString &text) const
+{
+    if (!m_host) {
+        qCWarning(lcModal) << "a snack bar's window has gone";
+        return;
+    }
+    m_host->showSnackBar(text);
+}
+
 } // namespace korvo::modal

@@ -3,11 +3,14 @@
 // window's modal host, so any view can report the outcome of an action
 // without owning a bar of its own.
 
+#include <QPointer>
 #include <QString>
 
 class QQuickItem;
 
 namespace korvo::modal {
+
+class ModalHost;
 
 inline constexpr int kSnackBarDurationMs = 4000;
 inline constexpr double kSnackBarMaxWidth = 560;
@@ -15,5 +18,19 @@ inline constexpr double kSnackBarMaxWidth = 560;
 // Shows `text` (plain text) in the snack bar of the window showing `context`;
 // does nothing, with a warning, when `context` is in no QML window.
 void showSnackBar(QQuickItem *context, QString text);
+
+// The snack bar of the window that shows `context`, taken at once, so a flow
+// can tell its outcome after the calling view has gone (while the window lasts).
+class SnackBarMessenger {
+public:
+    SnackBarMessenger() = default;
+    explicit SnackBarMessenger(QQuickItem *context);
+    // Does nothing, with a warning, once the window has gone.
+    void show(const QString &text) const;
+    [[nodiscard]] bool available() const { return !m_host.isNull(); }
+
+private:
+    QPointer<ModalHost> m_host;
+};
 
 } // namespace korvo::modal

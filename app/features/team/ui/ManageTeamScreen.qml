@@ -1,0 +1,63 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Routing
+import Korvo.Team
+
+// The route "/team": the team hub in its page frame, or the page's card
+// when no site is chosen or the user may not see the site's team. The tab
+// comes from the query "tab".
+Rectangle {
+    id: screen
+    objectName: "manage-team-screen"
+
+    // "people", "onCall" or "escalation", as the router names the tab.
+    property string tab: "people"
+    readonly property alias hub: hubModel
+    readonly property int tabValue: tab === "onCall" ? TeamTab.TeamTab.onCall
+                                    : tab === "escalation" ? TeamTab.TeamTab.escalation : TeamTab.TeamTab.people
+
+    color: Fernlo.scaffoldBackground
+
+    RouterView { id: routerView }
+    TeamHubModel {
+        id: hubModel
+        objectName: "team-hub-model"
+        tab: screen.tabValue
+        width: screen.width
+        router: routerView
+        context: screen
+    }
+
+    TeamPageFrame {
+        id: pageFrame
+        anchors.fill: parent
+        gutter: hubModel.gutter
+        columnWidth: hubModel.contentWidth
+        onRefresh: hubModel.pageState === TeamHubModel.PageState.hub ? function() { hubModel.refresh() } : null
+        refreshing: hubModel.refreshing
+        titleTrailing: hubModel.pageState === TeamHubModel.PageState.hub && !hubModel.compact ? trailingActions : null
+
+        TeamMessageCard {
+            objectName: "team-page-card"
+            visible: hubModel.pageState !== TeamHubModel.PageState.hub
+            width: pageFrame.column.width
+            title: hubModel.cardTitle
+            subtitle: hubModel.cardSubtitle
+            icon: hubModel.pageState === TeamHubModel.PageState.noSite ? Icon.Factory : -1
+        }
+        Loader {
+            objectName: "team-hub-loader"
+            active: hubModel.pageState === TeamHubModel.PageState.hub
+            width: pageFrame.column.width
+            sourceComponent: TeamHub {
+                hub: hubModel
+                frame: pageFrame
+            }
+        }
+    }
+
+    Component {
+        id: trailingActions
+        TeamHeaderActions { hub: hubModel }
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Team
+
+// One team pill from its map ({kind, label, emphasis, muted}): a role pill,
+// an attention pill or the unreachable pill.
+Loader {
+    id: root
+
+    required property var pill
+
+    sourceComponent: pill.kind === "attention" ? attention
+                   : pill.kind === "unreachable" ? unreachable : role
+
+    Component {
+        id: role
+        RolePill {
+            label: root.pill.label
+            emphasis: root.pill.emphasis
+            muted: root.pill.muted
+        }
+    }
+    Component {
+        id: attention
+        AttentionPill {
+            label: root.pill.label
+        }
+    }
+    Component {
+        id: unreachable
+        UnreachablePill {}
+    }
+}

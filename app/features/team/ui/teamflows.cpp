@@ -1,0 +1,231 @@
+#include "features/team/ui/teamflows.h"
+
+#include "core/kernel/async.h"
+#include "core/kernel/container.h"
+#include "domain/session/claimsproviders.h"
+#include "features/team/state/memberactiontexts.h"
+#include "features/team/state/teamerrors.h"
+#include "features/team/state/teamproviders.h"
+#include "features/team/state/teamroster.h"
+#include "features/team/ui/memberactions.h"
+#include "features/team/ui/membersheet.h"
+#include "features/team/ui/partnerteammodel.h"
+#include "features/team/ui/teamhubmodel.h"
+#include "features/team/ui/teamsheets.h"
+#include "ui/modal/modalhelpers.h"
+#include "ui/viewas/startviewingas.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo::teamui {
+
+namespace {
+
+MemberFlowEntry flowEntryOf(const RosterEntry &entry)
+{
+    MemberFlowEntry flow;
+    flow.subject.member = entry.member;
+    flow.subject.canManage = entry.canManage;
+    flow.subject.isSelf = entry.isSelf;
+    flow.subject.hasDuplicateRoles = entry.hasDuplicateRoles;
+    flow.subject.semanticLabel = entry.semanticLabel;
+    flow.subject.onCall = entry.onCall;
+    flow.subject.identifier = entry.identifier();
+    flow.subject.address = entry.address();
+    flow.isLastClientAdmin = entry.isLastClientAdmin;
+    return flow;
+}
+
+// The member's busy mark for the life of a write, cleared however it ends.
+class BusyMark {
+public:
+    BusyMark(QPointer<BusyMembers> busy, QString username)
+        : m_busy(std::move(busy))
+        , m_username(std::move(username))
+    {
+        if (m_busy)
+            m_busy->mark(m_username);
+    }
+    ~BusyMark()
+    {
+        if (m_busy)
+            m_busy->clear(m_username);
+    }
+    BusyMark(const BusyMark &) = delete;
+    BusyMark &operator=(const BusyMark &) = delete;
+
+private:
+    QPointer<BusyMembers> m_busy;
+    QString m_username;
+};
+
+struct PartnerScope {
+    QPointer<QQuickItem> context;
+    ProviderContainer *container = nullptr;
+    QPointer<BusyMembers> busy;
+    QString slug;
+    QString label;
+    QList<FlRole> roles;
+};
+
+std::function<bool()> partnerListFailed(ProviderContainer *container, QString slug)
+{
+    return [container, slug] { return container->read(partnerTeamListProvider(slug)).hasError(); };
+}
+
+QCoro::Task<> partnerChangeRole(PartnerScope scope, MemberFlowEntry entry)
+{
+    const TeamMember member = entry.subject.member;
+    const std::optional<FlRole> role = co_await showRolePicker(scope.context, scope.roles, member.role);
+    if (!role || !scope.context)
+        co_return;
+    const modal::SnackBarMessenger messenger(scope.context.data());
+    const ConfirmTexts texts = roleConfirmTexts(member, entry.isLastClientAdmin, *role, scope.label);
+    const bool confirmed = co_await modal::showKorvoConfirm(
+        scope.context.data(), modal::KorvoConfirmSpec{texts.title, texts.message, texts.confirmLabel});
+    if (!confirmed)
+        co_return;
+    const BusyMark busy(scope.busy, member.username);
+    ProviderContainer *container = scope.container;
+    const QString slug = scope.slug;
+    const FlRole newRole = *role;
+    co_await runTeamMutation(
+        messenger,
+        [container, slug, member, newRole]() -> QCoro::Task<> {
+            co_await container->read(partnerTeamListProvider(slug).notifier())
+                .setRole(member.role, newRole, member.username);
+        },
+        partnerListFailed(container, slug), roleChangedText(member.email, newRole));
+}
+
+QCoro::Task<> partnerRemove(PartnerScope scope, MemberFlowEntry entry)
+{
+    const TeamMember member = entry.subject.member;
+    const modal::SnackBarMessenger messenger(scope.context.data());
+    const QString message = member.email + u" will lose access to every site "_s + scope.label + u" manages."_s
+                            + teamLastAdminLine(entry.isLastClientAdmin, scope.label);
+    const bool confirmed = co_await modal::showKorvoConfirm(
+        scope.context.data(), modal::KorvoConfirmSpec{u"Remove member?"_s, message, u"Remove"_s});
+    if (!confirmed)
+        co_return;
+    const BusyMark busy(scope.busy, member.username);
+    ProviderContainer *container = scope.container;
+    const QString slug = scope.slug;
+    co_await runTeamMutation(
+        messenger,
+        [container, slug, member]() -> QCoro::Task<> {
+            co_await container->read(partnerTeamListProvider(slug).notifier())
+                .removeMember(member.role, member.username);
+        },
+        partnerListFailed(container, slug), removedText(member.email));
+}
+
+QCoro::Task<> openPartnerMember(PartnerScope scope, MemberFlowEntry entry)
+{
+    if (!scope.context || !scope.container)
+        co_return;
+    MemberSheetInput input;
+    input.subject = entry.subject;
+    input.onCallKnown = false;
+    input.siteName = scope.label;
+    input.options.describeOrigin = false;
+    const std::optional<MemberSheetAction> action = co_await showMemberSheet(scope.context, input);
+    if (!action || !scope.context)
+        co_return;
+    switch (*action) {
+    case MemberSheetAction::changeRole:
+    case MemberSheetAction::remove: {
+        if (refuseTeamWriteOnDemo(scope.context.data(), *scope.container))
+            co_return;
+        if (*action == MemberSheetAction::changeRole)
+            co_await partnerChangeRole(scope, entry);
+        else
+            co_await partnerRemove(scope, entry);
+        break;
+    }
+    case MemberSheetAction::viewAs: {
+        const QPointer<BusyMembers> busy = scope.busy;
+        const QString username = entry.subject.member.username;
+        auto setter = [busy, username](std::optional<QString> who) {
+            if (!busy)
+                return;
+            if (who)
+                busy->mark(username);
+            else
+                busy->clear(username);
+        };
+        co_await startViewingAs(scope.context, scope.container, entry.subject.identifier, setter, username);
+        break;
+    }
+    case MemberSheetAction::openPartnerTeam:
+    case MemberSheetAction::resendInvite:
+    case MemberSheetAction::resetPassword:
+    case MemberSheetAction::setPhone:
+        // A partner team has no credential or phone writes here.
+        break;
+    }
+}
+
+QCoro::Task<> addPartnerMember(PartnerScope scope)
+{
+    if (scope.roles.isEmpty() || !scope.context || !scope.container)
+        co_return;
+    const modal::SnackBarMessenger messenger(scope.context.data());
+    const std::optional<InviteResult> invite = co_await showInviteMember(
+        scope.context, scope.roles, scope.label, u"every site "_s + scope.label + u" manages"_s);
+    if (!invite)
+        co_return;
+    ProviderContainer *container = scope.container;
+    const QString slug = scope.slug;
+    const QString email = invite->email;
+    const FlRole role = invite->role;
+    const QString where = u"on the "_s + scope.label + u" team"_s;
+    auto outcome = std::make_shared<std::optional<AddMemberOutcome>>();
+    co_await runTeamMutation(
+        messenger,
+        [container, slug, email, role, outcome]() -> QCoro::Task<> {
+            *outcome = co_await container->read(partnerTeamListProvider(slug).notifier()).addMember(email, role);
+        },
+        partnerListFailed(container, slug), email + u" added"_s,
+        [outcome, email, where]() -> std::optional<QString> { return addMemberOutcomeText(*outcome, email, where); });
+}
+
+} // namespace
+
+void startOpenMember(TeamHubModel *hub, const RosterEntry &entry)
+{
+    if (!hub || !hub->isAttached() || !hub->slug())
+        return;
+    MemberFlowScope scope{hub->context(), &hub->container(), hub->busy(), *hub->slug(), hub->siteName()};
+    fireAndForget(openMember(std::move(scope), flowEntryOf(entry)), u"team member"_s);
+}
+
+void startAddMember(TeamHubModel *hub)
+{
+    if (!hub || !hub->isAttached() || !hub->slug())
+        return;
+    ProviderContainer &container = hub->container();
+    fireAndForget(showAddMember(hub->context(), &container, container.read(flClaimsProvider), *hub->slug(),
+                                hub->siteName()),
+                  u"team invite"_s);
+}
+
+void startOpenPartnerMember(PartnerTeamModel *screen, const RosterEntry &entry)
+{
+    if (!screen || !screen->isAttached())
+        return;
+    PartnerScope scope{screen->context(), &screen->container(), screen->busy(), screen->partner(), screen->label(),
+                       screen->assignableRoles()};
+    fireAndForget(openPartnerMember(std::move(scope), flowEntryOf(entry)), u"partner team member"_s);
+}
+
+void startAddPartnerMember(PartnerTeamModel *screen)
+{
+    if (!screen || !screen->isAttached())
+        return;
+    PartnerScope scope{screen->context(), &screen->container(), screen->busy(), screen->partner(), screen->label(),
+                       screen->assignableRoles()};
+    fireAndForget(addPartnerMember(std::move(scope)), u"partner team invitation"_s);
+}
+
+} // namespace korvo::teamui
