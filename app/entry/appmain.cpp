@@ -22,11 +22,8 @@ Q_IMPORT_QML_PLUGIN(Korvo_OverviewPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_AlertsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardViewerPlugin)
-<<<<<<< HEAD
 Q_IMPORT_QML_PLUGIN(Korvo_NotifyPlugin)
-=======
 Q_IMPORT_QML_PLUGIN(Korvo_TeamPlugin)
->>>>>>> thub43
 
 extern "C" __attribute__((visibility("default"))) int korvo_app_main(const KorvoHostApi *host)
 {
