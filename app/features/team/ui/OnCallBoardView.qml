@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Team
 
 // The body of the hub's On call and Escalation tabs: the site's on-call
 // board with the state it is in (no right, loading, unknown), the section
