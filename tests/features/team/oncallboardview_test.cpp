@@ -232,3 +232,60 @@ TEST(OnCallBoardViewTexts, DeleteRowAndBlockers)
     EXPECT_EQ(cantDeleteFootnote(0), u"Remove them there first, then delete."_s);
     EXPECT_EQ(cantDeleteTitle(u"Day"_s), u"Can't delete Day yet"_s);
 }
+
+TEST(OnCallBoardViewLoop, DeletionOnceWithItsOutcomes)
+{
+    const DeleteBlocker schedule{u"schedule"_s, u"s1"_s, u"Day"_s, {}};
+    struct Row {
+        const char *name;
+        bool confirmed;
+        Outcome outcome;
+        QList<DeleteBlocker> dependents;
+        int attempts;
+        QStringList messages;
+        int sheets;
+    };
+    const QList<Row> rows{
+        {"cancelled", false, Ok{}, {}, 0, {}, 0},
+        {"deleted", true, Ok{}, {}, 1, {u"Day deleted"_s}, 0},
+        {"has_dependents shows the sheet", true, Refused{u"has_dependents"_s, u"confirm"_s}, {schedule}, 1, {}, 1},
+        {"other refusal: its message, no second try", true, Refused{u"locked"_s, u"confirm"_s}, {}, 1,
+         {u"refused 1"_s}, 0},
+        {"network", true, NetworkDown{}, {}, 1, {u"Check your connection and try again."_s}, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        int attempts = 0;
+        int started = 0;
+        QStringList messages;
+        QList<QList<DeleteBlocker>> sheets;
+        OnCallDeleteHooks hooks;
+        hooks.confirm = [&]() -> QCoro::Task<bool> { co_return row.confirmed; };
+        hooks.mounted = [] { return true; };
+        hooks.started = [&] { ++started; };
+        hooks.attempt = [&]() -> QCoro::Task<> {
+            ++attempts;
+            if (const auto *r = std::get_if<Refused>(&row.outcome)) {
+                OnCallRefusal refusal = refusalOf(*r, attempts);
+                refusal.dependents = row.dependents;
+                throw refusal;
+            }
+            if (std::holds_alternative<NetworkDown>(row.outcome))
+                throw NetworkException(u"down"_s);
+            co_return;
+        };
+        hooks.cantDelete = [&](QList<DeleteBlocker> dependents) -> QCoro::Task<> {
+            sheets.append(dependents);
+            co_return;
+        };
+        hooks.message = [&](const QString &text) { messages.append(text); };
+        runTask(runOnCallDelete(hooks, deletedText(u"Day"_s)));
+        EXPECT_EQ(attempts, row.attempts);
+        EXPECT_EQ(started, row.attempts);
+        EXPECT_EQ(messages, row.messages);
+        ASSERT_EQ(sheets.size(), row.sheets);
+        if (row.sheets) {
+            EXPECT_EQ(sheets.first(), row.dependents);
+        }
+    }
+}

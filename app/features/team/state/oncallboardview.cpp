@@ -223,3 +223,40 @@ bool onCallStampWithWindow(OnCallSection section)
 }
 
 } // namespace korvo
+
+namespace korvo {
+
+QCoro::Task<> runOnCallDelete(OnCallDeleteHooks hooks, QString doneText)
+{
+    const bool confirmed = co_await hooks.confirm();
+    if (!confirmed || !hooks.mounted())
+        co_return;
+    hooks.started();
+    std::optional<OnCallRefusal> refusal;
+    std::exception_ptr appFailure;
+    try {
+        co_await hooks.attempt();
+    } catch (const OnCallRefusal &refused) {
+        refusal = refused;
+    } catch (const AppException &) {
+        appFailure = std::current_exception();
+    }
+    if (appFailure) {
+        hooks.message(teamErrorText(appFailure));
+        co_return;
+    }
+    if (!refusal) {
+        hooks.message(doneText);
+        co_return;
+    }
+    if (refusal->code != u"has_dependents"_s) {
+        hooks.message(refusal->message);
+        co_return;
+    }
+    if (hooks.mounted()) {
+        const QList<DeleteBlocker> dependents = refusal->dependents;
+        co_await hooks.cantDelete(dependents);
+    }
+}
+
+} // namespace korvo

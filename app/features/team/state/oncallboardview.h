@@ -93,3 +93,25 @@ namespace korvo {
 [[nodiscard]] bool onCallStampWithWindow(OnCallSection section);
 
 } // namespace korvo
+
+namespace korvo {
+
+// What the deletion flow needs of its view: the "Delete" confirmation, the
+// start of the write (the view goes busy), the write itself, the
+// can't-delete sheet for what the refusal names, and the snack bar.
+struct OnCallDeleteHooks {
+    std::function<QCoro::Task<bool>()> confirm;
+    std::function<bool()> mounted;
+    std::function<void()> started;
+    std::function<QCoro::Task<>()> attempt;
+    std::function<QCoro::Task<>(QList<DeleteBlocker> dependents)> cantDelete;
+    std::function<void(const QString &text)> message;
+};
+
+// Asks, then deletes once: no retry and no consequence confirmation. A
+// "has_dependents" refusal shows the can't-delete sheet (while mounted),
+// another refusal its message, an AppException its team sentence; any other
+// failure propagates.
+QCoro::Task<> runOnCallDelete(OnCallDeleteHooks hooks, QString doneText);
+
+} // namespace korvo
