@@ -9,6 +9,7 @@
 #include "core/freshness/freshnessclock.h"
 #include "core/kernel/future.h"
 #include "core/kernel/providers.h"
+#include "core/network/appexception.h"
 #include "domain/session/actingas.h"
 #include "domain/session/claimsproviders.h"
 #include "features/team/state/oncallboarddata.h"

@@ -2,7 +2,7 @@
 // makes its one call and then reads the list again; the error sentences; the
 // demo refusal; partner rights; partners that fail read as none; view-as
 // changes read the lists again; and the site switched while an invitation
-// is under way.
+// is under way; a member removed elsewhere while their sheet is open.
 #include "teamfixture.h"
 
 #include "core/kernel/future.h"
@@ -14,6 +14,7 @@
 #include "domain/session/demosession.h"
 #include "features/team/state/teamerrors.h"
 #include "features/team/state/teamproviders.h"
+#include "features/team/state/teamroster.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -270,4 +271,51 @@ TEST_F(TeamState, SiteSwitchedDuringAnInvite)
     // Back at the first site, its list holds the invited member.
     ASSERT_TRUE(watchTeam(u"nb"_s).hasValue());
     EXPECT_EQ(usernames(u"nb"_s), (QStringList{u"ann"_s, u"bob"_s, u"cy"_s}));
+}
+
+TEST_F(TeamState, MemberRemovedElsewhereWhileTheirSheetIsOpen)
+{
+    FakeTeam team;
+    team.serve(server, u"nb"_s);
+    // The backend refuses changes to a member who is gone, as the dev backend does.
+    const auto gone = [&team](const QString &username) {
+        return [&team, username](const RecordedRequest &) {
+            return team.members.contains(username) ? answer(204)
+                                                   : answer(409, R"({"detail": {"code": "conflict", "detail": "That has already changed."}})");
+        };
+    };
+    server.on("PUT", u"/clients/nb/team/bob/role"_s, gone(u"bob"_s));
+    server.on("DELETE", u"/clients/nb/team/bob"_s, gone(u"bob"_s));
+    ASSERT_TRUE(watchTeam(u"nb"_s).hasValue());
+    const auto rosterNow = [this] {
+        const Members value = seen[u"nb"_s];
+        return deriveRoster([](FlRole) { return true; }, value.hasValue() ? value.value() : QList<TeamMember>{},
+                            clock.nowUtc(), u"ann@nb.example"_s, u"ann"_s, true);
+    };
+    // Bob's sheet is open on the entry the screen showed.
+    const TeamRoster before = rosterNow();
+    const auto bob = std::find_if(before.entries.cbegin(), before.entries.cend(),
+                                  [](const RosterEntry &e) { return e.member.username == u"bob"_s; });
+    ASSERT_NE(bob, before.entries.cend());
+    const RosterEntry sheet = *bob;
+
+    // Another manager removes Bob; this screen's action on the open sheet fails
+    // with the backend's sentence, and nothing is sent twice.
+    team.members.removeAll(u"bob"_s);
+    TeamList &list = container->read(teamListProvider(u"nb"_s).notifier());
+    server.clearRequests();
+    const auto refused = failureOf<ConflictException>(list.setRole(sheet.member.role, FlRole::manager, sheet.member.username));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(teamErrorText(std::make_exception_ptr(*refused)), u"That has already changed."_s);
+    EXPECT_EQ(calls(), (QList<QByteArray>{"PUT /clients/nb/team/bob/role"}));
+
+    // The screen's refresh reads the list again: Bob is gone from the roster
+    // and a second action on the stale sheet fails the same way.
+    container->invalidate(teamListProvider(u"nb"_s));
+    ASSERT_TRUE(spinUntil([&] { return !seen[u"nb"_s].isLoading() && usernames(u"nb"_s) == QStringList{u"ann"_s}; }));
+    const TeamRoster after = rosterNow();
+    EXPECT_EQ(after.entries.size(), 1);
+    EXPECT_EQ(deriveTeamStats(after).memberCount, 1);
+    EXPECT_TRUE(failureOf<ConflictException>(list.removeMember(sheet.member.role, sheet.member.username)));
+    EXPECT_EQ(usernames(u"nb"_s), (QStringList{u"ann"_s}));
 }

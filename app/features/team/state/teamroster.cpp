@@ -12,58 +12,100 @@ namespace korvo {
 
 namespace {
 
-QString folded(const QString &text) { return text.trimmed().toLower(); }
+const QString kPartnerFallback = u"Partner"_s;
 
-bool neverSignedIn(AccountState state)
+// One person of the reply, with the record that stands for them.
+struct Identity {
+    TeamMember member;
+    bool duplicate = false;
+};
+
+int rank(FlRole role)
 {
-    return state == AccountState::notInvited || state == AccountState::invited
-           || state == AccountState::inviteExpired;
+    switch (role) {
+    case FlRole::operatorRole: return 0;
+    case FlRole::manager: return 1;
+    case FlRole::clientAdmin: return 2;
+    }
+    return 0;
 }
 
 int originOrder(MemberOrigin origin)
 {
     switch (origin) {
-    case MemberOrigin::site:
-        return 0;
-    case MemberOrigin::partner:
-        return 1;
-    case MemberOrigin::staff:
-        break;
+    case MemberOrigin::site: return 0;
+    case MemberOrigin::partner: return 1;
+    case MemberOrigin::staff: return 2;
     }
-    return 2;
+    return 0;
 }
 
-bool isSelf(const TeamMember &m, const QString &viewerEmail, const QString &viewerUsername)
+QList<Identity> dedupe(const QList<TeamMember> &members)
 {
-    if (!viewerUsername.isEmpty() && viewerUsername == m.username)
-        return true;
-    const QString email = folded(viewerEmail);
-    return !email.isEmpty() && email == folded(m.email);
+    QList<Identity> identities;
+    QHash<QString, qsizetype> byKey;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const TeamMember &member = members.at(i);
+        const QString email = member.email.trimmed().toLower();
+        const QString key = !member.username.isEmpty() ? u"u:"_s + member.username
+                            : !email.isEmpty()         ? u"e:"_s + email
+                                                       : u"i:"_s + QString::number(i);
+        const auto it = byKey.constFind(key);
+        if (it == byKey.constEnd()) {
+            byKey.insert(key, identities.size());
+            identities.append(Identity{member, false});
+            continue;
+        }
+        Identity &kept = identities[*it];
+        kept.duplicate = true;
+        if (rank(member.role) > rank(kept.member.role))
+            kept.member = member;
+    }
+    return identities;
 }
 
+bool isSelf(const TeamMember &member, const QString &viewerEmail, const QString &viewerUsername)
+{
+    if (!viewerUsername.isEmpty() && viewerUsername == member.username)
+        return true;
+    const QString email = viewerEmail.trimmed().toLower();
+    return !email.isEmpty() && email == member.email.trimmed().toLower();
+}
+
+bool neverSignedIn(AccountState state)
+{
+    return state == AccountState::notInvited || state == AccountState::invited || state == AccountState::inviteExpired;
+}
+
+QString partnerLabelOf(const TeamMember &member)
+{
+    const QString label = member.originLabel.value_or(QString()).trimmed();
+    return label.isEmpty() ? kPartnerFallback : label;
+}
+
+// The roster order; true when a comes first.
 bool compare(const RosterEntry &a, const RosterEntry &b)
 {
     if (a.member.role != b.member.role)
-        return int(a.member.role) > int(b.member.role);
+        return rank(a.member.role) > rank(b.member.role);
     if (a.member.enabled != b.member.enabled)
         return a.member.enabled;
     if (a.member.origin != b.member.origin)
         return originOrder(a.member.origin) < originOrder(b.member.origin);
-    const QString ia = folded(a.identifier());
-    const QString ib = folded(b.identifier());
-    if (ia != ib)
-        return ia < ib;
-    const QString ea = folded(a.member.email);
-    const QString eb = folded(b.member.email);
-    if (ea != eb)
-        return ea < eb;
+    const QString idA = a.identifier().trimmed().toLower();
+    const QString idB = b.identifier().trimmed().toLower();
+    if (idA != idB)
+        return idA < idB;
+    const QString mailA = a.member.email.trimmed().toLower();
+    const QString mailB = b.member.email.trimmed().toLower();
+    if (mailA != mailB)
+        return mailA < mailB;
     return a.member.username < b.member.username;
 }
 
-QString partnerLabelOf(const TeamMember &m)
+QString counted(int n, const QString &one, const QString &many)
 {
-    const QString label = m.originLabel.value_or(QString()).trimmed();
-    return label.isEmpty() ? u"Partner"_s : label;
+    return QString::number(n) + u' ' + (n == 1 ? one : many);
 }
 
 } // namespace
@@ -72,9 +114,7 @@ QString RosterEntry::identifier() const
 {
     if (displayName && !displayName->isEmpty())
         return *displayName;
-    if (!member.email.isEmpty())
-        return member.email;
-    return member.username;
+    return !member.email.isEmpty() ? member.email : member.username;
 }
 
 std::optional<QString> RosterEntry::address() const
@@ -87,7 +127,7 @@ std::optional<QString> RosterEntry::address() const
 std::optional<QString> RosterEntry::secondaryLine() const
 {
     QStringList parts;
-    if (const auto a = address())
+    if (const std::optional<QString> a = address())
         parts << *a;
     if (activityText)
         parts << *activityText;
@@ -98,19 +138,22 @@ std::optional<QString> RosterEntry::secondaryLine() const
 
 qsizetype TeamRoster::canManageCount() const
 {
-    return std::count_if(entries.cbegin(), entries.cend(), [](const RosterEntry &e) {
+    return static_cast<qsizetype>(std::count_if(entries.cbegin(), entries.cend(), [](const RosterEntry &e) {
         return e.member.role == FlRole::manager || e.member.role == FlRole::clientAdmin;
-    });
+    }));
 }
 
-bool siteOriginOnly(MemberOrigin origin) { return origin == MemberOrigin::site; }
+bool siteOriginOnly(MemberOrigin origin)
+{
+    return origin == MemberOrigin::site;
+}
 
 QString partnerCaption(const QString &label)
 {
     return label + u" manages this site. Its people are managed on the "_s + label + u" team page, not here."_s;
 }
 
-QString rosterSemanticLabel(bool self, const TeamMember &member, const QDateTime &now, const MemberOnCall &onCall)
+QString rosterSemanticLabel(bool isSelf, const TeamMember &member, const QDateTime &now, const MemberOnCall &onCall)
 {
     QStringList parts;
     parts << label(member.role);
@@ -120,7 +163,7 @@ QString rosterSemanticLabel(bool self, const TeamMember &member, const QDateTime
         parts << (member.enabled ? u"active"_s : u"disabled"_s);
     else
         parts << label(member.state).toLower();
-    if (self)
+    if (isSelf)
         parts << u"you"_s;
     if (member.origin != MemberOrigin::site && member.originLabel && !member.originLabel->isEmpty())
         parts << u"via "_s + *member.originLabel;
@@ -138,95 +181,79 @@ TeamRoster deriveRoster(const RoleTest &canManageRole, const QList<TeamMember> &
                         const QString &viewerEmail, const QString &viewerUsername, bool groupByOrigin,
                         const OriginTest &manageableOrigin, const OnCallIndex &onCall)
 {
-    struct Identity {
-        TeamMember member;
-        bool duplicate = false;
-    };
-    QList<Identity> identities;
-    QHash<QString, qsizetype> byKey;
-    for (qsizetype i = 0; i < members.size(); ++i) {
-        const TeamMember &m = members[i];
-        QString key;
-        if (!m.username.isEmpty())
-            key = u"u:"_s + m.username;
-        else if (!folded(m.email).isEmpty())
-            key = u"e:"_s + folded(m.email);
-        else
-            key = u"i:"_s + QString::number(i);
-        const auto found = byKey.constFind(key);
-        if (found == byKey.cend()) {
-            byKey.insert(key, identities.size());
-            identities.append({m, false});
-            continue;
-        }
-        Identity &identity = identities[*found];
-        identity.duplicate = true;
-        if (int(m.role) > int(identity.member.role))
-            identity.member = m;
-    }
+    const QList<Identity> identities = dedupe(members);
 
-    qsizetype lastAdmins = 0;
-    for (const Identity &id : identities) {
-        if (id.member.role == FlRole::clientAdmin && id.member.enabled && id.member.origin != MemberOrigin::staff)
-            ++lastAdmins;
+    qsizetype onlyAdmin = -1;
+    int admins = 0;
+    for (qsizetype i = 0; i < identities.size(); ++i) {
+        const TeamMember &m = identities.at(i).member;
+        if (m.role == FlRole::clientAdmin && m.enabled && m.origin != MemberOrigin::staff) {
+            ++admins;
+            onlyAdmin = i;
+        }
     }
 
     TeamRoster roster;
-    for (const Identity &id : identities) {
-        const TeamMember &m = id.member;
-        RosterEntry e;
-        e.member = m;
-        e.isSelf = isSelf(m, viewerEmail, viewerUsername);
-        e.onCall = onCall.forEmail(m.email);
-        e.canManage = canManageRole(m.role) && !e.isSelf && manageableOrigin(m.origin);
-        e.hasDuplicateRoles = id.duplicate;
-        e.isLastClientAdmin = lastAdmins == 1 && m.role == FlRole::clientAdmin && m.enabled
-                              && m.origin != MemberOrigin::staff;
-        e.semanticLabel = rosterSemanticLabel(e.isSelf, m, now, e.onCall);
-        if (m.state != AccountState::unknown)
-            e.activityText = lastActiveRowText(m.lastSeen, now, neverSignedIn(m.state));
-        e.displayName = m.name;
-        roster.entries.append(e);
+    roster.entries.reserve(identities.size());
+    for (qsizetype i = 0; i < identities.size(); ++i) {
+        const TeamMember &member = identities.at(i).member;
+        RosterEntry entry;
+        entry.member = member;
+        entry.isSelf = isSelf(member, viewerEmail, viewerUsername);
+        entry.onCall = onCall.forEmail(member.email);
+        entry.canManage = canManageRole && canManageRole(member.role) && !entry.isSelf
+                          && (manageableOrigin ? manageableOrigin(member.origin) : siteOriginOnly(member.origin));
+        entry.hasDuplicateRoles = identities.at(i).duplicate;
+        entry.isLastClientAdmin = admins == 1 && i == onlyAdmin;
+        entry.semanticLabel = rosterSemanticLabel(entry.isSelf, member, now, entry.onCall);
+        if (member.state != AccountState::unknown)
+            entry.activityText = lastActiveRowText(member.lastSeen, now, neverSignedIn(member.state));
+        entry.displayName = member.name;
+        roster.entries.append(std::move(entry));
     }
     std::stable_sort(roster.entries.begin(), roster.entries.end(), compare);
 
     if (groupByOrigin) {
         RosterGroup staff{RosterSection::staff, u"BRENWICK CONTROLS"_s,
-                          u"Fernlo staff. Super admins with full access to every site; they are managed by Brenwick "
-                          u"Controls, not here."_s,
+                          u"Fernlo staff. Super admins with full access to every site; they are managed by Brenwick Controls, not here."_s,
                           {}};
-        QStringList labels;
         for (const RosterEntry &e : roster.entries) {
             if (e.member.origin == MemberOrigin::staff)
                 staff.entries.append(e);
-            else if (e.member.origin == MemberOrigin::partner && !labels.contains(partnerLabelOf(e.member)))
-                labels.append(partnerLabelOf(e.member));
         }
         if (!staff.entries.isEmpty())
             roster.groups.append(staff);
-        for (const QString &l : labels) {
-            RosterGroup group{RosterSection::partner, l.toUpper(), partnerCaption(l), {}};
+
+        QStringList labels;
+        for (const RosterEntry &e : roster.entries) {
+            if (e.member.origin == MemberOrigin::partner && !labels.contains(partnerLabelOf(e.member)))
+                labels << partnerLabelOf(e.member);
+        }
+        for (const QString &label : labels) {
+            RosterGroup group{RosterSection::partner, label.toUpper(), partnerCaption(label), {}};
             for (const RosterEntry &e : roster.entries) {
-                if (e.member.origin == MemberOrigin::partner && partnerLabelOf(e.member) == l)
+                if (e.member.origin == MemberOrigin::partner && partnerLabelOf(e.member) == label)
                     group.entries.append(e);
             }
             roster.groups.append(group);
         }
     }
-    const struct {
+
+    struct RoleGroup {
         FlRole role;
-        const char16_t *title;
-        const char16_t *caption;
-    } roles[] = {
-        {FlRole::clientAdmin, u"CLIENT ADMINS", u"Everything a manager can do, plus manage managers."},
-        {FlRole::manager, u"MANAGERS",
-         u"Everything an operator can do, plus shelve alarms for the whole plant and manage the team."},
-        {FlRole::operatorRole, u"OPERATORS", u"View dashboards and alarms, and acknowledge alerts."},
+        QString title;
+        QString caption;
     };
-    for (const auto &r : roles) {
-        RosterGroup group{RosterSection::site, QString::fromUtf16(r.title), QString::fromUtf16(r.caption), {}};
+    const RoleGroup roleGroups[] = {
+        {FlRole::clientAdmin, u"CLIENT ADMINS"_s, u"Everything a manager can do, plus manage managers."_s},
+        {FlRole::manager, u"MANAGERS"_s,
+         u"Everything an operator can do, plus shelve alarms for the whole plant and manage the team."_s},
+        {FlRole::operatorRole, u"OPERATORS"_s, u"View dashboards and alarms, and acknowledge alerts."_s},
+    };
+    for (const RoleGroup &rg : roleGroups) {
+        RosterGroup group{RosterSection::site, rg.title, rg.caption, {}};
         for (const RosterEntry &e : roster.entries) {
-            if (e.member.role == r.role && (!groupByOrigin || e.member.origin == MemberOrigin::site))
+            if (e.member.role == rg.role && (!groupByOrigin || e.member.origin == MemberOrigin::site))
                 group.entries.append(e);
         }
         if (!group.entries.isEmpty())
@@ -240,32 +267,38 @@ TeamStats deriveTeamStats(const TeamRoster &roster)
     TeamStats stats;
     stats.memberCount = roster.entries.size();
     QStringList parts;
-    const auto countOf = [&](MemberOrigin origin) {
-        return std::count_if(roster.entries.cbegin(), roster.entries.cend(),
-                             [origin](const RosterEntry &e) { return e.member.origin == origin; });
-    };
-    if (const auto site = countOf(MemberOrigin::site); site > 0)
-        parts << QString::number(site) + u" at this site"_s;
-    for (const RosterGroup &g : roster.groups) {
-        if (g.section == RosterSection::partner && !g.entries.isEmpty())
-            parts << QString::number(g.entries.size()) + u" "_s + partnerLabelOf(g.entries.first().member);
+    int site = 0;
+    int staff = 0;
+    for (const RosterEntry &e : roster.entries) {
+        site += e.member.origin == MemberOrigin::site ? 1 : 0;
+        staff += e.member.origin == MemberOrigin::staff ? 1 : 0;
     }
-    if (const auto staff = countOf(MemberOrigin::staff); staff > 0)
+    if (site > 0)
+        parts << QString::number(site) + u" at this site"_s;
+    for (const RosterGroup &group : roster.groups) {
+        if (group.section != RosterSection::partner || group.entries.isEmpty())
+            continue;
+        const QString label = group.entries.first().member.originLabel.value_or(QString()).trimmed();
+        parts << QString::number(group.entries.size()) + u' ' + (label.isEmpty() ? kPartnerFallback : label);
+    }
+    if (staff > 0)
         parts << QString::number(staff) + u" Brenwick Controls"_s;
     if (!parts.isEmpty())
         stats.memberBreakdown = parts.join(u" · "_s);
 
     stats.canManageCount = roster.canManageCount();
     if (stats.canManageCount > 0) {
+        int clientAdmins = 0;
+        int managers = 0;
+        for (const RosterEntry &e : roster.entries) {
+            clientAdmins += e.member.role == FlRole::clientAdmin ? 1 : 0;
+            managers += e.member.role == FlRole::manager ? 1 : 0;
+        }
         QStringList manage;
-        const auto roleCount = [&](FlRole role) {
-            return std::count_if(roster.entries.cbegin(), roster.entries.cend(),
-                                 [role](const RosterEntry &e) { return e.member.role == role; });
-        };
-        if (const auto admins = roleCount(FlRole::clientAdmin); admins > 0)
-            manage << QString::number(admins) + (admins == 1 ? u" client admin"_s : u" client admins"_s);
-        if (const auto managers = roleCount(FlRole::manager); managers > 0)
-            manage << QString::number(managers) + (managers == 1 ? u" manager"_s : u" managers"_s);
+        if (clientAdmins > 0)
+            manage << counted(clientAdmins, u"client admin"_s, u"client admins"_s);
+        if (managers > 0)
+            manage << counted(managers, u"manager"_s, u"managers"_s);
         stats.canManageBreakdown = manage.join(u" · "_s);
     }
     return stats;
@@ -284,14 +317,15 @@ OnCallHeadline deriveOnCallHeadline(const AsyncValue<OnCallBoard> &value)
         return headline;
     }
     headline.state = OnCallHeadlineState::resolved;
-    for (const BoardPerson &p : board->onCallNow()) {
-        headline.onCallNames << p.label;
-        if (!p.reachable && !p.demoAccount && !board->notPaged.contains(p.goalertUserId))
-            headline.unreachableNames << p.label;
+    for (const BoardPerson &person : board->onCallNow()) {
+        headline.onCallNames << person.label;
+        if (!person.reachable && !person.demoAccount && !person.notPaged
+            && !board->notPaged.contains(person.goalertUserId))
+            headline.unreachableNames << person.label;
     }
-    headline.policyCount = int(board->policies.size());
+    headline.policyCount = static_cast<int>(board->policies.size());
     if (board->policies.size() == 1)
-        headline.singlePolicySteps = int(board->policies.first().steps.size());
+        headline.singlePolicySteps = static_cast<int>(board->policies.first().steps.size());
     return headline;
 }
 
@@ -301,7 +335,7 @@ std::optional<QString> formatNameList(const QStringList &names)
         return std::nullopt;
     if (names.size() <= 2)
         return names.join(u" · "_s);
-    return names[0] + u" · "_s + names[1] + u" · +"_s + QString::number(names.size() - 2) + u" more"_s;
+    return names.at(0) + u" · "_s + names.at(1) + u" · +"_s + QString::number(names.size() - 2) + u" more"_s;
 }
 
 } // namespace korvo

@@ -1,9 +1,9 @@
 #pragma once
-// The member list as screens show it: one entry per person (duplicates
-// folded to the highest role), knowing whether the viewer may manage it,
-// whether it is the viewer or the only client admin, its on-call state and
-// texts; sorted in one fixed order and grouped under titled groups. Also
-// the statistics strip's figures and the on-call headline. Pure functions.
+// The backend's raw member list as the team screens show it: one entry per
+// person (a person listed twice keeps the higher role), each knowing whether
+// the viewer may manage it, whether it is the viewer or the only client
+// admin, its on-call state and its texts; sorted in one fixed order and
+// grouped under titled groups. Also the statistics strip's figures. Pure.
 
 #include "core/kernel/asyncvalue.h"
 #include "features/team/data/oncallboard.h"
@@ -33,9 +33,9 @@ struct RosterEntry {
 
     // The name, else the e-mail, else the username.
     [[nodiscard]] QString identifier() const;
-    // The e-mail when a name is shown (never twice).
+    // The e-mail under a name; none when there is no name (never shown twice).
     [[nodiscard]] std::optional<QString> address() const;
-    // The address and the activity text joined by " · ".
+    // The address and the activity, those present, joined by " · ".
     [[nodiscard]] std::optional<QString> secondaryLine() const;
     bool operator==(const RosterEntry &) const = default;
 };
@@ -53,6 +53,7 @@ struct RosterGroup {
 struct TeamRoster {
     QList<RosterEntry> entries;
     QList<RosterGroup> groups;
+
     // Entries whose role is manager or client admin.
     [[nodiscard]] qsizetype canManageCount() const;
     [[nodiscard]] bool isEmpty() const { return entries.isEmpty(); }
@@ -81,22 +82,27 @@ struct OnCallHeadline {
 using RoleTest = std::function<bool(FlRole)>;
 using OriginTest = std::function<bool(MemberOrigin)>;
 
-// True for the site origin only.
+// True for site members only: the hub manages no partner or staff entry.
 [[nodiscard]] bool siteOriginOnly(MemberOrigin origin);
 
+// The hub groups by origin with its site's on-call index; the partner screen
+// manages every origin (its rights allow) and has no index.
 [[nodiscard]] TeamRoster deriveRoster(const RoleTest &canManageRole, const QList<TeamMember> &members,
-                                      const QDateTime &now, const QString &viewerEmail,
-                                      const QString &viewerUsername, bool groupByOrigin = false,
-                                      const OriginTest &manageableOrigin = siteOriginOnly,
+                                      const QDateTime &now, const QString &viewerEmail, const QString &viewerUsername,
+                                      bool groupByOrigin = false, const OriginTest &manageableOrigin = siteOriginOnly,
                                       const OnCallIndex &onCall = OnCallIndex::empty());
 
 // "<label> manages this site. Its people are managed on the <label> team page, not here."
 [[nodiscard]] QString partnerCaption(const QString &label);
+
+// The spoken description of a row: role, who, account, "you", origin, last
+// activity and on-call state, joined by ", ".
 [[nodiscard]] QString rosterSemanticLabel(bool isSelf, const TeamMember &member, const QDateTime &now,
                                           const MemberOnCall &onCall);
+
 [[nodiscard]] TeamStats deriveTeamStats(const TeamRoster &roster);
 [[nodiscard]] OnCallHeadline deriveOnCallHeadline(const AsyncValue<OnCallBoard> &value);
-// None for no names; one or two joined by " · "; more: the first two, then " · +<n> more".
+// "A · B", "A · B · +3 more"; none for no names.
 [[nodiscard]] std::optional<QString> formatNameList(const QStringList &names);
 
 } // namespace korvo

@@ -70,7 +70,7 @@ KorvoModalBody {
             visible: root.hasPhone
             label: phone.removeLabel
             variant: KorvoButtonVariant.Secondary
-            onClicked: KorvoModalRoute.close(PhoneSheetModel.removal())
+            onClicked: KorvoModalRoute.close(phone.removal())
         },
         KorvoButton {
             objectName: "phone-sheet-save"

@@ -198,17 +198,19 @@ QCoro::Task<> showAddMember(QPointer<QQuickItem> context, ProviderContainer *con
     auto outcome = std::make_shared<std::optional<AddMemberOutcome>>();
     const QString email = invite->email;
     const FlRole role = invite->role;
-    co_await runTeamMutation(
-        messenger,
-        [container, slug, email, role, outcome]() -> QCoro::Task<> {
-            TeamList &list = container->read(teamListProvider(slug).notifier());
-            const AddMemberOutcome result = co_await list.addMember(email, role);
-            *outcome = result;
-        },
-        listFailed(container, slug), email + u" added"_s,
-        [outcome, email]() -> std::optional<QString> {
-            return addMemberOutcomeText(*outcome, email, u"on this site"_s);
-        });
+    // Every argument a local: GCC 12 destroys a closure built inside a
+    // co_await operand twice.
+    const std::function<QCoro::Task<>()> run = [container, slug, email, role, outcome]() -> QCoro::Task<> {
+        TeamList &list = container->read(teamListProvider(slug).notifier());
+        const AddMemberOutcome result = co_await list.addMember(email, role);
+        *outcome = result;
+    };
+    const std::function<std::optional<QString>()> successText = [outcome, email]() -> std::optional<QString> {
+        return addMemberOutcomeText(*outcome, email, u"on this site"_s);
+    };
+    const std::function<bool()> failed = listFailed(container, slug);
+    const QString fallback = email + u" added"_s;
+    co_await runTeamMutation(messenger, run, failed, fallback, successText);
 }
 
 QCoro::Task<> setPhone(MemberFlowScope scope, MemberFlowEntry entry)
@@ -224,12 +226,12 @@ QCoro::Task<> setPhone(MemberFlowScope scope, MemberFlowEntry entry)
     ProviderContainer *container = scope.container;
     const QString slug = scope.slug;
     const std::optional<QString> number = phone->number;
-    co_await runTeamMutation(
-        messenger,
-        [container, slug, number, member]() -> QCoro::Task<> {
-            co_await container->read(teamListProvider(slug).notifier()).setPhone(number, member.username);
-        },
-        listFailed(container, slug), phoneSavedText(member.email, !number));
+    const std::function<QCoro::Task<>()> run = [container, slug, number, member]() -> QCoro::Task<> {
+        co_await container->read(teamListProvider(slug).notifier()).setPhone(number, member.username);
+    };
+    const std::function<bool()> failed = listFailed(container, slug);
+    const QString fallback = phoneSavedText(member.email, !number);
+    co_await runTeamMutation(messenger, run, failed, fallback);
 }
 
 QCoro::Task<> confirmCredentialAction(MemberFlowScope scope, MemberFlowEntry entry, bool resend)
@@ -245,16 +247,16 @@ QCoro::Task<> confirmCredentialAction(MemberFlowScope scope, MemberFlowEntry ent
     const BusyMark busy(scope.busy, member.username);
     ProviderContainer *container = scope.container;
     const QString slug = scope.slug;
-    co_await runTeamMutation(
-        messenger,
-        [container, slug, member, resend]() -> QCoro::Task<> {
-            TeamList &list = container->read(teamListProvider(slug).notifier());
-            if (resend)
-                co_await list.resendInvite(member.username);
-            else
-                co_await list.resetPassword(member.username);
-        },
-        listFailed(container, slug), credentialSentText(member.email, resend));
+    const std::function<QCoro::Task<>()> run = [container, slug, member, resend]() -> QCoro::Task<> {
+        TeamList &list = container->read(teamListProvider(slug).notifier());
+        if (resend)
+            co_await list.resendInvite(member.username);
+        else
+            co_await list.resetPassword(member.username);
+    };
+    const std::function<bool()> failed = listFailed(container, slug);
+    const QString fallback = credentialSentText(member.email, resend);
+    co_await runTeamMutation(messenger, run, failed, fallback);
 }
 
 QCoro::Task<> confirmRemove(MemberFlowScope scope, MemberFlowEntry entry)
@@ -270,12 +272,12 @@ QCoro::Task<> confirmRemove(MemberFlowScope scope, MemberFlowEntry entry)
     const BusyMark busy(scope.busy, member.username);
     ProviderContainer *container = scope.container;
     const QString slug = scope.slug;
-    co_await runTeamMutation(
-        messenger,
-        [container, slug, member]() -> QCoro::Task<> {
-            co_await container->read(teamListProvider(slug).notifier()).removeMember(member.role, member.username);
-        },
-        listFailed(container, slug), removedText(member.email));
+    const std::function<QCoro::Task<>()> run = [container, slug, member]() -> QCoro::Task<> {
+        co_await container->read(teamListProvider(slug).notifier()).removeMember(member.role, member.username);
+    };
+    const std::function<bool()> failed = listFailed(container, slug);
+    const QString fallback = removedText(member.email);
+    co_await runTeamMutation(messenger, run, failed, fallback);
 }
 
 QCoro::Task<> showChangeRole(MemberFlowScope scope, MemberFlowEntry entry)
@@ -296,13 +298,12 @@ QCoro::Task<> showChangeRole(MemberFlowScope scope, MemberFlowEntry entry)
     ProviderContainer *container = scope.container;
     const QString slug = scope.slug;
     const FlRole newRole = *role;
-    co_await runTeamMutation(
-        messenger,
-        [container, slug, member, newRole]() -> QCoro::Task<> {
-            co_await container->read(teamListProvider(slug).notifier())
-                .setRole(member.role, newRole, member.username);
-        },
-        listFailed(container, slug), roleChangedText(member.email, newRole));
+    const std::function<QCoro::Task<>()> run = [container, slug, member, newRole]() -> QCoro::Task<> {
+        co_await container->read(teamListProvider(slug).notifier()).setRole(member.role, newRole, member.username);
+    };
+    const std::function<bool()> failed = listFailed(container, slug);
+    const QString fallback = roleChangedText(member.email, newRole);
+    co_await runTeamMutation(messenger, run, failed, fallback);
 }
 
 QCoro::Task<> viewAsMember(MemberFlowScope scope, MemberFlowEntry entry)
@@ -310,7 +311,7 @@ QCoro::Task<> viewAsMember(MemberFlowScope scope, MemberFlowEntry entry)
     const QPointer<BusyMembers> busy = scope.busy;
     const QString username = entry.subject.member.username;
     // The start marks the member once confirmed and unmarks it when over.
-    auto setter = [busy, username](std::optional<QString> who) {
+    const ViewAsBusySetter setter = [busy, username](std::optional<QString> who) {
         if (!busy)
             return;
         if (who)

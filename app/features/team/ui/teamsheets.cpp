@@ -44,7 +44,11 @@ QCoro::Task<std::optional<InviteResult>> showInviteMember(QPointer<QQuickItem> c
     const QString email = map.value(u"email"_s).toString();
     if (!role || email.isEmpty())
         co_return std::nullopt;
-    co_return InviteResult{email, *role};
+    // Built as a local: GCC 12 destroys an aggregate built in a co_return twice.
+    InviteResult result;
+    result.email = email;
+    result.role = *role;
+    co_return result;
 }
 
 QCoro::Task<std::optional<PhoneResult>> showPhoneNumberSheet(QPointer<QQuickItem> context, TeamMember member)
@@ -60,9 +64,11 @@ QCoro::Task<std::optional<PhoneResult>> showPhoneNumberSheet(QPointer<QQuickItem
     if (!map.contains(u"number"_s))
         co_return std::nullopt;
     const QVariant number = map.value(u"number"_s);
-    if (number.metaType() != QMetaType::fromType<QString>())
-        co_return PhoneResult{std::nullopt};
-    co_return PhoneResult{number.toString()};
+    // Built as a local: GCC 12 destroys an aggregate built in a co_return twice.
+    PhoneResult result;
+    if (number.metaType() == QMetaType::fromType<QString>())
+        result.number = number.toString();
+    co_return result;
 }
 
 QCoro::Task<std::optional<FlRole>> showRolePicker(QPointer<QQuickItem> context, QList<FlRole> roles, FlRole current)
