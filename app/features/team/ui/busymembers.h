@@ -5,6 +5,7 @@
 // to `usernames` (a busy row takes no tap and no focus).
 
 #include <QObject>
+#include <QPointer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,30 @@ Q_SIGNALS:
 
 private:
     QHash<QString, int> m_busy;
+};
+
+// Holds a member busy for the life of a write; the mark goes however the
+// write ends, also when a failure propagates.
+class BusyMark {
+public:
+    BusyMark(QPointer<BusyMembers> busy, QString username)
+        : m_busy(std::move(busy))
+        , m_username(std::move(username))
+    {
+        if (m_busy)
+            m_busy->mark(m_username);
+    }
+    ~BusyMark()
+    {
+        if (m_busy)
+            m_busy->clear(m_username);
+    }
+    BusyMark(const BusyMark &) = delete;
+    BusyMark &operator=(const BusyMark &) = delete;
+
+private:
+    QPointer<BusyMembers> m_busy;
+    QString m_username;
 };
 
 } // namespace korvo

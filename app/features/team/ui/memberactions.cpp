@@ -25,29 +25,6 @@ namespace korvo {
 
 namespace {
 
-// Holds a member busy for the life of a write; the mark goes however the
-// write ends, also when a failure propagates.
-class BusyMark {
-public:
-    BusyMark(QPointer<BusyMembers> busy, QString username)
-        : m_busy(std::move(busy))
-        , m_username(std::move(username))
-    {
-        if (m_busy)
-            m_busy->mark(m_username);
-    }
-    ~BusyMark()
-    {
-        if (m_busy)
-            m_busy->clear(m_username);
-    }
-    BusyMark(const BusyMark &) = delete;
-    BusyMark &operator=(const BusyMark &) = delete;
-
-private:
-    QPointer<BusyMembers> m_busy;
-    QString m_username;
-};
 
 modal::KorvoConfirmSpec specOf(const ConfirmTexts &texts)
 {

@@ -1,5 +1,7 @@
 #include "features/team/ui/teamflows.h"
 
+#include "features/team/ui/busymembers.h"
+
 #include "core/kernel/async.h"
 #include "core/kernel/container.h"
 #include "domain/session/claimsproviders.h"
@@ -36,28 +38,6 @@ MemberFlowEntry flowEntryOf(const RosterEntry &entry)
     return flow;
 }
 
-// The member's busy mark for the life of a write, cleared however it ends.
-class BusyMark {
-public:
-    BusyMark(QPointer<BusyMembers> busy, QString username)
-        : m_busy(std::move(busy))
-        , m_username(std::move(username))
-    {
-        if (m_busy)
-            m_busy->mark(m_username);
-    }
-    ~BusyMark()
-    {
-        if (m_busy)
-            m_busy->clear(m_username);
-    }
-    BusyMark(const BusyMark &) = delete;
-    BusyMark &operator=(const BusyMark &) = delete;
-
-private:
-    QPointer<BusyMembers> m_busy;
-    QString m_username;
-};
 
 struct PartnerScope {
     QPointer<QQuickItem> context;
