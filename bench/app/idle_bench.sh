@@ -66,6 +66,8 @@ for renderer in "${renderer_list[@]}"; do
         list) location=/dashboards ;;
         trends) location=/dashboards/d/trend-wall ;;
         alerts) location=/alerts ;;
+        team) location=/team ;;
+        notifications) location=/settings/notifications/contact-methods ;;
         board|overview) location=/ ;;
         *) location=/dashboards/d/wall-intake-treatment ;;
       esac
