@@ -4,8 +4,7 @@ import Korvo.Team
 
 // The body of the hub's On call and Escalation tabs: the site's on-call
 // board with the state it is in (no right, loading, unknown), the section
-// header with its read stamp and dot, and the section below it. The
-// sections themselves are not shown yet: each has a plain card for now.
+// header with its read stamp and dot, and the section below it.
 Column {
     id: board
     objectName: "oncall-board-view"
@@ -23,6 +22,7 @@ Column {
         siteName: board.siteName
         section: board.section
         context: board
+        formFactor: Fernlo.formFactorFor(board.width)
     }
 
     TeamMessageCard {
@@ -65,52 +65,20 @@ Column {
         }
     }
 
-    Column {
-        objectName: "oncall-header"
-        visible: viewModel.state === OnCallBoardViewModel.State.board
+    // The section: each draws its own header (OnCallSectionHeader).
+    Loader {
+        objectName: "oncall-section"
+        active: viewModel.state === OnCallBoardViewModel.State.board
+        visible: active
         width: board.width
-        spacing: board.u
-
-        Text {
-            objectName: "oncall-header-title"
-            width: parent.width
-            text: viewModel.headerTitle
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: FernloText.type.title.font
-            color: Fernlo.colors.textPrimary
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
-        Row {
-            width: parent.width
-            spacing: 2 * board.u
-            StatusDot {
-                objectName: "oncall-read-dot"
-                visible: viewModel.readDot !== 0
-                diameter: 2 * board.u
-                y: (stamp.font.pixelSize * 1.2 - diameter) / 2
-                color: viewModel.readDot === 2 ? Fernlo.colors.neutral : Fernlo.colors.success
-            }
-            Text {
-                id: stamp
-                objectName: "oncall-read-stamp"
-                width: parent.width - (viewModel.readDot !== 0 ? 4 * board.u : 0)
-                text: viewModel.stamp
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: FernloText.type.bodySmall.font
-                color: Fernlo.colors.textSecondary
-            }
-        }
+        sourceComponent: board.section === 1 ? escalationSection : onCallSection
     }
-
-    // Where the section will stand.
-    TeamMessageCard {
-        visible: viewModel.state === OnCallBoardViewModel.State.board
-        width: board.width
-        rowKey: "oncall-section-placeholder"
-        title: board.section === 1 ? "Escalation" : "On call"
-        subtitle: "This section of the board opens here."
+    Component {
+        id: onCallSection
+        OnCallSection { view: viewModel }
+    }
+    Component {
+        id: escalationSection
+        EscalationSection { view: viewModel }
     }
 }

@@ -4,6 +4,7 @@
 #include "core/kernel/async.h"
 #include "features/team/state/oncallboarddata.h"
 #include "features/team/state/siteoncall.h"
+#include "features/team/state/teamerrors.h"
 #include "ui/modal/modalhelpers.h"
 #include "ui/modal/snackbar.h"
 
@@ -12,6 +13,13 @@
 using namespace Qt::StringLiterals;
 
 namespace korvo::teamui {
+
+QVariantMap deleteRowFields(const Deletable &deletable)
+{
+    return {{u"ok"_s, deletable.ok},
+            {u"subtitle"_s, deleteRowSubtitle(deletable).value_or(QString())},
+            {u"value"_s, deleteRowValue(deletable).value_or(QString())}};
+}
 
 OnCallBoardViewModel::OnCallBoardViewModel(QObject *parent)
     : ViewModel(parent)
@@ -59,6 +67,10 @@ void OnCallBoardViewModel::setContext(QQuickItem *context)
 
 void OnCallBoardViewModel::attached()
 {
+    // Read once: later changes do not reach a mounted view.
+    m_listsOpenByDefault = container().read(onCallListsOpenByDefaultProvider);
+    m_weekOpen = m_listsOpenByDefault;
+    m_coverageOpen = m_listsOpenByDefault;
     listen(onCallClockProvider, [this](const std::function<QDateTime()> &) { scheduleUpdate(); });
     update();
 }
@@ -96,6 +108,8 @@ void OnCallBoardViewModel::update()
     m_cardSubtitle.clear();
     m_stamp.clear();
     m_readDot = OnCallReadDot::none;
+    m_board.reset();
+    m_rights = {};
     if (m_siteId.isEmpty()) {
         m_siteSubscriptions.clear();
         m_watched.reset();
@@ -104,6 +118,7 @@ void OnCallBoardViewModel::update()
         return;
     }
     const OnCallRights rights = c.read(onCallRightsProvider(m_siteId));
+    m_rights = rights;
     if (!rights.canRead) {
         // Nothing is read without the right.
         m_siteSubscriptions.clear();
@@ -124,10 +139,87 @@ void OnCallBoardViewModel::update()
         m_cardSubtitle = onCallUnknownSubtitle();
     } else if (m_state == State::board) {
         const QDateTime now = c.read(onCallClockProvider)();
-        m_stamp = onCallReadStamp(*board.valueOrNull(), now, onCallStampWithWindow(m_section));
-        m_readDot = onCallReadDot(*board.valueOrNull(), now, c.read(staleAfterProvider));
+        m_now = now;
+        m_board = *board.valueOrNull();
+        m_stamp = onCallReadStamp(*m_board, now, onCallStampWithWindow(m_section));
+        m_readDot = onCallReadDot(*m_board, now, c.read(staleAfterProvider));
+        seedOpenShiftLists();
     }
     Q_EMIT changed();
+}
+
+QVariant OnCallBoardViewModel::board() const
+{
+    return m_board ? QVariant::fromValue(*m_board) : QVariant();
+}
+
+void OnCallBoardViewModel::setFormFactor(int formFactor)
+{
+    if (m_formFactor == formFactor)
+        return;
+    m_formFactor = formFactor;
+    Q_EMIT formFactorChanged();
+}
+
+void OnCallBoardViewModel::setWeekOpen(bool open)
+{
+    if (m_weekOpen == open)
+        return;
+    m_weekOpen = open;
+    Q_EMIT openListsChanged();
+}
+
+void OnCallBoardViewModel::setCoverageOpen(bool open)
+{
+    if (m_coverageOpen == open)
+        return;
+    m_coverageOpen = open;
+    Q_EMIT openListsChanged();
+}
+
+bool OnCallBoardViewModel::shiftListOpen(const QString &scheduleId) const
+{
+    return m_openShiftLists.contains(scheduleId);
+}
+
+void OnCallBoardViewModel::setShiftListOpen(const QString &scheduleId, bool open)
+{
+    if (m_openShiftLists.contains(scheduleId) == open)
+        return;
+    if (open)
+        m_openShiftLists.insert(scheduleId);
+    else
+        m_openShiftLists.remove(scheduleId);
+    Q_EMIT openListsChanged();
+}
+
+// With lists open by default, a schedule met for the first time opens; one
+// the user closed stays closed, since it is already seen.
+void OnCallBoardViewModel::seedOpenShiftLists()
+{
+    if (!m_listsOpenByDefault || !m_board)
+        return;
+    bool opened = false;
+    for (const BoardSchedule &schedule : m_board->schedules) {
+        if (m_seenSchedules.contains(schedule.id))
+            continue;
+        m_seenSchedules.insert(schedule.id);
+        m_openShiftLists.insert(schedule.id);
+        opened = true;
+    }
+    if (opened)
+        Q_EMIT openListsChanged();
+}
+
+void OnCallBoardViewModel::registerAnchor(const QString &key, QQuickItem *item)
+{
+    if (!key.isEmpty() && item)
+        m_anchors.insert(key, item);
+}
+
+QQuickItem *OnCallBoardViewModel::anchorItem(const QString &key) const
+{
+    return m_anchors.value(key).data();
 }
 
 void OnCallBoardViewModel::retry()
@@ -193,6 +285,73 @@ QCoro::Task<> OnCallBoardViewModel::run(QString confirmLabel, OnCallWrite write,
         setBusy(false);
     if (failure)
         std::rethrow_exception(failure);
+}
+
+QCoro::Task<> OnCallBoardViewModel::deleteObject(QPointer<QQuickItem> context, std::optional<Deletable> deletable,
+                                                 QString name, QString confirmTitle, OnCallDeleteWrite write)
+{
+    if (!isAttached() || m_siteId.isEmpty() || context.isNull())
+        co_return;
+    if (refuseTeamWriteOnDemo(context.data(), container()) || !deletable)
+        co_return;
+    const QString sheetTitle = cantDeleteTitle(name);
+    if (!deletable->ok) {
+        co_await showCantDelete(context, deletable->blockedBy, sheetTitle);
+        co_return;
+    }
+    if (m_busy)
+        co_return;
+    const std::shared_ptr<bool> alive = m_alive;
+    ProviderContainer *c = &container();
+    const QString siteId = m_siteId;
+    // Taken when the write starts: the outcome still shows when the view has gone.
+    auto messenger = std::make_shared<std::optional<modal::SnackBarMessenger>>();
+
+    OnCallDeleteHooks hooks;
+    hooks.confirm = [context, confirmTitle]() -> QCoro::Task<bool> {
+        if (context.isNull())
+            co_return false;
+        const modal::KorvoConfirmSpec spec = deleteConfirm(confirmTitle);
+        const bool confirmed = co_await modal::showKorvoConfirm(context.data(), spec);
+        co_return confirmed;
+    };
+    hooks.mounted = [alive, context] { return *alive && !context.isNull(); };
+    hooks.started = [this, messenger, context] {
+        messenger->emplace(context.data());
+        setBusy(true);
+    };
+    hooks.attempt = [c, siteId, write]() -> QCoro::Task<> {
+        OnCallBoardData &data = c->read(onCallBoardDataProvider(siteId).notifier());
+        co_await data.apply(write);
+    };
+    hooks.cantDelete = [this, context, sheetTitle](QList<DeleteBlocker> dependents) -> QCoro::Task<> {
+        co_await showCantDelete(context, std::move(dependents), sheetTitle);
+    };
+    hooks.message = [messenger](const QString &text) {
+        if (*messenger)
+            (*messenger)->show(text);
+    };
+
+    std::exception_ptr failure;
+    try {
+        co_await runOnCallDelete(std::move(hooks), deletedText(name));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (*alive)
+        setBusy(false);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The sheet lists the blockers with their jumps; built with the jumps.
+QCoro::Task<> OnCallBoardViewModel::showCantDelete(QPointer<QQuickItem> context, QList<DeleteBlocker> blockers,
+                                                   QString title)
+{
+    Q_UNUSED(context);
+    Q_UNUSED(blockers);
+    Q_UNUSED(title);
+    co_return;
 }
 
 } // namespace korvo::teamui

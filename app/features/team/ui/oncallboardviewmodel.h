@@ -7,7 +7,12 @@
 #include "features/team/state/oncallboardview.h"
 #include "ui/viewmodel/viewmodel.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
+#include <QVariant>
+#include <QVariantMap>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,6 +25,12 @@ namespace korvo::teamui {
 // One board write: the client, the site id and the two confirmation flags.
 using OnCallWrite = std::function<QCoro::Task<>(std::shared_ptr<TolvanOnCallBoardClient> client, QString siteId,
                                                 bool confirm, bool confirmHandoff)>;
+
+// One deletion: the client and the site id.
+using OnCallDeleteWrite = std::function<QCoro::Task<>(std::shared_ptr<TolvanOnCallBoardClient> client, QString siteId)>;
+
+// What OnCallDeleteRow shows of a Deletable: {ok, subtitle, value}.
+[[nodiscard]] QVariantMap deleteRowFields(const Deletable &deletable);
 
 class OnCallBoardViewModel : public ViewModel {
     Q_OBJECT
@@ -40,6 +51,19 @@ class OnCallBoardViewModel : public ViewModel {
     // 0: no dot, 1: fresh, 2: stale.
     Q_PROPERTY(int readDot READ readDot NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // What the sections draw from: the board (a korvo::OnCallBoard in a
+    // variant; empty until one is read), now from the on-call clock, and the
+    // user's rights at this site.
+    Q_PROPERTY(QVariant board READ board NOTIFY changed)
+    Q_PROPERTY(bool hasBoard READ hasBoard NOTIFY changed)
+    Q_PROPERTY(QDateTime now READ now NOTIFY changed)
+    Q_PROPERTY(bool canEditChain READ canEditChain NOTIFY changed)
+    Q_PROPERTY(bool canManage READ canManage NOTIFY changed)
+    // A KorvoFormFactor, set by the host from its width.
+    Q_PROPERTY(int formFactor READ formFactor WRITE setFormFactor NOTIFY formFactorChanged)
+    // The view's open lists, kept for the life of the view.
+    Q_PROPERTY(bool weekOpen READ weekOpen WRITE setWeekOpen NOTIFY openListsChanged)
+    Q_PROPERTY(bool coverageOpen READ coverageOpen WRITE setCoverageOpen NOTIFY openListsChanged)
 
 public:
     enum class State { noRight, loading, unknown, board };
@@ -65,6 +89,28 @@ public:
     [[nodiscard]] QString stamp() const { return m_stamp; }
     [[nodiscard]] int readDot() const { return int(m_readDot); }
     [[nodiscard]] bool busy() const { return m_busy; }
+    [[nodiscard]] QVariant board() const;
+    [[nodiscard]] bool hasBoard() const { return m_board.has_value(); }
+    // The board shown, if any.
+    [[nodiscard]] const std::optional<OnCallBoard> &currentBoard() const { return m_board; }
+    [[nodiscard]] QDateTime now() const { return m_now; }
+    [[nodiscard]] bool canEditChain() const { return m_rights.canEditChain; }
+    [[nodiscard]] bool canManage() const { return m_rights.canManage; }
+    [[nodiscard]] int formFactor() const { return m_formFactor; }
+    void setFormFactor(int formFactor);
+    [[nodiscard]] bool weekOpen() const { return m_weekOpen; }
+    void setWeekOpen(bool open);
+    [[nodiscard]] bool coverageOpen() const { return m_coverageOpen; }
+    void setCoverageOpen(bool open);
+    // Whether the schedule's shift list is open, and its toggle.
+    Q_INVOKABLE [[nodiscard]] bool shiftListOpen(const QString &scheduleId) const;
+    Q_INVOKABLE void setShiftListOpen(const QString &scheduleId, bool open);
+
+    // A card a jump can scroll to, under a key such as "schedule:<id>" or
+    // "policy:<id>"; the latest item for a key counts.
+    Q_INVOKABLE void registerAnchor(const QString &key, QQuickItem *item);
+    // The mounted card of a key, or null.
+    [[nodiscard]] QQuickItem *anchorItem(const QString &key) const;
 
     // The unknown card's "Try again": the board read anew.
     Q_INVOKABLE void retry();
@@ -75,10 +121,24 @@ public:
     // propagates.
     QCoro::Task<> run(QString confirmLabel, OnCallWrite write, QString successText);
 
+    // The deletion flow of an object that others may depend on: the demo
+    // refusal, nothing without a Deletable, the can't-delete sheet at once
+    // when blocked, else the "Delete" confirmation and one write, its
+    // outcome in one snack bar ("<name> deleted").
+    // The cover flow marks the view busy the same way while it writes.
+    void setBusy(bool busy);
+    // False once the view model is gone: for flows that outlive it.
+    [[nodiscard]] std::shared_ptr<bool> aliveFlag() const { return m_alive; }
+
+    QCoro::Task<> deleteObject(QPointer<QQuickItem> context, std::optional<Deletable> deletable, QString name,
+                               QString confirmTitle, OnCallDeleteWrite write);
+
 Q_SIGNALS:
     void inputsChanged();
     void changed();
     void busyChanged();
+    void formFactorChanged();
+    void openListsChanged();
 
 protected:
     void attached() override;
@@ -87,7 +147,9 @@ private:
     void scheduleUpdate();
     void update();
     void watchSite();
-    void setBusy(bool busy);
+    // The can't-delete sheet for what `blockers` name.
+    QCoro::Task<> showCantDelete(QPointer<QQuickItem> context, QList<DeleteBlocker> blockers, QString title);
+    void seedOpenShiftLists();
 
     QString m_siteId;
     QString m_siteName;
@@ -104,6 +166,16 @@ private:
     QString m_stamp;
     OnCallReadDot m_readDot = OnCallReadDot::none;
     bool m_busy = false;
+    std::optional<OnCallBoard> m_board;
+    QDateTime m_now;
+    OnCallRights m_rights;
+    int m_formFactor = 0;
+    bool m_weekOpen = false;
+    bool m_coverageOpen = false;
+    QSet<QString> m_openShiftLists;
+    QHash<QString, QPointer<QQuickItem>> m_anchors;
+    bool m_listsOpenByDefault = false;
+    QSet<QString> m_seenSchedules;
     // Outlives the view model, so a write that ends after it can tell.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -282,11 +282,21 @@ TEST_F(BreachBandScreen, AnAlertRuleStartsWatchingTheBreach)
     a.startsAt = clock->nowUtc();
     a.dashboardUid = u"plant-overview"_s;
     a.panelId = 5;
+    // The leaving card may play out before a loaded machine polls it: record
+    // every card the band hands over instead of looking at one moment.
+    QStringList cardsSeen;
+    auto *cards = qobject_cast<FlipResort *>(qml.item(u"threshold-breach-cards"_s));
+    ASSERT_TRUE(cards);
+    QObject::connect(cards, &FlipResort::entriesChanged, cards, [&] {
+        for (const QVariant &entry : cards->entries())
+            cardsSeen << FlipResort::keyOf(entry);
+    });
     alerts = {a};
     container->invalidate(activeAlertsProvider);
     ASSERT_TRUE(waitForBand(1));
     qml.settle();
-    EXPECT_EQ(cardKeys(), QStringList{u"band-leaving-breach-5"_s});
+    EXPECT_TRUE(cardsSeen.contains(u"band-leaving-breach-5"_s)) << cardsSeen.join(u',').toStdString();
+    EXPECT_FALSE(cardsSeen.contains(u"band-breach-4"_s)) << "no other breach is promoted";
     EXPECT_EQ(rowKeys(), QStringList{u"band-breach-4"_s});
     ASSERT_TRUE(waitUntil([&] { return cardKeys().isEmpty(); }, 3000)) << "played out";
     EXPECT_EQ(band()->view().cards.size(), 0);

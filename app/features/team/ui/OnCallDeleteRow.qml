@@ -1,0 +1,18 @@
+import QtQuick
+import Korvo.DesignSystem
+import Korvo.Team
+
+// The delete row of a card: "Can't delete yet" with what still points at
+// the object when it is blocked; tappable either way, withheld while busy.
+KorvoSettingRow {
+    id: row
+    // {ok, subtitle, value} of the object's Deletable.
+    property var deletable: ({ ok: true, subtitle: "", value: "" })
+    property bool busy: false
+    signal activated()
+    kind: KorvoRowKind.KorvoRowKind.action
+    subtitle: deletable.subtitle || ""
+    value: deletable.value || ""
+    attention: !deletable.ok
+    tapAction: busy ? null : function() { row.activated() }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Cover: a time-boxed swap on one schedule, booked from the board view with
+// its consequence confirmed, refused conflicts told, and an Undo.
+
+#include "features/team/data/oncallboard.h"
+#include "features/team/ui/oncallboardviewmodel.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QPointer>
+#include <QQuickItem>
+
+#include <optional>
+
+namespace korvo::teamui {
+
+// The cover flow for `schedule` from `now`; `comingOff` is the person whose
+// shift is covered, if one was chosen. Marks the view busy while it writes.
+QCoro::Task<> coverShift(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, OnCallBoard board,
+                         BoardSchedule schedule, QDateTime now, std::optional<BoardPerson> comingOff);
+
+} // namespace korvo::teamui
