@@ -1,0 +1,71 @@
+#pragma once
+// The week card's contents for its view: the seven days and one lane per
+// schedule with each day's cell, derived anew whenever the board or now
+// changes. See the .cpp for the keys of the rows.
+
+#include "features/team/state/oncallweek.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace korvo {
+
+// Days: [{name, gridTitle, gridDate, listTitle, today}]; lanes: [{name,
+// listName, summary, cells: [{note, entries: [{label, spanLine, marker,
+// spanWarning, cover}], readEndNote, spoken}]}].
+[[nodiscard]] QVariantList weekDayRows(const OnCallWeek &week);
+[[nodiscard]] QVariantList weekLaneRows(const OnCallWeek &week);
+
+class OnCallWeekModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // A korvo::OnCallBoard in a variant.
+    Q_PROPERTY(QVariant board READ board WRITE setBoard NOTIFY changed)
+    Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
+    Q_PROPERTY(QVariantList days READ days NOTIFY changed)
+    Q_PROPERTY(QVariantList lanes READ lanes NOTIFY changed)
+    Q_PROPERTY(QString header READ header CONSTANT)
+    Q_PROPERTY(QString caption READ caption CONSTANT)
+    Q_PROPERTY(QString legendReachable READ legendReachable CONSTANT)
+    Q_PROPERTY(QString legendUnreachable READ legendUnreachable CONSTANT)
+    Q_PROPERTY(QString legendCover READ legendCover CONSTANT)
+    Q_PROPERTY(QString coverPill READ coverPill CONSTANT)
+    Q_PROPERTY(QString corner READ corner CONSTANT)
+    Q_PROPERTY(QString restOfWeek READ restOfWeek CONSTANT)
+public:
+    explicit OnCallWeekModel(QObject *parent = nullptr) : QObject(parent) {}
+
+    [[nodiscard]] QVariant board() const { return m_board; }
+    void setBoard(const QVariant &board);
+    [[nodiscard]] QDateTime now() const { return m_now; }
+    void setNow(const QDateTime &now);
+    [[nodiscard]] QVariantList days() const { return m_days; }
+    [[nodiscard]] QVariantList lanes() const { return m_lanes; }
+    [[nodiscard]] static QString header();
+    [[nodiscard]] static QString caption();
+    [[nodiscard]] static QString legendReachable();
+    [[nodiscard]] static QString legendUnreachable();
+    [[nodiscard]] static QString legendCover();
+    [[nodiscard]] static QString coverPill();
+    [[nodiscard]] static QString corner();
+    [[nodiscard]] static QString restOfWeek();
+
+    // Whether the grid fits `width` inside the card at spacing `unit`.
+    Q_INVOKABLE [[nodiscard]] static bool fitsGrid(double width, double unit);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void derive();
+
+    QVariant m_board;
+    QDateTime m_now;
+    QVariantList m_days;
+    QVariantList m_lanes;
+};
+
+} // namespace korvo
