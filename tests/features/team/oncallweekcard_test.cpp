@@ -105,4 +105,7 @@ TEST(OnCallWeekCard, SummaryAndGridWidth)
     EXPECT_FALSE(card::fitsGrid(839.5, 4));
     EXPECT_TRUE(card::fitsGrid(1050, 5));
     EXPECT_FALSE(card::fitsGrid(1000, 5));
+    EXPECT_EQ(card::texts().caption,
+              u"Who is on call each day, per schedule. Times are in this device\u2019s time zone."_s);
+    EXPECT_EQ(card::texts().legendUnreachable, u"On call now, can\u2019t be reached"_s);
 }

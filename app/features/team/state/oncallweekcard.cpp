@@ -143,44 +143,19 @@ bool fitsGrid(double width, double unit)
     return width >= 28 * unit + 7 * 26 * unit;
 }
 
-QString headerText()
+const Texts &texts()
 {
-    return u"THIS WEEK"_s;
-}
-
-QString captionText()
-{
-    return u"Who is on call each day, per schedule. Times are in this device\u2019s time zone."_s;
-}
-
-QString legendReachable()
-{
-    return u"On call now, can be reached"_s;
-}
-
-QString legendUnreachable()
-{
-    return u"On call now, can\u2019t be reached"_s;
-}
-
-QString legendCover()
-{
-    return u"Booked in, not on the usual rota"_s;
-}
-
-QString coverPill()
-{
-    return u"Cover"_s;
-}
-
-QString cornerText()
-{
-    return u"Schedule"_s;
-}
-
-QString restOfWeekTitle()
-{
-    return u"The rest of the week"_s;
+    static const Texts fixed{
+        .header = u"THIS WEEK"_s,
+        .caption = u"Who is on call each day, per schedule. Times are in this device\u2019s time zone."_s,
+        .legendReachable = u"On call now, can be reached"_s,
+        .legendUnreachable = u"On call now, can\u2019t be reached"_s,
+        .legendCover = u"Booked in, not on the usual rota"_s,
+        .coverPill = u"Cover"_s,
+        .corner = u"Schedule"_s,
+        .restOfWeek = u"The rest of the week"_s,
+    };
+    return fixed;
 }
 
 } // namespace korvo::OnCallWeekCard

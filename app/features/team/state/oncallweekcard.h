@@ -3,6 +3,7 @@
 // shows on one day and how a screen reader speaks it, and the card's fixed
 // texts. The card itself only lays these out.
 
+#include "features/team/state/escalationsteppertexts.h"
 #include "features/team/state/oncallweek.h"
 
 #include <QDateTime>
@@ -13,8 +14,9 @@
 
 namespace korvo::OnCallWeekCard {
 
-// The marker beside an entry: a dot, the warning glyph or nothing.
-enum class EntryMarker { none, reachable, unreachable };
+// The marker beside an entry: a dot, the warning glyph or nothing, as the
+// escalation stepper marks the people a step reaches.
+using EntryMarker = EscalationStepper::EntryMarker;
 
 // One entry as drawn: the name, the span line under it (in the warning
 // colour when spanWarning), the marker and the "Cover" pill.
@@ -60,13 +62,17 @@ struct CellLook {
 // The grid needs 28 units for the names and 26 for each day.
 [[nodiscard]] bool fitsGrid(double width, double unit);
 
-[[nodiscard]] QString headerText();
-[[nodiscard]] QString captionText();
-[[nodiscard]] QString legendReachable();
-[[nodiscard]] QString legendUnreachable();
-[[nodiscard]] QString legendCover();
-[[nodiscard]] QString coverPill();
-[[nodiscard]] QString cornerText();
-[[nodiscard]] QString restOfWeekTitle();
+// The card's fixed texts.
+struct Texts {
+    QString header;
+    QString caption;
+    QString legendReachable;
+    QString legendUnreachable;
+    QString legendCover;
+    QString coverPill;
+    QString corner;
+    QString restOfWeek;
+};
+[[nodiscard]] const Texts &texts();
 
 } // namespace korvo::OnCallWeekCard

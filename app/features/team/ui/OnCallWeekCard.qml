@@ -16,8 +16,8 @@ KorvoSettingCard {
     property bool open: false
     signal toggled(bool open)
 
-    header: week.header
-    caption: week.caption
+    header: week.texts.header
+    caption: week.texts.caption
 
     OnCallWeekModel {
         id: week
@@ -55,7 +55,7 @@ KorvoSettingCard {
             Layout.topMargin: card.u
             spacing: 2 * card.u
             LegendItem {
-                text: week.legendReachable
+                text: week.texts.legendReachable
                 StatusDot {
                     anchors.verticalCenter: parent.verticalCenter
                     diameter: 2 * card.u
@@ -63,7 +63,7 @@ KorvoSettingCard {
                 }
             }
             LegendItem {
-                text: week.legendUnreachable
+                text: week.texts.legendUnreachable
                 IconGlyph {
                     anchors.verticalCenter: parent.verticalCenter
                     icon: Icon.TriangleAlert
@@ -72,10 +72,10 @@ KorvoSettingCard {
                 }
             }
             LegendItem {
-                text: week.legendCover
+                text: week.texts.legendCover
                 RolePill {
                     anchors.verticalCenter: parent.verticalCenter
-                    label: week.coverPill
+                    label: week.texts.coverPill
                     emphasis: RoleEmphasis.RoleEmphasis.neutral
                 }
             }
@@ -96,8 +96,8 @@ KorvoSettingCard {
         WeekGrid {
             days: week.days
             lanes: week.lanes
-            corner: week.corner
-            coverLabel: week.coverPill
+            corner: week.texts.corner
+            coverLabel: week.texts.coverPill
         }
     }
 
@@ -106,8 +106,8 @@ KorvoSettingCard {
         WeekList {
             days: week.days
             lanes: week.lanes
-            coverLabel: week.coverPill
-            restTitle: week.restOfWeek
+            coverLabel: week.texts.coverPill
+            restTitle: week.texts.restOfWeek
             open: card.open
             onToggled: open => card.toggled(open)
         }

@@ -11,9 +11,7 @@ namespace korvo {
 
 namespace es = EscalationStepper;
 
-namespace {
-
-QString markerName(es::EntryMarker marker)
+QString entryMarkerName(es::EntryMarker marker)
 {
     switch (marker) {
     case es::EntryMarker::reachable:
@@ -25,6 +23,8 @@ QString markerName(es::EntryMarker marker)
     }
     return u"none"_s;
 }
+
+namespace {
 
 // Step: index, number, title, at, chips [{kind, label}], nothing (no
 // targets), reachesNobody, lines [{marker, text}], note, spoken, first.
@@ -40,7 +40,7 @@ QVariantMap stepRow(const OnCallBoard &board, const ChainStep &step, int index, 
     QVariantList lines;
     for (const StepOnCallEntry &entry : onNow.entries) {
         const es::EntryLine line = es::entryLine(entry);
-        lines.append(QVariantMap{{u"marker"_s, markerName(line.marker)}, {u"text"_s, line.text}});
+        lines.append(QVariantMap{{u"marker"_s, entryMarkerName(line.marker)}, {u"text"_s, line.text}});
     }
     return QVariantMap{
         {u"kind"_s, u"step"_s},

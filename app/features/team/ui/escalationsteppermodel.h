@@ -4,6 +4,7 @@
 // are the policy, the board and now; it keeps nothing else.
 
 #include "features/team/data/oncallboard.h"
+#include "features/team/state/escalationsteppertexts.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -15,6 +16,9 @@ Q_DECLARE_METATYPE(korvo::ChainPolicy)
 Q_DECLARE_METATYPE(korvo::OnCallBoard)
 
 namespace korvo {
+
+// "reachable", "unreachable" or "none": how views name a person's marker.
+[[nodiscard]] QString entryMarkerName(EscalationStepper::EntryMarker marker);
 
 // [{kind: "step"|"wait"|"repeat", …}] in drawing order; see the .cpp for the keys.
 [[nodiscard]] QVariantList escalationStepperRows(const ChainPolicy &policy, const OnCallBoard &board,

@@ -13,19 +13,6 @@ namespace card = OnCallWeekCard;
 
 namespace {
 
-QString markerName(card::EntryMarker marker)
-{
-    switch (marker) {
-    case card::EntryMarker::reachable:
-        return u"reachable"_s;
-    case card::EntryMarker::unreachable:
-        return u"unreachable"_s;
-    case card::EntryMarker::none:
-        break;
-    }
-    return u"none"_s;
-}
-
 QVariantMap cellRow(const OnCallWeek &week, const WeekLane &lane, int k)
 {
     const WeekCell &cell = lane.cells.at(k);
@@ -35,7 +22,7 @@ QVariantMap cellRow(const OnCallWeek &week, const WeekLane &lane, int k)
     for (const card::EntryLook &entry : look.entries)
         entries.append(QVariantMap{{u"label"_s, entry.label},
                                    {u"spanLine"_s, entry.spanLine},
-                                   {u"marker"_s, markerName(entry.marker)},
+                                   {u"marker"_s, entryMarkerName(entry.marker)},
                                    {u"spanWarning"_s, entry.spanWarning},
                                    {u"cover"_s, entry.cover}});
     return QVariantMap{
@@ -103,44 +90,17 @@ void OnCallWeekModel::derive()
     Q_EMIT changed();
 }
 
-QString OnCallWeekModel::header()
+QVariantMap OnCallWeekModel::texts()
 {
-    return card::headerText();
-}
-
-QString OnCallWeekModel::caption()
-{
-    return card::captionText();
-}
-
-QString OnCallWeekModel::legendReachable()
-{
-    return card::legendReachable();
-}
-
-QString OnCallWeekModel::legendUnreachable()
-{
-    return card::legendUnreachable();
-}
-
-QString OnCallWeekModel::legendCover()
-{
-    return card::legendCover();
-}
-
-QString OnCallWeekModel::coverPill()
-{
-    return card::coverPill();
-}
-
-QString OnCallWeekModel::corner()
-{
-    return card::cornerText();
-}
-
-QString OnCallWeekModel::restOfWeek()
-{
-    return card::restOfWeekTitle();
+    const card::Texts &t = card::texts();
+    return QVariantMap{{u"header"_s, t.header},
+                       {u"caption"_s, t.caption},
+                       {u"legendReachable"_s, t.legendReachable},
+                       {u"legendUnreachable"_s, t.legendUnreachable},
+                       {u"legendCover"_s, t.legendCover},
+                       {u"coverPill"_s, t.coverPill},
+                       {u"corner"_s, t.corner},
+                       {u"restOfWeek"_s, t.restOfWeek}};
 }
 
 bool OnCallWeekModel::fitsGrid(double width, double unit)

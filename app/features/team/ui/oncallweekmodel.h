@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
@@ -27,14 +28,9 @@ class OnCallWeekModel : public QObject {
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
     Q_PROPERTY(QVariantList days READ days NOTIFY changed)
     Q_PROPERTY(QVariantList lanes READ lanes NOTIFY changed)
-    Q_PROPERTY(QString header READ header CONSTANT)
-    Q_PROPERTY(QString caption READ caption CONSTANT)
-    Q_PROPERTY(QString legendReachable READ legendReachable CONSTANT)
-    Q_PROPERTY(QString legendUnreachable READ legendUnreachable CONSTANT)
-    Q_PROPERTY(QString legendCover READ legendCover CONSTANT)
-    Q_PROPERTY(QString coverPill READ coverPill CONSTANT)
-    Q_PROPERTY(QString corner READ corner CONSTANT)
-    Q_PROPERTY(QString restOfWeek READ restOfWeek CONSTANT)
+    // The card's fixed texts: header, caption, legendReachable,
+    // legendUnreachable, legendCover, coverPill, corner, restOfWeek.
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 public:
     explicit OnCallWeekModel(QObject *parent = nullptr) : QObject(parent) {}
 
@@ -44,14 +40,7 @@ public:
     void setNow(const QDateTime &now);
     [[nodiscard]] QVariantList days() const { return m_days; }
     [[nodiscard]] QVariantList lanes() const { return m_lanes; }
-    [[nodiscard]] static QString header();
-    [[nodiscard]] static QString caption();
-    [[nodiscard]] static QString legendReachable();
-    [[nodiscard]] static QString legendUnreachable();
-    [[nodiscard]] static QString legendCover();
-    [[nodiscard]] static QString coverPill();
-    [[nodiscard]] static QString corner();
-    [[nodiscard]] static QString restOfWeek();
+    [[nodiscard]] static QVariantMap texts();
 
     // Whether the grid fits `width` inside the card at spacing `unit`.
     Q_INVOKABLE [[nodiscard]] static bool fitsGrid(double width, double unit);
