@@ -44,13 +44,19 @@ const QString kRotaOrderPath = u"/clients/nb/oncall/rotations/rot-n/participants
 const QString kRotaActivePath = u"/clients/nb/oncall/rotations/rot-n/active"_s;
 const QString kRotaPath = u"/clients/nb/oncall/rotations/rot-n"_s;
 
+// The cards under a board view, with the window's modal host as the app's root view has it.
 const QByteArray kRotaDocument = R"(import QtQuick
+import Korvo.Modal
 import Korvo.Team
-Column {
+Item {
     property alias view: board.model
-    OnCallBoardView { id: board; width: parent.width; siteId: "nb"; siteName: "North Basin Water Works" }
-    RotationCard { objectName: "card-n"; width: parent.width; view: board.model; rotationId: "rot-n" }
-    RotationCard { objectName: "card-r"; width: parent.width; view: board.model; rotationId: "rot-r" }
+    Column {
+        width: parent.width
+        OnCallBoardView { id: board; width: parent.width; siteId: "nb"; siteName: "North Basin Water Works" }
+        RotationCard { objectName: "card-n"; width: parent.width; view: board.model; rotationId: "rot-n" }
+        RotationCard { objectName: "card-r"; width: parent.width; view: board.model; rotationId: "rot-r" }
+    }
+    ModalHost { anchors.fill: parent }
 }
 )";
 
@@ -108,6 +114,16 @@ protected:
         auto *host = modal::ModalHost::of(qml.shown());
         QObject *bar = host ? host->snackBar() : nullptr;
         return bar && bar->property("visible").toBool() ? bar->property("text").toString() : QString();
+    }
+    // The title of the modal on top.
+    QString topTitle() const
+    {
+        auto *host = modal::ModalHost::of(qml.shown());
+        const auto open = host ? host->routes() : QList<modal::KorvoModalRoute *>{};
+        QQuickItem *title = open.isEmpty() || !open.last()->root()
+            ? nullptr
+            : korvo::testing::QmlFixture::itemIn(open.last()->root(), u"korvo-modal-body-title"_s, true);
+        return title ? title->property("text").toString() : QString();
     }
     int routes() const
     {
@@ -221,7 +237,7 @@ TEST_F(RotationUi, TheHolderOpensAnInformationSheetAndNothingIsWritten)
     ben->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Return);
     ASSERT_TRUE(settleUntil([&] { return visible(u"oncall-choice-empty"_s) != nullptr; }));
-    EXPECT_EQ(text(u"korvo-modal-body-title"_s), u"Ben Kruger"_s);
+    EXPECT_EQ(topTitle(), u"Ben Kruger"_s);
     EXPECT_EQ(text(u"oncall-choice-empty"_s, "title"), u"Nothing to change here."_s);
     EXPECT_TRUE(text(u"oncall-choice-note"_s).startsWith(u"They are on call in Night pager right now."_s));
     key(Qt::Key_Escape);
@@ -240,7 +256,7 @@ TEST_F(RotationUi, OrderChangedByKeysIsRefusedForAHandoffConfirmedAndRetried)
     showCards();
     press(u"rotation-change-order"_s);
     ASSERT_TRUE(settleUntil([&] { return visible(u"participants-sheet"_s) != nullptr; }));
-    EXPECT_EQ(text(u"korvo-modal-body-title"_s), u"Who is in Night pager"_s);
+    EXPECT_EQ(topTitle(), u"Who is in Night pager"_s);
     EXPECT_EQ(text(u"participants-sheet-note"_s), u"Ben Kruger is on call now and stays on call after this change."_s);
     EXPECT_EQ(text(u"participant-editor-row-0"_s, "value"), u"On call now"_s);
     EXPECT_EQ(text(u"participant-editor-row-2"_s, "subtitle"), u"Whether they can be reached is unknown"_s);
@@ -278,13 +294,13 @@ TEST_F(RotationUi, SettingsRenamedByKeysAreSavedUnderTheOldName)
     showCards();
     press(u"rotation-settings"_s);
     ASSERT_TRUE(settleUntil([&] { return visible(u"rotation-sheet"_s) != nullptr; }));
-    EXPECT_EQ(text(u"korvo-modal-body-title"_s), u"Rotation settings"_s);
+    EXPECT_EQ(topTitle(), u"Rotation settings"_s);
     EXPECT_EQ(text(u"rotation-sheet-save"_s, "label"), u"Save settings"_s);
     EXPECT_NE(visible(u"rotation-sheet-note"_s), nullptr);
     EXPECT_EQ(visible(u"participant-editor"_s), nullptr) << "the order is not edited here";
     press(u"rotation-sheet-row-0"_s);
     ASSERT_TRUE(settleUntil([&] { return visible(u"oncall-text-entry"_s) != nullptr; }));
-    EXPECT_EQ(text(u"korvo-modal-body-title"_s), u"Rename the rotation"_s);
+    EXPECT_EQ(topTitle(), u"Rename the rotation"_s);
     key(Qt::Key_End);
     type(u" b"_s);
     key(Qt::Key_Return);
@@ -306,7 +322,7 @@ TEST_F(RotationUi, NewRotationCollectedByKeys)
     const OnCallBoard board = *view()->currentBoard();
     fireAndForget(rotaCapture(showRotationEditor(qml.shown(), kHubNow, board.people), out), u"test"_s);
     ASSERT_TRUE(settleUntil([&] { return visible(u"rotation-sheet"_s) != nullptr; }));
-    EXPECT_EQ(text(u"korvo-modal-body-title"_s), u"New rotation"_s);
+    EXPECT_EQ(topTitle(), u"New rotation"_s);
     QQuickItem *create = visible(u"rotation-sheet-save"_s);
     EXPECT_EQ(create->property("label").toString(), u"Create rotation"_s);
     EXPECT_FALSE(create->isEnabled());
@@ -319,13 +335,13 @@ TEST_F(RotationUi, NewRotationCollectedByKeys)
     EXPECT_FALSE(create->isEnabled()) << "still nobody in it";
     press(u"participant-editor-add"_s);
     ASSERT_TRUE(settleUntil([&] { return visible(u"oncall-choice-0"_s) != nullptr; }));
-    EXPECT_EQ(text(u"korvo-modal-body-title"_s), u"Add to the rotation"_s);
+    EXPECT_EQ(topTitle(), u"Add to the rotation"_s);
     choose(u"Dev Patel"_s);
     EXPECT_EQ(text(u"participant-editor-row-0"_s, "title"), u"1. Dev Patel"_s);
     EXPECT_EQ(text(u"participant-editor-row-0"_s, "subtitle"), u"No working way to be reached"_s);
 
     press(u"rotation-sheet-row-3"_s);
-    EXPECT_EQ(text(u"korvo-modal-body-title"_s), u"How long is one turn?"_s);
+    EXPECT_EQ(topTitle(), u"How long is one turn?"_s);
     choose(u"2 weeks"_s);
     press(u"rotation-sheet-row-2"_s);
     choose(u"Daily"_s);
@@ -371,7 +387,7 @@ TEST_F(RotationUi, DeleteAsksThenDeletesOnce)
     showCards();
     press(u"rotation-delete"_s);
     ASSERT_TRUE(settleUntil([&] { return visible(u"korvo-confirm-message"_s) != nullptr; }));
-    EXPECT_EQ(text(u"korvo-modal-body-title"_s), u"Delete the Night pager rotation?"_s);
+    EXPECT_EQ(topTitle(), u"Delete the Night pager rotation?"_s);
     press(u"korvo-confirm-confirm"_s);
     ASSERT_TRUE(settleUntil([&] { return !snackText().isEmpty(); }));
     EXPECT_EQ(snackText(), u"Night pager deleted"_s);

@@ -19,7 +19,7 @@ Item {
 
     readonly property real u: Fernlo.spacing.unit
     readonly property int count: stripModel.nodes.length
-    readonly property bool inRow: stripModel.inRow(width, u)
+    readonly property bool inRow: count > 0 && stripModel.inRow(width, u)
     readonly property bool highContrast: !Fernlo.effects.criticalEmphasis.hasGlow
                                          && !Fernlo.effects.criticalEmphasis.hasFill
     // The width each node gets in a row.
