@@ -5,6 +5,8 @@
 // old name; a new rotation collected by keys; the board reloaded without the
 // rotation while its sheet is open; deletion; pictures of card and sheets.
 #include "core/kernel/async.h"
+#include "domain/session/demosession.h"
+#include "korvocalendarmodel.h"
 #include "features/team/state/oncallboarddata.h"
 #include "features/team/ui/oncallboardviewmodel.h"
 #include "features/team/ui/rotationcardmodel.h"
@@ -392,6 +394,56 @@ TEST_F(RotationUi, DeleteAsksThenDeletesOnce)
     ASSERT_TRUE(settleUntil([&] { return !snackText().isEmpty(); }));
     EXPECT_EQ(snackText(), u"Night pager deleted"_s);
     EXPECT_EQ(writesTo(kRotaPath).size(), 1);
+}
+
+TEST_F(RotationUi, FirstHandoffPickedBetweenYesterdayAndAYearAhead)
+{
+    showCards();
+    BoardRotation rotation = view()->currentBoard()->rotations.first();
+    rotation.nextHandoffTimes.clear();
+    auto out = std::make_shared<RotaOutcome<RotationEditorResult>>();
+    fireAndForget(rotaCapture(showRotationEditor(qml.shown(), kHubNow, {}, rotation), out), u"test"_s);
+    ASSERT_TRUE(settleUntil([&] { return visible(u"rotation-sheet"_s) != nullptr; }));
+    EXPECT_EQ(text(u"rotation-sheet-row-4"_s, "value"), u"Not set"_s);
+    EXPECT_TRUE(visible(u"rotation-sheet-row-4"_s)->property("attention").toBool());
+
+    press(u"rotation-sheet-row-4"_s);
+    ASSERT_TRUE(settleUntil([&] { return visible(u"korvo-date-picker-ok"_s) != nullptr; }));
+    modal::KorvoCalendarModel *calendar = nullptr;
+    for (QQuickItem *item = visible(u"korvo-date-picker-help"_s); item && !calendar; item = item->parentItem())
+        calendar = item->property("calendar").value<modal::KorvoCalendarModel *>();
+    ASSERT_NE(calendar, nullptr);
+    const QDate today = kHubNow.toLocalTime().date();
+    EXPECT_EQ(calendar->firstDate(), today.addDays(-1));
+    EXPECT_EQ(calendar->lastDate(), today.addDays(365));
+    EXPECT_EQ(text(u"korvo-date-picker-help"_s), u"First hand-off"_s);
+    press(u"korvo-date-picker-ok"_s);
+    ASSERT_TRUE(settleUntil([&] { return visible(u"korvo-time-picker-ok"_s) != nullptr; }));
+    press(u"korvo-time-picker-ok"_s);
+    EXPECT_FALSE(visible(u"rotation-sheet-row-4"_s)->property("attention").toBool());
+    press(u"rotation-sheet-save"_s);
+    ASSERT_TRUE(settleUntil([&] { return out->done; }));
+    ASSERT_TRUE(out->value);
+    EXPECT_TRUE(out->value->handoffChanged);
+    EXPECT_EQ(out->value->firstHandoffAt, kHubNow.addDays(1)) << "the initial day and time, in UTC";
+}
+
+TEST_F(RotationUi, OnTheDemoAccountEveryActionIsRefusedBeforeAnySheet)
+{
+    showCards();
+    const Subscription demo = container->listen(demoSessionProvider, [](bool) {});
+    container->read(demoSessionProvider.notifier()).set(true);
+    for (const QString &name : {u"rotation-settings"_s, u"rotation-change-order"_s, u"rotation-delete"_s}) {
+        press(name);
+        EXPECT_EQ(routes(), 0) << name.toStdString();
+    }
+    QQuickItem *dev = in(u"card-n"_s, u"rotation-node-1"_s);
+    dev->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_EQ(routes(), 0);
+    EXPECT_TRUE(snackText().startsWith(u"This is a shared demo account"_s)) << snackText().toStdString();
+    for (const RecordedRequest &r : server.requests())
+        EXPECT_EQ(r.method, "GET");
 }
 
 TEST_F(RotationUi, PicturesOfTheCardAndTheSheets)

@@ -28,6 +28,18 @@ QString rotaCancelText()
 
 } // namespace
 
+// Opens `file` with the input; the result of type R, or nothing.
+template <typename R>
+QCoro::Task<std::optional<R>> showRotaSheet(QPointer<QQuickItem> context, QString file, RotationSheetInput input)
+{
+    const QVariantMap properties{{u"input"_s, QVariant::fromValue(input)}};
+    const std::optional<QVariant> closed = co_await showTeamSheet(context, file, properties);
+    if (!closed || !closed->canConvert<R>())
+        co_return std::nullopt;
+    const R result = closed->value<R>();
+    co_return result;
+}
+
 QCoro::Task<std::optional<RotationEditorResult>> showRotationEditor(QPointer<QQuickItem> context, QDateTime now,
                                                                     QList<BoardPerson> people,
                                                                     std::optional<BoardRotation> current)
@@ -36,12 +48,7 @@ QCoro::Task<std::optional<RotationEditorResult>> showRotationEditor(QPointer<QQu
     input.now = now;
     input.people = std::move(people);
     input.rotation = std::move(current);
-    const QVariantMap properties{{u"input"_s, QVariant::fromValue(input)}};
-    const std::optional<QVariant> closed = co_await showTeamSheet(context, u"RotationSheet.qml"_s, properties);
-    if (!closed || !closed->canConvert<RotationEditorResult>())
-        co_return std::nullopt;
-    const RotationEditorResult result = closed->value<RotationEditorResult>();
-    co_return result;
+    co_return co_await showRotaSheet<RotationEditorResult>(context, u"RotationSheet.qml"_s, input);
 }
 
 QCoro::Task<std::optional<ParticipantsEditorResult>> showParticipantsEditor(QPointer<QQuickItem> context,
@@ -51,12 +58,7 @@ QCoro::Task<std::optional<ParticipantsEditorResult>> showParticipantsEditor(QPoi
     RotationSheetInput input;
     input.people = std::move(people);
     input.rotation = std::move(rotation);
-    const QVariantMap properties{{u"input"_s, QVariant::fromValue(input)}};
-    const std::optional<QVariant> closed = co_await showTeamSheet(context, u"ParticipantsSheet.qml"_s, properties);
-    if (!closed || !closed->canConvert<ParticipantsEditorResult>())
-        co_return std::nullopt;
-    const ParticipantsEditorResult result = closed->value<ParticipantsEditorResult>();
-    co_return result;
+    co_return co_await showRotaSheet<ParticipantsEditorResult>(context, u"ParticipantsSheet.qml"_s, input);
 }
 
 QCoro::Task<std::optional<int>> showOnCallNumber(QPointer<QQuickItem> context, std::function<QString(int)> label)
