@@ -8,6 +8,7 @@
 #include "domain/session/demosession.h"
 #include "korvocalendarmodel.h"
 #include "features/team/state/oncallboarddata.h"
+#include "features/team/state/oncalltime.h"
 #include "features/team/ui/oncallboardviewmodel.h"
 #include "features/team/ui/rotationcardmodel.h"
 #include "features/team/ui/rotationsheets.h"
@@ -193,8 +194,9 @@ TEST_F(RotationUi, CardShowsOrderNextHandoffAndTheManagersActions)
     QQuickItem *ben = in(u"card-n"_s, u"rotation-node-0"_s);
     EXPECT_NE(korvo::testing::QmlFixture::itemIn(ben, u"rotation-node-current-dot"_s, true), nullptr);
     QQuickItem *dev = in(u"card-n"_s, u"rotation-node-1"_s);
-    EXPECT_TRUE(korvo::testing::QmlFixture::itemIn(dev, u"rotation-node-next"_s, true)
-                    ->property("text").toString().startsWith(u"Next · takes over Tomorrow"_s));
+    const QDateTime handoff(QDate(2026, 11, 5), QTime(6, 0), Qt::UTC);
+    EXPECT_EQ(korvo::testing::QmlFixture::itemIn(dev, u"rotation-node-next"_s, true)->property("text").toString(),
+              u"Next · takes over "_s + formatDayTime(handoff, kHubNow));
     EXPECT_NE(korvo::testing::QmlFixture::itemIn(dev, u"rotation-node-warning"_s, true), nullptr);
     QQuickItem *cy = in(u"card-n"_s, u"rotation-node-2"_s);
     EXPECT_EQ(korvo::testing::QmlFixture::itemIn(cy, u"rotation-node-warning"_s, true), nullptr)
