@@ -17,6 +17,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace korvo;
@@ -446,6 +447,41 @@ TEST_F(RotationUi, OnTheDemoAccountEveryActionIsRefusedBeforeAnySheet)
     EXPECT_TRUE(snackText().startsWith(u"This is a shared demo account"_s)) << snackText().toStdString();
     for (const RecordedRequest &r : server.requests())
         EXPECT_EQ(r.method, "GET");
+}
+
+TEST_F(RotationUi, DisplayOnlyStripAndItsArrangementByWidth)
+{
+    makeContainer(claimsAt(u"nb"_s, FlRole::manager));
+    BoardRotation rotation;
+    rotation.id = u"rot-4"_s;
+    for (int i = 0; i < 4; ++i)
+        rotation.participants.append({u"u-%1"_s.arg(i), u"Person %1"_s.arg(i), i});
+    rotation.activeParticipant = rotation.participants.first();
+    OnCallBoard board;
+    board.unknown = false;
+    QQuickItem *strip = qml.show(QUrl(u"qrc:/qt/qml/Korvo/Team/RotationOrderStrip.qml"_s), QSize(920, 600),
+                                 {{u"rotation"_s, QVariant::fromValue(rotation)},
+                                  {u"board"_s, QVariant::fromValue(board)},
+                                  {u"now"_s, kHubNow}});
+    ASSERT_NE(strip, nullptr);
+    QSignalSpy activated(strip, SIGNAL(participantActivated(int)));
+    EXPECT_TRUE(strip->property("inRow").toBool()) << "4 × 200 + 3 × 40 fits";
+    strip->setWidth(919);
+    settle(30);
+    EXPECT_FALSE(strip->property("inRow").toBool());
+
+    QQuickItem *node = visible(u"rotation-node-1"_s);
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->property("activatable").toBool());
+    node->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    qml.click(node);
+    EXPECT_EQ(activated.count(), 0) << "without the action a node only shows";
+    strip->setProperty("actionable", true);
+    settle(30);
+    qml.click(visible(u"rotation-node-2"_s));
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.first().first().toInt(), 2);
 }
 
 TEST_F(RotationUi, PicturesOfTheCardAndTheSheets)
