@@ -6,6 +6,8 @@
 // open, the busy state, and pictures at 800 and 1300 pixels.
 #include "design_system/components/rows/korvorowkind.h"
 #include "design_system/tokens/appearancemode.h"
+#include "domain/session/demosession.h"
+#include "features/team/state/teamerrors.h"
 #include "features/team/ui/oncallboardviewmodel.h"
 #include "features/team/ui/oncallsectionmodel.h"
 #include "modalhost.h"
@@ -176,6 +178,7 @@ TEST_F(OnCallSectionUi, ShowsTheBoardForAManager)
     ASSERT_TRUE(until([&] { return rowIn(u"sch-day"_s, u"oncall-shift-row-2"_s) != nullptr; }));
     EXPECT_EQ(rowIn(u"sch-day"_s, u"oncall-shift-row-2"_s)->property("value").toString(),
               u"Runs on past this window"_s);
+    qml.picture(u"team"_s, u"oncall-section-shifts"_s);
     const int reads = requestsTo(kBoard);
     korvo::testing::runTask(container->read(onCallBoardDataProvider(u"nb"_s).notifier()).reload());
     settle();
@@ -342,6 +345,31 @@ TEST_F(OnCallSectionUi, AddSomeoneOffersThoseNotOnTheSchedule)
               u"Everyone the alerting system knows at this site, whether or not they have signed in to Fernlo."_s);
     QTest::keyClick(qml.window.get(), Qt::Key_Escape);
     settle();
+
+    // Dismissed hours and rotation sheets write nothing either.
+    ASSERT_TRUE(tapIn(u"sch-day"_s, u"oncall-schedule-row-1"_s));
+    ASSERT_TRUE(titled(u"Dev Patel"_s));
+    ASSERT_TRUE(tap(u"oncall-choice-0"_s));
+    ASSERT_TRUE(tap(u"oncall-new-rotation"_s));
+    settle();
+    EXPECT_EQ(writes(), "");
+    EXPECT_FALSE(model()->busy());
+}
+
+// On the shared demo account every action stops at the demo notice.
+TEST_F(OnCallSectionUi, OnTheDemoAccountNothingOpens)
+{
+    ASSERT_TRUE(showSection());
+    const Subscription kept = container->listen(demoSessionProvider, [](bool) {});
+    container->read(demoSessionProvider.notifier()).set(true);
+    for (const QString &control : {u"oncall-new-schedule"_s, u"oncall-verdict-0"_s}) {
+        ASSERT_TRUE(tap(control));
+        ASSERT_TRUE(until([&] { return !snack().isEmpty(); })) << control.toStdString();
+        EXPECT_EQ(snack(), teamDemoRefusalText());
+        EXPECT_EQ(text(u"korvo-modal-body-title"_s), QString()) << control.toStdString();
+    }
+    ASSERT_TRUE(tapIn(u"sch-day"_s, u"oncall-schedule-row-0"_s));
+    EXPECT_EQ(text(u"korvo-modal-body-title"_s), QString());
     EXPECT_EQ(writes(), "");
 }
 
