@@ -14,6 +14,7 @@
 #include "oncallsectionfixture.h"
 #include "teamhubfixture.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -314,10 +315,21 @@ TEST_F(OnCallSectionUi, DeleteASchedule)
 
     ASSERT_TRUE(tapIn(u"sch-night"_s, u"oncall-delete-schedule"_s));
     ASSERT_TRUE(titled(u"Delete the Night cover schedule?"_s));
+    QJsonObject after = QJsonDocument::fromJson(boardJson).object();
+    QJsonArray schedules = after.value(u"schedules"_s).toArray();
+    schedules.removeAt(1);
+    after.insert(u"schedules"_s, schedules);
+    boardJson = QJsonDocument(after).toJson();
     ASSERT_TRUE(tap(u"korvo-confirm-confirm"_s));
     ASSERT_TRUE(until([&] { return !snack().isEmpty(); }));
     EXPECT_EQ(snack(), u"Night cover deleted"_s);
     EXPECT_EQ(writes(), "DELETE /clients/nb/oncall/schedules/sch-night");
+
+    // The card that showed Night cover now shows Weekend, and a jump to
+    // Weekend lands on it.
+    ASSERT_TRUE(until([&] { return scheduleCard(u"sch-night"_s) == nullptr; }));
+    ASSERT_NE(scheduleCard(u"sch-weekend"_s), nullptr);
+    EXPECT_EQ(model()->anchorItem(u"schedule:sch-weekend"_s), scheduleCard(u"sch-weekend"_s));
 }
 
 // "Add someone" offers only people not yet on the schedule; a dismissed

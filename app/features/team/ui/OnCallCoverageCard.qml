@@ -36,11 +36,10 @@ KorvoSettingCard {
     }
 
     Repeater {
-        model: card.coverage.rows || []
+        model: (card.coverage.rows || []).length
         delegate: OnCallVerdictRow {
-            required property var modelData
             required property int index
-            verdict: modelData
+            verdict: card.coverage.rows[index] || ({})
             divided: index > 0
             content: card.content
             view: card.view
@@ -59,12 +58,11 @@ KorvoSettingCard {
         body: Component {
             Column {
                 Repeater {
-                    model: card.coverage.folded || []
+                    model: (card.coverage.folded || []).length
                     delegate: OnCallVerdictRow {
-                        required property var modelData
                         required property int index
                         width: parent ? parent.width : 0
-                        verdict: modelData
+                        verdict: card.coverage.folded[index] || ({})
                         divided: index > 0
                         content: card.content
                         view: card.view

@@ -12,11 +12,11 @@ KorvoSettingCard {
     caption: content.onCallNowCaption
 
     Repeater {
-        model: card.content.onCallNowRows
+        model: card.content.onCallNowRows.length
         delegate: Column {
             id: entry
-            required property var modelData
             required property int index
+            readonly property var modelData: card.content.onCallNowRows[index] || ({})
             KorvoRowDivider {
                 visible: entry.index > 0
                 width: parent.width
@@ -25,16 +25,17 @@ KorvoSettingCard {
                 objectName: "oncall-now-row-" + entry.index
                 width: parent.width
                 kind: KorvoRowKind.KorvoRowKind.readOnly
-                title: entry.modelData.title
-                subtitle: entry.modelData.subtitle
-                value: entry.modelData.value
-                attention: entry.modelData.attention
-                leading: entry.modelData.identity.length > 0 ? avatar : null
+                title: entry.modelData.title || ""
+                subtitle: entry.modelData.subtitle || ""
+                value: entry.modelData.value || ""
+                attention: entry.modelData.attention === true
+                leading: (entry.modelData.identity || "").length > 0 ? avatar : null
             }
             Component {
                 id: avatar
                 KorvoAvatar {
-                    identity: entry.modelData.identity
+                    identity: entry.modelData.identity || ""
+                    initials: entry.modelData.initials || ""
                     diameter: 40
                 }
             }

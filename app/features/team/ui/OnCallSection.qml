@@ -73,11 +73,11 @@ Column {
         verticalItemAlignment: Grid.AlignTop
         readonly property real cellWidth: section.twoColumns ? (width - columnSpacing) / 2 : width
         Repeater {
-            model: sectionModel.schedules
+            model: sectionModel.schedules.length
             delegate: OnCallScheduleCard {
-                required property var modelData
+                required property int index
                 width: schedules.cellWidth
-                schedule: modelData
+                schedule: sectionModel.schedules[index] || ({})
                 content: sectionModel
                 view: section.view
             }

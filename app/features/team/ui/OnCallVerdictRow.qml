@@ -10,7 +10,7 @@ Column {
     required property OnCallSectionModel content
     required property OnCallBoardViewModel view
     property bool divided: false
-    readonly property bool repairable: verdict.repairable && !view.busy
+    readonly property bool repairable: verdict.repairable === true && !view.busy
 
     KorvoRowDivider {
         visible: entry.divided
@@ -20,9 +20,9 @@ Column {
         objectName: "oncall-verdict-" + entry.verdict.index
         width: parent.width
         kind: entry.repairable ? KorvoRowKind.KorvoRowKind.action : KorvoRowKind.KorvoRowKind.readOnly
-        title: entry.verdict.title
-        subtitle: entry.verdict.subtitle
-        value: entry.verdict.value
+        title: entry.verdict.title || ""
+        subtitle: entry.verdict.subtitle || ""
+        value: entry.verdict.value || ""
         attention: true
         tapAction: entry.repairable ? function() { entry.content.repair(entry.verdict.index) } : null
     }

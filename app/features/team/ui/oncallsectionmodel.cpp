@@ -1,6 +1,7 @@
 #include "features/team/ui/oncallsectionmodel.h"
 
 #include "core/kernel/async.h"
+#include "design_system/components/rows/korvoavatar.h"
 #include "features/team/state/coveragecard.h"
 #include "features/team/state/oncallboardtexts.h"
 #include "features/team/state/oncallsectioncontent.h"
@@ -21,7 +22,7 @@ QVariantList onCallNowRowsFor(const OnCallBoard &board)
     QVariantList rows;
     const QList<BoardPerson> people = board.onCallNow();
     if (people.isEmpty()) {
-        rows.append(QVariantMap{{u"title"_s, nobodyOnCallTitle()}, {u"identity"_s, QString()},
+        rows.append(QVariantMap{{u"title"_s, nobodyOnCallTitle()}, {u"identity"_s, QString()}, {u"initials"_s, QString()},
                                 {u"subtitle"_s, nobodyOnCallSubtitle()}, {u"value"_s, QString()},
                                 {u"attention"_s, true}});
         return rows;
@@ -30,6 +31,7 @@ QVariantList onCallNowRowsFor(const OnCallBoard &board)
         const OnCallNowReading reading = onCallNowReading(person, board);
         rows.append(QVariantMap{{u"title"_s, person.label},
                                 {u"identity"_s, person.email.value_or(person.label)},
+                                {u"initials"_s, ds::avatar::monogramOf(person.label)},
                                 {u"subtitle"_s, reading.detail},
                                 {u"value"_s, reading.value},
                                 {u"attention"_s, reading.attention}});

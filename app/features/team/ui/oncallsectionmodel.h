@@ -27,7 +27,7 @@ class OnCallSectionModel : public QObject {
     Q_PROPERTY(QVariantMap noRotations READ noRotations CONSTANT)
 
     Q_PROPERTY(QString onCallNowCaption READ onCallNowCaption NOTIFY onCallNowChanged)
-    // [{title, identity, subtitle, value, attention}]; one attention row when nobody is on call.
+    // [{title, identity, initials, subtitle, value, attention}]; one attention row when nobody is on call.
     Q_PROPERTY(QVariantList onCallNowRows READ onCallNowRows NOTIFY onCallNowChanged)
     Q_PROPERTY(bool onCallNowEmpty READ onCallNowEmpty NOTIFY onCallNowChanged)
 
