@@ -11,6 +11,7 @@
 #include "features/team/ui/oncallboardviewmodel.h"
 #include "features/team/ui/oncallsectionmodel.h"
 #include "modalhost.h"
+#include "oncallfixtures.h"
 #include "oncallsectionfixture.h"
 #include "teamhubfixture.h"
 
@@ -433,6 +434,24 @@ TEST_F(OnCallSectionUi, ScenarioTheSiteSwitchedWhileASheetIsOpen)
     EXPECT_NE(text(u"korvo-modal-body-title"_s), u"Time zone"_s) << "the flow stopped";
     EXPECT_EQ(writes(), "");
     EXPECT_EQ(text(u"oncall-header-title"_s), u"On call at South Works"_s);
+}
+
+// A board with malformed elements: each bad one drops alone, the rest
+// shows, an unknown verdict code is told as such, and a schedule without
+// a name in the wire still gets a card with its id.
+TEST_F(OnCallSectionUi, ScenarioMalformedElementsFailAlone)
+{
+    boardJson = kOnCallBoardJson;
+    ASSERT_TRUE(showSection());
+    EXPECT_EQ(text(u"oncall-coverage-tally"_s), u"2 blocking \u00b7 1 warning"_s);
+    EXPECT_EQ(text(u"oncall-verdict-2"_s, "title"), u"Coverage warning: fortnight_gap"_s);
+    EXPECT_EQ(text(u"oncall-verdict-1"_s, "title"), u"Someone never finished setting up"_s);
+    EXPECT_EQ(text(u"oncall-now-row-0"_s, "title"), u"Ana Ortiz"_s);
+    EXPECT_EQ(item(u"oncall-now-row-1"_s), nullptr) << "the on-call entry without an id is dropped";
+    ASSERT_NE(scheduleCard(u"sch-day"_s), nullptr);
+    EXPECT_EQ(rowIn(u"sch-day"_s, u"oncall-schedule-row-1"_s)->property("title").toString(), u"u-ben"_s);
+    EXPECT_EQ(rowIn(u"sch-day"_s, u"oncall-schedule-row-3"_s)->property("title").toString(),
+              u"1 temporary block in force"_s);
 }
 
 } // namespace section_ui
