@@ -98,6 +98,11 @@ QVariantMap coverageFor(const OnCallBoard &board, const OnCallBoardViewModel &vi
             {u"foldTitle"_s, folded.isEmpty() ? QString() : coverageFoldTitle(board.verdicts.mid(shown))}};
 }
 
+QVariantMap emptyCardFor(const OnCallEmptyCard &card)
+{
+    return {{u"header"_s, card.header}, {u"title"_s, card.title}, {u"subtitle"_s, card.subtitle}};
+}
+
 template <typename T>
 bool assignChanged(T &field, T value)
 {
@@ -143,14 +148,12 @@ QVariantMap OnCallSectionModel::texts()
 
 QVariantMap OnCallSectionModel::noSchedules()
 {
-    const OnCallEmptyCard card = noSchedulesCard();
-    return {{u"header"_s, card.header}, {u"title"_s, card.title}, {u"subtitle"_s, card.subtitle}};
+    return emptyCardFor(noSchedulesCard());
 }
 
 QVariantMap OnCallSectionModel::noRotations()
 {
-    const OnCallEmptyCard card = noRotationsCard();
-    return {{u"header"_s, card.header}, {u"title"_s, card.title}, {u"subtitle"_s, card.subtitle}};
+    return emptyCardFor(noRotationsCard());
 }
 
 void OnCallSectionModel::update()
