@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-void HoursSheetModel::setPersonLabel(const QString &label)
+void HoursSheetInputs::setPersonLabel(const QString &label)
 {
     if (label == m_who)
         return;
@@ -20,7 +20,7 @@ void HoursSheetModel::setPersonLabel(const QString &label)
     Q_EMIT changed();
 }
 
-void HoursSheetModel::setScheduleName(const QString &name)
+void HoursSheetInputs::setScheduleName(const QString &name)
 {
     if (name == m_schedule)
         return;
@@ -28,12 +28,22 @@ void HoursSheetModel::setScheduleName(const QString &name)
     Q_EMIT changed();
 }
 
-void HoursSheetModel::setTimeZone(const QString &zone)
+void HoursSheetInputs::setTimeZone(const QString &zone)
 {
     if (zone == m_zone)
         return;
     m_zone = zone;
     Q_EMIT changed();
+}
+
+QString HoursSheetInputs::zoneNote() const
+{
+    return korvo::zoneNote(m_zone);
+}
+
+QString HoursSheetInputs::cancelLabel()
+{
+    return QString::fromUtf16(modal::texts::kCancel);
 }
 
 void HoursSheetModel::setRules(const QVariant &rules)
@@ -50,16 +60,6 @@ QStringList HoursSheetModel::rows() const
     for (const HoursIntent &window : m_windows)
         out.append(describe(window));
     return out;
-}
-
-QString HoursSheetModel::zoneNote() const
-{
-    return korvo::zoneNote(m_zone);
-}
-
-QString HoursSheetModel::cancelLabel()
-{
-    return QString::fromUtf16(modal::texts::kCancel);
 }
 
 void HoursSheetModel::edit(QQuickItem *from, int index)
@@ -114,30 +114,6 @@ QVariant HoursSheetModel::result() const
     return QVariant::fromValue(set);
 }
 
-void WindowSheetModel::setPersonLabel(const QString &label)
-{
-    if (label == m_who)
-        return;
-    m_who = label;
-    Q_EMIT changed();
-}
-
-void WindowSheetModel::setScheduleName(const QString &name)
-{
-    if (name == m_schedule)
-        return;
-    m_schedule = name;
-    Q_EMIT changed();
-}
-
-void WindowSheetModel::setTimeZone(const QString &zone)
-{
-    if (zone == m_zone)
-        return;
-    m_zone = zone;
-    Q_EMIT changed();
-}
-
 QVariant WindowSheetModel::window() const
 {
     return m_window ? QVariant::fromValue(*m_window) : QVariant();
@@ -167,11 +143,6 @@ QVariantList WindowSheetModel::dayRows()
     for (const QString &key : hoursDayKeys())
         out.append(QVariantMap{{u"key"_s, key}, {u"name"_s, hoursDayName(key)}});
     return out;
-}
-
-QString WindowSheetModel::zoneNote() const
-{
-    return korvo::zoneNote(m_zone);
 }
 
 QString WindowSheetModel::primaryLabel() const

@@ -18,12 +18,40 @@
 
 namespace korvo {
 
-class HoursSheetModel : public QObject {
+// What both sheets are opened with: whose hours, on which schedule, in
+// which zone.
+class HoursSheetInputs : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    QML_ANONYMOUS
     Q_PROPERTY(QString personLabel READ personLabel WRITE setPersonLabel NOTIFY changed)
     Q_PROPERTY(QString scheduleName READ scheduleName WRITE setScheduleName NOTIFY changed)
     Q_PROPERTY(QString timeZone READ timeZone WRITE setTimeZone NOTIFY changed)
+    Q_PROPERTY(QString zoneNote READ zoneNote NOTIFY changed)
+    Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
+public:
+    explicit HoursSheetInputs(QObject *parent = nullptr) : QObject(parent) {}
+
+    [[nodiscard]] QString personLabel() const { return m_who; }
+    void setPersonLabel(const QString &label);
+    [[nodiscard]] QString scheduleName() const { return m_schedule; }
+    void setScheduleName(const QString &name);
+    [[nodiscard]] QString timeZone() const { return m_zone; }
+    void setTimeZone(const QString &zone);
+    [[nodiscard]] QString zoneNote() const;
+    [[nodiscard]] static QString cancelLabel();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    QString m_who;
+    QString m_schedule;
+    QString m_zone;
+};
+
+class HoursSheetModel : public HoursSheetInputs {
+    Q_OBJECT
+    QML_ELEMENT
     // A QList<ScheduleRule>: the person's current rules. Setting it starts the
     // working list afresh.
     Q_PROPERTY(QVariant rules READ rules WRITE setRules NOTIFY changed)
@@ -34,24 +62,16 @@ class HoursSheetModel : public QObject {
     Q_PROPERTY(bool removable READ removable NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(bool summaryWarns READ summaryWarns NOTIFY changed)
-    Q_PROPERTY(QString zoneNote READ zoneNote NOTIFY changed)
     Q_PROPERTY(bool valid READ valid NOTIFY changed)
     Q_PROPERTY(QString onCallHeader READ onCallHeader CONSTANT)
     Q_PROPERTY(QString addLabel READ addLabel CONSTANT)
     Q_PROPERTY(QString editLabel READ editLabel CONSTANT)
     Q_PROPERTY(QString removeHeader READ removeHeader CONSTANT)
     Q_PROPERTY(QString removeCaption READ removeCaption CONSTANT)
-    Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
     Q_PROPERTY(QString saveLabel READ saveLabel CONSTANT)
 public:
-    explicit HoursSheetModel(QObject *parent = nullptr) : QObject(parent) {}
+    explicit HoursSheetModel(QObject *parent = nullptr) : HoursSheetInputs(parent) {}
 
-    [[nodiscard]] QString personLabel() const { return m_who; }
-    void setPersonLabel(const QString &label);
-    [[nodiscard]] QString scheduleName() const { return m_schedule; }
-    void setScheduleName(const QString &name);
-    [[nodiscard]] QString timeZone() const { return m_zone; }
-    void setTimeZone(const QString &zone);
     [[nodiscard]] QVariant rules() const { return QVariant::fromValue(m_rules); }
     void setRules(const QVariant &rules);
 
@@ -62,14 +82,12 @@ public:
     [[nodiscard]] bool removable() const { return m_windows.size() >= 2; }
     [[nodiscard]] QString summary() const { return hoursSummary(m_windows, m_who, m_schedule); }
     [[nodiscard]] bool summaryWarns() const { return m_windows.isEmpty(); }
-    [[nodiscard]] QString zoneNote() const;
     [[nodiscard]] bool valid() const { return !m_windows.isEmpty(); }
     [[nodiscard]] static QString onCallHeader() { return hoursTexts::onCallHeader; }
     [[nodiscard]] static QString addLabel() { return hoursTexts::addWindow; }
     [[nodiscard]] static QString editLabel() { return hoursTexts::edit; }
     [[nodiscard]] static QString removeHeader() { return hoursTexts::removeHeader; }
     [[nodiscard]] static QString removeCaption() { return hoursTexts::removeCaption; }
-    [[nodiscard]] static QString cancelLabel();
     [[nodiscard]] static QString saveLabel() { return hoursTexts::saveHours; }
 
     // Opens the window sheet over `from` for the window at `index`, or for a
@@ -83,26 +101,19 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariant result() const;
 
 Q_SIGNALS:
-    void changed();
     // A window was replaced or appended at `index`.
     void edited(int index);
 
 private:
     static QCoro::Task<> editWindow(QPointer<HoursSheetModel> self, QPointer<QQuickItem> from, int index);
 
-    QString m_who;
-    QString m_schedule;
-    QString m_zone;
     QList<ScheduleRule> m_rules;
     QList<HoursIntent> m_windows;
 };
 
-class WindowSheetModel : public QObject {
+class WindowSheetModel : public HoursSheetInputs {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString personLabel READ personLabel WRITE setPersonLabel NOTIFY changed)
-    Q_PROPERTY(QString scheduleName READ scheduleName WRITE setScheduleName NOTIFY changed)
-    Q_PROPERTY(QString timeZone READ timeZone WRITE setTimeZone NOTIFY changed)
     // The HoursIntent edited, or null for a new window. Setting it starts the
     // sheet's state afresh.
     Q_PROPERTY(QVariant window READ window WRITE setWindow NOTIFY changed)
@@ -117,7 +128,6 @@ class WindowSheetModel : public QObject {
     Q_PROPERTY(QString preview READ preview NOTIFY changed)
     Q_PROPERTY(bool valid READ valid NOTIFY changed)
     Q_PROPERTY(bool sameStartAndEnd READ sameStartAndEnd NOTIFY changed)
-    Q_PROPERTY(QString zoneNote READ zoneNote NOTIFY changed)
     Q_PROPERTY(QString primaryLabel READ primaryLabel NOTIFY changed)
     Q_PROPERTY(QString allDayLabel READ allDayLabel CONSTANT)
     Q_PROPERTY(QString allDaySubtitle READ allDaySubtitle CONSTANT)
@@ -126,16 +136,9 @@ class WindowSheetModel : public QObject {
     Q_PROPERTY(QString daysHeader READ daysHeader CONSTANT)
     Q_PROPERTY(QString daysCaption READ daysCaption CONSTANT)
     Q_PROPERTY(QString sameTimeWarning READ sameTimeWarning CONSTANT)
-    Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
 public:
-    explicit WindowSheetModel(QObject *parent = nullptr) : QObject(parent) {}
+    explicit WindowSheetModel(QObject *parent = nullptr) : HoursSheetInputs(parent) {}
 
-    [[nodiscard]] QString personLabel() const { return m_who; }
-    void setPersonLabel(const QString &label);
-    [[nodiscard]] QString scheduleName() const { return m_schedule; }
-    void setScheduleName(const QString &name);
-    [[nodiscard]] QString timeZone() const { return m_zone; }
-    void setTimeZone(const QString &zone);
     [[nodiscard]] QVariant window() const;
     void setWindow(const QVariant &window);
 
@@ -150,7 +153,6 @@ public:
     [[nodiscard]] QString preview() const { return m_draft.preview(m_who, m_schedule); }
     [[nodiscard]] bool valid() const { return m_draft.valid(); }
     [[nodiscard]] bool sameStartAndEnd() const { return m_draft.sameStartAndEnd(); }
-    [[nodiscard]] QString zoneNote() const;
     [[nodiscard]] QString primaryLabel() const;
     [[nodiscard]] static QString allDayLabel() { return hoursTexts::allDay; }
     [[nodiscard]] static QString allDaySubtitle() { return hoursTexts::allDaySubtitle; }
@@ -159,7 +161,6 @@ public:
     [[nodiscard]] static QString daysHeader() { return hoursTexts::daysHeader; }
     [[nodiscard]] static QString daysCaption() { return hoursTexts::daysCaption; }
     [[nodiscard]] static QString sameTimeWarning() { return hoursTexts::sameStartAndEnd; }
-    [[nodiscard]] static QString cancelLabel() { return HoursSheetModel::cancelLabel(); }
 
     Q_INVOKABLE void setDay(const QString &key, bool on);
     void setStart(QTime time);
@@ -170,15 +171,9 @@ public:
     // The HoursIntent the sheet closes with, or null while it is not valid.
     Q_INVOKABLE [[nodiscard]] QVariant result() const;
 
-Q_SIGNALS:
-    void changed();
-
 private:
     static QCoro::Task<> pickTime(QPointer<WindowSheetModel> self, QPointer<QQuickItem> from, bool end);
 
-    QString m_who;
-    QString m_schedule;
-    QString m_zone;
     std::optional<HoursIntent> m_window;
     WindowDraft m_draft = WindowDraft::from(std::nullopt);
 };
