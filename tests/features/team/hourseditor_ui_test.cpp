@@ -316,3 +316,20 @@ TEST_F(HoursEditorUi, PicturesOfBothSheets)
     press(Qt::Key_Escape);
     EXPECT_TRUE(out->done);
 }
+
+// The hours sheet goes away while its window sheet is open (the board view
+// left, say): the editor completes with nothing, and the window saved
+// afterwards lands nowhere.
+TEST_F(HoursEditorUi, WindowSavedAfterTheHoursSheetClosedIsDropped)
+{
+    const auto out = open({workdays()});
+    press(Qt::Key_Return);
+    ASSERT_EQ(shell.routes().size(), 2);
+    shell.routes().first()->dismiss();
+    settle();
+    ASSERT_TRUE(out->done);
+    EXPECT_EQ(out->hours, std::nullopt);
+    ASSERT_EQ(shell.routes().size(), 1);
+    activate(u"window-save"_s);
+    EXPECT_TRUE(shell.routes().isEmpty());
+}
