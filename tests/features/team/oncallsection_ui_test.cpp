@@ -348,6 +348,10 @@ TEST_F(OnCallSectionUi, AddSomeoneOffersThoseNotOnTheSchedule)
     EXPECT_EQ(item(u"oncall-choice-2"_s), nullptr);
     ASSERT_TRUE(tap(u"oncall-choice-0"_s));
     settle();
+    // The hours editor follows for the picked person; dismissed, nothing is written.
+    ASSERT_TRUE(titled(u"When is Ana Ortiz on call?"_s));
+    QTest::keyClick(qml.window.get(), Qt::Key_Escape);
+    settle();
     EXPECT_EQ(writes(), "");
     EXPECT_FALSE(model()->busy());
 
