@@ -55,9 +55,11 @@ protected:
         makeContainer(claims);
         // The board view under the window's modal host, as the app shows it.
         qml.showSource(R"(import QtQuick
+import Korvo.DesignSystem
 import Korvo.Modal
 import Korvo.Team
-Item {
+Rectangle {
+    color: Fernlo.scaffoldBackground
     property alias siteId: view.siteId
     readonly property alias model: view.model
     OnCallBoardView {
@@ -214,10 +216,12 @@ TEST_F(CoverUi, BookedFromAShiftThenUndoneWithItsSchedule)
     EXPECT_EQ(snackText(), u"Cover booked"_s);
     ASSERT_NE(qml.visibleItem(u"korvo-snackbar-action"_s), nullptr);
     EXPECT_EQ(prop(u"korvo-snackbar-action"_s, "label"), u"Undo"_s);
+    qml.picture(u"team"_s, u"cover-booked-undo"_s);
 
     // The bar with Undo stays past the usual four seconds.
     korvo::testing::spinFor(4300);
     ASSERT_NE(snackBar(), nullptr);
+    qml.hover(qml.visibleItem(u"korvo-snackbar-action"_s));
     qml.click(u"korvo-snackbar-action"_s);
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return !requests("DELETE", kCoverPath + u"/cov-7"_s).isEmpty(); }));
     EXPECT_EQ(requests("DELETE", kCoverPath + u"/cov-7"_s).first().query.queryItemValue(u"scheduleId"_s),
@@ -384,6 +388,65 @@ TEST_F(CoverUi, TheWholeSheetByKeysAlone)
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(posts.first().body).object().value(u"end"_s).toString(),
               u"2026-11-04T23:00:00Z"_s);
+}
+
+TEST_F(CoverUi, CustomTimesPickedByKeys)
+{
+    showBoard();
+    auto flow = cover(personOf(u"u-ben"_s));
+    const auto typeDigits = [&](const char *digits) {
+        for (const char *c = digits; *c; ++c)
+            QTest::keyClick(qml.window.get(), *c);
+        settle(30);
+    };
+    // A start tomorrow at 9:30 pushes the end (today 8:00 PM) to four hours after it.
+    activate(u"cover-custom"_s);
+    ASSERT_TRUE(waitFor(u"korvo-date-picker-grid"_s));
+    EXPECT_EQ(prop(u"korvo-date-picker-help"_s), u"Cover starts"_s);
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(u"korvo-time-picker-field"_s));
+    EXPECT_EQ(prop(u"korvo-time-picker-help"_s), u"Cover starts"_s);
+    typeDigits("0930");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        qml.settle();
+        return qml.visibleItem(u"cover-starts"_s) != nullptr;
+    }));
+    EXPECT_TRUE(qml.visibleItem(u"cover-custom"_s)->property("selected").toBool());
+    EXPECT_FALSE(qml.visibleItem(u"cover-preset-0"_s)->property("selected").toBool());
+    EXPECT_EQ(prop(u"cover-custom"_s, "subtitle"), u"Tomorrow 9:30 AM until Tomorrow 1:30 PM"_s);
+    EXPECT_EQ(prop(u"cover-starts"_s, "value"), u"Tomorrow 9:30 AM"_s);
+    EXPECT_EQ(prop(u"cover-ends"_s, "value"), u"Tomorrow 1:30 PM"_s);
+    EXPECT_FALSE(qml.visibleItem(u"cover-ends"_s)->property("attention").toBool());
+
+    // An end yesterday: the picker stops at the day before now; the end is
+    // marked and the cover cannot be booked.
+    activate(u"cover-ends"_s);
+    ASSERT_TRUE(waitFor(u"korvo-date-picker-grid"_s));
+    EXPECT_EQ(prop(u"korvo-date-picker-help"_s), u"Cover ends"_s);
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Left);
+    EXPECT_EQ(prop(u"korvo-date-picker-selected"_s), u"Tue, Nov 3"_s);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(u"korvo-time-picker-field"_s));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+        qml.settle();
+        return prop(u"cover-ends"_s, "value") == u"Yesterday 1:30 PM"_s;
+    }));
+    EXPECT_TRUE(qml.visibleItem(u"cover-ends"_s)->property("attention").toBool());
+    EXPECT_FALSE(qml.visibleItem(u"cover-book"_s)->isEnabled());
+
+    // Cancelling a picker changes nothing.
+    activate(u"cover-starts"_s);
+    ASSERT_TRUE(waitFor(u"korvo-date-picker-grid"_s));
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(prop(u"cover-starts"_s, "value"), u"Tomorrow 9:30 AM"_s);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return flow.isSettled(); }));
+    EXPECT_TRUE(requests("POST", kCoverPath).isEmpty());
 }
 
 TEST_F(CoverUi, EscapeOrCancelBooksNothing)
