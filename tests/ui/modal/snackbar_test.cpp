@@ -162,4 +162,18 @@ TEST_F(SnackBar, AnActionStaysUntilPressedOrDismissedAndRunsOnce)
     settle();
     EXPECT_FALSE(barShown());
     EXPECT_EQ(runs, 1);
+
+    // A message that wraps beside the buttons keeps inside the bar.
+    messenger.show(u"Ben Kruger and Cy Lund already have cover booked today from 6:00 PM until tomorrow at "
+                   "6:00 AM, so this one was not booked."_s,
+                   undo());
+    settle();
+    QQuickItem *text = item(u"korvo-snackbar-text"_s);
+    QQuickItem *bar = item(u"korvo-snackbar"_s);
+    ASSERT_TRUE(text && bar);
+    qml.hover(bar); // laid out as drawn
+    qml.picture(u"modal-renders"_s, u"snackbar-long-action"_s);
+    EXPECT_GT(text->height(), 30) << "two lines or more";
+    EXPECT_GE(sceneRect(bar).bottom(), sceneRect(text).bottom());
+    EXPECT_LE(sceneRect(bar).top(), sceneRect(text).top());
 }
