@@ -5,11 +5,17 @@ import Korvo.Modal
 
 // The modal host's snack bar: a non-modal popup at the bottom of the window,
 // above open dialogs and sheets, that takes neither focus nor clicks away
-// from them. The host opens it, sets its text and closes it after a while.
+// from them. The host opens it, sets its text and closes it after a while;
+// a bar with an action label shows the action and a dismiss button and stays
+// until one of them is pressed.
 T.Popup {
     id: popup
 
     property string text
+    property string actionLabel
+
+    signal actionPressed()
+    signal dismissPressed()
 
     readonly property real maxWidth: parent ? parent.width - 2 * Fernlo.spacing.contentPadding : 0
 
@@ -28,5 +34,8 @@ T.Popup {
     contentItem: KorvoSnackBar {
         objectName: "korvo-snackbar"
         text: popup.text
+        actionLabel: popup.actionLabel
+        onAction: popup.actionPressed()
+        onDismiss: popup.dismissPressed()
     }
 }

@@ -12,6 +12,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo::modal {
@@ -173,6 +175,16 @@ KorvoModalRoute *ModalHost::show(QQmlEngine *engine, const Request &request, Kor
 
 void ModalHost::showSnackBar(const QString &text)
 {
+    presentSnackBar(text, std::nullopt);
+}
+
+void ModalHost::showSnackBar(const QString &text, SnackBarAction action)
+{
+    presentSnackBar(text, std::optional<SnackBarAction>(std::move(action)));
+}
+
+void ModalHost::presentSnackBar(const QString &text, std::optional<SnackBarAction> action)
+{
     QQmlEngine *engine = qmlEngine(this);
     if (!engine && m_window && m_window->contentItem())
         engine = qmlEngine(m_window->contentItem());
@@ -187,20 +199,43 @@ void ModalHost::showSnackBar(const QString &text)
             return;
         }
         popup->setParent(this);
+        connect(popup, SIGNAL(actionPressed()), this, SLOT(snackBarActionPressed()));
+        connect(popup, SIGNAL(dismissPressed()), this, SLOT(closeSnackBar()));
         m_snackBar = popup;
     }
     if (!m_snackBar) {
         qCWarning(lcModal) << "a snack bar needs an item shown in a QML window";
         return;
     }
+    // A newer message drops the button of the one it replaces.
+    m_snackBarAction = std::move(action);
     m_snackBar->setProperty("text", text);
+    m_snackBar->setProperty("actionLabel", m_snackBarAction ? m_snackBarAction->label : QString());
     QMetaObject::invokeMethod(m_snackBar, "open");
     m_snackBarTimer.stop();
+    if (m_snackBarAction)
+        return;
     m_time = timeServicesOf(engine);
     m_snackBarTimer = m_time.timers->singleShot(kSnackBarDurationMs, [popup = m_snackBar] {
         if (popup)
             QMetaObject::invokeMethod(popup, "close");
     });
+}
+
+void ModalHost::snackBarActionPressed()
+{
+    std::optional<SnackBarAction> action = std::exchange(m_snackBarAction, std::nullopt);
+    closeSnackBar();
+    if (action && action->run)
+        action->run();
+}
+
+void ModalHost::closeSnackBar()
+{
+    m_snackBarAction.reset();
+    m_snackBarTimer.stop();
+    if (m_snackBar)
+        QMetaObject::invokeMethod(m_snackBar, "close");
 }
 
 void ModalHost::itemChange(ItemChange change, const ItemChangeData &value)
@@ -217,6 +252,7 @@ void ModalHost::registerWindow(QQuickWindow *window)
     if (m_window != window) {
         // The popup lies in the old window.
         m_snackBarTimer.stop();
+        m_snackBarAction.reset();
         delete m_snackBar;
     }
     m_window = window;

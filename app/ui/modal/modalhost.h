@@ -2,6 +2,7 @@
 
 #include "core/kernel/clockprovider.h"
 #include "korvomodalroute.h"
+#include "snackbar.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -56,19 +57,30 @@ public:
     // the engine's container); a newer message replaces the one shown and
     // starts the four seconds again.
     void showSnackBar(const QString &text);
+    // With a button: the bar stays until the button is pressed (the bar
+    // closes, then the action runs), it is dismissed, or a newer message
+    // replaces it (the action is dropped).
+    void showSnackBar(const QString &text, SnackBarAction action);
     // The snack bar's popup, null before the first message.
     [[nodiscard]] QObject *snackBar() const { return m_snackBar; }
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
+private Q_SLOTS:
+    // From the bar's button and its dismiss button.
+    void snackBarActionPressed();
+    void closeSnackBar();
+
 private:
     void registerWindow(QQuickWindow *window);
+    void presentSnackBar(const QString &text, std::optional<SnackBarAction> action);
     KorvoModalRoute *show(QQmlEngine *engine, const Request &request, KorvoModalRoute *route);
 
     QPointer<QQuickWindow> m_window;
     QList<QPointer<KorvoModalRoute>> m_routes;
     QPointer<QObject> m_snackBar;
+    std::optional<SnackBarAction> m_snackBarAction;
     TimeServices m_time; // outlives m_snackBarTimer
     TimerHandle m_snackBarTimer;
 };

@@ -31,4 +31,13 @@ void SnackBarMessenger::show(const QString &text) const
     m_host->showSnackBar(text);
 }
 
+void SnackBarMessenger::show(const QString &text, SnackBarAction action) const
+{
+    if (!m_host) {
+        qCWarning(lcModal) << "a snack bar's window has gone";
+        return;
+    }
+    m_host->showSnackBar(text, std::move(action));
+}
+
 } // namespace korvo::modal

@@ -122,3 +122,58 @@ TEST_F(SnackBarInContainer, ClosesOnTheContainersClock)
     settle();
     EXPECT_FALSE(popup->property("visible").toBool());
 }
+
+TEST_F(SnackBar, AnActionStaysUntilPressedOrDismissedAndRunsOnce)
+{
+    showShell(QSize(900, 600));
+    int runs = 0;
+    const SnackBarMessenger messenger(branch());
+    const auto undo = [&] { return SnackBarAction{u"Undo"_s, [&runs] { ++runs; }}; };
+    messenger.show(u"Cover booked"_s, undo());
+    settle();
+    clock.advance(10 * kSnackBarDurationMs);
+    settle();
+    ASSERT_TRUE(barShown()) << "a bar with an action stays";
+    QQuickItem *action = item(u"korvo-snackbar-action"_s);
+    ASSERT_TRUE(action && shown(action));
+    EXPECT_EQ(action->property("label").toString(), u"Undo"_s);
+    ASSERT_TRUE(shown(item(u"korvo-snackbar-dismiss"_s)));
+    qml.hover(action); // lets the bar's row lay out before the press
+    click(action);
+    EXPECT_FALSE(barShown());
+    EXPECT_EQ(runs, 1);
+
+    // Dismissed: the action does not run.
+    messenger.show(u"Cover booked"_s, undo());
+    settle();
+    qml.hover(item(u"korvo-snackbar-dismiss"_s));
+    click(item(u"korvo-snackbar-dismiss"_s));
+    EXPECT_FALSE(barShown());
+    EXPECT_EQ(runs, 1);
+
+    // A newer message replaces it, without the button, for the usual four seconds.
+    messenger.show(u"Cover booked"_s, undo());
+    settle();
+    showSnackBar(branch(), u"Passkey renamed"_s);
+    settle();
+    EXPECT_FALSE(shown(item(u"korvo-snackbar-action"_s)));
+    EXPECT_FALSE(shown(item(u"korvo-snackbar-dismiss"_s)));
+    clock.advance(kSnackBarDurationMs);
+    settle();
+    EXPECT_FALSE(barShown());
+    EXPECT_EQ(runs, 1);
+
+    // A message that wraps beside the buttons keeps inside the bar.
+    messenger.show(u"Ben Kruger and Cy Lund already have cover booked today from 6:00 PM until tomorrow at "
+                   "6:00 AM, so this one was not booked."_s,
+                   undo());
+    settle();
+    QQuickItem *text = item(u"korvo-snackbar-text"_s);
+    QQuickItem *bar = item(u"korvo-snackbar"_s);
+    ASSERT_TRUE(text && bar);
+    qml.hover(bar); // laid out as drawn
+    qml.picture(u"modal-renders"_s, u"snackbar-long-action"_s);
+    EXPECT_GT(text->height(), 30) << "two lines or more";
+    EXPECT_GE(sceneRect(bar).bottom(), sceneRect(text).bottom());
+    EXPECT_LE(sceneRect(bar).top(), sceneRect(text).top());
+}
