@@ -108,6 +108,14 @@ protected:
         QQuickItem *focused = qml.window->activeFocusItem();
         return focused ? focused->objectName() : QString();
     }
+    // Frames pass until the pending jump has scrolled or been dropped.
+    bool jumpSettled()
+    {
+        return korvo::testing::spinUntil([&] {
+            qml.settle();
+            return !model()->pendingJump().has_value();
+        });
+    }
     bool sheetOpen() const { return qml.visibleItem(u"oncall-cant-delete"_s) != nullptr; }
     [[nodiscard]] int deletesSent() const
     {
@@ -174,10 +182,7 @@ TEST_F(OnCallFrameUi, BlockedDeletionListsDependentsAndALinkSwitchesTabsAndScrol
             }
         });
     qml.shown()->setProperty("section", 1);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return !model()->pendingJump().has_value();
-    }));
+    ASSERT_TRUE(jumpSettled());
     QObject::disconnect(laidOut);
     EXPECT_GE(frames, 3);
     EXPECT_EQ(scrolled(), farCard()->y()) << "the block's top meets the viewport's top";
@@ -280,6 +285,7 @@ Column {
     EXPECT_EQ(deleteRow->property("leadingIcon").toInt(), int(ds::Icon::Trash2));
     EXPECT_TRUE(deleteRow->property("attention").toBool());
     EXPECT_EQ(frameText(deleteRow, "value"), u"Can't delete yet"_s);
+    qml.picture(u"team"_s, u"oncall-delete-row"_s, ds::AppearanceMode::light);
     qml.click(deleteRow);
     deleteRow->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
@@ -301,10 +307,7 @@ TEST_F(OnCallFrameUi, PendingJumpIsDroppedWhenItsCardNeverComes)
     model()->jump(TeamTab::escalation, u"policy:p9"_s);
     ASSERT_TRUE(model()->pendingJump().has_value());
     qml.shown()->setProperty("section", 1);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return !model()->pendingJump().has_value();
-    }));
+    ASSERT_TRUE(jumpSettled());
     EXPECT_EQ(scrolled(), 0);
 
     // A pending jump found on the wrong tab is dropped too.
@@ -312,10 +315,7 @@ TEST_F(OnCallFrameUi, PendingJumpIsDroppedWhenItsCardNeverComes)
     EXPECT_TRUE(model()->pendingJump().has_value());
     model()->registerAnchor(u"schedule:sch-day"_s, farCard());
     qml.shown()->setProperty("section", 0);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return !model()->pendingJump().has_value();
-    }));
+    ASSERT_TRUE(jumpSettled());
     EXPECT_EQ(scrolled(), farCard()->y());
 
     qml.shown()->setProperty("contentY", 0);
@@ -345,10 +345,7 @@ TEST_F(OnCallFrameUi, ScenarioAJumpWhileTheBoardReloads)
     model()->jump(TeamTab::escalation, u"policy:p1"_s);
     qml.shown()->setProperty("section", 1);
     model()->registerAnchor(u"policy:p1"_s, farCard());
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return !model()->pendingJump().has_value();
-    }));
+    ASSERT_TRUE(jumpSettled());
     EXPECT_EQ(scrolled(), farCard()->y());
     EXPECT_EQ(model()->state(), OnCallBoardViewModel::State::board);
 
@@ -364,10 +361,7 @@ TEST_F(OnCallFrameUi, ScenarioAJumpWhileTheBoardReloads)
     }));
     qml.shown()->setProperty("section", 1);
     delete farCard();
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return !model()->pendingJump().has_value();
-    }));
+    ASSERT_TRUE(jumpSettled());
     EXPECT_EQ(scrolled(), 0);
 }
 
