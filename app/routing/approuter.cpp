@@ -148,6 +148,20 @@ void AppRouter::apply(const Resolution &resolution, Mode mode, const std::option
     m_location = resolution.location;
 }
 
+namespace {
+
+// The same screen: the same location and arguments, or, for a route that
+// keeps its page across a query change, the same path.
+bool keepsPage(const RoutePage &kept, const RoutePage &next)
+{
+    if (kept.location == next.location && kept.arguments == next.arguments)
+        return true;
+    return keepsPageAcrossQuery(next.match.kind)
+        && parseLocation(kept.location).path == parseLocation(next.location).path;
+}
+
+} // namespace
+
 QList<RoutePage> AppRouter::pagesFor(const Resolution &resolution, const QList<RoutePage> &kept,
                                      const std::optional<SettingsBackTo> &extra)
 {
@@ -157,8 +171,7 @@ QList<RoutePage> AppRouter::pagesFor(const Resolution &resolution, const QList<R
         const RouteMatch &match = resolution.chain[i];
         const QString location = i + 1 == resolution.chain.size() ? resolution.location : match.matchedPath;
         RoutePage next{0, location, match, routeArguments(match, parseLocation(location), extra)};
-        keeping = keeping && i < kept.size() && kept[i].location == next.location && kept[i].match == next.match
-            && kept[i].arguments == next.arguments;
+        keeping = keeping && i < kept.size() && kept[i].match == next.match && keepsPage(kept[i], next);
         next.id = keeping ? kept[i].id : m_nextPageId++;
         pages.append(next);
     }

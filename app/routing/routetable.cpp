@@ -117,6 +117,11 @@ bool isInviteLink(const QueryItems &query)
         && !trimmedValue(query, u"token").isEmpty();
 }
 
+bool keepsPageAcrossQuery(RouteKind kind)
+{
+    return kind == RouteKind::manageTeam;
+}
+
 QVariantMap argumentsToVariantMap(RouteKind kind, const RouteArguments &a)
 {
     QVariantMap map;

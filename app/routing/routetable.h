@@ -71,6 +71,11 @@ struct RouteArguments {
     friend bool operator==(const RouteArguments &, const RouteArguments &) = default;
 };
 
+// Whether a page of `kind` stays when only its query changes; it then takes
+// the new arguments. The team hub does: its On call and Escalation tabs
+// share one board view whose state must live on across a tab switch.
+[[nodiscard]] bool keepsPageAcrossQuery(RouteKind kind);
+
 // The arguments of `kind` as named values for a screen, absent ones left out:
 // commandRun; challengeId; uid, focusPanel; show ("critical", "breaches");
 // tab ("people", "onCall", "escalation"); partner; sectionId, backToTitle,

@@ -78,6 +78,30 @@ TEST_F(Router, GoSetsTheBranchStackAndKeepsTheOthers)
     EXPECT_NE(router().branchStack(1).last().id, detail);
 }
 
+// The team hub keeps its page across a tab switch (only the query
+// changes) and takes the new tab; other routes make a new page.
+TEST_F(Router, TheTeamHubKeepsItsPageWhenOnlyTheTabChanges)
+{
+    router().go(u"/team?tab=oncall"_s);
+    const quint64 hub = router().branchStack(3).last().id;
+    router().go(u"/team?tab=escalation"_s);
+    ASSERT_EQ(router().branchStack(3).size(), 1);
+    EXPECT_EQ(router().branchStack(3).last().id, hub);
+    EXPECT_EQ(router().branchStack(3).last().location, u"/team?tab=escalation"_s);
+    EXPECT_EQ(router().branchStack(3).last().arguments.tab, TeamTab::escalation);
+    router().go(u"/team"_s);
+    EXPECT_EQ(router().branchStack(3).last().id, hub);
+    EXPECT_EQ(router().branchStack(3).last().arguments.tab, TeamTab::people);
+    router().go(u"/team/partners/hollis"_s);
+    EXPECT_EQ(router().branchStack(3).first().id, hub);
+    EXPECT_NE(router().branchStack(3).last().id, hub);
+
+    router().go(u"/alerts?show=critical"_s);
+    const quint64 alerts = router().branchStack(2).last().id;
+    router().go(u"/alerts?show=breaches"_s);
+    EXPECT_NE(router().branchStack(2).last().id, alerts) << "only the team hub keeps its page";
+}
+
 TEST_F(Router, GoBranchResumesOrReturnsToTheRoot)
 {
     router().go(u"/dashboards/d/abc"_s);

@@ -71,6 +71,30 @@ TEST(BranchPagesModel, KeepsThePagesThatStayAndSaysHowTheTopChanged)
               (QVariantMap{{u"routeName"_s, u"DashboardViewerScreen"_s}, {u"location"_s, u"/p4"_s}}));
 }
 
+// A kept page that takes new arguments is updated in place and said so.
+TEST(BranchPagesModel, AKeptPageWithNewArgumentsIsUpdated)
+{
+    BranchPagesModel model;
+    QSignalSpy stack(&model, &BranchPagesModel::stackChanged);
+    QSignalSpy updated(&model, &BranchPagesModel::pageUpdated);
+    RoutePage hub = page(1, false);
+    hub.match.kind = RouteKind::manageTeam;
+    hub.location = u"/team?tab=oncall"_s;
+    hub.arguments.tab = TeamTab::onCall;
+    model.setPages({hub});
+    hub.location = u"/team?tab=escalation"_s;
+    hub.arguments.tab = TeamTab::escalation;
+    model.setPages({hub});
+    EXPECT_EQ(stack.count(), 1) << "no page came or went";
+    ASSERT_EQ(updated.count(), 1);
+    EXPECT_EQ(updated.last().at(0).toInt(), 0);
+    const QVariantMap props = model.pagesFrom(0).first().toMap();
+    EXPECT_EQ(props.value(u"location"_s), u"/team?tab=escalation"_s);
+    EXPECT_EQ(props.value(u"screenProperties"_s).toMap().value(u"location"_s), u"/team?tab=escalation"_s);
+    model.setPages({hub});
+    EXPECT_EQ(updated.count(), 1);
+}
+
 class RoutingQml : public ::testing::Test {
 protected:
     RoutingQml()
@@ -167,6 +191,29 @@ TEST_F(RoutingQml, ContainerShowsTheCurrentBranchAndStacksFollowTheRouter)
     EXPECT_EQ(top(stack), list);
     EXPECT_EQ(stack->property("depth").toInt(), 1);
     EXPECT_EQ(top(stack)->property("location").toString(), u"/dashboards"_s);
+}
+
+// The team hub's tab switch keeps its page and screen; the screen takes the
+// new location.
+TEST_F(RoutingQml, AKeptPageTakesItsNewArguments)
+{
+    fx.motion->setReduceMotion(true);
+    QQuickItem *root = container();
+    ASSERT_NE(root, nullptr);
+    router->go(u"/team?tab=oncall"_s);
+    QObject *stack = stackOf(root, 3);
+    ASSERT_NE(stack, nullptr);
+    QQuickItem *hub = top(stack);
+    ASSERT_NE(hub, nullptr);
+    auto *screen = findItem(hub, u"korvo-route-screen"_s);
+    ASSERT_NE(screen, nullptr);
+    QObject *placeholder = screen->property("item").value<QObject *>();
+    ASSERT_NE(placeholder, nullptr);
+    router->go(u"/team?tab=escalation"_s);
+    EXPECT_EQ(top(stack), hub);
+    EXPECT_EQ(screen->property("item").value<QObject *>(), placeholder);
+    EXPECT_EQ(hub->property("location").toString(), u"/team?tab=escalation"_s);
+    EXPECT_EQ(placeholder->property("location").toString(), u"/team?tab=escalation"_s);
 }
 
 TEST_F(RoutingQml, ScreenTitleBackButtonIsAPaddedSquareWithATooltip)

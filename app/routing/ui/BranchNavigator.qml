@@ -50,6 +50,14 @@ Item {
     Connections {
         target: root.pages
         function onStackChanged(kept: int, animated: bool) { root.follow(kept, animated) }
+        function onPageUpdated(index: int) {
+            const page = stack.get(index, StackView.DontLoad)
+            const fresh = root.pages.pagesFrom(index)[0]
+            if (!page || !fresh)
+                return
+            page.location = fresh.location
+            page.screenProperties = fresh.screenProperties
+        }
     }
 
     Component.onCompleted: follow(0, false)

@@ -33,4 +33,13 @@ Rectangle {
         anchors.fill: parent
         Component.onCompleted: setSource(page.screenUrl, page.screenProperties)
     }
+    // A kept page's new arguments reach its screen as they stand.
+    onScreenPropertiesChanged: {
+        if (!screen.item)
+            return
+        for (const key in page.screenProperties) {
+            if (key in screen.item)
+                screen.item[key] = page.screenProperties[key]
+        }
+    }
 }

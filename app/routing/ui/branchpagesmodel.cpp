@@ -87,6 +87,13 @@ void BranchPagesModel::setPages(const QList<RoutePage> &pages)
     qsizetype kept = 0;
     while (kept < m_pages.size() && kept < pages.size() && m_pages[kept].id == pages[kept].id)
         ++kept;
+    for (qsizetype i = 0; i < kept; ++i) {
+        if (m_pages[i].location == pages[i].location && m_pages[i].arguments == pages[i].arguments)
+            continue;
+        m_pages[i] = pages[i];
+        Q_EMIT dataChanged(index(int(i)), index(int(i)), {LocationRole});
+        Q_EMIT pageUpdated(int(i));
+    }
     if (kept == m_pages.size() && kept == pages.size())
         return;
     const bool animated = pages.size() > kept ? pages.last().match.detail : m_pages.last().match.detail;

@@ -42,6 +42,9 @@ Q_SIGNALS:
     // The first `kept` pages stayed. `animated`: the page that now enters
     // (or, when pages only left, the one that left) is a detail page.
     void stackChanged(int kept, bool animated);
+    // The kept page at `index` took a new location and arguments (a query
+    // change of a route that keeps its page).
+    void pageUpdated(int index);
 
 private:
     QList<RoutePage> m_pages;

@@ -5,14 +5,25 @@
 #include "features/team/state/oncallboarddata.h"
 #include "features/team/state/siteoncall.h"
 #include "features/team/state/teamerrors.h"
+#include "features/team/ui/oncalldeletions.h"
+#include "features/team/ui/oncallscroll.h"
+#include "routing/approuter.h"
+#include "routing/ui/routerview.h"
 #include "ui/modal/modalhelpers.h"
 #include "ui/modal/snackbar.h"
 
 #include <QMetaObject>
+#include <QQuickWindow>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo::teamui {
+
+namespace {
+// How many frames a pending jump waits for its card.
+constexpr int kPendingJumpFrames = 10;
+} // namespace
 
 QVariantMap deleteRowFields(const Deletable &deletable)
 {
@@ -132,6 +143,8 @@ void OnCallBoardViewModel::update()
         return;
     }
     watchSite();
+    if (m_pendingJump && m_pendingJump->tab == onCallSectionTab(m_section))
+        attemptPendingJump(kPendingJumpFrames);
     const AsyncValue<OnCallBoard> board = c.read(onCallBoardDataProvider(m_siteId));
     m_state = State(onCallBoardViewState(rights, board));
     if (m_state == State::unknown) {
@@ -346,14 +359,89 @@ QCoro::Task<> OnCallBoardViewModel::deleteObject(QPointer<QQuickItem> context, s
         std::rethrow_exception(failure);
 }
 
-// The sheet lists the blockers with their jumps; built with the jumps.
+// The rows link to what the board shown now still has; a picked link closes
+// the sheet, then jumps.
 QCoro::Task<> OnCallBoardViewModel::showCantDelete(QPointer<QQuickItem> context, QList<DeleteBlocker> blockers,
                                                    QString title)
 {
-    Q_UNUSED(context);
-    Q_UNUSED(blockers);
-    Q_UNUSED(title);
-    co_return;
+    if (context.isNull())
+        co_return;
+    const QList<DependentRow> rows = dependentRows(m_board.value_or(OnCallBoard{}), blockers);
+    const std::shared_ptr<bool> alive = m_alive;
+    const std::optional<OnCallJump> picked = co_await showCantDeleteSheet(context, rows, std::move(title));
+    if (!picked || !*alive)
+        co_return;
+    jump(picked->tab, picked->anchorKey);
+}
+
+void OnCallBoardViewModel::jump(TeamTab tab, const QString &anchorKey)
+{
+    if (!isAttached())
+        return;
+    if (tab == onCallSectionTab(m_section)) {
+        scrollIntoView(anchorItem(anchorKey));
+        return;
+    }
+    m_pendingJump = OnCallJump{tab, anchorKey};
+    ++m_pendingJumpSerial;
+    scheduleUpdate();
+    if (routing::AppRouter *router = routing::RouterView::routerFor(this))
+        router->go(teamTabLocation(tab));
+}
+
+void OnCallBoardViewModel::attemptPendingJump(int framesLeft)
+{
+    if (m_jumpAttemptQueued)
+        return;
+    m_jumpAttemptQueued = true;
+    const quint64 serial = m_pendingJumpSerial;
+    afterNextFrame([this, serial, framesLeft] {
+        m_jumpAttemptQueued = false;
+        if (!m_pendingJump)
+            return;
+        if (serial != m_pendingJumpSerial) {
+            // Replaced meanwhile: the new jump gets its own checks.
+            if (m_pendingJump->tab == onCallSectionTab(m_section))
+                attemptPendingJump(kPendingJumpFrames);
+            return;
+        }
+        if (m_pendingJump->tab != onCallSectionTab(m_section)) {
+            m_pendingJump.reset();
+            return;
+        }
+        QQuickItem *card = anchorItem(m_pendingJump->anchorKey);
+        if (!card || !card->window()) {
+            if (framesLeft > 1)
+                attemptPendingJump(framesLeft - 1);
+            else
+                m_pendingJump.reset();
+            return;
+        }
+        m_pendingJump.reset();
+        scrollIntoView(card);
+    });
+}
+
+// After the window's next frame (one is asked for); without a window, after
+// a frame's time.
+void OnCallBoardViewModel::afterNextFrame(std::function<void()> then)
+{
+    QPointer<OnCallBoardViewModel> self(this);
+    auto once = std::make_shared<std::function<void()>>([self, then = std::move(then)] {
+        if (self)
+            then();
+    });
+    QQuickWindow *window = m_context ? m_context->window() : nullptr;
+    if (!window) {
+        QTimer::singleShot(16, this, [once] { (*once)(); });
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(window, &QQuickWindow::afterAnimating, this, [connection, once] {
+        QObject::disconnect(*connection);
+        (*once)();
+    }, Qt::QueuedConnection);
+    window->update();
 }
 
 } // namespace korvo::teamui

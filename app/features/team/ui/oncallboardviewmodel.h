@@ -5,6 +5,7 @@
 // here: run() is the write loop, retry() the unknown card's "Try again".
 
 #include "features/team/state/oncallboardview.h"
+#include "features/team/state/oncalldependents.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QDateTime>
@@ -112,6 +113,12 @@ public:
     // The mounted card of a key, or null.
     [[nodiscard]] QQuickItem *anchorItem(const QString &key) const;
 
+    // Brings the card of `anchorKey` into view: here when `tab` is this
+    // view's tab, else after the router has shown the other tab (the jump
+    // waits as the pending jump, at most 10 frames once that tab shows).
+    void jump(TeamTab tab, const QString &anchorKey);
+    [[nodiscard]] const std::optional<OnCallJump> &pendingJump() const { return m_pendingJump; }
+
     // The unknown card's "Try again": the board read anew.
     Q_INVOKABLE void retry();
 
@@ -150,6 +157,9 @@ private:
     // The can't-delete sheet for what `blockers` name.
     QCoro::Task<> showCantDelete(QPointer<QQuickItem> context, QList<DeleteBlocker> blockers, QString title);
     void seedOpenShiftLists();
+    // One pending-jump check after the next frame; `framesLeft` counts it.
+    void attemptPendingJump(int framesLeft);
+    void afterNextFrame(std::function<void()> then);
 
     QString m_siteId;
     QString m_siteName;
@@ -174,6 +184,10 @@ private:
     bool m_coverageOpen = false;
     QSet<QString> m_openShiftLists;
     QHash<QString, QPointer<QQuickItem>> m_anchors;
+    std::optional<OnCallJump> m_pendingJump;
+    // Tells a queued check whether the jump it was queued for was replaced.
+    quint64 m_pendingJumpSerial = 0;
+    bool m_jumpAttemptQueued = false;
     bool m_listsOpenByDefault = false;
     QSet<QString> m_seenSchedules;
     // Outlives the view model, so a write that ends after it can tell.
