@@ -311,16 +311,16 @@ TEST_F(OnCallFrameUi, PendingJumpIsDroppedWhenItsCardNeverComes)
     EXPECT_EQ(scrolled(), 0);
 
     // A pending jump found on the wrong tab is dropped too.
-    model()->jump(TeamTab::onCall, u"schedule:sch-day"_s);
+    model()->jump(TeamTab::onCall, u"schedule:far-away"_s);
     EXPECT_TRUE(model()->pendingJump().has_value());
-    model()->registerAnchor(u"schedule:sch-day"_s, farCard());
+    model()->registerAnchor(u"schedule:far-away"_s, farCard());
     qml.shown()->setProperty("section", 0);
     ASSERT_TRUE(jumpSettled());
     EXPECT_EQ(scrolled(), farCard()->y());
 
     qml.shown()->setProperty("contentY", 0);
     qml.motion->setReduceMotion(false);
-    model()->jump(TeamTab::onCall, u"schedule:sch-day"_s);
+    model()->jump(TeamTab::onCall, u"schedule:far-away"_s);
     EXPECT_FALSE(model()->pendingJump().has_value());
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return scrolled() == farCard()->y(); }, 2000))
         << "scrolls there over 300 ms";

@@ -311,7 +311,11 @@ TEST_F(OnCallSectionUi, DeleteASchedule)
     EXPECT_EQ(blocked->property("value").toString(), u"Can't delete yet"_s);
     EXPECT_EQ(blocked->property("subtitle").toString(), u"The Plant escalation policy still pages it at step 1."_s);
     ASSERT_TRUE(tapIn(u"sch-day"_s, u"oncall-delete-schedule"_s));
+    // The can't-delete sheet instead of the confirmation.
+    ASSERT_TRUE(titled(u"Can't delete Day shift yet"_s));
     EXPECT_EQ(item(u"korvo-confirm-confirm"_s), nullptr);
+    QTest::keyClick(qml.window.get(), Qt::Key_Escape);
+    settle();
     EXPECT_EQ(writes(), "");
 
     ASSERT_TRUE(tapIn(u"sch-night"_s, u"oncall-delete-schedule"_s));
