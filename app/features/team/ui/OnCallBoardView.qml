@@ -22,7 +22,8 @@ Column {
         siteName: board.siteName
         section: board.section
         context: board
-        formFactor: Fernlo.formFactorFor(board.width)
+        // The window's width class, as the rest of the app reads it.
+        formFactor: Fernlo.formFactorFor(board.Window.window ? board.Window.width : board.width)
     }
 
     TeamMessageCard {
