@@ -4,7 +4,9 @@
 // right, the step menu and the pickers walked by keys, writes refused as
 // stale while the board reloads under an open sheet, a consequence confirmed
 // and sent with its flag, an unused policy deleted, and pictures.
+#include "domain/session/demosession.h"
 #include "features/team/state/oncallboarddata.h"
+#include "features/team/state/teamerrors.h"
 #include "features/team/ui/oncallboardviewmodel.h"
 #include "modalhost.h"
 #include "teamhubfixture.h"
@@ -327,4 +329,54 @@ TEST_F(EscalationSectionUi, AnUnusedPolicyIsDeletedAfterItsConfirmation)
     EXPECT_EQ(snackText(), u"Night draft deleted"_s);
     ASSERT_EQ(writes().size(), 1);
     EXPECT_EQ(writes().first().method, "DELETE");
+}
+
+TEST_F(EscalationSectionUi, DismissedPickersWriteNothing)
+{
+    show(FlRole::clientAdmin);
+    activate(u"escalation-add-step-p1"_s);
+    ASSERT_EQ(openSheets(), 1);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(openSheets(), 0) << "dismissing the wait never opens the target picker";
+    activate(u"escalation-step-card-0"_s);
+    ASSERT_EQ(openSheets(), 1);
+    press(Qt::Key_Escape);
+    QQuickItem *wait = inPolicy(u"p1"_s, u"escalation-wait-target-0"_s);
+    ASSERT_NE(wait, nullptr);
+    wait->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    EXPECT_EQ(prop(u"korvo-modal-body-title"_s, "text"), u"How long does this step wait?"_s);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(openSheets(), 0);
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_FALSE(model()->busy());
+}
+
+TEST_F(EscalationSectionUi, OnTheDemoAccountEveryActionIsRefusedBeforeItsSheet)
+{
+    show(FlRole::clientAdmin);
+    const Subscription keep = container->listen(demoSessionProvider, [](bool) {});
+    container->read(demoSessionProvider.notifier()).set(true);
+    for (const QString &control : {u"escalation-add-step-p1"_s, u"escalation-step-card-1"_s,
+                                   u"escalation-delete-p2"_s}) {
+        activate(control);
+        EXPECT_EQ(openSheets(), 0) << control.toStdString();
+        EXPECT_EQ(snackText(), teamDemoRefusalText()) << control.toStdString();
+    }
+    EXPECT_TRUE(writes().isEmpty());
+}
+
+TEST_F(EscalationSectionUi, ASiteWithoutPoliciesShowsOnlyTheHeaderAndItsCard)
+{
+    boardJson = QByteArray(kEscalationBoardJson);
+    boardJson = boardJson.left(boardJson.indexOf("\"chain\"")) + "\"chain\": {\"policies\": []}}";
+    show(FlRole::clientAdmin, 800, 600);
+    QQuickItem *row = visible(u"escalation-no-policies"_s);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->property("title").toString(), u"No escalation policies"_s);
+    EXPECT_EQ(row->property("subtitle").toString(),
+              u"The alerting system holds no escalation chain for North Basin Water Works, so there is nothing to "
+              "show here."_s);
+    EXPECT_EQ(visible(u"escalation-policy-p1"_s), nullptr);
+    qml.picture(u"team"_s, u"escalation-none"_s, ds::AppearanceMode::light);
 }

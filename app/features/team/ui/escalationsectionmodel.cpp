@@ -77,16 +77,13 @@ void EscalationSectionModel::update()
     QVariantList next;
     if (m_view && m_view->currentBoard())
         next = escalationPolicyBlocks(*m_view->currentBoard(), m_view->siteName(), m_view->canEditChain());
+    const QString emptySubtitle = noPoliciesSubtitle(m_view ? m_view->siteName() : QString());
     // The cards are made anew only when what they show has changed.
-    if (next == m_policies)
+    if (next == m_policies && emptySubtitle == m_emptySubtitle)
         return;
     m_policies = next;
+    m_emptySubtitle = emptySubtitle;
     Q_EMIT policiesChanged();
-}
-
-QString EscalationSectionModel::emptySubtitle() const
-{
-    return noPoliciesSubtitle(m_view ? m_view->siteName() : QString());
 }
 
 QVariantMap EscalationSectionModel::texts()

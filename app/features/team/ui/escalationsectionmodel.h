@@ -34,7 +34,7 @@ public:
     [[nodiscard]] OnCallBoardViewModel *view() const { return m_view; }
     void setView(OnCallBoardViewModel *view);
     [[nodiscard]] QVariantList policies() const { return m_policies; }
-    [[nodiscard]] QString emptySubtitle() const;
+    [[nodiscard]] QString emptySubtitle() const { return m_emptySubtitle; }
     // The section's fixed texts, by name.
     [[nodiscard]] static QVariantMap texts();
 
@@ -58,6 +58,7 @@ private:
     QPointer<OnCallBoardViewModel> m_view;
     QMetaObject::Connection m_connection;
     QVariantList m_policies;
+    QString m_emptySubtitle;
 };
 
 } // namespace korvo::teamui
