@@ -22,8 +22,9 @@ namespace {
 
 const QString kEscalationBoardPath = u"/clients/nb/oncall/board"_s;
 
-// Two policies: a live one of two steps that a service uses, and a draft
-// whose only step reaches the demo account.
+// Three policies: a live one of two steps that a service uses, a draft
+// whose only step reaches the demo account, and a live one whose second step
+// has nothing on it.
 constexpr char kEscalationBoardJson[] = R"({
   "clientId": "nb", "unknown": false, "asOf": 1793890800, "days": 14, "siteReachable": true,
   "people": [
@@ -48,7 +49,11 @@ constexpr char kEscalationBoardJson[] = R"({
      "deletable": {"ok": false, "blockedBy": [{"kind": "service", "id": "svc", "name": "Plant SCADA"}]}},
     {"id": "p2", "name": "Night draft", "repeat": 0, "live": false, "fingerprint": "fp-p2",
      "steps": [{"id": "s3", "targets": [{"kind": "user", "id": "u-demo", "label": "Demo", "opaque": false}]}],
-     "deletable": {"ok": true}}
+     "deletable": {"ok": true}},
+    {"id": "p3", "name": "Empty leg", "repeat": 1, "live": true, "fingerprint": "fp-p3",
+     "steps": [{"id": "s5", "delayMinutes": 5,
+                "targets": [{"kind": "user", "id": "u-ana", "label": "Ana Ortiz", "opaque": false}]},
+               {"id": "s6", "delayMinutes": 5, "targets": [], "reachesNobody": true}]}
   ]}
 })";
 
@@ -80,7 +85,7 @@ protected:
             return korvo::testing::answer(200, boardJson);
         });
     }
-    void show(FlRole role, int width = 1300, int height = 1500)
+    void show(FlRole role, int width = 1300, int height = 2000)
     {
         makeContainer(claimsAt(u"nb"_s, role));
         qml.showSource(kEscalationShellQml, QSize(width, height));
@@ -188,12 +193,17 @@ TEST_F(EscalationSectionUi, ClientAdminSeesEachPolicyBesideItsTimelineAndFacts)
     EXPECT_EQ(prop(u"escalation-delete-p1"_s, "value"), u"Can't delete yet"_s);
     EXPECT_EQ(prop(u"escalation-delete-p2"_s, "value"), QString());
     EXPECT_EQ(model()->anchorItem(u"policy:p2"_s), visible(u"escalation-policy-p2"_s));
+    EXPECT_EQ(prop(u"escalation-timeline-p3-1"_s, "subtitle"), u"Step 2 pages nobody"_s);
+    EXPECT_TRUE(visible(u"escalation-timeline-p3-1"_s)->property("attention").toBool());
+    EXPECT_DOUBLE_EQ(visible(u"escalation-timeline-p3-0"_s)->property("leadingWidth").toDouble(), 5 * 4)
+        << "every row of the card keeps the glyph's slot";
+    EXPECT_EQ(prop(u"escalation-fact-p3-2"_s, "value"), u"1"_s);
     for (auto mode : {ds::AppearanceMode::light, ds::AppearanceMode::dark, ds::AppearanceMode::highContrast})
         qml.picture(u"team"_s, u"escalation-large-%1"_s.arg(int(mode)), mode);
 
     // Below 1200 logical pixels the cards stand in one column.
-    qml.window->resize(700, 2600);
-    qml.shown()->setSize(QSizeF(700, 2600));
+    qml.window->resize(700, 3400);
+    qml.shown()->setSize(QSizeF(700, 3400));
     settle();
     const QRectF narrowCard = card->mapRectToScene(card->boundingRect());
     const QRectF narrowSide = side->mapRectToScene(side->boundingRect());
@@ -225,7 +235,11 @@ TEST_F(EscalationSectionUi, WithoutTheChainRightTheChainIsOnlyShown)
 
 TEST_F(EscalationSectionUi, StepMenuAndDelayPickerByKeys)
 {
-    server.on("PATCH", u"/clients/nb/oncall/chain/p1/steps/s2"_s, korvo::testing::always(200, "{}"));
+    server.on("PATCH", u"/clients/nb/oncall/chain/p1/steps/s2"_s, [](const korvo::testing::RecordedRequest &) {
+        korvo::testing::ScriptedResponse r = korvo::testing::answer(200, "{}");
+        r.delayMs = 400;
+        return r;
+    });
     show(FlRole::clientAdmin);
     const int reads = requestsTo(kEscalationBoardPath);
     activate(u"escalation-step-card-1"_s);
@@ -242,7 +256,13 @@ TEST_F(EscalationSectionUi, StepMenuAndDelayPickerByKeys)
     ASSERT_EQ(waits.size(), 10) << "a wait of 10 is one of the standard options";
     EXPECT_EQ(waits.at(4), u"after 15 minutes"_s);
     press(Qt::Key_Down, 4);
-    press(Qt::Key_Return);
+    QTest::keyClick(qml.window.get(), Qt::Key_Return);
+    // While the write runs, no write control of the section takes input.
+    ASSERT_TRUE(model()->busy());
+    qml.settle();
+    EXPECT_FALSE(visible(u"escalation-add-step-p1"_s)->isEnabled());
+    qml.click(visible(u"escalation-step-card-0"_s));
+    EXPECT_EQ(openSheets(), 0);
     ASSERT_TRUE(settleUntil([&] { return !snackText().isEmpty(); }));
     EXPECT_EQ(snackText(), u"Step now escalates after 15 minutes"_s);
     ASSERT_EQ(writes().size(), 1);
