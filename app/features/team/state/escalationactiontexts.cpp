@@ -26,7 +26,8 @@ QList<OnCallChoice<ChainStepAction>> stepActionChoices(const ChainPolicy &policy
         choices.append({u"Move earlier"_s, std::nullopt, ChainStepAction::moveEarlier, false});
     if (valid && index < policy.steps.size() - 1)
         choices.append({u"Move later"_s, std::nullopt, ChainStepAction::moveLater, false});
-    choices.append({u"Remove this step"_s, u"The chain skips straight to the next one."_s, ChainStepAction::remove, false});
+    choices.append(
+        {u"Remove this step"_s, u"The chain skips straight to the next one."_s, ChainStepAction::remove, false});
     return choices;
 }
 

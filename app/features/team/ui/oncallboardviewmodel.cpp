@@ -254,12 +254,12 @@ QCoro::Task<> OnCallBoardViewModel::run(QString confirmLabel, OnCallWrite write,
     OnCallWriteHooks hooks;
     hooks.attempt = [c, siteId, write](bool confirm, bool confirmHandoff) -> QCoro::Task<> {
         OnCallBoardData &data = c->read(onCallBoardDataProvider(siteId).notifier());
-        // A local: GCC 12 destroys a closure built inside a co_await twice.
-        const OnCallChange change = [write, confirm, confirmHandoff](std::shared_ptr<TolvanOnCallBoardClient> client,
-                                                                     QString siteId) -> QCoro::Task<> {
+        // A local, not a temporary in the co_await: GCC 12 destroys that twice.
+        const OnCallChange once = [write, confirm, confirmHandoff](std::shared_ptr<TolvanOnCallBoardClient> client,
+                                                                    QString siteId) -> QCoro::Task<> {
             co_await write(std::move(client), std::move(siteId), confirm, confirmHandoff);
         };
-        co_await data.apply(change);
+        co_await data.apply(once);
     };
     hooks.reload = [c, siteId]() -> QCoro::Task<> {
         OnCallBoardData &data = c->read(onCallBoardDataProvider(siteId).notifier());
