@@ -47,7 +47,7 @@ QString chainTargetKey(const QString &kind, const QString &id)
 
 namespace {
 
-OnCallChoice<ChainDestination> personChoice(const OnCallBoard &board, const BoardPerson &person)
+OnCallChoice<ChainDestination> chainPersonChoice(const OnCallBoard &board, const BoardPerson &person)
 {
     OnCallChoice<ChainDestination> choice{person.label, std::nullopt,
                                           {person.goalertUserId, ChainTargetKind::person, person.label}, false};
@@ -86,7 +86,7 @@ QList<OnCallChoice<ChainDestination>> chainTargetChoices(const OnCallBoard &boar
     }
     for (const BoardPerson &person : board.people) {
         if (!excluded.contains(chainTargetKey(personKind, person.goalertUserId)))
-            choices.append(personChoice(board, person));
+            choices.append(chainPersonChoice(board, person));
     }
     return choices;
 }

@@ -64,12 +64,12 @@ bool showsTimeline(const ChainPolicy &policy)
 
 namespace {
 
-QString timesText(int repeat)
+QString repeatTimesText(int repeat)
 {
     return repeat == 1 ? u"Once"_s : u"%1 times"_s.arg(repeat);
 }
 
-EscalationRow timelineStepRow(const OnCallBoard &board, const ChainStep &step, int number, int start)
+EscalationRow escalationTimelineStepRow(const OnCallBoard &board, const ChainStep &step, int number, int start)
 {
     EscalationRow row;
     row.title = start == 0 ? u"Straight away"_s : u"After "_s + describeMinutes(start);
@@ -103,7 +103,7 @@ EscalationTimeline escalationTimeline(const OnCallBoard &board, const ChainPolic
                                   QString(), false});
             return timeline;
         }
-        timeline.rows.append(timelineStepRow(board, policy.steps.at(i), number, *starts.at(i)));
+        timeline.rows.append(escalationTimelineStepRow(board, policy.steps.at(i), number, *starts.at(i)));
     }
     if (policy.steps.isEmpty() || !policy.repeat || *policy.repeat <= 0)
         return timeline;
@@ -112,7 +112,7 @@ EscalationTimeline escalationTimeline(const OnCallBoard &board, const ChainPolic
         return timeline;
     const int again = *starts.constLast() + *last.delayMinutes;
     timeline.rows.append({u"After "_s + describeMinutes(again),
-                          u"The chain starts again from step 1. "_s + timesText(*policy.repeat)
+                          u"The chain starts again from step 1. "_s + repeatTimesText(*policy.repeat)
                               + u", then it stops escalating."_s,
                           QString(), false});
     return timeline;

@@ -9,23 +9,22 @@
 
 namespace korvo::teamui {
 
-namespace actionTexts = escalationActionTexts;
 
 namespace {
 
-bool gone(const QPointer<OnCallBoardViewModel> &view, const QPointer<QQuickItem> &context)
+bool escalationGone(const QPointer<OnCallBoardViewModel> &view, const QPointer<QQuickItem> &context)
 {
     return view.isNull() || context.isNull() || !view->isAttached();
 }
 
 // True when the action stops here: the view has gone, or the demo account
 // was refused (with its message shown).
-bool refused(const QPointer<OnCallBoardViewModel> &view, const QPointer<QQuickItem> &context)
+bool escalationRefused(const QPointer<OnCallBoardViewModel> &view, const QPointer<QQuickItem> &context)
 {
-    return gone(view, context) || refuseTeamWriteOnDemo(context.data(), view->container());
+    return escalationGone(view, context) || refuseTeamWriteOnDemo(context.data(), view->container());
 }
 
-QCoro::Task<> runWrite(QPointer<OnCallBoardViewModel> view, QString confirmLabel, OnCallWrite write,
+QCoro::Task<> runChainWrite(QPointer<OnCallBoardViewModel> view, QString confirmLabel, OnCallWrite write,
                        QString successText)
 {
     if (view.isNull())
@@ -38,10 +37,11 @@ QCoro::Task<> runWrite(QPointer<OnCallBoardViewModel> view, QString confirmLabel
 QCoro::Task<> addChainStepFlow(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, OnCallBoard board,
                                ChainPolicy policy)
 {
-    if (refused(view, context))
+    if (escalationRefused(view, context))
         co_return;
-    const std::optional<AddStepResult> picked = co_await showAddStepSheet(context, std::move(board), offeredWait(policy));
-    if (!picked || gone(view, context))
+    const std::optional<AddStepResult> picked =
+        co_await showAddStepSheet(context, std::move(board), offeredWait(policy));
+    if (!picked || escalationGone(view, context))
         co_return;
     const AddStepResult step = *picked;
     const OnCallWrite write = [policy, step](std::shared_ptr<TolvanOnCallBoardClient> client, QString siteId, bool,
@@ -49,17 +49,17 @@ QCoro::Task<> addChainStepFlow(QPointer<OnCallBoardViewModel> view, QPointer<QQu
         (void)co_await client->addChainStep(siteId, policy.id, step.delayMinutes, step.kind, step.targetId,
                                             policy.fingerprint);
     };
-    co_await runWrite(view, actionTexts::addLabel, write, stepAddedText(policy.name));
+    co_await runChainWrite(view, escalationActionTexts::addLabel, write, stepAddedText(policy.name));
 }
 
 QCoro::Task<> addChainStepTargetFlow(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context,
                                      OnCallBoard board, ChainPolicy policy, ChainStep step)
 {
-    if (refused(view, context))
+    if (escalationRefused(view, context))
         co_return;
     const std::optional<ChainDestination> picked =
         co_await showChainTargetPicker(context, stepTargetKeys(step), std::move(board));
-    if (!picked || gone(view, context))
+    if (!picked || escalationGone(view, context))
         co_return;
     const ChainDestination target = *picked;
     const OnCallWrite write = [policy, step, target](std::shared_ptr<TolvanOnCallBoardClient> client, QString siteId,
@@ -67,51 +67,51 @@ QCoro::Task<> addChainStepTargetFlow(QPointer<OnCallBoardViewModel> view, QPoint
         (void)co_await client->addChainStepTarget(siteId, policy.id, step.id, target.kind, target.id,
                                                   policy.fingerprint);
     };
-    co_await runWrite(view, actionTexts::addLabel, write, targetAddedText(target.label));
+    co_await runChainWrite(view, escalationActionTexts::addLabel, write, targetAddedText(target.label));
 }
 
 namespace escalation {
 
 QCoro::Task<> setRepeat(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy)
 {
-    if (refused(view, context))
+    if (escalationRefused(view, context))
         co_return;
     const std::optional<int> picked = co_await showRepeatPicker(context, policy.repeat);
-    if (!picked || gone(view, context))
+    if (!picked || escalationGone(view, context))
         co_return;
     const int count = *picked;
     const OnCallWrite write = [policy, count](std::shared_ptr<TolvanOnCallBoardClient> client, QString siteId, bool,
                                               bool) -> QCoro::Task<> {
         (void)co_await client->setChainRepeat(siteId, policy.id, count, policy.fingerprint);
     };
-    co_await runWrite(view, actionTexts::saveLabel, write, repeatSavedText(policy.name, count));
+    co_await runChainWrite(view, escalationActionTexts::saveLabel, write, repeatSavedText(policy.name, count));
 }
 
 QCoro::Task<> setStepDelay(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy,
                            ChainStep step)
 {
-    if (refused(view, context))
+    if (escalationRefused(view, context))
         co_return;
     const std::optional<int> picked = co_await showDelayPicker(context, step.delayMinutes);
-    if (!picked || gone(view, context))
+    if (!picked || escalationGone(view, context))
         co_return;
     const int minutes = *picked;
     const OnCallWrite write = [policy, step, minutes](std::shared_ptr<TolvanOnCallBoardClient> client, QString siteId,
                                                       bool, bool) -> QCoro::Task<> {
         (void)co_await client->setChainStepDelay(siteId, policy.id, step.id, minutes, policy.fingerprint);
     };
-    co_await runWrite(view, actionTexts::saveLabel, write, delaySavedText(minutes));
+    co_await runChainWrite(view, escalationActionTexts::saveLabel, write, delaySavedText(minutes));
 }
 
 QCoro::Task<> stepActions(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, OnCallBoard board,
                           ChainPolicy policy, ChainStep step, int index)
 {
-    if (refused(view, context))
+    if (escalationRefused(view, context))
         co_return;
     const std::optional<ChainStepAction> picked =
         co_await showOnCallChoice(context, stepActionChoices(policy, index), stepActionsTitle(index),
                                   std::optional<QString>(stepSubtitle(step)));
-    if (!picked || gone(view, context))
+    if (!picked || escalationGone(view, context))
         co_return;
     switch (*picked) {
     case ChainStepAction::changeWait:
@@ -138,56 +138,57 @@ QCoro::Task<> stepActions(QPointer<OnCallBoardViewModel> view, QPointer<QQuickIt
 QCoro::Task<> removeStep(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy,
                          ChainStep step, int index)
 {
-    if (gone(view, context))
+    if (escalationGone(view, context))
         co_return;
     const modal::KorvoConfirmSpec spec = removeStepConfirm(policy, step, index, view->siteName());
     const bool confirmed = co_await modal::showKorvoConfirm(context.data(), spec);
-    if (!confirmed || gone(view, context))
+    if (!confirmed || escalationGone(view, context))
         co_return;
     const OnCallWrite write = [policy, step](std::shared_ptr<TolvanOnCallBoardClient> client, QString siteId,
                                              bool confirm, bool) -> QCoro::Task<> {
         (void)co_await client->removeChainStep(siteId, policy.id, step.id, confirm, policy.fingerprint);
     };
-    co_await runWrite(view, actionTexts::removeAnywayLabel, write, actionTexts::stepRemovedText);
+    co_await runChainWrite(view, escalationActionTexts::removeAnywayLabel, write,
+                           escalationActionTexts::stepRemovedText);
 }
 
 QCoro::Task<> moveStep(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy,
                        ChainStep step, int toPosition)
 {
-    if (gone(view, context))
+    if (escalationGone(view, context))
         co_return;
     const OnCallWrite write = [policy, step, toPosition](std::shared_ptr<TolvanOnCallBoardClient> client,
                                                          QString siteId, bool, bool) -> QCoro::Task<> {
         (void)co_await client->moveChainStep(siteId, policy.id, step.id, toPosition, policy.fingerprint);
     };
-    co_await runWrite(view, actionTexts::moveAnywayLabel, write, actionTexts::stepMovedText);
+    co_await runChainWrite(view, escalationActionTexts::moveAnywayLabel, write, escalationActionTexts::stepMovedText);
 }
 
 QCoro::Task<> removeStepTarget(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy,
                                ChainStep step)
 {
-    if (gone(view, context))
+    if (escalationGone(view, context))
         co_return;
     const std::optional<int> picked =
-        co_await showOnCallChoice(context, removeTargetChoices(step), actionTexts::takeOffTitle);
-    if (!picked || gone(view, context) || *picked < 0 || *picked >= step.targets.size())
+        co_await showOnCallChoice(context, removeTargetChoices(step), escalationActionTexts::takeOffTitle);
+    if (!picked || escalationGone(view, context) || *picked < 0 || *picked >= step.targets.size())
         co_return;
     const ChainTarget target = step.targets.at(*picked);
     const modal::KorvoConfirmSpec spec = removeTargetConfirm(step, target);
     const bool confirmed = co_await modal::showKorvoConfirm(context.data(), spec);
-    if (!confirmed || gone(view, context))
+    if (!confirmed || escalationGone(view, context))
         co_return;
     const OnCallWrite write = [policy, step, target](std::shared_ptr<TolvanOnCallBoardClient> client, QString siteId,
                                                      bool confirm, bool) -> QCoro::Task<> {
         (void)co_await client->removeChainStepTarget(siteId, policy.id, step.id, target.kind, target.id, confirm,
                                                      policy.fingerprint);
     };
-    co_await runWrite(view, actionTexts::takeOffAnywayLabel, write, targetRemovedText(target.label));
+    co_await runChainWrite(view, escalationActionTexts::takeOffAnywayLabel, write, targetRemovedText(target.label));
 }
 
 QCoro::Task<> deletePolicy(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy)
 {
-    if (gone(view, context))
+    if (escalationGone(view, context))
         co_return;
     const QString policyId = policy.id;
     const OnCallDeleteWrite write = [policyId](std::shared_ptr<TolvanOnCallBoardClient> client,

@@ -4,26 +4,26 @@
 
 namespace korvo {
 
-namespace pickerTexts = escalationPickerTexts;
 
 QCoro::Task<std::optional<int>> showDelayPicker(QPointer<QQuickItem> context, std::optional<int> current)
 {
-    co_return co_await showOnCallChoice(context, delayChoices(current), QString(pickerTexts::delayTitle),
-                                        std::optional<QString>(QString(pickerTexts::delayNote)));
+    co_return co_await showOnCallChoice(context, delayChoices(current), QString(escalationPickerTexts::delayTitle),
+                                        std::optional<QString>(QString(escalationPickerTexts::delayNote)));
 }
 
 QCoro::Task<std::optional<int>> showRepeatPicker(QPointer<QQuickItem> context, std::optional<int> current)
 {
-    co_return co_await showOnCallChoice(context, repeatChoices(current), QString(pickerTexts::repeatTitle),
-                                        std::optional<QString>(QString(pickerTexts::repeatNote)));
+    co_return co_await showOnCallChoice(context, repeatChoices(current), QString(escalationPickerTexts::repeatTitle),
+                                        std::optional<QString>(QString(escalationPickerTexts::repeatNote)));
 }
 
 QCoro::Task<std::optional<ChainDestination>> showChainTargetPicker(QPointer<QQuickItem> context,
                                                                    QSet<QString> excluded, OnCallBoard board)
 {
-    co_return co_await showOnCallChoice(context, chainTargetChoices(board, excluded), QString(pickerTexts::targetTitle),
-                                        std::optional<QString>(QString(pickerTexts::targetNote)),
-                                        std::optional<QString>(QString(pickerTexts::targetEmptyNote)));
+    co_return co_await showOnCallChoice(context, chainTargetChoices(board, excluded),
+                                        QString(escalationPickerTexts::targetTitle),
+                                        std::optional<QString>(QString(escalationPickerTexts::targetNote)),
+                                        std::optional<QString>(QString(escalationPickerTexts::targetEmptyNote)));
 }
 
 QCoro::Task<std::optional<AddStepResult>> showAddStepSheet(QPointer<QQuickItem> context, OnCallBoard board,

@@ -11,11 +11,10 @@ using namespace Qt::StringLiterals;
 
 namespace korvo::teamui {
 
-namespace sectionTexts = escalationSectionTexts;
 
 namespace {
 
-QVariantList rowsForQml(const QList<EscalationRow> &rows)
+QVariantList escalationRowsForQml(const QList<EscalationRow> &rows)
 {
     QVariantList out;
     for (const EscalationRow &row : rows)
@@ -26,7 +25,7 @@ QVariantList rowsForQml(const QList<EscalationRow> &rows)
     return out;
 }
 
-QVariantMap policyBlock(const OnCallBoard &board, const ChainPolicy &policy, const QString &siteName,
+QVariantMap escalationPolicyBlock(const OnCallBoard &board, const ChainPolicy &policy, const QString &siteName,
                         bool canEditChain, bool adminNote)
 {
     const bool timeline = showsTimeline(policy);
@@ -45,8 +44,8 @@ QVariantMap policyBlock(const OnCallBoard &board, const ChainPolicy &policy, con
         {u"deleteRow"_s, hasDelete ? deleteRowFields(*policy.deletable) : QVariantMap()},
         {u"timeline"_s, timeline},
         {u"timelineSlot"_s, rows.leadingSlot},
-        {u"timelineRows"_s, rowsForQml(rows.rows)},
-        {u"facts"_s, rowsForQml(policyFacts(policy))},
+        {u"timelineRows"_s, escalationRowsForQml(rows.rows)},
+        {u"facts"_s, escalationRowsForQml(policyFacts(policy))},
     };
 }
 
@@ -56,7 +55,8 @@ QVariantList escalationPolicyBlocks(const OnCallBoard &board, const QString &sit
 {
     QVariantList blocks;
     for (qsizetype i = 0; i < board.policies.size(); ++i)
-        blocks.append(policyBlock(board, board.policies.at(i), siteName, canEditChain, i == 0 && !canEditChain));
+        blocks.append(
+            escalationPolicyBlock(board, board.policies.at(i), siteName, canEditChain, i == 0 && !canEditChain));
     return blocks;
 }
 
@@ -88,17 +88,17 @@ void EscalationSectionModel::update()
 
 QVariantMap EscalationSectionModel::texts()
 {
-    return {{u"emptyHeader"_s, sectionTexts::emptyHeader},
-            {u"emptyTitle"_s, sectionTexts::emptyTitle},
-            {u"noStepsTitle"_s, sectionTexts::noStepsTitle},
-            {u"noStepsSubtitle"_s, sectionTexts::noStepsSubtitle},
-            {u"adminNoteTitle"_s, sectionTexts::adminNoteTitle},
-            {u"adminNoteSubtitle"_s, sectionTexts::adminNoteSubtitle},
-            {u"addStep"_s, sectionTexts::addStepLabel},
-            {u"deletePolicy"_s, sectionTexts::deleteLabel},
-            {u"timelineHeader"_s, sectionTexts::timelineHeader},
-            {u"timelineCaption"_s, sectionTexts::timelineCaption},
-            {u"factsHeader"_s, sectionTexts::factsHeader}};
+    return {{u"emptyHeader"_s, escalationSectionTexts::emptyHeader},
+            {u"emptyTitle"_s, escalationSectionTexts::emptyTitle},
+            {u"noStepsTitle"_s, escalationSectionTexts::noStepsTitle},
+            {u"noStepsSubtitle"_s, escalationSectionTexts::noStepsSubtitle},
+            {u"adminNoteTitle"_s, escalationSectionTexts::adminNoteTitle},
+            {u"adminNoteSubtitle"_s, escalationSectionTexts::adminNoteSubtitle},
+            {u"addStep"_s, escalationSectionTexts::addStepLabel},
+            {u"deletePolicy"_s, escalationSectionTexts::deleteLabel},
+            {u"timelineHeader"_s, escalationSectionTexts::timelineHeader},
+            {u"timelineCaption"_s, escalationSectionTexts::timelineCaption},
+            {u"factsHeader"_s, escalationSectionTexts::factsHeader}};
 }
 
 std::optional<ChainPolicy> EscalationSectionModel::policyOf(const QString &policyId) const
