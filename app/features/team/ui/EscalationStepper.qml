@@ -97,6 +97,8 @@ ColumnLayout {
             TeamTapTarget {
                 objectName: "escalation-wait-target-" + wait.row.index
                 Layout.fillWidth: true
+                // As tall as its text, at least a touch target.
+                Layout.preferredHeight: Math.max(implicitHeight, Fernlo.spacing.minTarget)
                 radius: Fernlo.elevation.nestedRadius
                 tapAction: root.actionable ? () => root.waitActivated(wait.row.index) : null
                 Accessible.role: root.actionable ? Accessible.Button : Accessible.StaticText

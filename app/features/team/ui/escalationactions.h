@@ -17,4 +17,26 @@ QCoro::Task<> addChainStepFlow(QPointer<OnCallBoardViewModel> view, QPointer<QQu
 QCoro::Task<> addChainStepTargetFlow(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context,
                                      OnCallBoard board, ChainPolicy policy, ChainStep step);
 
+// The other changes of a chain. Those reached only through a step's menu
+// (removeStep, moveStep, removeStepTarget) do not refuse on the demo
+// account themselves: the menu has.
+namespace escalation {
+
+QCoro::Task<> setRepeat(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy);
+QCoro::Task<> setStepDelay(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy,
+                           ChainStep step);
+// The step's menu, then the chosen change; `index` is the step's position.
+QCoro::Task<> stepActions(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, OnCallBoard board,
+                          ChainPolicy policy, ChainStep step, int index);
+QCoro::Task<> removeStep(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy,
+                         ChainStep step, int index);
+QCoro::Task<> moveStep(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy,
+                       ChainStep step, int toPosition);
+QCoro::Task<> removeStepTarget(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy,
+                               ChainStep step);
+// The deletion flow for a policy that nothing may still use.
+QCoro::Task<> deletePolicy(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy);
+
+} // namespace escalation
+
 } // namespace korvo::teamui
