@@ -6,6 +6,7 @@
 
 #include "clock/virtualclock.h"
 #include "core/kernel/async.h"
+#include "features/team/state/hoursediting.h"
 #include "features/team/ui/hourseditor.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"

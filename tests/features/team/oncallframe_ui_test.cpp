@@ -171,21 +171,33 @@ TEST_F(OnCallFrameUi, BlockedDeletionListsDependentsAndALinkSwitchesTabsAndScrol
     EXPECT_EQ(router.location(), u"/team?tab=escalation"_s);
     EXPECT_EQ(scrolled(), 0);
 
-    // The host shows the same view with the Escalation section; the
-    // policy's block is laid out three frames later.
+    // The host shows the same view with the Escalation section; once the
+    // policy's block is laid out, its top meets the viewport's top.
+    qml.shown()->setProperty("section", 1);
+    ASSERT_TRUE(jumpSettled());
+    QQuickItem *block = model()->anchorItem(u"policy:p1"_s);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GT(scrolled(), 0);
+    EXPECT_NEAR(block->mapToItem(qml.shown(), QPointF()).y(), 0, 1) << "the block's top meets the viewport's top";
+
+    // A block laid out three frames after the switch is waited for.
+    qml.shown()->setProperty("section", 0);
+    qml.shown()->setProperty("contentY", 0);
+    qml.settle();
+    model()->jump(TeamTab::escalation, u"policy:late"_s);
     int frames = 0;
     const QMetaObject::Connection laidOut =
         QObject::connect(qml.window.get(), &QQuickWindow::afterAnimating, qml.window.get(), [&] {
             if (++frames == 3) {
                 EXPECT_TRUE(model()->pendingJump().has_value()) << "waits for the block";
-                model()->registerAnchor(u"policy:p1"_s, farCard());
+                model()->registerAnchor(u"policy:late"_s, farCard());
             }
         });
     qml.shown()->setProperty("section", 1);
     ASSERT_TRUE(jumpSettled());
     QObject::disconnect(laidOut);
     EXPECT_GE(frames, 3);
-    EXPECT_EQ(scrolled(), farCard()->y()) << "the block's top meets the viewport's top";
+    EXPECT_EQ(scrolled(), farCard()->y());
     EXPECT_EQ(deletesSent(), 0);
 }
 

@@ -107,9 +107,4 @@ QString targetRemovedText(const QString &label)
     return label + u" taken off the step"_s;
 }
 
-QString deletePolicyTitle(const QString &policyName)
-{
-    return u"Delete the %1 escalation policy?"_s.arg(policyName);
-}
-
 } // namespace korvo

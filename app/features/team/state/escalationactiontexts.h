@@ -51,7 +51,5 @@ inline const QString takeOffTitle = QStringLiteral("Take off this step");
 [[nodiscard]] QString delaySavedText(int minutes);
 [[nodiscard]] QString targetAddedText(const QString &label);
 [[nodiscard]] QString targetRemovedText(const QString &label);
-// "Delete the <name> escalation policy?"
-[[nodiscard]] QString deletePolicyTitle(const QString &policyName);
 
 } // namespace korvo

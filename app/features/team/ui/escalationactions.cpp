@@ -186,18 +186,6 @@ QCoro::Task<> removeStepTarget(QPointer<OnCallBoardViewModel> view, QPointer<QQu
     co_await runChainWrite(view, escalationActionTexts::takeOffAnywayLabel, write, targetRemovedText(target.label));
 }
 
-QCoro::Task<> deletePolicy(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy)
-{
-    if (escalationGone(view, context))
-        co_return;
-    const QString policyId = policy.id;
-    const OnCallDeleteWrite write = [policyId](std::shared_ptr<TolvanOnCallBoardClient> client,
-                                               QString siteId) -> QCoro::Task<> {
-        (void)co_await client->deletePolicy(siteId, policyId);
-    };
-    co_await view->deleteObject(context, policy.deletable, policy.name, deletePolicyTitle(policy.name), write);
-}
-
 } // namespace escalation
 
 } // namespace korvo::teamui

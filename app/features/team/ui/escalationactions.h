@@ -34,8 +34,6 @@ QCoro::Task<> moveStep(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem>
                        ChainStep step, int toPosition);
 QCoro::Task<> removeStepTarget(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy,
                                ChainStep step);
-// The deletion flow for a policy that nothing may still use.
-QCoro::Task<> deletePolicy(QPointer<OnCallBoardViewModel> view, QPointer<QQuickItem> context, ChainPolicy policy);
 
 } // namespace escalation
 

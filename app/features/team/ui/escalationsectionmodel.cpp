@@ -4,6 +4,7 @@
 #include "features/team/state/escalationsection.h"
 #include "features/team/ui/escalationactions.h"
 #include "features/team/ui/escalationsteppermodel.h"
+#include "features/team/ui/oncalldeletions.h"
 
 #include <QVariantMap>
 
@@ -156,7 +157,7 @@ void EscalationSectionModel::stepActions(const QString &policyId, int index)
 void EscalationSectionModel::deletePolicy(const QString &policyId)
 {
     if (const std::optional<ChainPolicy> policy = editablePolicy(policyId))
-        fireAndForget(escalation::deletePolicy(m_view, context(), *policy), u"escalation policy deletion"_s);
+        fireAndForget(deleteChainPolicy(m_view, context(), *policy), u"escalation policy deletion"_s);
 }
 
 } // namespace korvo::teamui
