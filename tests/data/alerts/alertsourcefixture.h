@@ -60,6 +60,16 @@ protected:
         source = makeSource(QStringLiteral("north"));
     }
 
+    // A read that failed early leaves its sibling requests running; they
+    // finish here, while the clock their transfers time with still lives.
+    void TearDown() override
+    {
+        source.reset();
+        site.reset();
+        backend.reset();
+        korvo::testing::spinFor(100);
+    }
+
     std::shared_ptr<GrafanaGoAlertSource> makeSource(const QString &slug)
     {
         return std::make_shared<GrafanaGoAlertSource>(site, goAlertClientFor(backend, slug), backend, slug, clock);
