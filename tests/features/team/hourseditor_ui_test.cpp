@@ -13,6 +13,7 @@
 #include "modal/modalshell.h"
 #include "oncallfixtures.h"
 #include "qml/qmlfixture.h"
+#include "sheetoutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,11 @@
 #include <QTest>
 
 using namespace korvo;
+using namespace korvo::test;
 using namespace korvo::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct EditorOutcome {
-    bool done = false;
-    std::optional<HoursSet> hours;
-};
-
-QCoro::Task<> captureHours(QCoro::Task<std::optional<HoursSet>> task, std::shared_ptr<EditorOutcome> out)
-{
-    const std::optional<HoursSet> hours = co_await std::move(task);
-    out->hours = hours;
-    out->done = true;
-}
 
 class HoursEditorUi : public ::testing::Test {
 protected:
@@ -51,10 +41,10 @@ protected:
         for (int i = 0; i < 5; ++i)
             qml.settle();
     }
-    std::shared_ptr<EditorOutcome> open(const QList<ScheduleRule> &rules, const QString &zone = u"Europe/Berlin"_s)
+    std::shared_ptr<sheets::Outcome<HoursSet>> open(const QList<ScheduleRule> &rules, const QString &zone = u"Europe/Berlin"_s)
     {
-        auto out = std::make_shared<EditorOutcome>();
-        fireAndForget(captureHours(showHoursEditor(shell.branch(), u"Ana Ortiz"_s, u"Day shift"_s, zone, rules), out),
+        auto out = std::make_shared<sheets::Outcome<HoursSet>>();
+        fireAndForget(sheets::capture(showHoursEditor(shell.branch(), u"Ana Ortiz"_s, u"Day shift"_s, zone, rules), out),
                       u"test"_s);
         settle();
         return out;
@@ -66,15 +56,10 @@ protected:
     }
     void type(const QString &keys)
     {
-        for (const QChar c : keys)
-            QTest::keyClick(qml.window.get(), c.toLatin1());
+        sheets::typeKeys(qml.window.get(), keys);
         settle();
     }
-    QString focusedName() const
-    {
-        QQuickItem *focused = qml.window->activeFocusItem();
-        return focused ? focused->objectName() : QString();
-    }
+    QString focusedName() const { return sheets::focusedName(qml.window.get()); }
     // Tabs forward until `name` has the focus; false when it never does.
     bool tabTo(const QString &name)
     {
@@ -192,9 +177,9 @@ TEST_F(HoursEditorUi, AddsAWindowWithTheKeyboard)
 
     activate(u"hours-save"_s);
     ASSERT_TRUE(out->done);
-    ASSERT_TRUE(out->hours.has_value());
-    ASSERT_EQ(out->hours->windows.size(), 1);
-    EXPECT_EQ(out->hours->windows[0],
+    ASSERT_TRUE(out->value.has_value());
+    ASSERT_EQ(out->value->windows.size(), 1);
+    EXPECT_EQ(out->value->windows[0],
               (HoursIntent{.allDay = false, .startTime = u"22:00"_s, .endTime = u"06:00"_s,
                            .weekdays = {u"mon"_s, u"sat"_s}}));
 }
@@ -228,7 +213,7 @@ TEST_F(HoursEditorUi, SameStartAndEndWarnsAndCancelKeepsTheList)
     EXPECT_FALSE(out->done);
     press(Qt::Key_Escape);
     ASSERT_TRUE(out->done);
-    EXPECT_EQ(out->hours, std::nullopt);
+    EXPECT_EQ(out->value, std::nullopt);
 }
 
 // Two rules: both removable until one is gone; the caption stays the one
@@ -253,7 +238,7 @@ TEST_F(HoursEditorUi, RemovesWithTheKeyboardAndCancels)
 
     activate(u"hours-cancel"_s);
     ASSERT_TRUE(out->done);
-    EXPECT_EQ(out->hours, std::nullopt);
+    EXPECT_EQ(out->value, std::nullopt);
 }
 
 // The board's own rules for Ana on the day shift opened in the editor,
@@ -279,7 +264,7 @@ TEST_F(HoursEditorUi, BoardRulesEditedAndWrittenBack)
     EXPECT_EQ(focusedName(), u"hours-window-1"_s);
     activate(u"hours-save"_s);
     ASSERT_TRUE(out->done);
-    ASSERT_TRUE(out->hours.has_value());
+    ASSERT_TRUE(out->value.has_value());
 
     FakeHttpServer server;
     ASSERT_TRUE(server.listen());
@@ -287,7 +272,7 @@ TEST_F(HoursEditorUi, BoardRulesEditedAndWrittenBack)
     VirtualClock clock{QDateTime(QDate(2024, 6, 2), QTime(8, 0), Qt::UTC)};
     auto http = HttpClient::create(server.baseUrl().toString(), {15'000, 15'000, 30'000}, {}, clock);
     TolvanOnCallBoardClient client(http);
-    runTask(client.setSchedulePerson(u"nb"_s, day.id, ana.id, *out->hours, day.fingerprint));
+    runTask(client.setSchedulePerson(u"nb"_s, day.id, ana.id, *out->value, day.fingerprint));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().body,
               QByteArray(R"({"windows":[{"allDay":false,"startTime":"09:00","endTime":"17:00",)"
@@ -329,7 +314,7 @@ TEST_F(HoursEditorUi, WindowSavedAfterTheHoursSheetClosedIsDropped)
     shell.routes().first()->dismiss();
     settle();
     ASSERT_TRUE(out->done);
-    EXPECT_EQ(out->hours, std::nullopt);
+    EXPECT_EQ(out->value, std::nullopt);
     ASSERT_EQ(shell.routes().size(), 1);
     activate(u"window-save"_s);
     EXPECT_TRUE(shell.routes().isEmpty());

@@ -8,6 +8,7 @@
 #include "features/team/ui/oncallpickers.h"
 #include "modal/modalshell.h"
 #include "qml/qmlfixture.h"
+#include "sheetoutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,11 @@
 #include <QTest>
 
 using namespace korvo;
+using namespace korvo::test;
 using namespace korvo::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T>
-struct PickOutcome {
-    bool done = false;
-    std::optional<T> value;
-};
-
-template <typename T>
-QCoro::Task<> capturePick(QCoro::Task<std::optional<T>> task, std::shared_ptr<PickOutcome<T>> out)
-{
-    const std::optional<T> value = co_await std::move(task);
-    out->value = value;
-    out->done = true;
-}
 
 BoardPerson pickerPerson(const QString &id, const QString &label, bool reachable, bool demo = false)
 {
@@ -56,10 +44,10 @@ protected:
             qml.settle();
     }
     template <typename T>
-    std::shared_ptr<PickOutcome<T>> start(QCoro::Task<std::optional<T>> task)
+    std::shared_ptr<sheets::Outcome<T>> start(QCoro::Task<std::optional<T>> task)
     {
-        auto out = std::make_shared<PickOutcome<T>>();
-        fireAndForget(capturePick<T>(std::move(task), out), u"test"_s);
+        auto out = std::make_shared<sheets::Outcome<T>>();
+        fireAndForget(sheets::capture<T>(std::move(task), out), u"test"_s);
         settle();
         return out;
     }
@@ -70,15 +58,10 @@ protected:
     }
     void type(const QString &keys)
     {
-        for (const QChar c : keys)
-            QTest::keyClick(qml.window.get(), c.toLatin1());
+        sheets::typeKeys(qml.window.get(), keys);
         settle();
     }
-    QString focusedName() const
-    {
-        QQuickItem *focused = qml.window->activeFocusItem();
-        return focused ? focused->objectName() : QString();
-    }
+    QString focusedName() const { return sheets::focusedName(qml.window.get()); }
     QString text(const QString &name, const char *property = "text") const
     {
         QQuickItem *item = qml.visibleItem(name);

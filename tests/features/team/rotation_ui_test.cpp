@@ -13,6 +13,7 @@
 #include "features/team/ui/rotationcardmodel.h"
 #include "features/team/ui/rotationsheets.h"
 #include "modalhost.h"
+#include "sheetoutcome.h"
 #include "teamhubfixture.h"
 
 #include <QJsonDocument>
@@ -63,20 +64,6 @@ Item {
     ModalHost { anchors.fill: parent }
 }
 )";
-
-template <typename T>
-struct RotaOutcome {
-    bool done = false;
-    std::optional<T> value;
-};
-
-template <typename T>
-QCoro::Task<> rotaCapture(QCoro::Task<std::optional<T>> task, std::shared_ptr<RotaOutcome<T>> out)
-{
-    const std::optional<T> value = co_await std::move(task);
-    out->value = value;
-    out->done = true;
-}
 
 class RotationUi : public TeamScreenFixture {
 protected:
@@ -323,9 +310,9 @@ TEST_F(RotationUi, SettingsRenamedByKeysAreSavedUnderTheOldName)
 TEST_F(RotationUi, NewRotationCollectedByKeys)
 {
     showCards();
-    auto out = std::make_shared<RotaOutcome<RotationEditorResult>>();
+    auto out = std::make_shared<sheets::Outcome<RotationEditorResult>>();
     const OnCallBoard board = *view()->currentBoard();
-    fireAndForget(rotaCapture(showRotationEditor(qml.shown(), kHubNow, board.people), out), u"test"_s);
+    fireAndForget(sheets::capture(showRotationEditor(qml.shown(), kHubNow, board.people), out), u"test"_s);
     ASSERT_TRUE(settleUntil([&] { return visible(u"rotation-sheet"_s) != nullptr; }));
     EXPECT_EQ(topTitle(), u"New rotation"_s);
     QQuickItem *create = visible(u"rotation-sheet-save"_s);
@@ -404,8 +391,8 @@ TEST_F(RotationUi, FirstHandoffPickedBetweenYesterdayAndAYearAhead)
     showCards();
     BoardRotation rotation = view()->currentBoard()->rotations.first();
     rotation.nextHandoffTimes.clear();
-    auto out = std::make_shared<RotaOutcome<RotationEditorResult>>();
-    fireAndForget(rotaCapture(showRotationEditor(qml.shown(), kHubNow, {}, rotation), out), u"test"_s);
+    auto out = std::make_shared<sheets::Outcome<RotationEditorResult>>();
+    fireAndForget(sheets::capture(showRotationEditor(qml.shown(), kHubNow, {}, rotation), out), u"test"_s);
     ASSERT_TRUE(settleUntil([&] { return visible(u"rotation-sheet"_s) != nullptr; }));
     EXPECT_EQ(text(u"rotation-sheet-row-4"_s, "value"), u"Not set"_s);
     EXPECT_TRUE(visible(u"rotation-sheet-row-4"_s)->property("attention").toBool());
