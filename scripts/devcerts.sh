@@ -42,8 +42,8 @@ fi
 chmod 600 ca.key localhost.key
 
 # The accounts: the shared demo account, a site manager of one's own (the
-# demo account's settings are read-only) and an operator of the same site. Each password has upper- and
-# lower-case letters and digits, as the identity provider's policy asks.
+# demo account's settings are read-only), an operator and a client admin of the same site. Each password
+# has upper- and lower-case letters and digits, as the identity provider's policy asks.
 make_account() { # file e-mail
   if ! grep -q '^email=.' "$1" 2>/dev/null || ! grep -q '^password=.' "$1" 2>/dev/null; then
     echo "devcerts: making the account in $1"
@@ -59,3 +59,4 @@ make_account() { # file e-mail
 make_account demo-account "demo@demo.fernlo.example"
 make_account manager-account "ada@north-basin.example"
 make_account operator-account "otto@north-basin.example"
+make_account admin-account "ingrid@north-basin.example"

@@ -45,6 +45,7 @@ done
 echo "Demo account: $(sed -n 's/^email=//p' "$devdir/demo-account") / $(sed -n 's/^password=//p' "$devdir/demo-account")"
 echo "Your own account (a manager at north-basin): $(sed -n 's/^email=//p' "$devdir/manager-account") / $(sed -n 's/^password=//p' "$devdir/manager-account")"
 echo "An operator at north-basin: $(sed -n 's/^email=//p' "$devdir/operator-account") / $(sed -n 's/^password=//p' "$devdir/operator-account")"
+echo "A client admin at north-basin: $(sed -n 's/^email=//p' "$devdir/admin-account") / $(sed -n 's/^password=//p' "$devdir/admin-account")"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display found; starting the app on a virtual one (xvfb-run)"

@@ -6,7 +6,7 @@ namespace korvo::dev {
 using namespace Qt::StringLiterals;
 
 void addDemoPeople(IdentityServer &identity, const DemoAccount &demo, const DemoAccount &manager,
-                   const std::optional<DemoAccount> &operatorAccount)
+                   const std::optional<DemoAccount> &operatorAccount, const std::optional<DemoAccount> &adminAccount)
 {
     const QJsonObject roles{{QLatin1String(northBasin), u"manager"_s}, {QLatin1String(southWorks), u"manager"_s}};
     identity.pool().addUser({
@@ -31,6 +31,17 @@ void addDemoPeople(IdentityServer &identity, const DemoAccount &demo, const Demo
             .password = operatorAccount->password,
             .username = u"otto"_s,
             .claims = {{u"fl_roles"_s, QJsonObject{{QLatin1String(northBasin), u"operator"_s}}},
+                       {u"fl_super_admin"_s, false},
+                       {u"fl_partner_roles"_s, QJsonObject()}},
+        });
+    }
+
+    if (adminAccount) {
+        identity.pool().addUser({
+            .email = adminAccount->email,
+            .password = adminAccount->password,
+            .username = u"ingrid"_s,
+            .claims = {{u"fl_roles"_s, QJsonObject{{QLatin1String(northBasin), u"client_admin"_s}}},
                        {u"fl_super_admin"_s, false},
                        {u"fl_partner_roles"_s, QJsonObject()}},
         });

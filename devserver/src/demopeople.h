@@ -1,6 +1,7 @@
 #pragma once
 // The people of the demo site who can sign in: the shared demo account (a
-// manager at both demo sites), a manager and an operator of north-basin in
+// manager at both demo sites), a manager, an operator and a client admin of
+// north-basin in
 // the user pool, and a staff member of the maker who signs in through the
 // browser (the staff e-mail domains go there).
 
@@ -20,6 +21,7 @@ inline constexpr char staffEmail[] = "staff@fernlo.example";
 
 // Call once the identity server has started.
 void addDemoPeople(IdentityServer &identity, const DemoAccount &demo, const DemoAccount &manager,
-                   const std::optional<DemoAccount> &operatorAccount = std::nullopt);
+                   const std::optional<DemoAccount> &operatorAccount = std::nullopt,
+                   const std::optional<DemoAccount> &adminAccount = std::nullopt);
 
 } // namespace korvo::dev

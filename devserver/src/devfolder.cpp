@@ -65,6 +65,13 @@ std::optional<DemoAccount> DevFolder::operatorAccount() const
     return accountIn(u"operator-account"_s);
 }
 
+std::optional<DemoAccount> DevFolder::adminAccount() const
+{
+    if (!QFile::exists(m_path + u"/admin-account"_s))
+        return std::nullopt;
+    return accountIn(u"admin-account"_s);
+}
+
 DemoAccount DevFolder::accountIn(const QString &file) const
 {
     DemoAccount account;

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] DemoAccount managerAccount() const;
     // An operator at north-basin; none in a folder made before it existed.
     [[nodiscard]] std::optional<DemoAccount> operatorAccount() const;
+    // A client admin at north-basin; none in a folder made before it existed.
+    [[nodiscard]] std::optional<DemoAccount> adminAccount() const;
     // A new random token for the step-up dev routes, written to
     // "dev-stepup-token" (readable by the user only) for scripts/dev-stepup.sh.
     // Throws std::runtime_error when it cannot be written.

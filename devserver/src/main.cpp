@@ -53,12 +53,14 @@ int main(int argc, char **argv)
     DemoAccount demo;
     DemoAccount manager;
     std::optional<DemoAccount> operatorAccount;
+    std::optional<DemoAccount> adminAccount;
     QByteArray stepUpToken;
     try {
         tls = folder.serverTls();
         demo = folder.demoAccount();
         manager = folder.managerAccount();
         operatorAccount = folder.operatorAccount();
+        adminAccount = folder.adminAccount();
         stepUpToken = folder.writeStepUpToken();
     } catch (const std::runtime_error &error) {
         QTextStream(stderr) << "korvo-devserver: " << error.what() << "; run scripts/devcerts.sh" << Qt::endl;
@@ -73,7 +75,7 @@ int main(int argc, char **argv)
     IdentityServer identity({}, tls);
     if (!identity.start(identityPort))
         return portTaken(identityPort);
-    addDemoPeople(identity, demo, manager, operatorAccount);
+    addDemoPeople(identity, demo, manager, operatorAccount, adminAccount);
 
     QHttpServer backend;
     backend.sslSetup(tls);

@@ -47,7 +47,7 @@ protected:
         identity = std::make_unique<dev::IdentityServer>(
             dev::IdentityServer::Settings{.host = QStringLiteral("127.0.0.1")}, tls, time);
         ASSERT_TRUE(identity->start(0));
-        dev::addDemoPeople(*identity, demo, manager, folder.operatorAccount());
+        dev::addDemoPeople(*identity, demo, manager, folder.operatorAccount(), folder.adminAccount());
         backend.sslSetup(tls);
     }
 

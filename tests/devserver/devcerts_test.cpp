@@ -84,6 +84,10 @@ TEST(DevCerts, MakesPrivateFilesOnceThatTheDevBackendReads)
     EXPECT_EQ(manager.email, u"ada@north-basin.example"_s);
     EXPECT_GE(manager.password.size(), 16);
     EXPECT_NE(manager.password, password);
+    const std::optional<korvo::dev::DemoAccount> admin = folder.adminAccount();
+    ASSERT_TRUE(admin);
+    EXPECT_EQ(admin->email, u"ingrid@north-basin.example"_s);
+    EXPECT_NE(admin->password, manager.password);
 
     // A second run keeps everything, the password included.
     const auto before = snapshot(dir);
