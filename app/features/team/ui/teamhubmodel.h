@@ -146,8 +146,7 @@ protected:
     void attached() override;
 
 private:
-    void scheduleUpdate() { scheduleRebuild(); }
-    void rebuild() override { update(); }
+    void scheduleUpdate();
     void update();
     void watchSite();
 
@@ -155,6 +154,7 @@ private:
     double m_width = 0;
     QPointer<routing::RouterView> m_router;
     QPointer<QQuickItem> m_context;
+    bool m_updateQueued = false;
 
     std::optional<QString> m_watchedSlug;
     std::vector<Subscription> m_siteSubscriptions;
