@@ -26,13 +26,25 @@ private:
     std::weak_ptr<VirtualClock *> m_clock;
 };
 
+namespace {
+
+std::vector<VirtualClock *> &liveClocks()
+{
+    thread_local std::vector<VirtualClock *> clocks;
+    return clocks;
+}
+
+} // namespace
+
 VirtualClock::VirtualClock(QDateTime start)
     : m_start(start.isValid() ? start.toUTC() : QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC))
 {
+    liveClocks().push_back(this);
 }
 
 VirtualClock::~VirtualClock()
 {
+    std::erase(liveClocks(), this);
     if (m_installed && &defaultClock() == this)
         setDefaultClock(nullptr);
     if (m_installed && &defaultTimerFactory() == this)
@@ -114,6 +126,29 @@ std::optional<qint64> VirtualClock::msUntilNextTimer() const
     if (!entry)
         return std::nullopt;
     return entry->due - m_elapsed;
+}
+
+int VirtualClock::dueEverywhere()
+{
+    int due = 0;
+    for (const VirtualClock *clock : liveClocks()) {
+        due += int(std::count_if(clock->m_entries.cbegin(), clock->m_entries.cend(), [clock](const auto &e) {
+            return e->active && e->due <= clock->m_elapsed;
+        }));
+    }
+    return due;
+}
+
+int VirtualClock::fireDueEverywhere()
+{
+    const int due = dueEverywhere();
+    // A callback may destroy a clock: walk a copy and skip the ones gone.
+    const std::vector<VirtualClock *> clocks = liveClocks();
+    for (VirtualClock *clock : clocks) {
+        if (std::find(liveClocks().cbegin(), liveClocks().cend(), clock) != liveClocks().cend())
+            clock->advance(0);
+    }
+    return due;
 }
 
 void VirtualClock::installAsDefault()

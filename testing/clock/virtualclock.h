@@ -34,6 +34,12 @@ public:
     // Makes this clock the process default clock and timer factory until it is destroyed.
     void installAsDefault();
 
+    // Fires the timers of every virtual clock alive in this thread that are
+    // due now, without moving time; returns how many fired.
+    static int fireDueEverywhere();
+    // How many timers of every live virtual clock are due now.
+    [[nodiscard]] static int dueEverywhere();
+
 private:
     struct Entry {
         qint64 due = 0;

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -18,6 +19,7 @@ struct FakeHttpServer::Connection {
     QByteArray buffer;
     bool busy = false;
     bool closing = false;
+    bool silent = false; // scripted never to be answered
 };
 
 struct FakeHttpServer::Held {
@@ -71,6 +73,12 @@ void rejectAndClose(QTcpSocket *socket, int status)
     socket->disconnectFromHost();
 }
 
+QSet<const FakeHttpServer *> &liveServers()
+{
+    thread_local QSet<const FakeHttpServer *> servers;
+    return servers;
+}
+
 } // namespace
 
 FakeHttpServer::FakeHttpServer(QObject *parent)
@@ -84,10 +92,12 @@ FakeHttpServer::FakeHttpServer(QObject *parent)
         return response;
     };
     connect(m_server, &QTcpServer::newConnection, this, &FakeHttpServer::acceptConnections);
+    liveServers().insert(this);
 }
 
 FakeHttpServer::~FakeHttpServer()
 {
+    liveServers().remove(this);
     close();
 }
 
@@ -200,6 +210,35 @@ int FakeHttpServer::heldCount() const
     return static_cast<int>(m_held.size());
 }
 
+int FakeHttpServer::parkedCount() const
+{
+    int silent = 0;
+    for (const std::shared_ptr<Connection> &connection : m_connections)
+        silent += connection->silent ? 1 : 0;
+    return heldCount() + silent;
+}
+
+int FakeHttpServer::delayedCount() const
+{
+    return m_delayed;
+}
+
+int FakeHttpServer::parkedEverywhere()
+{
+    int parked = 0;
+    for (const FakeHttpServer *server : liveServers())
+        parked += server->parkedCount();
+    return parked;
+}
+
+int FakeHttpServer::delayedEverywhere()
+{
+    int delayed = 0;
+    for (const FakeHttpServer *server : liveServers())
+        delayed += server->delayedCount();
+    return delayed;
+}
+
 void FakeHttpServer::acceptConnections()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
@@ -295,6 +334,7 @@ void FakeHttpServer::processBuffer(QTcpSocket *socket)
         const ScriptedResponse response = responseFor(request);
         if (response.neverAnswer) {
             connection->busy = true;
+            connection->silent = true;
             return;
         }
         if (response.dropConnection) {
@@ -311,8 +351,11 @@ void FakeHttpServer::processBuffer(QTcpSocket *socket)
         }
         if (response.delayMs > 0) {
             connection->busy = true;
-            QTimer::singleShot(response.delayMs, socket, [this, socket, request, response] {
-                const std::shared_ptr<Connection> c = m_connections.value(socket);
+            ++m_delayed;
+            QTimer::singleShot(response.delayMs, this, [this, guarded = QPointer<QTcpSocket>(socket), request, response] {
+                --m_delayed;
+                QTcpSocket *const socket = guarded.data();
+                const std::shared_ptr<Connection> c = socket ? m_connections.value(socket) : nullptr;
                 if (!c)
                     return;
                 c->busy = false;

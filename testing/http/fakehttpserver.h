@@ -76,6 +76,14 @@ public:
     void releaseHeld();
     [[nodiscard]] int heldCount() const;
 
+    // Answers this server keeps back on purpose (held, or scripted never to
+    // come) and answers it will send once their delay runs out.
+    [[nodiscard]] int parkedCount() const;
+    [[nodiscard]] int delayedCount() const;
+    // The same over every fake server alive in this thread.
+    [[nodiscard]] static int parkedEverywhere();
+    [[nodiscard]] static int delayedEverywhere();
+
 Q_SIGNALS:
     void requestReceived(const korvo::testing::RecordedRequest &request);
 
@@ -101,6 +109,7 @@ private:
     struct Held;
     QList<std::shared_ptr<Held>> m_held;
     bool m_holding = false;
+    int m_delayed = 0;
     QList<RecordedRequest> m_requests;
     int m_connectionCount = 0;
 };

@@ -209,11 +209,29 @@ QString timeoutMessage(HttpFailureKind kind, const HttpTimeouts &limits)
     }
 }
 
+int &inFlight()
+{
+    static int count = 0;
+    return count;
+}
+
+// Counts one transfer for as long as its coroutine runs.
+class InFlight {
+public:
+    InFlight() { ++inFlight(); }
+    ~InFlight() { --inFlight(); }
+    InFlight(const InFlight &) = delete;
+    InFlight &operator=(const InFlight &) = delete;
+};
+
 } // namespace
+
+int httpTransfersInFlight() { return inFlight(); }
 
 QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOptions options, TimerFactory &timers,
                                       std::optional<int> idleKeepAliveS)
 {
+    const InFlight counted;
     QUrl url;
     try {
         url = options.url();

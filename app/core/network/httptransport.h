@@ -23,6 +23,10 @@ struct TransferOutcome {
 };
 
 // `idleKeepAliveS`: how long the connection may stay open and idle afterwards.
+// Transfers started and not ended yet, in this process (for tests that wait
+// until no request is in flight).
+[[nodiscard]] int httpTransfersInFlight();
+
 QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOptions options, TimerFactory &timers,
                                       std::optional<int> idleKeepAliveS = std::nullopt);
 
