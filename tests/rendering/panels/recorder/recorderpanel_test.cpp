@@ -262,9 +262,18 @@ protected:
         if (!screen)
             return;
         QTest::keyClick(fixture.window.get(), Qt::Key_Escape);
-        EXPECT_TRUE(korvo::testing::waitUntil([&] { return !screen; }, u"!screen"_s));
+        // Its exit runs on Qt's animation clock: stepped when a test holds it.
+        EXPECT_TRUE(korvo::testing::waitUntil(
+            [&] {
+                if (animations)
+                    animations->advance(16);
+                return !screen;
+            },
+            u"the full-screen recorder closed"_s));
         fixture.settle();
     }
+    // The test's stepped animation clock, if it holds one.
+    testing::SteppedAnimationDriver *animations = nullptr;
 
     // Tooltips show after half a second of hover on this clock.
     testing::VirtualClock delays;
@@ -459,7 +468,7 @@ TEST_F(RecorderPanelTest, TheLegendRowScrollsStopsAtItsEndsAndStillTakesTaps)
     const QPointF middle = legend->mapToScene(QPointF(legend->width() / 2, legend->height() / 2));
     fixture.hover(middle);
     // The row's flicks run on Qt's animation clock, which the test moves.
-    testing::SteppedAnimationDriver animations;
+    testing::SteppedAnimationDriver stepped;
     const double start = number("contentX");
     // A vertical wheel is the page's: the row stays.
     const auto wheel = [&](QPoint pixels) {
@@ -467,7 +476,7 @@ TEST_F(RecorderPanelTest, TheLegendRowScrollsStopsAtItsEndsAndStillTakesTaps)
         QCoreApplication::sendEvent(fixture.window.get(), &event);
     };
     wheel(QPoint(0, -120));
-    animations.advance(200);
+    stepped.advance(200);
     korvo::testing::settleUntilQuiet();
     EXPECT_EQ(number("contentX"), start);
     // The row flicks to its end and stops there.
@@ -475,7 +484,7 @@ TEST_F(RecorderPanelTest, TheLegendRowScrollsStopsAtItsEndsAndStillTakesTaps)
     list->metaObject()->invokeMethod(list, "returnToBounds");
     EXPECT_TRUE(korvo::testing::waitUntil(
         [&] {
-            animations.advance(16);
+            stepped.advance(16);
             return !list->property("moving").toBool();
         },
         u"the legend row at rest"_s));
@@ -502,11 +511,12 @@ TEST_F(RecorderPanelTest, ASidewaysWheelScrollsTheOverflowingLegendAndADragIsNoT
     const auto number = [&](const char *name) { return list->property(name).toDouble(); };
     // The row's flicks run on Qt's animation clock, which the test moves a
     // frame at a time until the row rests.
-    testing::SteppedAnimationDriver animations;
+    testing::SteppedAnimationDriver stepped;
+    animations = &stepped;
     const auto still = [&] {
         return korvo::testing::waitUntil(
             [&] {
-                animations.advance(16);
+                stepped.advance(16);
                 return !list->property("moving").toBool();
             },
             u"the legend row at rest"_s);
@@ -541,7 +551,7 @@ TEST_F(RecorderPanelTest, ASidewaysWheelScrollsTheOverflowingLegendAndADragIsNoT
                           pixels.isNull() ? Qt::MouseEventNotSynthesized : Qt::MouseEventSynthesizedBySystem);
         event.setTimestamp(stamp += 16);
         QCoreApplication::sendEvent(fixture.window.get(), &event);
-        animations.advance(16);
+        stepped.advance(16);
     };
     wheel(QPoint(-120, 0), Qt::NoScrollPhase);
     ASSERT_TRUE(still());
@@ -631,10 +641,10 @@ TEST_F(RecorderPanelTest, TheFullScreenRecorderFollowsAChangeOfAppearance)
     ASSERT_TRUE(popup);
     {
         // The fade runs on Qt's animation clock, stepped here a frame at a time.
-        testing::SteppedAnimationDriver animations;
+        testing::SteppedAnimationDriver stepped;
         ASSERT_TRUE(korvo::testing::waitUntil(
             [&] {
-                animations.advance(16);
+                stepped.advance(16);
                 return popup->property("opacity").toDouble() == 1.0;
             },
             u"the full-screen recorder faded in"_s))
