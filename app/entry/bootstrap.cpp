@@ -11,6 +11,7 @@
 #include "core/push/pushproviders.h"
 #include "core/push/windowspushchannelbridge.h"
 #include "core/storage/securestore.h"
+#include "design_system/motion/delaytimers.h"
 #include "ui/viewmodel/containerscope.h"
 #include "entry/registerfeatures.h"
 #include "entry/uierrorhooks.h"
@@ -171,6 +172,10 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
     if (!services.timers)
         overrides.push_back(overrideWithValue(clockProvider, systemTimeServices()));
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));
+    // The design system's delays (tooltips, long presses) on the container's timers.
+    ds::setDelayTimers([timers = app.container->read(clockProvider).timers](qint64 ms, std::function<void()> fn) {
+        return std::shared_ptr<void>(std::make_shared<TimerHandle>(timers->singleShot(ms, std::move(fn))));
+    });
     if (services.view) {
         // The root view's view models find the container through the engine.
         attachContainer(services.view->engine(), app.container.get());

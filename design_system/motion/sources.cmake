@@ -1,4 +1,5 @@
-# Motion: the budget of looping animations and the disable-animations flag.
+# Motion: the budget of looping animations, the disable-animations flag and
+# the delay timers (tooltips, long presses).
 list(APPEND DS_SOURCES
   motion/framescheduler.h
   motion/framescheduler.cpp
@@ -17,6 +18,10 @@ list(APPEND DS_SOURCES
   motion/visiblestep.h
   motion/windowtickermode.h
   motion/windowtickermode.cpp
+  motion/delaytimers.h
+  motion/delaytimers.cpp
+  motion/delayedcondition.h
+  motion/delayedcondition.cpp
 )
 list(APPEND DS_LIBS Qt6::DBus)
 # The QML type registrar of Qt 6.4 includes headers by file name only.

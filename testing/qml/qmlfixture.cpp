@@ -1,6 +1,6 @@
 #include "qml/qmlfixture.h"
 
-#include "core/kernel/nextturn.h"
+#include "settle/settle.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
 
@@ -162,13 +162,26 @@ void QmlFixture::hover(const QQuickItem *target)
 {
     ASSERT_TRUE(target);
     // Layouts settle when the window draws: read the target's place after that.
-    for (int i = 0; i < 3; ++i) {
-        window->requestUpdate();
-        QTest::qWait(20);
-    }
+    drawn();
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     hover(centre - QPointF(2, 0));
     hover(centre);
+}
+
+void QmlFixture::drawn(int frames)
+{
+    if (!window || !window->isVisible())
+        return;
+    // A frame starts with the window's animations, then polishes and draws
+    // before the loop turns again.
+    int started = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(window.get(), &QQuickWindow::afterAnimating, window.get(), [&started] { ++started; });
+    for (int frame = 0; frame < frames; ++frame) {
+        window->requestUpdate();
+        waitUntil([&] { return started > frame; }, u"a frame of the test window"_s);
+    }
+    QObject::disconnect(counting);
 }
 
 void QmlFixture::hover(QPointF scenePos)
@@ -208,11 +221,7 @@ void QmlFixture::settle()
         settler();
         return;
     }
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        runPendingTurns();
-    }
+    settleUntilQuiet();
 }
 
 void QmlFixture::picture(const QString &folder, const QString &name)

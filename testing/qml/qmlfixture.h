@@ -73,10 +73,13 @@ public:
     void hover(const QQuickItem *target);
     // Moves the mouse onto `scenePos`.
     void hover(QPointF scenePos);
+    // Lets the shown window lay out and draw `frames` frames (a second one
+    // for what the first one's layout moved); nothing for a hidden window.
+    void drawn(int frames = 2);
     // The texts of the tooltips (popups) shown in the window now.
     [[nodiscard]] QStringList tooltipTexts() const;
-    // Lets queued work run: `settler` when set, else a few rounds of deferred
-    // deletes, posted events and next turns.
+    // Lets queued work run: `settler` when set, else settleUntilQuiet()
+    // (deferred deletes, posted events, next turns, slices, requests).
     void settle();
 
     // Writes the window as <build>/test-tmp/<folder>/<name>.png.

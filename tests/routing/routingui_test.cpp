@@ -1,5 +1,7 @@
 #include "router/fakerouterenvironment.h"
+#include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
+#include "qml/steppedanimationdriver.h"
 
 #include "branchpagesmodel.h"
 #include "routerview.h"
@@ -8,6 +10,7 @@
 #include "ui/viewmodel/containerscope.h"
 
 #include "render/offscreenrender.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 
 using namespace Qt::StringLiterals;
@@ -135,6 +140,9 @@ protected:
         screenRegistryProvider,
         [s = screens](korvo::Ref &) { return std::shared_ptr<const ScreenRegistry>(s, s.get()); })}};
     korvo::testing::QmlFixture fx{{.appFonts = true}};
+    // Tooltips show after half a second of hover on this clock.
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
 };
 
 TEST_F(RoutingQml, ContainerShowsTheCurrentBranchAndStacksFollowTheRouter)
@@ -237,7 +245,8 @@ TEST_F(RoutingQml, ScreenTitleBackButtonIsAPaddedSquareWithATooltip)
 
     fx.hover(QPointF(399, 299));
     fx.hover(back);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fx.tooltipTexts().contains(u"Back"_s); }, 3000));
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return fx.tooltipTexts().contains(u"Back"_s); }, u"fx.tooltipTexts().contains('Back')"_s));
     fx.picture(u"routing"_s, u"screen-title-back"_s);
     fx.click(back);
     EXPECT_EQ(router->location(), u"/dashboards"_s);
@@ -254,6 +263,18 @@ TEST_F(RoutingQml, DetailPagesFadeAndSlideInUnlessSelfAnimated)
                "  KorvoDetailTransition { objectName: \"moving\"; anchors.fill: parent }\n}\n");
     file.close();
     screens->registerScreen(RouteKind::settings, QUrl::fromLocalFile(screen));
+    // The transitions run on Qt's animation clock, stepped a frame a pass.
+    korvo::testing::SteppedAnimationDriver animations;
+    const auto animateUntil = [&](const std::function<bool()> &done, const QString &what) {
+        return korvo::testing::waitUntil(
+            [&] {
+                if (done())
+                    return true;
+                animations.advance(16);
+                return done();
+            },
+            what);
+    };
 
     QQuickItem *root = container();
     ASSERT_NE(root, nullptr);
@@ -262,7 +283,8 @@ TEST_F(RoutingQml, DetailPagesFadeAndSlideInUnlessSelfAnimated)
     QQuickItem *detail = top(stackOf(root, 1));
     EXPECT_LT(detail->property("routeProgress").toDouble(), 1.0);
     EXPECT_LT(detail->opacity(), 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([detail] { return detail->property("routeProgress").toDouble() == 1.0; }, 2000));
+    EXPECT_TRUE(animateUntil([detail] { return detail->property("routeProgress").toDouble() == 1.0; },
+                             u"the detail page in place"_s));
     EXPECT_EQ(detail->opacity(), 1.0);
 
     router->go(u"/settings"_s);
@@ -274,7 +296,7 @@ TEST_F(RoutingQml, DetailPagesFadeAndSlideInUnlessSelfAnimated)
     EXPECT_LT(section->property("routeProgress").toDouble(), 1.0);
     EXPECT_EQ(section->opacity(), 1.0) << "a self-animated page moves itself";
     EXPECT_LT(moving->opacity(), 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([moving] { return moving->opacity() == 1.0; }, 2000));
+    EXPECT_TRUE(animateUntil([moving] { return moving->opacity() == 1.0; }, u"the self-animated page in place"_s));
 
     fx.motion->setReduceMotion(true);
     router->push(u"/dashboards/d/b"_s);

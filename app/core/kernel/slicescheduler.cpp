@@ -33,9 +33,9 @@ SliceScheduler::~SliceScheduler()
     m_frame.stop();
 }
 
-void SliceScheduler::post(QObject *context, Step step)
+void SliceScheduler::post(QObject *context, Step step, qint64 budgetMs)
 {
-    m_jobs.push_back(Job{QPointer<QObject>(context), std::move(step)});
+    m_jobs.push_back(Job{QPointer<QObject>(context), std::move(step), budgetMs > 0 ? budgetMs : m_budgetMs});
     schedule(false);
 }
 
@@ -72,6 +72,7 @@ void SliceScheduler::schedule(bool nextFrame)
 void SliceScheduler::pass()
 {
     m_scheduled = false;
+    ++m_passes;
     const qint64 start = m_time.clock->monotonicMs();
     bool stepped = false;
     while (!m_jobs.empty()) {
@@ -81,18 +82,19 @@ void SliceScheduler::pass()
             continue;
         }
         // At least one step a pass, so a slow step cannot stall the queue.
-        if (stepped && m_time.clock->monotonicMs() - start >= m_budgetMs) {
+        if (stepped && m_time.clock->monotonicMs() - start >= job.budgetMs) {
             schedule(true);
             return;
         }
         // The step may post more jobs; keep the one running out of reach.
         Step step = job.step;
         const QPointer<QObject> context = job.context;
+        const qint64 budget = job.budgetMs;
         m_jobs.pop_front();
         const bool more = step();
         stepped = true;
         if (more && context)
-            m_jobs.push_front(Job{context, std::move(step)});
+            m_jobs.push_front(Job{context, std::move(step), budget});
     }
 }
 

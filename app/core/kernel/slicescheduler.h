@@ -31,12 +31,15 @@ public:
     SliceScheduler &operator=(const SliceScheduler &) = delete;
 
     // Queues a job behind the others. It is dropped, unfinished, once
-    // `context` is destroyed.
-    void post(QObject *context, Step step);
+    // `context` is destroyed. While it runs, the pass ends once `budgetMs`
+    // (the scheduler's budget when not given) is spent.
+    void post(QObject *context, Step step, qint64 budgetMs = 0);
     // Whether no job waits.
     [[nodiscard]] bool idle() const;
     [[nodiscard]] qint64 budgetMs() const { return m_budgetMs; }
     [[nodiscard]] qint64 frameMs() const { return m_frameMs; }
+    // Counts the passes begun: a step that plans once a pass compares it.
+    [[nodiscard]] quint64 passNumber() const { return m_passes; }
 
     // Jobs waiting in every scheduler of this thread (what a test waits out).
     [[nodiscard]] static int queuedEverywhere();
@@ -45,6 +48,7 @@ private:
     struct Job {
         QPointer<QObject> context;
         Step step;
+        qint64 budgetMs = 0;
     };
     void schedule(bool nextFrame);
     void pass();
@@ -55,6 +59,7 @@ private:
     std::deque<Job> m_jobs;
     TimerHandle m_frame;
     bool m_scheduled = false;
+    quint64 m_passes = 0;
     // Lets a queued turn find out that the scheduler is gone.
     std::shared_ptr<SliceScheduler *> m_self = std::make_shared<SliceScheduler *>(this);
 };

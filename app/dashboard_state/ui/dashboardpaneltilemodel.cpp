@@ -5,79 +5,16 @@
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/pipeline/querypins.h"
 #include "design_system/motion/windowtickermode.h"
+#include "core/kernel/slicescheduler.h"
 #include "rendering/panels/panelrouter.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QQuickItem>
-#include <QTimer>
 
-#include <deque>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
-
-// Tiles whose first data arrives after they were made (a page's first
-// answers come in batches) make their renderers a slice at a time, a frame
-// apart, so that one batch does not block the thread for all of its tiles.
-class TileRendererAdmission {
-public:
-    static constexpr qint64 sliceBudgetMs = DashboardPanelTileModel::sliceBudgetMs;
-    static constexpr int frameMs = DashboardPanelTileModel::frameMs;
-
-    static TileRendererAdmission &instance()
-    {
-        thread_local TileRendererAdmission admission;
-        return admission;
-    }
-
-    void ask(DashboardPanelTileModel *tile)
-    {
-        m_queue.emplace_back(tile);
-        schedule(0);
-    }
-
-private:
-    void schedule(int ms)
-    {
-        // The guard goes with the application, and with it a slice due.
-        if (!m_guard) {
-            m_guard = new QObject(QCoreApplication::instance());
-            m_scheduled = false;
-        }
-        if (m_scheduled)
-            return;
-        m_scheduled = true;
-        QTimer::singleShot(ms, m_guard, [this] {
-            m_scheduled = false;
-            slice();
-        });
-    }
-
-    void slice()
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        bool made = false;
-        while (!m_queue.empty()) {
-            if (made && elapsed.elapsed() >= sliceBudgetMs) {
-                schedule(frameMs);
-                return;
-            }
-            const QPointer<DashboardPanelTileModel> tile = m_queue.front();
-            m_queue.pop_front();
-            if (tile)
-                made = tile->admitRenderer() || made;
-        }
-    }
-
-    std::deque<QPointer<DashboardPanelTileModel>> m_queue;
-    QPointer<QObject> m_guard;
-    bool m_scheduled = false;
-};
 
 DashboardPanelTileModel::DashboardPanelTileModel(QObject *parent)
     : ViewModel(parent)
@@ -274,8 +211,21 @@ void DashboardPanelTileModel::queue()
 {
     if (m_queued)
         return;
+    // Tiles whose first data arrives after they were made (a page's first
+    // answers come in batches) make their renderers a slice at a time, a
+    // frame apart, so that one batch does not block the thread for all of
+    // its tiles. The scheduler is kept: a turn due after the container went
+    // still lets the tile drop what it held.
+    if (!m_slices)
+        m_slices = container().read(sliceSchedulerProvider);
     m_queued = true;
-    TileRendererAdmission::instance().ask(this);
+    m_slices->post(
+        this,
+        [this] {
+            admitRenderer();
+            return false;
+        },
+        sliceBudgetMs);
 }
 
 void DashboardPanelTileModel::shownChanged()

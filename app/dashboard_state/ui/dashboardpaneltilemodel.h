@@ -18,9 +18,12 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace korvo {
+
+class SliceScheduler;
 
 namespace ds {
 class WindowTickerWatch;
@@ -52,10 +55,10 @@ public:
     enum Form { Empty, Row, Text, Loading, Error, Rendered };
     Q_ENUM(Form)
 
-    // Renderers that wait their turn are made a slice at a time, the next
-    // slice about a frame later; the dashboard grid makes its tiles alike.
+    // Renderers that wait their turn are made a slice at a time on the
+    // container's slice scheduler, with this budget, the next slice about a
+    // frame later; the dashboard grid makes its tiles alike.
     static constexpr qint64 sliceBudgetMs = 20;
-    static constexpr int frameMs = 16;
 
     explicit DashboardPanelTileModel(QObject *parent = nullptr);
     ~DashboardPanelTileModel() override;
@@ -101,8 +104,6 @@ protected:
     void attached() override;
 
 private:
-    friend class TileRendererAdmission;
-
     [[nodiscard]] std::optional<PanelTileKey> key() const;
     void resubscribe();
     void receive(const PanelTileContent &content);
@@ -126,6 +127,7 @@ private:
     // First data that waits its turn to make the renderer.
     std::optional<PanelTileContent> m_pending;
     bool m_queued = false;
+    std::shared_ptr<SliceScheduler> m_slices;
     bool m_subscribing = false;
     QPointer<ds::WindowTickerWatch> m_shown; // null for a model made in C++
     Form m_form = Empty;

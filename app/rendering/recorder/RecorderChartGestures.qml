@@ -1,4 +1,5 @@
 import QtQuick
+import Korvo.DesignSystem
 import Korvo.Rendering
 
 // The gestures of an interactive recorder chart over its layers, and the
@@ -58,12 +59,6 @@ Item {
                 gestures.chartState.scaleEnd();
             dragging = false;
         }
-        onPressAndHold: mouse => {
-            if (!dragging && gestures.chartState.hasDomain) {
-                holding = true;
-                gestures.chartState.startCaliper(mouse.x);
-            }
-        }
         onClicked: mouse => {
             if (!dragging && !holding)
                 gestures.chartState.tap(mouse.x);
@@ -73,6 +68,20 @@ Item {
         onWheel: wheel => {
             if (wheel.angleDelta.y !== 0)
                 gestures.chartState.zoomAt(wheel.x, -wheel.angleDelta.y);
+        }
+    }
+
+    // A press held still pins a caliper: timed on the design system's delay
+    // timers rather than the area's own press-and-hold, so it keeps the
+    // app's time.
+    DelayedCondition {
+        condition: area.pressed && !area.dragging && gestures.chartState.hasDomain
+        delay: Qt.styleHints.mousePressAndHoldInterval
+        onMetChanged: {
+            if (met && !area.holding) {
+                area.holding = true;
+                gestures.chartState.startCaliper(area.mouseX);
+            }
         }
     }
 

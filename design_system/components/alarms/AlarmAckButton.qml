@@ -43,12 +43,13 @@ T.AbstractButton {
         Accessible.ignored: true
     }
 
+    DelayedCondition { id: hoverHeld; condition: button.hovered; delay: 500 }
+
     T.ToolTip {
         id: tip
         objectName: "korvo-alarm-ack-tooltip"
         parent: button
-        visible: button.hovered
-        delay: 500
+        visible: hoverHeld.met
         implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                 implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,

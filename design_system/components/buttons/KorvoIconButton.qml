@@ -33,11 +33,12 @@ T.AbstractButton {
         color: Fernlo.colors.textSecondary
     }
 
+    DelayedCondition { id: hoverHeld; condition: button.hovered && button.tooltip.length > 0; delay: 500 }
+
     T.ToolTip {
         id: tip
         parent: button
-        visible: button.hovered && button.tooltip.length > 0
-        delay: 500
+        visible: hoverHeld.met
         // The template has no size of its own: without one the box is empty.
         implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                 implicitContentWidth + leftPadding + rightPadding)

@@ -12,12 +12,12 @@ Item {
     anchors.fill: parent
 
     HoverHandler { id: hover; enabled: area.text.length > 0 }
+    DelayedCondition { id: hovered; condition: area.text.length > 0 && hover.hovered; delay: 500 }
 
     ToolTip {
         id: tip
         objectName: "korvo-tooltip"
-        visible: area.text.length > 0 && hover.hovered
-        delay: 500
+        visible: hovered.met
         padding: 6
         contentItem: Text {
             text: area.text

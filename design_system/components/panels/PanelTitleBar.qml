@@ -40,12 +40,16 @@ Item {
                 id: titleHover
                 enabled: bar.title.length > 0
             }
+            DelayedCondition {
+                id: titleHovered
+                // Only in a shown window: a popup has nowhere to open otherwise.
+                condition: titleHover.enabled && titleHover.hovered && bar.Window.window !== null
+                           && bar.Window.window.visible
+                delay: 500
+            }
             ToolTip {
                 objectName: "korvo-panel-title-tooltip"
-                // Only in a shown window: a popup has nowhere to open otherwise.
-                visible: titleHover.enabled && titleHover.hovered && bar.Window.window !== null
-                         && bar.Window.window.visible
-                delay: 500
+                visible: titleHovered.met
                 padding: 6
                 contentItem: Text {
                     text: bar.title

@@ -13,19 +13,19 @@ Item {
     anchors.fill: parent
 
     HoverHandler { id: hover; enabled: area.active }
-    TapHandler {
-        id: tap
-        property bool held: false
-        enabled: area.active
-        onLongPressed: held = true
-        onPressedChanged: if (!pressed) held = false
+    TapHandler { id: tap; enabled: area.active }
+    // Half a second of hover, or a long press while it lasts.
+    DelayedCondition { id: hovered; condition: area.active && hover.hovered; delay: 500 }
+    DelayedCondition {
+        id: held
+        condition: area.active && tap.pressed
+        delay: Qt.styleHints.mousePressAndHoldInterval
     }
 
     ToolTip {
         id: tip
         objectName: "korvo-tooltip"
-        visible: area.active && (hover.hovered || tap.held)
-        delay: hover.hovered ? 500 : 0
+        visible: hovered.met || held.met
         padding: 6
         contentItem: Text {
             text: area.text

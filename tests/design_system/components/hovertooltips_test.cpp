@@ -1,9 +1,12 @@
 // Every design-system component that offers a tooltip, hovered with the mouse
 // as a user would: the tooltip shows, and the component's tap still acts.
+#include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
+#include "qml/steppedanimationdriver.h"
 
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -65,17 +68,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.window.get()));
     }
     // Lets the window lay out and draw.
-    void drawn()
-    {
-        for (int i = 0; i < 3; ++i) {
-            fx.window->requestUpdate();
-            QTest::qWait(20);
-        }
-    }
+    void drawn() { fx.drawn(); }
     QStringList tooltips() const { return fx.tooltipTexts(); }
     void moveTo(QPointF scenePos) { fx.hover(scenePos); }
 
     korvo::testing::QmlFixture fx;
+    // Tooltips show after half a second of hover on this clock.
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
 };
 
 TEST_F(HoverTooltips, ShowOnHoverAndTapsStillAct)
@@ -133,7 +133,11 @@ TEST_F(HoverTooltips, ShowOnHoverAndTapsStillAct)
 
         const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
         fx.hover(target);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tooltips().contains(expected); }, 3000))
+        delays.advance(499);
+        korvo::testing::settleUntilQuiet();
+        EXPECT_FALSE(tooltips().contains(expected)) << "not before half a second";
+        delays.advance(1);
+        EXPECT_TRUE(korvo::testing::waitUntil([&] { return tooltips().contains(expected); }, u"tooltips().contains(expected)"_s))
             << tooltips().join(u'|').toStdString();
         // The box holds the text (at least a line of 12 px with padding).
         const QSizeF box = smallestTooltipBox(fx.window->contentItem());
@@ -145,7 +149,7 @@ TEST_F(HoverTooltips, ShowOnHoverAndTapsStillAct)
         EXPECT_EQ(host->property("acts").toInt(), c.actsPerClick);
 
         moveTo({890, 590});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tooltips().isEmpty(); }, 3000));
+        EXPECT_TRUE(korvo::testing::waitUntil([&] { return tooltips().isEmpty(); }, u"tooltips().isEmpty()"_s));
         host->setVisible(false);
     }
 }
@@ -167,12 +171,20 @@ TEST_F(HoverTooltips, ListCardBorderFollowsHoverAndPress)
     };
     const QPoint centre = card->mapToScene({card->width() / 2, card->height() / 2}).toPoint();
     EXPECT_EQ(border(), colors.border);
+    // The border glides: step the animations through it.
+    korvo::testing::SteppedAnimationDriver animations;
+    const auto glide = [&] {
+        for (int i = 0; i < 10; ++i)
+            animations.advance(100);
+    };
 
     moveTo(centre);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return border() == accentAt(0.4); }, 2000));
+    glide();
+    EXPECT_EQ(border(), accentAt(0.4));
     QTest::mousePress(fx.window.get(), Qt::LeftButton, {}, centre);
     EXPECT_TRUE(card->property("pressed").toBool());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return border() == accentAt(0.7); }, 2000));
+    glide();
+    EXPECT_EQ(border(), accentAt(0.7));
     fx.picture(u"hover-tooltips"_s, u"list-card-pressed"_s);
     QTest::mouseRelease(fx.window.get(), Qt::LeftButton, {}, centre);
     EXPECT_FALSE(card->property("pressed").toBool());
@@ -181,7 +193,8 @@ TEST_F(HoverTooltips, ListCardBorderFollowsHoverAndPress)
 
     moveTo({890, 590});
     EXPECT_FALSE(card->property("hovered").toBool());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return border() == colors.border; }, 2000));
+    glide();
+    EXPECT_EQ(border(), colors.border);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "design_system/motion/ambientmotionledger.h"
 #include "design_system/motion/framescheduler.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,7 @@ TEST(AmbientMotionLedger, FollowsTheFramesOfItsWindow)
     EXPECT_FALSE(a->granted());
     EXPECT_TRUE(ledger.regrantPending());
 
-    QCoreApplication::processEvents(); // back in the event loop: the frame is over
+    korvo::testing::settleUntilQuiet(); // back in the event loop: the frame is over
     EXPECT_TRUE(a->granted());
     EXPECT_FALSE(ledger.regrantPending());
 

@@ -60,10 +60,7 @@ private:
 
 void waitSettled(PlatformAnimationPreference &preference)
 {
-    if (!preference.settled()) {
-        QSignalSpy settled(&preference, &PlatformAnimationPreference::settledChanged);
-        ASSERT_TRUE(settled.wait(5000));
-    }
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return preference.settled(); }, u"the desktop's answer"_s));
 }
 
 TEST(PlatformAnimationPreference, WithoutAPortalThePlatformNeverAsks)
@@ -88,7 +85,7 @@ TEST(PlatformAnimationPreference, FollowsTheDesktopSettingAndItsChanges)
 
     QSignalSpy changed(&preference, &PlatformAnimationPreference::disablesAnimationsChanged);
     portal.change(true);
-    ASSERT_TRUE(changed.wait(5000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !changed.isEmpty(); }, u"the changed setting"_s));
     EXPECT_FALSE(preference.disablesAnimations());
     EXPECT_FALSE(settings.disableAnimations());
 
@@ -100,3 +97,4 @@ TEST(PlatformAnimationPreference, FollowsTheDesktopSettingAndItsChanges)
 } // namespace
 
 #include "platformanimationpreference_test.moc"
+#include "settle/settle.h"

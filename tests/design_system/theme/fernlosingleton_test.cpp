@@ -1,5 +1,6 @@
 #include "design_system/theme/fernlo.h"
 #include "design_system/theme/fernlotext.h"
+#include "qml/steppedanimationdriver.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,8 @@ TEST_F(FernloSingletonTest, SwitchingTheAppearanceUpdatesBindings)
 
 TEST_F(FernloSingletonTest, TransitionBlendsThenLandsOnTheCachedTheme)
 {
+    // The blend runs on Qt's animation clock, moved a frame at a time.
+    korvo::testing::SteppedAnimationDriver animations;
     m_fernlo->setTransitionDuration(120);
     QSignalSpy themeSpy(m_fernlo, &Fernlo::themeChanged);
     m_fernlo->setAppearance(AppearanceMode::highContrast);
@@ -145,7 +148,7 @@ TEST_F(FernloSingletonTest, TransitionBlendsThenLandsOnTheCachedTheme)
 
     bool sawBlend = false;
     for (int i = 0; i < 100 && m_fernlo->theme() != m_fernlo->targetTheme(); ++i) {
-        themeSpy.wait(100);
+        animations.advance(16);
         const double minTarget = flSpacing(m_fernlo->theme().get()).minTarget;
         sawBlend = sawBlend || (minTarget > 44 && minTarget < 48);
     }

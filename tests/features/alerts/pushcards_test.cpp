@@ -16,6 +16,8 @@
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
 #include "ui/viewmodel/containerscope.h"
+#include "qml/delaytimerson.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,9 @@ struct PushCards : ::testing::Test {
     std::shared_ptr<UndecidedPush> push = std::make_shared<UndecidedPush>();
     std::shared_ptr<SitePush> sitePush = std::make_shared<SitePush>();
     std::unique_ptr<ProviderContainer> container;
+    // Tooltips show after half a second of hover on this clock.
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
 };
 
@@ -108,7 +113,8 @@ TEST_F(PushCards, DismissingThePrimingCardHidesItForGood)
     QQuickItem *dismiss = qml.item(u"push-priming-dismiss"_s);
     ASSERT_TRUE(dismiss);
     qml.hover(dismiss);
-    QTest::qWait(600);
+    delays.advance(600);
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(qml.tooltipTexts(), QStringList{u"Dismiss"_s});
     qml.click(dismiss);
     EXPECT_FALSE(cardShown());

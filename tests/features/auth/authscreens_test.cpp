@@ -12,6 +12,8 @@
 #include "qml/qmlfixture.h"
 
 #include "routing/featureregistries.h"
+#include "settle/settle.h"
+#include "qml/delaytimerson.h"
 
 #include <gtest/gtest.h>
 
@@ -51,12 +53,7 @@ protected:
         return qml.show(registries.screens.screenFor(kind), size, properties);
     }
     LoginViewModel *model() const { return qml.shown()->property("model").value<LoginViewModel *>(); }
-    static void settle()
-    {
-        runPendingTurns();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    static void settle() { korvo::testing::settleUntilQuiet(); }
     template<typename T = QQuickItem>
     T *find(const QString &name, QObject *in = nullptr) const
     {
@@ -76,6 +73,9 @@ protected:
     }
 
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+    // Tooltips show after half a second of hover on this clock.
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
 
     FeatureRegistries registries;
 };
@@ -165,13 +165,15 @@ TEST_F(Screens, RevealToggleShowsItsTooltipOnHover)
     QQuickItem *toggle = find(u"korvo-reveal-toggle"_s, find(u"korvo-login-password"_s));
     ASSERT_TRUE(toggle);
     qml.hover(toggle);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qml.tooltipTexts().contains(u"Show password"_s); }, 3000));
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return qml.tooltipTexts().contains(u"Show password"_s); }, u"qml.tooltipTexts().contains('Show password')"_s));
     qml.click(toggle);
     EXPECT_FALSE(model()->password()->obscure());
     // A press closes the tooltip; hovering again names the other action.
     qml.hover(QPointF(1, 1));
     qml.hover(toggle);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qml.tooltipTexts().contains(u"Hide password"_s); }, 3000));
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return qml.tooltipTexts().contains(u"Hide password"_s); }, u"qml.tooltipTexts().contains('Hide password')"_s));
 }
 
 TEST_F(Screens, LegalLinksKeepTheSeparatorWhenTheyWrapUnlessItCannotFit)

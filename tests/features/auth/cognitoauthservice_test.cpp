@@ -11,6 +11,7 @@
 #include "idp/fakeidpserver.h"
 
 #include "cognitotesthelpers.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -328,7 +329,7 @@ TEST_F(CognitoScriptedAnswersTest, SilentServiceTimesOutAfter30sAsUnreachable)
         service->confirmPasswordReset(u"a@b.test"_s, u"1"_s, u"Pass-word-1"_s));
     ASSERT_TRUE(server.waitForRequests(2));
     clock.advance(29'999);
-    korvo::test::spinUntil([] { return false; }, 50);
+    korvo::testing::settleUntilQuiet();
     EXPECT_FALSE(login.isSettled());
     EXPECT_FALSE(reset.isSettled());
 

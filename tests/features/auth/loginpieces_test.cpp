@@ -5,6 +5,7 @@
 #include "features/auth/ui/linklauncher.h"
 #include "features/auth/ui/maskingtextcontroller.h"
 #include "features/auth/ui/splashreveal.h"
+#include "qml/steppedanimationdriver.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +108,15 @@ TEST(SplashReveal, ShowsTheWholeLineAtOnceWithoutAnimations)
 
 TEST(SplashReveal, RunsOnceAndStaysFullWhenItsDependenciesChange)
 {
+    // The reveal runs on Qt's animation clock, which the test moves.
+    korvo::testing::SteppedAnimationDriver animations;
     SplashReveal reveal;
     reveal.componentComplete();
     EXPECT_TRUE(reveal.running());
     EXPECT_EQ(reveal.duration(), 400);
     QSignalSpy stopped(&reveal, &SplashReveal::runningChanged);
-    ASSERT_TRUE(stopped.wait(2000));
+    animations.advance(450); // past its 400 ms
+    ASSERT_FALSE(stopped.isEmpty());
     EXPECT_FALSE(reveal.running());
     EXPECT_EQ(reveal.t(), 1.0);
 

@@ -4,8 +4,10 @@
 #include "rendering/recorder/recorderchartstate.h"
 #include "rendering/recorder/recordernavigator.h"
 
+#include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
 #include "recorderpaintfixture.h"
+#include "settle/settle.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -26,6 +28,7 @@ namespace korvo {
 namespace {
 
 using namespace korvo::testing;
+using namespace Qt::StringLiterals;
 
 constexpr double kChartMin = 60'000.0;
 constexpr double kChartT0 = double(kPaintT0);
@@ -39,6 +42,9 @@ QList<RecorderSeries> chartPens(int minutes = 181)
 }
 
 struct Chart {
+    // A press held this long pins the caliper.
+    VirtualClock delays;
+    DelayTimersOn delayTimers{delays};
     QmlFixture qml;
     QQuickItem *root = nullptr;
     RecorderChartState *state = nullptr;
@@ -248,7 +254,9 @@ TEST(RecorderChart, HoverLongPressAndTapDriveTheCursorLayerOnly)
     // A long press pins a caliper; hover then moves nothing, a tap clears it.
     const QPoint at = c.plotPoint(0.3).toPoint();
     QTest::mousePress(c.win(), Qt::LeftButton, {}, at);
-    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+    c.delays.advance(QGuiApplication::styleHints()->mousePressAndHoldInterval() - 1);
+    EXPECT_FALSE(c.state->caliperPinned()) << "not held long enough yet";
+    c.delays.advance(201);
     QTest::mouseMove(c.win(), c.plotPoint(0.4).toPoint());
     QTest::mouseRelease(c.win(), Qt::LeftButton, {}, c.plotPoint(0.4).toPoint());
     ASSERT_TRUE(c.state->caliperPinned());
@@ -258,7 +266,8 @@ TEST(RecorderChart, HoverLongPressAndTapDriveTheCursorLayerOnly)
     EXPECT_EQ(*c.state->cursorMs(), held);
     QTest::mouseMove(c.win(), QPoint(2, 2));
     EXPECT_TRUE(c.state->caliperPinned()) << "leaving keeps a pinned caliper";
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    // QTest stamps each press a double-click interval after the last release,
+    // so this click is not taken for the second of a double click.
     QTest::mouseClick(c.win(), Qt::LeftButton, {}, c.plotPoint(0.5).toPoint());
     EXPECT_FALSE(c.state->caliperPinned());
     EXPECT_EQ(c.frame()[0], 0) << "no cursor or caliper change repainted the traces";
@@ -320,7 +329,7 @@ TEST(RecorderChart, WithoutADomainADragMeasuresAndADoubleClickResets)
     ASSERT_TRUE(c.state->caliperPinned());
     EXPECT_LT(*c.state->pinnedMs(), *c.state->cursorMs());
 
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    // Apart from the drag's release by QTest's own time stamps.
     QTest::mouseDClick(c.win(), Qt::LeftButton, {}, c.plotPoint(0.5).toPoint());
     EXPECT_FALSE(c.state->windowed());
     EXPECT_DOUBLE_EQ(c.viewWidth(), 180 * kChartMin);
@@ -396,10 +405,10 @@ TEST(RecorderChart, ScenarioAChunkArrivesWhilePannedBack)
     c.pannable(coverage);
     QSignalSpy reports(c.state, &RecorderChartState::viewWindowReported);
     c.drag(c.plotPoint(0.1), c.plotPoint(0.9));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 1000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !reports.isEmpty(); }, u"!reports.isEmpty()"_s));
     const RecorderViewWindow panned{c.state->viewStartMs(), c.state->viewEndMs()};
     EXPECT_LT(panned.startMs, kChartT0 + 20 * kChartMin);
-    QCoreApplication::processEvents();
+    settleUntilQuiet();
     const int reported = int(reports.size());
     EXPECT_EQ(reports.last().at(0).toDouble(), panned.startMs);
 
@@ -410,7 +419,7 @@ TEST(RecorderChart, ScenarioAChunkArrivesWhilePannedBack)
     c.state->setSeries(merged);
     EXPECT_EQ((RecorderViewWindow{c.state->viewStartMs(), c.state->viewEndMs()}), panned);
     EXPECT_DOUBLE_EQ(c.navigator()->extentStartMs(), kChartT0 - 240 * kChartMin);
-    QTest::qWait(50);
+    settleUntilQuiet();
     EXPECT_EQ(int(reports.size()), reported) << "an unchanged view is not reported again";
 }
 
@@ -424,14 +433,14 @@ TEST(RecorderChart, ScenarioARangeChangeWhileZoomed)
     c.wheel(c.plotPoint(0.9), 120);
     const double width = c.viewWidth();
     ASSERT_LT(width, 45 * kChartMin);
-    QTest::qWait(20); // the wheel's own reports
+    settleUntilQuiet(); // the wheel's own reports
     QSignalSpy reports(c.state, &RecorderChartState::viewWindowReported);
     c.state->setDomain(PanDomain{kChartT0 - 600 * kChartMin, kChartT0 + 100 * kChartMin, std::make_shared<Coverage>()});
     ASSERT_TRUE(c.state->hasLayout());
     EXPECT_LE(c.state->viewEndMs(), kChartT0 + 100 * kChartMin);
     EXPECT_GT(c.viewWidth(), 1.0);
-    ASSERT_TRUE(reports.wait(1000));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }, u"the new view reported"_s));
+    settleUntilQuiet();
     EXPECT_EQ(reports.size(), 1);
     // The wheel still works in the new range, and never crosses its end.
     c.wheel(c.plotPoint(1.0), -120);

@@ -2,8 +2,8 @@
 
 #include "qml/qmlfixture.h"
 #include "recorderpaintfixture.h"
+#include "settle/settle.h"
 
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,6 +15,7 @@ namespace korvo {
 namespace {
 
 using namespace korvo::testing;
+using namespace Qt::StringLiterals;
 
 const QColor kLayersInk(0xFF, 0x00, 0x00);
 
@@ -57,14 +58,13 @@ struct LayersChart {
         return delta;
     }
 
-    // Waits (on the animation's own timer) until the tip's phase moves.
+    // Waits until the tip's phase moves. The breath is a chain of pauses,
+    // which Qt times on its own timer rather than on the animation driver,
+    // so the wait is on the step itself.
     bool breathMoves()
     {
         const double from = tip->breath();
-        const QDeadlineTimer deadline(3000);
-        while (tip->breath() == from && !deadline.hasExpired())
-            QTest::qWait(20);
-        return tip->breath() != from;
+        return waitUntil([&] { return tip->breath() != from; }, u"a breath step"_s);
     }
 
 private:
@@ -95,12 +95,15 @@ TEST(RecorderPaintLayers, EveryTipTakesTheSameBreathStepAtOnce)
     ASSERT_TRUE(later->breathing());
     EXPECT_EQ(later->breath(), c.tip->breath()) << "a tip joins at the others' phase";
     int steps = 0;
-    for (const QDeadlineTimer deadline(1500); !deadline.hasExpired();) {
-        const double before = c.tip->breath();
-        QTest::qWait(10);
-        EXPECT_EQ(later->breath(), c.tip->breath());
-        steps += c.tip->breath() != before ? 1 : 0;
-    }
+    double last = c.tip->breath();
+    waitUntil(
+        [&] {
+            EXPECT_EQ(later->breath(), c.tip->breath());
+            steps += c.tip->breath() != last ? 1 : 0;
+            last = c.tip->breath();
+            return steps >= 4;
+        },
+        u"four breath steps"_s);
     EXPECT_GE(steps, 4);
 
     RecorderPainterInputs stale = in;
@@ -177,7 +180,7 @@ TEST(RecorderPaintLayers, TheTipRestsWhenStaleInHighContrastOrUnseen)
     c.offer(in);
     EXPECT_TRUE(c.tip->breathing());
     c.qml.window->hide();
-    QCoreApplication::processEvents();
+    settleUntilQuiet();
     EXPECT_FALSE(c.tip->breathing()) << "nothing breathes in a window that cannot be seen";
     c.qml.window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(c.qml.window.get()));

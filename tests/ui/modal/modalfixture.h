@@ -3,6 +3,7 @@
 #include "korvomodalroute.h"
 
 #include "modal/modalshell.h"
+#include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,9 @@ protected:
     void settle() { qml.settle(); }
 
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+    // Tooltips show after half a second of hover on this clock.
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
 
 private:
     korvo::testing::ModalShell m_shell{qml};

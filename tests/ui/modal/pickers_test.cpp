@@ -5,6 +5,7 @@
 #include "korvotimepickermodel.h"
 #include "modalhelpers.h"
 #include "modalhost.h"
+#include "settle/settle.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -106,7 +107,8 @@ TEST_F(Pickers, IconButtonsOfPickersAndDialogsShowTheirTooltipsOnHover)
             return false;
         qml.hover(QPointF(1, 1));
         qml.hover(button);
-        return QTest::qWaitFor([&] { return qml.tooltipTexts().contains(text); }, 3000);
+        delays.advance(500);
+        return korvo::testing::waitUntil([&] { return qml.tooltipTexts().contains(text); }, u"the tooltip "_s + text);
     };
     auto picked = showKorvoDatePicker(branch(), QDateTime(QDate(2025, 1, 1), QTime()), {}, QDateTime(kDay, QTime()),
                                       QDateTime(QDate(2025, 12, 31), QTime()));

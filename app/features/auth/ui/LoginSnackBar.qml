@@ -8,7 +8,7 @@ Rectangle {
     function show(text) {
         label.text = text
         visible = true
-        hideTimer.restart()
+        shownFor.restart()
     }
 
     visible: false
@@ -33,9 +33,11 @@ Rectangle {
         color: Fernlo.colors.textPrimary
     }
 
-    Timer {
-        id: hideTimer
-        interval: 4000
-        onTriggered: bar.visible = false
+    // On the app's clock (the design system's delay timers).
+    DelayedCondition {
+        id: shownFor
+        condition: bar.visible
+        delay: 4000
+        onMetChanged: if (met) bar.visible = false
     }
 }

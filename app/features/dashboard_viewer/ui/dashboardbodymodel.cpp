@@ -2,6 +2,7 @@
 
 #include "core/connectivity/connectivityproviders.h"
 #include "core/kernel/async.h"
+#include "core/kernel/slicescheduler.h"
 #include "dashboard_state/panelkinds.h"
 #include "data/dashboardprefs/dashboardprefs.h"
 #include "data/sitedata/pipeline/paneldata.h"
@@ -14,7 +15,6 @@
 #include "dashboard_state/paneltiledata.h"
 #include "rendering/panels/bargauge/bargaugepanel.h"
 
-#include <QElapsedTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -327,7 +327,7 @@ void DashboardBodyModel::watchPanelData()
     // The grid makes tiles only near the viewport: the data of every shown
     // panel is watched here, so that it loads (in the same batches) without
     // a tile, and a tile made again shows its data at once. Opening thousands
-    // of watches takes a while: they open a slice a turn.
+    // of watches takes a while: they open a slice a frame.
     if (!isAttached() || !m_panels.list)
         return;
     std::map<int, Subscription> kept;
@@ -346,25 +346,22 @@ void DashboardBodyModel::watchPanelData()
     std::swap(m_dataWatches, kept);
     m_dataToWatch = std::move(toWatch);
     m_dataToWatchNext = 0;
-    watchMorePanelData(++m_dataWatchRound);
+    const quint64 round = ++m_dataWatchRound;
+    if (m_dataToWatch.empty())
+        return;
+    if (!m_slices)
+        m_slices = container().read(sliceSchedulerProvider);
+    m_slices->post(this, [this, round] { return watchMorePanelData(round); }, sliceBudgetMs);
 }
 
-void DashboardBodyModel::watchMorePanelData(quint64 round)
+bool DashboardBodyModel::watchMorePanelData(quint64 round)
 {
-    if (round != m_dataWatchRound || !isAttached())
-        return;
-    constexpr qint64 sliceBudgetMs = 12;
-    QElapsedTimer slice;
-    slice.start();
-    while (m_dataToWatchNext < m_dataToWatch.size()) {
-        if (slice.elapsed() >= sliceBudgetMs) {
-            QMetaObject::invokeMethod(this, [this, round] { watchMorePanelData(round); }, Qt::QueuedConnection);
-            return;
-        }
-        const int panelId = m_dataToWatch.at(m_dataToWatchNext++);
-        m_dataWatches.emplace(panelId, container().listen(panelTileDataProvider(PanelKey{m_uid, panelId, m_slug}),
-                                                          [](const PanelTileDataState &) {}));
-    }
+    if (round != m_dataWatchRound || !isAttached() || m_dataToWatchNext >= m_dataToWatch.size())
+        return false;
+    const int panelId = m_dataToWatch.at(m_dataToWatchNext++);
+    m_dataWatches.emplace(panelId, container().listen(panelTileDataProvider(PanelKey{m_uid, panelId, m_slug}),
+                                                      [](const PanelTileDataState &) {}));
+    return m_dataToWatchNext < m_dataToWatch.size();
 }
 
 void DashboardBodyModel::watchBanks()

@@ -21,9 +21,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace korvo {
+
+class SliceScheduler;
 
 // One toolbar above the grid, for QML; `present` false when there is none.
 class DashboardToolbarLine {
@@ -153,7 +156,8 @@ private:
     void relayout();
     void watchBanks();
     void watchPanelData();
-    void watchMorePanelData(quint64 round);
+    // Opens the next watch of the round; false once the round is over.
+    bool watchMorePanelData(quint64 round);
     void announceBankRows();
     [[nodiscard]] DashboardToolbarLine toolbarLine(int index) const;
 
@@ -177,8 +181,10 @@ private:
     std::map<int, Subscription> m_bankWatches;
     // Panel id to the watch of its data, for every shown panel that loads.
     std::map<int, Subscription> m_dataWatches;
-    // Panels whose data watch is still to open, a slice a turn; a new list
-    // of panels starts a new round.
+    // Panels whose data watch is still to open, a slice a frame on the
+    // container's slice scheduler; a new list of panels starts a new round.
+    static constexpr qint64 sliceBudgetMs = 12;
+    std::shared_ptr<SliceScheduler> m_slices;
     std::vector<int> m_dataToWatch;
     std::size_t m_dataToWatchNext = 0;
     quint64 m_dataWatchRound = 0;

@@ -1,6 +1,7 @@
 #include "features/dashboard_viewer/ui/dashboardgridcellmodel.h"
 
-#include <QElapsedTimer>
+#include "core/kernel/slicescheduler.h"
+#include "ui/viewmodel/containerscope.h"
 
 #include <algorithm>
 
@@ -26,9 +27,6 @@ std::optional<QHash<int, qsizetype>> positionsById(const QList<DashboardGridCell
 DashboardGridCellModel::DashboardGridCellModel(QObject *parent)
     : QAbstractListModel(parent)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, &DashboardGridCellModel::slice);
 }
 
 int DashboardGridCellModel::rowCount(const QModelIndex &parent) const
@@ -106,11 +104,17 @@ void DashboardGridCellModel::setCells(const QList<DashboardGridCell> &cells)
 
 void DashboardGridCellModel::scheduleUpdate()
 {
-    const bool wasSettled = settled();
-    if (wasSettled)
-        m_timer.start(0);
-    if (wasSettled)
-        Q_EMIT settledChanged();
+    // The running slice asks for the wanted cells again.
+    m_wantedPass.reset();
+    if (m_queued)
+        return;
+    if (!m_slices && m_schedulerSource)
+        m_slices = m_schedulerSource();
+    if (!m_slices)
+        m_slices = std::make_shared<SliceScheduler>(timeServicesOf(nullptr));
+    m_queued = true;
+    m_slices->post(this, [this] { return step(); }, sliceBudgetMs);
+    Q_EMIT settledChanged();
 }
 
 void DashboardGridCellModel::insertRow(qsizetype cell)
@@ -124,44 +128,37 @@ void DashboardGridCellModel::insertRow(qsizetype cell)
     endInsertRows();
 }
 
-void DashboardGridCellModel::slice()
+bool DashboardGridCellModel::step()
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const QList<qsizetype> wanted = m_wanted ? m_wanted() : QList<qsizetype>();
-    const QSet<qsizetype> wantedSet(wanted.cbegin(), wanted.cend());
-    bool more = false;
+    if (m_wantedPass != m_slices->passNumber()) {
+        m_wantedPass = m_slices->passNumber();
+        m_wantedNow = m_wanted ? m_wanted() : QList<qsizetype>();
+        m_wantedSet = QSet<qsizetype>(m_wantedNow.cbegin(), m_wantedNow.cend());
+    }
     int drops = 0;
-    for (qsizetype row = m_rows.size() - 1; row >= 0; --row) {
-        if (wantedSet.contains(m_rows.at(row)))
+    for (qsizetype row = m_rows.size() - 1; row >= 0 && drops < dropsPerSlice; --row) {
+        if (m_wantedSet.contains(m_rows.at(row)))
             continue;
-        if (drops == dropsPerSlice) {
-            more = true;
-            break;
-        }
         beginRemoveRows({}, int(row), int(row));
         m_rows.removeAt(row);
         endRemoveRows();
         ++drops;
     }
-    QSet<qsizetype> present(m_rows.cbegin(), m_rows.cend());
-    bool made = false;
-    for (const qsizetype cell : wanted) {
-        if (present.contains(cell))
-            continue;
-        if (elapsed.elapsed() >= sliceBudgetMs) {
-            more = true;
-            break;
+    if (drops > 0)
+        return true;
+    const QSet<qsizetype> present(m_rows.cbegin(), m_rows.cend());
+    for (const qsizetype cell : std::as_const(m_wantedNow)) {
+        if (!present.contains(cell)) {
+            insertRow(cell);
+            return true;
         }
-        insertRow(cell);
-        present.insert(cell);
-        made = true;
     }
-    if (more) {
-        m_timer.start(made ? frameMs : 0);
-        return;
-    }
+    m_queued = false;
+    m_wantedPass.reset();
+    m_wantedNow.clear();
+    m_wantedSet.clear();
     Q_EMIT settledChanged();
+    return false;
 }
 
 } // namespace korvo

@@ -4,6 +4,9 @@
 #include "features/dashboard_viewer/state/dashboardtilewindow.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/theme/fernlo.h"
+#include "core/kernel/container.h"
+#include "core/kernel/slicescheduler.h"
+#include "ui/viewmodel/containerscope.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -22,6 +25,10 @@ DashboardGridLayout::DashboardGridLayout(QQuickItem *parent)
     })
 {
     m_cells.setWantedSource([this] { return wantedCells(); });
+    m_cells.setSchedulerSource([this]() -> std::shared_ptr<SliceScheduler> {
+        ProviderContainer *container = containerOf(this);
+        return container ? container->read(sliceSchedulerProvider) : nullptr;
+    });
     connect(&m_cells, &DashboardGridCellModel::settledChanged, this, &DashboardGridLayout::tilesSettledChanged);
 }
 

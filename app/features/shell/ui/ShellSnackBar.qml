@@ -10,16 +10,18 @@ KorvoSnackBar {
     function show(message) {
         bar.text = message
         visible = true
-        hideTimer.restart()
+        shownFor.restart()
     }
 
     visible: false
     width: Math.min(KorvoModal.snackBarMaxWidth, parent ? parent.width - 2 * Fernlo.spacing.contentPadding
                                                         : KorvoModal.snackBarMaxWidth)
 
-    Timer {
-        id: hideTimer
-        interval: 4000
-        onTriggered: bar.visible = false
+    // On the app's clock (the design system's delay timers).
+    DelayedCondition {
+        id: shownFor
+        condition: bar.visible
+        delay: 4000
+        onMetChanged: if (met) bar.visible = false
     }
 }

@@ -2,6 +2,7 @@
 
 #include "design_system/components/buttons/timerangecontrol.h"
 #include "design_system/fonts/korvofonts.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST_F(TimeRangeQml, MenuMarksTheActivePresetAndChoosingReturnsFocus)
 
     QMetaObject::invokeMethod(trigger, "showMenu");
     QMetaObject::invokeMethod(trigger, "showMenu"); // a second tap opens nothing more
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return menu->property("opened").toBool(); }, u"menu->property('opened').toBool()"_s));
     EXPECT_TRUE(trigger->property("expanded").toBool());
     // The panel opens right below the trigger.
     EXPECT_EQ(menu->property("y").toDouble(), trigger->mapToScene({0, trigger->height()}).y());
@@ -203,7 +204,7 @@ TEST_F(TimeRangeQml, MenuMarksTheActivePresetAndChoosingReturnsFocus)
     }
     ASSERT_NE(sixHours, nullptr);
     QMetaObject::invokeMethod(sixHours, "tapped");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !menu->property("visible").toBool(); }, u"!menu->property('visible').toBool()"_s));
     EXPECT_EQ(chosen(), QStringList{u"6h"_s});
     EXPECT_FALSE(trigger->property("expanded").toBool());
     EXPECT_TRUE(trigger->hasActiveFocus());
@@ -221,9 +222,9 @@ TEST_F(TimeRangeQml, DismissingTheMenuSelectsNothing)
     auto *trigger = text->parentItem()->parentItem();
     auto *menu = trigger->property("menu").value<QObject *>();
     QMetaObject::invokeMethod(trigger, "showMenu");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return menu->property("opened").toBool(); }, u"menu->property('opened').toBool()"_s));
     QTest::keyClick(f.window.get(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !menu->property("visible").toBool(); }, u"!menu->property('visible').toBool()"_s));
     EXPECT_TRUE(chosen().isEmpty());
     EXPECT_FALSE(trigger->property("expanded").toBool());
 }
@@ -248,24 +249,24 @@ TEST_F(TimeRangeQml, TriggerShowsPressesAndSaysWhetherItsMenuIsOpen)
 
     const QPoint centre = trigger->mapToScene({trigger->width() / 2, trigger->height() / 2}).toPoint();
     QTest::mouseMove(f.window.get(), centre);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ink->opacity() > 0; }, 2000));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return ink->opacity() > 0; }, u"ink->opacity() > 0"_s));
     const double hoverInk = ink->opacity();
     QTest::mousePress(f.window.get(), Qt::LeftButton, {}, centre);
     EXPECT_GT(ink->opacity(), hoverInk);
     f.picture(u"time-range"_s, u"trigger-pressed"_s);
     QTest::mouseRelease(f.window.get(), Qt::LeftButton, {}, centre);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return menu->property("opened").toBool(); }, u"menu->property('opened').toBool()"_s));
     EXPECT_EQ(state(), u"Expanded"_s);
 
     QTest::keyClick(f.window.get(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !menu->property("visible").toBool(); }, u"!menu->property('visible').toBool()"_s));
     EXPECT_EQ(state(), u"Collapsed"_s);
 
     // The segments highlight under the pointer.
     auto *segment = rangeItemNamed(c, u"segment-1h"_s);
     ASSERT_NE(segment, nullptr);
     QTest::mouseMove(f.window.get(), segment->mapToScene({segment->width() / 2, segment->height() / 2}).toPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return segment->property("hovered").toBool(); }, 2000));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return segment->property("hovered").toBool(); }, u"segment->property('hovered').toBool()"_s));
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/fonts/korvofonts.h"
 
+#include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -545,6 +547,9 @@ TEST(InstrumentBankHover, LabelsShowWholeOnHover)
 {
     registerDesignSystemFonts();
     korvo::testing::QmlFixture f;
+    // Tooltips show after half a second of hover on this clock.
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
     f.window->resize(500, 400);
     f.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
@@ -563,7 +568,8 @@ TEST(InstrumentBankHover, LabelsShowWholeOnHover)
     ASSERT_TRUE(face->fit()->rows.first().labelShown);
 
     f.hover(face->mapToScene(face->tipList().first().rect.center()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.tooltipTexts().contains(longLabel); }, 3000))
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return f.tooltipTexts().contains(longLabel); }, u"f.tooltipTexts().contains(longLabel)"_s))
         << f.tooltipTexts().join(u'|').toStdString();
 
     panel->setWidth(110);
@@ -572,7 +578,8 @@ TEST(InstrumentBankHover, LabelsShowWholeOnHover)
     const QRectF row = face->tipList().at(1).rect;
     EXPECT_EQ(row.width(), face->width());
     f.hover(face->mapToScene(QPointF(row.right() - 4, row.center().y())));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.tooltipTexts().contains(u"Feed pump B"_s); }, 3000))
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return f.tooltipTexts().contains(u"Feed pump B"_s); }, u"f.tooltipTexts().contains('Feed pump B')"_s))
         << f.tooltipTexts().join(u'|').toStdString();
 }
 

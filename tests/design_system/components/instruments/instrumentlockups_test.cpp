@@ -4,6 +4,7 @@
 #include "design_system/fonts/korvofonts.h"
 
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ TEST_F(InstrumentLockupsTest, BaselineRowAlignsChildrenAndOverflowsToTheRight)
     auto *big = f.find<QQuickItem>(root, u"big"_s);
     auto *small = f.find<QQuickItem>(root, u"small"_s);
     ASSERT_TRUE(row && big && small);
-    QCoreApplication::processEvents();
+    korvo::testing::settleUntilQuiet();
     row->polish();
     row->ensurePolished();
     EXPECT_DOUBLE_EQ(big->y() + big->baselineOffset(), small->y() + small->baselineOffset());

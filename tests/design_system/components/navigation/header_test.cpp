@@ -3,6 +3,7 @@
 
 #include "design_system/components/navigation/korvoheaderrow.h"
 #include "design_system/components/status/freshnessclusteritem.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ TEST(KorvoHeader, SiteBlockCrossFadesANewSiteUnlessAnimationsAreOff)
 
     f.motion->setReduceMotion(true);
     h.header->setProperty("siteName", u"Gamma"_s);
-    QCoreApplication::processEvents();
+    korvo::testing::settleUntilQuiet();
     EXPECT_FALSE(outgoing->isVisible());
     EXPECT_EQ(itemNamed(h.root, u"korvo-header-name-row"_s)->opacity(), 1);
 }

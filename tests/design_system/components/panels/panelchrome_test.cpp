@@ -1,5 +1,6 @@
 // The panel chrome in a window: bar forms, labels, faces and what a person
 // does with them (hover the title, tab to "Try again", tap a tight face).
+#include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
 
@@ -8,6 +9,7 @@
 #include "design_system/components/status/korvoclock.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,9 @@ protected:
     }
 
     korvo::testing::QmlFixture fx;
+    // The title's tooltip shows after half a second of hover on this clock.
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
 };
 
 TEST_F(PanelChromeQml, BarFormFollowsTheHeightAndTheBodyKnowsIt)
@@ -88,7 +93,8 @@ TEST_F(PanelChromeQml, NoTitleAndEmptyTitleGiveNoLabelAndNoTooltip)
     QQuickItem *title = named(emptyBar, u"korvo-panel-title"_s);
     ASSERT_TRUE(title);
     fx.hover(title);
-    QTest::qWait(700);
+    delays.advance(700);
+    korvo::testing::settleUntilQuiet();
     EXPECT_TRUE(fx.tooltipTexts().isEmpty());
 }
 
@@ -101,10 +107,11 @@ TEST_F(PanelChromeQml, HoverShowsTheFullTitle)
     ASSERT_TRUE(title);
     EXPECT_EQ(title->property("maximumLineCount").toInt(), 1);
     fx.hover(title);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fx.tooltipTexts().contains(longTitle); }, 3000))
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return fx.tooltipTexts().contains(longTitle); }, u"fx.tooltipTexts().contains(longTitle)"_s))
         << fx.tooltipTexts().join(u'|').toStdString();
     fx.hover(QPointF(690, 490));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fx.tooltipTexts().isEmpty(); }, 3000));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return fx.tooltipTexts().isEmpty(); }, u"fx.tooltipTexts().isEmpty()"_s));
 }
 
 TEST_F(PanelChromeQml, TheTitleTooltipOpensOnlyInAShownWindow)
@@ -117,10 +124,11 @@ TEST_F(PanelChromeQml, TheTitleTooltipOpensOnlyInAShownWindow)
     auto *tip = title->findChild<QObject *>(u"korvo-panel-title-tooltip"_s);
     ASSERT_TRUE(tip);
     fx.hover(title);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 3000));
+    delays.advance(500);
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return tip->property("visible").toBool(); }, u"tip->property('visible').toBool()"_s));
     // The window goes away under the pointer: the tooltip closes with it.
     fx.window->hide();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 1000));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return !tip->property("visible").toBool(); }, u"!tip->property('visible').toBool()"_s));
 }
 
 TEST_F(PanelChromeQml, ErrorWinsOverLoadingAndStaleWithoutStampHasNoCaption)
@@ -230,7 +238,7 @@ TEST_F(PanelChromeQml, KeyboardReachesTryAgainThroughTheRing)
     ASSERT_TRUE(retry && report);
     fx.window->requestActivate();
     QTest::keyClick(fx.window.get(), Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return retry->hasActiveFocus(); }, 2000));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return retry->hasActiveFocus(); }, u"retry->hasActiveFocus()"_s));
     EXPECT_TRUE(retry->property("showRing").toBool());
     QTest::keyClick(fx.window.get(), Qt::Key_Return);
     QTest::keyClick(fx.window.get(), Qt::Key_Space);

@@ -35,13 +35,7 @@ protected:
         settle();
         return item;
     }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            fx.window->requestUpdate();
-            QTest::qWait(20);
-        }
-    }
+    void settle() { fx.drawn(); }
     QQuickItem *key(QQuickItem *root, const QString &name) { return fx.find<QQuickItem>(root, name); }
     bool shown(QQuickItem *root, const QString &name)
     {

@@ -5,11 +5,11 @@
 #include "design_system/components/status/connectionmark.h"
 #include "design_system/motion/ambientmotionscope.h"
 #include "render/offscreenrender.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -259,10 +259,9 @@ TEST(ConnectionIndicator, TheBreathWaitsOutEachStepInsteadOfTickingEveryFrame)
     EXPECT_FALSE(driver.isRunning());
     QSignalSpy repaints(mark, &ConnectionIndicatorItem::markOpacityChanged);
     const double first = mark->markOpacity();
-    const QDeadlineTimer deadline(4000);
-    while (repaints.count() < 2 && !deadline.hasExpired()) {
-        repaints.wait(50);
-    }
+    // Qt times a chain of pauses on its own timer, not on the driver: the
+    // wait is on the steps themselves.
+    korvo::testing::waitUntil([&] { return repaints.count() >= 2; }, u"two breath steps"_s);
     ASSERT_GE(repaints.count(), 2);
     EXPECT_NE(mark->markOpacity(), first);
     EXPECT_TRUE(mark->breathing());

@@ -2,6 +2,7 @@
 
 #include "design_system/components/status/igniteflash.h"
 #include "design_system/theme/fernlo.h"
+#include "qml/steppedanimationdriver.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ TEST(IgniteFlashBorder, FadesFromOpaqueToNothingInsideTheBox)
 
 TEST(IgniteFlash, FlashesOnceOnARisingEdgeButNotAtCreation)
 {
+    // The flash runs on Qt's animation clock, which the test moves.
+    korvo::testing::SteppedAnimationDriver animations;
     korvo::testing::QmlFixture f;
     IgniteFlashItem *created = makeFlash(f, true);
     ASSERT_NE(created, nullptr);
@@ -62,7 +65,10 @@ TEST(IgniteFlash, FlashesOnceOnARisingEdgeButNotAtCreation)
     EXPECT_GT(border->color.alphaF(), 0.5f);
     EXPECT_EQ(flash->duration(), 100);
 
-    ASSERT_TRUE(flashing.wait(2000)); // over after its 100 ms
+    animations.advance(60);
+    EXPECT_TRUE(flash->flashing());
+    animations.advance(60); // over after its 100 ms
+    ASSERT_EQ(flashing.count(), 2);
     EXPECT_FALSE(flash->flashing());
     EXPECT_FALSE(flash->currentBorder());
 

@@ -7,6 +7,7 @@
 
 #include "core/kernel/future.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ struct Fixture {
     }
 };
 
-void settle() { testing::spinUntil([] { return false; }, 30); }
+void settle() { testing::settleUntilQuiet(); }
 
 QList<std::int64_t> sorted(QList<std::int64_t> list)
 {

@@ -11,7 +11,10 @@
 #include "rendering/recorder/recordermapping.h"
 
 #include "http/spin.h"
+#include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
+#include "qml/steppedanimationdriver.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -259,10 +262,22 @@ protected:
         if (!screen)
             return;
         QTest::keyClick(fixture.window.get(), Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen; }, 3000));
+        // Its exit runs on Qt's animation clock: stepped when a test holds it.
+        EXPECT_TRUE(korvo::testing::waitUntil(
+            [&] {
+                if (animations)
+                    animations->advance(16);
+                return !screen;
+            },
+            u"the full-screen recorder closed"_s));
         fixture.settle();
     }
+    // The test's stepped animation clock, if it holds one.
+    testing::SteppedAnimationDriver *animations = nullptr;
 
+    // Tooltips show after half a second of hover on this clock.
+    testing::VirtualClock delays;
+    testing::DelayTimersOn delayTimers{delays};
     testing::QmlFixture fixture{{.appFonts = true}};
     ScriptedHistoryLoader loader;
     ScriptedPanFeed feed;
@@ -452,6 +467,8 @@ TEST_F(RecorderPanelTest, TheLegendRowScrollsStopsAtItsEndsAndStillTakesTaps)
 
     const QPointF middle = legend->mapToScene(QPointF(legend->width() / 2, legend->height() / 2));
     fixture.hover(middle);
+    // The row's flicks run on Qt's animation clock, which the test moves.
+    testing::SteppedAnimationDriver stepped;
     const double start = number("contentX");
     // A vertical wheel is the page's: the row stays.
     const auto wheel = [&](QPoint pixels) {
@@ -459,12 +476,18 @@ TEST_F(RecorderPanelTest, TheLegendRowScrollsStopsAtItsEndsAndStillTakesTaps)
         QCoreApplication::sendEvent(fixture.window.get(), &event);
     };
     wheel(QPoint(0, -120));
-    QTest::qWait(200);
+    stepped.advance(200);
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(number("contentX"), start);
     // The row flicks to its end and stops there.
     list->setProperty("contentX", start + 10 * overflow);
     list->metaObject()->invokeMethod(list, "returnToBounds");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 3000));
+    EXPECT_TRUE(korvo::testing::waitUntil(
+        [&] {
+            stepped.advance(16);
+            return !list->property("moving").toBool();
+        },
+        u"the legend row at rest"_s));
     fixture.settle();
     EXPECT_LE(number("contentX") - start, overflow + 1.0);
 
@@ -486,7 +509,18 @@ TEST_F(RecorderPanelTest, ASidewaysWheelScrollsTheOverflowingLegendAndADragIsNoT
     QQuickItem *list = fixture.item(u"korvo-recorder-legend-list"_s);
     ASSERT_TRUE(legend && list);
     const auto number = [&](const char *name) { return list->property(name).toDouble(); };
-    const auto still = [&] { return QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 3000); };
+    // The row's flicks run on Qt's animation clock, which the test moves a
+    // frame at a time until the row rests.
+    testing::SteppedAnimationDriver stepped;
+    animations = &stepped;
+    const auto still = [&] {
+        return korvo::testing::waitUntil(
+            [&] {
+                stepped.advance(16);
+                return !list->property("moving").toBool();
+            },
+            u"the legend row at rest"_s);
+    };
     const double overflow = number("contentWidth") + number("leftMargin") + number("rightMargin") - list->width();
     ASSERT_GT(overflow, 10);
     const QPointF middle = legend->mapToScene(QPointF(legend->width() / 2, legend->height() / 2));
@@ -517,7 +551,7 @@ TEST_F(RecorderPanelTest, ASidewaysWheelScrollsTheOverflowingLegendAndADragIsNoT
                           pixels.isNull() ? Qt::MouseEventNotSynthesized : Qt::MouseEventSynthesizedBySystem);
         event.setTimestamp(stamp += 16);
         QCoreApplication::sendEvent(fixture.window.get(), &event);
-        QTest::qWait(16);
+        stepped.advance(16);
     };
     wheel(QPoint(-120, 0), Qt::NoScrollPhase);
     ASSERT_TRUE(still());
@@ -596,18 +630,26 @@ TEST_F(RecorderPanelTest, TheFullScreenRecorderFollowsAChangeOfAppearance)
     QQuickItem *face = fixture.visibleItem(u"korvo-recorder-face"_s);
     ASSERT_TRUE(face);
     tapAt(face->mapToScene(QPointF(face->width() / 2, face->height() / 2)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s) != nullptr; },
-                                3000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s) != nullptr; }, u"fixture.visibleItem('korvo-recorder-fullscreen-card') != nullptr"_s));
     QPointer<RecorderFullscreenModel> screen = fixture.window->contentItem()->findChild<RecorderFullscreenModel *>();
     ASSERT_TRUE(screen);
     RecorderFullscreenState *state = screen->state();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->historyNote() == u"vs 30d"_s && state->materialised(); }, 3000))
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return screen->historyNote() == u"vs 30d"_s && state->materialised(); }, u"screen->historyNote() == 'vs 30d' && state->materialised()"_s))
         << "the chart's window fetched chunks around it";
     ASSERT_TRUE(screen->toggle(state->penIndices().at(1)));
     QObject *popup = fixture.window->contentItem()->findChild<QObject *>(u"korvo-recorder-fullscreen"_s);
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opacity").toDouble() == 1.0; }, 3000))
-        << "faded in, for the pictures";
+    {
+        // The fade runs on Qt's animation clock, stepped here a frame at a time.
+        testing::SteppedAnimationDriver stepped;
+        ASSERT_TRUE(korvo::testing::waitUntil(
+            [&] {
+                stepped.advance(16);
+                return popup->property("opacity").toDouble() == 1.0;
+            },
+            u"the full-screen recorder faded in"_s))
+            << "faded in, for the pictures";
+    }
 
     const QSet<int> hidden = state->hidden();
     const std::shared_ptr<const PanBuffer> buffer = state->buffer();
@@ -689,13 +731,13 @@ TEST_F(RecorderPanelTest, TappingATileOpensTheFullScreenRecorderWhoseControlsAns
     const QPointF tileCentre = face->mapToScene(QPointF(face->width() / 2, face->height() / 2));
     const auto open = [&]() -> RecorderFullscreenModel * {
         tapAt(tileCentre);
-        if (!QTest::qWaitFor([&] { return fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s) != nullptr; }, 3000))
+        if (!korvo::testing::waitUntil([&] { return fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s) != nullptr; }, u"fixture.visibleItem('korvo-recorder-fullscreen-card') != nullptr"_s))
             return nullptr;
         return fixture.window->contentItem()->findChild<RecorderFullscreenModel *>();
     };
     QPointer<RecorderFullscreenModel> screen = open();
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->historyNote() == u"vs 30d"_s; }, 3000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return screen->historyNote() == u"vs 30d"_s; }, u"screen->historyNote() == 'vs 30d'"_s));
     QQuickItem *title = fixture.visibleItem(u"korvo-recorder-fullscreen-title"_s);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->property("text").toString(), u"Inlet and outlet flow"_s);
@@ -733,7 +775,7 @@ TEST_F(RecorderPanelTest, TappingATileOpensTheFullScreenRecorderWhoseControlsAns
     ASSERT_TRUE(chart);
     auto *chartState = chart->property("chartState").value<RecorderChartState *>();
     ASSERT_TRUE(chartState);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chartState->hasLayout(); }, 3000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return chartState->hasLayout(); }, u"chartState->hasLayout()"_s));
     const double width = chartState->viewEndMs() - chartState->viewStartMs();
     const QPointF middle = chart->mapToScene(QPointF(chart->width() / 2, chart->height() / 3));
     fixture.hover(middle);
@@ -747,9 +789,10 @@ TEST_F(RecorderPanelTest, TappingATileOpensTheFullScreenRecorderWhoseControlsAns
     QQuickItem *close = fixture.visibleItem(u"korvo-recorder-close"_s);
     ASSERT_TRUE(close);
     fixture.hover(close);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.tooltipTexts().contains(u"Close"_s); }, 3000));
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return fixture.tooltipTexts().contains(u"Close"_s); }, u"fixture.tooltipTexts().contains('Close')"_s));
     fixture.click(close);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen; }, 3000)) << "closing drops the screen and all it fetched";
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return !screen; }, u"!screen"_s)) << "closing drops the screen and all it fetched";
     EXPECT_FALSE(fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s));
 
     // Reopened, the hidden pens were the last visit's. The tile going (a
@@ -763,7 +806,7 @@ TEST_F(RecorderPanelTest, TappingATileOpensTheFullScreenRecorderWhoseControlsAns
     chart = fixture.visibleItem(u"korvo-recorder-fullscreen-chart"_s);
     ASSERT_TRUE(chart);
     chartState = chart->property("chartState").value<RecorderChartState *>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chartState->hasLayout(); }, 3000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return chartState->hasLayout(); }, u"chartState->hasLayout()"_s));
     const double before = chartState->viewEndMs() - chartState->viewStartMs();
     fixture.hover(middle);
     QWheelEvent again(middle, middle, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
@@ -772,7 +815,7 @@ TEST_F(RecorderPanelTest, TappingATileOpensTheFullScreenRecorderWhoseControlsAns
     fixture.settle();
     EXPECT_LT(chartState->viewEndMs() - chartState->viewStartMs(), before);
     QTest::keyClick(fixture.window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen; }, 3000));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return !screen; }, u"!screen"_s));
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 
 #include "design_system/theme/fernlo.h"
 #include "qml/qmlfixture.h"
+#include "qml/steppedanimationdriver.h"
 #include "rendering/panels/panelinput.h"
 #include "dashboard_state/panelkinds.h"
 #include "rendering/panels/panelrouter.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -126,10 +129,23 @@ protected:
         return nullptr;
     }
 
+    // Runs the loop, moving Qt's animation clock a frame a pass, until `done`.
+    bool animateUntil(const std::function<bool()> &done, const QString &what)
+    {
+        return korvo::testing::waitUntil(
+            [&] {
+                if (done())
+                    return true;
+                animations.advance(16);
+                return done();
+            },
+            what);
+    }
+
     // Waits for a wheel's glide to end.
     void waitUntilStill(QQuickItem *flickable)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !flickable->property("moving").toBool(); }, 3000));
+        ASSERT_TRUE(animateUntil([&] { return !flickable->property("moving").toBool(); }, u"the glide's end"_s));
         fixture.settle();
     }
 
@@ -140,6 +156,8 @@ protected:
         QCoreApplication::sendEvent(fixture.window.get(), &event);
     }
 
+    // Wheel glides and flicks run on this clock, which the test moves.
+    testing::SteppedAnimationDriver animations;
     testing::QmlFixture fixture{testing::QmlFixtureOptions{.appFonts = true, .reduceMotion = true}};
     std::unique_ptr<PanelInput> input;
     QQuickItem *root = nullptr;
@@ -175,7 +193,7 @@ TEST_F(TablePanelTest, BuildsOnlyTheRowsInViewOfTenThousand)
     // of the rows passed over were never formatted.
     rest->setProperty("contentY", 9'000 * 36.0);
     EXPECT_DOUBLE_EQ(frozen->property("contentY").toDouble(), 9'000 * 36.0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rowItem(frozen, 9'001) && rowItem(rest, 9'001); }, 2000));
+    EXPECT_TRUE(animateUntil([&] { return rowItem(frozen, 9'001) && rowItem(rest, 9'001); }, u"rowItem(frozen, 9'001) && rowItem(rest, 9'001)"_s));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_LE(TableRowItem::liveCount(), 2 * perList);
     for (const auto &column : model->columns())
@@ -195,12 +213,12 @@ TEST_F(TablePanelTest, FrozenHeaderAndColumnStayPutWhileTheRestScrolls)
 
     // Down: the wheel over the scrolling half moves both lists together.
     wheel(rest, QPoint(0, -300));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rest->property("contentY").toDouble() > 0; }, 2000));
+    ASSERT_TRUE(animateUntil([&] { return rest->property("contentY").toDouble() > 0; }, u"rest->property('contentY').toDouble() > 0"_s));
     waitUntilStill(rest);
     const double down = rest->property("contentY").toDouble();
     EXPECT_DOUBLE_EQ(frozen->property("contentY").toDouble(), down);
     const int row = static_cast<int>(down / 36) + 1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowItem(frozen, row) && rowItem(rest, row); }, 2000));
+    ASSERT_TRUE(animateUntil([&] { return rowItem(frozen, row) && rowItem(rest, row); }, u"rowItem(frozen, row) && rowItem(rest, row)"_s));
     QQuickItem *frozenRow = rowItem(frozen, row);
     QQuickItem *restRow = rowItem(rest, row);
     EXPECT_DOUBLE_EQ(frozenRow->mapToScene({0, 0}).y(), restRow->mapToScene({0, 0}).y());
@@ -211,7 +229,7 @@ TEST_F(TablePanelTest, FrozenHeaderAndColumnStayPutWhileTheRestScrolls)
     // Sideways: the wheel over the body moves the header strip with it; the
     // frozen column does not move.
     wheel(rest, QPoint(-120, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bodyStrip->property("contentX").toDouble() > 0; }, 2000));
+    ASSERT_TRUE(animateUntil([&] { return bodyStrip->property("contentX").toDouble() > 0; }, u"bodyStrip->property('contentX').toDouble() > 0"_s));
     waitUntilStill(bodyStrip);
     const double across = bodyStrip->property("contentX").toDouble();
     EXPECT_DOUBLE_EQ(headerStrip->property("contentX").toDouble(), across);
@@ -222,7 +240,7 @@ TEST_F(TablePanelTest, FrozenHeaderAndColumnStayPutWhileTheRestScrolls)
 
     // Up through the frozen column, and the header strip back by hand.
     wheel(frozen, QPoint(0, 600));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frozen->property("contentY").toDouble() < down; }, 2000));
+    ASSERT_TRUE(animateUntil([&] { return frozen->property("contentY").toDouble() < down; }, u"frozen->property('contentY').toDouble() < down"_s));
     waitUntilStill(frozen);
     EXPECT_DOUBLE_EQ(rest->property("contentY").toDouble(), frozen->property("contentY").toDouble());
     headerStrip->setProperty("contentX", 0.0);
@@ -263,7 +281,7 @@ TEST_F(TablePanelTest, DragPastTheLastRowScrollsThePage)
             QTest::mouseMove(fixture.window.get(), at.toPoint(), 16);
         }
         QTest::mouseRelease(fixture.window.get(), Qt::LeftButton, {}, at.toPoint(), 200);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !root->property("moving").toBool(); }, 3000));
+        ASSERT_TRUE(animateUntil([&] { return !root->property("moving").toBool(); }, u"!root->property('moving').toBool()"_s));
         fixture.settle();
     };
     // 40 px of rows left, then the page takes the rest of the drag (less
@@ -338,7 +356,7 @@ TEST_F(TablePanelTest, ShowsTheNoValueTextWithoutColumns)
 TEST_F(TablePanelTest, PaintsStripesHeaderAndTintedCells)
 {
     show(8, QSize(640, 400));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowItem(frozen, 1) && rowItem(rest, 0); }, 2000));
+    ASSERT_TRUE(animateUntil([&] { return rowItem(frozen, 1) && rowItem(rest, 0); }, u"rowItem(frozen, 1) && rowItem(rest, 0)"_s));
     const QImage image = fixture.window->grabWindow();
     ASSERT_FALSE(image.isNull());
     const ds::FernloColors &colors = ds::FernloColors::dark();
@@ -372,7 +390,7 @@ TEST_F(TablePanelTest, PicturesInEachAppearanceAndSize)
                  {ds::AppearanceMode::highContrast, "highContrast"}};
     for (const auto &shot : shots) {
         show(40, shot.size, shot.scoped);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rowItem(frozen, 1) && rowItem(rest, 0); }, 2000));
+        ASSERT_TRUE(animateUntil([&] { return rowItem(frozen, 1) && rowItem(rest, 0); }, u"rowItem(frozen, 1) && rowItem(rest, 0)"_s));
         EXPECT_EQ(model->inScope(), shot.scoped);
         for (const auto &mode : modes) {
             const QString name = u"table-%1x%2-%3%4"_s.arg(shot.size.width())
