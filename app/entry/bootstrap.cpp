@@ -28,11 +28,14 @@
 #include "features/auth/state/sessionoverrides.h"
 #include "features/beta_access/data/betaaccessinterceptor.h"
 #include "data/sites/fleetstatussource.h"
+#include "features/dashboards/state/dashboardsshellfeeds.h"
 #include "features/dashboards/ui/siteswitcher.h"
 #include "features/overview/ui/breachinspectormodel.h"
 #include "features/field_report/state/failurelog.h"
+#include "features/field_report/state/fieldreportshellfeeds.h"
 #include "features/field_report/state/markappstart.h"
 #include "features/security/ui/enrollment/maybeofferpasskeysignin.h"
+#include "features/settings/state/settingsshellfeeds.h"
 #include "features/shell/state/approuterprovider.h"
 #include "routing/ui/routerview.h"
 #include "features/update/state/desktopupdater.h"
@@ -71,6 +74,9 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     overrides.push_back(actingAsStepOverride());
     overrides.push_back(betaAccessStepOverride());
     overrides.push_back(failureLogStepOverride());
+    // What the shell reads of the features whose destinations it shows.
+    for (const auto &feeds : {dashboardsShellFeeds(), settingsShellFeeds(), fieldReportShellFeeds()})
+        overrides.insert(overrides.end(), feeds.begin(), feeds.end());
     overrides.push_back(siteSwitcherViewsOverride());
     overrides.push_back(breachInspectorOpenerOverride());
     overrides.push_back(passkeySignInOfferOverride());

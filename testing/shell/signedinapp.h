@@ -13,6 +13,9 @@
 #include "core/kernel/providers.h"
 #include "core/push/pushproviders.h"
 #include "http/fakehttpserver.h"
+#include "features/dashboards/state/dashboardsshellfeeds.h"
+#include "features/field_report/state/fieldreportshellfeeds.h"
+#include "features/settings/state/settingsshellfeeds.h"
 #include "routing/featureregistries.h"
 #include "routing/ui/featureviews.h"
 
@@ -122,6 +125,9 @@ struct SignedInApp {
         }));
         for (Override &step : featureClientSteps())
             overrides.push_back(std::move(step));
+        // What the shell reads of the features, as start-up gives it.
+        for (const auto &feeds : {dashboardsShellFeeds(), settingsShellFeeds(), fieldReportShellFeeds()})
+            overrides.insert(overrides.end(), feeds.begin(), feeds.end());
         for (Override &view : featureViews->overrides())
             overrides.push_back(std::move(view));
         // The registries as the test fills them before its first view.

@@ -1,6 +1,7 @@
 #include "dashboard_state/overview/alarmconditions.h"
 
 #include "data/alerts/activealertsprovider.h"
+#include "data/alerts/alertcounts.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 
@@ -18,13 +19,6 @@ bool sameOptionalAlert(const std::optional<Alert> &a, const std::optional<Alert>
     return !a || sameAlert(*a, *b);
 }
 
-QList<Alert> alertsNow(Ref &ref)
-{
-    const AsyncValue<QList<Alert>> alerts = ref.watch(activeAlertsProvider);
-    const QList<Alert> *list = alerts.valueOrNull();
-    return list ? *list : QList<Alert>{};
-}
-
 } // namespace
 
 bool operator==(const PanelBreach &a, const PanelBreach &b)
@@ -40,29 +34,6 @@ bool operator==(const AlarmConditions &a, const AlarmConditions &b)
            && a.criticalAlertCount == b.criticalAlertCount && a.warningAlertCount == b.warningAlertCount
            && a.infoAlertCount == b.infoAlertCount && a.unackedCount == b.unackedCount
            && a.anyUnackedCriticalAlert == b.anyUnackedCriticalAlert;
-}
-
-AlertCounts alertCountsOf(const QList<Alert> &alerts)
-{
-    AlertCounts counts;
-    for (const Alert &alert : alerts) {
-        switch (alert.severity) {
-        case AlertSeverity::critical:
-            ++counts.critical;
-            break;
-        case AlertSeverity::warning:
-            ++counts.warning;
-            break;
-        case AlertSeverity::info:
-            ++counts.info;
-            break;
-        }
-        if (!alert.acknowledged) {
-            ++counts.unacked;
-            counts.anyUnackedCritical = counts.anyUnackedCritical || alert.severity == AlertSeverity::critical;
-        }
-    }
-    return counts;
 }
 
 QList<PanelBreach> AlarmConditions::criticalPanelBreaches() const
@@ -158,20 +129,10 @@ AlarmConditions buildAlarmConditions(const OverviewSnapshot *snapshot, const QLi
 
 const Provider<AlarmConditions> alarmConditionsProvider(u"alarmConditionsProvider"_s, [](Ref &ref) {
     const std::optional<OverviewSnapshot> snapshot = ref.watch(overviewSnapshotProvider);
-    const QList<Alert> alerts = alertsNow(ref);
+    const QList<Alert> alerts = activeAlertsNow(ref);
     const std::optional<OverviewTarget> target = ref.watch(overviewTargetProvider);
     const std::optional<QString> uid = target ? std::optional<QString>(target->uid) : std::nullopt;
     return buildAlarmConditions(snapshot ? &*snapshot : nullptr, alerts, uid);
-});
-
-const Provider<UnackedAlertBadge> unackedAlertBadgeProvider(u"unackedAlertBadgeProvider"_s, [](Ref &ref) {
-    const AlertCounts counts = alertCountsOf(alertsNow(ref));
-    return UnackedAlertBadge{counts.anyUnackedCritical, counts.unacked};
-});
-
-const Provider<FiringSeverityTally> firingSeverityTallyProvider(u"firingSeverityTallyProvider"_s, [](Ref &ref) {
-    const AlertCounts counts = alertCountsOf(alertsNow(ref));
-    return FiringSeverityTally{counts.critical, counts.info, counts.warning};
 });
 
 } // namespace korvo

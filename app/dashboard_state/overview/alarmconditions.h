@@ -2,12 +2,12 @@
 // The site's alarm conditions, counted once for every view: the overview
 // panels whose readings stand outside their limits (breaches) joined with the
 // site's active alerts. An alert joins a breach only by dashboard uid and
-// panel id; a breach and its alert are one condition. Also the navigation
-// badge of the Alerts destination and the tally of alerts by severity.
+// panel id; a breach and its alert are one condition.
 
 #include "core/kernel/providers.h"
 #include "dashboard_state/overview/overviewsnapshot.h"
 #include "data/alerts/alert.h"
+#include "data/alerts/alertcounts.h"
 
 #include <QList>
 #include <QString>
@@ -25,18 +25,6 @@ struct PanelBreach {
 
     friend bool operator==(const PanelBreach &a, const PanelBreach &b);
 };
-
-// The walk over every active alert of the site (other dashboards too).
-struct AlertCounts {
-    int critical = 0;
-    int warning = 0;
-    int info = 0;
-    int unacked = 0;
-    bool anyUnackedCritical = false;
-
-    friend bool operator==(const AlertCounts &, const AlertCounts &) = default;
-};
-[[nodiscard]] AlertCounts alertCountsOf(const QList<Alert> &alerts);
 
 struct AlarmConditions {
     // One per overview panel at alarm or warning, in renderable-panel order.
@@ -70,31 +58,11 @@ struct AlarmConditions {
 [[nodiscard]] AlarmConditions buildAlarmConditions(const OverviewSnapshot *snapshot, const QList<Alert> &alerts,
                                                    const std::optional<QString> &targetUid);
 
-// The Alerts destination's badge: any unacknowledged critical alert, and how
-// many alerts nobody has acknowledged.
-struct UnackedAlertBadge {
-    bool anyCritical = false;
-    int count = 0;
-
-    friend bool operator==(const UnackedAlertBadge &, const UnackedAlertBadge &) = default;
-};
-
-// The active alerts by severity.
-struct FiringSeverityTally {
-    int critical = 0;
-    int info = 0;
-    int warning = 0;
-
-    friend bool operator==(const FiringSeverityTally &, const FiringSeverityTally &) = default;
-};
-
 // Never absent: loading or failed alerts count as none (a list kept through a
 // reload or a failed one still counts), a missing snapshot as no breaches.
 extern const Provider<AlarmConditions> alarmConditionsProvider;
-// Both read the same alert walk as the conditions, from the active alerts
-// alone, so the shell's badge does not load the overview's dashboard and
-// panel data on every screen.
-extern const Provider<UnackedAlertBadge> unackedAlertBadgeProvider;
-extern const Provider<FiringSeverityTally> firingSeverityTallyProvider;
+// The Alerts badge and the severity tally walk the same alerts from the
+// active alerts alone (data/alerts/alertcounts.h), so the shell's badge does
+// not load the overview's dashboard and panel data on every screen.
 
 } // namespace korvo

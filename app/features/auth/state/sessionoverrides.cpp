@@ -3,6 +3,7 @@
 #include "core/network/authtokencontroller.h"
 #include "core/network/clients/clientsteps.h"
 #include "domain/session/claimsproviders.h"
+#include "domain/session/sessionstate.h"
 #include "domain/session/sessiontoken.h"
 #include "domain/session/signinmethod.h"
 #include "features/auth/state/authnotifier.h"
@@ -62,6 +63,8 @@ std::vector<Override> sessionOverrides()
                          (void)ref.watch(authProvider.notifier());
                          return std::make_shared<SessionTokenController>(ref);
                      }),
+        // The shell's view of the session, as the notifier holds it.
+        overrideWith(sessionStateProvider, [](Ref &ref) { return ref.watch(authProvider); }),
         overrideWith(realClaimsProvider,
                      [](Ref &ref) -> std::optional<FlClaims> {
                          const AsyncValue<AuthState> session = ref.watch(authProvider);

@@ -4,7 +4,8 @@
 // (authTokenControllerProvider), the session's ID token for the live
 // connections (sessionIdTokenProvider) with the user's subject
 // (sessionSubjectProvider) and e-mail (sessionEmailProvider), the signed-in user's own claims
-// (realClaimsProvider) and how the session began (signInMethodProvider).
+// (realClaimsProvider), how the session began (signInMethodProvider) and the
+// session's state as the app shell reads it (sessionStateProvider).
 // Tests that run a session install them too.
 
 #include "core/kernel/providers.h"

@@ -5,6 +5,7 @@
 
 #include "core/kernel/clockprovider.h"
 #include "core/kernel/providers.h"
+#include "data/shellfeeds/shellfeeds.h"
 #include "features/field_report/state/trailentry.h"
 
 #include <QList>
@@ -43,14 +44,6 @@ private:
 // `location` with the values of the query parameters code, password, token,
 // invite, reset and secret (any letter case) removed; the names stay.
 [[nodiscard]] QString stripSecretQueryValues(const QString &location);
-
-// What the trail needs of a router: the current location (path and query)
-// and a way to hear of each change. `listen` answers the function that
-// stops listening.
-struct RouteSource {
-    std::function<QString()> location;
-    std::function<std::function<void()>(std::function<void()> onChange)> listen;
-};
 
 // Records the current location at once and after every change; failures
 // while reading or recording are swallowed. Answers the function that

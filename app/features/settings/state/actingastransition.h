@@ -1,7 +1,9 @@
 #pragma once
 // What the shell does when a view-as session starts, switches or ends: the
-// decision is made here, the view performs it.
+// decision is made here, the view performs it. The decision's type is the
+// shell's (data/shellfeeds/shellfeeds.h).
 
+#include "data/shellfeeds/shellfeeds.h"
 #include "domain/session/actingas.h"
 
 #include <QString>
@@ -9,17 +11,6 @@
 #include <optional>
 
 namespace korvo {
-
-struct ActingAsTransition {
-    enum class Action {
-        none,
-        goHome,               // go to "/"
-        snackBarThenGoHome,   // show `snackBar`, then go to "/"
-    };
-    Action action = Action::none;
-    QString snackBar;
-    bool operator==(const ActingAsTransition &other) const = default;
-};
 
 // Nothing when both values are the same session or name the same user, or
 // when the session ended because the user signed out; otherwise home, with a

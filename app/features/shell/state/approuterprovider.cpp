@@ -3,12 +3,12 @@
 #include "core/config/buildsettings.h"
 #include "core/config/configproviders.h"
 #include "core/kernel/nextturn.h"
+#include "data/shellfeeds/shellfeeds.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 #include "domain/session/betaaccessdenial.h"
 #include "domain/session/claimsproviders.h"
-#include "features/auth/state/authnotifier.h"
-#include "features/field_report/state/routetrail.h"
+#include "domain/session/sessionstate.h"
 #include "routing/settingsregistry.h"
 #include "routing/location.h"
 
@@ -31,7 +31,7 @@ public:
     routing::RedirectSnapshot snapshot() override
     {
         routing::RedirectSnapshot s;
-        const AsyncValue<AuthState> session = m_ref.read(authProvider);
+        const AsyncValue<AuthState> session = m_ref.read(sessionStateProvider);
         s.restoring = !session.hasValue() && !session.hasError();
         if (session.hasValue()) {
             const AuthState &state = session.value();
@@ -103,7 +103,7 @@ const Provider<std::shared_ptr<routing::AppRouter>> appRouterProvider(
                                         << (r->shellShown() ? "(shell)" : "(full window)");
         });
         // Each of these changes runs the redirect again.
-        ref.listen(authProvider, [r](const AsyncValue<AuthState> &) { r->refresh(); });
+        ref.listen(sessionStateProvider, [r](const AsyncValue<AuthState> &) { r->refresh(); });
         ref.listen(clientsProvider, [r](const AsyncValue<QList<Site>> &) { r->refresh(); });
         ref.listen(betaAccessDenialProvider, [r](const std::optional<BetaAccessDenial> &) { r->refresh(); });
         // A newly chosen site becomes the current site on the next turn.
@@ -120,14 +120,14 @@ const Provider<std::shared_ptr<routing::AppRouter>> appRouterProvider(
                 r->refresh();
             });
         });
-        const std::shared_ptr<RouteTrail> trail = ref.read(routeTrailProvider);
+        const RouteTrailHook trail = ref.read(shellRouteTrailProvider);
         RouteSource source;
         source.location = [r] { return r->location(); };
         source.listen = [r](std::function<void()> onChange) -> std::function<void()> {
             const QMetaObject::Connection c = QObject::connect(r, &routing::AppRouter::changed, r, std::move(onChange));
             return [c] { QObject::disconnect(c); };
         };
-        ref.onDispose(attachRouteTrail(source, trail));
+        ref.onDispose(trail(source));
         return router;
     },
     KeepAlive);

@@ -12,13 +12,11 @@
 #include "design_system/theme/korvoformfactor.h"
 #include "domain/session/actingas.h"
 #include "data/alerts/activealertsprovider.h"
+#include "data/alerts/alertcounts.h"
 #include "data/alerts/alertlivesync.h"
-#include "dashboard_state/overview/alarmconditions.h"
-#include "features/dashboards/state/sitecapabilities.h"
+#include "data/shellfeeds/shellfeeds.h"
 #include "core/kernel/async.h"
-#include "features/field_report/state/reportoutboxsync.h"
-#include "features/settings/state/actingastransition.h"
-#include "features/settings/state/wallmount.h"
+#include "ui/appearance/wallmountpref.h"
 #include "features/shell/state/approuterprovider.h"
 #include "dashboard_state/freshness/freshnessnotifier.h"
 #include "features/shell/state/shellpresets.h"
@@ -69,10 +67,10 @@ void AppShellModel::attached()
     listen(dashboardLiveSyncProvider, [](const auto &) {});
     listen(dataLiveSyncProvider, [](const auto &) {});
     listen(alertLiveSyncProvider, [](const auto &) {});
-    listen(wallMountWakeLockProvider, [](const auto &) {});
-    listen(reportOutboxSyncProvider, [](const auto &) {});
+    listen(shellWallMountWakeLockProvider, [](const auto &) {});
+    listen(shellReportOutboxSyncProvider, [](const auto &) {});
 
-    listen(canSwitchSitesProvider, [this](const bool &can) {
+    listen(shellCanSwitchSitesProvider, [this](const bool &can) {
         m_siteSwitchable = can;
         Q_EMIT siteChanged();
     }, true);
@@ -84,7 +82,7 @@ void AppShellModel::attached()
         }
         Q_EMIT siteChanged();
     }, true);
-    listen(canManageCurrentTeamProvider, [this](const bool &canManage) {
+    listen(shellCanManageTeamProvider, [this](const bool &canManage) {
         const QList<ShellDestination> tabs = tabsFor(canManage);
         if (tabs == m_destinations)
             return;
@@ -126,7 +124,7 @@ void AppShellModel::attached()
                if (!previous)
                    return;
                const ActingAsEndCause cause = container().read(actingAsProvider.notifier()).lastEndCause();
-               const ActingAsTransition step = handleActingAsTransition(*previous, next, cause);
+               const ActingAsTransition step = container().read(shellActingAsTransitionProvider)(*previous, next, cause);
                if (step.action == ActingAsTransition::Action::none)
                    return;
                if (step.action == ActingAsTransition::Action::snackBarThenGoHome)

@@ -11,12 +11,10 @@
 #include "core/kernel/async.h"
 #include "core/push/pushproviders.h"
 #include "core/push/pushrouting.h"
+#include "data/shellfeeds/shellfeeds.h"
 #include "data/sites/activesiteprovider.h"
-#include "features/auth/state/authnotifier.h"
-#include "features/field_report/state/reportboundary.h"
-#include "features/settings/state/reducemotion.h"
+#include "domain/session/sessionstate.h"
 #include "ui/appearance/wallmountpref.h"
-#include "features/settings/state/whatsnew.h"
 #include "features/shell/state/approuterprovider.h"
 #include "l10n/applocalizations.h"
 #include "routing/approuter.h"
@@ -76,7 +74,7 @@ void RootViewModel::attached()
 {
     ProviderContainer &c = container();
     m_router = c.read(appRouterProvider);
-    m_reportBoundaryKey = c.read(reportBoundaryKeyProvider);
+    m_reportBoundaryKey = c.read(shellReportBoundaryKeyProvider);
     m_clock = new ds::FunctionNowSource(c.read(freshnessClockProvider), this);
 
     // Theme and motion.
@@ -88,7 +86,7 @@ void RootViewModel::attached()
         m_wallMount = on;
         Q_EMIT themeChanged();
     }, true);
-    listen(reduceMotionProvider, [this](const bool &on) {
+    listen(shellReduceMotionProvider, [this](const bool &on) {
         m_reduceMotion = on;
         Q_EMIT reduceMotionChanged();
     }, true);
@@ -106,7 +104,7 @@ void RootViewModel::attached()
     // 3: the session, with its current value at once.
     const std::shared_ptr<DeviceRegistrar> registrar = c.read(deviceRegistrarProvider);
     keep(c.listen(
-        authProvider,
+        sessionStateProvider,
         [this](const AsyncValue<AuthState> *previous, const AsyncValue<AuthState> &next) {
             onSession(previous ? carried(*previous) : std::nullopt, carried(next));
         },
@@ -152,7 +150,7 @@ void RootViewModel::onResumeForPush()
 {
     ProviderContainer &c = container();
     c.invalidate(notificationPermissionProvider);
-    const AsyncValue<AuthState> session = c.read(authProvider);
+    const AsyncValue<AuthState> session = c.read(sessionStateProvider);
     if (session.hasValue() && isAuthenticated(session.value()))
         fireAndForget(c.read(deviceRegistrarProvider)->syncIfPermissionChanged(), QStringLiteral("zone"));
 }
@@ -175,7 +173,7 @@ void RootViewModel::onSession(const std::optional<AuthState> &previous, const st
 void RootViewModel::afterSignIn()
 {
     routing::AppRouter *router = m_router.get();
-    const bool shown = maybeShowWhatsNew(container(), [router](const QString &location) { router->push(location); });
+    const bool shown = container().read(shellWhatsNewOfferProvider)(container(), [router](const QString &location) { router->push(location); });
     // Passkey set-up is offered only where passkeys exist: never on this platform.
     // Its dialog opens over the root view, the item this model sits in.
     if (!shown)

@@ -9,6 +9,7 @@
 
 #include "core/freshness/freshnessclock.h"
 #include "core/network/devtrust.h"
+#include "core/network/httpclient.h"
 #include "dashboard_state/overview/alarmconditions.h"
 #include "dashboard_state/overview/overviewsnapshot.h"
 #include "data/alerts/activealertsprovider.h"
