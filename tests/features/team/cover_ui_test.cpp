@@ -75,7 +75,7 @@ Rectangle {
     }
     ModalHost { anchors.fill: parent }
 })", QSize(800, 900));
-        ASSERT_TRUE(korvo::testing::waitUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; }, u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
+        ASSERT_TRUE(settledUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; }, u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
     }
     OnCallBoardViewModel *model() const
     {
@@ -95,7 +95,7 @@ Rectangle {
     }
     bool waitFor(const QString &name)
     {
-        return korvo::testing::waitUntil([&] { return qml.visibleItem(name) != nullptr; }, u"qml.visibleItem(name) != nullptr"_s);
+        return settledUntil([&] { return qml.visibleItem(name) != nullptr; }, u"qml.visibleItem(name) != nullptr"_s);
     }
     QString prop(const QString &name, const char *property = "text") const
     {
@@ -127,7 +127,7 @@ Rectangle {
     }
     bool pickerClosed()
     {
-        return korvo::testing::waitUntil([&] { return qml.visibleItem(u"oncall-choice-0"_s) == nullptr; }, u"qml.visibleItem(oncall-choice-0) == nullptr"_s);
+        return settledUntil([&] { return qml.visibleItem(u"oncall-choice-0"_s) == nullptr; }, u"qml.visibleItem(oncall-choice-0) == nullptr"_s);
     }
     // Picks Cy to take the pages and books the cover through the confirmation.
     void pickCyAndBook()
@@ -195,7 +195,7 @@ TEST_F(CoverUi, BookedFromAShiftThenUndoneWithItsSchedule)
     EXPECT_EQ(prop(u"cover-taking"_s, "value"), u"Dev Patel"_s);
     EXPECT_EQ(prop(u"cover-taking"_s, "subtitle"), u"They have no working way to be reached right now."_s);
     pickCyAndBook();
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     EXPECT_FALSE(flow.hasError());
 
     const auto posts = requests("POST", kCoverPath);
@@ -243,7 +243,7 @@ TEST_F(CoverUi, AnswersWithoutAnIdBookWithoutUndo)
         EXPECT_EQ(prop(u"cover-taking"_s, "value"), u"Choose"_s);
         EXPECT_TRUE(qml.visibleItem(u"cover-taking"_s)->property("attention").toBool());
         pickCyAndBook();
-        ASSERT_TRUE(korvo::testing::waitUntil([&] { return flow.isSettled() && !snackText().isEmpty(); }, u"flow.isSettled() && !snackText().isEmpty()"_s));
+        ASSERT_TRUE(settledUntil([&] { return flow.isSettled() && !snackText().isEmpty(); }, u"flow.isSettled() && !snackText().isEmpty()"_s));
         EXPECT_EQ(snackText(), u"Cover booked"_s);
         EXPECT_EQ(qml.visibleItem(u"korvo-snackbar-action"_s), nullptr);
         EXPECT_EQ(requestsTo(kCoverBoardPath), reads + 1);
@@ -261,7 +261,7 @@ TEST_F(CoverUi, ARefusedConflictNamesWhoAndWhenAndReadsNothing)
     const int reads = requestsTo(kCoverBoardPath);
     auto flow = cover(personOf(u"u-ben"_s));
     pickCyAndBook();
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return flow.isSettled() && !snackText().isEmpty(); }, u"flow.isSettled() && !snackText().isEmpty()"_s));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled() && !snackText().isEmpty(); }, u"flow.isSettled() && !snackText().isEmpty()"_s));
     EXPECT_EQ(snackText(), u"Ben Kruger and Cy Lund already has cover booked Today 6:00 PM until Tomorrow 6:00 AM. "
                            "Change that one, or pick a different window."_s);
     EXPECT_EQ(requests("POST", kCoverPath).size(), 1) << "a single attempt";
@@ -290,7 +290,7 @@ TEST_F(CoverUi, ScenarioTheBoardReloadsWhileTheSheetIsOpen)
     EXPECT_TRUE(model()->busy()) << "busy while the booking is written";
     server.setHoldAnswers(false);
     server.releaseHeld();
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     EXPECT_FALSE(model()->busy());
     EXPECT_EQ(requests("POST", kCoverPath).size(), 1);
     ASSERT_TRUE(korvo::testing::waitUntil([&] { return snackText() == u"Cover booked"_s; }, u"snackText() == Cover booked"_s));
@@ -309,7 +309,7 @@ TEST_F(CoverUi, ScenarioTheSiteSwitchesWhileTheSheetIsOpen)
     qml.shown()->setProperty("siteId", u"sw"_s);
     settle();
     pickCyAndBook();
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     // The night shift is North Basin's: booked there, not at the site now shown.
     EXPECT_EQ(requests("POST", kCoverPath).size(), 1);
     EXPECT_TRUE(requests("POST", u"/clients/sw/oncall/cover"_s).isEmpty());
@@ -332,7 +332,7 @@ TEST_F(CoverUi, TheWholeSheetByKeysAlone)
     ASSERT_TRUE(waitFor(u"oncall-choice-0"_s));
     EXPECT_EQ(focused(), u"oncall-choice-0"_s);
     press(Qt::Key_Return);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return prop(u"cover-coming-off"_s, "value") == u"Ben Kruger"_s; }, u"prop(cover-coming-off, value) == Ben Kruger"_s));
+    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-coming-off"_s, "value") == u"Ben Kruger"_s; }, u"prop(cover-coming-off, value) == Ben Kruger"_s));
 
     // Who takes the pages: Ben is not offered, so Down once is Cy.
     ASSERT_TRUE(tabTo(u"cover-taking"_s));
@@ -341,7 +341,7 @@ TEST_F(CoverUi, TheWholeSheetByKeysAlone)
     EXPECT_EQ(prop(u"oncall-choice-0"_s, "title"), u"Dev Patel"_s);
     press(Qt::Key_Down);
     press(Qt::Key_Return);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return prop(u"cover-taking"_s, "value") == u"Cy Lund"_s; }, u"prop(cover-taking, value) == Cy Lund"_s));
+    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-taking"_s, "value") == u"Cy Lund"_s; }, u"prop(cover-taking, value) == Cy Lund"_s));
 
     // Eight hours instead of four.
     ASSERT_TRUE(tabTo(u"cover-preset-1"_s));
@@ -358,7 +358,7 @@ TEST_F(CoverUi, TheWholeSheetByKeysAlone)
               u"Today 4:00 PM until Tomorrow 12:00 AM, pages for Night shift go to Cy Lund instead of Ben Kruger."_s);
     ASSERT_TRUE(tabTo(u"korvo-confirm-confirm"_s));
     press(Qt::Key_Return);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     const auto posts = requests("POST", kCoverPath);
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(posts.first().body).object().value(u"end"_s).toString(),
@@ -384,7 +384,7 @@ TEST_F(CoverUi, CustomTimesPickedByKeys)
     EXPECT_EQ(prop(u"korvo-time-picker-help"_s), u"Cover starts"_s);
     typeDigits("0930");
     press(Qt::Key_Return);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return qml.visibleItem(u"cover-starts"_s) != nullptr; }, u"qml.visibleItem(cover-starts) != nullptr"_s));
+    ASSERT_TRUE(settledUntil([&] { return qml.visibleItem(u"cover-starts"_s) != nullptr; }, u"qml.visibleItem(cover-starts) != nullptr"_s));
     EXPECT_TRUE(qml.visibleItem(u"cover-custom"_s)->property("selected").toBool());
     EXPECT_FALSE(qml.visibleItem(u"cover-preset-0"_s)->property("selected").toBool());
     EXPECT_EQ(prop(u"cover-custom"_s, "subtitle"), u"Tomorrow 9:30 AM until Tomorrow 1:30 PM"_s);
@@ -403,7 +403,7 @@ TEST_F(CoverUi, CustomTimesPickedByKeys)
     press(Qt::Key_Return);
     ASSERT_TRUE(waitFor(u"korvo-time-picker-field"_s));
     press(Qt::Key_Return);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return prop(u"cover-ends"_s, "value") == u"Yesterday 1:30 PM"_s; }, u"prop(cover-ends, value) == Yesterday 1:30 PM"_s));
+    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-ends"_s, "value") == u"Yesterday 1:30 PM"_s; }, u"prop(cover-ends, value) == Yesterday 1:30 PM"_s));
     EXPECT_TRUE(qml.visibleItem(u"cover-ends"_s)->property("attention").toBool());
     EXPECT_FALSE(qml.visibleItem(u"cover-book"_s)->isEnabled());
 
@@ -414,7 +414,7 @@ TEST_F(CoverUi, CustomTimesPickedByKeys)
     settle();
     EXPECT_EQ(prop(u"cover-starts"_s, "value"), u"Tomorrow 9:30 AM"_s);
     press(Qt::Key_Escape);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     EXPECT_TRUE(requests("POST", kCoverPath).isEmpty());
 }
 

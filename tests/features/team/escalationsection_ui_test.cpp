@@ -101,7 +101,7 @@ protected:
     }
     static bool settleUntil(const std::function<bool()> &done, const QString &what = u"the section's state"_s)
     {
-        return korvo::testing::waitUntil(done, what);
+        return settledUntil(done, what);
     }
     QQuickItem *visible(const QString &name) const { return qml.visibleItem(name); }
     QQuickItem *inPolicy(const QString &policy, const QString &name) const

@@ -73,7 +73,7 @@ protected:
     QQuickItem *showPage(int section = 0)
     {
         QQuickItem *page = qml.showSource(kFramePage, QSize(800, 600), {{u"section"_s, section}});
-        EXPECT_TRUE(korvo::testing::waitUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; }, u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
+        EXPECT_TRUE(settledUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; }, u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
         return page;
     }
     OnCallBoardViewModel *model() const
@@ -109,7 +109,7 @@ protected:
     // Frames pass until the pending jump has scrolled or been dropped.
     bool jumpSettled()
     {
-        return korvo::testing::waitUntil([&] { return !model()->pendingJump().has_value(); }, u"!model()->pendingJump().has_value()"_s);
+        return settledUntil([&] { return !model()->pendingJump().has_value(); }, u"!model()->pendingJump().has_value()"_s);
     }
     bool sheetOpen() const { return qml.visibleItem(u"oncall-cant-delete"_s) != nullptr; }
     [[nodiscard]] int deletesSent() const
@@ -238,7 +238,7 @@ TEST_F(OnCallFrameUi, RefusedWithDependentsShowsTheSheetFromTheRefusal)
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(frameText(qml.visibleItem(u"korvo-modal-body-title"_s)), u"Delete the Plant escalation policy?"_s);
         qml.click(confirm);
-        ASSERT_TRUE(korvo::testing::waitUntil([&] { return sheetOpen(); }, u"sheetOpen()"_s));
+        ASSERT_TRUE(settledUntil([&] { return sheetOpen(); }, u"sheetOpen()"_s));
         EXPECT_TRUE(model()->busy()) << "until the sheet closes";
         if (c.firstRow.isEmpty()) {
             EXPECT_EQ(frameText(qml.visibleItem(u"oncall-cant-delete-empty"_s), "title"),
@@ -359,7 +359,7 @@ TEST_F(OnCallFrameUi, ScenarioAJumpWhileTheBoardReloads)
     failing = true;
     fireAndForget(data.reload(), u"test"_s);
     model()->jump(TeamTab::escalation, u"policy:p1"_s);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return model()->state() == OnCallBoardViewModel::State::unknown; }, u"model()->state() == OnCallBoardViewModel::State::unknown"_s));
+    ASSERT_TRUE(settledUntil([&] { return model()->state() == OnCallBoardViewModel::State::unknown; }, u"model()->state() == OnCallBoardViewModel::State::unknown"_s));
     qml.shown()->setProperty("section", 1);
     delete farCard();
     ASSERT_TRUE(jumpSettled());
@@ -415,7 +415,7 @@ TEST_F(OnCallFrameUi, TheHubKeepsOneBoardViewAcrossATabSwitch)
     auto *view = qml.visibleItem(u"oncall-board-view"_s);
     ASSERT_NE(view, nullptr);
     auto *boardModel = view->property("model").value<OnCallBoardViewModel *>();
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return boardModel->state() == OnCallBoardViewModel::State::board; }, u"boardModel->state() == OnCallBoardViewModel::State::board"_s));
+    ASSERT_TRUE(settledUntil([&] { return boardModel->state() == OnCallBoardViewModel::State::board; }, u"boardModel->state() == OnCallBoardViewModel::State::board"_s));
     boardModel->setWeekOpen(!boardModel->weekOpen());
     const bool weekOpen = boardModel->weekOpen();
     boardModel->jump(TeamTab::escalation, u"policy:p9"_s);

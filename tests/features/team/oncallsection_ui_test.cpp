@@ -79,7 +79,7 @@ protected:
     }
     static bool until(const std::function<bool()> &done, const QString &what = u"the section's state"_s)
     {
-        return korvo::testing::waitUntil(done, what);
+        return settledUntil(done, what);
     }
     QQuickItem *item(const QString &name) const { return qml.visibleItem(name); }
     QString text(const QString &name, const char *property = "text") const

@@ -252,7 +252,7 @@ TEST_F(OnCallWeekUi, ScenarioTheBoardReloadsAfterAStaleWriteWithTheWeekOpen)
                   "message": "Someone else changed this rotation."}})"));
     makeContainer(claimsAt(u"nb"_s, FlRole::manager));
     qml.showSource(QByteArray(kBoardAndWeek), QSize(480, 1600));
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return qml.visibleItem(u"oncall-week-list"_s) != nullptr; }, u"qml.visibleItem(oncall-week-list) != nullptr"_s));
+    ASSERT_TRUE(settledUntil([&] { return qml.visibleItem(u"oncall-week-list"_s) != nullptr; }, u"qml.visibleItem(oncall-week-list) != nullptr"_s));
     auto *model = qml.shown()->property("model").value<OnCallBoardViewModel *>();
     ASSERT_NE(model, nullptr);
     const auto benToday = [&] {
@@ -287,7 +287,7 @@ TEST_F(OnCallWeekUi, ScenarioTheBoardReloadsAfterAStaleWriteWithTheWeekOpen)
     };
     korvo::testing::runTask(model->run(u"Save"_s, write, u"Saved"_s));
     EXPECT_EQ(requestsTo(u"/clients/nb/oncall/board"_s), reads + 1);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return benToday().contains(u"9:00 PM"_s); }, u"benToday().contains(9:00 PM)"_s));
+    ASSERT_TRUE(settledUntil([&] { return benToday().contains(u"9:00 PM"_s); }, u"benToday().contains(9:00 PM)"_s));
     EXPECT_TRUE(model->weekOpen());
     EXPECT_NE(qml.visibleItem(u"oncall-week-section-6"_s), nullptr);
 }

@@ -85,7 +85,7 @@ protected:
     }
     static bool settleUntil(const std::function<bool()> &done, const QString &what = u"the cards' state"_s)
     {
-        return korvo::testing::waitUntil(done, what);
+        return settledUntil(done, what);
     }
     QQuickItem *in(const QString &card, const QString &name) const
     {

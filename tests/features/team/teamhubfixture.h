@@ -147,6 +147,15 @@ protected:
     }
     // Until no read, write or queued turn is left.
     static void settle() { (void)korvo::testing::settleUntilQuiet(); }
+    // Until `done` holds, then until what it set off (a focus moved on the
+    // next turn, a read) has run out too.
+    static bool settledUntil(const std::function<bool()> &done, const QString &what,
+                             int boundMs = korvo::testing::settleBoundMs)
+    {
+        const bool held = korvo::testing::waitUntil(done, what, boundMs);
+        settle();
+        return held;
+    }
     [[nodiscard]] int requestsTo(const QString &path) const
     {
         int n = 0;

@@ -49,7 +49,7 @@ protected:
     {
         kept.push_back(container->listen(
             teamListProvider(site), [this, site](const Members &v) { seen[site] = v; }, true));
-        EXPECT_TRUE(waitUntil([&] { return seen.contains(site) && !seen[site].isLoading(); }, u"the list of " + site));
+        EXPECT_TRUE(waitUntil([&] { return seen.contains(site) && !seen[site].isLoading(); }, u"the list of "_s + site));
         return seen[site];
     }
     [[nodiscard]] QStringList usernames(const QString &site) const
