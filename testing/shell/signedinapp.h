@@ -18,6 +18,7 @@
 #include "features/settings/state/settingsshellfeeds.h"
 #include "routing/featureregistries.h"
 #include "routing/ui/featureviews.h"
+#include "settle/settle.h"
 
 #include <QTemporaryDir>
 
@@ -139,7 +140,14 @@ struct SignedInApp {
         }));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
-    ~SignedInApp() { container->dispose(); }
+    // What the test started (a device registration, say) ends here, while the
+    // backend and the clock still stand.
+    ~SignedInApp()
+    {
+        (void)settleUntilQuiet();
+        container->dispose();
+        (void)settleUntilQuiet();
+    }
 
     FixedSession &session() { return static_cast<FixedSession &>(container->read(authProvider.notifier())); }
 

@@ -3,6 +3,8 @@
 #include "core/kernel/kernelerrors.h"
 #include "ui/viewmodel/containerscope.h"
 
+#include <QMetaObject>
+
 namespace korvo {
 
 ViewModel::ViewModel(QObject *parent)
@@ -29,6 +31,17 @@ ProviderContainer &ViewModel::container() const
     if (!m_container)
         throw ProviderDisposedError(QStringLiteral("a view model was used before it found its container"));
     return *m_container;
+}
+
+void ViewModel::scheduleRebuild()
+{
+    if (!isAttached() || m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_rebuildQueued = false;
+        rebuild();
+    }, Qt::QueuedConnection);
 }
 
 void ViewModel::componentComplete()

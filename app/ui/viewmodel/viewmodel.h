@@ -40,8 +40,14 @@ protected:
         keep(container().listen(source, std::move(onChange), fireImmediately));
     }
 
+    // Runs rebuild() once on the next turn, however often it is asked
+    // before then; nothing happens before the container is known.
+    void scheduleRebuild();
+    virtual void rebuild() {}
+
 private:
     ProviderContainer *m_container = nullptr;
+    bool m_rebuildQueued = false;
     std::vector<Subscription> m_subscriptions;
 };
 

@@ -15,6 +15,7 @@
 #include "modal/modalshell.h"
 #include "qml/qmlfixture.h"
 #include "ui/viewmodel/containerscope.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -93,11 +94,17 @@ protected:
             overrideWithValue(notifySheetsProvider, scriptedSheets(script)),
         });
         attachContainer(&qml.engine, container.get());
+        qml.settler = [] { (void)settleUntilQuiet(); };
     }
+    // What the test started runs out with the window and the container.
     void TearDown() override
     {
+        settle();
         qml.clear();
+        settle();
         attachContainer(&qml.engine, nullptr);
+        container->dispose();
+        settle();
     }
     void showView(QSize size = QSize(500, 1100))
     {
@@ -106,11 +113,7 @@ protected:
                                      u"source: \"qrc:/qt/qml/Korvo/Notify/ContactMethodsView.qml\" }"_s));
         settle();
     }
-    void settle()
-    {
-        for (int i = 0; i < 6; ++i)
-            qml.settle();
-    }
+    static void settle() { (void)settleUntilQuiet(); }
     QString text(const QString &name) const
     {
         QQuickItem *item = qml.visibleItem(name);

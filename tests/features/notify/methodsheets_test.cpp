@@ -15,6 +15,7 @@
 #include "modalhost.h"
 #include "qml/qmlfixture.h"
 #include "ui/viewmodel/containerscope.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -179,19 +180,21 @@ protected:
     {
         container = std::make_unique<ProviderContainer>(std::vector<Override>{overrideClock(clock)});
         attachContainer(&qml.engine, container.get());
+        qml.settler = [] { (void)settleUntilQuiet(); };
         ASSERT_TRUE(shell.show(QSize(420, 860)));
         settle();
     }
+    // What the test started runs out with the window and the container.
     void TearDown() override
     {
+        settle();
         qml.clear();
+        settle();
         attachContainer(&qml.engine, nullptr);
+        container->dispose();
+        settle();
     }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            qml.settle();
-    }
+    static void settle() { (void)settleUntilQuiet(); }
     template<typename T>
     std::shared_ptr<SheetOutcome<T>> run(QCoro::Task<std::optional<T>> task)
     {
@@ -219,17 +222,17 @@ protected:
     // Until the sheet has slid in far enough to show the item.
     void waitInWindow(const QString &name)
     {
-        for (int i = 0; i < 50; ++i) {
-            QQuickItem *item = qml.visibleItem(name);
-            if (item && item->mapToScene(QPointF(0, item->height())).y() <= qml.window->height())
-                return;
-            QTest::qWait(20);
-        }
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                QQuickItem *item = qml.visibleItem(name);
+                return item && item->mapToScene(QPointF(0, item->height())).y() <= qml.window->height();
+            },
+            name + u" inside the window"_s));
     }
     // Scrolls the sheet's body (as a wheel or a drag would) until the item's bottom shows.
     void scrollTo(const QString &name)
     {
-        waitInWindow(name);
+        EXPECT_TRUE(waitUntil([&] { return qml.visibleItem(name) != nullptr; }, name + u" shown"_s));
         QQuickItem *item = qml.visibleItem(name);
         QQuickItem *body = item ? item->parentItem() : nullptr;
         while (body && !body->property("contentY").isValid())

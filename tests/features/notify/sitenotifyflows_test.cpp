@@ -10,6 +10,7 @@
 #include "features/notify/state/notifyviewflows.h"
 #include "features/notify/state/sitenotifyflows.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,17 @@ struct Flows : ::testing::Test {
             overrideWithValue(tolvanNotifyClientProvider, std::shared_ptr<TolvanNotifyClient>(client)),
         });
         watching = container->listen(selfNotifyProvider(north.slug), [](const AsyncValue<NotifySelf> &) {});
-        spinUntil([&] { return current().has_value(); });
+        EXPECT_TRUE(waitUntil([&] { return current().has_value(); }, u"the site's notify setup read"_s));
         flows = std::make_unique<SiteNotifyFlows>(*container, host);
+    }
+    // What the test started runs out before the flows and the container go.
+    void TearDown() override
+    {
+        settleUntilQuiet();
+        flows.reset();
+        watching = {};
+        container->dispose();
+        settleUntilQuiet();
     }
     std::optional<NotifySelf> current() const
     {
@@ -130,10 +140,10 @@ TEST_F(Flows, AddEdges)
     auto gate = client->gates.value(u"addMethod"_s);
     host.addAnswers.push_back(NotifyMethodDraft{u"Desk"_s, u"07700 900456"_s});
     const auto pending = Future<void>::fromTask(flows->addMethodFlow(self(), sms, north));
-    spinUntil([&] { return flows->isBusy(notifykeys::add); });
+    ASSERT_TRUE(waitUntil([&] { return flows->isBusy(notifykeys::add); }, u"flows->isBusy(notifykeys::add)"_s));
     EXPECT_FALSE(flows->errorFor(notifykeys::add));
     gate->setValue();
-    spinUntil([&] { return pending.isSettled(); });
+    ASSERT_TRUE(waitUntil([&] { return pending.isSettled(); }, u"pending.isSettled()"_s));
     EXPECT_FALSE(flows->isBusy(notifykeys::add));
 }
 
@@ -170,16 +180,16 @@ TEST_F(Flows, TwoWritesOnDifferentKeysAtOnce)
 
     const auto first = Future<void>::fromTask(flows->routeNow(north.slug, silent));
     const auto second = Future<void>::fromTask(sitePushChange(pointer(), north, false));
-    spinUntil([&] { return flows->busy().size() == 2; });
+    ASSERT_TRUE(waitUntil([&] { return flows->busy().size() == 2; }, u"flows->busy().size() == 2"_s));
     EXPECT_EQ(flows->busy(), (QSet<QString>{u"m-1"_s, notifykeys::push}));
 
     push->setValue();
-    spinUntil([&] { return second.isSettled(); });
+    ASSERT_TRUE(waitUntil([&] { return second.isSettled(); }, u"second.isSettled()"_s));
     EXPECT_EQ(flows->busy(), QSet<QString>{u"m-1"_s});
     EXPECT_EQ(flows->errorFor(notifykeys::push), u"Push is kept on here."_s);
 
     rules->setValue();
-    spinUntil([&] { return first.isSettled(); });
+    ASSERT_TRUE(waitUntil([&] { return first.isSettled(); }, u"first.isSettled()"_s));
     EXPECT_TRUE(flows->busy().isEmpty());
     EXPECT_FALSE(flows->errorFor(u"m-1"_s));
     EXPECT_EQ(host.messages, QStringList{u"Cell will be used as soon as an alarm starts"_s});
@@ -196,7 +206,7 @@ TEST_F(Flows, AMethodAddedThenRemovedBeforeTheVerifyAnswer)
     host.verifyHeld = sheet;
     const NotifyChannel sms = self().addableChannels().first();
     const auto adding = Future<void>::fromTask(flows->addMethodFlow(self(), sms, north));
-    spinUntil([&] { return host.verifySheets.size() == 1; });
+    ASSERT_TRUE(waitUntil([&] { return host.verifySheets.size() == 1; }, u"host.verifySheets.size() == 1"_s));
     ASSERT_TRUE(methodNamed(u"Cell"_s));
 
     host.confirmAnswers.push_back(true);
@@ -210,7 +220,7 @@ TEST_F(Flows, AMethodAddedThenRemovedBeforeTheVerifyAnswer)
     EXPECT_THROW(run(container->read(selfNotifyProvider(north.slug).notifier()).verify(u"m-new-1"_s, 123456)),
                  NotifyException);
     sheet->setValue();
-    spinUntil([&] { return adding.isSettled(); });
+    ASSERT_TRUE(waitUntil([&] { return adding.isSettled(); }, u"adding.isSettled()"_s));
     EXPECT_TRUE(flows->busy().isEmpty());
     EXPECT_TRUE(flows->errors().isEmpty());
     EXPECT_FALSE(methodNamed(u"Cell"_s));
@@ -225,10 +235,10 @@ TEST_F(Flows, AWriteFinishingAfterItsViewClosed)
     auto gate = std::make_shared<Promise<void>>();
     client->gates.insert(u"setRules"_s, gate);
     const auto write = Future<void>::fromTask(flows->routeNow(north.slug, silent));
-    spinUntil([&] { return flows->isBusy(u"m-1"_s); });
+    ASSERT_TRUE(waitUntil([&] { return flows->isBusy(u"m-1"_s); }, u"flows->isBusy(m-1)"_s));
     host.shown = false;
     gate->setValue();
-    spinUntil([&] { return write.isSettled(); });
+    ASSERT_TRUE(waitUntil([&] { return write.isSettled(); }, u"write.isSettled()"_s));
     EXPECT_EQ(host.messages, QStringList{u"Cell will be used as soon as an alarm starts"_s});
     EXPECT_EQ(methodNamed(u"Cell"_s)->state, NotifyMethodState::live);
 
@@ -236,10 +246,10 @@ TEST_F(Flows, AWriteFinishingAfterItsViewClosed)
     host.shown = true;
     client->gates.insert(u"setRules"_s, gate = std::make_shared<Promise<void>>());
     const auto second = Future<void>::fromTask(flows->routeNow(north.slug, *methodNamed(u"Cell"_s)));
-    spinUntil([&] { return client->gates.isEmpty(); });
+    ASSERT_TRUE(waitUntil([&] { return client->gates.isEmpty(); }, u"client->gates.isEmpty()"_s));
     flows.reset();
     gate->setValue();
-    EXPECT_TRUE(spinUntil([&] { return second.isSettled(); }));
+    EXPECT_TRUE(waitUntil([&] { return second.isSettled(); }, u"second.isSettled()"_s));
 }
 
 // A failure that is neither a notify failure nor a refusal clears the busy

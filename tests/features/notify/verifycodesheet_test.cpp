@@ -19,6 +19,7 @@
 #include "modalhost.h"
 #include "qml/qmlfixture.h"
 #include "ui/viewmodel/containerscope.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -55,19 +56,21 @@ protected:
             overrideWithValue(sessionSubjectProvider, std::optional<QString>(u"me"_s)),
         });
         attachContainer(&qml.engine, container.get());
+        qml.settler = [] { (void)settleUntilQuiet(); };
         ASSERT_TRUE(shell.show(size));
         settle();
     }
+    // What the test started runs out with the window and the container.
     void TearDown() override
     {
+        settle();
         qml.clear();
+        settle();
         attachContainer(&qml.engine, nullptr);
+        container->dispose();
+        settle();
     }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            qml.settle();
-    }
+    static void settle() { (void)settleUntilQuiet(); }
     std::shared_ptr<Outcome> open(const Opening &o = {})
     {
         auto out = std::make_shared<Outcome>();

@@ -13,6 +13,7 @@
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "passkeys/fakepasskeybridge.h"
+#include "settle/settle.h"
 
 #include <QJsonDocument>
 
@@ -35,10 +36,13 @@ protected:
         });
         server.setFallback([](const RecordedRequest &) { return ScriptedResponse{200, {}, "{}"}; });
     }
+    // What the test started runs out before the container and the server go.
     void TearDown() override
     {
+        settleUntilQuiet();
         overview = Subscription();
         container->dispose();
+        settleUntilQuiet();
     }
 
     [[nodiscard]] virtual std::vector<Override> overrides()
@@ -57,7 +61,7 @@ protected:
     {
         container = std::make_unique<ProviderContainer>(overrides());
         overview = container->listen(securityOverviewProvider, [](const AsyncValue<SecurityOverview> &) {});
-        ASSERT_TRUE(spinUntil([this] { return !state().isLoading(); }));
+        ASSERT_TRUE(waitUntil([this] { return !state().isLoading(); }, u"the overview read"_s));
     }
 
     [[nodiscard]] AsyncValue<SecurityOverview> state() { return container->read(securityOverviewProvider); }

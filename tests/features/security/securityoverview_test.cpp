@@ -142,7 +142,7 @@ TEST_F(SecurityOverviewTest, AReloadKeepsThePreviousOverviewWhileLoading)
     EXPECT_TRUE(during.isLoading());
     ASSERT_TRUE(during.hasValue());
     EXPECT_EQ(during.value().passkeys.size(), 1);
-    ASSERT_TRUE(spinUntil([&] { return reload.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return reload.isSettled(); }, u"reload.isSettled()"_s));
     EXPECT_FALSE(state().isLoading());
     EXPECT_TRUE(state().value().passkeys.isEmpty());
 }
@@ -150,13 +150,17 @@ TEST_F(SecurityOverviewTest, AReloadKeepsThePreviousOverviewWhileLoading)
 TEST_F(SecurityOverviewTest, AnOlderReloadThatAnswersLastIsDropped)
 {
     start();
-    ScriptedResponse older{200, {}, withPasskey};
-    older.delayMs = 200;
-    server.enqueue("GET", u"/me/security"_s, older);
+    // The older reload's answer waits at the server until the newer one has ended.
+    server.enqueue("GET", u"/me/security"_s, ScriptedResponse{200, {}, withPasskey});
     server.enqueue("GET", u"/me/security"_s, ScriptedResponse{200, {}, "{}"});
+    server.setHoldAnswers(true);
     auto first = Future<void>::fromTask(notifier().reload());
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }, u"the older reload held"_s));
+    server.setHoldAnswers(false);
     auto second = Future<void>::fromTask(notifier().reload());
-    ASSERT_TRUE(spinUntil([&] { return first.isSettled() && second.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return second.isSettled(); }, u"the newer reload"_s));
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return first.isSettled(); }, u"the older reload"_s));
     ASSERT_TRUE(state().hasValue());
     EXPECT_FALSE(state().isLoading());
     EXPECT_TRUE(state().value().passkeys.isEmpty()) << "the older answer overwrote the newer one";

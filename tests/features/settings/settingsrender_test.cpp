@@ -4,6 +4,7 @@
 #include "settingstestsections.h"
 
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "qml/warninglog.h"
 
 #include "ui/viewmodel/containerscope.h"
@@ -37,10 +38,7 @@ protected:
     SettingsRender()
     {
         attachContainer(&qml.engine, &container);
-        qml.settler = [] {
-            for (int i = 0; i < 5; ++i)
-                QCoreApplication::processEvents();
-        };
+        qml.settler = [] { (void)korvo::testing::settleUntilQuiet(); };
     }
     ~SettingsRender() override
     {

@@ -5,6 +5,7 @@
 #include "settingstestsections.h"
 
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 
 #include "ui/viewmodel/containerscope.h"
 #include "features/settings/state/reducemotion.h"
@@ -38,15 +39,16 @@ protected:
         qml.settler = [this] { settle(); };
         ASSERT_TRUE(qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(700, 800)));
     }
-    void TearDown() override { qml.clear(); }
+    void TearDown() override
+    {
+        qml.clear();
+        (void)korvo::testing::settleUntilQuiet();
+    }
     void settle()
     {
-        for (int i = 0; i < 5; ++i) {
-            runPendingTurns();
-            QCoreApplication::processEvents();
-        }
+        (void)korvo::testing::settleUntilQuiet();
         app.clock.advance(1000); // route transitions end
-        QCoreApplication::processEvents();
+        (void)korvo::testing::settleUntilQuiet();
     }
     [[nodiscard]] QQuickItem *shown(const QString &name) const { return qml.visibleItem(name); }
     void click(const QString &name) { qml.click(name); }

@@ -16,6 +16,7 @@
 #include "data/alerts/activealertsprovider.h"
 #include "dashboard_state/freshness/freshnessnotifier.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "websocket/fakewebsocketserver.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ TEST(LiveFeedFreshness, AHungBackendLeavesLiveWithinTwoPingIntervals)
     subs.push_back(container->listen(dataLiveSyncProvider, [](const AsyncValue<void> &) {}));
     subs.push_back(container->listen(freshnessProvider, [](const Freshness &) {}));
     const auto status = [&] { return container->read(freshnessProvider).status; };
-    ASSERT_TRUE(spinUntil([&] { return container->read(dataFeedStatusProvider) == std::optional<bool>(true); }));
+    ASSERT_TRUE(waitUntil([&] { return container->read(dataFeedStatusProvider) == std::optional<bool>(true); },
+                          u"the data feed up"_s));
     container->read(panelDeliverySignalProvider.notifier()).bump();
     ASSERT_EQ(status(), ConnectionStatus::Live);
 
@@ -64,7 +66,7 @@ TEST(LiveFeedFreshness, AHungBackendLeavesLiveWithinTwoPingIntervals)
     for (int i = 1; i <= 6; ++i) {
         clock->advance(pingMs);
         server.sendToAll(uR"({"type":"ping"})"_s);
-        ASSERT_TRUE(spinUntil([&] { return pings == i; }));
+        ASSERT_TRUE(waitUntil([&] { return pings == i; }, u"ping %1 heard"_s.arg(i)));
     }
     EXPECT_EQ(status(), ConnectionStatus::Live) << "30 s of pings";
 
@@ -72,24 +74,24 @@ TEST(LiveFeedFreshness, AHungBackendLeavesLiveWithinTwoPingIntervals)
     // handshakes get no answer.
     server.freeze();
     clock->advance(2 * pingMs - 1);
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(status(), ConnectionStatus::Live);
     clock->advance(1);
-    ASSERT_TRUE(spinUntil([&] { return status() != ConnectionStatus::Live; }));
+    ASSERT_TRUE(waitUntil([&] { return status() != ConnectionStatus::Live; }, u"the readout off Live"_s));
     EXPECT_EQ(status(), ConnectionStatus::Stale);
     EXPECT_EQ(container->read(dataFeedStatusProvider), std::optional<bool>(false));
 
     // The reconnects find nobody answering; the readout stays off "Live".
     for (int i = 0; i < 20; ++i) {
         clock->advance(1'000);
-        spinFor(5);
+        settleUntilQuiet();
         ASSERT_NE(status(), ConnectionStatus::Live) << "after " << i + 1 << " s more";
     }
 
     heard.close();
     subs.clear();
     container.reset();
-    spinFor(20);
+    settleUntilQuiet();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "design_system/motion/ambientmotionscope.h"
 #include "features/shell/state/approuterprovider.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "routing/screenregistry.h"
 #include "routing/ui/routerview.h"
 #include "ui/viewmodel/containerscope.h"
@@ -57,6 +58,7 @@ protected:
         router = app.container->read(appRouterProvider);
         attachContainer(&qml.engine, app.container.get());
         routing::RouterView::attachRouter(&qml.engine, router.get());
+        qml.settler = [] { (void)korvo::testing::settleUntilQuiet(); };
         ASSERT_TRUE(qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(1300, 800)));
         scope = qml.shown()->findChild<ds::AmbientMotionScope *>();
         ASSERT_TRUE(scope && scope->ledger());
@@ -64,6 +66,7 @@ protected:
     void TearDown() override
     {
         qml.clear();
+        (void)korvo::testing::settleUntilQuiet();
     }
 
     QUrl writeScreen(const QString &name, const char *text)

@@ -11,6 +11,7 @@
 #include "features/shell/state/approuterprovider.h"
 #include "features/shell/ui/rootviewmodel.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "push/fakepushservice.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
     {
         const auto registrar = app.container->read(deviceRegistrarProvider);
         auto settled = Future<void>::fromTask(registrar->syncIfPermissionChanged());
-        EXPECT_TRUE(korvo::testing::spinUntil([&] { return settled.isSettled(); }));
+        EXPECT_TRUE(korvo::testing::waitUntil([&] { return settled.isSettled(); }, u"the registrations ended"_s));
         QList<korvo::testing::RecordedRequest> posts;
         for (const auto &request : app.backend->requests()) {
             if (request.method == "POST" && request.path == u"/me/devices"_s)

@@ -106,7 +106,7 @@ TEST_F(StepUpClientTest, WritesAreSentOnceAndFailuresAreStepUpExceptions)
         EXPECT_EQ(failure->status(), 503) << call.name;
         EXPECT_EQ(failure->code(), u"stepup_unavailable"_s) << call.name;
         EXPECT_EQ(failure->detail(), u"Down for a moment"_s) << call.name;
-        settle(20);
+        settle();
         EXPECT_EQ(server.requests().size(), 1) << call.name;
         EXPECT_EQ(clock.pendingTimers(), 0) << call.name;
     }
@@ -122,10 +122,10 @@ TEST_F(StepUpClientTest, ReadsKeepTheClientsRetry)
         server.enqueue("GET", path, answer(503));
         server.on("GET", path, always(200, R"({"status": "pending"})"));
         const auto future = Future<>::fromTask(call.run(*client, u"c1"_s));
-        ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == 1000; }))
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == 1000; }, u"server.requests().size() == 1 && clock.msUntilNextTimer() == 1000"_s))
             << call.name;
         clock.advance(1000);
-        ASSERT_TRUE(spinUntil([&] { return future.isSettled(); })) << call.name;
+        ASSERT_TRUE(waitUntil([&] { return future.isSettled(); }, u"future.isSettled()"_s)) << call.name;
         EXPECT_NO_THROW((void)future.value()) << call.name;
         EXPECT_EQ(server.requests().size(), 2) << call.name;
     }
@@ -144,7 +144,7 @@ TEST_F(StepUpClientTest, UnsafeIdsAreRefusedBeforeAnythingIsSent)
             EXPECT_EQ(stepUpErrorText(std::make_exception_ptr(*failure)), u"Couldn't verify. Try again."_s);
         }
     }
-    settle(20);
+    settle();
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -202,7 +202,7 @@ TEST_F(StepUpClientTest, Providers)
                                            [&](const AsyncValue<StepUpInfo> &v) { found = v; }, true);
         auto watchGone = container.listen(stepUpInfoProvider(u"gone"_s),
                                           [&](const AsyncValue<StepUpInfo> &v) { gone = v; }, true);
-        ASSERT_TRUE(spinUntil([&] { return found && !found->isLoading() && gone && !gone->isLoading(); }));
+        ASSERT_TRUE(waitUntil([&] { return found && !found->isLoading() && gone && !gone->isLoading(); }, u"found && !found->isLoading() && gone && !gone->isLoading()"_s));
         EXPECT_EQ(found->value().label, u"Start pump"_s);
         ASSERT_TRUE(gone->hasError());
         try {
@@ -211,11 +211,11 @@ TEST_F(StepUpClientTest, Providers)
             EXPECT_EQ(e.status(), 404);
         }
         // A failed load stays failed.
-        settle(50);
+        settle();
         EXPECT_TRUE(container.read(stepUpInfoProvider(u"gone"_s)).hasError());
         EXPECT_EQ(server.requests().size(), 2);
     }
     // Unwatched entries go.
-    ASSERT_TRUE(spinUntil([&] { return !container.exists(stepUpInfoProvider(u"c1"_s)); }));
+    ASSERT_TRUE(waitUntil([&] { return !container.exists(stepUpInfoProvider(u"c1"_s)); }, u"!container.exists(stepUpInfoProvider(c1))"_s));
     EXPECT_TRUE(container.exists(tolvanStepUpClientProvider));
 }

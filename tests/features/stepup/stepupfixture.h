@@ -8,9 +8,7 @@
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "http/taskfailure.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +21,12 @@ using korvo::testing::always;
 using korvo::testing::answer;
 using korvo::testing::failureOf;
 using korvo::testing::spinUntil;
+using korvo::testing::waitUntil;
 
-// Lets work that needs no time (answers on loopback, next turns) happen.
-inline void settle(int ms = 50)
+// Until the loopback answers are in and no queued work is left.
+inline void settle()
 {
-    korvo::testing::spinFor(ms);
+    (void)korvo::testing::settleUntilQuiet();
 }
 
 class StepUpFixture : public ::testing::Test {
@@ -38,6 +37,13 @@ protected:
         http = HttpClient::create(server.baseUrl().toString(), {15'000, 15'000, 30'000},
                                   {std::make_shared<RetryInterceptor>(clock)}, clock);
         client = std::make_shared<TolvanStepUpClient>(http);
+    }
+    // Requests still out end before the server and the clock go.
+    void TearDown() override
+    {
+        server.setHoldAnswers(false);
+        server.releaseHeld();
+        settle();
     }
 
     FakeHttpServer server;

@@ -25,9 +25,9 @@ protected:
     // Waits for the busy answer, then lets `waitMs` of virtual time pass.
     void rideOut(int waitMs)
     {
-        ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == waitMs; }));
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == waitMs; }, u"server.requests().size() == 1 && clock.msUntilNextTimer() == waitMs"_s));
         clock.advance(waitMs - 1);
-        settle(20);
+        settle();
         EXPECT_EQ(server.requests().size(), 1) << "status read before the wait ended";
         clock.advance(1);
     }
@@ -59,12 +59,12 @@ TEST_F(SubmitRidingBusyTest, AFirstAnswerIsReturnedAsItIs)
 {
     server.on("POST", verifyPath, always(200, R"({"status": "verified", "run_id": "R0"})"));
     const auto future = start();
-    ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return future.isSettled(); }, u"future.isSettled()"_s));
     EXPECT_EQ(future.value(), (StepUpVerified{u"verified"_s, u"R0"_s}));
 
     server.on("POST", verifyPath, always(400, R"({"code": "code_invalid", "attempts_left": 1})"));
     const auto wrong = start();
-    ASSERT_TRUE(spinUntil([&] { return wrong.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return wrong.isSettled(); }, u"wrong.isSettled()"_s));
     EXPECT_EQ(failureOf(wrong).code(), u"code_invalid"_s);
     EXPECT_EQ(seen().size(), 2);
     EXPECT_EQ(clock.pendingTimers(), 0);
@@ -73,7 +73,7 @@ TEST_F(SubmitRidingBusyTest, AFirstAnswerIsReturnedAsItIs)
     auto other = Future<StepUpVerified>::fromTask(submitRidingBusy(
         client, u"c1"_s, []() -> QCoro::Task<StepUpVerified> { throw std::runtime_error("bridge"); co_return {}; },
         clock));
-    ASSERT_TRUE(spinUntil([&] { return other.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return other.isSettled(); }, u"other.isSettled()"_s));
     EXPECT_THROW((void)other.value(), std::runtime_error);
     EXPECT_EQ(seen().size(), 2);
 }
@@ -89,7 +89,7 @@ TEST_F(SubmitRidingBusyTest, VerifiedStatusAfterTheWaitEndsWithoutASecondSubmit)
         const qint64 startedAt = clock.monotonicMs();
         const auto future = start();
         rideOut(c.waitMs);
-        ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
+        ASSERT_TRUE(waitUntil([&] { return future.isSettled(); }, u"future.isSettled()"_s));
         EXPECT_EQ(future.value(), (StepUpVerified{u"verified"_s, u"R"_s})) << c.busyBody.constData();
         EXPECT_EQ(clock.monotonicMs() - startedAt, c.waitMs);
         EXPECT_EQ(seen(), verifyThenStatus);
@@ -107,7 +107,7 @@ TEST_F(SubmitRidingBusyTest, NoUsableStatusSubmitsOnceMore)
         server.on("GET", statusPath, [status](const RecordedRequest &) { return status; });
         const auto future = start();
         rideOut(1000);
-        ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
+        ASSERT_TRUE(waitUntil([&] { return future.isSettled(); }, u"future.isSettled()"_s));
         EXPECT_EQ(future.value(), (StepUpVerified{u"verified"_s, u"R2"_s}));
         EXPECT_EQ(seen(), verifyStatusVerify);
     }
@@ -119,12 +119,12 @@ TEST_F(SubmitRidingBusyTest, ASecondBusyAnswerPropagates)
     server.on("GET", statusPath, always(200, R"({"status": "pending"})"));
     const auto future = start();
     rideOut(2000);
-    ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return future.isSettled(); }, u"future.isSettled()"_s));
     const StepUpException e = failureOf(future);
     EXPECT_EQ(e.code(), u"challenge_busy"_s);
     EXPECT_EQ(stepUpErrorText(std::make_exception_ptr(e)),
               u"This verification is already being completed. Try again in a moment."_s);
-    settle(20);
+    settle();
     EXPECT_EQ(seen(), verifyStatusVerify);
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
@@ -151,13 +151,13 @@ TEST_F(SubmitRidingBusyTest, ASpentChallengeEndsTheRide)
         server.on("GET", statusPath, [c](const RecordedRequest &) { return c.status; });
         const auto future = start();
         rideOut(1000);
-        ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
+        ASSERT_TRUE(waitUntil([&] { return future.isSettled(); }, u"future.isSettled()"_s));
         const StepUpException e = failureOf(future);
         EXPECT_EQ(e.status(), c.httpStatus) << c.status.body.constData();
         EXPECT_EQ(e.code(), c.code) << c.status.body.constData();
         ASSERT_TRUE(e.cause());
         EXPECT_EQ(e.cause()->message(), c.causeMessage) << c.status.body.constData();
-        settle(20);
+        settle();
         EXPECT_EQ(seen(), verifyThenStatus) << c.status.body.constData();
     }
 }

@@ -4,11 +4,14 @@
 // and the site switching while the sheet is open, the whole sheet by keys
 // alone, and pictures of the sheet.
 #include "clock/pinnedzone.h"
+#include "clock/virtualclock.h"
+#include "core/kernel/clockprovider.h"
 #include "features/team/state/oncallboarddata.h"
 #include "features/team/ui/oncallboardviewmodel.h"
 #include "features/team/ui/oncallcover.h"
 #include "teamhubfixture.h"
 #include "ui/modal/modalhost.h"
+#include "settle/settle.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +47,8 @@ protected:
     {
         TeamScreenFixture::SetUp();
         serveBoard(kCoverBoardJson);
+        // The window's snack bar times out on the container's clock.
+        extraOverrides.push_back(overrideClock(clock));
     }
     void serveBoard(const QByteArray &body, const QString &path = kCoverBoardPath)
     {
@@ -70,10 +75,7 @@ Rectangle {
     }
     ModalHost { anchors.fill: parent }
 })", QSize(800, 900));
-        ASSERT_TRUE(korvo::testing::spinUntil([&] {
-            qml.settle();
-            return model() && model()->state() == OnCallBoardViewModel::State::board;
-        }));
+        ASSERT_TRUE(settledUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; }, u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
     }
     OnCallBoardViewModel *model() const
     {
@@ -93,10 +95,7 @@ Rectangle {
     }
     bool waitFor(const QString &name)
     {
-        return korvo::testing::spinUntil([&] {
-            qml.settle();
-            return qml.visibleItem(name) != nullptr;
-        });
+        return settledUntil([&] { return qml.visibleItem(name) != nullptr; }, u"qml.visibleItem(name) != nullptr"_s);
     }
     QString prop(const QString &name, const char *property = "text") const
     {
@@ -128,10 +127,7 @@ Rectangle {
     }
     bool pickerClosed()
     {
-        return korvo::testing::spinUntil([&] {
-            qml.settle();
-            return qml.visibleItem(u"oncall-choice-0"_s) == nullptr;
-        });
+        return settledUntil([&] { return qml.visibleItem(u"oncall-choice-0"_s) == nullptr; }, u"qml.visibleItem(oncall-choice-0) == nullptr"_s);
     }
     // Picks Cy to take the pages and books the cover through the confirmation.
     void pickCyAndBook()
@@ -153,7 +149,7 @@ Rectangle {
     void press(Qt::Key key)
     {
         QTest::keyClick(qml.window.get(), key);
-        settle(30);
+        settle();
     }
     QString focused() const
     {
@@ -169,6 +165,7 @@ Rectangle {
     }
 
     korvo::testing::PinnedZone zone; // Central Europe: now is 4:00 PM
+    std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>(kHubNow);
 };
 
 } // namespace
@@ -198,10 +195,7 @@ TEST_F(CoverUi, BookedFromAShiftThenUndoneWithItsSchedule)
     EXPECT_EQ(prop(u"cover-taking"_s, "value"), u"Dev Patel"_s);
     EXPECT_EQ(prop(u"cover-taking"_s, "subtitle"), u"They have no working way to be reached right now."_s);
     pickCyAndBook();
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return flow.isSettled();
-    }));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     EXPECT_FALSE(flow.hasError());
 
     const auto posts = requests("POST", kCoverPath);
@@ -212,24 +206,25 @@ TEST_F(CoverUi, BookedFromAShiftThenUndoneWithItsSchedule)
                   "addUserId": "u-cy", "removeUserId": "u-ben"})").object());
     EXPECT_EQ(requestsTo(kCoverBoardPath), reads + 1) << "read again after the booking";
     EXPECT_FALSE(model()->busy());
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !snackText().isEmpty(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !snackText().isEmpty(); }, u"!snackText().isEmpty()"_s));
     EXPECT_EQ(snackText(), u"Cover booked"_s);
     ASSERT_NE(qml.visibleItem(u"korvo-snackbar-action"_s), nullptr);
     EXPECT_EQ(prop(u"korvo-snackbar-action"_s, "label"), u"Undo"_s);
     qml.picture(u"team"_s, u"cover-booked-undo"_s);
 
     // The bar with Undo stays past the usual four seconds.
-    korvo::testing::spinFor(4300);
+    clock->advance(4300);
+    settle();
     ASSERT_NE(snackBar(), nullptr);
     qml.hover(qml.visibleItem(u"korvo-snackbar-action"_s));
     qml.click(u"korvo-snackbar-action"_s);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !requests("DELETE", kCoverPath + u"/cov-7"_s).isEmpty(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !requests("DELETE", kCoverPath + u"/cov-7"_s).isEmpty(); }, u"!requests(DELETE, kCoverPath + /cov-7).isEmpty()"_s));
     EXPECT_EQ(requests("DELETE", kCoverPath + u"/cov-7"_s).first().query.queryItemValue(u"scheduleId"_s),
               u"sch-night"_s);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return snackText() == u"Cover cancelled"_s; }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return snackText() == u"Cover cancelled"_s; }, u"snackText() == Cover cancelled"_s));
     EXPECT_EQ(qml.visibleItem(u"korvo-snackbar-action"_s), nullptr);
     EXPECT_EQ(requests("DELETE", kCoverPath + u"/cov-7"_s).size(), 1);
-    EXPECT_TRUE(korvo::testing::spinUntil([&] { return requestsTo(kCoverBoardPath) == reads + 2; }));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return requestsTo(kCoverBoardPath) == reads + 2; }, u"requestsTo(kCoverBoardPath) == reads + 2"_s));
 }
 
 TEST_F(CoverUi, AnswersWithoutAnIdBookWithoutUndo)
@@ -248,10 +243,7 @@ TEST_F(CoverUi, AnswersWithoutAnIdBookWithoutUndo)
         EXPECT_EQ(prop(u"cover-taking"_s, "value"), u"Choose"_s);
         EXPECT_TRUE(qml.visibleItem(u"cover-taking"_s)->property("attention").toBool());
         pickCyAndBook();
-        ASSERT_TRUE(korvo::testing::spinUntil([&] {
-            qml.settle();
-            return flow.isSettled() && !snackText().isEmpty();
-        }));
+        ASSERT_TRUE(settledUntil([&] { return flow.isSettled() && !snackText().isEmpty(); }, u"flow.isSettled() && !snackText().isEmpty()"_s));
         EXPECT_EQ(snackText(), u"Cover booked"_s);
         EXPECT_EQ(qml.visibleItem(u"korvo-snackbar-action"_s), nullptr);
         EXPECT_EQ(requestsTo(kCoverBoardPath), reads + 1);
@@ -269,10 +261,7 @@ TEST_F(CoverUi, ARefusedConflictNamesWhoAndWhenAndReadsNothing)
     const int reads = requestsTo(kCoverBoardPath);
     auto flow = cover(personOf(u"u-ben"_s));
     pickCyAndBook();
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return flow.isSettled() && !snackText().isEmpty();
-    }));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled() && !snackText().isEmpty(); }, u"flow.isSettled() && !snackText().isEmpty()"_s));
     EXPECT_EQ(snackText(), u"Ben Kruger and Cy Lund already has cover booked Today 6:00 PM until Tomorrow 6:00 AM. "
                            "Change that one, or pick a different window."_s);
     EXPECT_EQ(requests("POST", kCoverPath).size(), 1) << "a single attempt";
@@ -282,11 +271,7 @@ TEST_F(CoverUi, ARefusedConflictNamesWhoAndWhenAndReadsNothing)
 
 TEST_F(CoverUi, ScenarioTheBoardReloadsWhileTheSheetIsOpen)
 {
-    server.on("POST", kCoverPath, [](const korvo::testing::RecordedRequest &) {
-        korvo::testing::ScriptedResponse r = korvo::testing::answer(200, R"({"id": "cov-9"})");
-        r.delayMs = 200;
-        return r;
-    });
+    server.on("POST", kCoverPath, korvo::testing::always(200, R"({"id": "cov-9"})"));
     showBoard();
     auto flow = cover(personOf(u"u-ben"_s));
     // Someone else's change arrives: the board is read again under the sheet.
@@ -297,16 +282,18 @@ TEST_F(CoverUi, ScenarioTheBoardReloadsWhileTheSheetIsOpen)
     EXPECT_FALSE(model()->busy()) << "the sheet alone does not hold the view";
     EXPECT_EQ(prop(u"cover-coming-off"_s, "value"), u"Ben Kruger"_s) << "the sheet keeps what it was given";
 
+    // The booking's answer waits at the server while the view is looked at.
+    server.setHoldAnswers(true);
     pickCyAndBook();
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !requests("POST", kCoverPath).isEmpty(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return server.heldCount() == 1; }, u"the booking held at the server"_s));
+    ASSERT_EQ(requests("POST", kCoverPath).size(), 1);
     EXPECT_TRUE(model()->busy()) << "busy while the booking is written";
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return flow.isSettled();
-    }));
+    server.setHoldAnswers(false);
+    server.releaseHeld();
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     EXPECT_FALSE(model()->busy());
     EXPECT_EQ(requests("POST", kCoverPath).size(), 1);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return snackText() == u"Cover booked"_s; }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return snackText() == u"Cover booked"_s; }, u"snackText() == Cover booked"_s));
     EXPECT_NE(qml.visibleItem(u"korvo-snackbar-action"_s), nullptr);
 }
 
@@ -322,10 +309,7 @@ TEST_F(CoverUi, ScenarioTheSiteSwitchesWhileTheSheetIsOpen)
     qml.shown()->setProperty("siteId", u"sw"_s);
     settle();
     pickCyAndBook();
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return flow.isSettled();
-    }));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     // The night shift is North Basin's: booked there, not at the site now shown.
     EXPECT_EQ(requests("POST", kCoverPath).size(), 1);
     EXPECT_TRUE(requests("POST", u"/clients/sw/oncall/cover"_s).isEmpty());
@@ -348,10 +332,7 @@ TEST_F(CoverUi, TheWholeSheetByKeysAlone)
     ASSERT_TRUE(waitFor(u"oncall-choice-0"_s));
     EXPECT_EQ(focused(), u"oncall-choice-0"_s);
     press(Qt::Key_Return);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return prop(u"cover-coming-off"_s, "value") == u"Ben Kruger"_s;
-    }));
+    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-coming-off"_s, "value") == u"Ben Kruger"_s; }, u"prop(cover-coming-off, value) == Ben Kruger"_s));
 
     // Who takes the pages: Ben is not offered, so Down once is Cy.
     ASSERT_TRUE(tabTo(u"cover-taking"_s));
@@ -360,10 +341,7 @@ TEST_F(CoverUi, TheWholeSheetByKeysAlone)
     EXPECT_EQ(prop(u"oncall-choice-0"_s, "title"), u"Dev Patel"_s);
     press(Qt::Key_Down);
     press(Qt::Key_Return);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return prop(u"cover-taking"_s, "value") == u"Cy Lund"_s;
-    }));
+    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-taking"_s, "value") == u"Cy Lund"_s; }, u"prop(cover-taking, value) == Cy Lund"_s));
 
     // Eight hours instead of four.
     ASSERT_TRUE(tabTo(u"cover-preset-1"_s));
@@ -380,10 +358,7 @@ TEST_F(CoverUi, TheWholeSheetByKeysAlone)
               u"Today 4:00 PM until Tomorrow 12:00 AM, pages for Night shift go to Cy Lund instead of Ben Kruger."_s);
     ASSERT_TRUE(tabTo(u"korvo-confirm-confirm"_s));
     press(Qt::Key_Return);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return flow.isSettled();
-    }));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     const auto posts = requests("POST", kCoverPath);
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(posts.first().body).object().value(u"end"_s).toString(),
@@ -397,7 +372,7 @@ TEST_F(CoverUi, CustomTimesPickedByKeys)
     const auto typeDigits = [&](const char *digits) {
         for (const char *c = digits; *c; ++c)
             QTest::keyClick(qml.window.get(), *c);
-        settle(30);
+        settle();
     };
     // A start tomorrow at 9:30 pushes the end (today 8:00 PM) to four hours after it.
     activate(u"cover-custom"_s);
@@ -409,10 +384,7 @@ TEST_F(CoverUi, CustomTimesPickedByKeys)
     EXPECT_EQ(prop(u"korvo-time-picker-help"_s), u"Cover starts"_s);
     typeDigits("0930");
     press(Qt::Key_Return);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return qml.visibleItem(u"cover-starts"_s) != nullptr;
-    }));
+    ASSERT_TRUE(settledUntil([&] { return qml.visibleItem(u"cover-starts"_s) != nullptr; }, u"qml.visibleItem(cover-starts) != nullptr"_s));
     EXPECT_TRUE(qml.visibleItem(u"cover-custom"_s)->property("selected").toBool());
     EXPECT_FALSE(qml.visibleItem(u"cover-preset-0"_s)->property("selected").toBool());
     EXPECT_EQ(prop(u"cover-custom"_s, "subtitle"), u"Tomorrow 9:30 AM until Tomorrow 1:30 PM"_s);
@@ -431,10 +403,7 @@ TEST_F(CoverUi, CustomTimesPickedByKeys)
     press(Qt::Key_Return);
     ASSERT_TRUE(waitFor(u"korvo-time-picker-field"_s));
     press(Qt::Key_Return);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return prop(u"cover-ends"_s, "value") == u"Yesterday 1:30 PM"_s;
-    }));
+    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-ends"_s, "value") == u"Yesterday 1:30 PM"_s; }, u"prop(cover-ends, value) == Yesterday 1:30 PM"_s));
     EXPECT_TRUE(qml.visibleItem(u"cover-ends"_s)->property("attention").toBool());
     EXPECT_FALSE(qml.visibleItem(u"cover-book"_s)->isEnabled());
 
@@ -445,7 +414,7 @@ TEST_F(CoverUi, CustomTimesPickedByKeys)
     settle();
     EXPECT_EQ(prop(u"cover-starts"_s, "value"), u"Tomorrow 9:30 AM"_s);
     press(Qt::Key_Escape);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return flow.isSettled(); }));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     EXPECT_TRUE(requests("POST", kCoverPath).isEmpty());
 }
 
@@ -454,10 +423,10 @@ TEST_F(CoverUi, EscapeOrCancelBooksNothing)
     showBoard();
     auto first = cover(personOf(u"u-ben"_s));
     press(Qt::Key_Escape);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return first.isSettled(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return first.isSettled(); }, u"first.isSettled()"_s));
     auto second = cover(personOf(u"u-ben"_s));
     activate(u"cover-cancel"_s);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return second.isSettled(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return second.isSettled(); }, u"second.isSettled()"_s));
     EXPECT_TRUE(requests("POST", kCoverPath).isEmpty());
     EXPECT_TRUE(snackText().isEmpty());
 }
@@ -468,7 +437,7 @@ TEST_F(CoverUi, PicturesOfTheSheet)
     auto dialog = cover(personOf(u"u-ben"_s));
     qml.picture(u"team"_s, u"cover-sheet-dialog"_s);
     press(Qt::Key_Escape);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return dialog.isSettled(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return dialog.isSettled(); }, u"dialog.isSettled()"_s));
     // A compact window: a bottom sheet.
     qml.window->resize(420, 1700);
     settle();
@@ -476,5 +445,5 @@ TEST_F(CoverUi, PicturesOfTheSheet)
     for (auto mode : {ds::AppearanceMode::light, ds::AppearanceMode::dark})
         qml.picture(u"team"_s, u"cover-sheet-%1"_s.arg(int(mode)), mode);
     press(Qt::Key_Escape);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return sheet.isSettled(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return sheet.isSettled(); }, u"sheet.isSettled()"_s));
 }

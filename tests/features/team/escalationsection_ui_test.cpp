@@ -10,6 +10,7 @@
 #include "features/team/ui/oncallboardviewmodel.h"
 #include "modalhost.h"
 #include "teamhubfixture.h"
+#include "settle/settle.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -90,7 +91,7 @@ protected:
         makeContainer(claimsAt(u"nb"_s, role));
         qml.showSource(kEscalationShellQml, QSize(width, height));
         qml.window->requestActivate();
-        (void)QTest::qWaitForWindowActive(qml.window.get());
+        ASSERT_TRUE(korvo::testing::waitUntil([&] { return qml.window->isActive(); }, u"the window active"_s));
         ASSERT_TRUE(settleUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; }));
         settle();
     }
@@ -98,12 +99,9 @@ protected:
     {
         return qml.shown() ? qml.shown()->property("model").value<OnCallBoardViewModel *>() : nullptr;
     }
-    bool settleUntil(const std::function<bool()> &done)
+    static bool settleUntil(const std::function<bool()> &done, const QString &what = u"the section's state"_s)
     {
-        return korvo::testing::spinUntil([&] {
-            qml.settle();
-            return done();
-        });
+        return settledUntil(done, what);
     }
     QQuickItem *visible(const QString &name) const { return qml.visibleItem(name); }
     QQuickItem *inPolicy(const QString &policy, const QString &name) const
@@ -235,11 +233,7 @@ TEST_F(EscalationSectionUi, WithoutTheChainRightTheChainIsOnlyShown)
 
 TEST_F(EscalationSectionUi, StepMenuAndDelayPickerByKeys)
 {
-    server.on("PATCH", u"/clients/nb/oncall/chain/p1/steps/s2"_s, [](const korvo::testing::RecordedRequest &) {
-        korvo::testing::ScriptedResponse r = korvo::testing::answer(200, "{}");
-        r.delayMs = 400;
-        return r;
-    });
+    server.on("PATCH", u"/clients/nb/oncall/chain/p1/steps/s2"_s, korvo::testing::always(200, "{}"));
     show(FlRole::clientAdmin);
     const int reads = requestsTo(kEscalationBoardPath);
     activate(u"escalation-step-card-1"_s);
@@ -256,13 +250,18 @@ TEST_F(EscalationSectionUi, StepMenuAndDelayPickerByKeys)
     ASSERT_EQ(waits.size(), 10) << "a wait of 10 is one of the standard options";
     EXPECT_EQ(waits.at(4), u"after 15 minutes"_s);
     press(Qt::Key_Down, 4);
+    // The write's answer waits at the server meanwhile.
+    server.setHoldAnswers(true);
     QTest::keyClick(qml.window.get(), Qt::Key_Return);
     // While the write runs, no write control of the section takes input.
     ASSERT_TRUE(model()->busy());
     qml.settle();
+    ASSERT_EQ(server.heldCount(), 1);
     EXPECT_FALSE(visible(u"escalation-add-step-p1"_s)->isEnabled());
     qml.click(visible(u"escalation-step-card-0"_s));
     EXPECT_EQ(openSheets(), 0);
+    server.setHoldAnswers(false);
+    server.releaseHeld();
     ASSERT_TRUE(settleUntil([&] { return !snackText().isEmpty(); }));
     EXPECT_EQ(snackText(), u"Step now escalates after 15 minutes"_s);
     ASSERT_EQ(writes().size(), 1);

@@ -14,6 +14,7 @@
 #include "oncallfixtures.h"
 #include "qml/qmlfixture.h"
 #include "sheetoutcome.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,19 @@ namespace {
 
 class HoursEditorUi : public ::testing::Test {
 protected:
+    HoursEditorUi() { qml.settler = [] { (void)settleUntilQuiet(); }; }
     void SetUp() override
     {
         ASSERT_TRUE(shell.show(QSize(760, 900), u"readonly property color warningText: Fernlo.colors.warningText\n"
                                                  u"readonly property color textSecondary: Fernlo.colors.textSecondary"_s));
         settle();
     }
-    void TearDown() override { qml.clear(); }
-    void settle()
+    void TearDown() override
     {
-        for (int i = 0; i < 5; ++i)
-            qml.settle();
+        qml.clear();
+        settle();
     }
+    static void settle() { (void)settleUntilQuiet(); }
     std::shared_ptr<sheets::Outcome<HoursSet>> open(const QList<ScheduleRule> &rules, const QString &zone = u"Europe/Berlin"_s)
     {
         auto out = std::make_shared<sheets::Outcome<HoursSet>>();

@@ -23,6 +23,7 @@
 #include "modalhost.h"
 #include "qml/qmlfixture.h"
 #include "ui/viewmodel/containerscope.h"
+#include "settle/settle.h"
 
 #include <QTest>
 
@@ -66,25 +67,35 @@ protected:
                               std::function<QDateTime()>([] { return QDateTime(QDate(2026, 11, 4), QTime(15, 0), Qt::UTC); })),
         });
         attachContainer(&qml.engine, container.get());
+        qml.settler = [] { (void)settleUntilQuiet(); };
         ASSERT_TRUE(shell.show(QSize(800, 900)));
         kept.push_back(container->listen(teamListProvider(u"north-basin"_s), [](const AsyncValue<QList<TeamMember>> &) {}));
         settle();
     }
+    // The test's flows end here, also when it failed half-way: answers it
+    // held go out and every write and reload finishes while the window, the
+    // container and the server still stand; then the window and the
+    // container go, and what that ends runs out before the next test.
     void TearDown() override
     {
+        server.setHoldAnswers(false);
+        server.releaseHeld();
+        (void)settleUntilQuiet();
         kept.clear();
         qml.clear();
+        (void)settleUntilQuiet();
         attachContainer(&qml.engine, nullptr);
         container->dispose();
+        (void)settleUntilQuiet();
     }
-    void settle()
+    void settle() { (void)settleUntilQuiet(); }
+    // Until `done` holds, then until what it set off has run out too.
+    bool until(const std::function<bool()> &done, const QString &what)
     {
-        for (int i = 0; i < 5; ++i) {
-            qml.settle();
-            runPendingTurns();
-        }
+        const bool held = waitUntil(done, what);
+        settle();
+        return held;
     }
-    bool settleUntil(const std::function<bool()> &done) { return spinUntil([&] { qml.settle(); return done(); }, 5000); }
     QQuickItem *branch() const { return shell.branch(); }
     QQuickItem *visible(const QString &name) const { return qml.visibleItem(name); }
     QString snackText() const
@@ -163,7 +174,7 @@ TEST_F(MemberFlows, InviteSheetKeysAndValidation)
     input->forceActiveFocus();
     input->setProperty("text", u"  New.Person@Example.com "_s);
     key(Qt::Key_Enter);
-    ASSERT_TRUE(settleUntil([&] { return result.isSettled(); }));
+    ASSERT_TRUE(until([&] { return result.isSettled(); }, u"the sheet closed with its result"_s));
     ASSERT_TRUE(result.value());
     EXPECT_EQ(*result.value(), (InviteResult{u"New.Person@Example.com"_s, FlRole::manager}));
 
@@ -174,7 +185,7 @@ TEST_F(MemberFlows, InviteSheetKeysAndValidation)
     EXPECT_EQ(QmlFixture::itemIn(visible(u"invite-sheet-roles"_s), u"role-option-1"_s), nullptr)
         << "only the offered roles";
     key(Qt::Key_Escape);
-    ASSERT_TRUE(settleUntil([&] { return dismissed.isSettled(); }));
+    ASSERT_TRUE(until([&] { return dismissed.isSettled(); }, u"the sheet dismissed"_s));
     EXPECT_FALSE(dismissed.value());
 }
 
@@ -196,7 +207,7 @@ TEST_F(MemberFlows, PhoneSheetSavesNormalisedOrRemoves)
     QQuickItem *input = QmlFixture::itemIn(visible(u"phone-sheet-field"_s), u"korvo-modal-field-input"_s);
     input->setProperty("text", u"+1 (555) 123-4567"_s);
     key(Qt::Key_Return);
-    ASSERT_TRUE(settleUntil([&] { return result.isSettled(); }));
+    ASSERT_TRUE(until([&] { return result.isSettled(); }, u"the sheet closed with its result"_s));
     ASSERT_TRUE(result.value());
     EXPECT_EQ(result.value()->number, u"+15551234567"_s);
 
@@ -204,7 +215,7 @@ TEST_F(MemberFlows, PhoneSheetSavesNormalisedOrRemoves)
     result = Future<std::optional<PhoneResult>>::fromTask(showPhoneNumberSheet(branch(), ann));
     settle();
     qml.click(visible(u"phone-sheet-remove"_s));
-    ASSERT_TRUE(settleUntil([&] { return result.isSettled(); }));
+    ASSERT_TRUE(until([&] { return result.isSettled(); }, u"the sheet closed with its result"_s));
     ASSERT_TRUE(result.value());
     EXPECT_EQ(result.value()->number, std::nullopt);
 
@@ -214,7 +225,7 @@ TEST_F(MemberFlows, PhoneSheetSavesNormalisedOrRemoves)
     settle();
     EXPECT_FALSE(visible(u"phone-sheet-remove"_s));
     key(Qt::Key_Escape);
-    ASSERT_TRUE(settleUntil([&] { return result.isSettled(); }));
+    ASSERT_TRUE(until([&] { return result.isSettled(); }, u"the sheet closed with its result"_s));
     EXPECT_FALSE(result.value());
 }
 
@@ -233,7 +244,7 @@ TEST_F(MemberFlows, RolePickerNeedsAnotherRole)
     settle();
     EXPECT_TRUE(confirm->isEnabled());
     qml.click(confirm);
-    ASSERT_TRUE(settleUntil([&] { return result.isSettled(); }));
+    ASSERT_TRUE(until([&] { return result.isSettled(); }, u"the sheet closed with its result"_s));
     EXPECT_EQ(result.value(), FlRole::manager);
 
     // No other role: the row says so and only "Cancel" is there.
@@ -242,7 +253,7 @@ TEST_F(MemberFlows, RolePickerNeedsAnotherRole)
     EXPECT_TRUE(visible(u"role-picker-no-other"_s));
     EXPECT_FALSE(visible(u"role-picker-confirm"_s));
     qml.click(visible(u"role-picker-cancel"_s));
-    ASSERT_TRUE(settleUntil([&] { return result.isSettled(); }));
+    ASSERT_TRUE(until([&] { return result.isSettled(); }, u"the sheet closed with its result"_s));
     EXPECT_FALSE(result.value());
 }
 
@@ -259,7 +270,7 @@ TEST_F(MemberFlows, PhoneFlowWritesOnceAndReports)
     ASSERT_TRUE(visible(u"phone-sheet"_s));
     type(u"+1 555 123 4567"_s);
     key(Qt::Key_Return);
-    ASSERT_TRUE(settleUntil([&] { return !snackText().isEmpty(); }));
+    ASSERT_TRUE(until([&] { return !snackText().isEmpty(); }, u"a snack bar"_s));
     EXPECT_EQ(snackText().toStdString(), "Mobile number saved. ann@example.com will be asked to verify it.");
     EXPECT_EQ(writes(), "PUT /clients/north-basin/team/ann/phone");
     EXPECT_EQ(QJsonDocument::fromJson(server.requests().value(server.requests().size() - 2).body)
@@ -284,20 +295,20 @@ TEST_F(MemberFlows, OverlappingFlowsOnTwoMembers)
     settle();
     type(u"+15551234567"_s);
     key(Qt::Key_Return);
-    ASSERT_TRUE(settleUntil([&] { return server.heldCount() == 1; }));
+    ASSERT_TRUE(until([&] { return server.heldCount() == 1; }, u"Ann's write held at the server"_s));
     EXPECT_EQ(busy.usernames(), QStringList{u"ann"_s});
 
     fireAndForget(confirmCredentialAction(scope(), bo, true), u"test"_s);
-    ASSERT_TRUE(settleUntil([&] { return visible(u"korvo-confirm-confirm"_s) != nullptr; }));
+    ASSERT_TRUE(until([&] { return visible(u"korvo-confirm-confirm"_s) != nullptr; }, u"the confirmation"_s));
     qml.click(visible(u"korvo-confirm-confirm"_s));
-    ASSERT_TRUE(settleUntil([&] { return busy.usernames().size() == 2; }));
+    ASSERT_TRUE(until([&] { return busy.usernames().size() == 2; }, u"both members busy"_s));
     EXPECT_EQ(busy.usernames(), (QStringList{u"ann"_s, u"bo"_s}));
 
     // Ann's write ends first (its reload too); Bo stays busy until his ends.
     server.setHoldAnswers(false);
     server.releaseHeld();
-    ASSERT_TRUE(settleUntil([&] { return busy.usernames() == QStringList{u"bo"_s} || busy.usernames().isEmpty(); }));
-    ASSERT_TRUE(settleUntil([&] { return busy.usernames().isEmpty(); }));
+    ASSERT_TRUE(until([&] { return busy.usernames() == QStringList{u"bo"_s} || busy.usernames().isEmpty(); }, u"Ann's mark gone"_s));
+    ASSERT_TRUE(until([&] { return busy.usernames().isEmpty(); }, u"no member busy"_s));
     EXPECT_EQ(writes(), "PUT /clients/north-basin/team/ann/phone; POST /clients/north-basin/team/bo/resend-invite");
 }
 
@@ -318,7 +329,7 @@ TEST_F(MemberFlows, MemberRemovedElsewhereWhileTheSheetIsOpen)
     settle();
     ASSERT_TRUE(visible(u"korvo-confirm-confirm"_s));
     qml.click(visible(u"korvo-confirm-confirm"_s));
-    ASSERT_TRUE(settleUntil([&] { return !snackText().isEmpty(); }));
+    ASSERT_TRUE(until([&] { return !snackText().isEmpty(); }, u"a snack bar"_s));
     EXPECT_EQ(snackText().toStdString(), "Something went wrong. Please try again.");
     EXPECT_EQ(writes(), "DELETE /clients/north-basin/team/ann");
     EXPECT_TRUE(busy.usernames().isEmpty());
@@ -339,7 +350,7 @@ TEST_F(MemberFlows, SiteSwitchedDuringAnInvite)
     settle();
     type(u"cy@example.com"_s);
     key(Qt::Key_Return);
-    ASSERT_TRUE(settleUntil([&] { return !snackText().isEmpty(); }));
+    ASSERT_TRUE(until([&] { return !snackText().isEmpty(); }, u"a snack bar"_s));
     EXPECT_EQ(snackText().toStdString(), "Invitation sent to cy@example.com");
     EXPECT_EQ(writes(), "POST /clients/north-basin/team");
     EXPECT_EQ(server.requests().last().rawPath, "/clients/north-basin/team") << "the list read again after it";
@@ -361,12 +372,12 @@ TEST_F(MemberFlows, ViewAsFromTheSheet)
     body->setProperty("contentY", body->property("contentHeight").toDouble() - body->height());
     settle();
     qml.click(visible(u"member-sheet-view-as"_s));
-    ASSERT_TRUE(settleUntil([&] { return visible(u"view-as-confirm"_s) != nullptr; }));
+    ASSERT_TRUE(until([&] { return visible(u"view-as-confirm"_s) != nullptr; }, u"the view-as confirmation"_s));
     settle();
     EXPECT_FALSE(visible(u"view-as-confirm-roles"_s)) << "no roles line from the member sheet";
     type(u"  support call  "_s);
     key(Qt::Key_Return);
-    ASSERT_TRUE(settleUntil([&] { return !snackText().isEmpty(); }));
+    ASSERT_TRUE(until([&] { return !snackText().isEmpty(); }, u"a snack bar"_s));
     EXPECT_EQ(snackText().toStdString(), "Couldn't start viewing as them. Try again.");
     EXPECT_EQ(QJsonDocument::fromJson(server.requests().last().body).object(),
               (QJsonObject{{u"username"_s, u"ann"_s}, {u"reason"_s, u"support call"_s}}));

@@ -4,6 +4,7 @@
 #include "oncallfixture.h"
 
 #include "core/network/appexception.h"
+#include "settle/settle.h"
 
 #include <QJsonArray>
 
@@ -264,7 +265,7 @@ TEST_F(OnCallBoardClientTest, CreatesAreSentOnceAndChangesKeepTheRetry)
         boardClient->createRotation(u"nb"_s, u"R"_s, u"UTC"_s, RotationCadence::weekly, 1, t, {u"u1"_s})));
     EXPECT_TRUE(failureOf<ApiException>(
         boardClient->createCover(u"nb"_s, u"s1"_s, CoverIntent::add, t, t.addSecs(3600), u"u1"_s, std::nullopt)));
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(server.requests().size(), 3);
     EXPECT_EQ(clock.pendingTimers(), 0);
 
@@ -275,9 +276,9 @@ TEST_F(OnCallBoardClientTest, CreatesAreSentOnceAndChangesKeepTheRetry)
     server.enqueue("PATCH", path, answer(503));
     server.on("PATCH", path, always(200, "{}"));
     const auto future = Future<QJsonObject>::fromTask(boardClient->setChainRepeat(u"nb"_s, u"p1"_s, 1, u"f"_s));
-    ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == 1000; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == 1000; }, u"server.requests().size() == 1 && clock.msUntilNextTimer() == 1000"_s));
     clock.advance(1000);
-    ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return future.isSettled(); }, u"future.isSettled()"_s));
     EXPECT_EQ(server.requests().size(), 2);
 }
 

@@ -5,6 +5,7 @@
 #include "features/team/state/oncallboarddata.h"
 #include "features/team/ui/oncallboardviewmodel.h"
 #include "teamhubfixture.h"
+#include "settle/settle.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -39,10 +40,8 @@ protected:
     }
     bool settledIn(OnCallBoardViewModel::State state)
     {
-        return korvo::testing::spinUntil([&] {
-            qml.settle();
-            return model() && model()->state() == state;
-        });
+        return settledUntil([&] { return model() && model()->state() == state; },
+                                         u"the view in state %1"_s.arg(int(state)));
     }
     // A rotation write that sends the order it is given.
     static teamui::OnCallWrite reorder()
@@ -121,7 +120,7 @@ TEST_F(OnCallBoardViewUi, BusyWhileAWriteRunsAndASecondStartIsIgnored)
     EXPECT_TRUE(model()->busy());
     auto second = Future<void>::fromTask(model()->run(u"Save"_s, reorder(), u"Saved"_s));
     EXPECT_TRUE(second.isSettled());
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return first.isSettled(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return first.isSettled(); }, u"first.isSettled()"_s));
     EXPECT_FALSE(model()->busy());
     EXPECT_EQ(requestsTo(kRotation), 1);
 }
@@ -152,10 +151,7 @@ TEST_F(OnCallBoardViewUi, ScenarioTheSiteSwitchedWithTheBoardOpen)
     ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::board));
     qml.shown()->setProperty("siteId", u"sw"_s);
     qml.shown()->setProperty("siteName", u"South Works"_s);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return boardText(qml.visibleItem(u"oncall-read-stamp"_s)).endsWith(u"next 7 days"_s);
-    }));
+    ASSERT_TRUE(settledUntil([&] { return boardText(qml.visibleItem(u"oncall-read-stamp"_s)).endsWith(u"next 7 days"_s); }, u"boardText(qml.visibleItem(oncall-read-stamp)).endsWith(next 7 days)"_s));
     EXPECT_EQ(boardText(qml.visibleItem(u"oncall-header-title"_s)), u"On call at South Works"_s);
     // A write now goes to the shown site only.
     korvo::testing::runTask(model()->run(u"Save"_s, reorder(), u"Saved"_s));
@@ -166,25 +162,24 @@ TEST_F(OnCallBoardViewUi, ScenarioTheSiteSwitchedWithTheBoardOpen)
 TEST_F(OnCallBoardViewUi, PicturesOfTheStatesInThreeAppearances)
 {
     bool failing = false;
-    int delay = 0;
     server.on("GET", kBoard, [&](const korvo::testing::RecordedRequest &) {
-        korvo::testing::ScriptedResponse r = failing ? korvo::testing::answer(503, "{}")
-                                                     : korvo::testing::answer(200, kHubBoardJson);
-        r.delayMs = delay;
-        return r;
+        return failing ? korvo::testing::answer(503, "{}") : korvo::testing::answer(200, kHubBoardJson);
     });
     makeContainer(claimsAt(u"nb"_s, FlRole::manager));
     const auto shoot = [&](const QString &name) {
         for (auto mode : {ds::AppearanceMode::light, ds::AppearanceMode::dark, ds::AppearanceMode::highContrast})
             qml.picture(u"team"_s, u"oncall-%1-%2"_s.arg(name).arg(int(mode)), mode);
     };
-    delay = 5000;
+    // The first read's answer waits at the server while the loading face is shot.
+    server.setHoldAnswers(true);
     showView(u"nb"_s, 0, 500);
     ASSERT_EQ(model()->state(), OnCallBoardViewModel::State::loading);
     shoot(u"loading"_s);
     qml.clear();
+    server.setHoldAnswers(false);
+    server.releaseHeld();
+    settle();
     container->invalidate(onCallBoardDataProvider(u"nb"_s));
-    delay = 0;
     showView(u"nb"_s, 0, 800);
     ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::board));
     shoot(u"header"_s);

@@ -10,6 +10,7 @@
 #include "http/spin.h"
 #include "http/taskfailure.h"
 #include "oncallfixtures.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,9 @@ using korvo::testing::always;
 using korvo::testing::answer;
 using korvo::testing::failureOf;
 using korvo::testing::runTask;
-using korvo::testing::spinFor;
+using korvo::testing::settleUntilQuiet;
 using korvo::testing::spinUntil;
+using korvo::testing::waitUntil;
 
 class OnCallFixture : public ::testing::Test {
 protected:
@@ -33,6 +35,13 @@ protected:
                                   {std::make_shared<RetryInterceptor>(clock)}, clock);
         boardClient = std::make_shared<TolvanOnCallBoardClient>(http);
         summaryClient = std::make_shared<TolvanOnCallClient>(http);
+    }
+    // Requests still out end before the server goes: held answers are sent.
+    void TearDown() override
+    {
+        server.setHoldAnswers(false);
+        server.releaseHeld();
+        settleUntilQuiet();
     }
 
     [[nodiscard]] int requestsTo(const QString &path) const

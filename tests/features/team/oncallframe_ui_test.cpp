@@ -12,6 +12,7 @@
 #include "features/team/ui/oncallboardviewmodel.h"
 #include "oncallfixtures.h"
 #include "teamhubfixture.h"
+#include "settle/settle.h"
 
 #include <QTest>
 
@@ -72,10 +73,7 @@ protected:
     QQuickItem *showPage(int section = 0)
     {
         QQuickItem *page = qml.showSource(kFramePage, QSize(800, 600), {{u"section"_s, section}});
-        EXPECT_TRUE(korvo::testing::spinUntil([&] {
-            qml.settle();
-            return model() && model()->state() == OnCallBoardViewModel::State::board;
-        }));
+        EXPECT_TRUE(settledUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; }, u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
         return page;
     }
     OnCallBoardViewModel *model() const
@@ -101,7 +99,7 @@ protected:
     void press(Qt::Key key)
     {
         QTest::keyClick(qml.window.get(), key);
-        settle(50);
+        settle();
     }
     QString focusedName() const
     {
@@ -111,10 +109,7 @@ protected:
     // Frames pass until the pending jump has scrolled or been dropped.
     bool jumpSettled()
     {
-        return korvo::testing::spinUntil([&] {
-            qml.settle();
-            return !model()->pendingJump().has_value();
-        });
+        return settledUntil([&] { return !model()->pendingJump().has_value(); }, u"!model()->pendingJump().has_value()"_s);
     }
     bool sheetOpen() const { return qml.visibleItem(u"oncall-cant-delete"_s) != nullptr; }
     [[nodiscard]] int deletesSent() const
@@ -243,10 +238,7 @@ TEST_F(OnCallFrameUi, RefusedWithDependentsShowsTheSheetFromTheRefusal)
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(frameText(qml.visibleItem(u"korvo-modal-body-title"_s)), u"Delete the Plant escalation policy?"_s);
         qml.click(confirm);
-        ASSERT_TRUE(korvo::testing::spinUntil([&] {
-            qml.settle();
-            return sheetOpen();
-        }));
+        ASSERT_TRUE(settledUntil([&] { return sheetOpen(); }, u"sheetOpen()"_s));
         EXPECT_TRUE(model()->busy()) << "until the sheet closes";
         if (c.firstRow.isEmpty()) {
             EXPECT_EQ(frameText(qml.visibleItem(u"oncall-cant-delete-empty"_s), "title"),
@@ -303,7 +295,7 @@ Column {
     press(Qt::Key_Space);
     EXPECT_EQ(row->property("taps").toInt(), 0);
     row->setProperty("busy", false);
-    settle(50);
+    settle();
     qml.click(deleteRow);
     EXPECT_EQ(row->property("taps").toInt(), 1) << "blocked, it still takes a tap";
     deleteRow->forceActiveFocus(Qt::TabFocusReason);
@@ -334,7 +326,7 @@ TEST_F(OnCallFrameUi, PendingJumpIsDroppedWhenItsCardNeverComes)
     qml.motion->setReduceMotion(false);
     model()->jump(TeamTab::onCall, u"schedule:far-away"_s);
     EXPECT_FALSE(model()->pendingJump().has_value());
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return scrolled() == farCard()->y(); }, 2000))
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return scrolled() == farCard()->y(); }, u"scrolled() == farCard()->y()"_s))
         << "scrolls there over 300 ms";
 }
 
@@ -363,14 +355,11 @@ TEST_F(OnCallFrameUi, ScenarioAJumpWhileTheBoardReloads)
 
     qml.shown()->setProperty("contentY", 0);
     qml.shown()->setProperty("section", 0);
-    settle(400);
+    settle();
     failing = true;
     fireAndForget(data.reload(), u"test"_s);
     model()->jump(TeamTab::escalation, u"policy:p1"_s);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return model()->state() == OnCallBoardViewModel::State::unknown;
-    }));
+    ASSERT_TRUE(settledUntil([&] { return model()->state() == OnCallBoardViewModel::State::unknown; }, u"model()->state() == OnCallBoardViewModel::State::unknown"_s));
     qml.shown()->setProperty("section", 1);
     delete farCard();
     ASSERT_TRUE(jumpSettled());
@@ -426,16 +415,13 @@ TEST_F(OnCallFrameUi, TheHubKeepsOneBoardViewAcrossATabSwitch)
     auto *view = qml.visibleItem(u"oncall-board-view"_s);
     ASSERT_NE(view, nullptr);
     auto *boardModel = view->property("model").value<OnCallBoardViewModel *>();
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return boardModel->state() == OnCallBoardViewModel::State::board;
-    }));
+    ASSERT_TRUE(settledUntil([&] { return boardModel->state() == OnCallBoardViewModel::State::board; }, u"boardModel->state() == OnCallBoardViewModel::State::board"_s));
     boardModel->setWeekOpen(!boardModel->weekOpen());
     const bool weekOpen = boardModel->weekOpen();
     boardModel->jump(TeamTab::escalation, u"policy:p9"_s);
     EXPECT_EQ(router.location(), u"/team?tab=escalation"_s);
     screen->setProperty("tab", u"escalation"_s);
-    settle(0);
+    settle();
     EXPECT_EQ(qml.visibleItem(u"oncall-board-view"_s), view);
     EXPECT_EQ(boardModel->section(), 1);
     EXPECT_EQ(boardModel->weekOpen(), weekOpen);

@@ -9,6 +9,7 @@
 #include "modal/modalshell.h"
 #include "qml/qmlfixture.h"
 #include "sheetoutcome.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,14 @@ BoardPerson pickerPerson(const QString &id, const QString &label, bool reachable
 
 class OnCallPickers : public ::testing::Test {
 protected:
+    OnCallPickers() { qml.settler = [] { (void)settleUntilQuiet(); }; }
     void SetUp() override { ASSERT_TRUE(shell.show(QSize(420, 760))); settle(); }
-    void TearDown() override { qml.clear(); }
-    void settle()
+    void TearDown() override
     {
-        for (int i = 0; i < 5; ++i)
-            qml.settle();
+        qml.clear();
+        settle();
     }
+    static void settle() { (void)settleUntilQuiet(); }
     template <typename T>
     std::shared_ptr<sheets::Outcome<T>> start(QCoro::Task<std::optional<T>> task)
     {
@@ -290,12 +292,13 @@ std::pair<ChainPolicy, OnCallBoard> plantChain(const QDateTime &now)
 
 class EscalationStepperUi : public ::testing::Test {
 protected:
-    void TearDown() override { qml.clear(); }
-    void settle()
+    EscalationStepperUi() { qml.settler = [] { (void)settleUntilQuiet(); }; }
+    void TearDown() override
     {
-        for (int i = 0; i < 5; ++i)
-            qml.settle();
+        qml.clear();
+        settle();
     }
+    static void settle() { (void)settleUntilQuiet(); }
     QString text(const QString &name) const
     {
         QQuickItem *item = qml.visibleItem(name);

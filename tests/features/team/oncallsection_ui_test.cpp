@@ -14,6 +14,7 @@
 #include "oncallfixtures.h"
 #include "oncallsectionfixture.h"
 #include "teamhubfixture.h"
+#include "settle/settle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,7 +62,8 @@ protected:
         makeContainer(claims.value_or(claimsAt(u"nb"_s, FlRole::manager)));
         qml.showSource(QByteArray(kSectionView), QSize(width, 2600), {}, QUrl(u"qrc:/test/oncallsection.qml"_s));
         qml.window->requestActivate();
-        (void)QTest::qWaitForWindowActive(qml.window.get());
+        if (!korvo::testing::waitUntil([&] { return qml.window->isActive(); }, u"the window active"_s))
+            return false;
         const bool shown = until([&] {
             return model() && model()->state() == OnCallBoardViewModel::State::board
                    && item(u"oncall-section-oncall"_s) != nullptr;
@@ -75,12 +77,9 @@ protected:
         QQuickItem *view = boardView();
         return view ? view->property("model").value<OnCallBoardViewModel *>() : nullptr;
     }
-    bool until(const std::function<bool()> &done)
+    static bool until(const std::function<bool()> &done, const QString &what = u"the section's state"_s)
     {
-        return korvo::testing::spinUntil([&] {
-            qml.settle();
-            return done();
-        }, 5000);
+        return settledUntil(done, what);
     }
     QQuickItem *item(const QString &name) const { return qml.visibleItem(name); }
     QString text(const QString &name, const char *property = "text") const
@@ -438,7 +437,6 @@ TEST_F(OnCallSectionUi, ScenarioTheSiteSwitchedWhileASheetIsOpen)
         QTest::keyClick(qml.window.get(), c.toLatin1());
     QTest::keyClick(qml.window.get(), Qt::Key_Return);
     settle();
-    korvo::testing::spinFor(200);
     EXPECT_NE(text(u"korvo-modal-body-title"_s), u"Time zone"_s) << "the flow stopped";
     EXPECT_EQ(writes(), "");
     EXPECT_EQ(text(u"oncall-header-title"_s), u"On call at South Works"_s);

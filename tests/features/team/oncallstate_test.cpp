@@ -14,6 +14,7 @@
 #include "domain/session/claimsproviders.h"
 #include "features/team/state/oncallboarddata.h"
 #include "features/team/state/siteoncall.h"
+#include "settle/settle.h"
 
 #include <QJsonArray>
 
@@ -79,7 +80,13 @@ protected:
             overrideWithValue(realClaimsProvider, std::optional<FlClaims>(claimsWith(FlRole::clientAdmin))),
         });
     }
-    void TearDown() override { container->dispose(); }
+    void TearDown() override
+    {
+        OnCallFixture::TearDown();
+        kept.clear();
+        container->dispose();
+        settleUntilQuiet();
+    }
 
     // Watches the site's board, keeping every state it publishes.
     void watchBoard(const QString &site)
@@ -92,7 +99,7 @@ protected:
     [[nodiscard]] const AsyncValue<OnCallBoard> &current(const QString &site = u"nb"_s) { return states[site].last(); }
     bool settled(const QString &site = u"nb"_s)
     {
-        return spinUntil([&] { return !states[site].isEmpty() && !current(site).isLoading(); });
+        return waitUntil([&] { return !states[site].isEmpty() && !current(site).isLoading(); }, u"the board of "_s + site);
     }
     OnCallBoardData &data(const QString &site = u"nb"_s)
     {
@@ -122,16 +129,16 @@ TEST_F(OnCallState, FailedReadsAreTheUnknownBoard)
 
     // A transport failure (after the client's own retries) likewise; no retry of the provider's own.
     const auto reload = Future<void>::fromTask(data().reload());
-    ASSERT_TRUE(spinUntil([&] { return clock.msUntilNextTimer() == 1000; }));
+    ASSERT_TRUE(waitUntil([&] { return clock.msUntilNextTimer() == 1000; }, u"clock.msUntilNextTimer() == 1000"_s));
     clock.advance(1000);
-    ASSERT_TRUE(spinUntil([&] { return clock.msUntilNextTimer() == 2000; }));
+    ASSERT_TRUE(waitUntil([&] { return clock.msUntilNextTimer() == 2000; }, u"clock.msUntilNextTimer() == 2000"_s));
     clock.advance(2000);
-    ASSERT_TRUE(spinUntil([&] { return clock.msUntilNextTimer() == 4000; }));
+    ASSERT_TRUE(waitUntil([&] { return clock.msUntilNextTimer() == 4000; }, u"clock.msUntilNextTimer() == 4000"_s));
     clock.advance(4000);
-    ASSERT_TRUE(spinUntil([&] { return reload.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return reload.isSettled(); }, u"reload.isSettled()"_s));
     EXPECT_TRUE(current().value().unknown);
     EXPECT_FALSE(current().hasError());
-    spinFor(50);
+    settleUntilQuiet();
     EXPECT_EQ(requestsTo(kBoardPath), 5);
 }
 
@@ -142,14 +149,19 @@ TEST_F(OnCallState, TheNewestReloadWins)
     ASSERT_TRUE(settled());
     ASSERT_EQ(rotationFp(), u"fp-1"_s);
 
-    // The first reload's answer comes last: it is dropped.
-    server.enqueue("GET", kBoardPath, late(boardBody(u"nb"_s, u"fp-old"_s), 300));
+    // The first reload's answer comes last (held at the server until the
+    // second reload has ended): it is dropped.
+    server.enqueue("GET", kBoardPath, answer(200, boardBody(u"nb"_s, u"fp-old"_s)));
     server.enqueue("GET", kBoardPath, answer(200, boardBody(u"nb"_s, u"fp-new"_s)));
+    server.setHoldAnswers(true);
     const auto first = Future<void>::fromTask(data().reload());
-    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }, u"the first reload held"_s));
+    server.setHoldAnswers(false);
     const auto second = Future<void>::fromTask(data().reload());
-    ASSERT_TRUE(spinUntil([&] { return first.isSettled() && second.isSettled(); }));
-    spinFor(50);
+    ASSERT_TRUE(waitUntil([&] { return second.isSettled(); }, u"the second reload"_s));
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return first.isSettled(); }, u"the first reload"_s));
+    settleUntilQuiet();
     EXPECT_EQ(rotationFp(), u"fp-new"_s);
     // While it reloads the previous board stays beside the loading state.
     for (const AsyncValue<OnCallBoard> &state : states[u"nb"_s].mid(1)) {
@@ -166,10 +178,12 @@ TEST_F(OnCallState, ScenarioACoverBookedWhileTheBoardReloads)
 
     // A refresh is under way (its answer, read before the cover, is slow)
     // when the cover is booked; the booking's answer names no cover id.
-    server.enqueue("GET", kBoardPath, late(boardBody(u"nb"_s, u"fp-1"_s), 300));
+    server.enqueue("GET", kBoardPath, answer(200, boardBody(u"nb"_s, u"fp-1"_s)));
     server.on("POST", u"/clients/nb/oncall/cover"_s, always(201, R"({"scheduleId": "sch-day"})"));
+    server.setHoldAnswers(true);
     const auto refresh = Future<void>::fromTask(data().reload());
-    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }, u"the refresh held"_s));
+    server.setHoldAnswers(false);
     server.on("GET", kBoardPath, always(200, boardBody(u"nb"_s, u"fp-1"_s, true)));
 
     auto booked = std::make_shared<std::optional<BookedCover>>();
@@ -181,12 +195,14 @@ TEST_F(OnCallState, ScenarioACoverBookedWhileTheBoardReloads)
                                                                    std::nullopt);
             *booked = cover;
         }));
-    ASSERT_TRUE(spinUntil([&] { return apply.isSettled() && refresh.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return apply.isSettled(); }, u"the booking"_s));
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return refresh.isSettled(); }, u"the slow refresh"_s));
     EXPECT_NO_THROW((void)apply.value());
     // Booked, without an id to undo with.
     ASSERT_TRUE(booked->has_value());
     EXPECT_EQ(**booked, (BookedCover{QString(), u"sch-day"_s}));
-    spinFor(400);
+    settleUntilQuiet();
     // The slow refresh ended last; the board still shows the cover.
     const QList<BoardShift> shifts = current().value().schedule(u"sch-day"_s)->shifts;
     EXPECT_EQ(shifts.last().goalertUserId, u"u-cover"_s);
@@ -227,7 +243,7 @@ TEST_F(OnCallState, ScenarioARotationChangedByAnotherUser)
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->code, u"plan_stale"_s);
     EXPECT_EQ(refusal->message, u"Someone else changed this rotation."_s);
-    spinFor(20);
+    settleUntilQuiet();
     // Refused: the board is untouched (no loading flash) and not read again.
     EXPECT_EQ(states[u"nb"_s].size(), before);
     EXPECT_EQ(requestsTo(kBoardPath), reads);
@@ -248,13 +264,13 @@ TEST_F(OnCallState, ScenarioTheSiteSwitchedWhileItsBoardLoads)
               always(200, R"({"clientId": "sb", "unknown": false,
                                "people": [{"email": "sam@sb.example", "onCall": true, "reachable": true}]})"));
     watchBoard(u"nb"_s);
-    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }, u"north-basin's board asked for"_s));
     // The user switches to south-works before north-basin's board arrives.
     kept.erase(u"nb"_s);
     watchBoard(u"sb"_s);
     Subscription index = container->listen(siteOnCallIndexProvider(u"sb"_s), [](const OnCallIndex &) {}, true);
     ASSERT_TRUE(settled(u"sb"_s));
-    spinFor(400);
+    settleUntilQuiet();
     // South-works shows its own board, whatever north-basin's late answer did.
     for (const AsyncValue<OnCallBoard> &state : states[u"sb"_s]) {
         if (state.hasValue()) {
@@ -291,13 +307,13 @@ TEST_F(OnCallState, ChangesPassTheViewAsGateThenReload)
     ActingAs operatorView{u"op"_s, u"Olga"_s, std::make_shared<const FlClaims>(claimsWith(FlRole::operatorRole)),
                           false, {}};
     container->read(actingAsProvider.notifier()).adopt(operatorView);
-    ASSERT_TRUE(spinUntil([&] { return requestsTo(kBoardPath) == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kBoardPath) == 3; }, u"requestsTo(kBoardPath) == 3"_s));
     ASSERT_TRUE(settled());
     server.clearRequests();
     const auto refused = failureOf<ActingReadOnlyException>(data().apply(repeat));
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->message().contains(u"Olga"_s));
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(container->read(onCallRightsProvider(u"nb"_s)), OnCallRights());
 
@@ -336,16 +352,16 @@ TEST_F(OnCallState, SummaryIndexAndClock)
                                            [&seen](const OnCallIndex &value) { seen = value; }, true);
     EXPECT_EQ(seen, OnCallIndex::empty());
     // The summary's read keeps the HTTP client's retry; the provider has none of its own.
-    ASSERT_TRUE(spinUntil([&] { return clock.msUntilNextTimer() == 1000; }));
+    ASSERT_TRUE(waitUntil([&] { return clock.msUntilNextTimer() == 1000; }, u"clock.msUntilNextTimer() == 1000"_s));
     clock.advance(1000);
-    ASSERT_TRUE(spinUntil([&] { return seen && !seen->emails().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return seen && !seen->emails().isEmpty(); }, u"seen && !seen->emails().isEmpty()"_s));
     EXPECT_EQ(seen->forEmail(u"ben@nb.example"_s).state, MemberOnCallState::onCallUnreachable);
 
     // A failed refresh empties the index and stays failed until invalidated.
     server.on("GET", u"/clients/nb/oncall"_s, always(403, R"({"detail": "no"})"));
     container->invalidate(siteOnCallProvider(u"nb"_s));
-    ASSERT_TRUE(spinUntil([&] { return seen == OnCallIndex::empty(); }));
-    spinFor(50);
+    ASSERT_TRUE(waitUntil([&] { return seen == OnCallIndex::empty(); }, u"seen == OnCallIndex::empty()"_s));
+    settleUntilQuiet();
     EXPECT_EQ(requestsTo(u"/clients/nb/oncall"_s), 3);
     EXPECT_EQ(clock.pendingTimers(), 0);
 

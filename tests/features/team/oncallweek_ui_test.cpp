@@ -7,6 +7,7 @@
 #include "features/team/ui/oncallboardviewmodel.h"
 #include "oncallweekfixture.h"
 #include "teamhubfixture.h"
+#include "settle/settle.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -83,7 +84,7 @@ protected:
         QQuickItem *host = qml.showSource(QByteArray(kCardHost), QSize(width, height),
                                           {{u"board"_s, QVariant::fromValue(cardBoard())},
                                            {u"now"_s, weekUiDay(0, 10)}});
-        settle(0);
+        settle();
         return host;
     }
     QQuickItem *inCard(const QString &name) const { return qml.visibleItem(name); }
@@ -95,7 +96,7 @@ protected:
         const qreal outer = qml.window->width() - legend->width();
         qml.window->resize(int(std::lround(outer + inner)), qml.window->height());
         qml.shown()->setWidth(outer + inner);
-        settle(0);
+        settle();
         ASSERT_DOUBLE_EQ(legend->width(), inner);
     }
 
@@ -121,7 +122,7 @@ TEST_F(OnCallWeekUi, TheRestOfTheWeekOpensAndClosesByKeys)
     ASSERT_NE(inCard(u"oncall-week-list"_s), nullptr);
     EXPECT_EQ(inCard(u"oncall-week-section-1"_s), nullptr);
     QTest::keyClick(qml.window.get(), Qt::Key_Tab);
-    settle(0);
+    settle();
     QQuickItem *focused = qml.window->activeFocusItem();
     QQuickItem *rest = inCard(u"oncall-week-rest"_s);
     ASSERT_NE(focused, nullptr);
@@ -129,7 +130,7 @@ TEST_F(OnCallWeekUi, TheRestOfTheWeekOpensAndClosesByKeys)
     EXPECT_TRUE(rest->isAncestorOf(focused));
 
     QTest::keyClick(qml.window.get(), Qt::Key_Space);
-    settle(0);
+    settle();
     EXPECT_TRUE(host->property("open").toBool());
     ASSERT_NE(inCard(u"oncall-week-section-6"_s), nullptr);
     EXPECT_EQ(weekTextOf(qml.itemIn(inCard(u"oncall-week-section-3"_s), u"oncall-week-read-end"_s, true)),
@@ -137,7 +138,7 @@ TEST_F(OnCallWeekUi, TheRestOfTheWeekOpensAndClosesByKeys)
     EXPECT_TRUE(focused->hasActiveFocus());
 
     QTest::keyClick(qml.window.get(), Qt::Key_Return);
-    settle(0);
+    settle();
     EXPECT_FALSE(host->property("open").toBool());
     EXPECT_EQ(inCard(u"oncall-week-section-1"_s), nullptr);
     EXPECT_EQ(host->property("toggles").toInt(), 2);
@@ -182,7 +183,7 @@ TEST_F(OnCallWeekUi, PicturesOfTheGridAndTheList)
     shoot(u"grid"_s);
     QQuickItem *host = showCard(480, 1500);
     host->setProperty("open", true);
-    settle(0);
+    settle();
     ASSERT_NE(inCard(u"oncall-week-section-6"_s), nullptr);
     shoot(u"list"_s);
 }
@@ -251,10 +252,7 @@ TEST_F(OnCallWeekUi, ScenarioTheBoardReloadsAfterAStaleWriteWithTheWeekOpen)
                   "message": "Someone else changed this rotation."}})"));
     makeContainer(claimsAt(u"nb"_s, FlRole::manager));
     qml.showSource(QByteArray(kBoardAndWeek), QSize(480, 1600));
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return qml.visibleItem(u"oncall-week-list"_s) != nullptr;
-    }));
+    ASSERT_TRUE(settledUntil([&] { return qml.visibleItem(u"oncall-week-list"_s) != nullptr; }, u"qml.visibleItem(oncall-week-list) != nullptr"_s));
     auto *model = qml.shown()->property("model").value<OnCallBoardViewModel *>();
     ASSERT_NE(model, nullptr);
     const auto benToday = [&] {
@@ -270,11 +268,11 @@ TEST_F(OnCallWeekUi, ScenarioTheBoardReloadsAfterAStaleWriteWithTheWeekOpen)
     for (int i = 0; i < 20 && !(qml.window->activeFocusItem() && rest->isAncestorOf(qml.window->activeFocusItem()));
          ++i) {
         QTest::keyClick(qml.window.get(), Qt::Key_Tab);
-        settle(0);
+        settle();
     }
     ASSERT_TRUE(qml.window->activeFocusItem() && rest->isAncestorOf(qml.window->activeFocusItem()));
     QTest::keyClick(qml.window.get(), Qt::Key_Space);
-    settle(0);
+    settle();
     ASSERT_TRUE(model->weekOpen());
     EXPECT_EQ(spokenOf(qml.visibleItem(u"oncall-week-block-1-0"_s)),
               u"Day crew, Thu 5 Nov: Dev Patel, from 10:00 PM, cover"_s);
@@ -289,10 +287,7 @@ TEST_F(OnCallWeekUi, ScenarioTheBoardReloadsAfterAStaleWriteWithTheWeekOpen)
     };
     korvo::testing::runTask(model->run(u"Save"_s, write, u"Saved"_s));
     EXPECT_EQ(requestsTo(u"/clients/nb/oncall/board"_s), reads + 1);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
-        qml.settle();
-        return benToday().contains(u"9:00 PM"_s);
-    }));
+    ASSERT_TRUE(settledUntil([&] { return benToday().contains(u"9:00 PM"_s); }, u"benToday().contains(9:00 PM)"_s));
     EXPECT_TRUE(model->weekOpen());
     EXPECT_NE(qml.visibleItem(u"oncall-week-section-6"_s), nullptr);
 }

@@ -15,6 +15,7 @@
 #include "modalhost.h"
 #include "sheetoutcome.h"
 #include "teamhubfixture.h"
+#include "settle/settle.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -82,12 +83,9 @@ protected:
         qml.showSource(kRotaDocument, QSize(width, height));
         ASSERT_TRUE(settleUntil([&] { return view() && view()->state() == OnCallBoardViewModel::State::board; }));
     }
-    bool settleUntil(const std::function<bool()> &done)
+    static bool settleUntil(const std::function<bool()> &done, const QString &what = u"the cards' state"_s)
     {
-        return korvo::testing::spinUntil([&] {
-            qml.settle();
-            return done();
-        });
+        return settledUntil(done, what);
     }
     QQuickItem *in(const QString &card, const QString &name) const
     {
@@ -124,13 +122,13 @@ protected:
     void key(Qt::Key k)
     {
         QTest::keyClick(qml.window.get(), k);
-        settle(30);
+        settle();
     }
     void type(const QString &keys)
     {
         for (const QChar c : keys)
             QTest::keyClick(qml.window.get(), c.toLatin1());
-        settle(30);
+        settle();
     }
     // Focuses the named item and activates it with Space.
     void press(const QString &name)
@@ -454,7 +452,7 @@ TEST_F(RotationUi, DisplayOnlyStripAndItsArrangementByWidth)
     QSignalSpy activated(strip, SIGNAL(participantActivated(int)));
     EXPECT_TRUE(strip->property("inRow").toBool()) << "4 × 200 + 3 × 40 fits";
     strip->setWidth(919);
-    settle(30);
+    settle();
     EXPECT_FALSE(strip->property("inRow").toBool());
 
     QQuickItem *node = visible(u"rotation-node-1"_s);
@@ -465,7 +463,7 @@ TEST_F(RotationUi, DisplayOnlyStripAndItsArrangementByWidth)
     qml.click(node);
     EXPECT_EQ(activated.count(), 0) << "without the action a node only shows";
     strip->setProperty("actionable", true);
-    settle(30);
+    settle();
     qml.click(visible(u"rotation-node-2"_s));
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(activated.first().first().toInt(), 2);

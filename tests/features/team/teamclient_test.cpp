@@ -151,7 +151,7 @@ TEST_F(TeamClient, WritesThatCreateOrSendAreSentOnce)
         server.clearRequests();
         const Future<void> done = Future<void>::fromTask(std::move(task));
         for (int i = 0; i < 20 && !done.isSettled(); ++i) {
-            korvo::testing::spinFor(10);
+            settleUntilQuiet();
             clock.advance(2'000);
         }
         EXPECT_TRUE(done.hasError());

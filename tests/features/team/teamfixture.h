@@ -8,6 +8,7 @@
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "http/taskfailure.h"
+#include "settle/settle.h"
 
 #include <QJsonDocument>
 
@@ -21,7 +22,9 @@ using korvo::testing::ScriptedResponse;
 using korvo::testing::always;
 using korvo::testing::answer;
 using korvo::testing::failureOf;
+using korvo::testing::settleUntilQuiet;
 using korvo::testing::spinUntil;
+using korvo::testing::waitUntil;
 
 inline QJsonObject jsonObject(const char *text)
 {
@@ -36,6 +39,13 @@ protected:
         http = HttpClient::create(server.baseUrl().toString(), {15'000, 15'000, 30'000},
                                   {std::make_shared<RetryInterceptor>(clock)}, clock);
         client = std::make_shared<TolvanTeamClient>(http);
+    }
+    // Requests still out end before the server goes: held answers are sent.
+    void TearDown() override
+    {
+        server.setHoldAnswers(false);
+        server.releaseHeld();
+        settleUntilQuiet();
     }
 
     FakeHttpServer server;

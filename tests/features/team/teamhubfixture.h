@@ -15,6 +15,7 @@
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
 #include "router/fakerouterenvironment.h"
+#include "settle/settle.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
 #include "ui/viewmodel/containerscope.h"
@@ -95,12 +96,23 @@ protected:
         server.on("GET", u"/clients/nb/oncall"_s, korvo::testing::always(200, kHubSummaryJson));
         state->snapshot = routing::test::signedIn();
         routing::RouterView::attachRouter(&qml.engine, &router);
+        qml.settler = [] { (void)korvo::testing::settleUntilQuiet(); };
     }
+    // What the test started ends with it: its reads and writes finish while
+    // the window stands, then the screen and the container go and what that
+    // ends runs out before the server and the next test.
     void TearDown() override
     {
+        server.setHoldAnswers(false);
+        server.releaseHeld();
+        settle();
         qml.clear();
+        settle();
         routing::RouterView::attachRouter(&qml.engine, nullptr);
         attachContainer(&qml.engine, nullptr);
+        if (container)
+            container->dispose();
+        settle();
     }
 
     void serveTeam(int status, const QByteArray &body)
@@ -112,13 +124,15 @@ protected:
     {
         http = HttpClient::create(server.baseUrl().toString(), {15'000, 15'000, 30'000}, {}, defaultTimerFactory());
         EffectiveIdentity me{u"ana.ortiz@northbasin.example"_s, u"Ana Ortiz"_s, u"ana"_s};
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        std::vector<Override> overrides{
             overrideWithValue(tolvanHttpProvider, http),
             overrideWithValue(activeSiteProvider, std::optional<Site>(Site{u"North Basin Water Works"_s, u"nb"_s})),
             overrideWithValue(realClaimsProvider, claims),
             overrideWithValue(effectiveIdentityProvider, std::optional<EffectiveIdentity>(me)),
             overrideWithValue(freshnessClockProvider, std::function<QDateTime()>([] { return kHubNow; })),
-        });
+        };
+        overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         container->read(currentClientIdProvider.notifier()).set(site);
         attachContainer(&qml.engine, container.get());
     }
@@ -131,11 +145,16 @@ protected:
         settle();
         return screen;
     }
-    void settle(int ms = 150)
+    // Until no read, write or queued turn is left.
+    static void settle() { (void)korvo::testing::settleUntilQuiet(); }
+    // Until `done` holds, then until what it set off (a focus moved on the
+    // next turn, a read) has run out too.
+    static bool settledUntil(const std::function<bool()> &done, const QString &what,
+                             int boundMs = korvo::testing::settleBoundMs)
     {
-        korvo::testing::spinFor(ms);
-        for (int i = 0; i < 5; ++i)
-            qml.settle();
+        const bool held = korvo::testing::waitUntil(done, what, boundMs);
+        settle();
+        return held;
     }
     [[nodiscard]] int requestsTo(const QString &path) const
     {
@@ -150,6 +169,8 @@ protected:
     std::shared_ptr<routing::test::FakeState> state = std::make_shared<routing::test::FakeState>();
     routing::AppRouter router{std::make_unique<routing::test::FakeRouterEnvironment>(state)};
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+    // Put into the next container made besides the fixture's own.
+    std::vector<Override> extraOverrides;
     std::unique_ptr<ProviderContainer> container;
 };
 

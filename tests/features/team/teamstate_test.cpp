@@ -15,6 +15,7 @@
 #include "features/team/state/teamerrors.h"
 #include "features/team/state/teamproviders.h"
 #include "features/team/state/teamroster.h"
+#include "settle/settle.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -35,14 +36,20 @@ protected:
             overrideWith(realClaimsProvider, [this](Ref &) { return claims; }),
         });
     }
-    void TearDown() override { container->dispose(); }
+    void TearDown() override
+    {
+        TeamFixture::TearDown();
+        kept.clear();
+        container->dispose();
+        settleUntilQuiet();
+    }
 
     // Watches the site's list and waits for its load to settle.
     Members watchTeam(const QString &site)
     {
         kept.push_back(container->listen(
             teamListProvider(site), [this, site](const Members &v) { seen[site] = v; }, true));
-        EXPECT_TRUE(spinUntil([&] { return seen.contains(site) && !seen[site].isLoading(); }));
+        EXPECT_TRUE(waitUntil([&] { return seen.contains(site) && !seen[site].isLoading(); }, u"the list of "_s + site));
         return seen[site];
     }
     [[nodiscard]] QStringList usernames(const QString &site) const
@@ -67,7 +74,7 @@ protected:
     {
         server.clearRequests();
         container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann Example"_s, nullptr, actionsAllowed, {}});
-        EXPECT_TRUE(spinUntil([&] { return !server.requests().isEmpty() && !seen[site].isLoading(); }));
+        EXPECT_TRUE(waitUntil([&] { return !server.requests().isEmpty() && !seen[site].isLoading(); }, u"!server.requests().isEmpty() && !seen[site].isLoading()"_s));
         server.clearRequests();
     }
 
@@ -125,7 +132,7 @@ TEST_F(TeamState, WriteIsGateThenCallThenReload)
 
     // Turning actions on keeps the identity: nothing is read again.
     container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann Example"_s, nullptr, true, {}});
-    korvo::testing::spinFor(20);
+    settleUntilQuiet();
     EXPECT_TRUE(calls().isEmpty());
     runTask(list.removeMember(FlRole::operatorRole, u"bob"_s));
     EXPECT_EQ(calls(), (QList<QByteArray>{"DELETE /clients/nb/team/bob", "GET /clients/nb/team"}));
@@ -193,7 +200,7 @@ TEST_F(TeamState, PartnersAndPartnerRights)
     kept.push_back(container->listen(partnersProvider, [&](const AsyncValue<QList<PartnerSummary>> &v) { partners = v; }, true));
     clock.installAsDefault();
     for (int i = 0; i < 50 && !(partners && !partners->isLoading()); ++i) {
-        korvo::testing::spinFor(10);
+        settleUntilQuiet();
         clock.advance(2'000);
     }
     ASSERT_TRUE(partners && partners->hasValue());
@@ -204,12 +211,12 @@ TEST_F(TeamState, PartnersAndPartnerRights)
     EXPECT_EQ(rights(u"aqua"_s), (PartnerTeamRights{false, false}));
     claims = FlClaims{{}, false, {{u"aqua"_s, FlRole::manager}, {u"hydro"_s, FlRole::clientAdmin}}};
     container->invalidate(realClaimsProvider);
-    ASSERT_TRUE(spinUntil([&] { return rights(u"hydro"_s).canManage; }));
+    ASSERT_TRUE(waitUntil([&] { return rights(u"hydro"_s).canManage; }, u"rights(hydro).canManage"_s));
     EXPECT_EQ(rights(u"aqua"_s), (PartnerTeamRights{false, false}));
     EXPECT_EQ(rights(u"hydro"_s), (PartnerTeamRights{true, true}));
     claims = FlClaims{{}, true, {}};
     container->invalidate(realClaimsProvider);
-    ASSERT_TRUE(spinUntil([&] { return rights(u"aqua"_s).canManage; }));
+    ASSERT_TRUE(waitUntil([&] { return rights(u"aqua"_s).canManage; }, u"rights(aqua).canManage"_s));
     EXPECT_EQ(rights(u"aqua"_s), (PartnerTeamRights{true, true}));
 }
 
@@ -225,7 +232,7 @@ TEST_F(TeamState, ViewAsReadsTheListsAgain)
     actAs(false, u"nb"_s);
     EXPECT_EQ(reads, 2);
     container->read(actingAsProvider.notifier()).stop();
-    ASSERT_TRUE(spinUntil([&] { return reads == 3 && !seen[u"nb"_s].isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return reads == 3 && !seen[u"nb"_s].isLoading(); }, u"reads == 3 && !seen[nb].isLoading()"_s));
 }
 
 TEST_F(TeamState, SiteSwitchedDuringAnInvite)
@@ -238,21 +245,22 @@ TEST_F(TeamState, SiteSwitchedDuringAnInvite)
     // The invitation's answer waits until the site has been switched.
     server.on("POST", u"/clients/nb/team"_s, [&north](const RecordedRequest &) {
         north.members << u"cy"_s;
-        ScriptedResponse r = answer(201, R"({"outcome": "added_existing"})");
-        r.delayMs = 150;
-        return r;
+        return answer(201, R"({"outcome": "added_existing"})");
     });
     ASSERT_TRUE(watchTeam(u"nb"_s).hasValue());
     TeamList &northList = container->read(teamListProvider(u"nb"_s).notifier());
+    server.setHoldAnswers(true);
     const Future<AddMemberOutcome> invite =
         Future<AddMemberOutcome>::fromTask(northList.addMember(u"cy@nb.example"_s, FlRole::operatorRole));
-    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }, u"the invitation held at the server"_s));
+    server.setHoldAnswers(false);
 
     // The screen moves to the other site: the first list is no longer watched.
     kept.clear();
     seen.clear();
     ASSERT_TRUE(watchTeam(u"sw"_s).hasValue());
-    ASSERT_TRUE(spinUntil([&] { return invite.isSettled(); }));
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return invite.isSettled(); }, u"invite.isSettled()"_s));
     EXPECT_EQ(invite.value(), AddMemberOutcome::addedExisting);
     EXPECT_EQ(usernames(u"sw"_s), (QStringList{u"sam"_s}));
     // The other site was only read once, for its own screen; its list was
@@ -265,7 +273,7 @@ TEST_F(TeamState, SiteSwitchedDuringAnInvite)
         }
     }
     EXPECT_EQ(southReads, 1);
-    korvo::testing::spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(usernames(u"sw"_s), (QStringList{u"sam"_s}));
 
     // Back at the first site, its list holds the invited member.
@@ -312,7 +320,7 @@ TEST_F(TeamState, MemberRemovedElsewhereWhileTheirSheetIsOpen)
     // The screen's refresh reads the list again: Bob is gone from the roster
     // and a second action on the stale sheet fails the same way.
     container->invalidate(teamListProvider(u"nb"_s));
-    ASSERT_TRUE(spinUntil([&] { return !seen[u"nb"_s].isLoading() && usernames(u"nb"_s) == QStringList{u"ann"_s}; }));
+    ASSERT_TRUE(waitUntil([&] { return !seen[u"nb"_s].isLoading() && usernames(u"nb"_s) == QStringList{u"ann"_s}; }, u"!seen[nb].isLoading() && usernames(nb) == QStringList{ann}"_s));
     const TeamRoster after = rosterNow();
     EXPECT_EQ(after.entries.size(), 1);
     EXPECT_EQ(deriveTeamStats(after).memberCount, 1);

@@ -86,17 +86,6 @@ void OnCallBoardViewModel::attached()
     update();
 }
 
-void OnCallBoardViewModel::scheduleUpdate()
-{
-    if (!isAttached() || m_updateQueued)
-        return;
-    m_updateQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_updateQueued = false;
-        update();
-    }, Qt::QueuedConnection);
-}
-
 void OnCallBoardViewModel::watchSite()
 {
     if (m_watched == m_siteId && !m_siteSubscriptions.empty())

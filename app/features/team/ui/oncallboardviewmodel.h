@@ -151,7 +151,8 @@ protected:
     void attached() override;
 
 private:
-    void scheduleUpdate();
+    void scheduleUpdate() { scheduleRebuild(); }
+    void rebuild() override { update(); }
     void update();
     void watchSite();
     // The can't-delete sheet for what `blockers` name.
@@ -165,7 +166,6 @@ private:
     QString m_siteName;
     OnCallSection m_section = OnCallSection::onCall;
     QPointer<QQuickItem> m_context;
-    bool m_updateQueued = false;
     std::optional<QString> m_watched;
     std::vector<Subscription> m_siteSubscriptions;
 

@@ -59,17 +59,6 @@ void PartnerTeamModel::attached()
     update();
 }
 
-void PartnerTeamModel::scheduleUpdate()
-{
-    if (!isAttached() || m_updateQueued)
-        return;
-    m_updateQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_updateQueued = false;
-        update();
-    }, Qt::QueuedConnection);
-}
-
 void PartnerTeamModel::watchPartner()
 {
     const std::optional<QString> key = m_canRead ? std::optional<QString>(m_partner) : std::nullopt;

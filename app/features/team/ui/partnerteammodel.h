@@ -101,14 +101,14 @@ protected:
     void attached() override;
 
 private:
-    void scheduleUpdate();
+    void scheduleUpdate() { scheduleRebuild(); }
+    void rebuild() override { update(); }
     void update();
     void watchPartner();
 
     QString m_partner;
     double m_width = 0;
     QPointer<QQuickItem> m_context;
-    bool m_updateQueued = false;
     std::optional<QString> m_watched;
     std::vector<Subscription> m_partnerSubscriptions;
 

@@ -23,22 +23,6 @@ namespace korvo::teamui {
 
 namespace {
 
-MemberFlowEntry flowEntryOf(const RosterEntry &entry)
-{
-    MemberFlowEntry flow;
-    flow.subject.member = entry.member;
-    flow.subject.canManage = entry.canManage;
-    flow.subject.isSelf = entry.isSelf;
-    flow.subject.hasDuplicateRoles = entry.hasDuplicateRoles;
-    flow.subject.semanticLabel = entry.semanticLabel;
-    flow.subject.onCall = entry.onCall;
-    flow.subject.identifier = entry.identifier();
-    flow.subject.address = entry.address();
-    flow.isLastClientAdmin = entry.isLastClientAdmin;
-    return flow;
-}
-
-
 struct PartnerScope {
     QPointer<QQuickItem> context;
     ProviderContainer *container = nullptr;
@@ -177,7 +161,7 @@ void startOpenMember(TeamHubModel *hub, const RosterEntry &entry)
     if (!hub || !hub->isAttached() || !hub->slug())
         return;
     MemberFlowScope scope{hub->context(), &hub->container(), hub->busy(), *hub->slug(), hub->siteName()};
-    fireAndForget(openMember(std::move(scope), flowEntryOf(entry)), u"team member"_s);
+    fireAndForget(openMember(std::move(scope), memberFlowEntryOf(entry)), u"team member"_s);
 }
 
 void startAddMember(TeamHubModel *hub)
@@ -196,7 +180,7 @@ void startOpenPartnerMember(PartnerTeamModel *screen, const RosterEntry &entry)
         return;
     PartnerScope scope{screen->context(), &screen->container(), screen->busy(), screen->partner(), screen->label(),
                        screen->assignableRoles()};
-    fireAndForget(openPartnerMember(std::move(scope), flowEntryOf(entry)), u"partner team member"_s);
+    fireAndForget(openPartnerMember(std::move(scope), memberFlowEntryOf(entry)), u"partner team member"_s);
 }
 
 void startAddPartnerMember(PartnerTeamModel *screen)

@@ -105,17 +105,6 @@ void TeamHubModel::attached()
     update();
 }
 
-void TeamHubModel::scheduleUpdate()
-{
-    if (!isAttached() || m_updateQueued)
-        return;
-    m_updateQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_updateQueued = false;
-        update();
-    }, Qt::QueuedConnection);
-}
-
 void TeamHubModel::watchSite()
 {
     if (m_watchedSlug == m_slug && (!m_slug || !m_siteSubscriptions.empty()))

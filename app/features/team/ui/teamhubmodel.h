@@ -146,7 +146,8 @@ protected:
     void attached() override;
 
 private:
-    void scheduleUpdate();
+    void scheduleUpdate() { scheduleRebuild(); }
+    void rebuild() override { update(); }
     void update();
     void watchSite();
 
@@ -154,7 +155,6 @@ private:
     double m_width = 0;
     QPointer<routing::RouterView> m_router;
     QPointer<QQuickItem> m_context;
-    bool m_updateQueued = false;
 
     std::optional<QString> m_watchedSlug;
     std::vector<Subscription> m_siteSubscriptions;

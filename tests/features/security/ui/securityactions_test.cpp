@@ -47,7 +47,7 @@ TEST_F(Actions, RemovingAnApprovalDeviceConfirmsByItsTitleAndReportsAFailureByIt
     // This device asks in its own words; a cancelled confirmation sends nothing.
     recorder.confirmAnswer = false;
     card.activate(u"approver-d1"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.confirms.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.confirms.size() == 1; }, u"recorder.confirms.size() == 1"_s));
     EXPECT_EQ(recorder.confirms.last(),
               (modal::KorvoConfirmSpec{u"Remove this device?"_s,
                                        u"This device will no longer approve requests from your other devices. It won't be added back until you allow it again here."_s,
@@ -56,12 +56,12 @@ TEST_F(Actions, RemovingAnApprovalDeviceConfirmsByItsTitleAndReportsAFailureByIt
     // A blank label on android is the "Android device" everywhere.
     recorder.confirmAnswer = true;
     server.on("DELETE", u"/me/security/approver/d2"_s, [](const RecordedRequest &) {
-        ScriptedResponse response{500, {}, R"({"detail":"boom"})"};
-        response.delayMs = 100;
-        return response;
+        return ScriptedResponse{500, {}, R"({"detail":"boom"})"};
     });
+    // Its answer waits at the server while the card is looked at.
+    server.setHoldAnswers(true);
     card.activate(u"approver-d2"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return !card.busyDeviceId().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !card.busyDeviceId().isEmpty(); }, u"!card.busyDeviceId().isEmpty()"_s));
     EXPECT_EQ(recorder.confirms.last().title, u"Remove Android device?"_s);
     EXPECT_EQ(recorder.confirms.last().message,
               u"Android device will no longer approve requests from your other devices. It won't be added back until you allow it again here."_s);
@@ -70,8 +70,11 @@ TEST_F(Actions, RemovingAnApprovalDeviceConfirmsByItsTitleAndReportsAFailureByIt
     for (const SecurityRow &row : card.rows()->rows())
         EXPECT_FALSE(row.tappable) << row.key.toStdString();
     card.activate(u"approver-d1"_s, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }, u"the removal held at the server"_s));
+    server.setHoldAnswers(false);
+    server.releaseHeld();
 
-    ASSERT_TRUE(spinUntil([&] { return card.busyDeviceId().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return card.busyDeviceId().isEmpty(); }, u"card.busyDeviceId().isEmpty()"_s));
     EXPECT_EQ(recorder.snackBars, QStringList{u"Couldn't remove Android device. Please try again."_s});
     EXPECT_EQ(recorder.confirms.size(), 2);
     ASSERT_EQ(writes().size(), 1);
@@ -81,7 +84,7 @@ TEST_F(Actions, RemovingAnApprovalDeviceConfirmsByItsTitleAndReportsAFailureByIt
     // Allowing a removed device again: the request, then the reload.
     const qsizetype before = server.requests().size();
     card.activate(u"approver-removed-r1"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return server.requests().size() == before + 2 && card.busyDeviceId().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 2 && card.busyDeviceId().isEmpty(); }, u"server.requests().size() == before + 2 && card.busyDeviceId().isEmpty()"_s));
     EXPECT_EQ(requestLines().mid(before), (QStringList{u"POST /me/security/approver/r1/allow"_s, u"GET /me/security"_s}));
     EXPECT_EQ(recorder.snackBars.size(), 1);
 }
@@ -96,11 +99,11 @@ TEST_F(Actions, AWriteRefusedByTheViewAsGateShowsTheGatesSentenceAndSendsNothing
     const qsizetype reads = server.requests().size();
 
     devices.activate(u"approver-removed-r1"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.snackBars.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.snackBars.size() == 1; }, u"recorder.snackBars.size() == 1"_s));
     devices.activate(u"approver-d1"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.snackBars.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.snackBars.size() == 2; }, u"recorder.snackBars.size() == 2"_s));
     login.toggle(u"security-passkey-login"_s, true, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.snackBars.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.snackBars.size() == 3; }, u"recorder.snackBars.size() == 3"_s));
 
     EXPECT_EQ(recorder.snackBars, (QStringList{kRefusal, kRefusal, kRefusal}));
     EXPECT_EQ(server.requests().size(), reads);
@@ -117,7 +120,7 @@ TEST_F(Actions, AWriteRefusedByTheViewAsGateShowsTheGatesSentenceAndSendsNothing
     recorder.snackBars.clear();
     const qsizetype now = server.requests().size();
     again.activate(u"passkeys-add"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return !recorder.snackBars.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.snackBars.isEmpty(); }, u"!recorder.snackBars.isEmpty()"_s));
     EXPECT_EQ(recorder.snackBars, QStringList{kRefusal});
     EXPECT_EQ(server.requests().size(), now);
     EXPECT_TRUE(recorder.stepUpTitles.isEmpty());
@@ -136,7 +139,7 @@ TEST_F(Actions, ThePasskeySignInSwitchSavesItsValueAndIgnoresTapsWhileSaving)
     ASSERT_TRUE(card.saving());
     EXPECT_TRUE(card.rows()->rows().first().busy);
     card.toggle(u"security-passkey-login"_s, false, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return !card.saving(); }));
+    ASSERT_TRUE(waitUntil([&] { return !card.saving(); }, u"!card.saving()"_s));
     ASSERT_EQ(writes().size(), 1);
     EXPECT_EQ(writes().first().body, QByteArray(R"({"enabled":true})"));
     EXPECT_TRUE(preference->value);
@@ -148,7 +151,7 @@ TEST_F(Actions, AddingAPasskeyStartsTheSetUpForTheFirstAndAStepUpForLaterOnes)
     passkeyAvailable = true;
     PasskeysBodyModel &empty = open<PasskeysBodyModel>();
     empty.activate(u"passkeys-add"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.enrollments.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.enrollments.size() == 1; }, u"recorder.enrollments.size() == 1"_s));
     EXPECT_EQ(recorder.enrollments, QList<bool>{false});
     EXPECT_TRUE(recorder.stepUpTitles.isEmpty());
     EXPECT_TRUE(writes().isEmpty());
@@ -161,7 +164,7 @@ TEST_F(Actions, AddingAPasskeyStartsTheSetUpForTheFirstAndAStepUpForLaterOnes)
     PasskeysBodyModel &card = open<PasskeysBodyModel>();
     // Dismissing the step-up ends it quietly.
     card.activate(u"passkeys-add"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.stepUpTitles.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.stepUpTitles.size() == 1; }, u"recorder.stepUpTitles.size() == 1"_s));
     runPendingTurns();
     EXPECT_TRUE(recorder.sheets.isEmpty());
     EXPECT_TRUE(recorder.snackBars.isEmpty());
@@ -170,7 +173,7 @@ TEST_F(Actions, AddingAPasskeyStartsTheSetUpForTheFirstAndAStepUpForLaterOnes)
         co_return StepUpResult{challenge.challengeId, std::nullopt};
     };
     card.activate(u"passkeys-add"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.sheets.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.sheets.size() == 1; }, u"recorder.sheets.size() == 1"_s));
     EXPECT_EQ(recorder.stepUpTitles, QStringList(2, u"Verify before adding a passkey"_s));
     EXPECT_EQ(recorder.sheets.first().first, PasskeysBodyModel::addPasskeyUrl());
     EXPECT_EQ(recorder.sheets.first().second.value(u"challengeId"_s).toString(), u"ch-1"_s);
@@ -180,13 +183,13 @@ TEST_F(Actions, AddingAPasskeyStartsTheSetUpForTheFirstAndAStepUpForLaterOnes)
         return ScriptedResponse{409, {}, R"({"code":"factors_not_ready","detail":"x"})"};
     });
     card.activate(u"passkeys-add"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.snackBars.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.snackBars.size() == 1; }, u"recorder.snackBars.size() == 1"_s));
     EXPECT_FALSE(recorder.snackBars.first().isEmpty());
     EXPECT_EQ(recorder.stepUpTitles.size(), 2);
 
     // A passkey's row opens its sheet with the passkey.
     card.activate(u"passkey-p1"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.sheets.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.sheets.size() == 2; }, u"recorder.sheets.size() == 2"_s));
     EXPECT_EQ(recorder.sheets.last().first, PasskeysBodyModel::passkeySheetUrl());
     EXPECT_EQ(recorder.sheets.last().second.value(u"passkey"_s).value<PasskeySummary>(), laptop());
 }
@@ -202,7 +205,7 @@ TEST_F(Actions, TheSheetsCloseWithoutARequestWhenThereIsNothingToDo)
     EXPECT_EQ(closed.size(), 2);
 
     sheet.rename(u" Desk PC "_s);
-    ASSERT_TRUE(spinUntil([&] { return closed.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return closed.size() == 3; }, u"closed.size() == 3"_s));
     ASSERT_EQ(writes().size(), 1);
     EXPECT_EQ(requestLines().filter(u"PATCH"_s), QStringList{u"PATCH /me/security/passkeys/p1"_s});
     EXPECT_EQ(writes().first().body, QByteArray(R"({"name":"Desk PC"})"));
@@ -213,15 +216,15 @@ TEST_F(Actions, TheSheetsCloseWithoutARequestWhenThereIsNothingToDo)
     other.setPasskey(laptop());
     recorder.confirmAnswer = false;
     other.remove(nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.confirms.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.confirms.size() == 1; }, u"recorder.confirms.size() == 1"_s));
     EXPECT_EQ(recorder.confirms.first().title, u"Remove this passkey?"_s);
     EXPECT_EQ(recorder.confirms.first().message,
               u"\"Laptop\" will no longer sign you in or verify a command. If it is your last passkey, commands switch off until you add another."_s);
     EXPECT_FALSE(other.busy());
     recorder.confirmAnswer = true;
     other.remove(nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.stepUpTitles.size() == 1; }));
-    ASSERT_TRUE(spinUntil([&] { return !other.busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.stepUpTitles.size() == 1; }, u"recorder.stepUpTitles.size() == 1"_s));
+    ASSERT_TRUE(waitUntil([&] { return !other.busy(); }, u"!other.busy()"_s));
     EXPECT_EQ(recorder.stepUpTitles, QStringList{u"Verify before removing"_s});
     EXPECT_TRUE(other.error().isEmpty());
     EXPECT_TRUE(requestLines().filter(u"DELETE"_s).isEmpty());
@@ -231,7 +234,7 @@ TEST_F(Actions, TheSheetsCloseWithoutARequestWhenThereIsNothingToDo)
     EXPECT_EQ(other.title(), u"Passkey"_s);
     recorder.confirmAnswer = false;
     other.remove(nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.confirms.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.confirms.size() == 3; }, u"recorder.confirms.size() == 3"_s));
     EXPECT_TRUE(recorder.confirms.last().message.startsWith(u"\"\" will no longer"_s));
 
     AddPasskeyModel &add = open<AddPasskeyModel>(false);
@@ -251,7 +254,7 @@ TEST_F(Actions, MobileNumberActionsVerifyTheNumberOrOpenTheNotificationSettings)
     QObject::connect(&card, &MobileNumberBodyModel::navigateRequested,
                      [&locations](const QString &location) { locations << location; });
     card.activate(u"security-phone"_s, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return recorder.phoneChecks.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.phoneChecks.size() == 1; }, u"recorder.phoneChecks.size() == 1"_s));
     EXPECT_EQ(recorder.phoneChecks, QStringList{u"•• 21"_s});
     card.activate(u"security-phone-change"_s, nullptr);
 

@@ -63,7 +63,7 @@ TEST_F(PasskeyRemoval, ConfirmChallengeCodeThenDeleteWithTheVerifiedChallenge)
     const qsizetype first = server.requests().size();
 
     sheet.remove(nullptr);
-    ASSERT_TRUE(spinUntil([&] { return closed.size() == 1 || !sheet.error().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1 || !sheet.error().isEmpty(); }, u"closed.size() == 1 || !sheet.error().isEmpty()"_s));
     ASSERT_TRUE(sheet.error().isEmpty()) << sheet.error().toStdString();
 
     ASSERT_EQ(recorder.confirms.size(), 1);
@@ -73,7 +73,7 @@ TEST_F(PasskeyRemoval, ConfirmChallengeCodeThenDeleteWithTheVerifiedChallenge)
     EXPECT_EQ(recorder.stepUpTitles, QStringList{u"Verify before removing"_s});
     ASSERT_EQ(codes.size(), 1);
     const QString challengeId = codes.first().challengeId;
-    ASSERT_TRUE(spinUntil([&] { return server.requests().size() >= first + 5; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() >= first + 5; }, u"server.requests().size() >= first + 5"_s));
     EXPECT_EQ(requestLines().mid(first, 5), (QStringList{
                                                  u"POST /me/security/challenge"_s,
                                                  u"POST /stepup/"_s + challengeId + u"/code/send"_s,
@@ -85,7 +85,7 @@ TEST_F(PasskeyRemoval, ConfirmChallengeCodeThenDeleteWithTheVerifiedChallenge)
     EXPECT_EQ(deletion.headers.value("x-step-up"), challengeId.toUtf8());
 
     EXPECT_EQ(backend->user().passkeys.size(), 1);
-    ASSERT_TRUE(spinUntil([&] { return !card.rows()->find(u"passkey-"_s + removed.id); }));
+    ASSERT_TRUE(waitUntil([&] { return !card.rows()->find(u"passkey-"_s + removed.id); }, u"!card.rows()->find(passkey- + removed.id)"_s));
     EXPECT_TRUE(card.rows()->find(u"passkey-"_s + backend->user().passkeys.first().id));
 }
 
@@ -101,7 +101,7 @@ TEST_F(PasskeyRemoval, ADeleteTheBackendRefusesKeepsTheSheetOpenWithItsSentence)
     sheet.setPasskey(PasskeySummary{kept.id, kept.name, kept.createdAt, kept.lastUsedAt, kept.backedUp});
     QSignalSpy closed(&sheet, &PasskeySheetModel::closeRequested);
     sheet.remove(nullptr);
-    ASSERT_TRUE(spinUntil([&] { return !sheet.error().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !sheet.error().isEmpty(); }, u"!sheet.error().isEmpty()"_s));
     EXPECT_FALSE(sheet.busy());
     EXPECT_EQ(closed.size(), 0);
     const QList<RecordedRequest> deletes = writes();

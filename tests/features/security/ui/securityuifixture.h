@@ -22,6 +22,7 @@
 #include "http/spin.h"
 #include "passkeys/fakepasskeybridge.h"
 #include "security/recordingsecuritymodals.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -93,12 +94,18 @@ protected:
         });
         server.setFallback([](const RecordedRequest &) { return ScriptedResponse{200, {}, "{}"}; });
     }
+    // What the test started runs out before the container, the server and
+    // the clock go.
     void TearDown() override
     {
+        server.setHoldAnswers(false);
+        server.releaseHeld();
+        settleUntilQuiet();
         models.clear();
         demoKept = Subscription();
         if (container)
             container->dispose();
+        settleUntilQuiet();
     }
 
     // False: the test serves the backend itself.
@@ -149,7 +156,8 @@ protected:
         models.push_back(std::move(model));
         if constexpr (std::is_base_of_v<SecurityCardModel, M>) {
             if (settle) {
-                EXPECT_TRUE(spinUntil([&made] { return !made.rows()->find(u"security-loading"_s); }));
+                EXPECT_TRUE(waitUntil([&made] { return !made.rows()->find(u"security-loading"_s); },
+                                      u"the card past loading"_s));
             }
         }
         return made;
@@ -162,13 +170,13 @@ protected:
         if (!demoKept.isActive())
             demoKept = container->listen(demoSessionProvider, [](const bool &) {});
         container->read(demoSessionProvider.notifier()).set(demo);
-        runPendingTurns();
+        settleUntilQuiet();
     }
     void viewAs(bool actionsAllowed)
     {
         makeContainer();
         container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}});
-        runPendingTurns();
+        settleUntilQuiet();
     }
     [[nodiscard]] QList<RecordedRequest> writes() const
     {

@@ -25,7 +25,7 @@ protected:
         model = std::make_unique<ApprovalViewModel>();
         model->setChallengeId(id);
         model->attachTo(*container);
-        ASSERT_TRUE(spinUntil([&] { return model->status() != Status::Loading && model->hasPasskey(); }));
+        ASSERT_TRUE(waitUntil([&] { return model->status() != Status::Loading && model->hasPasskey(); }, u"model->status() != Status::Loading && model->hasPasskey()"_s));
     }
     // Expiry `seconds` from the virtual clock's now, as the backend writes it.
     QByteArray pendingExpiringIn(int seconds, const char *extra = "") const
@@ -99,7 +99,7 @@ TEST_F(Approval, DenyAndItsRefusals)
     server.on("POST", u"/stepup/ch-1/deny"_s, always(200, R"({"ok": true})"));
     model->deny();
     EXPECT_TRUE(model->busy());
-    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
     EXPECT_EQ(model->outcome(), Outcome::Denied);
     EXPECT_EQ(model->headline(), u"Denied. Nothing was sent to the equipment."_s);
     EXPECT_FALSE(model->offersDeny());
@@ -121,7 +121,7 @@ TEST_F(Approval, DenyAndItsRefusals)
         open(R"({"status": "pending"})");
         server.on("POST", u"/stepup/ch-1/deny"_s, always(409, r.body));
         model->deny();
-        ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+        ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
         EXPECT_EQ(model->outcome(), r.outcome);
         EXPECT_EQ(model->errorText(), r.error);
     }
@@ -138,7 +138,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
 
     server.on("POST", u"/stepup/ch-1/passkey"_s, always(200, R"({"status": "verified", "run_id": "r"})"));
     model->approve();
-    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
     EXPECT_EQ(model->outcome(), Outcome::Approved);
     EXPECT_EQ(QJsonDocument::fromJson(server.requests().last().body).object(),
               json(R"({"credential": {"id": "cred-1"}})"));
@@ -147,7 +147,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
     open(QByteArray(R"({"status": "pending")") + kPasskeyOptions + "}");
     server.on("POST", u"/stepup/ch-1/passkey"_s, always(200, R"({"status": "pending"})"));
     model->approve();
-    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
     EXPECT_EQ(model->outcome(), Outcome::Pending);
     EXPECT_EQ(model->errorText(), u"Couldn't approve. Try again."_s);
 
@@ -155,7 +155,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
     open(QByteArray(R"({"status": "pending")") + kPasskeyOptions + "}");
     server.on("POST", u"/stepup/ch-1/passkey"_s, always(502, R"({"detail": {"code": "dispatch_unknown"}})"));
     model->approve();
-    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
     EXPECT_EQ(model->outcome(), Outcome::HandedOff);
     EXPECT_EQ(model->errorText(), u"The command may or may not have reached the site. Its record is being "
                                   u"confirmed — check the run before trying again."_s);
@@ -165,7 +165,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
     bridge->ceremony = []() -> QJsonObject { throw PasskeyCancelledException(); };
     const int posts = requestsTo("POST", u"/stepup/ch-1/passkey"_s);
     model->approve();
-    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
     EXPECT_EQ(model->outcome(), Outcome::Pending);
     EXPECT_EQ(model->errorText(), QString());
     EXPECT_EQ(requestsTo("POST", u"/stepup/ch-1/passkey"_s), posts);
@@ -177,7 +177,7 @@ TEST_F(Approval, LoadFailuresAndRefusedIds)
     model = std::make_unique<ApprovalViewModel>();
     model->setChallengeId(u"gone"_s);
     model->attachTo(*container);
-    ASSERT_TRUE(spinUntil([&] { return model->status() == Status::Failed; }));
+    ASSERT_TRUE(waitUntil([&] { return model->status() == Status::Failed; }, u"model->status() == Status::Failed"_s));
     EXPECT_EQ(model->loadErrorText(), u"This verification expired. Start again."_s);
     EXPECT_FALSE(model->offersDeny());
 

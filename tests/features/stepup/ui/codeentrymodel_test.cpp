@@ -103,7 +103,7 @@ TEST_F(CodeEntry, MalformedCodesNeverReachTheOwner)
         SCOPED_TRACE(code.toStdString());
         model->setCode(code);
         model->verify();
-        settle(5);
+        settle();
         EXPECT_EQ(model->errorText(), u"Enter the 6-digit code from your message."_s);
         EXPECT_FALSE(model->busy());
     }
@@ -111,7 +111,7 @@ TEST_F(CodeEntry, MalformedCodesNeverReachTheOwner)
 
     model->setCode(u" 123456 "_s);
     model->verify();
-    settle(5);
+    settle();
     EXPECT_EQ(owner.codes, QStringList{u"123456"_s});
     EXPECT_EQ(model->errorText(), QString());
 }
@@ -126,7 +126,7 @@ TEST_F(CodeEntry, VerifyIsBusyUntilItEndsAndShowsTheOwnersFailure)
     };
     model->setCode(u"123456"_s);
     model->verify();
-    settle(5);
+    settle();
     EXPECT_TRUE(model->busy());
     EXPECT_FALSE(model->canResend());
     model->verify(); // a second submit while the first runs does nothing
@@ -135,7 +135,7 @@ TEST_F(CodeEntry, VerifyIsBusyUntilItEndsAndShowsTheOwnersFailure)
     EXPECT_EQ(owner.backs, 0);
 
     clock.advance(1000);
-    settle(5);
+    settle();
     EXPECT_FALSE(model->busy());
     EXPECT_EQ(model->errorText(), u"That code isn't right. 2 tries left."_s);
     EXPECT_EQ(model->code(), u"123456"_s); // the typed code stays
@@ -150,7 +150,7 @@ TEST_F(CodeEntry, ResendOutcomes)
     // Sent: the info line and a new countdown from the answer's wait.
     owner.resendOutcome = [] { return 45s; };
     model->resend();
-    settle(5);
+    settle();
     EXPECT_EQ(model->infoText(), u"A new code is on its way."_s);
     EXPECT_EQ(model->cooldownSeconds(), 45);
     EXPECT_TRUE(model->tickerRunning());
@@ -160,7 +160,7 @@ TEST_F(CodeEntry, ResendOutcomes)
     // Refused with a wait: only the countdown, no error line.
     owner.resendOutcome = []() -> std::chrono::seconds { throw refusal(u"resend_cooldown"_s, 20s); };
     model->resend();
-    settle(5);
+    settle();
     EXPECT_EQ(model->errorText(), QString());
     EXPECT_EQ(model->infoText(), QString());
     EXPECT_EQ(model->cooldownSeconds(), 20);
@@ -171,7 +171,7 @@ TEST_F(CodeEntry, ResendOutcomes)
     for (const std::optional<std::chrono::seconds> wait : {std::optional<std::chrono::seconds>(), std::optional(0s)}) {
         owner.resendOutcome = [wait]() -> std::chrono::seconds { throw refusal(u"send_failed"_s, wait); };
         model->resend();
-        settle(5);
+        settle();
         EXPECT_EQ(model->errorText(), u"We couldn't send the code. Try again, or choose another way."_s);
         EXPECT_EQ(model->cooldownSeconds(), 0);
     }

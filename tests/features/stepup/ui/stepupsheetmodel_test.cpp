@@ -3,7 +3,6 @@
 #include "features/stepup/ui/stepupsheetmodel.h"
 #include "stepupuifixture.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace korvo;
@@ -30,14 +29,14 @@ protected:
         closed = std::make_unique<QSignalSpy>(model.get(), &StepUpSheetModel::closeWith);
         dismissed = std::make_unique<QSignalSpy>(model.get(), &StepUpSheetModel::dismissRequested);
         model->attachTo(*container);
-        settle(5);
+        settle();
     }
     // The push stage, polling, after a push answered with `sent`.
     void waitForPush(const QByteArray &pushAnswer = R"({"sent": 3})")
     {
         server.on("POST", u"/stepup/ch-1/push"_s, always(200, pushAnswer));
         model->choose(int(StepUpRung::push));
-        ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Push; }));
+        ASSERT_TRUE(waitUntil([&] { return model->stage() == Stage::Push; }, u"model->stage() == Stage::Push"_s));
         ASSERT_TRUE(model->polling());
     }
     // Moves to the next poll and lets its answer arrive.
@@ -45,7 +44,7 @@ protected:
     {
         const int before = requestsTo("GET", u"/stepup/ch-1/status"_s);
         clock.advance(2000);
-        ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", u"/stepup/ch-1/status"_s) > before; }));
+        ASSERT_TRUE(waitUntil([&] { return requestsTo("GET", u"/stepup/ch-1/status"_s) > before; }, u"requestsTo(GET, /stepup/ch-1/status) > before"_s));
         settle();
     }
     // The code stage after an SMS code was sent.
@@ -54,7 +53,7 @@ protected:
         server.on("POST", u"/stepup/ch-1/code/send"_s,
                   always(200, R"({"sent": true, "masked": "•••• 42", "resend_after_s": 30})"));
         model->choose(int(StepUpRung::sms));
-        ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Code; }));
+        ASSERT_TRUE(waitUntil([&] { return model->stage() == Stage::Code; }, u"model->stage() == Stage::Code"_s));
     }
     // Runs the code entry's verify as the body does: the failure it would show, if any.
     std::exception_ptr verify(const QString &code)
@@ -104,7 +103,7 @@ TEST_F(Sheet, PasskeyRowFollowsTheBridgeWhichIsAskedOnlyWhenOffered)
     // A dismissed platform prompt returns to the list without a message.
     bridge->ceremony = []() -> QJsonObject { throw PasskeyCancelledException(); };
     model->choose(int(StepUpRung::passkey));
-    ASSERT_TRUE(spinUntil([&] { return !model->busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
     EXPECT_EQ(model->stage(), Stage::Choose);
     EXPECT_EQ(model->errorText(), QString());
     EXPECT_TRUE(server.requests().isEmpty());
@@ -143,7 +142,7 @@ TEST_F(Sheet, PollOutcomes)
     server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "denied"})"));
     waitForPush();
     pollOnce();
-    ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Choose; }));
+    ASSERT_TRUE(waitUntil([&] { return model->stage() == Stage::Choose; }, u"model->stage() == Stage::Choose"_s));
     EXPECT_EQ(model->errorText(), u"Denied on your other device."_s);
     EXPECT_FALSE(model->ended());
     EXPECT_FALSE(model->polling());
@@ -154,7 +153,7 @@ TEST_F(Sheet, PollOutcomes)
     server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "expired"})"));
     waitForPush();
     pollOnce();
-    ASSERT_TRUE(spinUntil([&] { return model->ended(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->ended(); }, u"model->ended()"_s));
     EXPECT_TRUE(model->rows().isEmpty());
     EXPECT_EQ(model->errorText(), u"This verification expired. Start again."_s);
     EXPECT_EQ(model->headline(), u"This verification can't be used any more. Close this and start again."_s);
@@ -165,7 +164,7 @@ TEST_F(Sheet, PollOutcomes)
     server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "consumed", "run_id": "run-9"})"));
     waitForPush();
     pollOnce();
-    ASSERT_TRUE(spinUntil([&] { return closed->size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return closed->size() == 1; }, u"closed->size() == 1"_s));
     EXPECT_EQ(result(), (QVariantMap{{u"challengeId"_s, u"ch-1"_s}, {u"runId"_s, u"run-9"_s}}));
     EXPECT_FALSE(model->polling());
 
@@ -184,15 +183,18 @@ TEST_F(Sheet, ClosingStopsThePollAndALateAnswerChangesNothing)
     server.on("GET", u"/stepup/ch-1/status"_s, [](const RecordedRequest &) {
         ScriptedResponse r;
         r.body = R"({"status": "verified", "run_id": "late"})";
-        r.delayMs = 100;
         return r;
     });
     waitForPush();
+    server.setHoldAnswers(true);
     clock.advance(2000); // a poll goes out...
-    ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", u"/stepup/ch-1/status"_s) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }, u"the poll held at the server"_s));
+    ASSERT_EQ(requestsTo("GET", u"/stepup/ch-1/status"_s), 1);
     model->markClosed(); // ...and the sheet closes before it is answered
     EXPECT_FALSE(model->polling());
-    settle(250);
+    server.setHoldAnswers(false);
+    server.releaseHeld();
+    settle();
     EXPECT_TRUE(closed->isEmpty());
     clock.advance(10'000);
     settle();
@@ -205,27 +207,23 @@ TEST_F(Sheet, ASlowStatusIsNeverAskedTwiceAtOnce)
     server.on("GET", u"/stepup/ch-1/status"_s, [](const RecordedRequest &) {
         ScriptedResponse r;
         r.body = R"({"status": "pending"})";
-        r.delayMs = 600; // long enough that a loaded machine still sees the ticks first
         return r;
     });
     waitForPush();
+    // The first poll's answer waits at the server while the ticks come.
+    server.setHoldAnswers(true);
     clock.advance(2000);
-    ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", u"/stepup/ch-1/status"_s) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }, u"the first poll held at the server"_s));
     clock.advance(2000); // the next tick comes while the first poll waits
     clock.advance(2000);
-    settle(250);
+    settle();
     EXPECT_EQ(requestsTo("GET", u"/stepup/ch-1/status"_s), 1);
-    // Once the first answer is in, a later tick asks again (a tick every 100 ms of
-    // wall time until then, so the push wait does not run out of virtual time).
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    EXPECT_TRUE(spinUntil([&] {
-        if (sinceTick.elapsed() >= 100) {
-            clock.advance(2000);
-            sinceTick.restart();
-        }
-        return requestsTo("GET", u"/stepup/ch-1/status"_s) == 2;
-    }));
+    // Once the first answer is in, a later tick asks again.
+    server.setHoldAnswers(false);
+    server.releaseHeld();
+    settle();
+    clock.advance(2000);
+    EXPECT_TRUE(waitUntil([&] { return requestsTo("GET", u"/stepup/ch-1/status"_s) == 2; }, u"the second poll"_s));
 }
 
 TEST_F(Sheet, CodeSentThenVerified)
@@ -234,7 +232,7 @@ TEST_F(Sheet, CodeSentThenVerified)
     server.on("POST", u"/stepup/ch-1/code/send"_s,
               always(200, R"({"sent": true, "masked": "a•••@plant.example", "resend_after_s": 30})"));
     model->choose(int(StepUpRung::email));
-    ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Code; }));
+    ASSERT_TRUE(waitUntil([&] { return model->stage() == Stage::Code; }, u"model->stage() == Stage::Code"_s));
     EXPECT_EQ(model->codeTitle(), u"Check your email"_s);
     EXPECT_EQ(model->codeMessage(), u"Type the 6-digit code we sent to a•••@plant.example."_s);
     EXPECT_EQ(model->resendWaitSeconds(), 30);
@@ -253,7 +251,7 @@ TEST_F(Sheet, CodeSendWithoutACodeSentShowsTheUnavailableSentence)
     open(kAllWays);
     server.on("POST", u"/stepup/ch-1/code/send"_s, always(200, R"({"sent": false})"));
     model->choose(int(StepUpRung::sms));
-    ASSERT_TRUE(spinUntil([&] { return !model->busy() && !model->errorText().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->busy() && !model->errorText().isEmpty(); }, u"!model->busy() && !model->errorText().isEmpty()"_s));
     EXPECT_EQ(model->stage(), Stage::Choose);
     EXPECT_EQ(model->errorText(), u"That way of verifying isn't available right now. Try another."_s);
 }

@@ -13,11 +13,11 @@
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "passkeys/fakepasskeybridge.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 
 #include <functional>
@@ -30,6 +30,7 @@ using korvo::testing::RecordedRequest;
 using korvo::testing::ScriptedResponse;
 using korvo::testing::always;
 using korvo::testing::spinUntil;
+using korvo::testing::waitUntil;
 using korvo::testing::FakePasskeyBridge;
 
 inline QJsonObject json(const char *text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
@@ -52,15 +53,18 @@ protected:
     }
     ~StepUpUiFixture() override
     {
+        server.setHoldAnswers(false);
+        server.releaseHeld();
+        settle();
         container->dispose();
         // A poll still in flight ends here, while the clock its transfer
         // timers run on is alive, not at the application's exit.
         server.close();
-        settle(100);
+        settle();
     }
 
-    // Lets loopback answers and next turns run for a moment.
-    static void settle(int ms = 30) { korvo::testing::spinFor(ms); }
+    // Until the loopback answers are in and no queued work is left.
+    static void settle() { (void)korvo::testing::settleUntilQuiet(); }
     [[nodiscard]] int requestsTo(const QByteArray &method, const QString &path) const
     {
         int n = 0;

@@ -106,7 +106,7 @@ TEST_F(Views, ApprovalScreenIsTheRoutesScreenAndOffersWhatTheOutcomeAllows)
 {
     server.on("GET", u"/stepup/ch-1"_s, always(200, kRequest));
     ASSERT_TRUE(approval(u"ch-1"_s));
-    ASSERT_TRUE(spinUntil([&] { return approvalModel()->status() == ApprovalViewModel::Ready; }));
+    ASSERT_TRUE(waitUntil([&] { return approvalModel()->status() == ApprovalViewModel::Ready; }, u"approvalModel()->status() == ApprovalViewModel::Ready"_s));
     settle();
     EXPECT_TRUE(find(u"approval-deny"_s));
     EXPECT_TRUE(find(u"approval-done"_s));
@@ -116,7 +116,7 @@ TEST_F(Views, ApprovalScreenIsTheRoutesScreenAndOffersWhatTheOutcomeAllows)
 
     server.on("POST", u"/stepup/ch-1/deny"_s, always(200, R"({"ok": true})"));
     click(u"approval-deny"_s);
-    ASSERT_TRUE(spinUntil([&] { return approvalModel()->outcome() == ApprovalViewModel::Denied; }));
+    ASSERT_TRUE(waitUntil([&] { return approvalModel()->outcome() == ApprovalViewModel::Denied; }, u"approvalModel()->outcome() == ApprovalViewModel::Denied"_s));
     settle();
     EXPECT_FALSE(find(u"approval-deny"_s));
     EXPECT_TRUE(find(u"approval-done"_s));
@@ -137,7 +137,7 @@ TEST_F(Views, ApproveButtonSpeaksItsWay)
     bridge->available = true;
     server.on("GET", u"/stepup/ch-1"_s, always(200, R"({"status": "pending", "passkey_options": {"challenge": "x"}})"));
     ASSERT_TRUE(approval(u"ch-1"_s));
-    ASSERT_TRUE(spinUntil([&] { return approvalModel()->canApprove(); }));
+    ASSERT_TRUE(waitUntil([&] { return approvalModel()->canApprove(); }, u"approvalModel()->canApprove()"_s));
     settle();
     QQuickItem *approve = find(u"approval-approve"_s);
     ASSERT_TRUE(approve);
@@ -161,7 +161,7 @@ TEST_F(Views, SheetStagesAndItsResult)
     server.on("POST", u"/stepup/ch-1/code/send"_s,
               always(200, R"({"sent": true, "masked": "•••• •••• 42", "resend_after_s": 30})"));
     click(u"stepup-row-1"_s);
-    ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Code; }));
+    ASSERT_TRUE(waitUntil([&] { return model->stage() == Stage::Code; }, u"model->stage() == Stage::Code"_s));
     settle();
     QQuickItem *field = find(u"code-entry-field"_s);
     ASSERT_TRUE(field);
@@ -184,20 +184,20 @@ TEST_F(Views, SheetStagesAndItsResult)
     server.on("POST", u"/stepup/ch-1/push"_s, always(200, R"({"sent": 3})"));
     server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "pending"})"));
     click(u"stepup-row-0"_s);
-    ASSERT_TRUE(spinUntil([&] { return model->stage() == Stage::Push; }));
+    ASSERT_TRUE(waitUntil([&] { return model->stage() == Stage::Push; }, u"model->stage() == Stage::Push"_s));
     settle();
     EXPECT_TRUE(find(u"stepup-push-waiting"_s));
     pictures(u"sheet-push"_s);
     server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "expired"})"));
     clock.advance(2000);
-    ASSERT_TRUE(spinUntil([&] { return model->ended(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->ended(); }, u"model->ended()"_s));
     settle();
     EXPECT_EQ(find(u"stepup-close"_s)->property("label").toString(), u"Close"_s);
     EXPECT_FALSE(find(u"stepup-rows"_s));
     pictures(u"sheet-ended"_s);
 
     click(u"stepup-close"_s);
-    ASSERT_TRUE(spinUntil([&] { return shown.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return shown.isSettled(); }, u"shown.isSettled()"_s));
     EXPECT_EQ(shown.value(), std::nullopt);
 }
 
@@ -214,11 +214,11 @@ TEST_F(Views, SheetClosesWithTheVerifiedChallengeAndStopsPollingWhenDismissed)
     QPointer<StepUpSheetModel> model = sheetModel();
     ASSERT_TRUE(model);
     model->choose(int(StepUpRung::push));
-    ASSERT_TRUE(spinUntil([&] { return model->polling(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->polling(); }, u"model->polling()"_s));
     pictures(u"sheet-push-compact"_s);
     modal::ModalHost::of(qml.shown())->routes().first()->dismiss();
     settle();
-    ASSERT_TRUE(spinUntil([&] { return dismissed.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return dismissed.isSettled(); }, u"dismissed.isSettled()"_s));
     EXPECT_EQ(dismissed.value(), std::nullopt);
     EXPECT_TRUE(!model || !model->polling());
     const int polls = requestsTo("GET", u"/stepup/ch-1/status"_s);
@@ -232,9 +232,9 @@ TEST_F(Views, SheetClosesWithTheVerifiedChallengeAndStopsPollingWhenDismissed)
     model = sheetModel();
     ASSERT_TRUE(model);
     model->choose(int(StepUpRung::push));
-    ASSERT_TRUE(spinUntil([&] { return model->polling(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->polling(); }, u"model->polling()"_s));
     server.on("GET", u"/stepup/ch-1/status"_s, always(200, R"({"status": "verified", "run_id": "run-7"})"));
     clock.advance(2000);
-    ASSERT_TRUE(spinUntil([&] { return verified.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return verified.isSettled(); }, u"verified.isSettled()"_s));
     EXPECT_EQ(verified.value(), (std::optional<StepUpResult>(StepUpResult{u"ch-1"_s, u"run-7"_s})));
 }

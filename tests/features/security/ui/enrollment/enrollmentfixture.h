@@ -18,6 +18,7 @@
 #include "http/spin.h"
 #include "passkeys/fakepasskeybridge.h"
 #include "security/recordingsecuritymodals.h"
+#include "settle/settle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,10 +57,15 @@ protected:
             return json(R"({"masked":"+44 •••• 12","verified":true})");
         });
     }
+    // What the test started runs out before the container and the server go.
     void TearDown() override
     {
+        server.setHoldAnswers(false);
+        server.releaseHeld();
+        settle();
         if (container)
             container->dispose();
+        settle();
     }
 
     static ScriptedResponse json(const QByteArray &body, int status = 200) { return ScriptedResponse{status, {}, body}; }
@@ -91,10 +97,13 @@ protected:
         container = std::make_unique<ProviderContainer>(std::move(all));
     }
 
-    // Spins until `done` holds; fails the test after ten seconds.
-    static void waitFor(const std::function<bool()> &done) { ASSERT_TRUE(spinUntil(done)); }
-    // Lets the loopback peer and the queued turns run for a short while.
-    static void settle() { (void)spinUntil([] { return false; }, 50); }
+    // Runs the loop until `done` holds; fails the test at the wait's bound.
+    static void waitFor(const std::function<bool()> &done, const QString &what = u"the enrollment's state"_s)
+    {
+        ASSERT_TRUE(waitUntil(done, what));
+    }
+    // Until the loopback peer has answered and no queued work is left.
+    static void settle() { (void)settleUntilQuiet(); }
 
     [[nodiscard]] QList<RecordedRequest> sent(const QByteArray &method, const QString &path) const
     {

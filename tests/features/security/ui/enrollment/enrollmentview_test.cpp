@@ -51,8 +51,10 @@ protected:
     void show(QSize size, AppearanceMode mode = AppearanceMode::dark)
     {
         qml.clear();
+        settle();
         if (container)
             container->dispose();
+        settle();
         start();
         attachContainer(&qml.engine, container.get());
         ASSERT_TRUE(shell.show(size));
@@ -179,13 +181,15 @@ TEST_F(EnrollmentView, RendersEveryStepAndBothPhoneForms)
         route()->dismiss();
 
         show(QSize(900, 700), mode);
-        ScriptedResponse slow = json(R"({"sent":false})");
-        slow.delayMs = 300;
-        server.enqueue("POST", u"/me/security/phone/verify/send"_s, slow);
+        // The first send's answer waits at the server while the sheet is shot.
+        server.enqueue("POST", u"/me/security/phone/verify/send"_s, json(R"({"sent":false})"));
+        server.setHoldAnswers(true);
         (void)Future<bool>::fromTask(showPhoneVerifySheet(branch(), u"+44 •••• 12"_s));
         auto *sheet = modelInRoute<PhoneVerifySheetModel>();
         ASSERT_TRUE(sheet);
         snap(u"phone-sending"_s, mode);
+        server.setHoldAnswers(false);
+        server.releaseHeld();
         waitFor([&] { return !sheet->sending(); });
         snap(u"phone-not-sent"_s, mode);
         sheet->sendAgain();
