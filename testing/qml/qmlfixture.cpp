@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -162,13 +163,21 @@ void QmlFixture::hover(const QQuickItem *target)
 {
     ASSERT_TRUE(target);
     // Layouts settle when the window draws: read the target's place after that.
-    for (int i = 0; i < 3; ++i) {
-        window->requestUpdate();
-        QTest::qWait(20);
-    }
+    drawFrames(3);
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     hover(centre - QPointF(2, 0));
     hover(centre);
+}
+
+void QmlFixture::drawFrames(int count)
+{
+    // A window that is not on screen draws nothing.
+    for (int i = 0; i < count && window && window->isExposed(); ++i) {
+        QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
+        window->update();
+        // A bound for a window that never draws, not a wait.
+        EXPECT_TRUE(frames.wait(10'000)) << "the window drew no frame";
+    }
 }
 
 void QmlFixture::hover(QPointF scenePos)

@@ -75,6 +75,9 @@ public:
     void hover(QPointF scenePos);
     // The texts of the tooltips (popups) shown in the window now.
     [[nodiscard]] QStringList tooltipTexts() const;
+    // Lets the window draw `count` frames: layouts are polished as it draws.
+    // Fails the test when a window on screen draws none.
+    void drawFrames(int count = 1);
     // Lets queued work run: `settler` when set, else a few rounds of deferred
     // deletes, posted events and next turns.
     void settle();
