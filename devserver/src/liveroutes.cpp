@@ -146,6 +146,14 @@ int LiveRoutes::liveClients() const
     return static_cast<int>(m_live.size());
 }
 
+int LiveRoutes::watchedKeys() const
+{
+    qsizetype keys = 0;
+    for (const auto &client : m_data)
+        keys += client->watched.size();
+    return static_cast<int>(keys);
+}
+
 void LiveRoutes::onWebSocket()
 {
     static const QRegularExpression dataPath(u"^/ws/data/([^/]+)$"_s);

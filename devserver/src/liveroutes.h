@@ -57,6 +57,8 @@ public:
 
     [[nodiscard]] int dataClients() const;
     [[nodiscard]] int liveClients() const;
+    // The keys the data sockets watch now, over all of them.
+    [[nodiscard]] int watchedKeys() const;
 
 private:
     struct DataClient;

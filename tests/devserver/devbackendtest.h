@@ -9,6 +9,7 @@
 
 #include "clock/virtualclock.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include "devcertsrun.h"
 
@@ -50,6 +51,10 @@ protected:
         dev::addDemoPeople(*identity, demo, manager, folder.operatorAccount(), folder.adminAccount());
         backend.sslSetup(tls);
     }
+
+    // Requests a test left running end before the servers go. (Sockets are
+    // not counted: a fixture that opens them waits for them to close.)
+    void TearDown() override { korvo::testing::settleUntilQuiet(); }
 
     // After the fixture's routes are added.
     void listen()

@@ -21,7 +21,6 @@
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
-using korvo::testing::spinFor;
 using korvo::testing::spinUntil;
 
 namespace {
@@ -81,7 +80,11 @@ protected:
             fireAndForget(socket->disconnect(), u"test"_s);
         if (feed)
             fireAndForget(feed->disconnect(), u"test"_s);
-        spinFor(30);
+        // The backend sees each socket go before it goes itself.
+        korvo::testing::waitUntil([&] {
+            return live->dataClients() == 0 && live->liveClients() == 0 && !(socket && socket->isConnected());
+        }, u"the sockets to close"_s);
+        DevBackendTest::TearDown();
     }
     korvo::test::DevAnswer withBearer(const QByteArray &method, const QString &path, const QByteArray &body = {})
     {
@@ -133,7 +136,8 @@ TEST_F(DevBackendLive, TheDataSocketPushesWatchedKeys)
     socket = openSocket(u"north-basin"_s, token);
     ASSERT_TRUE(spinUntil([&] { return socket->isConnected() && live->dataClients() == 1; }));
     socket->sendWatch({key, u"south-works:0123"_s});
-    spinFor(50);
+    // Another site's key is not taken.
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return live->watchedKeys() == 1; }, u"the watch"_s));
 
     time.advance(dev::LiveRoutes::defaultPushIntervalMs);
     ASSERT_TRUE(spinUntil([&] { return !events.isEmpty(); }));
@@ -146,7 +150,7 @@ TEST_F(DevBackendLive, TheDataSocketPushesWatchedKeys)
 
     // Unwatched: a keep-alive instead.
     socket->sendUnwatch({key});
-    spinFor(50);
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return live->watchedKeys() == 0; }, u"the unwatch"_s));
     time.advance(dev::LiveRoutes::defaultPushIntervalMs);
     ASSERT_TRUE(spinUntil([&] { return events.size() >= 2; }));
     EXPECT_EQ(events.at(1), pingEvent);
@@ -194,7 +198,10 @@ TEST_F(DevBackendLive, ARestartThatForgotTheSignInRenewsOnceThenSignsOut)
                                                 [this, refresh] { return renewedIdToken(*identity, refresh); });
     socket = openSocket(u"north-basin"_s, {}, session);
     ASSERT_TRUE(spinUntil([&] { return session->signOuts == 1; }));
-    spinFor(50);
+    // Past any reconnect delay: no further attempt.
+    korvo::testing::settleUntilQuiet();
+    timers->advance(60 * 60'000);
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(session->renewals, 1);
     EXPECT_FALSE(socket->isConnected());
     EXPECT_FALSE(socket->reconnectPending()) << "signed out: no further attempt";

@@ -16,10 +16,11 @@
 #include "data/alerts/alertsocket.h"
 #include "http/taskfailure.h"
 
+#include <algorithm>
+
 using namespace korvo;
 using namespace Qt::StringLiterals;
 using korvo::testing::runTask;
-using korvo::testing::spinFor;
 using korvo::testing::spinUntil;
 
 namespace {
@@ -46,7 +47,12 @@ protected:
         subs.clear();
         for (const auto &socket : sockets)
             fireAndForget(socket->disconnect(), u"test"_s);
-        spinFor(30);
+        // The backend sees each socket go before it goes itself.
+        korvo::testing::waitUntil([&] {
+            return routes->socketClients() == 0
+                   && std::none_of(sockets.begin(), sockets.end(), [](const auto &s) { return s->isConnected(); });
+        }, u"the sockets to close"_s);
+        DevBackendTest::TearDown();
     }
     std::shared_ptr<HttpClient> clientFor(const QByteArray &bearer)
     {
@@ -94,7 +100,14 @@ TEST_F(DevBackendMyAlerts, TheAlertSocketChecksTheBearerAndPushesChangesToTheSit
     ASSERT_TRUE(store.acknowledge(north.id, manager.email));
     ASSERT_TRUE(store.resolve(south.id));
     ASSERT_TRUE(spinUntil([&] { return demoEvents.size() >= 4 && managerEvents.size() >= 2; }));
-    spinFor(50);
+    // A last alert at a site both hold: once it has reached both, whatever
+    // was pushed before it has too (each socket keeps its order).
+    const dev::DemoAlert last = store.raise(u"north-basin"_s, pumpSpec());
+    const QString marker = u"AlertSocketEvent(created, north-basin:%1) Pump P-101 tripped"_s.arg(last.id);
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return demoEvents.contains(marker) && managerEvents.contains(marker); },
+                                          u"the last alert on both sockets"_s));
+    demoEvents.removeAll(marker);
+    managerEvents.removeAll(marker);
     const QString n = QString::number(north.id);
     const QString s = QString::number(south.id);
     EXPECT_EQ(demoEvents, (QStringList{u"AlertSocketEvent(created, south-works:%1) Pump P-101 tripped"_s.arg(s),

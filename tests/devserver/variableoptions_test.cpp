@@ -52,7 +52,11 @@ protected:
         });
         container->read(currentClientIdProvider.notifier()).set(varOptionsSlug);
     }
-    void TearDown() override { container.reset(); }
+    void TearDown() override
+    {
+        container.reset();
+        DevBackendTest::TearDown();
+    }
 
     // The settled options of one variable of one demo dashboard.
     AsyncValue<QStringList> options(const QString &uid, const QString &name)

@@ -21,6 +21,7 @@
 #include "data/timewindow/timerangenotifier.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "ui/appearance/appearanceproviders.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,9 @@ protected:
     void TearDown() override
     {
         watch = {};
+        if (container)
+            container->dispose();
+        korvo::testing::settleUntilQuiet();
         container.reset();
         SqliteWorker::finishAll();
     }
@@ -136,10 +140,10 @@ protected:
     std::optional<OverviewSnapshot> snapshot() { return container->read(overviewSnapshotProvider); }
     bool waitFor(const std::function<bool(const OverviewSnapshot &)> &done)
     {
-        return spinUntil([&] {
+        return korvo::testing::waitUntil([&] {
             const std::optional<OverviewSnapshot> now = snapshot();
             return now && done(*now);
-        }, 15'000);
+        }, u"the snapshot"_s);
     }
     static HealthLevel compositeHealth(const OverviewSnapshot &s, const QString &equipmentId)
     {
@@ -200,7 +204,7 @@ TEST_F(OverviewScenario, APanelFailsWhileTheOthersReadThenOfflineOnTheKeptCopies
     for (int minute = 0; minute < 60; ++minute) {
         clock->advance(60'000);
         container->read(timeRangeProvider.notifier()).slideIfDue();
-        korvo::testing::spinFor(2);
+        korvo::testing::settleUntilQuiet();
     }
     ASSERT_TRUE(waitFor([](const OverviewSnapshot &s) { return s.settled == s.total; }));
     s = snapshot();

@@ -7,7 +7,7 @@
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "ui/appearance/appearanceproviders.h"
 
-#include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -119,17 +119,21 @@ protected:
     void TearDown() override
     {
         subscription = {};
+        if (container)
+            container->dispose();
+        korvo::testing::settleUntilQuiet();
         container.reset();
     }
     std::optional<OverviewSnapshot> snapshot() { return container->read(overviewSnapshotProvider); }
-    // Spins until the snapshot's requests have all settled but `unsettled`.
+    // Waits until the snapshot's requests have all settled but `unsettled`,
+    // and what follows from them has happened.
     std::optional<OverviewSnapshot> settledSnapshot(int unsettled = 0)
     {
-        korvo::testing::spinUntil([&] {
+        korvo::testing::waitUntil([&] {
             const std::optional<OverviewSnapshot> now = snapshot();
             return now && now->settled == now->total - unsettled;
-        }, 3000);
-        korvo::testing::spinFor(20);
+        }, u"the snapshot to settle"_s);
+        korvo::testing::settleUntilQuiet();
         return snapshot();
     }
 
@@ -142,13 +146,13 @@ TEST_F(OverviewSnapshotTest, NothingWithoutATargetOrADashboard)
 {
     script->liveStale = false;
     start(std::nullopt);
-    korvo::testing::spinFor(50);
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(snapshot(), std::nullopt);
 
     TearDown();
     script->liveStale.reset(); // the fetch fails and nothing is cached
     start();
-    korvo::testing::spinFor(50);
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(snapshot(), std::nullopt);
 }
 
@@ -170,7 +174,7 @@ TEST_F(OverviewSnapshotTest, StalePathsOfTheDashboard)
         script->liveStale = c.liveStale;
         script->cached = c.cached;
         start();
-        ASSERT_TRUE(korvo::testing::spinUntil([&] { return snapshot().has_value(); }, 3000)) << c.label;
+        ASSERT_TRUE(korvo::testing::waitUntil([&] { return snapshot().has_value(); })) << c.label;
         EXPECT_EQ(snapshot()->isStale, c.expectedStale) << c.label;
         EXPECT_EQ(snapshot()->staleTimestamp, c.expectedAt) << c.label;
         EXPECT_EQ(snapshot()->dashboard.uid, osKey.uid) << c.label;
@@ -234,7 +238,7 @@ TEST_F(OverviewSnapshotTest, ReadingsJoinByDashboardUidAndPanelId)
     // never graded against the overview's panel 2.
     const PanelKey elsewhere{u"pumping"_s, 2, osKey.slug};
     Subscription held = container->listen(overviewPanelReadingProvider(elsewhere), [](const OverviewPanelReadingState &) {});
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return container->read(overviewPanelReadingProvider(elsewhere)).hasData; }, 3000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return container->read(overviewPanelReadingProvider(elsewhere)).hasData; }));
     EXPECT_FALSE(container->read(overviewPanelReadingProvider(elsewhere)).reading);
 }
 

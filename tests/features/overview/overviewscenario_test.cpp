@@ -8,7 +8,7 @@
 #include "core/connectivity/connectivityproviders.h"
 #include "ui/appearance/appearanceproviders.h"
 
-#include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -105,12 +105,15 @@ protected:
     void TearDown() override
     {
         heroSub = {};
+        if (container)
+            container->dispose();
+        korvo::testing::settleUntilQuiet();
         container.reset();
     }
-    // Lets every load finish.
+    // Lets every load finish, and what follows from it.
     void settle()
     {
-        korvo::testing::spinUntil([&] {
+        korvo::testing::waitUntil([&] {
             if (container->read(activeAlertsProvider).isLoading())
                 return false;
             for (const int id : {1, 2, 3}) {
@@ -118,8 +121,8 @@ protected:
                     return false;
             }
             return true;
-        }, 5000);
-        korvo::testing::spinFor(20);
+        }, u"the loads"_s);
+        korvo::testing::settleUntilQuiet();
     }
     ds::LumoHeroState hero() { return container->read(overviewHeroStateProvider); }
     // The three statistics as spoken, one a line.

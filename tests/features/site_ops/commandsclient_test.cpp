@@ -59,7 +59,7 @@ TEST_F(CommandsClientTest, ChallengeIsSentOnceWithItsDigest)
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->status(), status);
         EXPECT_EQ(failure->code(), u"command_changed"_s);
-        korvo::testing::spinFor(20);
+        korvo::testing::settleUntilQuiet();
         EXPECT_EQ(server.requests().size(), 1) << status;
         EXPECT_EQ(clock.pendingTimers(), 0) << status;
     }

@@ -34,7 +34,11 @@ protected:
             overrideWithValue(commandsClockProvider, std::function<QDateTime()>([this] { return clock.nowUtc(); })),
         });
     }
-    void TearDown() override { container->dispose(); }
+    void TearDown() override
+    {
+        container->dispose();
+        SiteOpsFixture::TearDown();
+    }
 
     // The snapshot of `slug` once its load has settled.
     AsyncValue<SiteCommandsSnapshot> snapshot(const QString &slug)
@@ -90,9 +94,9 @@ TEST_F(CommandsState, NoCommandsAsksNoRunsAndFailedRunsReadAsNone)
     const AsyncValue<SiteCommandsSnapshot> failed = snapshot(u"down"_s);
     EXPECT_TRUE(failed.hasError());
     // No automatic retry: the failure stays until a reload.
-    korvo::testing::spinFor(50);
+    korvo::testing::settleUntilQuiet();
     clock.advance(60'000);
-    korvo::testing::spinFor(50);
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(requestsTo(u"/clients/down/commands"_s), 1);
 }
 
@@ -148,7 +152,7 @@ TEST_F(CommandsState, FollowerPollsOnceASecondUntilTheRunFinishes)
     EXPECT_FALSE(follower.polling());
     const int asked = requestsTo(path);
     clock.advance(5000);
-    korvo::testing::spinFor(50);
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(requestsTo(path), asked);
 }
 
@@ -170,7 +174,7 @@ TEST_F(CommandsState, FollowerRidesOutALostNetwork)
     // Each poll rides the client's retries before it fails; the seconds pass.
     for (int second = 0; second < 120 && !follower.error(); ++second) {
         clock.advance(1000);
-        korvo::testing::spinFor(5);
+        korvo::testing::settleUntilQuiet();
     }
     ASSERT_TRUE(follower.error());
     EXPECT_EQ(follower.error(), u"Check your connection and try again."_s);
@@ -199,7 +203,8 @@ TEST_F(CommandsState, StoppedFollowerDropsALateAnswer)
     follower.start();
     ASSERT_TRUE(server.waitForRequests(1));
     follower.stop();
-    korvo::testing::spinFor(200);
+    // The late answer comes and goes.
+    korvo::testing::settleUntilQuiet();
     EXPECT_FALSE(follower.run());
     EXPECT_EQ(clock.pendingTimers(), 0);
 }

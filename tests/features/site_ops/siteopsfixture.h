@@ -9,6 +9,7 @@
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "http/taskfailure.h"
+#include "settle/settle.h"
 
 #include <QJsonDocument>
 
@@ -38,6 +39,8 @@ protected:
                                   {std::make_shared<RetryInterceptor>(clock)}, clock);
         client = std::make_shared<TolvanCommandsClient>(http);
     }
+    // Requests a test left running end before the server and the clock go.
+    void TearDown() override { korvo::testing::settleUntilQuiet(); }
 
     FakeHttpServer server;
     korvo::testing::VirtualClock clock{QDateTime(QDate(2024, 6, 12), QTime(12, 0), Qt::UTC)};

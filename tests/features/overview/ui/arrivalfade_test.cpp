@@ -8,6 +8,7 @@
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
+#include "settle/settle.h"
 #include "ui/motion/flipresort.h"
 #include "ui/viewmodel/containerscope.h"
 
@@ -83,9 +84,20 @@ struct FadeWindow {
         : panels(ids)
         , qml({.reduceMotion = reduceMotion})
     {
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
         korvo::attachContainer(&qml.engine, panels.container.get());
     }
-    ~FadeWindow() { qml.clear(); korvo::attachContainer(&qml.engine, nullptr); }
+    ~FadeWindow()
+    {
+        qml.clear();
+        korvo::attachContainer(&qml.engine, nullptr);
+        // Loads still held end here, before the container goes.
+        for (auto &[id, promises] : panels.held)
+            panels.fail(id);
+        korvo::testing::settleUntilQuiet();
+        panels.container->dispose();
+        korvo::testing::settleUntilQuiet();
+    }
 
     [[nodiscard]] static double opacityIn(QQuickItem *root)
     {

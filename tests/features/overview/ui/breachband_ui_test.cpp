@@ -61,7 +61,6 @@ protected:
             const std::optional<OverviewSnapshot> s = container->read(overviewSnapshotProvider);
             return s && s->pendingPanels.isEmpty() && s->settled == s->total;
         }));
-        korvo::testing::spinFor(50);
         qml.settle();
     }
     [[nodiscard]] QQuickItem *rowCell(const QString &key) const
@@ -235,7 +234,7 @@ TEST_F(BreachBandScreen, InspectorFollowsTheReadingBackInsideAndOutAgain)
         QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, from);
         for (int step = 1; step <= 20; ++step) {
             QTest::mouseMove(qml.window.get(), QPoint(from.x(), from.y() + (y - from.y()) * step / 20));
-            korvo::testing::spinFor(5);
+            korvo::testing::settleUntilQuiet();
         }
         QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, QPoint(from.x(), y));
         qml.settle();
@@ -400,7 +399,7 @@ TEST(BreachInspectorModelScenario, ThePanelRemovedWhileTheSheetIsOpen)
     s.readings.clear();
     snapshot = s;
     container.invalidate(overviewSnapshotProvider);
-    korvo::testing::spinFor(20);
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(model.equipment(), u"Filtered water turbidity"_s);
     EXPECT_FALSE(model.hasReading());
     EXPECT_FALSE(model.critical()) << "the warning glyph";
@@ -409,7 +408,7 @@ TEST(BreachInspectorModelScenario, ThePanelRemovedWhileTheSheetIsOpen)
     // No overview target any more: "Open panel" is off.
     target.reset();
     container.invalidate(overviewTargetProvider);
-    korvo::testing::spinFor(20);
+    korvo::testing::settleUntilQuiet();
     EXPECT_FALSE(model.openPanelEnabled());
     EXPECT_TRUE(model.openPanelLocation().isEmpty());
 }

@@ -29,6 +29,7 @@
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "router/fakerouterenvironment.h"
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
@@ -45,6 +46,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <QCoroTimer>
 
@@ -110,6 +113,13 @@ protected:
     CommandCenterFixture()
         : qml({.appFonts = true, .reduceMotion = true})
     {
+        // Settling lets every load and what follows it happen, then a frame
+        // so that the layouts are polished.
+        qml.settler = [this] {
+            korvo::testing::settleUntilQuiet();
+            qml.drawn(1);
+            korvo::testing::settleUntilQuiet();
+        };
     }
 
     void SetUp() override
@@ -147,7 +157,7 @@ protected:
         korvo::attachContainer(&qml.engine, nullptr);
         if (container)
             container->dispose();
-        korvo::testing::spinFor(20);
+        korvo::testing::settleUntilQuiet();
         container.reset();
         SqliteWorker::finishAll();
     }
@@ -214,9 +224,10 @@ protected:
     {
         return qml.shown() ? qml.shown()->findChild<CommandCenterModel *>() : nullptr;
     }
-    bool waitUntil(const std::function<bool()> &done, int ms = 15'000)
+    // `ms` only bounds a test that went wrong: never less than the settling bound.
+    bool waitUntil(const std::function<bool()> &done, int ms = korvo::testing::settleBoundMs)
     {
-        return korvo::testing::spinUntil(done, ms);
+        return korvo::testing::waitUntil(done, {}, std::max(ms, korvo::testing::settleBoundMs));
     }
     // The composition shows and every panel of the overview has settled.
     bool waitForPage()

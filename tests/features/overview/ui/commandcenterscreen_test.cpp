@@ -294,7 +294,9 @@ TEST_F(CommandCenterScreen, CommandRunInTheRouteOpensItsSheetOnce)
     EXPECT_EQ(runSheets[0], u"run-7 north"_s);
     ASSERT_TRUE(waitUntil([&] { return router.location() == u"/"_s; }, 3000))
         << "closing the sheet leaves \"/\" without the query";
-    korvo::testing::spinFor(100);
+    // Frames pass: the sheet does not open again.
+    qml.drawn(2);
+    qml.settle();
     EXPECT_EQ(runSheets.size(), 1);
 }
 
@@ -403,7 +405,7 @@ TEST_F(CommandCenterScreen, OfflineWithTheCachedOverviewPastAWindowSlide)
     for (int minute = 0; minute < 60; ++minute) {
         clock->advance(60'000);
         container->read(timeRangeProvider.notifier()).slideIfDue();
-        korvo::testing::spinFor(2);
+        korvo::testing::settleUntilQuiet();
     }
     qml.settle();
     EXPECT_EQ(model()->face(), CommandCenterModel::Composition);

@@ -19,6 +19,7 @@
 #include "clock/virtualclock.h"
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "ui/viewmodel/containerscope.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -129,6 +131,8 @@ Alert stAlert(const QString &fingerprint, AlertSeverity severity, int panelId)
 
 class SlotTileTest : public ::testing::Test {
 protected:
+    SlotTileTest() { qml.settler = [] { korvo::testing::settleUntilQuiet(); }; }
+
     void start(bool moreCharts = false)
     {
         dashboard = stDashboard(moreCharts);
@@ -175,12 +179,18 @@ protected:
     {
         qml.clear();
         attachContainer(&qml.engine, nullptr);
+        if (container)
+            container->dispose();
+        korvo::testing::settleUntilQuiet();
         container.reset();
     }
+    // Lets every load and what follows it happen, then a frame so that the
+    // layouts are polished.
     void settle()
     {
-        korvo::testing::spinFor(30);
-        qml.settle();
+        korvo::testing::settleUntilQuiet();
+        qml.drawn(1);
+        korvo::testing::settleUntilQuiet();
     }
     void retry(int panelId) { container->invalidate(panelDataProvider(PanelKey{stKey.uid, panelId, stKey.slug})); }
 
@@ -300,8 +310,15 @@ TEST_F(SlotTileTest, HoverPressAndTapOpenTheDashboard)
     EXPECT_EQ(root->property("opened").toInt(), 1);
 
     // Reporting is not offered yet, so a long press opens as a press does.
+    QObject *tap = nullptr;
+    for (QObject *child : korvo::testing::QmlFixture::itemIn(root, u"drill-ink"_s)->parent()->children()) {
+        if (child->inherits("QQuickTapHandler"))
+            tap = child;
+    }
+    ASSERT_NE(tap, nullptr);
+    QSignalSpy longPresses(tap, SIGNAL(longPressed()));
     QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, tile->mapToScene(QPointF(40, 40)).toPoint());
-    korvo::testing::spinFor(1200);
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !longPresses.isEmpty(); }, u"the long press"_s));
     QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, tile->mapToScene(QPointF(40, 40)).toPoint());
     qml.settle();
     EXPECT_EQ(root->property("opened").toInt(), 2);
@@ -386,7 +403,7 @@ TEST_F(SlotTileTest, ScenarioAPanelFailsWhileTheClusterCountsIt)
     StatClusterModel cluster;
     cluster.setColors(ds::FernloColors::dark());
     cluster.attachTo(*container);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return cluster.assetsValue() == u"10/11"_s; }, 5000))
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return cluster.assetsValue() == u"10/11"_s; }))
         << cluster.assetsValue().toStdString();
     SlotTileModel *model = tileModel(root);
     ASSERT_NE(model, nullptr);
@@ -397,8 +414,8 @@ TEST_F(SlotTileTest, ScenarioAPanelFailsWhileTheClusterCountsIt)
 
     script->failing.clear();
     retry(3);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return cluster.assetsValue() == u"11/11"_s; }, 5000));
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return model->hasData(); }, 5000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return cluster.assetsValue() == u"11/11"_s; }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return model->hasData(); }));
     EXPECT_EQ(model->statusValue(), u"Running"_s);
     EXPECT_NE(model->statusColor(), QColor(Qt::transparent));
 }
@@ -415,7 +432,7 @@ TEST_F(SlotTileTest, ScenarioAnAlertStandsOnAPanelWithoutData)
     StatClusterModel cluster;
     cluster.setColors(ds::FernloColors::dark());
     cluster.attachTo(*container);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return cluster.criticalValue() == u"1"_s; }, 5000))
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return cluster.criticalValue() == u"1"_s; }))
         << cluster.criticalValue().toStdString();
     EXPECT_EQ(cluster.criticalCaption(), u"1 alarm · 0 breaches"_s);
     EXPECT_EQ(cluster.criticalColor(), ds::FernloColors::dark().criticalText);
@@ -430,8 +447,8 @@ TEST_F(SlotTileTest, ScenarioAnAlertStandsOnAPanelWithoutData)
     card.setDashboardUid(stKey.uid);
     card.setSlot(OverviewSlot(slotOf(3)));
     card.attachTo(*container);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return card.title() == u"Intake pump P1"_s; }, 5000));
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !card.readings().isEmpty(); }, 5000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return card.title() == u"Intake pump P1"_s; }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !card.readings().isEmpty(); }));
     EXPECT_EQ(card.headline().label, u"Intake pump P1"_s);
     EXPECT_FALSE(card.headline().hasData);
     EXPECT_EQ(card.levelColor(), ds::FernloColors::dark().stale)
@@ -446,7 +463,7 @@ TEST_F(SlotTileTest, ScenarioARangeChangeWhileAChartTileShowsItsRecorder)
     QQuickItem *root = showTile(slotOf(11), QSize(640, 240));
     auto *chart = root->findChild<ChartTileModel *>(u"slot-chart-model"_s);
     ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return chart->form() == ChartTileModel::Rendered; }, 5000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return chart->form() == ChartTileModel::Rendered; }));
     settle();
     EXPECT_EQ(chart->title(), u"Flows in and out"_s);
     auto *trend = root->findChild<RecorderTrendModel *>(u"korvo-recorder-model"_s);
@@ -459,11 +476,11 @@ TEST_F(SlotTileTest, ScenarioARangeChangeWhileAChartTileShowsItsRecorder)
     const double firstBefore = chart->input()->build().frames[0].fields()[0].values().at(0).toDouble();
 
     container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(24 * 7));
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return script->runs[11] > runs; }, 5000));
-    ASSERT_TRUE(korvo::testing::spinUntil([&] {
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return script->runs[11] > runs; }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] {
         return !chart->input()->build().frames.isEmpty()
                && chart->input()->build().frames[0].fields()[0].values().at(0).toDouble() != firstBefore;
-    }, 5000));
+    }));
     settle();
     EXPECT_NE(container->read(timeRangeProvider), before);
     EXPECT_EQ(chart->form(), ChartTileModel::Rendered);
@@ -479,7 +496,7 @@ TEST_F(SlotTileTest, AFailedChartShowsTheFramesErrorState)
     QQuickItem *root = showTile(slotOf(11), QSize(640, 240));
     auto *chart = root->findChild<ChartTileModel *>(u"slot-chart-model"_s);
     ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return chart->form() == ChartTileModel::Error; }, 5000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return chart->form() == ChartTileModel::Error; }));
     settle();
     QQuickItem *error = korvo::testing::QmlFixture::itemIn(root, u"korvo-panel-error"_s);
     ASSERT_NE(error, nullptr);
@@ -532,7 +549,6 @@ Rectangle {
 }
 )qml";
     qml.showSource(groupDocument, QSize(1100, 700), {{u"tiles"_s, QVariant::fromValue(OverviewSlotList(tiles))}});
-    korvo::testing::spinFor(300);
     settle();
     qml.picture(u"overview_tiles"_s, u"group-tiles"_s);
     qml.picture(u"overview_tiles"_s, u"group-tiles-light"_s, ds::AppearanceMode::light);
@@ -559,7 +575,6 @@ Rectangle {
 }
 )qml";
     QQuickItem *clusters = qml.showSource(clusterDocument, QSize(920, 400));
-    korvo::testing::spinFor(300);
     settle();
     auto *clusterModel = clusters->findChild<StatClusterModel *>(u"stat-cluster-model"_s);
     ASSERT_NE(clusterModel, nullptr);
@@ -600,7 +615,6 @@ Rectangle {
         QQuickItem *root = qml.showSource(bandDocument, QSize(w.width, 40 + rows * 248),
                                           {{u"charts"_s, QVariant::fromValue(OverviewSlotList(charts))},
                                            {u"columns"_s, w.columns}});
-        korvo::testing::spinFor(300);
         settle();
         QQuickItem *last = korvo::testing::QmlFixture::itemIn(root, u"overview-trend-tile-%1"_s.arg(charts.size() - 1));
         ASSERT_NE(last, nullptr);

@@ -55,7 +55,7 @@ protected:
     {
         clock->advance(120'000);
         container->read(timeRangeProvider.notifier()).slideIfDue();
-        korvo::testing::spinFor(20);
+        korvo::testing::settleUntilQuiet();
     }
     void pressKey(QQuickItem *item, Qt::Key key)
     {

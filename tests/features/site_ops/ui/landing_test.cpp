@@ -10,6 +10,8 @@
 #include "routing/ui/routerview.h"
 #include "ui/viewmodel/containerscope.h"
 
+#include <QSignalSpy>
+
 using namespace korvo;
 using namespace korvo::test;
 namespace fake = korvo::routing::test;
@@ -38,6 +40,15 @@ protected:
         landing->setRouter(&view);
         landing->attachTo(*container);
         return *landing;
+    }
+    // Lets the window draw a frame and what waits on it run: a sheet that
+    // was going to open after the frame has opened by then.
+    void passAFrame()
+    {
+        QSignalSpy frames(item->window(), &QQuickWindow::frameSwapped);
+        item->window()->update();
+        korvo::testing::waitUntil([&] { return !frames.isEmpty(); }, u"a frame"_s);
+        settle();
     }
     void closeSheet()
     {
@@ -71,7 +82,7 @@ TEST_F(Landing, OpensOnceAfterTheFrameAndTidiesTheLocation)
     // The same id again, even after the query went, opens nothing.
     model.setRunId(QString());
     model.setRunId(u"r1"_s);
-    settle(100);
+    passAFrame();
     EXPECT_EQ(script.runSheets.size(), 1);
 
     // A new id opens its sheet; a user who moved on meanwhile stays put.
@@ -96,7 +107,7 @@ TEST_F(Landing, NoRunIdOpensNothing)
 {
     router.go(u"/?commandRun="_s);
     CommandResultLandingModel &model = open(QString());
-    settle(100);
+    passAFrame();
     EXPECT_TRUE(script.runSheets.isEmpty());
     EXPECT_FALSE(model.lastOpened());
 }

@@ -13,6 +13,7 @@
 #include "features/site_ops/ui/siteopsmodals.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -73,9 +74,11 @@ protected:
     }
     ~SiteOpsUiFixture() override
     {
+        // What a test left running ends here, before the server and the clock go.
         if (container)
             container->dispose();
-        korvo::testing::spinFor(20);
+        server.releaseHeld();
+        korvo::testing::settleUntilQuiet();
     }
 
     [[nodiscard]] virtual std::vector<Override> overrides()
@@ -138,7 +141,7 @@ protected:
     void viewAs(bool actionsAllowed)
     {
         container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}});
-        korvo::testing::spinFor(10);
+        korvo::testing::settleUntilQuiet();
     }
     [[nodiscard]] int requestsTo(const QByteArray &method, const QString &path) const
     {
@@ -147,7 +150,8 @@ protected:
             n += r.method == method && r.path == path ? 1 : 0;
         return n;
     }
-    static void settle(int ms = 30) { korvo::testing::spinFor(ms); }
+    // Lets everything that needs no time happen: answers, next turns, due timers.
+    static void settle() { korvo::testing::settleUntilQuiet(); }
 
     std::shared_ptr<korvo::testing::VirtualClock> clock =
         std::make_shared<korvo::testing::VirtualClock>(QDateTime(QDate(2024, 6, 12), QTime(12, 0), Qt::UTC));

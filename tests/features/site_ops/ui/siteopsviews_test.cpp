@@ -35,7 +35,12 @@ protected:
         server.on("GET", u"/clients/nb/commands/runs"_s, always(200, R"({"runs": []})"));
         makeContainer();
         attachContainer(&qml.engine, container.get());
-        qml.settler = [] { settle(); };
+        // Then a frame, so that the layouts are polished.
+        qml.settler = [this] {
+            settle();
+            qml.drawn(1);
+            settle();
+        };
     }
     void TearDown() override
     {
