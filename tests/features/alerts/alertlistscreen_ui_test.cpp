@@ -14,6 +14,7 @@
 #include "features/alerts/ui/alertlistscreenmodel.h"
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "routing/approuter.h"
 #include "router/fakerouterenvironment.h"
 #include "routing/ui/routerview.h"
@@ -87,12 +88,15 @@ protected:
             overrideWithValue(realClaimsProvider, std::optional<FlClaims>(managerClaims())),
         });
         attachContainer(&qml.engine, container.get());
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     }
     void TearDown() override
     {
         qml.clear();
         routing::RouterView::attachRouter(&qml.engine, nullptr);
         attachContainer(&qml.engine, nullptr);
+        container.reset();
+        korvo::testing::settleUntilQuiet();
     }
     QQuickItem *showAt(const QString &location, int width, int height = 900)
     {
@@ -103,12 +107,7 @@ protected:
         settle();
         return screen;
     }
-    void settle()
-    {
-        korvo::testing::spinFor(50);
-        for (int i = 0; i < 5; ++i)
-            qml.settle();
-    }
+    void settle() { korvo::testing::settleUntilQuiet(); }
     AlertListScreenModel *model() const
     {
         return qml.shown() ? qml.shown()->findChild<AlertListScreenModel *>() : nullptr;

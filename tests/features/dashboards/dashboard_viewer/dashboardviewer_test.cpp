@@ -46,6 +46,7 @@
 #include "qml/steppedanimationdriver.h"
 #include "qml/warninglog.h"
 #include "router/fakerouterenvironment.h"
+#include "settle/settle.h"
 
 #include <QJsonDocument>
 #include <QScopeGuard>
@@ -200,12 +201,14 @@ protected:
         routerState->snapshot.currentClientId = viewerSlug;
         routing::RouterView::attachRouter(&qml.engine, &router);
         attachContainer(&qml.engine, container.get());
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     }
     void TearDown() override
     {
         qml.clear();
         attachContainer(&qml.engine, nullptr);
         container.reset();
+        korvo::testing::settleUntilQuiet();
     }
 
     QQuickItem *open(const QString &location, QSize size = {1200, 800})
@@ -377,9 +380,16 @@ TEST_F(DashboardViewerBackend, AConnectivityChangeKeepsThePageWhereItWas)
     ASSERT_TRUE(contentShown());
     DashboardBodyModel *model = bodyModel();
     ASSERT_NE(model, nullptr);
+    korvo::testing::SteppedAnimationDriver clock;
     model->jumpTo(331);
-    ASSERT_TRUE(spinUntil([&] { return qml.item(u"focus-landing-ring"_s) != nullptr; }));
-    ASSERT_TRUE(spinUntil([&] { return qml.item(u"focus-landing-ring"_s) == nullptr; }, 15'000)) << "the ring plays out";
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(16);
+        return qml.item(u"focus-landing-ring"_s) != nullptr;
+    }));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(16);
+        return qml.item(u"focus-landing-ring"_s) == nullptr;
+    })) << "the ring plays out";
     model->setCollapsed(320, true);
     qml.settle();
     QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
@@ -396,15 +406,8 @@ TEST_F(DashboardViewerBackend, AConnectivityChangeKeepsThePageWhereItWas)
     EXPECT_EQ(qml.visibleItem(u"viewer-skeleton"_s), nullptr) << "no placeholder while it reloads";
     connectivity->change({ConnectivityResult::wifi});
     ASSERT_TRUE(spinUntil([&] { return !banner->isVisible(); }));
-    const auto ring = [&] {
-        for (int i = 0; i < 20; ++i) {
-            qml.settle();
-            if (qml.item(u"focus-landing-ring"_s))
-                return true;
-        }
-        return false;
-    };
-    EXPECT_FALSE(ring()) << "no jump replayed";
+    qml.settle();
+    EXPECT_EQ(qml.item(u"focus-landing-ring"_s), nullptr) << "no jump replayed";
     EXPECT_EQ(qml.visibleItem(u"dashboard-grid"_s), grid) << "the same grid";
     EXPECT_DOUBLE_EQ(grid->property("contentY").toDouble(), half)
         << "scrolled where it was";
@@ -1064,11 +1067,15 @@ protected:
             overrideWithValue(preferencesProvider, prefs),
         });
         attachContainer(&qml.engine, container.get());
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     }
     ~DashboardViewerScreenTest() override
     {
         qml.clear();
         attachContainer(&qml.engine, nullptr);
+        container.reset();
+        script->gate.release();
+        korvo::testing::settleUntilQuiet();
     }
 
     int batches = 0;
@@ -1235,5 +1242,5 @@ TEST_F(DashboardViewerScreenTest, PullingTheGridDownPastItsTopRefreshes)
     EXPECT_FALSE(model->refreshing());
     EXPECT_EQ(refreshed.count(), 0);
     drag(300);
-    ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return refreshed.count() == 1; }, u"the refresh"_s));
 }
