@@ -127,7 +127,7 @@ TEST_F(AlertListScreenUi, BreachesLandingWithAnAlertIdKeepsTheIdAndShowsTheBanne
 {
     ASSERT_TRUE(showAt(u"/alerts?show=breaches&alertId=7"_s, 500));
     ASSERT_TRUE(model());
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return router.location() == u"/alerts?alertId=7"_s; }))
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return router.location() == u"/alerts?alertId=7"_s; }))
         << router.location().toStdString();
     EXPECT_EQ(model()->breachRevealCount(), 1);
     EXPECT_TRUE(model()->breachesExpanded());
@@ -172,7 +172,7 @@ TEST_F(AlertListScreenUi, UnknownShowStaysAndAFailureShowsItsText)
 
     failAlerts = true;
     container->invalidate(activeAlertsProvider);
-    ASSERT_TRUE(korvo::testing::spinUntil(
+    ASSERT_TRUE(korvo::testing::waitUntil(
         [&] { return model()->bodyState() == AlertListScreenModel::BodyState::failed; }));
     QQuickItem *failed = qml.visibleItem(u"alert-list-failed"_s);
     ASSERT_TRUE(failed);
@@ -185,7 +185,7 @@ TEST_F(AlertListScreenUi, Pictures)
 {
     for (const int width : {500, 1400}) {
         ASSERT_TRUE(showAt(u"/alerts?alertId=7"_s, width, 1000));
-        ASSERT_TRUE(korvo::testing::spinUntil(
+        ASSERT_TRUE(korvo::testing::waitUntil(
             [&] { return model() && model()->bodyState() == AlertListScreenModel::BodyState::body; }));
         settle();
         for (const auto &[mode, name] : {std::pair{ds::AppearanceMode::dark, "dark"},

@@ -186,6 +186,8 @@ TEST_F(DashboardGridTest, FillZoomScalesThePage)
                                        {u"authoredPanels"_s, QVariant::fromValue(DashboardPanelList(page))}});
     ASSERT_NE(grid, nullptr);
     layout = grid->property("layout").value<DashboardGridLayout *>();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return layout->tilesSettled(); }, u"the grid's tiles"_s));
     EXPECT_NEAR(layout->zoomFactor(), 1600.0 / 1150, 1e-9);
     // The page of width e / t is scaled back to e: the halves meet the margins.
     const QRectF left = rendered(1);
