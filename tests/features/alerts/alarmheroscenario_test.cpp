@@ -11,6 +11,7 @@
 #include "features/alerts/ui/alarmstateheromodel.h"
 
 #include "clock/pinnedzone.h"
+#include "settle/settle.h"
 
 #include <QCoroTask>
 #include <qcorotask.h>
@@ -77,7 +78,7 @@ TEST(AlarmHeroScenario, AcknowledgeThenResolveWhileAFilterIsOn)
     hero.setNow(now);
     hero.setSeverities({AlertSeverity::critical}); // the user narrowed the list to critical
     const auto feed = [&] {
-        runPendingTurns();
+        korvo::testing::settleUntilQuiet();
         const QList<Alert> alerts = container.read(activeAlertsProvider).value();
         const FiringSeverityTally tally = container.read(firingSeverityTallyProvider);
         int unacked = 0;

@@ -8,6 +8,7 @@
 #include "clock/pinnedzone.h"
 #include "heroalerts.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 
 #include <QAccessible>
 #include <QQmlContext>
@@ -75,6 +76,8 @@ struct HeroInputs {
 
 class AlarmStateHeroView : public ::testing::Test {
 protected:
+    AlarmStateHeroView() { qml.settler = [] { korvo::testing::settleUntilQuiet(); }; }
+
     PinnedZone zone;
     QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
     const QDateTime now = localAt(2026, 3, 4, 10, 0);
@@ -191,9 +194,10 @@ TEST_F(AlarmStateHeroView, FilterTilesToggleByPointerAndKeys)
     // Hover lights a button tile, never a drawn one.
     const QQuickItem *infoInk = qml.item(u"alerts-tally-info-ink"_s);
     qml.hover(tile(u"alerts-tally-info"_s));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(infoInk->opacity(), 0.04); }, 2000));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return qFuzzyCompare(infoInk->opacity(), 0.04); },
+                                          u"the hovered tile's ink"_s));
     qml.hover(tile(u"alerts-tally-unacked"_s));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return infoInk->opacity() == 0; }, 2000));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return infoInk->opacity() == 0; }, u"the ink to go"_s));
     EXPECT_EQ(qml.item(u"alerts-tally-unacked-ink"_s)->opacity(), 0);
 }
 

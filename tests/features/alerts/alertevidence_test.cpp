@@ -7,6 +7,7 @@
 #include "ui/appearance/appearanceproviders.h"
 
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -237,22 +238,21 @@ protected:
     {
         subscription = {};
         container.reset();
+        korvo::testing::settleUntilQuiet();
     }
     // Watches the evidence of `panelId` and lets every load finish.
     std::optional<AlertEvidence> watch(int panelId)
     {
         const auto &provider = alertEvidenceProvider(PanelKey{evKey.uid, panelId, evKey.slug});
         subscription = container->listen(provider, [this](const std::optional<AlertEvidence> &) { ++changes; });
-        settle(panelId);
+        settle();
         return container->read(provider);
     }
-    void settle(int panelId)
+    void settle()
     {
-        korvo::testing::spinUntil([&] {
-            return !container->read(dashboardProvider(evKey)).isLoading()
-                   && !container->read(panelDataProvider(PanelKey{evKey.uid, panelId, evKey.slug})).isLoading();
-        }, 5000);
-        korvo::testing::spinFor(20);
+        korvo::testing::settleUntilQuiet();
+        korvo::testing::waitUntil([&] { return !container->read(dashboardProvider(evKey)).isLoading(); },
+                                  u"the dashboard"_s);
     }
 
     std::shared_ptr<EvScript> script = std::make_shared<EvScript>();
@@ -301,13 +301,13 @@ TEST_F(AlertEvidenceProvider, AReloadThatKeepsTheValueChangesNothingANewValueDoe
     const int seen = changes;
     container->invalidate(panelDataProvider(PanelKey{evKey.uid, 2, evKey.slug}));
     container->invalidate(dashboardProvider(evKey));
-    settle(2);
+    settle();
     EXPECT_GT(script->panelRuns, runs);
     EXPECT_EQ(changes, seen);
 
     script->values = {80, 97};
     container->invalidate(panelDataProvider(PanelKey{evKey.uid, 2, evKey.slug}));
-    settle(2);
+    settle();
     EXPECT_EQ(changes, seen + 1);
     EXPECT_EQ(container->read(alertEvidenceProvider(PanelKey{evKey.uid, 2, evKey.slug}))->samples.last().value, 97);
 }

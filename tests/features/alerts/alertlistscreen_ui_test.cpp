@@ -14,6 +14,7 @@
 #include "features/alerts/ui/alertlistscreenmodel.h"
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "routing/approuter.h"
 #include "router/fakerouterenvironment.h"
 #include "routing/ui/routerview.h"
@@ -87,12 +88,15 @@ protected:
             overrideWithValue(realClaimsProvider, std::optional<FlClaims>(managerClaims())),
         });
         attachContainer(&qml.engine, container.get());
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     }
     void TearDown() override
     {
         qml.clear();
         routing::RouterView::attachRouter(&qml.engine, nullptr);
         attachContainer(&qml.engine, nullptr);
+        container.reset();
+        korvo::testing::settleUntilQuiet();
     }
     QQuickItem *showAt(const QString &location, int width, int height = 900)
     {
@@ -103,12 +107,7 @@ protected:
         settle();
         return screen;
     }
-    void settle()
-    {
-        korvo::testing::spinFor(50);
-        for (int i = 0; i < 5; ++i)
-            qml.settle();
-    }
+    void settle() { korvo::testing::settleUntilQuiet(); }
     AlertListScreenModel *model() const
     {
         return qml.shown() ? qml.shown()->findChild<AlertListScreenModel *>() : nullptr;
@@ -128,7 +127,7 @@ TEST_F(AlertListScreenUi, BreachesLandingWithAnAlertIdKeepsTheIdAndShowsTheBanne
 {
     ASSERT_TRUE(showAt(u"/alerts?show=breaches&alertId=7"_s, 500));
     ASSERT_TRUE(model());
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return router.location() == u"/alerts?alertId=7"_s; }))
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return router.location() == u"/alerts?alertId=7"_s; }))
         << router.location().toStdString();
     EXPECT_EQ(model()->breachRevealCount(), 1);
     EXPECT_TRUE(model()->breachesExpanded());
@@ -173,7 +172,7 @@ TEST_F(AlertListScreenUi, UnknownShowStaysAndAFailureShowsItsText)
 
     failAlerts = true;
     container->invalidate(activeAlertsProvider);
-    ASSERT_TRUE(korvo::testing::spinUntil(
+    ASSERT_TRUE(korvo::testing::waitUntil(
         [&] { return model()->bodyState() == AlertListScreenModel::BodyState::failed; }));
     QQuickItem *failed = qml.visibleItem(u"alert-list-failed"_s);
     ASSERT_TRUE(failed);
@@ -186,7 +185,7 @@ TEST_F(AlertListScreenUi, Pictures)
 {
     for (const int width : {500, 1400}) {
         ASSERT_TRUE(showAt(u"/alerts?alertId=7"_s, width, 1000));
-        ASSERT_TRUE(korvo::testing::spinUntil(
+        ASSERT_TRUE(korvo::testing::waitUntil(
             [&] { return model() && model()->bodyState() == AlertListScreenModel::BodyState::body; }));
         settle();
         for (const auto &[mode, name] : {std::pair{ds::AppearanceMode::dark, "dark"},

@@ -16,6 +16,7 @@
 #include "modal/modalshell.h"
 #include "modalhost.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "ui/viewmodel/containerscope.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,7 @@ class QuietingSheets : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(alertMuteSourceProvider, std::shared_ptr<AlertMuteSource>(mutes)),
             overrideWithValue(alertSourceProvider, std::shared_ptr<AlertSource>(alerts)),
@@ -118,12 +120,10 @@ protected:
         mutesWatch.close();
         qml.clear();
         attachContainer(&qml.engine, nullptr);
+        container.reset();
+        korvo::testing::settleUntilQuiet();
     }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            qml.settle();
-    }
+    void settle() { korvo::testing::settleUntilQuiet(); }
     QQuickItem *branch() const { return shell.branch(); }
     QString snackText() const
     {

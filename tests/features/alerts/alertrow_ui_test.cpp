@@ -22,6 +22,7 @@
 #include "http/spin.h"
 #include "modal/modalshell.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "ui/appearance/appearanceproviders.h"
 #include "ui/viewmodel/containerscope.h"
 
@@ -124,6 +125,7 @@ protected:
     AlertRowUi()
         : qml({.appFonts = true, .reduceMotion = true})
     {
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     }
     void SetUp() override
     {
@@ -154,7 +156,9 @@ protected:
     void TearDown() override
     {
         qml.clear();
+        attachContainer(&qml.engine, nullptr);
         container.reset();
+        korvo::testing::settleUntilQuiet();
     }
     // The shell with `qml` in its branch, at `width`.
     QQuickItem *showInBranch(const QString &element, QSize size = {720, 520})
@@ -180,7 +184,7 @@ protected:
             return nullptr;
         row->setProperty("focusCard", focus);
         row->setProperty("alert", QVariant::fromValue(alert));
-        korvo::testing::spinUntil([&] { return !container->read(myAlertMutesProvider).isLoading(); }, 2000);
+        korvo::testing::waitUntil([&] { return !container->read(myAlertMutesProvider).isLoading(); }, u"the mutes"_s);
         qml.settle();
         return row;
     }
@@ -191,12 +195,9 @@ protected:
         QQuickItem *text = qml.visibleItem(u"korvo-snackbar-text"_s);
         return text ? text->property("text").toString() : QString();
     }
-    bool waitUntil(const std::function<bool()> &done, int ms = 3000)
+    static bool waitUntil(const std::function<bool()> &done)
     {
-        return korvo::testing::spinUntil([&] {
-            qml.settle();
-            return done();
-        }, ms);
+        return korvo::testing::waitUntil(done, u"the row's state"_s);
     }
 
     korvo::testing::QmlFixture qml;
@@ -346,7 +347,7 @@ Column {
     ASSERT_TRUE(chip);
     EXPECT_EQ(qml.visibleItem(u"new-critical-chip-text"_s)->property("text").toString(), u"3 new criticals"_s);
     qml.hover(chip);
-    EXPECT_TRUE(waitUntil([&] { return qml.item(u"new-critical-chip-ink"_s)->opacity() > 0.0; }, 1000))
+    EXPECT_TRUE(waitUntil([&] { return qml.item(u"new-critical-chip-ink"_s)->opacity() > 0.0; }))
         << "hover shows the ink";
     qml.click(chip);
     chip->forceActiveFocus();
@@ -425,7 +426,7 @@ Rectangle {
         "breach", QVariant::fromValue(uiBreach(u"Filter 2 turbidity"_s, 0.42, 0.3, false)));
     auto *focus = page->property("focusRow").value<QQuickItem *>()->findChild<AlertRowModel *>();
     ASSERT_TRUE(focus);
-    ASSERT_TRUE(waitUntil([&] { return !focus->windowCaption().isEmpty(); }, 5000)) << "the evidence arrives";
+    ASSERT_TRUE(waitUntil([&] { return !focus->windowCaption().isEmpty(); })) << "the evidence arrives";
     EXPECT_EQ(focus->windowCaption(), u"Last 1 h"_s);
     EXPECT_EQ(focus->breachPhrase(), u"above alarm limit"_s);
     EXPECT_EQ(focus->evidenceCaption(), u"Filter 3 head loss · Filtration"_s);
@@ -485,6 +486,6 @@ Column {
     ASSERT_TRUE(plain && grow && shrink);
     EXPECT_EQ(plain->implicitHeight(), 60) << "neither set: shown as it is";
     EXPECT_FALSE(plain->property("animating").toBool());
-    ASSERT_TRUE(waitUntil([&] { return grow->implicitHeight() == 60 && shrink->implicitHeight() == 0; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return grow->implicitHeight() == 60 && shrink->implicitHeight() == 0; }));
     EXPECT_EQ(column->property("dones").toInt(), 1);
 }

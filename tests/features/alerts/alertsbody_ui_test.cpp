@@ -8,6 +8,7 @@
 #include "features/alerts/ui/alertsbodymodel.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
+#include "settle/settle.h"
 #include "ui/motion/flipresort.h"
 #include "ui/viewmodel/containerscope.h"
 
@@ -70,6 +71,7 @@ struct BodyWindow {
                      overrideWithValue(firingSeverityTallyProvider, tally)})
         , qml({.appFonts = appFonts})
     {
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
         attachContainer(&qml.engine, &container);
         body = qml.showSource(bodyDocument, size);
     }
@@ -77,6 +79,7 @@ struct BodyWindow {
     {
         qml.clear();
         attachContainer(&qml.engine, nullptr);
+        korvo::testing::settleUntilQuiet();
     }
 
     [[nodiscard]] AlertsBodyModel *model() const { return body->findChild<AlertsBodyModel *>(); }

@@ -8,6 +8,8 @@
 #include "data/alerts/alertsource.h"
 #include "features/alerts/state/alertslanding.h"
 
+#include "settle/settle.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvo;
@@ -52,7 +54,7 @@ TEST(ActiveAlerts, AnEmptyListThatFollowsTheActiveSite)
     EXPECT_TRUE(container.read(activeAlertsProvider).value().isEmpty());
 
     container.read(currentClientIdProvider.notifier()).set(u"north"_s);
-    runPendingTurns();
+    korvo::testing::settleUntilQuiet();
     EXPECT_TRUE(container.read(activeAlertsProvider).value().isEmpty());
     EXPECT_EQ(values, 1) << "rebuilt for the new site";
 

@@ -8,6 +8,7 @@
 
 #include "clock/pinnedzone.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -125,6 +126,7 @@ Rectangle {
 
 class TimelineCard : public ::testing::Test {
 protected:
+    TimelineCard() { qml.settler = [] { korvo::testing::settleUntilQuiet(); }; }
     QQuickItem *showCard(int width, const QList<AlertTimelineEvent> &events, const QString &presetKey = u"24h"_s,
                          bool unavailable = false, int height = 1400)
     {
@@ -239,12 +241,14 @@ TEST_F(TimelineCard, AxisRepaintsOnlyWhenItsInputsDiffer)
     // The same events again rebuild nothing.
     model()->setEventList(realisticTimeline());
     qml.settle();
+    (void)qml.window->grabWindow(); // a frame: a repaint asked for would happen in it
     EXPECT_EQ(repaints.size(), 0);
     // Nor does a clock tick that changes no text.
     QSignalSpy changes(model(), &AlertTimelineModel::changed);
     auto *card = qml.item(u"alerts-timeline"_s);
     card->setProperty("now", cardNow().addSecs(20));
     qml.settle();
+    (void)qml.window->grabWindow();
     EXPECT_EQ(changes.size(), 0);
     EXPECT_EQ(repaints.size(), 0);
     EXPECT_EQ(qobject_cast<AlertTimelineAxis *>(qml.item(u"alerts-timeline-axis"_s)), axis);
@@ -258,7 +262,7 @@ TEST_F(TimelineCard, AxisRepaintsOnlyWhenItsInputsDiffer)
     QSignalSpy fresh(axis, &AlertTimelineAxis::painted);
     axis->setDotColor(QColor(1, 2, 3));
     qml.settle();
-    EXPECT_TRUE(fresh.size() == 1 || fresh.wait(1000));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return fresh.size() == 1; }, u"the axis to repaint"_s));
 }
 
 TEST_F(TimelineCard, ModelMeasuresAndColoursByTheTheme)

@@ -14,6 +14,7 @@
 #include "auth/sessionfixture.h"
 #include "qml/qmlfixture.h"
 #include "router/fakerouterenvironment.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -185,11 +186,16 @@ protected:
         routerState->snapshot.activeSiteSlug = u"north"_s;
         routerState->snapshot.currentClientId = u"north"_s;
         RouterView::attachRouter(&qml.engine, &router);
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     }
     ~DashboardListScreenTest() override
     {
         qml.clear();
         attachContainer(&qml.engine, nullptr);
+        container.reset();
+        sites->gate.release();
+        dashboards->gate.release();
+        korvo::testing::settleUntilQuiet();
     }
     using RouterView = routing::RouterView;
 

@@ -25,6 +25,7 @@
 #include "devbackendtest.h"
 #include "qml/qmlfixture.h"
 #include "qml/warninglog.h"
+#include "settle/settle.h"
 #include "ui/viewmodel/containerscope.h"
 
 #include <QAbstractItemModelTester>
@@ -32,7 +33,7 @@
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
-using korvo::testing::spinUntil;
+using korvo::testing::waitUntil;
 
 namespace {
 
@@ -84,19 +85,21 @@ protected:
     void TearDown() override
     {
         model.reset();
+        korvo::testing::settleUntilQuiet();
         container.reset();
+        korvo::testing::settleUntilQuiet();
     }
 
     // Waits until every panel row has left loading.
     bool settled()
     {
-        return spinUntil([&] {
+        return waitUntil([&] {
             const QList<DevReadingRow> &rows = model->rows()->rows();
             return model->status() == DevReadingsModel::Ready && !rows.isEmpty()
                 && std::none_of(rows.cbegin(), rows.cend(), [](const DevReadingRow &row) {
                        return row.status == DevReadingRow::Status::loading;
                    });
-        }, 20'000);
+        }, u"every reading row to leave loading"_s);
     }
 
     QTemporaryDir dir;
@@ -185,7 +188,7 @@ TEST_F(DevReadingsBackend, LetsGoOfItsWatchesWhenThePageGoes)
     EXPECT_TRUE(container->exists(panelDataProvider(panel)));
 
     model.reset();
-    runPendingTurns();
+    korvo::testing::settleUntilQuiet();
     EXPECT_FALSE(container->exists(panelDataProvider(panel)));
 }
 
@@ -195,17 +198,18 @@ TEST_F(DevReadingsBackend, ThePageShowsEachReading)
 {
     korvo::testing::WarningLog warnings;
     korvo::testing::QmlFixture qml;
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     attachContainer(&qml.engine, container.get());
     QQuickItem *page = qml.show(QUrl(u"qrc:/qt/qml/Korvo/Dashboards/DevReadingsPage.qml"_s), QSize(900, 4000));
     ASSERT_TRUE(page);
     auto *shown = page->property("model").value<DevReadingsModel *>();
     ASSERT_TRUE(shown);
-    ASSERT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
         const QList<DevReadingRow> &rows = shown->rows()->rows();
         return !rows.isEmpty() && std::none_of(rows.cbegin(), rows.cend(), [](const DevReadingRow &row) {
             return row.status == DevReadingRow::Status::loading;
         });
-    }, 20'000));
+    }, u"the page's rows to leave loading"_s));
     qml.settle();
 
     QStringList drawn;

@@ -10,6 +10,7 @@
 
 #include "auth/fixedsession.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,20 @@ protected:
         subs.push_back(container->listen(canSwitchSitesProvider, [](bool) {}));
         subs.push_back(container->listen(canManageCurrentTeamProvider, [](bool) {}));
         subs.push_back(container->listen(canControlDemoScenariosProvider, [](bool) {}));
-        runPendingTurns();
-        EXPECT_TRUE(korvo::testing::spinUntil([&] { return !container->read(clientsProvider).isLoading(); }));
+        korvo::testing::settleUntilQuiet();
+        EXPECT_TRUE(korvo::testing::waitUntil([&] { return !container->read(clientsProvider).isLoading(); },
+                                              u"the site list"_s));
     }
     void choose(std::optional<QString> current)
     {
         container->read(currentClientIdProvider.notifier()).set(std::move(current));
-        runPendingTurns();
+        korvo::testing::settleUntilQuiet();
+    }
+    void TearDown() override
+    {
+        subs.clear();
+        container.reset();
+        korvo::testing::settleUntilQuiet();
     }
     [[nodiscard]] std::optional<QString> activeSlug() const
     {

@@ -19,6 +19,7 @@
 #include "routing/approuter.h"
 #include "routing/ui/featureviews.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,7 @@ QCoro::Task<> switcherTestOpen(QQuickItem *context, double width, std::shared_pt
 
 class SiteSwitcherView : public ::testing::Test {
 protected:
+    SiteSwitcherView() { qml.settler = [] { korvo::testing::settleUntilQuiet(); }; }
     void start(int siteCount, ds::AppearanceMode mode = ds::AppearanceMode::dark)
     {
         const QList<Site> sites = switcherTestSites(siteCount);
@@ -135,6 +137,8 @@ protected:
         qml.settle();
         task.reset();
         attachContainer(&qml.engine, nullptr);
+        container.reset();
+        korvo::testing::settleUntilQuiet();
     }
 
     QTemporaryDir dir;

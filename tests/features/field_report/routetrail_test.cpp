@@ -1,6 +1,7 @@
 // The route trail: what it keeps of a location, how long, and its hook on a
 // router; and the reporting gate.
 #include "clock/virtualclock.h"
+#include "settle/settle.h"
 #include "core/config/configproviders.h"
 #include "domain/session/demosession.h"
 #include "features/field_report/state/reportboundary.h"
@@ -101,7 +102,7 @@ TEST(ReportingGate, SuppressedUnderTheHarnessOrInTheDemo)
             ProviderContainer container({overrideWithValue(runningUnderTestHarnessProvider, harness)});
             auto sub = container.listen(reportingSuppressedProvider, [](bool) {});
             container.read(demoSessionProvider.notifier()).set(demo);
-            runPendingTurns();
+            korvo::testing::settleUntilQuiet();
             EXPECT_EQ(container.read(reportingSuppressedProvider), harness || demo) << harness << demo;
         }
     }

@@ -11,6 +11,7 @@
 
 #include "auth/sessionfixture.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -272,7 +273,7 @@ TEST(DashboardBodyRefresh, ReloadsShownPanelsMovesARelativeWindowAndSwallowsFail
         Subscription shown = c.listen(panelDataProvider(key(1)), [](const AsyncValue<PanelData> &) {});
         Subscription failing = c.listen(panelDataProvider(key(21)), [](const AsyncValue<PanelData> &) {});
         t.gate.release();
-        ASSERT_TRUE(korvo::testing::spinUntil([&] { return c.read(panelDataProvider(key(1))).hasValue(); }));
+        ASSERT_TRUE(korvo::testing::waitUntil([&] { return c.read(panelDataProvider(key(1))).hasValue(); }));
         ASSERT_EQ(t.panelRuns, 1);
         ASSERT_GE(t.failingRuns, 1);
 
@@ -283,10 +284,10 @@ TEST(DashboardBodyRefresh, ReloadsShownPanelsMovesARelativeWindowAndSwallowsFail
             *flag = true;
         };
         QCoro::Task<> task = run(&c, &done);
-        ASSERT_TRUE(korvo::testing::spinUntil([&] { return t.panelRuns == 2; }));
+        ASSERT_TRUE(korvo::testing::waitUntil([&] { return t.panelRuns == 2; }));
         EXPECT_FALSE(done) << "waits for the held load";
         t.gate.release();
-        ASSERT_TRUE(korvo::testing::spinUntil([&] { return done; }));
+        ASSERT_TRUE(korvo::testing::waitUntil([&] { return done; }));
         EXPECT_GE(t.failingRuns, 2);
         EXPECT_EQ(t.unshownRuns, 0) << "a panel nobody shows is not loaded";
 

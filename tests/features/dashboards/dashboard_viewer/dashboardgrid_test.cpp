@@ -8,6 +8,7 @@
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,8 @@ QList<Panel> gridTestPage()
 
 class DashboardGridTest : public ::testing::Test {
 protected:
+    DashboardGridTest() { qml.settler = [] { korvo::testing::settleUntilQuiet(); }; }
+
     QQuickItem *showGrid(QSize size, QVariantMap properties = {}, QList<Panel> panels = gridTestPage())
     {
         const PanelList page = std::make_shared<const QList<Panel>>(std::move(panels));
@@ -65,7 +68,7 @@ protected:
         if (grid)
             layout = grid->property("layout").value<DashboardGridLayout *>();
         // The grid makes its tiles a few at a time.
-        EXPECT_TRUE(layout && korvo::testing::spinUntil([&] { return layout->tilesSettled(); }, 5'000));
+        EXPECT_TRUE(layout && korvo::testing::waitUntil([&] { return layout->tilesSettled(); }, u"the grid's tiles"_s));
         return grid;
     }
 
@@ -183,6 +186,8 @@ TEST_F(DashboardGridTest, FillZoomScalesThePage)
                                        {u"authoredPanels"_s, QVariant::fromValue(DashboardPanelList(page))}});
     ASSERT_NE(grid, nullptr);
     layout = grid->property("layout").value<DashboardGridLayout *>();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return layout->tilesSettled(); }, u"the grid's tiles"_s));
     EXPECT_NEAR(layout->zoomFactor(), 1600.0 / 1150, 1e-9);
     // The page of width e / t is scaled back to e: the halves meet the margins.
     const QRectF left = rendered(1);

@@ -25,6 +25,7 @@
 #include "clock/virtualclock.h"
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "ui/viewmodel/containerscope.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 using namespace korvo;
@@ -128,12 +130,15 @@ DashboardPanelTile {
 
 class PanelTileTest : public ::testing::Test {
 protected:
+    PanelTileTest() { qml.settler = [] { korvo::testing::settleUntilQuiet(); }; }
     void TearDown() override
     {
         qml.clear();
         models.clear();
         attachContainer(&qml.engine, nullptr);
         container.reset();
+        korvo::testing::settleUntilQuiet();
+        feeds.clear();
     }
 
     // The container with the dashboard and a feed for each of `panelIds`.
@@ -208,12 +213,39 @@ protected:
         return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
     }
 
+    // The tile models made here and those of the tiles the window shows.
+    [[nodiscard]] QList<const DashboardPanelTileModel *> tileModels() const
+    {
+        QList<const DashboardPanelTileModel *> out;
+        for (const auto &made : models)
+            out.append(made.get());
+        if (qml.window && qml.window->isVisible()) {
+            const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+                for (QObject *child : item->children()) {
+                    if (const auto *model = qobject_cast<const DashboardPanelTileModel *>(child))
+                        out.append(model);
+                }
+                for (QQuickItem *child : item->childItems())
+                    collect(child);
+            };
+            collect(qml.window->contentItem());
+        }
+        return out;
+    }
+
+    // Runs until nothing is busy and no tile that can be seen waits its
+    // turn for a renderer (a hidden window's tiles hold their content).
     void settle()
     {
-        for (int i = 0; i < 4; ++i) {
-            clock->advance(0);
-            qml.settle();
-        }
+        korvo::testing::settleUntilQuiet();
+        korvo::testing::waitUntil(
+            [&] {
+                const QList<const DashboardPanelTileModel *> tiles = tileModels();
+                return std::none_of(tiles.cbegin(), tiles.cend(),
+                                    [](const DashboardPanelTileModel *tile) { return tile->holdsPendingContent(); });
+            },
+            u"the tiles to make their renderers"_s);
+        korvo::testing::settleUntilQuiet();
     }
 
     bool exists(const detail::ProviderBase &provider) const { return container->exists(provider); }
@@ -411,7 +443,7 @@ TEST_F(PanelTileTest, AnswersWhileTheWindowIsHiddenWaitAndTheLatestShowsWhenItIs
     EXPECT_EQ(stat->input()->build().frames, tileFrames(0.18));
 
     qml.window->show();
-    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !stat->holdsPendingContent(); }));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !stat->holdsPendingContent(); }, u"the shown tile to take its content"_s));
     EXPECT_EQ(stat->input()->build().frames, tileFrames(0.27));
     EXPECT_EQ(rendererItem(tile), renderer);
 }

@@ -10,6 +10,7 @@
 
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "ui/viewmodel/containerscope.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
-using korvo::testing::spinUntil;
+using korvo::testing::waitUntil;
 
 namespace {
 
@@ -138,6 +139,7 @@ protected:
     {
         subscription = {};
         container.reset();
+        korvo::testing::settleUntilQuiet();
     }
 
     struct Script : SprovScript {
@@ -146,7 +148,7 @@ protected:
     // Waits until every scripted panel has answered.
     bool settled()
     {
-        return spinUntil([&] {
+        return waitUntil([&] {
             const DashboardReadings readings = container->read(dashboardReadingStatesProvider(sprovKey));
             return readings.readings.size() == 3 && readings.unavailable == 1;
         });
@@ -230,7 +232,7 @@ TEST_F(DashboardSummaryProvidersTest, EveryReadingFailingIsNotAllNormal)
 {
     script->failing = {1, 11, 12, 21, 22};
     subscription = container->listen(dashboardSummaryProvider(sprovKey), [](const DashboardPageSummary &) {});
-    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)).unavailable == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)).unavailable == 5; }));
     const DashboardPageSummary summary = container->read(dashboardSummaryProvider(sprovKey));
     EXPECT_EQ(summary.counts.readings, 0);
     EXPECT_NE(summaryFormOf(summary), SummaryForm::allNormal);
@@ -243,7 +245,7 @@ TEST_F(DashboardSummaryProvidersTest, EveryReadingFailingIsNotAllNormal)
         script->frames[id] = empty;
     for (const int id : {1, 11, 12, 21, 22})
         invalidatePanel(id);
-    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)).counts.readings == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)).counts.readings == 5; }));
     const DashboardPageSummary noData = container->read(dashboardSummaryProvider(sprovKey));
     EXPECT_EQ(noData.counts.noData, 5);
     EXPECT_EQ(summaryLine(noData, false, true), u"No readings · 2 charts · 5 no data"_s);
@@ -270,7 +272,7 @@ TEST_F(DashboardSummaryProvidersTest, ABarGaugeBankCountsItsWorstRow)
     script->failing.clear();
     script->frames[12] = {DataFrame(fields, std::nullopt, u"A"_s)};
     subscription = container->listen(dashboardSummaryProvider(sprovKey), [](const DashboardPageSummary &) {});
-    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardReadingStatesProvider(sprovKey)).readings.size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return container->read(dashboardReadingStatesProvider(sprovKey)).readings.size() == 4; }));
 
     const DashboardReadings readings = container->read(dashboardReadingStatesProvider(sprovKey));
     EXPECT_EQ(readings.readings[2].panel.id, 12);
@@ -291,15 +293,15 @@ TEST_F(DashboardSummaryProvidersTest, EqualResultsDoNotNotify)
 
     // Fetched again with the same answer: the summary is the same value.
     invalidatePanel(22);
-    ASSERT_TRUE(spinUntil([&] { return script->runs > runs; }));
-    korvo::testing::spinFor(20);
+    ASSERT_TRUE(waitUntil([&] { return script->runs > runs; }));
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(changes, settledChanges);
 
     // A real change does notify, once.
     script->values[22] = 99;
     invalidatePanel(22);
-    ASSERT_TRUE(spinUntil([&] { return changes > settledChanges; }));
-    korvo::testing::spinFor(20);
+    ASSERT_TRUE(waitUntil([&] { return changes > settledChanges; }));
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(changes, settledChanges + 1);
     const DashboardPageSummary summary = container->read(dashboardSummaryProvider(sprovKey));
     EXPECT_EQ(summary.counts.alarm, 2);
@@ -308,7 +310,7 @@ TEST_F(DashboardSummaryProvidersTest, EqualResultsDoNotNotify)
     // A panel whose data fails after having loaded counts as unavailable.
     script->failing.insert(22);
     invalidatePanel(22);
-    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)).unavailable == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)).unavailable == 2; }));
     EXPECT_EQ(container->read(dashboardSummaryProvider(sprovKey)).counts.readings, 2);
 }
 
@@ -344,7 +346,7 @@ TEST_F(DashboardSummaryProvidersTest, AVeryLargePageStartsItsReadingsASliceATurn
     EXPECT_GE(first.pending, count - *runs); // not started yet: pending, not failed
     EXPECT_EQ(first.readings.size() + first.pending, count);
     EXPECT_EQ(first.unavailable, 0);
-    ASSERT_TRUE(spinUntil([&] { return local.read(dashboardReadingStatesProvider(key)).readings.size() == count; }));
+    ASSERT_TRUE(waitUntil([&] { return local.read(dashboardReadingStatesProvider(key)).readings.size() == count; }));
     const DashboardReadings all = local.read(dashboardReadingStatesProvider(key));
     EXPECT_EQ(all.pending, 0);
     EXPECT_EQ(all.unavailable, 0);
@@ -375,22 +377,23 @@ TEST_F(DashboardSummaryProvidersTest, ModelFollowsTheSummaryAndLetsGo)
         model.setSlug(sprovKey.slug);
         model.setDashboardUid(sprovKey.uid);
         model.attachTo(*container);
-        ASSERT_TRUE(spinUntil([&] { return model.summary().value.worst.has_value(); }));
+        ASSERT_TRUE(waitUntil([&] { return model.summary().value.worst.has_value(); }));
         EXPECT_EQ(model.summary().worstPanelId(), 1);
         const qsizetype count = changed.count();
         invalidatePanel(11);
-        korvo::testing::spinFor(20);
+        korvo::testing::settleUntilQuiet();
         EXPECT_EQ(changed.count(), count);
         EXPECT_TRUE(container->exists(dashboardSummaryProvider(sprovKey)));
     }
     // With its last watcher gone the family's members go.
-    ASSERT_TRUE(spinUntil([&] { return !container->exists(dashboardReadingStatesProvider(sprovKey)); }));
+    ASSERT_TRUE(waitUntil([&] { return !container->exists(dashboardReadingStatesProvider(sprovKey)); }));
     EXPECT_FALSE(container->exists(dashboardSummaryProvider(sprovKey)));
 }
 
 TEST_F(DashboardSummaryProvidersTest, StripJumpsToTheWorstPanel)
 {
     korvo::testing::QmlFixture qml({.appFonts = true});
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     attachContainer(&qml.engine, container.get());
     QQuickItem *root = qml.showSource(R"qml(
 import QtQuick
@@ -410,7 +413,7 @@ Item {
     ASSERT_TRUE(root);
     QQuickItem *body = qml.item(u"summary-strip-body"_s);
     ASSERT_TRUE(body);
-    ASSERT_TRUE(spinUntil([&] { return body->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return body->isEnabled(); }));
     qml.click(qml.item(u"summary-strip-tap"_s));
     EXPECT_EQ(root->property("jumpedTo").toInt(), 1);
     qml.clear();
@@ -426,7 +429,7 @@ TEST_F(DashboardSummaryProvidersTest, AnAppearanceChangeRecoloursTheSummary)
     const QColor darkRed = dark.worst->state.segments.at(2).color;
 
     container->read(sprovAppearanceProvider.notifier()).set(ds::AppearanceMode::light);
-    ASSERT_TRUE(spinUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)) != dark; }));
+    ASSERT_TRUE(waitUntil([&] { return container->read(dashboardSummaryProvider(sprovKey)) != dark; }));
     const DashboardPageSummary light = container->read(dashboardSummaryProvider(sprovKey));
     EXPECT_NE(light.worst->state.segments.at(2).color, darkRed);
     EXPECT_EQ(light.worst->panel.id, 1);

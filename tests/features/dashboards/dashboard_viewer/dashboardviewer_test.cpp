@@ -46,6 +46,7 @@
 #include "qml/steppedanimationdriver.h"
 #include "qml/warninglog.h"
 #include "router/fakerouterenvironment.h"
+#include "settle/settle.h"
 
 #include <QJsonDocument>
 #include <QScopeGuard>
@@ -53,11 +54,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace korvo;
 using namespace Qt::StringLiterals;
-using korvo::testing::spinUntil;
 
 namespace {
+
+// Runs the loop, next turns and due virtual timers until `done` holds; fails
+// the test past the bound (never under the settle bound).
+bool viewerWaitUntil(const std::function<bool()> &done, int boundMs = korvo::testing::settleBoundMs)
+{
+    return korvo::testing::waitUntil(done, u"a state of the viewer"_s, std::max(boundMs, korvo::testing::settleBoundMs));
+}
 
 const QString viewerSlug = u"north-basin"_s;
 const QUrl viewerScreenUrl(u"qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml"_s);
@@ -112,7 +122,7 @@ protected:
     // Every single-value panel of the large wall counted: read or failed.
     bool largeWallTallied(int expected)
     {
-        return spinUntil([&] {
+        return viewerWaitUntil([&] {
             const DashboardPageSummary summary = largeWallSummary();
             return summary.pending == 0 && summary.counts.readings + summary.unavailable == expected;
         }, 30'000);
@@ -200,12 +210,14 @@ protected:
         routerState->snapshot.currentClientId = viewerSlug;
         routing::RouterView::attachRouter(&qml.engine, &router);
         attachContainer(&qml.engine, container.get());
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     }
     void TearDown() override
     {
         qml.clear();
         attachContainer(&qml.engine, nullptr);
         container.reset();
+        korvo::testing::settleUntilQuiet();
     }
 
     QQuickItem *open(const QString &location, QSize size = {1200, 800})
@@ -221,12 +233,12 @@ protected:
     }
     bool contentShown()
     {
-        return spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }, 20'000);
+        return viewerWaitUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }, 20'000);
     }
     // The grid has made every tile near its viewport.
     bool tilesSettled()
     {
-        return spinUntil([&] {
+        return viewerWaitUntil([&] {
             QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
             const QObject *layout = grid ? grid->property("layout").value<QObject *>() : nullptr;
             return layout && layout->property("tilesSettled").toBool();
@@ -273,7 +285,7 @@ TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
     QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
     ASSERT_NE(grid, nullptr);
     clock.advance(16);
-    ASSERT_TRUE(spinUntil([&] { return grid->property("contentY").toDouble() > 0; }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return grid->property("contentY").toDouble() > 0; }));
     const QRectF shown = focus->mapRectToItem(grid, QRectF(0, 0, focus->width(), focus->height()));
     EXPECT_GE(shown.top(), -1);
     EXPECT_LT(shown.top(), grid->height());
@@ -282,11 +294,11 @@ TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->hiddenSections(), 0);
     // The bar gauge's bank size, once its data is in.
-    EXPECT_TRUE(spinUntil([&] { return model->bankRows().contains(u"7"_s); }, 20'000));
+    EXPECT_TRUE(viewerWaitUntil([&] { return model->bankRows().contains(u"7"_s); }, 20'000));
     model->refresh();
     EXPECT_TRUE(model->refreshing());
     EXPECT_NE(qml.visibleItem(u"viewer-refresh-indicator"_s), nullptr);
-    ASSERT_TRUE(spinUntil([&] { return !model->refreshing(); }, 20'000));
+    ASSERT_TRUE(viewerWaitUntil([&] { return !model->refreshing(); }, 20'000));
     EXPECT_EQ(qml.visibleItem(u"viewer-refresh-indicator"_s), nullptr);
 
     // A jump from the strip rings its panel afresh every time.
@@ -306,7 +318,7 @@ TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
     // The strip names the worst reading; clicking it lands on that panel.
     QQuickItem *line = qml.item(u"summary-strip-line"_s);
     ASSERT_NE(line, nullptr);
-    ASSERT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(viewerWaitUntil([&] {
         const QString spoken = line->property("spokenLabel").toString();
         return !spoken.isEmpty() && !spoken.startsWith(u"Loading"_s);
     }, 20'000));
@@ -355,17 +367,17 @@ TEST_F(DashboardViewerBackend, ASiteChangeLeavesForTheListAndOfflineShowsTheBann
     EXPECT_FALSE(banner->isVisible());
 
     connectivity->change({ConnectivityResult::none});
-    ASSERT_TRUE(spinUntil([&] { return banner->isVisible(); }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return banner->isVisible(); }));
     // The dashboard reloads from its offline copy, under the banner.
-    EXPECT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    EXPECT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
     connectivity->change({ConnectivityResult::wifi});
-    ASSERT_TRUE(spinUntil([&] { return !banner->isVisible(); }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return !banner->isVisible(); }));
 
     active = Site{u"South"_s, u"south-ridge"_s};
     container->invalidate(activeSiteProvider);
     qml.settle();
     EXPECT_NE(qml.visibleItem(u"viewer-skeleton"_s), nullptr);
-    ASSERT_TRUE(spinUntil([&] { return router.location() == u"/dashboards"_s; }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return router.location() == u"/dashboards"_s; }));
 }
 
 // Connectivity going and coming reloads the dashboard (from its offline copy,
@@ -377,9 +389,16 @@ TEST_F(DashboardViewerBackend, AConnectivityChangeKeepsThePageWhereItWas)
     ASSERT_TRUE(contentShown());
     DashboardBodyModel *model = bodyModel();
     ASSERT_NE(model, nullptr);
+    korvo::testing::SteppedAnimationDriver clock;
     model->jumpTo(331);
-    ASSERT_TRUE(spinUntil([&] { return qml.item(u"focus-landing-ring"_s) != nullptr; }));
-    ASSERT_TRUE(spinUntil([&] { return qml.item(u"focus-landing-ring"_s) == nullptr; }, 15'000)) << "the ring plays out";
+    ASSERT_TRUE(korvo::testing::waitUntil([&] {
+        clock.advance(16);
+        return qml.item(u"focus-landing-ring"_s) != nullptr;
+    }, u"the landing ring"_s));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] {
+        clock.advance(16);
+        return qml.item(u"focus-landing-ring"_s) == nullptr;
+    }, u"the ring to play out"_s));
     model->setCollapsed(320, true);
     qml.settle();
     QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
@@ -391,20 +410,13 @@ TEST_F(DashboardViewerBackend, AConnectivityChangeKeepsThePageWhereItWas)
 
     QQuickItem *banner = qml.item(u"viewer-offline-banner"_s);
     connectivity->change({ConnectivityResult::none});
-    ASSERT_TRUE(spinUntil([&] { return banner->isVisible(); }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return banner->isVisible(); }));
     qml.settle();
     EXPECT_EQ(qml.visibleItem(u"viewer-skeleton"_s), nullptr) << "no placeholder while it reloads";
     connectivity->change({ConnectivityResult::wifi});
-    ASSERT_TRUE(spinUntil([&] { return !banner->isVisible(); }));
-    const auto ring = [&] {
-        for (int i = 0; i < 20; ++i) {
-            qml.settle();
-            if (qml.item(u"focus-landing-ring"_s))
-                return true;
-        }
-        return false;
-    };
-    EXPECT_FALSE(ring()) << "no jump replayed";
+    ASSERT_TRUE(viewerWaitUntil([&] { return !banner->isVisible(); }));
+    qml.settle();
+    EXPECT_EQ(qml.item(u"focus-landing-ring"_s), nullptr) << "no jump replayed";
     EXPECT_EQ(qml.visibleItem(u"dashboard-grid"_s), grid) << "the same grid";
     EXPECT_DOUBLE_EQ(grid->property("contentY").toDouble(), half)
         << "scrolled where it was";
@@ -434,7 +446,7 @@ TEST_F(DashboardViewerBackend, FollowsTheDensityAndFillPreferencesAndTalliesItsS
             ++expected[*entry.sectionId];
     }
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_TRUE(spinUntil([&] {
+    EXPECT_TRUE(viewerWaitUntil([&] {
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             if (model->sectionCounts(it.key()).readings != it.value())
                 return false;
@@ -495,7 +507,7 @@ TEST_F(DashboardViewerBackend, ALargeDashboardMakesTilesOnlyNearTheViewport)
     // ring's own test; under load it may be over once the page has settled).
     const QString jumpRing = u"landing-%1"_s.arg(model->jump().number);
     bool ringShown = false;
-    ASSERT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(viewerWaitUntil([&] {
         clock.advance(16);
         QQuickItem *tile = qml.item(u"viewer-tile-%1"_s.arg(last));
         if (tile && tile->property("ring").toString() == jumpRing)
@@ -532,7 +544,7 @@ TEST_F(DashboardViewerBackend, ANewTimeRangeFarDownReloadsTheTilesInViewAndTalli
     const int batchesBefore = batches;
     container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
     const TimeRange sixHours = container->read(timeRangeProvider);
-    ASSERT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(viewerWaitUntil([&] {
         if (batches == batchesBefore || !layout->tilesSettled())
             return false;
         for (const DashboardPanelTileModel *tile : tileModels()) {
@@ -567,7 +579,7 @@ TEST_F(DashboardViewerBackend, AChartTilesFeedsFetchHistoryAndChunksAcrossAWindo
         }
         return nullptr;
     };
-    ASSERT_TRUE(spinUntil([&] { return chart(47) && chart(48); }, 20'000));
+    ASSERT_TRUE(viewerWaitUntil([&] { return chart(47) && chart(48); }, 20'000));
     QPointer<RecorderPanFeed> feed = chart(47)->input()->build().panFeed;
     QPointer<RecorderHistoryLoader> loader = chart(47)->input()->build().historyLoader;
     ASSERT_TRUE(feed);
@@ -578,7 +590,7 @@ TEST_F(DashboardViewerBackend, AChartTilesFeedsFetchHistoryAndChunksAcrossAWindo
 
     auto floor = Future<qint64>::fromTask(feed->floor());
     auto history = Future<QList<RecorderHistoryFrames>>::fromTask(loader->load());
-    ASSERT_TRUE(spinUntil([&] { return floor.isSettled() && history.isSettled(); }, 20'000));
+    ASSERT_TRUE(viewerWaitUntil([&] { return floor.isSettled() && history.isSettled(); }, 20'000));
     ASSERT_TRUE(floor.hasValue());
     EXPECT_EQ((floor.value() - dev::historyStartMs(viewerSlug)) / 604'800'000, 1);
     ASSERT_TRUE(history.hasValue());
@@ -593,7 +605,7 @@ TEST_F(DashboardViewerBackend, AChartTilesFeedsFetchHistoryAndChunksAcrossAWindo
     const qint64 bucket = 21'600;
     const qint64 chunkStart = (sixHours.from.toMSecsSinceEpoch() - 256 * bucket) / bucket * bucket;
     auto chunk = Future<QList<DataFrame>>::fromTask(feed->fetchChunk(0, chunkStart, chunkStart + 257 * bucket, bucket));
-    ASSERT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(viewerWaitUntil([&] {
         const DashboardPanelTileModel *tile = chart(47);
         return chunk.isSettled() && tile && tile->content() && tile->content()->timeRange == sixHours;
     }, 30'000));
@@ -658,7 +670,7 @@ TEST_F(DashboardViewerBackend, EveryChartPanelDrawsARecorderAndANewRangeRedrawsI
             return layers;
         };
         const TimeRange day = container->read(timeRangeProvider);
-        EXPECT_TRUE(spinUntil([&] { return drawnSince(day) && painted().size() == charts; }, 30'000))
+        EXPECT_TRUE(viewerWaitUntil([&] { return drawnSince(day) && painted().size() == charts; }, 30'000))
             << trends().size() << " of " << charts;
         EXPECT_TRUE(items(u"korvo-unsupported-panel-text"_s).isEmpty());
         QList<int> paintsBefore;
@@ -667,7 +679,7 @@ TEST_F(DashboardViewerBackend, EveryChartPanelDrawsARecorderAndANewRangeRedrawsI
 
         container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
         const TimeRange sixHours = container->read(timeRangeProvider);
-        EXPECT_TRUE(spinUntil([&] {
+        EXPECT_TRUE(viewerWaitUntil([&] {
             if (!drawnSince(sixHours))
                 return false;
             const QList<const RecorderBaseLayer *> layers = painted();
@@ -719,15 +731,15 @@ TEST_F(DashboardViewerBackend, AChartInAFoldedSectionDrawsARecorderWhenOpenedAnd
 
     model->setCollapsed(section, false);
     const TimeRange day = container->read(timeRangeProvider);
-    EXPECT_TRUE(spinUntil([&] { return drawn(day); }, 30'000)) << "opened, the chart draws as a recorder";
+    EXPECT_TRUE(viewerWaitUntil([&] { return drawn(day); }, 30'000)) << "opened, the chart draws as a recorder";
 
     model->setCollapsed(section, true);
-    EXPECT_TRUE(spinUntil([&] { return qml.visibleItem(tileName) == nullptr; }, 10'000));
+    EXPECT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(tileName) == nullptr; }, 10'000));
     container->read(timeRangeProvider.notifier()).setRelative(std::chrono::hours(6));
     const TimeRange sixHours = container->read(timeRangeProvider);
     qml.settle();
     model->setCollapsed(section, false);
-    EXPECT_TRUE(spinUntil([&] { return drawn(sixHours); }, 30'000)) << "opened again, it draws the new window";
+    EXPECT_TRUE(viewerWaitUntil([&] { return drawn(sixHours); }, 30'000)) << "opened again, it draws the new window";
     EXPECT_FALSE(model->isCollapsed(section));
 }
 
@@ -779,7 +791,7 @@ TEST_F(DashboardViewerBackend, APushRepaintsOnlyTheTileWhoseReadingChanged)
     ASSERT_NE(open(u"/dashboards/d/wall-intake-treatment"_s, QSize(1600, 1000)), nullptr);
     ASSERT_TRUE(contentShown());
     ASSERT_TRUE(tilesSettled());
-    ASSERT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(viewerWaitUntil([&] {
         for (const DashboardPanelTileModel *tile : tileModels()) {
             if (tile->form() == DashboardPanelTileModel::Loading)
                 return false;
@@ -835,7 +847,7 @@ TEST_F(DashboardViewerBackend, APushRepaintsOnlyTheTileWhoseReadingChanged)
             for (const PanelKey &panel : registry->panelsFor(*cacheKey))
                 container->invalidate(panelDataProvider(panel));
         }
-        const bool delivered = spinUntil([&] {
+        const bool delivered = viewerWaitUntil([&] {
             return std::all_of(builds.cbegin(), builds.cend(), [](const auto &spy) { return !spy->isEmpty(); });
         });
         qml.settle();
@@ -916,7 +928,7 @@ TEST_F(DashboardViewerBackend, APushRepaintsEachTrendWallChartsTracesOnce)
         }
         return byPanel;
     };
-    ASSERT_TRUE(spinUntil([&] { return bases().size() == 8; }, 30'000));
+    ASSERT_TRUE(viewerWaitUntil([&] { return bases().size() == 8; }, 30'000));
     qml.settle();
 
     const std::shared_ptr<PanelKeyRegistry> registry = container->read(panelKeyRegistryProvider);
@@ -936,7 +948,7 @@ TEST_F(DashboardViewerBackend, APushRepaintsEachTrendWallChartsTracesOnce)
             for (const PanelKey &panel : registry->panelsFor(*cacheKey))
                 container->invalidate(panelDataProvider(panel));
         }
-        const bool delivered = spinUntil([&] {
+        const bool delivered = viewerWaitUntil([&] {
             return std::all_of(builds.cbegin(), builds.cend(), [](const auto &spy) { return !spy->isEmpty(); });
         });
         qml.settle();
@@ -980,15 +992,15 @@ TEST_F(DashboardViewerBackend, HoverReachesTheTitleUnderThePointerFromTileToTile
     };
     QQuickItem *pumps = nullptr;
     QQuickItem *notes = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(viewerWaitUntil([&] {
         pumps = title(u"Intake pumps"_s);
         notes = title(u"Dosing notes"_s);
         return pumps && notes;
     }, 20'000));
     qml.hover(pumps);
-    ASSERT_TRUE(spinUntil([&] { return qml.tooltipTexts().contains(u"Intake pumps"_s); }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return qml.tooltipTexts().contains(u"Intake pumps"_s); }));
     qml.hover(notes);
-    ASSERT_TRUE(spinUntil([&] { return qml.tooltipTexts().contains(u"Dosing notes"_s); }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return qml.tooltipTexts().contains(u"Dosing notes"_s); }));
     EXPECT_FALSE(qml.tooltipTexts().contains(u"Intake pumps"_s));
 }
 
@@ -999,7 +1011,7 @@ TEST_F(DashboardViewerBackend, Pictures)
             ASSERT_NE(open(u"/dashboards/d/"_s + uid, QSize(width, 900)), nullptr);
             ASSERT_TRUE(contentShown()) << uid.toStdString();
             // Every reading in: the strip no longer says it is loading.
-            EXPECT_TRUE(spinUntil([&] {
+            EXPECT_TRUE(viewerWaitUntil([&] {
                 QQuickItem *line = qml.item(u"summary-strip-line"_s);
                 const QString spoken = line ? line->property("spokenLabel").toString() : QString();
                 return !spoken.isEmpty() && !spoken.startsWith(u"Loading"_s);
@@ -1064,11 +1076,15 @@ protected:
             overrideWithValue(preferencesProvider, prefs),
         });
         attachContainer(&qml.engine, container.get());
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     }
     ~DashboardViewerScreenTest() override
     {
         qml.clear();
         attachContainer(&qml.engine, nullptr);
+        container.reset();
+        script->gate.release();
+        korvo::testing::settleUntilQuiet();
     }
 
     int batches = 0;
@@ -1111,7 +1127,7 @@ TEST_F(DashboardViewerScreenTest, TitleReadsDashboardWhileLoadingThenTheDashboar
     EXPECT_NE(qml.visibleItem(u"viewer-skeleton"_s), nullptr);
     qml.picture(u"png-viewer"_s, u"viewer-loading-900-dark"_s, ds::AppearanceMode::dark);
     script->gate.release();
-    ASSERT_TRUE(spinUntil([&] { return title->property("text").toString() == u"Boiler house"_s; }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return title->property("text").toString() == u"Boiler house"_s; }));
     EXPECT_NE(qml.visibleItem(u"dashboard-grid"_s), nullptr);
     EXPECT_EQ(qml.visibleItem(u"viewer-sections-button"_s), nullptr) << "no sections, no button";
     EXPECT_TRUE(warnings.fromQml().isEmpty()) << warnings.fromQml().join(u'\n').toStdString();
@@ -1121,7 +1137,7 @@ TEST_F(DashboardViewerScreenTest, AFailedDashboardOffersTryAgain)
 {
     script->fail = true;
     ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
-    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"viewer-message"_s) != nullptr; }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"viewer-message"_s) != nullptr; }));
     EXPECT_EQ(qml.visibleItem(u"viewer-message-title"_s)->property("text").toString(),
               u"Couldn\u2019t load this dashboard"_s);
     EXPECT_EQ(qml.visibleItem(u"viewer-message-body"_s)->property("text").toString(),
@@ -1133,7 +1149,7 @@ TEST_F(DashboardViewerScreenTest, AFailedDashboardOffersTryAgain)
     const int before = script->builds;
     script->fail = false;
     qml.click(u"viewer-message-retry"_s);
-    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
     EXPECT_GT(script->builds, before);
 }
 
@@ -1143,7 +1159,7 @@ TEST_F(DashboardViewerScreenTest, ADashboardThatDoesNotReadSaysSo)
 {
     script->json = R"({"uid": "abc", "title": "Boiler house", "panels": {"1": {}}})";
     ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
-    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"viewer-message"_s) != nullptr; }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"viewer-message"_s) != nullptr; }));
     EXPECT_EQ(qml.visibleItem(u"viewer-message-title"_s)->property("text").toString(),
               u"Couldn\u2019t load this dashboard"_s);
     EXPECT_EQ(qml.visibleItem(u"viewer-message-body"_s)->property("text").toString(),
@@ -1160,7 +1176,7 @@ TEST_F(DashboardViewerScreenTest, APanelThatDoesNotReadFailsAlone)
         {"type": "gauge", "id": 2, "title": "Drum level", "gridPos": {"h": 4, "w": 12, "x": 12, "y": 0},
          "targets": [{"refId": "A", "rawSql": 42}]}]})";
     ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
-    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"korvo-panel-error-message"_s) != nullptr; }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"korvo-panel-error-message"_s) != nullptr; }));
     EXPECT_EQ(qml.visibleItem(u"viewer-message"_s), nullptr);
     EXPECT_EQ(qml.visibleItem(u"korvo-panel-error-message"_s)->property("text").toString(),
               u"Can't show this panel: targets[0].rawSql must be a string"_s);
@@ -1176,7 +1192,7 @@ TEST_F(DashboardViewerScreenTest, LeavesOnlyAsTheVisibleTopPageAndAdoptsTheSiteO
         router.go(u"/dashboards/d/abc"_s);
         const double id = double(router.branchStack(1).last().id);
         QQuickItem *page = qml.showSource(viewerPageDocument, {900, 600}, {{u"pageId"_s, id}});
-        EXPECT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+        EXPECT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
         return page;
     };
     const auto switchSite = [&] {
@@ -1195,7 +1211,7 @@ TEST_F(DashboardViewerScreenTest, LeavesOnlyAsTheVisibleTopPageAndAdoptsTheSiteO
     // ...until a dashboard location opens: the page takes the new site.
     page->setProperty("branchActive", true);
     router.push(u"/dashboards/d/abc?focusPanel=2"_s);
-    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
     EXPECT_TRUE(router.location().startsWith(u"/dashboards/d/"_s));
 
     // Under another page of its stack: it does not leave either.
@@ -1208,13 +1224,13 @@ TEST_F(DashboardViewerScreenTest, LeavesOnlyAsTheVisibleTopPageAndAdoptsTheSiteO
     page = showInPage();
     switchSite();
     EXPECT_NE(qml.visibleItem(u"viewer-skeleton"_s), nullptr);
-    ASSERT_TRUE(spinUntil([&] { return router.location() == u"/dashboards"_s; }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return router.location() == u"/dashboards"_s; }));
 }
 
 TEST_F(DashboardViewerScreenTest, PullingTheGridDownPastItsTopRefreshes)
 {
     ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
-    ASSERT_TRUE(spinUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    ASSERT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
     QQuickItem *body = qml.item(u"dashboard-body"_s);
     auto *model = body->property("model").value<DashboardBodyModel *>();
     ASSERT_NE(model, nullptr);
@@ -1235,5 +1251,5 @@ TEST_F(DashboardViewerScreenTest, PullingTheGridDownPastItsTopRefreshes)
     EXPECT_FALSE(model->refreshing());
     EXPECT_EQ(refreshed.count(), 0);
     drag(300);
-    ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return refreshed.count() == 1; }, u"the refresh"_s));
 }

@@ -6,6 +6,7 @@
 #include "design_system/tokens/appearancemode.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,7 @@ TEST(FocusLandingRingTest, FadesOverTwoSecondsThenLeavesOnlyThePanel)
 {
     korvo::testing::SteppedAnimationDriver clock;
     korvo::testing::QmlFixture qml;
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     QQuickItem *root = qml.showSource(ringTestDocument, QSize(400, 240));
     ASSERT_NE(root, nullptr);
     clock.advance(0);
@@ -105,6 +107,7 @@ TEST(FocusLandingRingTest, WithAnimationsOffTheOutlineHoldsThenGoesAtOnce)
 {
     korvo::testing::SteppedAnimationDriver clock;
     korvo::testing::QmlFixture qml({.reduceMotion = true});
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     ASSERT_NE(qml.showSource(ringTestDocument, QSize(400, 240)), nullptr);
     clock.advance(0);
     clock.advance(1999);
@@ -118,6 +121,7 @@ TEST(FocusLandingRingTest, ARingWhosePanelGoesEarlyDoesNothingFurther)
 {
     korvo::testing::SteppedAnimationDriver clock;
     korvo::testing::QmlFixture qml;
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     ASSERT_NE(qml.showSource(ringTestDocument, QSize(400, 240)), nullptr);
     clock.advance(300);
     qml.clear();

@@ -4,6 +4,7 @@
 #include "design_system/tokens/fernlocolors.h"
 #include "design_system/tokens/fernlotypography.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ double bannerCentreY(const QQuickItem *item)
 TEST(OfflineBannerTest, OneLineWideWrapsNarrowAndGrows)
 {
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     ASSERT_NE(qml.showSource(bannerDocument, {1200, 80}), nullptr);
     BannerParts wide = bannerPartsOf(qml);
     ASSERT_TRUE(wide.strip && wide.glyph && wide.text);
@@ -86,6 +88,7 @@ TEST(OfflineBannerTest, OneLineWideWrapsNarrowAndGrows)
 TEST(OfflineBannerTest, HighContrastScalesTheTextNotTheGlyph)
 {
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     ASSERT_NE(qml.showSource(bannerDocument, {1200, 80}), nullptr);
     qml.picture(u"png-varbar"_s, u"banner-1200-highContrast"_s, ds::AppearanceMode::highContrast);
     const BannerParts parts = bannerPartsOf(qml);

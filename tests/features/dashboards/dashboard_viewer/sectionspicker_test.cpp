@@ -9,6 +9,7 @@
 #include "design_system/theme/fernlo.h"
 #include "modal/modalshell.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,7 @@ TEST(SectionsPickerTexts, TheModelFollowsTheSectionsAndShowAllOpensTheCollapsedI
 
 class SectionsPickerView : public ::testing::Test {
 protected:
+    SectionsPickerView() { qml.settler = [] { korvo::testing::settleUntilQuiet(); }; }
     void open(int width, QList<PickerTestSections::Entry> entries, int height = 900)
     {
         sections = std::make_unique<PickerTestSections>(std::move(entries));

@@ -7,6 +7,7 @@
 
 #include "design_system/tokens/appearancemode.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +362,7 @@ DashboardSummaryValue sstripValue(const DashboardPageSummary &summary)
 TEST(SummaryStripTest, TappingJumpsOnlyToAWorstReading)
 {
     korvo::testing::QmlFixture qml({.appFonts = true});
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     QQuickItem *root = qml.showSource(sstripDocument, QSize(900, 64));
     ASSERT_TRUE(root);
     QQuickItem *body = qml.item(u"body"_s);
@@ -410,6 +412,7 @@ TEST(SummaryStripTest, PicturesOfEachForm)
         {"noreadings", sstripOnlyCharts()},
     };
     korvo::testing::QmlFixture qml({.appFonts = true});
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     for (const int width : {360, 900}) {
         for (const auto &form : forms) {
             QQuickItem *root = qml.showSource(sstripDocument, QSize(width, 64));

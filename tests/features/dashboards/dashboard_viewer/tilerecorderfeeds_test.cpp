@@ -28,6 +28,7 @@
 #include "clock/virtualclock.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,10 +37,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace korvo;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-using korvo::testing::spinUntil;
+using korvo::testing::waitUntil;
 
 namespace {
 
@@ -153,6 +156,9 @@ protected:
     {
         models.clear();
         container.reset();
+        server.setHoldAnswers(false);
+        server.releaseHeld();
+        korvo::testing::settleUntilQuiet();
     }
 
     void start(const Dashboard &dashboard, const QList<int> &panelIds)
@@ -199,18 +205,23 @@ protected:
         settle();
     }
 
+    // Runs until nothing is busy and no tile waits its turn for a renderer.
     void settle()
     {
-        for (int i = 0; i < 4; ++i) {
-            clock->advance(0);
-            QCoreApplication::sendPostedEvents();
-        }
+        korvo::testing::settleUntilQuiet();
+        korvo::testing::waitUntil(
+            [&] {
+                return std::none_of(models.cbegin(), models.cend(),
+                                    [](const auto &tile) { return tile->holdsPendingContent(); });
+            },
+            u"the tiles to make their renderers"_s);
+        korvo::testing::settleUntilQuiet();
     }
 
     template<typename... F>
     bool done(const F &...futures)
     {
-        return spinUntil([&] { return (futures.isSettled() && ...); }, 10'000);
+        return waitUntil([&] { return (futures.isSettled() && ...); }, u"the fetches to end"_s);
     }
 
     korvo::testing::FakeHttpServer server;
@@ -429,7 +440,7 @@ TEST_F(TileRecorderFeedTest, ATileGoingWhileAFetchRunsLetsTheFetchEndAndItsHolde
     server.setHoldAnswers(true);
     auto floor = feedStarted(feed->floor());
     auto history = feedStarted(loader->load());
-    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() >= 1; }, u"a fetch held at the server"_s));
     models.clear();
     EXPECT_FALSE(feed);
     EXPECT_FALSE(loader);
@@ -478,7 +489,7 @@ protected:
             return nullptr;
         RecorderFullscreenState *state = screen->state();
         // The floor and the comparison windows come back from the simulated plant.
-        if (!spinUntil([&] { return state->floorMs() && !state->historyLoading(); }))
+        if (!waitUntil([&] { return state->floorMs() && !state->historyLoading(); }, u"the floor and the history"_s))
             return nullptr;
         return state;
     }
@@ -486,11 +497,19 @@ protected:
     void view(qint64 startMs, qint64 endMs)
     {
         screen->viewWindow(double(startMs), double(endMs));
-        spinUntil([&] { return screen->state()->inFlight().isEmpty(); });
+        korvo::testing::settleUntilQuiet();
+        waitUntil([&] { return screen->state()->inFlight().isEmpty(); }, u"the window's fetches to end"_s);
     }
     [[nodiscard]] static qint64 firstTime(const QList<RecorderSeries> &pens)
     {
         return pens.isEmpty() || pens[0].points.empty() ? 0 : pens[0].points.front().timeMs;
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        trend.reset();
+        TileRecorderFeedTest::TearDown();
     }
 
     DashboardPanelTileModel *tile = nullptr;
@@ -552,13 +571,13 @@ TEST_F(FullscreenOverTileTest, AVariableChangeStopsFetchingAndKeepsTheTracksOfWh
     // A chunk goes out; the value changes before it answers.
     server.setHoldAnswers(true);
     screen->viewWindow(double(end - 6 * 3'600'000 - chunkMs), double(end - chunkMs));
-    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() >= 1; }, u"a fetch held at the server"_s));
     container->read(variableStateProvider(SiteDashboardKey{feedSlug, feedUid}).notifier())
         .setVariable(u"unit"_s, u"ls"_s);
     settle();
     server.setHoldAnswers(false);
     server.releaseHeld();
-    spinUntil([&] { return false; }, 200);
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(state->buffer()->chunks().size(), held) << "the answer still out is dropped";
 
     // Panning on asks nothing, of either value.

@@ -6,6 +6,7 @@
 #include "data/sitedata/variables/variablestate.h"
 #include "http/spin.h"
 #include "qml/qmlfixture.h"
+#include "settle/settle.h"
 #include "features/dashboard_viewer/ui/variablepickermodel.h"
 #include "ui/viewmodel/containerscope.h"
 
@@ -18,7 +19,7 @@
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
-using korvo::testing::spinUntil;
+using korvo::testing::waitUntil;
 
 namespace {
 
@@ -68,10 +69,14 @@ Rectangle {
 
 class VariableBarTest : public ::testing::Test {
 protected:
+    VariableBarTest() { qml.settler = [] { korvo::testing::settleUntilQuiet(); }; }
     ~VariableBarTest() override
     {
         qml.clear();
         attachContainer(&qml.engine, nullptr);
+        container.reset();
+        gate.setValue();
+        korvo::testing::settleUntilQuiet();
     }
 
     QQuickItem *showBar(const Dashboard &dashboard, QSize size = {900, 420})
@@ -88,10 +93,7 @@ protected:
         attachContainer(&qml.engine, container.get());
         QQuickItem *root = qml.showSource(varBarDocument, size);
         if (root)
-            spinUntil([&] {
-                qml.settle();
-                return container->read(dashboardProvider(varBarKey)).hasValue();
-            });
+            waitUntil([&] { return container->read(dashboardProvider(varBarKey)).hasValue(); }, u"the dashboard"_s);
         qml.settle();
         return root;
     }
@@ -192,10 +194,7 @@ TEST_F(VariableBarTest, SingleChoiceSetsTheVariableAndClosesTheMenu)
 {
     ASSERT_NE(showBar(threeVariables()), nullptr);
     qml.click(u"variable-chip-agg"_s);
-    ASSERT_TRUE(spinUntil([&] {
-        qml.settle();
-        return qml.visibleItem(u"variable-menu-item-max"_s) != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return qml.visibleItem(u"variable-menu-item-max"_s) != nullptr; }, u"the menu entry"_s));
     EXPECT_TRUE(menuOpen(u"agg"_s));
     EXPECT_EQ(qml.visibleItem(u"variable-menu-item-All"_s), nullptr) << "not include-all";
     EXPECT_TRUE(qml.visibleItem(u"variable-menu-item-avg"_s)->property("selected").toBool());
@@ -226,18 +225,12 @@ TEST_F(VariableBarTest, MultiMenuShowsLoadingThenTogglesAndStaysOpen)
 {
     ASSERT_NE(showBar(threeVariables()), nullptr);
     qml.click(u"variable-chip-line"_s);
-    ASSERT_TRUE(spinUntil([&] {
-        qml.settle();
-        return qml.visibleItem(u"variable-menu-item-Loading…"_s) != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return qml.visibleItem(u"variable-menu-item-Loading…"_s) != nullptr; }, u"the menu entry"_s));
     EXPECT_FALSE(qml.visibleItem(u"variable-menu-item-Loading…"_s)->isEnabled()) << "inert";
     ASSERT_NE(qml.visibleItem(u"variable-menu-item-All"_s), nullptr);
 
     gate.setValue();
-    ASSERT_TRUE(spinUntil([&] {
-        qml.settle();
-        return qml.visibleItem(u"variable-menu-item-L3"_s) != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return qml.visibleItem(u"variable-menu-item-L3"_s) != nullptr; }, u"the menu entry"_s));
     EXPECT_EQ(qml.visibleItem(u"variable-menu-item-Loading…"_s), nullptr);
     EXPECT_TRUE(qml.visibleItem(u"variable-menu-item-L1"_s)->property("selected").toBool());
     EXPECT_FALSE(qml.visibleItem(u"variable-menu-item-All"_s)->property("selected").toBool());
@@ -284,7 +277,7 @@ TEST_F(VariableBarTest, PickerModelFollowsItsVariableAsAnItemModel)
     EXPECT_EQ(selection(u"line"_s), u"L1,L2"_s);
 
     gate.setValue();
-    ASSERT_TRUE(spinUntil([&] { return picker.entries()->rowCount() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return picker.entries()->rowCount() == 4; }, u"the picker's entries"_s));
     EXPECT_EQ(labels(), (QStringList{u"All"_s, u"L1"_s, u"L2"_s, u"L3"_s}));
     EXPECT_FALSE(picker.choose(1)) << "include-all menus stay open";
     EXPECT_EQ(selection(u"line"_s), u"L2"_s);
@@ -293,7 +286,7 @@ TEST_F(VariableBarTest, PickerModelFollowsItsVariableAsAnItemModel)
 
     // Another variable of the same chip: a single-value one closes on a choice.
     picker.setName(u"agg"_s);
-    ASSERT_TRUE(spinUntil([&] { return picker.entries()->rowCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return picker.entries()->rowCount() == 3; }, u"the picker's entries"_s));
     EXPECT_TRUE(picker.choose(2));
     EXPECT_EQ(selection(u"agg"_s), u"min"_s);
     EXPECT_FALSE(picker.choose(7));
