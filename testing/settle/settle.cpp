@@ -4,6 +4,7 @@
 #include "core/kernel/nextturn.h"
 #include "core/kernel/slicescheduler.h"
 #include "core/network/httptransport.h"
+#include "core/storage/sqliteworker.h"
 #include "http/fakehttpserver.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ QString BusyReport::describe() const
         parts << u"%1 slice job(s) queued"_s.arg(slices);
     if (dueTimers > 0)
         parts << u"%1 virtual-clock timer(s) due"_s.arg(dueTimers);
+    if (database > 0)
+        parts << u"%1 database task(s) unsettled"_s.arg(database);
     return parts.isEmpty() ? u"nothing busy"_s : parts.join(u"; "_s);
 }
 
@@ -61,6 +64,7 @@ BusyReport busyNow()
     report.turns = hasPendingTurns();
     report.slices = SliceScheduler::queuedEverywhere();
     report.dueTimers = VirtualClock::dueEverywhere();
+    report.database = SqliteWorker::unsettledEverywhere();
     return report;
 }
 

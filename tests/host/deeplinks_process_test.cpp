@@ -6,11 +6,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "settle/settle.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A deadline only: a process of its own starts under it.
+constexpr int processBoundMs = 60'000;
 
 class DeepLinkProcess : public ::testing::Test {
 protected:
@@ -65,13 +70,17 @@ TEST_F(DeepLinkProcess, LaterLaunchesHandTheirLinksToTheRunningInstanceAndExitZe
     QObject::connect(&first, &QProcess::readyReadStandardOutput,
                      [&] { out += QString::fromUtf8(first.readAllStandardOutput()); });
     first.start(program(), {u"korvo://Plant-7.fernlo.example/d/abc"_s});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return out.contains(u"fake-app: initial "_s); }, 30000)) << out.toStdString();
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return out.contains(u"fake-app: initial "_s); },
+                                          u"the first window's link"_s, processBoundMs))
+        << out.toStdString();
     EXPECT_TRUE(out.contains(u"fake-app: initial https://plant-7.fernlo.example/d/abc\n"_s)) << out.toStdString();
 
     auto [code, output] = launch({u"--verbose"_s, u"korvo://alerts.plant-8.fernlo.example/"_s});
     EXPECT_EQ(code, 0) << output.toStdString();
     EXPECT_FALSE(output.contains(u"fake-app:"_s)) << "no window, no module: " << output.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return out.contains(u"fake-app: link "_s); }, 30000)) << out.toStdString();
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return out.contains(u"fake-app: link "_s); },
+                                          u"the handed-over link"_s, processBoundMs))
+        << out.toStdString();
     EXPECT_TRUE(out.contains(u"fake-app: link https://alerts.plant-8.fernlo.example/\n"_s)) << out.toStdString();
 
     // A plain launch only brings the window to the front.
@@ -96,7 +105,8 @@ TEST_F(DeepLinkProcess, LaterLaunchesHandTheirLinksToTheRunningInstanceAndExitZe
     QString nextOut;
     QObject::connect(&next, &QProcess::readyReadStandardOutput,
                      [&] { nextOut += QString::fromUtf8(next.readAllStandardOutput()); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nextOut.contains(u"fake-app: initial "_s); }, 30000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return nextOut.contains(u"fake-app: initial "_s); },
+                                          u"the next window's link"_s, processBoundMs));
     EXPECT_TRUE(nextOut.contains(u"fake-app: initial https://plant-9.fernlo.example/\n"_s)) << nextOut.toStdString();
     next.terminate();
     next.waitForFinished();

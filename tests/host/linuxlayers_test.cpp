@@ -6,6 +6,7 @@
 #include "hosttesting.h"
 #include "notificationmodule.h"
 #include "notifications/fakenotificationsbus.h"
+#include "settle/settle.h"
 #include "platform/linuxnotifications.h"
 #include "platform/linuxpush.h"
 #include "pushmodule.h"
@@ -33,16 +34,10 @@ namespace {
 
 using Answer = std::optional<MethodResult>;
 
-bool WaitFor(const std::function<bool()> &done, int ms = 3000)
+// A deadline only: the bus and the fake service are other processes.
+bool WaitFor(const std::function<bool()> &done, int ms = 20'000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return korvo::testing::waitUntil(done, {}, ms);
 }
 
 // The next activation the host queued, waiting for the bus's signals.
@@ -57,10 +52,20 @@ std::optional<std::string> NextActivation()
     return got;
 }
 
-// Lets signals that would arrive do so.
-void Settle()
+// Makes sure that what `from` sent before has reached `to` and was handled:
+// the bus passes each connection's messages on in order, so once `from` has
+// the answer to a later call, the bus has routed them; once `to` has the
+// answer to a call of its own, it has read them too.
+void Settle(const QDBusConnection &from, const QDBusConnection &to)
 {
-    WaitFor([] { return false; }, 300);
+    const auto roundTrip = [](const QDBusConnection &connection) {
+        const QDBusMessage ping = QDBusMessage::createMethodCall(
+            u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s, u"GetId"_s);
+        return connection.call(ping, QDBus::Block, 20'000).type() == QDBusMessage::ReplyMessage;
+    };
+    EXPECT_TRUE(roundTrip(from));
+    EXPECT_TRUE(roundTrip(to));
+    korvo::testing::settleUntilQuiet();
     RunUiTasks();
 }
 
@@ -229,7 +234,7 @@ TEST_F(LinuxLayers, SignalsFromAnotherConnectionThanTheOwnerAreIgnored)
             signal << id << 2u;
         ASSERT_TRUE(imposter.send(signal));
     }
-    Settle();
+    Settle(imposter, bus->connect(u"host"_s));
     EXPECT_EQ(TakeOldestActivation(), std::nullopt) << "no click from a stranger";
     EXPECT_EQ(activeTags(), Tags({"acme:7"})) << "no close from a stranger";
     // The owner's click still counts.

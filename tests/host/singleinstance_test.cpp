@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "settle/settle.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -32,9 +34,9 @@ template<typename F>
 auto WhileServing(F work)
 {
     auto result = std::async(std::launch::async, std::move(work));
-    const bool done = QTest::qWaitFor(
-        [&result] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000);
-    EXPECT_TRUE(done) << "the other side did not finish";
+    korvo::testing::waitUntil(
+        [&result] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        QStringLiteral("the other side to finish"));
     return result.get();
 }
 

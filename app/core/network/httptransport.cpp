@@ -268,6 +268,8 @@ QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOpt
     QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [watch] { watch->requestSent(); });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [watch] { watch->activity(); });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [watch] { watch->activity(); });
+    // Qt reports download progress at most every 100 ms; every piece read counts.
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [watch] { watch->activity(); });
     // The transfer goes on after the reply's signal has returned: resuming it
     // inside the signal could end the client, and with it the network access
     // manager that is still emitting.

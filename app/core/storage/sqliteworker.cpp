@@ -83,12 +83,37 @@ struct SqliteQueue {
 // Lives on the owner thread and settles the futures there, in issue order.
 class SqliteLink final : public QObject {
 public:
-    QHash<quint64, std::function<void()>> settlers;
+    // Work issued on this thread whose future has not settled yet, over
+    // every worker (what a test waits out).
+    static int &unsettled()
+    {
+        static int count = 0;
+        return count;
+    }
+    void add(quint64 id, std::function<void()> fn)
+    {
+        settlers.insert(id, std::move(fn));
+        ++unsettled();
+    }
+    void drop(quint64 id)
+    {
+        if (settlers.remove(id) > 0)
+            --unsettled();
+    }
     void settle(quint64 id)
     {
-        if (const auto fn = settlers.take(id))
+        const auto it = settlers.find(id);
+        if (it == settlers.end())
+            return;
+        const std::function<void()> fn = std::move(it.value());
+        settlers.erase(it);
+        --unsettled();
+        if (fn)
             fn();
     }
+
+private:
+    QHash<quint64, std::function<void()>> settlers;
 };
 
 } // namespace detail
@@ -185,7 +210,7 @@ SqliteWorker::SqliteWorker(QString path, SqliteSchema schema, QString name)
     m_opened = opened.future();
     auto failure = std::make_shared<std::exception_ptr>();
     const quint64 id = ++m_lastTaskId;
-    m_link->settlers.insert(id, [opened, failure]() mutable {
+    m_link->add(id, [opened, failure]() mutable {
         if (*failure)
             opened.setError(*failure);
         else
@@ -207,6 +232,8 @@ SqliteWorker::~SqliteWorker() { (void)close(); }
 
 void SqliteWorker::finishAll() { sqliteWorkers().closeAllAndWait(); }
 
+int SqliteWorker::unsettledEverywhere() { return detail::SqliteLink::unsettled(); }
+
 std::exception_ptr SqliteWorker::closedError() const
 {
     return std::make_exception_ptr(SqliteError(u"the %1 is closed"_s.arg(m_name)));
@@ -215,9 +242,9 @@ std::exception_ptr SqliteWorker::closedError() const
 bool SqliteWorker::enqueue(Run run, std::function<void()> settle)
 {
     const quint64 id = ++m_lastTaskId;
-    m_link->settlers.insert(id, std::move(settle));
+    m_link->add(id, std::move(settle));
     if (!m_queue->push(SqliteQueue::Task{id, std::move(run), false, false})) {
-        m_link->settlers.remove(id);
+        m_link->drop(id);
         return false;
     }
     return true;
@@ -231,14 +258,14 @@ Future<void> SqliteWorker::close()
     m_close = promise.future();
     const quint64 id = ++m_lastTaskId;
     detail::SqliteLink *link = m_link;
-    link->settlers.insert(id, [promise, link]() mutable {
+    link->add(id, [promise, link]() mutable {
         promise.setValue();
         // Everything issued before has settled and nothing more will arrive.
         nextTurn(nullptr, [link] { delete link; });
     });
     if (!m_queue->push(SqliteQueue::Task{id, {}, false, true})) {
         // Closed at exit already: the worker is gone or going.
-        link->settlers.remove(id);
+        link->drop(id);
         promise.setValue();
     }
     return m_close;

@@ -56,6 +56,10 @@ public:
     // application object's end runs it too.
     static void finishAll();
 
+    // Work issued on this thread, over every worker, whose future has not
+    // settled yet (what a test waits out).
+    [[nodiscard]] static int unsettledEverywhere();
+
 private:
     using Run = std::function<void(SqliteConnection *, std::exception_ptr)>;
     // Queues `run` for the worker (handed the connection, or the failure of

@@ -4,11 +4,11 @@
 #include "core/kernel/future.h"
 #include "core/kernel/nextturn.h"
 #include "kerneltesthelpers.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSet>
 #include <QThread>
 
@@ -263,12 +263,7 @@ TEST(Future, OffThreadWorkSettlesOnTheCallingThread)
         return 41;
     }), &out);
     collect(offThread<int>([]() -> int { throw std::runtime_error("unreadable"); }), &out);
-    QElapsedTimer waited;
-    waited.start();
-    while (out.size() < 2 && waited.elapsed() < 10'000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        nextTurns();
-    }
+    korvo::testing::waitUntil([&] { return out.size() >= 2; }, u"both results back on the caller's thread"_s);
     EXPECT_NE(ranOn, caller);
     // Both settle through the caller's event loop, so the awaiters run here.
     EXPECT_EQ(QSet<QString>(out.cbegin(), out.cend()), (QSet<QString>{u"41"_s, u"error: unreadable"_s}));

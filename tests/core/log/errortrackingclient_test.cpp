@@ -4,6 +4,7 @@
 #include "core/log/logerrortrackingobserver.h"
 
 #include "http/fakehttpserver.h"
+#include "settle/settle.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -80,7 +81,7 @@ TEST(ErrorTrackingClient, WithoutAValidEndpointDropsEventsQuietly)
         client.init(optionsFor(dsn));
         EXPECT_FALSE(client.isEnabled());
         client.captureException(std::make_exception_ptr(std::runtime_error("x")), captureStackTrace());
-        QCoreApplication::processEvents();
+        korvo::testing::settleUntilQuiet();
         EXPECT_EQ(client.queuedEvents(), 0);
         EXPECT_FALSE(client.isSending());
     }
@@ -239,7 +240,7 @@ TEST_F(ErrorTrackingClientTest, TheQueueIsBoundedAndTheClientDiesCleanlyMidSend)
     ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_TRUE(client->isSending());
     client.reset();
-    QCoreApplication::processEvents();
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(server.requests().size(), 1);
 }
 

@@ -7,6 +7,7 @@
 #include "core/kernel/async.h"
 #include "core/network/authtokencontroller.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "websocket/fakewebsocketserver.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,8 @@ protected:
     {
         if (socket)
             (void)socket->close();
-        spinFor(20);
+        waitUntil([&] { return server.openClients() == 0; }, u"the peer to see the socket closed"_s);
+        settleUntilQuiet();
     }
     // A client of the loopback peer with the session's token as bearer.
     void make(ReconnectingSocket::Settings settings = {})
@@ -235,7 +237,7 @@ TEST_F(ReconnectingSocketTest, ARefusedHandshakeRenewsOnceThenTheSessionExpires)
     server.setHandshakeRule([](const RecordedHandshake &) { return HandshakeAnswer{401, std::nullopt}; });
     fireAndForget(socket->open(), u"test"_s);
     ASSERT_TRUE(spinUntil([&] { return expired == 1; }));
-    spinFor(30);
+    settleUntilQuiet();
     EXPECT_EQ(session->renewals, 1);
     EXPECT_EQ(bearers(), (QByteArrayList{"Bearer tok-1", "Bearer renewed-1"})) << "retried at once";
     EXPECT_EQ(session->logouts, 0) << "what an expired session means is the user's";
@@ -272,7 +274,7 @@ TEST_F(ReconnectingSocketTest, ASilentChannelIsDroppedAndClosingStopsEverything)
     const Future<void> closed = socket->close();
     EXPECT_TRUE(socket->isClosed());
     EXPECT_EQ(clock->pendingTimers(), 0);
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(server.handshakes().size(), 1);
     EXPECT_TRUE(closed.isSettled());
 }

@@ -117,7 +117,8 @@ TEST_F(AlertSourceFixture, TwoOverlappingInvalidationsMakeOneRequestSet)
     runPendingTurns();
     container.invalidate(activeAlertsProvider);
     runPendingTurns();
-    korvo::testing::spinFor(50);
+    // A request of its own would be in flight until it is held too.
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(server.requests().size(), 4) << "the later builds share the fetch under way";
     server.setHoldAnswers(false);
     server.releaseHeld();
@@ -155,7 +156,7 @@ TEST(ActiveAlertsSites, TheOldSitesAnswerIsDroppedAfterASwitch)
     south->gates.front().setValue({alert(u"s1"_s, AlertSeverity::warning, false, {})});
     ASSERT_TRUE(settledList(container));
     north->gates.front().setValue({alert(u"n1"_s, AlertSeverity::critical, false, {})});
-    korvo::testing::spinFor(50);
+    korvo::testing::settleUntilQuiet();
     EXPECT_EQ(values, (QList<QStringList>{{u"s1"_s}}));
     EXPECT_EQ(fingerprints(container.read(activeAlertsProvider).value()), QStringList{u"s1"_s});
 }
@@ -192,7 +193,7 @@ TEST_F(AlertSourceFixture, TheSiteSwitchedWhileTheListLoadsDropsTheOldSitesAnswe
 
     container.read(currentClientIdProvider.notifier()).set(u"south"_s);
     ASSERT_TRUE(settledList(container));
-    korvo::testing::spinFor(500); // the north answer arrives meanwhile
+    korvo::testing::settleUntilQuiet(); // waits out the north answer, delayed at the server
     EXPECT_EQ(values, (QList<QStringList>{{u"s1"_s}}));
     const auto sourceNow = std::dynamic_pointer_cast<GrafanaGoAlertSource>(container.read(alertSourceProvider));
     ASSERT_NE(sourceNow, nullptr);
@@ -284,7 +285,7 @@ TEST_F(AlertSourceFixture, TheViewAsGateRefusesActionsBeforeAnyRequest)
     EXPECT_TRUE(refused(container.read(alertAckProvider.notifier()).acknowledge(u"42"_s)));
     EXPECT_TRUE(refused(container.read(alertSilenceProvider.notifier()).shelve(first, clock->nowUtc().addSecs(3600))));
     EXPECT_TRUE(refused(container.read(alertSilenceProvider.notifier()).unshelve(first)));
-    korvo::testing::spinFor(50);
+    korvo::testing::settleUntilQuiet();
     EXPECT_TRUE(server.requests().isEmpty()) << "nothing sent, the list not reloaded";
 
     // With actions on, the silence is still the signed-in user's.

@@ -22,6 +22,7 @@
 #include "domain/session/sessiontoken.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "websocket/fakewebsocketserver.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,8 @@ protected:
     {
         watchers.clear();
         container.reset();
-        spinFor(20);
+        waitUntil([&] { return ws.openClients() == 0; }, u"the peer to see the socket closed"_s);
+        settleUntilQuiet();
     }
     void start(bool pushSupported = false)
     {
@@ -149,11 +151,13 @@ protected:
     }
     void settle()
     {
-        spinUntil([&] {
-            return !container->read(activeAlertsProvider).isLoading()
-                && !container->read(alertHistoryProvider(u"24h"_s)).isLoading();
-        });
-        spinFor(20);
+        waitUntil(
+            [&] {
+                return !container->read(activeAlertsProvider).isLoading()
+                    && !container->read(alertHistoryProvider(u"24h"_s)).isLoading();
+            },
+            u"the lists loaded"_s);
+        settleUntilQuiet();
     }
     std::shared_ptr<TolvanAlertSocket> socket() const { return sockets.last().lock(); }
     int meAlertsReads() const
@@ -166,8 +170,9 @@ protected:
     // Lets a drop arrive and answers the wait before the next attempt.
     qint64 nextWait()
     {
-        spinUntil([&] { return clock->pendingTimers() > 0; }, 3000);
-        spinFor(10);
+        if (!waitUntil([&] { return socket()->reconnectPending(); }, u"a reconnect on the back-off"_s))
+            return -1;
+        settleUntilQuiet();
         return clock->msUntilNextTimer().value_or(-1);
     }
 
@@ -295,17 +300,18 @@ TEST_F(AlertLiveSyncTest, DownForHoursThenBackReconcilesOnce)
         waited += wait;
         ++attempts;
     }
+    // The attempt under way fails too before the peer is back.
+    const qint64 lastWait = nextWait();
     EXPECT_GT(attempts, 300);
     EXPECT_LT(attempts, 400) << "thirty seconds apart once the back-off is at its end";
     EXPECT_EQ(clock->pendingTimers(), 1) << "one reconnect timer at a time";
     EXPECT_EQ(source->reads, reads) << "nothing refreshes while down";
 
     ASSERT_TRUE(ws.listen(ws.port()));
-    clock->advance(nextWait());
+    clock->advance(lastWait);
     ASSERT_TRUE(spinUntil([&] { return socket()->isConnected(); }));
     ASSERT_TRUE(spinUntil([&] { return notifier->tagReads > tagReads; }));
     settle();
-    spinFor(50);
     EXPECT_EQ(source->reads, reads + 1);
     EXPECT_EQ(notifier->tagReads, tagReads + 1);
     EXPECT_EQ(ws.openClients(), 1);

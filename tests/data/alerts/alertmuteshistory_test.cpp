@@ -17,6 +17,7 @@
 #include "errors/recordingreporter.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "http/taskfailure.h"
 
 #include <QJsonDocument>
@@ -194,7 +195,8 @@ TEST_F(AlertBackendTest, MuteWritesAreSentOnceAndMapped)
     ASSERT_TRUE(conflict);
     EXPECT_EQ(conflict->message(), u"taken"_s);
     EXPECT_TRUE(failureOf<ApiException>(source.unmute(AlertMuteScope::rule, u"Pump+trip"_s)));
-    spinFor(50);
+    clock->advance(1000); // past any retry pause
+    settleUntilQuiet();
     const QList<RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 2) << "no write is replayed";
     EXPECT_EQ(QJsonDocument::fromJson(requests.at(0).body).object(),

@@ -14,6 +14,7 @@
 #include "core/network/clients/clientsteps.h"
 #include "domain/session/sessiontoken.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "websocket/fakewebsocketserver.h"
 
 #include <gtest/gtest.h>
@@ -88,19 +89,21 @@ protected:
         eventSub.close();
         stateSub.close();
         fireAndForget(socket->disconnect(), u"test"_s);
-        spinFor(20);
+        waitUntil([&] { return server.openClients() == 0; }, u"the peer to see the socket closed"_s);
+        settleUntilQuiet();
     }
     void connectAndWait()
     {
         const Future<void> attempt = Future<void>::fromTask(socket->connect());
-        ASSERT_TRUE(spinUntil([&] { return attempt.isSettled(); }));
-        spinFor(10);
+        ASSERT_TRUE(waitUntil([&] { return attempt.isSettled(); }, u"the connect attempt to end"_s));
+        settleUntilQuiet();
     }
     // Lets the failed attempt's drop arrive and answers the next wait.
     qint64 nextWait()
     {
-        spinUntil([&] { return clock->pendingTimers() > 0; }, 3000);
-        spinFor(10);
+        if (!waitUntil([&] { return socket->reconnectPending(); }, u"a reconnect on the back-off"_s))
+            return -1;
+        settleUntilQuiet();
         return clock->msUntilNextTimer().value_or(-1);
     }
 
@@ -124,8 +127,9 @@ TEST_F(AlertSocketTest, OpensWithTheBearerAndDeliversEventsSkippingMalformedFram
     server.sendToAll(u"{broken"_s);
     server.sendToAll(uR"({"type":"alert","clientId":"north"})"_s);
     server.sendToAll(uR"({"type":"alert","clientId":"north","alertId":"5","summary":"Pump trip"})"_s);
-    ASSERT_TRUE(spinUntil([&] { return !events.isEmpty(); }));
-    spinFor(20);
+    // Frames arrive in order: the malformed ones came before.
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }, u"an event"_s));
+    settleUntilQuiet();
     EXPECT_EQ(events, QStringList{u"AlertSocketEvent(created, north:5)"_s});
     EXPECT_TRUE(socket->isConnected()) << "a malformed frame keeps the channel";
     EXPECT_TRUE(server.received().isEmpty()) << "the app never writes on the socket";
@@ -142,14 +146,14 @@ TEST_F(AlertSocketTest, ABearerThePeerRefusesBacksOffOneTwoFiveFifteenThirtyThir
         clock->advance(waits.last());
     }
     EXPECT_EQ(waits, (QList<qint64>{1000, 2000, 5000, 15000, 30000, 30000}));
-    EXPECT_TRUE(spinUntil([&] { return server.handshakes().size() == 7; }));
+    EXPECT_TRUE(waitUntil([&] { return server.handshakes().size() == 7; }, u"the seventh handshake"_s));
     for (const RecordedHandshake &handshake : server.handshakes())
         EXPECT_EQ(handshake.headers.value("authorization"), QByteArray("Bearer tok-1"));
 
     // Accepted again: connected, and the next drop waits one second.
     accepted = "tok-1";
     clock->advance(nextWait());
-    ASSERT_TRUE(spinUntil([&] { return socket->isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return socket->isConnected(); }, u"the socket connected"_s));
     server.dropClients();
     EXPECT_EQ(nextWait(), 1000);
 }
@@ -158,9 +162,9 @@ TEST_F(AlertSocketTest, RepeatedConnectOpensOneChannelAndOneTimer)
 {
     const Future<void> first = Future<void>::fromTask(socket->connect());
     const Future<void> second = Future<void>::fromTask(socket->connect());
-    ASSERT_TRUE(spinUntil([&] { return first.isSettled() && second.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return first.isSettled() && second.isSettled(); }, u"both connects to end"_s));
     connectAndWait();
-    spinFor(30);
+    ASSERT_TRUE(waitUntil([&] { return server.openClients() > 0; }, u"the peer to hold the channel"_s));
     EXPECT_EQ(server.handshakes().size(), 1);
     EXPECT_EQ(server.openClients(), 1);
 
@@ -173,7 +177,7 @@ TEST_F(AlertSocketTest, RepeatedConnectOpensOneChannelAndOneTimer)
     EXPECT_TRUE(socket->isConnected());
     EXPECT_EQ(clock->pendingTimers(), 0);
     clock->advance(60'000);
-    spinFor(30);
+    settleUntilQuiet();
     EXPECT_EQ(server.handshakes().size(), 2);
     EXPECT_EQ(server.openClients(), 1);
 
@@ -199,7 +203,7 @@ TEST_F(AlertSocketTest, ATokenFailureOnReconnectRetriesUnlessSignedOut)
     session->failGetIdTokenWith(
         std::make_exception_ptr(AuthException(u"Not authenticated"_s, AuthFailureReason::unauthenticated)));
     clock->advance(2000);
-    spinFor(30);
+    settleUntilQuiet();
     EXPECT_EQ(clock->pendingTimers(), 0);
     EXPECT_TRUE(socket->isStopped());
     EXPECT_EQ(server.handshakes().size(), 1);

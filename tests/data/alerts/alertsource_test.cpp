@@ -201,7 +201,7 @@ TEST_F(AlertSourceFixture, EveryWriteIsSentOnceAfterATimeOut)
         ASSERT_TRUE(spinUntil([&] { return done.isSettled(); })) << w.name;
         EXPECT_TRUE(done.hasError()) << w.name;
         clock->advance(60'000);
-        korvo::testing::spinFor(100);
+        korvo::testing::settleUntilQuiet();
         EXPECT_EQ(server.requests().size(), 1) << w.name;
     }
 }

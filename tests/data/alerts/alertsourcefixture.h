@@ -4,10 +4,12 @@
 // /grafana/north; time-outs and retry pauses run on a virtual clock.
 
 #include "clock/virtualclock.h"
+#include "core/network/httptransport.h"
 #include "core/network/retryinterceptor.h"
 #include "data/alerts/grafanagoalertsource.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "http/taskfailure.h"
 
 #include <QJsonDocument>
@@ -62,12 +64,17 @@ protected:
 
     // A read that failed early leaves its sibling requests running; they
     // finish here, while the clock their transfers time with still lives.
+    // Answers kept back end with their connections.
     void TearDown() override
     {
         source.reset();
         site.reset();
         backend.reset();
-        korvo::testing::spinFor(100);
+        korvo::testing::settleUntilQuiet();
+        server.close();
+        korvo::testing::waitUntil([] { return korvo::httpTransfersInFlight() == 0; },
+                                  QStringLiteral("the test's requests to end"));
+        korvo::testing::settleUntilQuiet();
     }
 
     std::shared_ptr<GrafanaGoAlertSource> makeSource(const QString &slug)

@@ -10,6 +10,7 @@
 #include "core/network/retryinterceptor.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "http/taskfailure.h"
 
 #include <QJsonArray>
@@ -129,7 +130,8 @@ TEST_F(NotifyClientTest, WritesAreNeverRetriedReadsAre)
     ASSERT_TRUE(write);
     EXPECT_EQ(write->status(), 503);
     EXPECT_EQ(write->text(), u"busy"_s);
-    spinFor(60);
+    clock->advance(1000); // past every retry pause
+    settleUntilQuiet();
     EXPECT_EQ(server.requests().size(), 1) << "no write is replayed";
 
     server.clearRequests();
@@ -145,17 +147,20 @@ TEST_F(NotifyClientTest, WritesAreNeverRetriedReadsAre)
     };
     for (const auto &write : writes)
         EXPECT_TRUE(failureOf<NotifyException>(write()));
-    spinFor(60);
+    clock->advance(1000);
+    settleUntilQuiet();
     EXPECT_EQ(server.requests().size(), writes.size());
 
     server.clearRequests();
     server.enqueue("GET", u"/me/notify/s"_s, notifyAnswer(R"({})", 503));
     server.enqueue("GET", u"/me/notify/s"_s, notifyAnswer(R"({"unknown":false})"));
-    // A client whose retry pauses run on the real clock: a short pause.
-    TolvanNotifyClient retrying(HttpClient::create(
-        server.baseUrl().toString(), {2000, 2000, 2000},
-        {std::make_shared<RetryInterceptor>(defaultTimerFactory(), QList<qint64>{10, 10, 10})}, defaultTimerFactory()));
-    EXPECT_FALSE(runTask(retrying.read(u"s"_s)).unknown);
+    // The read waits out its retry pause on the clock.
+    const Future<NotifySelf> read = Future<NotifySelf>::fromTask(client->read(u"s"_s));
+    ASSERT_TRUE(waitUntil([&] { return clock->msUntilNextTimer() == std::optional<qint64>(10); },
+                          u"the retry pause after the first answer"_s));
+    clock->advance(10);
+    ASSERT_TRUE(waitUntil([&] { return read.isSettled(); }, u"the retried read"_s));
+    EXPECT_FALSE(read.value().unknown);
     EXPECT_EQ(server.requests().size(), 2);
 }
 

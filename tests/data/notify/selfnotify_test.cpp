@@ -11,6 +11,7 @@
 #include "domain/session/actingas.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "http/taskfailure.h"
 
 #include <QJsonArray>
@@ -93,6 +94,12 @@ private:
 class SelfNotifyTest : public ::testing::Test {
 protected:
     SelfNotifyTest() { EXPECT_TRUE(listening); }
+    // A read still out ends within its test.
+    void TearDown() override
+    {
+        subscription = Subscription();
+        settleUntilQuiet();
+    }
 
     // Watches the member and records each state it takes.
     void watch()
@@ -188,7 +195,7 @@ TEST_F(SelfNotifyTest, FailuresLeaveTheStateAsTheyShould)
     ASSERT_TRUE(settled());
     server.clearRequests();
     EXPECT_TRUE(failureOf<ActingReadOnlyException>(notifier().rename(u"a1"_s, u"Desk"_s)));
-    spinFor(30);
+    settleUntilQuiet();
     EXPECT_TRUE(server.requests().isEmpty());
     container.read(actingAsProvider.notifier()).stop();
     runPendingTurns();
@@ -217,7 +224,7 @@ TEST_F(SelfNotifyTest, FailuresLeaveTheStateAsTheyShould)
         EXPECT_FALSE(states.at(i).isLoading());
     const int gets = count("GET");
     clock->advance(60'000);
-    spinFor(100);
+    settleUntilQuiet();
     EXPECT_EQ(count("GET"), gets);
     backend.failGets = false;
     runTask(notifier().reload());
@@ -236,7 +243,7 @@ TEST_F(SelfNotifyTest, ViewAsBetweenAWriteAndItsReread)
     ASSERT_TRUE(spinUntil([&] { return count("GET") == 3 && !state().isLoading(); }));
     EXPECT_EQ(methodIds(), (QStringList{u"b1"_s, u"b2"_s}));
     ASSERT_TRUE(spinUntil([&] { return write.isSettled(); }));
-    spinFor(50);
+    settleUntilQuiet(); // ana's delayed answer, too
     EXPECT_EQ(methodIds(), (QStringList{u"b1"_s, u"b2"_s})) << "ana's setup is never shown as ben's";
     EXPECT_EQ(state().value().pushEnabled, false);
 }
@@ -254,7 +261,7 @@ TEST_F(SelfNotifyTest, AMethodAddedThenRemovedBeforeTheAnswer)
     EXPECT_EQ(methodIds(), (QStringList{u"a1"_s}));
     ASSERT_TRUE(spinUntil([&] { return added.isSettled(); }));
     EXPECT_EQ(added.value().id, u"n2"_s);
-    spinFor(50);
+    settleUntilQuiet();
     EXPECT_EQ(methodIds(), (QStringList{u"a1"_s})) << "the removed method does not come back";
 
     // The verify of a removed method fails alone and changes nothing.

@@ -13,9 +13,11 @@
 #include "core/network/appexception.h"
 #include "core/network/clients/clientsteps.h"
 #include "core/network/clients/httpclientproviders.h"
+#include "core/network/httptransport.h"
 #include "data/sitedata/frames/frameparser.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -122,10 +124,16 @@ protected:
         subscription = container->listen(siteDataSourceProvider(u"plant-7"_s),
                                          [](const std::shared_ptr<DataSourceProvider> &) {});
     }
+    // Requests still out end here, before the clock they time with goes:
+    // answered ones arrive, the ones the server keeps back lose their connection.
     void TearDown() override
     {
         subscription = Subscription();
         container.reset();
+        settleUntilQuiet();
+        server.close();
+        waitUntil([] { return httpTransfersInFlight() == 0; }, u"the test's requests to end"_s);
+        settleUntilQuiet();
     }
 
     [[nodiscard]] std::shared_ptr<DataSourceProvider> source() const
@@ -283,7 +291,8 @@ TEST_F(DataSourceTest, ARequestWhoseQueriesAreAllCancelledIsAborted)
     const Future<QueryResult> second = ask(u"b"_s, b);
     ASSERT_TRUE(spinUntil([&] { return server.heldCount() == 1 && server.openConnectionCount() == 1; }));
     a.cancel();
-    spinFor(20);
+    settleUntilQuiet();
+    EXPECT_EQ(httpTransfersInFlight(), 1);
     EXPECT_EQ(server.openConnectionCount(), 1);
     b.cancel();
     // The client closes the connection of the aborted request.
@@ -301,7 +310,8 @@ TEST_F(DataSourceTest, ARequestHoldingAQueryWithoutHandleIsNeverAborted)
     ASSERT_TRUE(spinUntil([&] { return server.heldCount() == 1; }));
     a.cancel();
     ASSERT_TRUE(spinUntil([&] { return cancelled.isSettled(); }));
-    spinFor(20);
+    settleUntilQuiet();
+    EXPECT_EQ(httpTransfersInFlight(), 1);
     EXPECT_EQ(server.openConnectionCount(), 1);
     server.releaseHeld();
     ASSERT_TRUE(spinUntil([&] { return unhandled.isSettled(); }));
@@ -395,13 +405,13 @@ TEST_F(DataSourceTest, TheBatchRequestWaitsSixtyFiveSecondsForItsAnswer)
     // The client has noted that the request is written: only the receive timer is left.
     ASSERT_TRUE(spinUntil([&] { return clock.msUntilNextTimer() == std::optional<qint64>(65'000); }));
     clock.advance(64'000);
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_FALSE(query.isSettled());
     clock.advance(1'000);
     ASSERT_TRUE(spinUntil([&] { return query.isSettled(); }));
     EXPECT_EQ(dsOutcome(query), u"HttpFailure receiveTimeout 0"_s);
     clock.advance(120'000);
-    spinFor(50);
+    settleUntilQuiet();
     EXPECT_EQ(server.requests().size(), 1);
 }
 
@@ -433,7 +443,7 @@ TEST_F(DataSourceTest, AOneAttemptFetchDoesNotRetry)
     EXPECT_TRUE(once.hasError());
     for (int i = 0; i < 10; ++i) {
         clock.advance(1'000);
-        spinFor(5);
+        settleUntilQuiet();
     }
     EXPECT_EQ(server.requests().size(), 1) << "past every pause of the retry policy";
 }

@@ -1,6 +1,7 @@
 // Pan chunks, the history floor and history overlays of consolidated-query
 // panels, over a fake site data source with answers queued per request.
 #include "core/kernel/nextturn.h"
+#include "settle/settle.h"
 #include "data/sitedata/cache/framecodec.h"
 #include "data/sitedata/pipeline/korvopan.h"
 #include "core/errors/stateerror.h"
@@ -81,8 +82,7 @@ template<typename T>
 Future<T> panRun(QCoro::Task<T> task)
 {
     auto future = Future<T>::fromTask(std::move(task));
-    for (int i = 0; i < 5 && !future.isSettled(); ++i)
-        runPendingTurns();
+    korvo::testing::settleUntilQuiet();
     return future;
 }
 

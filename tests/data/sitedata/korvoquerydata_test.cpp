@@ -1,6 +1,7 @@
 // Consolidated queries over a fake site data source that counts requests,
 // on the virtual clock; and the slicing of their frames for one panel.
 #include "clock/virtualclock.h"
+#include "settle/settle.h"
 #include "core/kernel/clockprovider.h"
 #include "core/kernel/nextturn.h"
 #include "core/network/httpfailure.h"
@@ -123,13 +124,7 @@ protected:
     {
         return container->read(korvoQueryDataProvider(KorvoQueryKey{u"north"_s, u"pumps"_s, windowed}));
     }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            clock->advance(0);
-            runPendingTurns();
-        }
-    }
+    void settle() { korvo::testing::settleUntilQuiet(); }
 
     const SiteDashboardKey key{u"north"_s, u"pumps"_s};
     std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>();

@@ -29,6 +29,7 @@
 #include "data/timewindow/windowedloads.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -197,13 +198,7 @@ protected:
         subs[panelId] = container->listen(panelDataProvider(key(panelId)), [](const AsyncValue<PanelData> &) {});
     }
     AsyncValue<PanelData> value(int panelId) { return container->read(panelDataProvider(key(panelId))); }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            clock->advance(0);
-            runPendingTurns();
-        }
-    }
+    void settle() { korvo::testing::settleUntilQuiet(); }
     QSet<PanelKey> failing() { return container->read(failingPanelsProvider); }
     int delivered() { return container->read(panelDeliverySignalProvider); }
     std::shared_ptr<PanelTraceStore> traces() { return container->read(panelTraceStoreProvider); }

@@ -10,6 +10,7 @@
 #include "data/sitedata/variables/variableoptions.h"
 #include "data/sitedata/variables/variablestate.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -237,7 +238,7 @@ TEST_F(VariablesTest, SettingAVariableReloadsOnlyTheQueryVariablesThatNameIt)
     // the one whose query reads $hostname, not the other.
     notifier().setVariable(u"host"_s, u"h1"_s);
     ASSERT_TRUE(spinUntil([&] { return source->queries.size() == 3; }));
-    spinFor(20);
+    settleUntilQuiet();
     ASSERT_EQ(source->queries.size(), 3);
     EXPECT_TRUE(source->queries.last().rawSql.startsWith(u"SELECT s"_s));
 }

@@ -19,6 +19,7 @@
 #include "domain/session/sessiontoken.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "websocket/fakewebsocketserver.h"
 
 #include <QJsonDocument>
@@ -131,7 +132,8 @@ protected:
     {
         sub.close();
         fireAndForget(feed->disconnect(), u"test"_s);
-        spinFor(20);
+        waitUntil([&] { return server.openClients() == 0; }, u"the peer to see the feed closed"_s);
+        settleUntilQuiet();
     }
     void connectFeed()
     {
@@ -163,8 +165,9 @@ TEST_F(ChangeFeedTest, SubscribesAndDecodesNotices)
     server.sendToAll(feedPublication(u"9/other"_s, uR"({"action":"added","dashboardUid":"Z","version":1,"timestamp":0})"_s));
     server.sendToAll(feedPublication(channel, uR"({"action":"updated","dashboardUid":"X","version":5,"timestamp":0})"_s));
     server.sendToAll(u"{}"_s); // a server ping: answered with a pong
-    ASSERT_TRUE(spinUntil([&] { return !events.isEmpty() && server.received().size() >= 3; }));
-    spinFor(20);
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty() && server.received().size() >= 3; },
+                          u"the event and the pong"_s));
+    settleUntilQuiet();
     EXPECT_EQ(events, QStringList{u"DashboardChangeEvent(updated, X, v5)"_s});
     EXPECT_EQ(server.received().at(2), u"{}"_s);
 
@@ -203,7 +206,7 @@ TEST_F(ChangeFeedTest, AfterALongOutageItReconnectsOnItsOwnBackOffAndSubscribesA
         ASSERT_TRUE(spinUntil(waiting)) << i;
         waits.append(*clock->msUntilNextTimer());
         clock->advance(waits.last());
-        spinFor(10);
+        settleUntilQuiet();
     }
     EXPECT_EQ(waits, (QList<qint64>{500, 1000, 2000, 4000, 8000, 16000, 20000, 20000}));
 

@@ -30,6 +30,7 @@
 #include "data/timewindow/timerangenotifier.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "websocket/fakewebsocketserver.h"
 
 #include <gtest/gtest.h>
@@ -481,7 +482,8 @@ TEST(DataLiveSyncEndToEnd, APushReachesThePanelWithoutAQuery)
 
     subs.clear();
     container.reset();
-    spinFor(20);
+    waitUntil([&] { return server.openClients() == 0; }, u"the peer to see the socket closed"_s);
+    settleUntilQuiet();
 }
 
 namespace {
@@ -572,10 +574,10 @@ protected:
     {
         subs.clear();
         container.reset();
-        spinFor(20);
+        settleUntilQuiet();
     }
     // Lets the database worker and the next turns catch up.
-    void settle() { spinFor(60); }
+    void settle() { settleUntilQuiet(); }
     // Waits (wall time, bounded) until the panel holds a settled value that
     // satisfies `ok`.
     bool panelSettles(const std::function<bool(const PanelData &)> &ok)
@@ -812,5 +814,7 @@ TEST(DataLiveSyncEndToEnd, APushAndAQueryOfOneAnswerGiveTheSameFrames)
 
     subs.clear();
     container.reset();
-    spinFor(20);
+    fireAndForget(socket->disconnect(), u"test"_s);
+    waitUntil([&] { return ws.openClients() == 0; }, u"the peer to see the socket closed"_s);
+    settleUntilQuiet();
 }

@@ -15,6 +15,7 @@
 #include "core/network/clients/clientsteps.h"
 #include "errors/recordingreporter.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 #include "websocket/fakewebsocketserver.h"
 
 #include <QCoreApplication>
@@ -134,16 +135,20 @@ protected:
         stateSub.close();
         if (socket)
             fireAndForget(socket->disconnect(), u"test"_s);
-        spinFor(20);
+        waitUntil([&] { return server.openClients() == 0; }, u"the peer to see the socket closed"_s);
+        settleUntilQuiet();
     }
     // Starts connect and waits until the attempt has ended.
     void connectAndWait()
     {
         const Future<void> attempt = Future<void>::fromTask(socket->connect());
-        ASSERT_TRUE(spinUntil([&] { return attempt.isSettled(); }));
-        spinFor(10);
+        ASSERT_TRUE(waitUntil([&] { return attempt.isSettled(); }, u"the connect attempt to end"_s));
+        settleUntilQuiet();
     }
-    bool waitForStates(int count) { return spinUntil([&] { return states.size() >= count; }); }
+    bool waitForStates(int count)
+    {
+        return waitUntil([&] { return states.size() >= count; }, u"%1 connection state(s)"_s.arg(count));
+    }
     [[nodiscard]] QByteArrayList bearers() const
     {
         QByteArrayList sent;
@@ -173,8 +178,9 @@ TEST_F(DataSocketTest, SendsTheBearerTokenOnlyInTheHandshake)
     socket->sendWatch({u"plant-7:a1"_s, u"plant-7:b2"_s});
     socket->sendWatch({});
     socket->sendUnwatch({u"plant-7:a1"_s});
-    ASSERT_TRUE(spinUntil([&] { return server.received().size() >= 2; }));
-    spinFor(20);
+    // Frames arrive in order: an empty watch sent would be the second one.
+    ASSERT_TRUE(waitUntil([&] { return server.received().size() >= 2; }, u"two frames at the peer"_s));
+    settleUntilQuiet();
     EXPECT_EQ(server.received(), QStringList({uR"({"type":"watch","keys":["plant-7:a1","plant-7:b2"]})"_s,
                                               uR"({"type":"unwatch","keys":["plant-7:a1"]})"_s}));
 }
@@ -198,7 +204,8 @@ TEST_F(DataSocketTest, DeliversEventsAndSkipsMalformedFrames)
     server.sendToAll(uR"({"type":"data","key":"k1","seq":3,"response":{"results":{}}})"_s);
     server.sendToAll(uR"({"type":"invalidate","keys":["k1"]})"_s);
     server.sendToAll(uR"({"type":"ping"})"_s);
-    ASSERT_TRUE(spinUntil([&] { return events.size() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 3; }, u"three events"_s));
+    settleUntilQuiet();
     EXPECT_EQ(events, QStringList({u"DataEvent(k1, seq=3)"_s, u"InvalidateEvent([k1])"_s, u"PingEvent()"_s}));
     EXPECT_TRUE(socket->isConnected());
     EXPECT_EQ(states, QList<bool>{true});
@@ -210,7 +217,7 @@ TEST_F(DataSocketTest, ReconnectsAfterOneThenTwoSecondsWhenThePeerIsGone)
     connectAndWait();
     server.close(); // drops the client and refuses new connections
     ASSERT_TRUE(waitForStates(2));
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(states, (QList<bool>{true, false}));
     EXPECT_EQ(clock->pendingTimers(), 1);
     EXPECT_EQ(clock->msUntilNextTimer(), 1000);
@@ -220,7 +227,7 @@ TEST_F(DataSocketTest, ReconnectsAfterOneThenTwoSecondsWhenThePeerIsGone)
     EXPECT_EQ(server.handshakes().size(), 1);
     clock->advance(1); // the attempt is refused
     ASSERT_TRUE(waitForStates(3));
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(clock->pendingTimers(), 1);
     EXPECT_EQ(clock->msUntilNextTimer(), 2000);
 
@@ -233,7 +240,7 @@ TEST_F(DataSocketTest, ReconnectsAfterOneThenTwoSecondsWhenThePeerIsGone)
     EXPECT_EQ(clock->pendingTimers(), 0);
     server.dropClients();
     ASSERT_TRUE(waitForStates(5));
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(clock->msUntilNextTimer(), 1000);
     EXPECT_EQ(session->refreshCalls(), 0) << "a closed port or a drop is no refusal";
 }
@@ -244,25 +251,25 @@ TEST_F(DataSocketTest, ATokenFailureOnReconnectTakesTheNextStep)
     session->failGetIdTokenWith(std::make_exception_ptr(AuthException(u"refresh failed"_s, AuthFailureReason::refreshFailed)));
     server.dropClients();
     ASSERT_TRUE(waitForStates(2));
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(clock->msUntilNextTimer(), 1000);
     clock->advance(1000); // no token: counts as a failed attempt
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(clock->pendingTimers(), 1);
     EXPECT_EQ(clock->msUntilNextTimer(), 2000);
     clock->advance(2000);
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(clock->msUntilNextTimer(), 5000);
 
     // The token comes back: the next step connects.
     session->failGetIdTokenWith(nullptr);
     clock->advance(5000);
-    ASSERT_TRUE(spinUntil([&] { return socket->isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return socket->isConnected(); }, u"the socket connected"_s));
     EXPECT_EQ(server.handshakes().size(), 2);
 
     // Only disconnecting (a sign-out) stops it.
     fireAndForget(socket->disconnect(), u"test"_s);
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(clock->pendingTimers(), 0);
     EXPECT_FALSE(socket->hasChannel());
 }
@@ -271,7 +278,7 @@ TEST_F(DataSocketTest, ATokenFailureOnConnectFailsIt)
 {
     session->failGetIdTokenWith(std::make_exception_ptr(AuthException(u"Not authenticated"_s, AuthFailureReason::unauthenticated)));
     const Future<void> attempt = Future<void>::fromTask(socket->connect());
-    ASSERT_TRUE(spinUntil([&] { return attempt.isSettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return attempt.isSettled(); }, u"the connect attempt to end"_s));
     EXPECT_TRUE(attempt.hasError());
     EXPECT_EQ(clock->pendingTimers(), 0);
     EXPECT_TRUE(server.handshakes().isEmpty());
@@ -282,7 +289,7 @@ TEST_F(DataSocketTest, DisconnectEmitsFalseOnceAndStopsReconnecting)
     connectAndWait();
     fireAndForget(socket->disconnect(), u"test"_s);
     fireAndForget(socket->disconnect(), u"test"_s);
-    spinFor(30);
+    settleUntilQuiet();
     EXPECT_EQ(states, (QList<bool>{true, false}));
     EXPECT_EQ(clock->pendingTimers(), 0);
     socket->sendWatch({u"k"_s});
@@ -302,19 +309,21 @@ TEST_F(DataSocketTest, AChannelSilentForTwoPingIntervalsIsDropped)
                                  u"not json"_s}) {
         clock->advance(9'999);
         server.sendToAll(frame);
-        spinFor(20);
+        ASSERT_TRUE(waitUntil([&] { return clock->msUntilNextTimer() == 10'000; },
+                              u"the frame to restart the silence watch"_s));
+        settleUntilQuiet();
     }
     EXPECT_TRUE(socket->isConnected());
     EXPECT_EQ(states, QList<bool>{true});
 
     clock->advance(9'999);
-    spinFor(10);
+    settleUntilQuiet();
     EXPECT_TRUE(socket->isConnected());
     clock->advance(1);
     ASSERT_TRUE(waitForStates(2));
     EXPECT_EQ(states.last(), false);
     EXPECT_FALSE(socket->hasChannel()) << "the silent channel is aborted";
-    ASSERT_TRUE(spinUntil([&] { return server.openClients() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return server.openClients() == 0; }, u"the peer to see the channel gone"_s));
     EXPECT_EQ(clock->msUntilNextTimer(), 1000) << "and the back-off reconnects";
     clock->advance(1000);
     ASSERT_TRUE(waitForStates(3));
@@ -323,7 +332,7 @@ TEST_F(DataSocketTest, AChannelSilentForTwoPingIntervalsIsDropped)
     EXPECT_EQ(session->refreshCalls(), 0);
 
     fireAndForget(socket->disconnect(), u"test"_s);
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(clock->pendingTimers(), 0) << "no watch on a closed socket";
 }
 
@@ -347,8 +356,8 @@ TEST_F(DataSocketTest, ARefusedHandshakeRenewsOnceThenSignsOut)
         makeSocket();
         const qsizetype earlier = server.handshakes().size();
         fireAndForget(socket->connect(), u"test"_s);
-        ASSERT_TRUE(spinUntil([&] { return session->logoutCalls() == 1; }));
-        spinFor(30);
+        ASSERT_TRUE(waitUntil([&] { return session->logoutCalls() == 1; }, u"the sign-out"_s));
+        settleUntilQuiet();
         EXPECT_EQ(session->refreshCalls(), 1);
         EXPECT_EQ(bearers().mid(earlier), (QByteArrayList{"Bearer tok-1", "Bearer renewed-1"})) << "retried at once";
         EXPECT_FALSE(socket->hasChannel());
@@ -366,14 +375,14 @@ TEST_F(DataSocketTest, WhatTheRenewalGivesDecidesWhatFollowsARefusal)
                                                                                 : HandshakeAnswer{401, std::nullopt};
     });
     connectAndWait();
-    ASSERT_TRUE(spinUntil([&] { return socket->isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return socket->isConnected(); }, u"the socket connected"_s));
     EXPECT_EQ(bearers(), (QByteArrayList{"Bearer tok-1", "Bearer renewed-1"}));
     EXPECT_EQ(states, (QList<bool>{false, true}));
     EXPECT_EQ(session->logoutCalls(), 0);
     // An ordinary drop later takes the back-off, without a renewal.
     server.dropClients();
     ASSERT_TRUE(waitForStates(3));
-    spinFor(20);
+    settleUntilQuiet();
     EXPECT_EQ(clock->msUntilNextTimer(), 1000);
     EXPECT_EQ(session->refreshCalls(), 1);
 
@@ -382,8 +391,9 @@ TEST_F(DataSocketTest, WhatTheRenewalGivesDecidesWhatFollowsARefusal)
     server.setHandshakeRule([](const RecordedHandshake &) { return HandshakeAnswer{401, std::nullopt}; });
     session->failRefreshWith(unreachableRenewal());
     clock->advance(1000);
-    ASSERT_TRUE(spinUntil([&] { return session->refreshCalls() == 2 && clock->pendingTimers() == 1; }));
-    spinFor(20);
+    ASSERT_TRUE(waitUntil([&] { return session->refreshCalls() == 2 && clock->pendingTimers() == 1; },
+                          u"the second renewal and the back-off"_s));
+    settleUntilQuiet();
     EXPECT_EQ(clock->msUntilNextTimer(), 2000);
     EXPECT_EQ(session->logoutCalls(), 0);
     EXPECT_TRUE(session->signedIn());
@@ -392,8 +402,8 @@ TEST_F(DataSocketTest, WhatTheRenewalGivesDecidesWhatFollowsARefusal)
     session->failRefreshWith(refusedRenewal());
     const auto before = server.handshakes().size();
     clock->advance(2000);
-    ASSERT_TRUE(spinUntil([&] { return session->logoutCalls() == 1; }));
-    spinFor(20);
+    ASSERT_TRUE(waitUntil([&] { return session->logoutCalls() == 1; }, u"the sign-out"_s));
+    settleUntilQuiet();
     EXPECT_EQ(session->refreshCalls(), 3);
     EXPECT_EQ(server.handshakes().size(), before + 1);
     EXPECT_EQ(clock->pendingTimers(), 0);
@@ -422,21 +432,23 @@ TEST(DataSocketSession, ABackendThatForgotTheSignInEndsTheSessionWithItsReason)
         server.url(u"/ws/data/plant-7"_s).toString(), [session] { return session->getIdToken(); }, timers,
         connectDataChannel, DataSocketSettings{5'000, session});
     fireAndForget(socket->connect(), u"test"_s);
-    ASSERT_TRUE(spinUntil([&] { return socket->isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return socket->isConnected(); }, u"the socket connected"_s));
 
     known.clear(); // the backend restarts
     server.dropClients();
-    ASSERT_TRUE(spinUntil([&] { return !socket->isConnected() && socket->reconnectPending(); }));
+    ASSERT_TRUE(waitUntil([&] { return !socket->isConnected() && socket->reconnectPending(); },
+                          u"the drop and a reconnect on the back-off"_s));
     f.clock.advance(1000);
-    ASSERT_TRUE(spinUntil([&] { return !isAuthenticated(f.state()); }));
-    spinFor(20);
+    ASSERT_TRUE(waitUntil([&] { return !isAuthenticated(f.state()); }, u"the session to end"_s));
+    settleUntilQuiet();
     EXPECT_EQ(f.state(), AuthState(Unauthenticated{false, AuthFailureReason::expired}));
     EXPECT_EQ(f.service->refreshCalls, 1);
     EXPECT_EQ(server.handshakes().size(), 3) << "the first, the reconnect, the renewed retry";
     EXPECT_EQ(f.stored(), std::nullopt);
     EXPECT_FALSE(socket->reconnectPending());
     fireAndForget(socket->disconnect(), u"test"_s);
-    spinFor(20);
+    waitUntil([&] { return server.openClients() == 0; }, u"the peer to see the socket closed"_s);
+    settleUntilQuiet();
 }
 
 // A channel whose handshake fails, reporting a failure and then its end, as
@@ -585,7 +597,8 @@ protected:
     void TearDown() override
     {
         container.reset();
-        spinFor(20);
+        waitUntil([&] { return server.openClients() == 0; }, u"the peer to see the socket closed"_s);
+        settleUntilQuiet();
     }
     QString failure()
     {
@@ -618,7 +631,7 @@ TEST_F(DataSocketProviderTest, NeedsASessionThenASite)
     ASSERT_TRUE(socket);
     EXPECT_EQ(socket->address(), u"ws://127.0.0.1:%1/ws/data/plant-7"_s.arg(server.port()));
     const Future<void> attempt = Future<void>::fromTask(socket->connect());
-    ASSERT_TRUE(spinUntil([&] { return attempt.isSettled() && socket->isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return attempt.isSettled() && socket->isConnected(); }, u"the socket connected"_s));
     EXPECT_EQ(server.handshakes().at(0).headers.value("authorization"), QByteArray("Bearer tok-9"));
 
     // Signing out disposes the socket, which disconnects it.
@@ -626,7 +639,8 @@ TEST_F(DataSocketProviderTest, NeedsASessionThenASite)
     container->invalidate(sessionIdTokenProvider);
     runPendingTurns();
     EXPECT_EQ(failure(), u"Not authenticated — the data socket needs a session"_s);
-    ASSERT_TRUE(spinUntil([&] { return !socket->isConnected() && server.openClients() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !socket->isConnected() && server.openClients() == 0; },
+                          u"the socket closed at the peer"_s));
     EXPECT_EQ(clock->pendingTimers(), 0);
 }
 

@@ -2,6 +2,7 @@
 // later links in order, and listening only while someone listens.
 #include "core/deeplinks/deeplinkproviders.h"
 #include "core/deeplinks/deeplinkresolver.h"
+#include "settle/settle.h"
 
 #include <QObject>
 #include <QTest>
@@ -81,7 +82,10 @@ struct Seen {
                 entries << v.value().toString();
         };
     }
-    bool waitFor(qsizetype n) { return QTest::qWaitFor([&] { return entries.size() >= n; }, 5000); }
+    bool waitFor(qsizetype n)
+    {
+        return korvo::testing::waitUntil([&] { return entries.size() >= n; }, u"%1 link(s)"_s.arg(n));
+    }
 };
 
 } // namespace
@@ -120,7 +124,8 @@ TEST(DeepLinkStream, WithoutAStartingLinkOnlyLaterLinksArriveAndNonLinksAreDropp
     ProviderContainer container({deepLinkSourceOverride(host.hub.appSide())});
     Seen seen;
     auto sub = container.listen(deepLinkStreamProvider, seen.listener());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.listens == 1 && host.initialCalls == 1; }, 5000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return host.listens == 1 && host.initialCalls == 1; },
+                                          u"the host asked for the links"_s));
 
     host.send(ch::Value(std::int32_t(42)));
     host.send("not a link");
@@ -136,10 +141,11 @@ TEST(DeepLinkStream, ListensOnlyWhileSomeoneListens)
     ProviderContainer container({deepLinkSourceOverride(host.hub.appSide())});
     Seen seen;
     auto sub = container.listen(deepLinkStreamProvider, seen.listener());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.listens == 1 && host.initialCalls == 1; }, 5000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return host.listens == 1 && host.initialCalls == 1; },
+                                          u"the host asked for the links"_s));
 
     sub.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.cancels == 1; }, 5000));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return host.cancels == 1; }, u"the host told to stop"_s));
     EXPECT_FALSE(container.exists(deepLinkSourceProvider));
     // The host keeps what arrives now for the next listener.
     host.send("https://plant-7.fernlo.test/d/abc");

@@ -71,20 +71,22 @@ private:
     TimerFactory &m_inner;
 };
 
-// Answers one request on 127.0.0.1 with its headers at once and its body in
-// the pieces that the test sends.
+// Answers one request on 127.0.0.1 with its headers (at once, or with the
+// first piece) and its body in the pieces that the test sends.
 class PiecemealPeer {
 public:
-    bool listen(qsizetype bodyLength)
+    bool listen(qsizetype bodyLength, bool headAtOnce = true)
     {
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, bodyLength] {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, bodyLength, headAtOnce] {
             m_socket = m_server.nextPendingConnection();
-            QObject::connect(m_socket, &QTcpSocket::readyRead, m_socket, [this, bodyLength] {
+            QObject::connect(m_socket, &QTcpSocket::readyRead, m_socket, [this, bodyLength, headAtOnce] {
                 m_seen += m_socket->readAll();
                 if (!m_answered && m_seen.contains("\r\n\r\n")) {
                     m_answered = true;
-                    m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-                                    + QByteArray::number(bodyLength) + "\r\nConnection: close\r\n\r\n");
+                    m_head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+                        + QByteArray::number(bodyLength) + "\r\nConnection: close\r\n\r\n";
+                    if (headAtOnce)
+                        m_socket->write(std::exchange(m_head, {}));
                 }
             });
         });
@@ -92,19 +94,17 @@ public:
     }
     [[nodiscard]] QString baseUrl() const { return u"http://127.0.0.1:%1"_s.arg(m_server.serverPort()); }
     bool waitForRequest() { return spinUntil([&] { return m_answered; }); }
-    // Qt reports download progress at most every 100 ms: each piece waits
-    // past that, so each one is reported.
     void send(const QByteArray &piece)
     {
-        m_socket->write(piece);
+        m_socket->write(std::exchange(m_head, {}) + piece);
         m_socket->flush();
-        settle(110);
     }
 
 private:
     QTcpServer m_server;
     QTcpSocket *m_socket = nullptr;
     QByteArray m_seen;
+    QByteArray m_head; // not sent yet
     bool m_answered = false;
 };
 
@@ -299,17 +299,24 @@ TEST_F(HttpClientTest, AnAnswerInManyPiecesRestartsOneReceiveTimer)
     }
 
     // The silence is still counted from the latest piece.
+    // Each piece, once read, starts the silence again (the clock moves only
+    // once the client has read what was sent).
     PiecemealPeer stalling;
-    ASSERT_TRUE(stalling.listen(3 * piece.size()));
+    ASSERT_TRUE(stalling.listen(3 * piece.size(), false));
     const auto future =
         start(HttpClient::create(stalling.baseUrl(), {15'000, 15'000, 30'000}, {}, timers)->get(u"/f"_s));
     ASSERT_TRUE(stalling.waitForRequest());
-    stalling.send(piece);
+    ASSERT_TRUE(spinUntil([&] { return clock.msUntilNextTimer() == 30'000; })); // sent: the silence starts
+    clock.advance(5'000);
+    stalling.send(piece); // with the headers
+    ASSERT_TRUE(spinUntil([&] { return clock.msUntilNextTimer() == 30'000; }));
     clock.advance(20'000);
     stalling.send(piece);
     ASSERT_TRUE(spinUntil([&] { return clock.msUntilNextTimer() == 30'000; }));
     clock.advance(29'999);
-    settle();
+    // The peer keeps the request open (nothing to settle against): the
+    // receive timer itself shows that it has not run out.
+    EXPECT_EQ(clock.msUntilNextTimer(), std::optional<qint64>(1));
     EXPECT_FALSE(future.isSettled());
     clock.advance(1);
     ASSERT_TRUE(spinUntil([&] { return future.isSettled(); }));

@@ -7,9 +7,9 @@
 #include "http/spin.h"
 #include "core/network/httpclient.h"
 #include "http/fakehttpserver.h"
+#include "settle/settle.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonObject>
 
 #include <functional>
@@ -26,10 +26,11 @@ using korvo::testing::always;
 using korvo::testing::answer;
 using korvo::testing::spinUntil;
 
-// Lets work that needs no time (a queued answer, a next turn) happen.
-inline void settle(int ms = 50)
+// Lets work that needs no time (answers on the wire, next turns, timers due
+// now) happen: returns once nothing of it is left.
+inline void settle()
 {
-    korvo::testing::spinFor(ms);
+    korvo::testing::settleUntilQuiet();
 }
 
 // A call's outcome: the answer, or the failure it threw.

@@ -50,7 +50,7 @@ TEST_F(RetryTest, A503IsSentFourTimesAfterPausesOf1And2And4Seconds)
     for (const auto &[seen, pause] : {std::pair{1, 1000}, std::pair{2, 2000}, std::pair{3, 4000}}) {
         ASSERT_TRUE(pausedAfter(seen, pause)) << "after request " << seen;
         clock.advance(pause - 1);
-        settle(20);
+        settle();
         EXPECT_EQ(server.requests().size(), seen) << "sent before the pause ended";
         clock.advance(1);
     }

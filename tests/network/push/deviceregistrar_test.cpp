@@ -71,11 +71,16 @@ protected:
     bool finish(QCoro::Task<> task)
     {
         auto done = Future<void>::fromTask(std::move(task));
-        // Loopback answers come within the short real wait; only then does
-        // virtual time move, so no request times out while on the wire.
+        // Loopback answers come first; only then does virtual time move, to
+        // the end of the next pause, so no request times out while on the wire.
         for (int i = 0; i < 300 && !done.isSettled(); ++i) {
-            if (!spinUntil([&] { return done.isSettled(); }, 30))
-                clock.advance(1000);
+            settle();
+            if (done.isSettled())
+                break;
+            const std::optional<qint64> next = clock.msUntilNextTimer();
+            if (!next)
+                break;
+            clock.advance(*next);
         }
         EXPECT_TRUE(done.isSettled());
         return done.hasValue();
@@ -154,7 +159,7 @@ TEST_F(Registration, ThreeQuickSyncsGiveThreePostsOneAfterTheOtherWithoutTheView
     auto c = Future<void>::fromTask(registrar->sync());
     for (int n = 1; n <= 3; ++n) {
         ASSERT_TRUE(requestsReach(n));
-        settle(100); // a second request would arrive now if it could
+        settle(); // a second request would be on the wire, or held, by now
         EXPECT_EQ(server.requests().size(), n) << "never two at once";
         EXPECT_EQ(server.heldCount(), 1);
         server.releaseHeld();

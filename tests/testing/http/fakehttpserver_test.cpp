@@ -1,4 +1,5 @@
 #include "http/fakehttpserver.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +56,6 @@ QByteArray readUntilClosed(QTcpSocket &socket, int timeoutMs = 5000)
     if (socket.state() == QAbstractSocket::ConnectedState)
         loop.exec();
     return received + socket.readAll();
-}
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 class FakeHttpServerTest : public ::testing::Test {
@@ -228,7 +222,8 @@ TEST_F(FakeHttpServerTest, NeverAnswersButKeepsTheConnection)
 
     std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(server.baseUrl().toString() + u"/silent"_s))));
     ASSERT_TRUE(server.waitForRequests(1));
-    spin(200);
+    korvo::testing::settleUntilQuiet(); // the silent connection counts as parked
+    EXPECT_EQ(server.parkedCount(), 1);
     EXPECT_FALSE(reply->isFinished());
     reply->abort();
     EXPECT_EQ(server.requests().size(), 1);

@@ -1,4 +1,5 @@
 #include "qml/steppedanimationdriver.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(SteppedAnimationDriverTest, AnimationsMoveByExactlyTheSteppedTime)
 {
     SteppedAnimationDriver clock;
     const auto animation = steppedStarted(1000);
-    QCoreApplication::processEvents();
+    settleUntilQuiet();
     EXPECT_EQ(animation->currentTime(), 0);
 
     clock.advance(100);
