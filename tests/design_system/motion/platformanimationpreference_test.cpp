@@ -1,5 +1,6 @@
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/motion/platformanimationpreference.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
