@@ -1,5 +1,6 @@
 #include "qml/qmlfixture.h"
 
+#include "core/kernel/nextturn.h"
 #include "settle/settle.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
@@ -221,7 +222,11 @@ void QmlFixture::settle()
         settler();
         return;
     }
-    settleUntilQuiet();
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        runPendingTurns();
+    }
 }
 
 void QmlFixture::picture(const QString &folder, const QString &name)
