@@ -37,7 +37,10 @@ BoardPerson pickerPerson(const QString &id, const QString &label, bool reachable
 
 class OnCallPickers : public ::testing::Test {
 protected:
-    OnCallPickers() { qml.settler = [] { (void)settleUntilQuiet(); }; }
+    OnCallPickers()
+    {
+        qml.settler = [] { (void)settleUntilQuiet(); };
+    }
     void SetUp() override { ASSERT_TRUE(shell.show(QSize(420, 760))); settle(); }
     void TearDown() override
     {
@@ -292,7 +295,10 @@ std::pair<ChainPolicy, OnCallBoard> plantChain(const QDateTime &now)
 
 class EscalationStepperUi : public ::testing::Test {
 protected:
-    EscalationStepperUi() { qml.settler = [] { (void)settleUntilQuiet(); }; }
+    EscalationStepperUi()
+    {
+        qml.settler = [] { (void)settleUntilQuiet(); };
+    }
     void TearDown() override
     {
         qml.clear();
