@@ -220,11 +220,13 @@ protected:
         settle();
     }
     // Until the sheet shows the item (it opens at once: motion is reduced)
-    // and what its opening set off has run out.
+    // and what its opening set off has run out; then a frame, made now,
+    // lays the sheet out, so its rows are where a click lands.
     void waitShown(const QString &name)
     {
         EXPECT_TRUE(waitUntil([&] { return qml.visibleItem(name) != nullptr; }, name + u" shown"_s));
         settle();
+        (void)qml.window->grabWindow();
     }
     // Scrolls the sheet's body (as a wheel or a drag would) until the item's bottom shows.
     void scrollTo(const QString &name)
@@ -241,6 +243,7 @@ protected:
         const double maxY = std::max(0.0, body->property("contentHeight").toDouble() - body->height());
         body->setProperty("contentY", std::clamp(bottom - body->height(), 0.0, maxY));
         settle();
+        (void)qml.window->grabWindow();
     }
     QString focusedName() const
     {
