@@ -76,7 +76,7 @@ TEST_F(Cards, WithoutAnOverviewEachCardShowsItsBusyRowAndAFailureShowsTheErrorRo
     EXPECT_EQ(describe(*email.rows()), QStringList{u"~ Loading…"_s});
     // The hanging load is on the server before its container goes, so that
     // the count below does not take it in late.
-    ASSERT_TRUE(server.waitForRequests(1, 5'000));
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }, u"the hanging load at the server"_s));
 
     // A failed load, on a fresh container.
     fresh();
