@@ -219,20 +219,19 @@ protected:
         QTest::keyClick(qml.window.get(), key, modifiers);
         settle();
     }
-    // Until the sheet has slid in far enough to show the item.
-    void waitInWindow(const QString &name)
+    // Until the sheet shows the item (it opens at once: motion is reduced)
+    // and what its opening set off has run out; then a frame, made now,
+    // lays the sheet out, so its rows are where a click lands.
+    void waitShown(const QString &name)
     {
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                QQuickItem *item = qml.visibleItem(name);
-                return item && item->mapToScene(QPointF(0, item->height())).y() <= qml.window->height();
-            },
-            name + u" inside the window"_s));
+        EXPECT_TRUE(waitUntil([&] { return qml.visibleItem(name) != nullptr; }, name + u" shown"_s));
+        settle();
+        (void)qml.window->grabWindow();
     }
     // Scrolls the sheet's body (as a wheel or a drag would) until the item's bottom shows.
     void scrollTo(const QString &name)
     {
-        EXPECT_TRUE(waitUntil([&] { return qml.visibleItem(name) != nullptr; }, name + u" shown"_s));
+        waitShown(name);
         QQuickItem *item = qml.visibleItem(name);
         QQuickItem *body = item ? item->parentItem() : nullptr;
         while (body && !body->property("contentY").isValid())
@@ -244,6 +243,7 @@ protected:
         const double maxY = std::max(0.0, body->property("contentHeight").toDouble() - body->height());
         body->setProperty("contentY", std::clamp(bottom - body->height(), 0.0, maxY));
         settle();
+        (void)qml.window->grabWindow();
     }
     QString focusedName() const
     {
@@ -343,7 +343,7 @@ TEST_F(MethodSheets, RenameSheetStartsAtTheLabelAndRefusesBlank)
 TEST_F(MethodSheets, FiresSheetKeepsACustomTimingAndChoosesAPreset)
 {
     auto out = run(showFiresSheet(shell.branch(), {0, 10}, u"Cell"_s));
-    waitInWindow(u"fires-cancel"_s);
+    waitShown(u"fires-cancel"_s);
     EXPECT_EQ(text(u"korvo-modal-body-title"_s), u"When should Cell reach you?"_s);
     QQuickItem *kept = qml.visibleItem(u"fires-row-0"_s);
     ASSERT_TRUE(kept);

@@ -83,7 +83,8 @@ TEST_F(PasskeyOfferTest, OnlyAPasswordSignInLeadsToTheOffer)
 {
     container = std::make_unique<ProviderContainer>(overrides());
     session = container->listen(authProvider, [](const AsyncValue<AuthState> &) {});
-    ASSERT_TRUE(waitUntil([this] { return !container->read(authProvider).isLoading(); }, u"!container->read(authProvider).isLoading()"_s));
+    ASSERT_TRUE(waitUntil([this] { return !container->read(authProvider).isLoading(); },
+                          u"!container->read(authProvider).isLoading()"_s));
     EXPECT_FALSE(wanted()) << "a restored session";
 
     signIn(false);

@@ -122,7 +122,8 @@ TEST_F(StepUpClientTest, ReadsKeepTheClientsRetry)
         server.enqueue("GET", path, answer(503));
         server.on("GET", path, always(200, R"({"status": "pending"})"));
         const auto future = Future<>::fromTask(call.run(*client, u"c1"_s));
-        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == 1000; }, u"server.requests().size() == 1 && clock.msUntilNextTimer() == 1000"_s))
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == 1000; },
+                              u"server.requests().size() == 1 && clock.msUntilNextTimer() == 1000"_s))
             << call.name;
         clock.advance(1000);
         ASSERT_TRUE(waitUntil([&] { return future.isSettled(); }, u"future.isSettled()"_s)) << call.name;
@@ -202,7 +203,8 @@ TEST_F(StepUpClientTest, Providers)
                                            [&](const AsyncValue<StepUpInfo> &v) { found = v; }, true);
         auto watchGone = container.listen(stepUpInfoProvider(u"gone"_s),
                                           [&](const AsyncValue<StepUpInfo> &v) { gone = v; }, true);
-        ASSERT_TRUE(waitUntil([&] { return found && !found->isLoading() && gone && !gone->isLoading(); }, u"found && !found->isLoading() && gone && !gone->isLoading()"_s));
+        ASSERT_TRUE(waitUntil([&] { return found && !found->isLoading() && gone && !gone->isLoading(); },
+                              u"found && !found->isLoading() && gone && !gone->isLoading()"_s));
         EXPECT_EQ(found->value().label, u"Start pump"_s);
         ASSERT_TRUE(gone->hasError());
         try {
@@ -216,6 +218,7 @@ TEST_F(StepUpClientTest, Providers)
         EXPECT_EQ(server.requests().size(), 2);
     }
     // Unwatched entries go.
-    ASSERT_TRUE(waitUntil([&] { return !container.exists(stepUpInfoProvider(u"c1"_s)); }, u"!container.exists(stepUpInfoProvider(c1))"_s));
+    ASSERT_TRUE(waitUntil([&] { return !container.exists(stepUpInfoProvider(u"c1"_s)); },
+                          u"!container.exists(stepUpInfoProvider(c1))"_s));
     EXPECT_TRUE(container.exists(tolvanStepUpClientProvider));
 }

@@ -24,10 +24,7 @@ using korvo::testing::spinUntil;
 using korvo::testing::waitUntil;
 
 // Until the loopback answers are in and no queued work is left.
-inline void settle()
-{
-    (void)korvo::testing::settleUntilQuiet();
-}
+inline void settle() { (void)korvo::testing::settleUntilQuiet(); }
 
 class StepUpFixture : public ::testing::Test {
 protected:

@@ -25,7 +25,8 @@ protected:
     // Waits for the busy answer, then lets `waitMs` of virtual time pass.
     void rideOut(int waitMs)
     {
-        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == waitMs; }, u"server.requests().size() == 1 && clock.msUntilNextTimer() == waitMs"_s));
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == waitMs; },
+                              u"server.requests().size() == 1 && clock.msUntilNextTimer() == waitMs"_s));
         clock.advance(waitMs - 1);
         settle();
         EXPECT_EQ(server.requests().size(), 1) << "status read before the wait ended";

@@ -75,7 +75,8 @@ Rectangle {
     }
     ModalHost { anchors.fill: parent }
 })", QSize(800, 900));
-        ASSERT_TRUE(settledUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; }, u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
+        ASSERT_TRUE(settledUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; },
+                                 u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
     }
     OnCallBoardViewModel *model() const
     {
@@ -127,7 +128,8 @@ Rectangle {
     }
     bool pickerClosed()
     {
-        return settledUntil([&] { return qml.visibleItem(u"oncall-choice-0"_s) == nullptr; }, u"qml.visibleItem(oncall-choice-0) == nullptr"_s);
+        return settledUntil([&] { return qml.visibleItem(u"oncall-choice-0"_s) == nullptr; },
+                            u"qml.visibleItem(oncall-choice-0) == nullptr"_s);
     }
     // Picks Cy to take the pages and books the cover through the confirmation.
     void pickCyAndBook()
@@ -218,13 +220,16 @@ TEST_F(CoverUi, BookedFromAShiftThenUndoneWithItsSchedule)
     ASSERT_NE(snackBar(), nullptr);
     qml.hover(qml.visibleItem(u"korvo-snackbar-action"_s));
     qml.click(u"korvo-snackbar-action"_s);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !requests("DELETE", kCoverPath + u"/cov-7"_s).isEmpty(); }, u"!requests(DELETE, kCoverPath + /cov-7).isEmpty()"_s));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !requests("DELETE", kCoverPath + u"/cov-7"_s).isEmpty(); },
+                                          u"!requests(DELETE, kCoverPath + /cov-7).isEmpty()"_s));
     EXPECT_EQ(requests("DELETE", kCoverPath + u"/cov-7"_s).first().query.queryItemValue(u"scheduleId"_s),
               u"sch-night"_s);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return snackText() == u"Cover cancelled"_s; }, u"snackText() == Cover cancelled"_s));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return snackText() == u"Cover cancelled"_s; },
+                                          u"snackText() == Cover cancelled"_s));
     EXPECT_EQ(qml.visibleItem(u"korvo-snackbar-action"_s), nullptr);
     EXPECT_EQ(requests("DELETE", kCoverPath + u"/cov-7"_s).size(), 1);
-    EXPECT_TRUE(korvo::testing::waitUntil([&] { return requestsTo(kCoverBoardPath) == reads + 2; }, u"requestsTo(kCoverBoardPath) == reads + 2"_s));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return requestsTo(kCoverBoardPath) == reads + 2; },
+                                          u"requestsTo(kCoverBoardPath) == reads + 2"_s));
 }
 
 TEST_F(CoverUi, AnswersWithoutAnIdBookWithoutUndo)
@@ -243,7 +248,8 @@ TEST_F(CoverUi, AnswersWithoutAnIdBookWithoutUndo)
         EXPECT_EQ(prop(u"cover-taking"_s, "value"), u"Choose"_s);
         EXPECT_TRUE(qml.visibleItem(u"cover-taking"_s)->property("attention").toBool());
         pickCyAndBook();
-        ASSERT_TRUE(settledUntil([&] { return flow.isSettled() && !snackText().isEmpty(); }, u"flow.isSettled() && !snackText().isEmpty()"_s));
+        ASSERT_TRUE(settledUntil([&] { return flow.isSettled() && !snackText().isEmpty(); },
+                                 u"flow.isSettled() && !snackText().isEmpty()"_s));
         EXPECT_EQ(snackText(), u"Cover booked"_s);
         EXPECT_EQ(qml.visibleItem(u"korvo-snackbar-action"_s), nullptr);
         EXPECT_EQ(requestsTo(kCoverBoardPath), reads + 1);
@@ -261,7 +267,8 @@ TEST_F(CoverUi, ARefusedConflictNamesWhoAndWhenAndReadsNothing)
     const int reads = requestsTo(kCoverBoardPath);
     auto flow = cover(personOf(u"u-ben"_s));
     pickCyAndBook();
-    ASSERT_TRUE(settledUntil([&] { return flow.isSettled() && !snackText().isEmpty(); }, u"flow.isSettled() && !snackText().isEmpty()"_s));
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled() && !snackText().isEmpty(); },
+                             u"flow.isSettled() && !snackText().isEmpty()"_s));
     EXPECT_EQ(snackText(), u"Ben Kruger and Cy Lund already has cover booked Today 6:00 PM until Tomorrow 6:00 AM. "
                            "Change that one, or pick a different window."_s);
     EXPECT_EQ(requests("POST", kCoverPath).size(), 1) << "a single attempt";
@@ -285,7 +292,8 @@ TEST_F(CoverUi, ScenarioTheBoardReloadsWhileTheSheetIsOpen)
     // The booking's answer waits at the server while the view is looked at.
     server.setHoldAnswers(true);
     pickCyAndBook();
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return server.heldCount() == 1; }, u"the booking held at the server"_s));
+    ASSERT_TRUE(
+        korvo::testing::waitUntil([&] { return server.heldCount() == 1; }, u"the booking held at the server"_s));
     ASSERT_EQ(requests("POST", kCoverPath).size(), 1);
     EXPECT_TRUE(model()->busy()) << "busy while the booking is written";
     server.setHoldAnswers(false);
@@ -293,7 +301,8 @@ TEST_F(CoverUi, ScenarioTheBoardReloadsWhileTheSheetIsOpen)
     ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
     EXPECT_FALSE(model()->busy());
     EXPECT_EQ(requests("POST", kCoverPath).size(), 1);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return snackText() == u"Cover booked"_s; }, u"snackText() == Cover booked"_s));
+    ASSERT_TRUE(
+        korvo::testing::waitUntil([&] { return snackText() == u"Cover booked"_s; }, u"snackText() == Cover booked"_s));
     EXPECT_NE(qml.visibleItem(u"korvo-snackbar-action"_s), nullptr);
 }
 
@@ -332,7 +341,8 @@ TEST_F(CoverUi, TheWholeSheetByKeysAlone)
     ASSERT_TRUE(waitFor(u"oncall-choice-0"_s));
     EXPECT_EQ(focused(), u"oncall-choice-0"_s);
     press(Qt::Key_Return);
-    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-coming-off"_s, "value") == u"Ben Kruger"_s; }, u"prop(cover-coming-off, value) == Ben Kruger"_s));
+    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-coming-off"_s, "value") == u"Ben Kruger"_s; },
+                             u"prop(cover-coming-off, value) == Ben Kruger"_s));
 
     // Who takes the pages: Ben is not offered, so Down once is Cy.
     ASSERT_TRUE(tabTo(u"cover-taking"_s));
@@ -341,7 +351,8 @@ TEST_F(CoverUi, TheWholeSheetByKeysAlone)
     EXPECT_EQ(prop(u"oncall-choice-0"_s, "title"), u"Dev Patel"_s);
     press(Qt::Key_Down);
     press(Qt::Key_Return);
-    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-taking"_s, "value") == u"Cy Lund"_s; }, u"prop(cover-taking, value) == Cy Lund"_s));
+    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-taking"_s, "value") == u"Cy Lund"_s; },
+                             u"prop(cover-taking, value) == Cy Lund"_s));
 
     // Eight hours instead of four.
     ASSERT_TRUE(tabTo(u"cover-preset-1"_s));
@@ -384,7 +395,8 @@ TEST_F(CoverUi, CustomTimesPickedByKeys)
     EXPECT_EQ(prop(u"korvo-time-picker-help"_s), u"Cover starts"_s);
     typeDigits("0930");
     press(Qt::Key_Return);
-    ASSERT_TRUE(settledUntil([&] { return qml.visibleItem(u"cover-starts"_s) != nullptr; }, u"qml.visibleItem(cover-starts) != nullptr"_s));
+    ASSERT_TRUE(settledUntil([&] { return qml.visibleItem(u"cover-starts"_s) != nullptr; },
+                             u"qml.visibleItem(cover-starts) != nullptr"_s));
     EXPECT_TRUE(qml.visibleItem(u"cover-custom"_s)->property("selected").toBool());
     EXPECT_FALSE(qml.visibleItem(u"cover-preset-0"_s)->property("selected").toBool());
     EXPECT_EQ(prop(u"cover-custom"_s, "subtitle"), u"Tomorrow 9:30 AM until Tomorrow 1:30 PM"_s);
@@ -403,7 +415,8 @@ TEST_F(CoverUi, CustomTimesPickedByKeys)
     press(Qt::Key_Return);
     ASSERT_TRUE(waitFor(u"korvo-time-picker-field"_s));
     press(Qt::Key_Return);
-    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-ends"_s, "value") == u"Yesterday 1:30 PM"_s; }, u"prop(cover-ends, value) == Yesterday 1:30 PM"_s));
+    ASSERT_TRUE(settledUntil([&] { return prop(u"cover-ends"_s, "value") == u"Yesterday 1:30 PM"_s; },
+                             u"prop(cover-ends, value) == Yesterday 1:30 PM"_s));
     EXPECT_TRUE(qml.visibleItem(u"cover-ends"_s)->property("attention").toBool());
     EXPECT_FALSE(qml.visibleItem(u"cover-book"_s)->isEnabled());
 

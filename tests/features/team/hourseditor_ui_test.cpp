@@ -30,7 +30,10 @@ namespace {
 
 class HoursEditorUi : public ::testing::Test {
 protected:
-    HoursEditorUi() { qml.settler = [] { (void)settleUntilQuiet(); }; }
+    HoursEditorUi()
+    {
+        qml.settler = [] { (void)settleUntilQuiet(); };
+    }
     void SetUp() override
     {
         ASSERT_TRUE(shell.show(QSize(760, 900), u"readonly property color warningText: Fernlo.colors.warningText\n"

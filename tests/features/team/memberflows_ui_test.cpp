@@ -307,7 +307,8 @@ TEST_F(MemberFlows, OverlappingFlowsOnTwoMembers)
     // Ann's write ends first (its reload too); Bo stays busy until his ends.
     server.setHoldAnswers(false);
     server.releaseHeld();
-    ASSERT_TRUE(until([&] { return busy.usernames() == QStringList{u"bo"_s} || busy.usernames().isEmpty(); }, u"Ann's mark gone"_s));
+    ASSERT_TRUE(until([&] { return busy.usernames() == QStringList{u"bo"_s} || busy.usernames().isEmpty(); },
+                      u"Ann's mark gone"_s));
     ASSERT_TRUE(until([&] { return busy.usernames().isEmpty(); }, u"no member busy"_s));
     EXPECT_EQ(writes(), "PUT /clients/north-basin/team/ann/phone; POST /clients/north-basin/team/bo/resend-invite");
 }

@@ -276,7 +276,8 @@ TEST_F(OnCallBoardClientTest, CreatesAreSentOnceAndChangesKeepTheRetry)
     server.enqueue("PATCH", path, answer(503));
     server.on("PATCH", path, always(200, "{}"));
     const auto future = Future<QJsonObject>::fromTask(boardClient->setChainRepeat(u"nb"_s, u"p1"_s, 1, u"f"_s));
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == 1000; }, u"server.requests().size() == 1 && clock.msUntilNextTimer() == 1000"_s));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1 && clock.msUntilNextTimer() == 1000; },
+                          u"server.requests().size() == 1 && clock.msUntilNextTimer() == 1000"_s));
     clock.advance(1000);
     ASSERT_TRUE(waitUntil([&] { return future.isSettled(); }, u"future.isSettled()"_s));
     EXPECT_EQ(server.requests().size(), 2);

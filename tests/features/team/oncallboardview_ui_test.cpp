@@ -41,7 +41,7 @@ protected:
     bool settledIn(OnCallBoardViewModel::State state)
     {
         return settledUntil([&] { return model() && model()->state() == state; },
-                                         u"the view in state %1"_s.arg(int(state)));
+                            u"the view in state %1"_s.arg(int(state)));
     }
     // A rotation write that sends the order it is given.
     static teamui::OnCallWrite reorder()
@@ -151,7 +151,9 @@ TEST_F(OnCallBoardViewUi, ScenarioTheSiteSwitchedWithTheBoardOpen)
     ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::board));
     qml.shown()->setProperty("siteId", u"sw"_s);
     qml.shown()->setProperty("siteName", u"South Works"_s);
-    ASSERT_TRUE(settledUntil([&] { return boardText(qml.visibleItem(u"oncall-read-stamp"_s)).endsWith(u"next 7 days"_s); }, u"boardText(qml.visibleItem(oncall-read-stamp)).endsWith(next 7 days)"_s));
+    ASSERT_TRUE(
+        settledUntil([&] { return boardText(qml.visibleItem(u"oncall-read-stamp"_s)).endsWith(u"next 7 days"_s); },
+                     u"boardText(qml.visibleItem(oncall-read-stamp)).endsWith(next 7 days)"_s));
     EXPECT_EQ(boardText(qml.visibleItem(u"oncall-header-title"_s)), u"On call at South Works"_s);
     // A write now goes to the shown site only.
     korvo::testing::runTask(model()->run(u"Save"_s, reorder(), u"Saved"_s));

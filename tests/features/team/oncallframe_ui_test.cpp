@@ -73,7 +73,8 @@ protected:
     QQuickItem *showPage(int section = 0)
     {
         QQuickItem *page = qml.showSource(kFramePage, QSize(800, 600), {{u"section"_s, section}});
-        EXPECT_TRUE(settledUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; }, u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
+        EXPECT_TRUE(settledUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; },
+                                 u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
         return page;
     }
     OnCallBoardViewModel *model() const
@@ -109,7 +110,8 @@ protected:
     // Frames pass until the pending jump has scrolled or been dropped.
     bool jumpSettled()
     {
-        return settledUntil([&] { return !model()->pendingJump().has_value(); }, u"!model()->pendingJump().has_value()"_s);
+        return settledUntil([&] { return !model()->pendingJump().has_value(); },
+                            u"!model()->pendingJump().has_value()"_s);
     }
     bool sheetOpen() const { return qml.visibleItem(u"oncall-cant-delete"_s) != nullptr; }
     [[nodiscard]] int deletesSent() const
@@ -326,7 +328,8 @@ TEST_F(OnCallFrameUi, PendingJumpIsDroppedWhenItsCardNeverComes)
     qml.motion->setReduceMotion(false);
     model()->jump(TeamTab::onCall, u"schedule:far-away"_s);
     EXPECT_FALSE(model()->pendingJump().has_value());
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return scrolled() == farCard()->y(); }, u"scrolled() == farCard()->y()"_s))
+    ASSERT_TRUE(
+        korvo::testing::waitUntil([&] { return scrolled() == farCard()->y(); }, u"scrolled() == farCard()->y()"_s))
         << "scrolls there over 300 ms";
 }
 
@@ -359,7 +362,8 @@ TEST_F(OnCallFrameUi, ScenarioAJumpWhileTheBoardReloads)
     failing = true;
     fireAndForget(data.reload(), u"test"_s);
     model()->jump(TeamTab::escalation, u"policy:p1"_s);
-    ASSERT_TRUE(settledUntil([&] { return model()->state() == OnCallBoardViewModel::State::unknown; }, u"model()->state() == OnCallBoardViewModel::State::unknown"_s));
+    ASSERT_TRUE(settledUntil([&] { return model()->state() == OnCallBoardViewModel::State::unknown; },
+                             u"model()->state() == OnCallBoardViewModel::State::unknown"_s));
     qml.shown()->setProperty("section", 1);
     delete farCard();
     ASSERT_TRUE(jumpSettled());
@@ -415,7 +419,8 @@ TEST_F(OnCallFrameUi, TheHubKeepsOneBoardViewAcrossATabSwitch)
     auto *view = qml.visibleItem(u"oncall-board-view"_s);
     ASSERT_NE(view, nullptr);
     auto *boardModel = view->property("model").value<OnCallBoardViewModel *>();
-    ASSERT_TRUE(settledUntil([&] { return boardModel->state() == OnCallBoardViewModel::State::board; }, u"boardModel->state() == OnCallBoardViewModel::State::board"_s));
+    ASSERT_TRUE(settledUntil([&] { return boardModel->state() == OnCallBoardViewModel::State::board; },
+                             u"boardModel->state() == OnCallBoardViewModel::State::board"_s));
     boardModel->setWeekOpen(!boardModel->weekOpen());
     const bool weekOpen = boardModel->weekOpen();
     boardModel->jump(TeamTab::escalation, u"policy:p9"_s);

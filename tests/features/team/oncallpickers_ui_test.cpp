@@ -37,7 +37,10 @@ BoardPerson pickerPerson(const QString &id, const QString &label, bool reachable
 
 class OnCallPickers : public ::testing::Test {
 protected:
-    OnCallPickers() { qml.settler = [] { (void)settleUntilQuiet(); }; }
+    OnCallPickers()
+    {
+        qml.settler = [] { (void)settleUntilQuiet(); };
+    }
     void SetUp() override { ASSERT_TRUE(shell.show(QSize(420, 760))); settle(); }
     void TearDown() override
     {
@@ -151,6 +154,13 @@ TEST_F(OnCallPickers, EmptyAndSingleLists)
         EXPECT_EQ(visibleRows(), 1);
         QQuickItem *row = qml.visibleItem(u"oncall-choice-0"_s);
         ASSERT_NE(row, nullptr);
+        // The sheet is laid out on the window's next frame.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+                return QRectF(QPointF(0, 0), qml.window->size()).contains(centre);
+            },
+            u"the row inside the window"_s));
         qml.click(row);
         settle();
         EXPECT_EQ(out->value, 10);
@@ -292,7 +302,10 @@ std::pair<ChainPolicy, OnCallBoard> plantChain(const QDateTime &now)
 
 class EscalationStepperUi : public ::testing::Test {
 protected:
-    EscalationStepperUi() { qml.settler = [] { (void)settleUntilQuiet(); }; }
+    EscalationStepperUi()
+    {
+        qml.settler = [] { (void)settleUntilQuiet(); };
+    }
     void TearDown() override
     {
         qml.clear();

@@ -99,7 +99,8 @@ protected:
     [[nodiscard]] const AsyncValue<OnCallBoard> &current(const QString &site = u"nb"_s) { return states[site].last(); }
     bool settled(const QString &site = u"nb"_s)
     {
-        return waitUntil([&] { return !states[site].isEmpty() && !current(site).isLoading(); }, u"the board of "_s + site);
+        return waitUntil([&] { return !states[site].isEmpty() && !current(site).isLoading(); },
+                         u"the board of "_s + site);
     }
     OnCallBoardData &data(const QString &site = u"nb"_s)
     {

@@ -252,7 +252,8 @@ TEST_F(OnCallWeekUi, ScenarioTheBoardReloadsAfterAStaleWriteWithTheWeekOpen)
                   "message": "Someone else changed this rotation."}})"));
     makeContainer(claimsAt(u"nb"_s, FlRole::manager));
     qml.showSource(QByteArray(kBoardAndWeek), QSize(480, 1600));
-    ASSERT_TRUE(settledUntil([&] { return qml.visibleItem(u"oncall-week-list"_s) != nullptr; }, u"qml.visibleItem(oncall-week-list) != nullptr"_s));
+    ASSERT_TRUE(settledUntil([&] { return qml.visibleItem(u"oncall-week-list"_s) != nullptr; },
+                             u"qml.visibleItem(oncall-week-list) != nullptr"_s));
     auto *model = qml.shown()->property("model").value<OnCallBoardViewModel *>();
     ASSERT_NE(model, nullptr);
     const auto benToday = [&] {

@@ -108,8 +108,8 @@ TEST_F(TeamHubUi, FailedFirstLoadThenStaleListAfterAFailedRefresh)
     serveTeam(500, R"({"detail": "down"})");
     makeContainer(claimsAt(u"nb"_s, FlRole::manager));
     showHub(800);
-    ASSERT_TRUE(settledUntil(
-        [&] { return hub() && hub()->listState() == TeamHubModel::ListState::failed; }, u"the list failed"_s, 60'000));
+    ASSERT_TRUE(settledUntil([&] { return hub() && hub()->listState() == TeamHubModel::ListState::failed; },
+                             u"the list failed"_s, 60'000));
     settle();
     EXPECT_EQ(hub()->failureText(), u"Something went wrong. Please try again."_s);
     EXPECT_EQ(tileDetail(u"team-stat-members"_s), u"Couldn't read the team"_s);
@@ -119,7 +119,8 @@ TEST_F(TeamHubUi, FailedFirstLoadThenStaleListAfterAFailedRefresh)
 
     serveTeam(200, kSiteTeamJson);
     qml.click(u"team-try-again"_s);
-    ASSERT_TRUE(settledUntil([&] { return hub()->listState() == TeamHubModel::ListState::list; }, u"hub()->listState() == TeamHubModel::ListState::list"_s));
+    ASSERT_TRUE(settledUntil([&] { return hub()->listState() == TeamHubModel::ListState::list; },
+                             u"hub()->listState() == TeamHubModel::ListState::list"_s));
     EXPECT_FALSE(hub()->staleShown());
 
     serveTeam(503, {});
@@ -139,7 +140,12 @@ TEST_F(TeamHubUi, RefreshReadsEverythingAgainAndBusyRowsTakeNoTaps)
     const int board = requestsTo(u"/clients/nb/oncall/board"_s);
     const int summary = requestsTo(u"/clients/nb/oncall"_s);
     qml.click(u"team-header-refresh"_s);
-    ASSERT_TRUE(settledUntil([&] { return requestsTo(u"/clients/nb/team"_s) > team && requestsTo(u"/clients/nb/oncall/board"_s) > board && requestsTo(u"/clients/nb/oncall"_s) > summary; }, u"requestsTo(/clients/nb/team) > team && requestsTo(/clients/nb/oncall/board) > board && requestsTo(/clients/nb/oncall) > summary"_s));
+    ASSERT_TRUE(settledUntil(
+        [&] {
+            return requestsTo(u"/clients/nb/team"_s) > team && requestsTo(u"/clients/nb/oncall/board"_s) > board
+                && requestsTo(u"/clients/nb/oncall"_s) > summary;
+        },
+        u"requestsTo(/clients/nb/team) > team && requestsTo(/clients/nb/oncall/board) > board && requestsTo(/clients/nb/oncall) > summary"_s));
 
     hub()->busy()->mark(u"ben"_s);
     settle();
@@ -166,7 +172,8 @@ TEST_F(TeamHubUi, SiteSwitchReadsTheOtherSitesTeam)
     showHub(800);
     ASSERT_EQ(hub()->listState(), TeamHubModel::ListState::list);
     container->read(currentClientIdProvider.notifier()).set(u"sw"_s);
-    ASSERT_TRUE(settledUntil([&] { return qml.item(u"team-member-row-zed"_s) != nullptr; }, u"qml.item(team-member-row-zed) != nullptr"_s));
+    ASSERT_TRUE(settledUntil([&] { return qml.item(u"team-member-row-zed"_s) != nullptr; },
+                             u"qml.item(team-member-row-zed) != nullptr"_s));
     EXPECT_EQ(hub()->counts().value(0), u"1"_s);
     EXPECT_EQ(qml.item(u"team-member-row-ben"_s), nullptr);
 }
@@ -186,7 +193,8 @@ TEST_F(TeamHubUi, PressingARowOpensTheMemberSheet)
     makeContainer(claimsAt(u"nb"_s, FlRole::clientAdmin));
     showHub(800);
     qml.click(u"team-member-row-dev"_s);
-    ASSERT_TRUE(settledUntil([&] { return qml.visibleItem(u"member-sheet"_s) != nullptr; }, u"qml.visibleItem(member-sheet) != nullptr"_s));
+    ASSERT_TRUE(settledUntil([&] { return qml.visibleItem(u"member-sheet"_s) != nullptr; },
+                             u"qml.visibleItem(member-sheet) != nullptr"_s));
 }
 
 namespace {
@@ -244,7 +252,8 @@ TEST_F(PartnerTeamUi, AClientAdminOfThePartnerSeesTheRosterByRole)
     makeContainer(claims);
     showPartner(u"hollis"_s, 800);
     ASSERT_NE(model(), nullptr);
-    ASSERT_TRUE(settledUntil([&] { return model()->listState() == teamui::PartnerTeamModel::ListState::list; }, u"model()->listState() == teamui::PartnerTeamModel::ListState::list"_s));
+    ASSERT_TRUE(settledUntil([&] { return model()->listState() == teamui::PartnerTeamModel::ListState::list; },
+                             u"model()->listState() == teamui::PartnerTeamModel::ListState::list"_s));
     settle();
     EXPECT_EQ(model()->title(), u"Team · Hollis Water Services"_s);
     EXPECT_EQ(model()->summary(), u"3 members · 2 can manage this team"_s);
@@ -260,5 +269,6 @@ TEST_F(PartnerTeamUi, AClientAdminOfThePartnerSeesTheRosterByRole)
     // The refresh button reads the list again.
     const int before = requestsTo(u"/partners/hollis/team"_s);
     qml.click(u"partner-refresh"_s);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return requestsTo(u"/partners/hollis/team"_s) > before; }, u"requestsTo(/partners/hollis/team) > before"_s));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return requestsTo(u"/partners/hollis/team"_s) > before; },
+                                          u"requestsTo(/partners/hollis/team) > before"_s));
 }

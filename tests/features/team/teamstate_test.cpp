@@ -49,7 +49,8 @@ protected:
     {
         kept.push_back(container->listen(
             teamListProvider(site), [this, site](const Members &v) { seen[site] = v; }, true));
-        EXPECT_TRUE(waitUntil([&] { return seen.contains(site) && !seen[site].isLoading(); }, u"the list of "_s + site));
+        EXPECT_TRUE(
+            waitUntil([&] { return seen.contains(site) && !seen[site].isLoading(); }, u"the list of "_s + site));
         return seen[site];
     }
     [[nodiscard]] QStringList usernames(const QString &site) const
@@ -74,7 +75,8 @@ protected:
     {
         server.clearRequests();
         container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann Example"_s, nullptr, actionsAllowed, {}});
-        EXPECT_TRUE(waitUntil([&] { return !server.requests().isEmpty() && !seen[site].isLoading(); }, u"!server.requests().isEmpty() && !seen[site].isLoading()"_s));
+        EXPECT_TRUE(waitUntil([&] { return !server.requests().isEmpty() && !seen[site].isLoading(); },
+                              u"!server.requests().isEmpty() && !seen[site].isLoading()"_s));
         server.clearRequests();
     }
 
@@ -232,7 +234,8 @@ TEST_F(TeamState, ViewAsReadsTheListsAgain)
     actAs(false, u"nb"_s);
     EXPECT_EQ(reads, 2);
     container->read(actingAsProvider.notifier()).stop();
-    ASSERT_TRUE(waitUntil([&] { return reads == 3 && !seen[u"nb"_s].isLoading(); }, u"reads == 3 && !seen[nb].isLoading()"_s));
+    ASSERT_TRUE(
+        waitUntil([&] { return reads == 3 && !seen[u"nb"_s].isLoading(); }, u"reads == 3 && !seen[nb].isLoading()"_s));
 }
 
 TEST_F(TeamState, SiteSwitchedDuringAnInvite)
@@ -320,7 +323,8 @@ TEST_F(TeamState, MemberRemovedElsewhereWhileTheirSheetIsOpen)
     // The screen's refresh reads the list again: Bob is gone from the roster
     // and a second action on the stale sheet fails the same way.
     container->invalidate(teamListProvider(u"nb"_s));
-    ASSERT_TRUE(waitUntil([&] { return !seen[u"nb"_s].isLoading() && usernames(u"nb"_s) == QStringList{u"ann"_s}; }, u"!seen[nb].isLoading() && usernames(nb) == QStringList{ann}"_s));
+    ASSERT_TRUE(waitUntil([&] { return !seen[u"nb"_s].isLoading() && usernames(u"nb"_s) == QStringList{u"ann"_s}; },
+                          u"!seen[nb].isLoading() && usernames(nb) == QStringList{ann}"_s));
     const TeamRoster after = rosterNow();
     EXPECT_EQ(after.entries.size(), 1);
     EXPECT_EQ(deriveTeamStats(after).memberCount, 1);

@@ -84,7 +84,8 @@ TEST_F(Actions, RemovingAnApprovalDeviceConfirmsByItsTitleAndReportsAFailureByIt
     // Allowing a removed device again: the request, then the reload.
     const qsizetype before = server.requests().size();
     card.activate(u"approver-removed-r1"_s, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 2 && card.busyDeviceId().isEmpty(); }, u"server.requests().size() == before + 2 && card.busyDeviceId().isEmpty()"_s));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 2 && card.busyDeviceId().isEmpty(); },
+                          u"server.requests().size() == before + 2 && card.busyDeviceId().isEmpty()"_s));
     EXPECT_EQ(requestLines().mid(before), (QStringList{u"POST /me/security/approver/r1/allow"_s, u"GET /me/security"_s}));
     EXPECT_EQ(recorder.snackBars.size(), 1);
 }

@@ -76,14 +76,15 @@ TEST_F(Cards, WithoutAnOverviewEachCardShowsItsBusyRowAndAFailureShowsTheErrorRo
     EXPECT_EQ(describe(*email.rows()), QStringList{u"~ Loading…"_s});
     // The hanging load is on the server before its container goes, so that
     // the count below does not take it in late.
-    ASSERT_TRUE(server.waitForRequests(1, 5'000));
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }, u"the hanging load at the server"_s));
 
     // A failed load, on a fresh container.
     fresh();
     overviewHangs = false;
     overviewStatus = 500;
     ApprovalDevicesBodyModel &devices = open<ApprovalDevicesBodyModel>();
-    ASSERT_TRUE(waitUntil([&] { return devices.rows()->find(u"security-error"_s); }, u"devices.rows()->find(security-error)"_s));
+    ASSERT_TRUE(waitUntil([&] { return devices.rows()->find(u"security-error"_s); },
+                          u"devices.rows()->find(security-error)"_s));
     const QStringList failed = describe(*devices.rows());
     ASSERT_EQ(failed.size(), 1);
     EXPECT_TRUE(failed.first().startsWith(u"[action] Couldn't load your sign-in settings — "_s)) << failed.first().toStdString();
@@ -93,7 +94,8 @@ TEST_F(Cards, WithoutAnOverviewEachCardShowsItsBusyRowAndAFailureShowsTheErrorRo
     overview = QJsonObject{{u"email"_s, QJsonObject{{u"masked"_s, u"a•••@plant.example"_s}}}};
     const qsizetype before = server.requests().size();
     devices.activate(u"security-error"_s, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return devices.rows()->find(u"approver-empty"_s); }, u"devices.rows()->find(approver-empty)"_s));
+    ASSERT_TRUE(waitUntil([&] { return devices.rows()->find(u"approver-empty"_s); },
+                          u"devices.rows()->find(approver-empty)"_s));
     EXPECT_EQ(server.requests().size(), before + 1);
     EXPECT_EQ(describe(*devices.rows()), QStringList{u"[readOnly] No devices yet"_s});
 }

@@ -63,7 +63,8 @@ TEST_F(PasskeyRemoval, ConfirmChallengeCodeThenDeleteWithTheVerifiedChallenge)
     const qsizetype first = server.requests().size();
 
     sheet.remove(nullptr);
-    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1 || !sheet.error().isEmpty(); }, u"closed.size() == 1 || !sheet.error().isEmpty()"_s));
+    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1 || !sheet.error().isEmpty(); },
+                          u"closed.size() == 1 || !sheet.error().isEmpty()"_s));
     ASSERT_TRUE(sheet.error().isEmpty()) << sheet.error().toStdString();
 
     ASSERT_EQ(recorder.confirms.size(), 1);
@@ -73,7 +74,8 @@ TEST_F(PasskeyRemoval, ConfirmChallengeCodeThenDeleteWithTheVerifiedChallenge)
     EXPECT_EQ(recorder.stepUpTitles, QStringList{u"Verify before removing"_s});
     ASSERT_EQ(codes.size(), 1);
     const QString challengeId = codes.first().challengeId;
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() >= first + 5; }, u"server.requests().size() >= first + 5"_s));
+    ASSERT_TRUE(
+        waitUntil([&] { return server.requests().size() >= first + 5; }, u"server.requests().size() >= first + 5"_s));
     EXPECT_EQ(requestLines().mid(first, 5), (QStringList{
                                                  u"POST /me/security/challenge"_s,
                                                  u"POST /stepup/"_s + challengeId + u"/code/send"_s,
@@ -85,7 +87,8 @@ TEST_F(PasskeyRemoval, ConfirmChallengeCodeThenDeleteWithTheVerifiedChallenge)
     EXPECT_EQ(deletion.headers.value("x-step-up"), challengeId.toUtf8());
 
     EXPECT_EQ(backend->user().passkeys.size(), 1);
-    ASSERT_TRUE(waitUntil([&] { return !card.rows()->find(u"passkey-"_s + removed.id); }, u"!card.rows()->find(passkey- + removed.id)"_s));
+    ASSERT_TRUE(waitUntil([&] { return !card.rows()->find(u"passkey-"_s + removed.id); },
+                          u"!card.rows()->find(passkey- + removed.id)"_s));
     EXPECT_TRUE(card.rows()->find(u"passkey-"_s + backend->user().passkeys.first().id));
 }
 

@@ -117,7 +117,8 @@ protected:
 TEST_F(Render, TheSectionPageShowsEveryCardFromTheOverview)
 {
     ASSERT_TRUE(show(kPage, QSize(1040, 760)));
-    ASSERT_TRUE(waitUntil([this] { return find(u"approver-dev_pixel8"_s) != nullptr; }, u"find(approver-dev_pixel8) != nullptr"_s));
+    ASSERT_TRUE(waitUntil([this] { return find(u"approver-dev_pixel8"_s) != nullptr; },
+                          u"find(approver-dev_pixel8) != nullptr"_s));
     settle();
     // On its page the entry block is the Passkeys card.
     EXPECT_TRUE(find(u"passkey-"_s + container->read(securityOverviewProvider).value().passkeys.first().id));
@@ -141,14 +142,16 @@ TEST_F(Render, EmptyAndFailedOverviewsDrawTheirRows)
 {
     overview = {};
     ASSERT_TRUE(show(kPage, QSize(1040, 520)));
-    ASSERT_TRUE(waitUntil([this] { return find(u"passkeys-empty"_s) != nullptr; }, u"find(passkeys-empty) != nullptr"_s));
+    ASSERT_TRUE(
+        waitUntil([this] { return find(u"passkeys-empty"_s) != nullptr; }, u"find(passkeys-empty) != nullptr"_s));
     EXPECT_TRUE(find(u"security-phone-add"_s));
     EXPECT_TRUE(find(u"approver-empty"_s));
     picture(u"section-empty-dark"_s, AppearanceMode::dark);
 
     overviewStatus = 500;
     container->read(securityOverviewProvider.notifier()).reload();
-    ASSERT_TRUE(waitUntil([this] { return find(u"security-error"_s) != nullptr; }, u"find(security-error) != nullptr"_s));
+    ASSERT_TRUE(
+        waitUntil([this] { return find(u"security-error"_s) != nullptr; }, u"find(security-error) != nullptr"_s));
     settle();
     picture(u"section-error-light"_s, AppearanceMode::light);
     EXPECT_TRUE(warnings->all().isEmpty()) << warnings->all().join(u'\n').toStdString();
@@ -186,7 +189,8 @@ TEST_F(Render, ThePasskeySheetOpensThroughTheModalHost)
 {
     ASSERT_TRUE(show(kPage, QSize(1040, 760)));
     // The overview arrives from the fake server; on a busy machine that takes longer than show() waits.
-    ASSERT_TRUE(waitUntil([this] { return container->read(securityOverviewProvider).hasValue(); }, u"container->read(securityOverviewProvider).hasValue()"_s));
+    ASSERT_TRUE(waitUntil([this] { return container->read(securityOverviewProvider).hasValue(); },
+                          u"container->read(securityOverviewProvider).hasValue()"_s));
     const QString id = container->read(securityOverviewProvider).value().passkeys.first().id;
     ASSERT_TRUE(waitUntil([&] { return find(u"passkey-"_s + id) != nullptr; }, u"find(passkey- + id) != nullptr"_s));
     auto *body = find(u"passkey-"_s + id)->parentItem();
@@ -196,7 +200,8 @@ TEST_F(Render, ThePasskeySheetOpensThroughTheModalHost)
     auto *card = body->property("model").value<PasskeysBodyModel *>();
     ASSERT_TRUE(card);
     card->activate(u"passkey-"_s + id, body);
-    ASSERT_TRUE(waitUntil([this] { return !modal::ModalHost::of(qml.shown())->routes().isEmpty(); }, u"!modal::ModalHost::of(qml.shown())->routes().isEmpty()"_s));
+    ASSERT_TRUE(waitUntil([this] { return !modal::ModalHost::of(qml.shown())->routes().isEmpty(); },
+                          u"!modal::ModalHost::of(qml.shown())->routes().isEmpty()"_s));
     settle();
     QQuickItem *sheet = findIn(qml.window->contentItem(), u"passkey-sheet"_s);
     ASSERT_TRUE(sheet);
@@ -213,7 +218,8 @@ TEST_F(Render, ThePasskeySheetOpensThroughTheModalHost)
     qml.window->resize(QSize(420, 760));
     qml.shown()->setSize(QSize(420, 760));
     card->activate(u"passkey-"_s + id, body);
-    ASSERT_TRUE(waitUntil([this] { return findIn(qml.window->contentItem(), u"passkey-sheet"_s) != nullptr; }, u"findIn(qml.window->contentItem(), passkey-sheet) != nullptr"_s));
+    ASSERT_TRUE(waitUntil([this] { return findIn(qml.window->contentItem(), u"passkey-sheet"_s) != nullptr; },
+                          u"findIn(qml.window->contentItem(), passkey-sheet) != nullptr"_s));
     picture(u"passkey-sheet-compact-dark"_s, AppearanceMode::dark);
     modal::ModalHost::of(qml.shown())->routes().first()->dismiss();
     settle();

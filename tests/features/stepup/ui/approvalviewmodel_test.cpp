@@ -25,7 +25,8 @@ protected:
         model = std::make_unique<ApprovalViewModel>();
         model->setChallengeId(id);
         model->attachTo(*container);
-        ASSERT_TRUE(waitUntil([&] { return model->status() != Status::Loading && model->hasPasskey(); }, u"model->status() != Status::Loading && model->hasPasskey()"_s));
+        ASSERT_TRUE(waitUntil([&] { return model->status() != Status::Loading && model->hasPasskey(); },
+                              u"model->status() != Status::Loading && model->hasPasskey()"_s));
     }
     // Expiry `seconds` from the virtual clock's now, as the backend writes it.
     QByteArray pendingExpiringIn(int seconds, const char *extra = "") const

@@ -44,7 +44,8 @@ protected:
     {
         const int before = requestsTo("GET", u"/stepup/ch-1/status"_s);
         clock.advance(2000);
-        ASSERT_TRUE(waitUntil([&] { return requestsTo("GET", u"/stepup/ch-1/status"_s) > before; }, u"requestsTo(GET, /stepup/ch-1/status) > before"_s));
+        ASSERT_TRUE(waitUntil([&] { return requestsTo("GET", u"/stepup/ch-1/status"_s) > before; },
+                              u"requestsTo(GET, /stepup/ch-1/status) > before"_s));
         settle();
     }
     // The code stage after an SMS code was sent.
@@ -251,7 +252,8 @@ TEST_F(Sheet, CodeSendWithoutACodeSentShowsTheUnavailableSentence)
     open(kAllWays);
     server.on("POST", u"/stepup/ch-1/code/send"_s, always(200, R"({"sent": false})"));
     model->choose(int(StepUpRung::sms));
-    ASSERT_TRUE(waitUntil([&] { return !model->busy() && !model->errorText().isEmpty(); }, u"!model->busy() && !model->errorText().isEmpty()"_s));
+    ASSERT_TRUE(waitUntil([&] { return !model->busy() && !model->errorText().isEmpty(); },
+                          u"!model->busy() && !model->errorText().isEmpty()"_s));
     EXPECT_EQ(model->stage(), Stage::Choose);
     EXPECT_EQ(model->errorText(), u"That way of verifying isn't available right now. Try another."_s);
 }

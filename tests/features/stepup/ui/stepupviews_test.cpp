@@ -106,7 +106,8 @@ TEST_F(Views, ApprovalScreenIsTheRoutesScreenAndOffersWhatTheOutcomeAllows)
 {
     server.on("GET", u"/stepup/ch-1"_s, always(200, kRequest));
     ASSERT_TRUE(approval(u"ch-1"_s));
-    ASSERT_TRUE(waitUntil([&] { return approvalModel()->status() == ApprovalViewModel::Ready; }, u"approvalModel()->status() == ApprovalViewModel::Ready"_s));
+    ASSERT_TRUE(waitUntil([&] { return approvalModel()->status() == ApprovalViewModel::Ready; },
+                          u"approvalModel()->status() == ApprovalViewModel::Ready"_s));
     settle();
     EXPECT_TRUE(find(u"approval-deny"_s));
     EXPECT_TRUE(find(u"approval-done"_s));
@@ -116,7 +117,8 @@ TEST_F(Views, ApprovalScreenIsTheRoutesScreenAndOffersWhatTheOutcomeAllows)
 
     server.on("POST", u"/stepup/ch-1/deny"_s, always(200, R"({"ok": true})"));
     click(u"approval-deny"_s);
-    ASSERT_TRUE(waitUntil([&] { return approvalModel()->outcome() == ApprovalViewModel::Denied; }, u"approvalModel()->outcome() == ApprovalViewModel::Denied"_s));
+    ASSERT_TRUE(waitUntil([&] { return approvalModel()->outcome() == ApprovalViewModel::Denied; },
+                          u"approvalModel()->outcome() == ApprovalViewModel::Denied"_s));
     settle();
     EXPECT_FALSE(find(u"approval-deny"_s));
     EXPECT_TRUE(find(u"approval-done"_s));
