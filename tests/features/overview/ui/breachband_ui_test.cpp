@@ -283,12 +283,13 @@ TEST_F(BreachBandScreen, AnAlertRuleStartsWatchingTheBreach)
     a.panelId = 5;
     // The leaving card may play out before a loaded machine polls it: record
     // every card the band hands over instead of looking at one moment.
-    QStringList cardsSeen;
+    const auto seen = std::make_shared<QStringList>();
+    const QStringList &cardsSeen = *seen;
     auto *cards = qobject_cast<FlipResort *>(qml.item(u"threshold-breach-cards"_s));
     ASSERT_TRUE(cards);
-    QObject::connect(cards, &FlipResort::entriesChanged, cards, [&] {
+    QObject::connect(cards, &FlipResort::entriesChanged, cards, [seen, cards] {
         for (const QVariant &entry : cards->entries())
-            cardsSeen << FlipResort::keyOf(entry);
+            *seen << FlipResort::keyOf(entry);
     });
     alerts = {a};
     container->invalidate(activeAlertsProvider);
@@ -301,10 +302,19 @@ TEST_F(BreachBandScreen, AnAlertRuleStartsWatchingTheBreach)
     EXPECT_EQ(band()->view().cards.size(), 0);
 
     // The speed comes back too: the band plays the row out, then takes no space.
+    // The row too may play out before a loaded machine looks: record the
+    // band as it reaches no breach.
     valueOverrides = {{u"filtered.turbidity"_s, 0.62}};
+    const auto emptyAtNone = std::make_shared<std::optional<bool>>();
+    BreachBandModel *model = band();
+    QObject::connect(model, &BreachBandModel::changed, model, [emptyAtNone, model] {
+        if (!*emptyAtNone && model->unwatched() == 0)
+            *emptyAtNone = model->empty();
+    });
     slide();
     ASSERT_TRUE(waitForBand(0));
-    EXPECT_FALSE(band()->empty()) << "while the row plays out";
+    ASSERT_TRUE(emptyAtNone->has_value());
+    EXPECT_FALSE(**emptyAtNone) << "while the row plays out";
     ASSERT_TRUE(waitUntil([&] { return band()->empty(); }, 3000));
     qml.settle();
     EXPECT_EQ(qml.item(u"overview-breach-band-place"_s)->height(), 0);

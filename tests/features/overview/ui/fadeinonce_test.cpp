@@ -2,6 +2,7 @@
 // shown, never again, not at all with animations off; its text stays plain.
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ TEST(FadeInOnceTest, FadesInOnceWhenFirstShown)
     for (const bool shownAtFirst : {true, false}) {
         korvo::testing::SteppedAnimationDriver clock;
         korvo::testing::QmlFixture qml;
+        qml.settler = [] { korvo::testing::settleUntilQuiet(); };
         QQuickItem *root = qml.showSource(fadeInOnceDocument, QSize(300, 60), {{u"lineShown"_s, shownAtFirst}});
         ASSERT_NE(root, nullptr);
         QQuickItem *line = qml.item(u"line"_s);
@@ -61,6 +63,7 @@ TEST(FadeInOnceTest, WithAnimationsOffTheTextIsSimplyThere)
 {
     korvo::testing::SteppedAnimationDriver clock;
     korvo::testing::QmlFixture qml({.reduceMotion = true});
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
     ASSERT_NE(qml.showSource(fadeInOnceDocument, QSize(300, 60)), nullptr);
     clock.advance(0);
     EXPECT_EQ(qml.item(u"line"_s)->opacity(), 1);
