@@ -46,4 +46,15 @@ bool settleUntilQuiet(int boundMs = settleBoundMs);
 // fails the running test with `what` and the busy report, and returns false.
 bool waitUntil(const std::function<bool()> &done, const QString &what = {}, int boundMs = settleBoundMs);
 
+// A fixture's member declared after its fake servers and clock and before
+// what uses them (the container): once the later members are gone, what they
+// left running ends here, while the servers and the clock still live, and
+// nothing of the test runs into the next one.
+struct SettleOnExit {
+    SettleOnExit() = default;
+    SettleOnExit(const SettleOnExit &) = delete;
+    SettleOnExit &operator=(const SettleOnExit &) = delete;
+    ~SettleOnExit() { settleUntilQuiet(); }
+};
+
 } // namespace korvo::testing

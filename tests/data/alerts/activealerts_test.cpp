@@ -12,6 +12,7 @@
 #include "data/sites/clientsprovider.h"
 #include "domain/session/actingas.h"
 #include "domain/session/sessiontoken.h"
+#include "settle/settle.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -141,6 +142,7 @@ TEST(ActiveAlertsSites, TheOldSitesAnswerIsDroppedAfterASwitch)
         const std::optional<Site> site = ref.watch(activeSiteProvider);
         return site && site->slug == u"south"_s ? south : north;
     }));
+    korvo::testing::SettleOnExit settleOnExit; // what the container leaves ends with the test
     ProviderContainer container(std::move(overrides));
     container.read(currentClientIdProvider.notifier()).set(u"north"_s);
     QList<QStringList> values;

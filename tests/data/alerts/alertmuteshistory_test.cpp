@@ -307,6 +307,7 @@ TEST(AlertHistoryWindow, ReadsThePresetWindowOfTheChosenSite)
     };
     auto source = std::make_shared<Recorded>();
     auto clock = std::make_shared<VirtualClock>(epochUtc(1'700'000'000));
+    korvo::testing::SettleOnExit settleOnExit; // what the container leaves ends with the test
     ProviderContainer container(
         {overrideWithValue(alertHistorySourceProvider, std::shared_ptr<AlertHistorySource>(source)),
          overrideWithValue(clockProvider, TimeServices{clock, clock}),

@@ -2,6 +2,7 @@
 // setters that publish at once and store.
 #include "core/config/configproviders.h"
 #include "data/dashboardprefs/dashboardprefs.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ protected:
         return std::make_unique<ProviderContainer>(
             std::vector<Override>{overrideWithValue(preferencesProvider, store)});
     }
+
+    void TearDown() override { korvo::testing::settleUntilQuiet(); }
 
     QTemporaryDir dir;
     std::shared_ptr<PreferenceStore> store = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));

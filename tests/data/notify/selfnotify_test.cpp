@@ -142,6 +142,7 @@ protected:
     FakeHttpServer server;
     NotifyBackend backend{server};
     const bool listening = server.listen();
+    korvo::testing::SettleOnExit settleOnExit; // before the container goes
     std::shared_ptr<HttpClient> http =
         HttpClient::create(server.baseUrl().toString(), {5000, 5000, 5000}, {}, *clock);
     ProviderContainer container{{overrideWithValue(tolvanHttpProvider, std::shared_ptr<HttpClient>(http))}};

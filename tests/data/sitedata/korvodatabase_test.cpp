@@ -9,6 +9,7 @@
 #include "core/kernel/clockprovider.h"
 #include "core/log/logprovider.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,6 +95,7 @@ protected:
     // when the last connection to the file has closed.
     void TearDown() override
     {
+        korvo::testing::settleUntilQuiet();
         EXPECT_TRUE(korvo::testing::spinUntil([this] { return !QFile::exists(path() + u"-wal"_s); }));
     }
     QString path() const { return m_dir.filePath(u"cache/korvo_cache.sqlite"_s); }
@@ -116,7 +118,7 @@ protected:
 
 TEST_F(KorvoDatabaseTest, NewFileGetsBothTablesAndRecordsVersionOne)
 {
-    openStore()->close();
+    storeWait(openStore()->close()); // closed before the test's own connection opens
     StoreRawFile raw(path());
     EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList{u"1"_s});
     EXPECT_EQ(raw.column("PRAGMA journal_mode"), QStringList{u"wal"_s});

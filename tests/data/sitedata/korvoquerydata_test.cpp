@@ -129,6 +129,7 @@ protected:
     const SiteDashboardKey key{u"north"_s, u"pumps"_s};
     std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>();
     std::shared_ptr<ConsolidatedFakeSource> source = std::make_shared<ConsolidatedFakeSource>();
+    korvo::testing::SettleOnExit settleOnExit; // before the container goes
     std::unique_ptr<ProviderContainer> container;
 };
 

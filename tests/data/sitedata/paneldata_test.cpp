@@ -208,6 +208,7 @@ protected:
     std::shared_ptr<korvo::testing::FakeConnectivityService> network =
         std::make_shared<korvo::testing::FakeConnectivityService>();
     std::shared_ptr<PanelFakeSource> source = std::make_shared<PanelFakeSource>();
+    korvo::testing::SettleOnExit settleOnExit; // before the container goes
     std::unique_ptr<ProviderContainer> container;
     std::map<int, Subscription> subs;
     Subscription failingSub;
@@ -744,6 +745,7 @@ TEST(PanelDataBatching, FortyPanelsLoadAndRefreshWithOneBatchRequestEach)
 
     subs.clear();
     container.reset();
+    korvo::testing::settleUntilQuiet(); // its write-through ends while the cache folder lives
 }
 
 // A table whose cells hold lists and objects: through the real data source
@@ -806,4 +808,5 @@ TEST(PanelDataBatching, ListAndObjectCellsAreKeptLiveAndFromTheOfflineCache)
 
     subs.clear();
     container.reset();
+    korvo::testing::settleUntilQuiet(); // its write-through ends while the cache folder lives
 }

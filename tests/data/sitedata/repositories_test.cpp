@@ -18,6 +18,7 @@
 #include "data/sitedata/store/korvodatabase.h"
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -150,6 +151,7 @@ protected:
 
     std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>();
     QTemporaryDir dir;
+    korvo::testing::SettleOnExit settleOnExit; // before the container goes
     std::shared_ptr<KorvoDatabase> database;
     std::shared_ptr<RepoFakeSource> source = std::make_shared<RepoFakeSource>();
     std::shared_ptr<AppLog> log = std::make_shared<AppLog>();
@@ -287,6 +289,7 @@ TEST(DashboardProvider, FollowsConnectivityBetweenTheNetworkAndTheCopy)
     auto network = std::make_shared<korvo::testing::FakeConnectivityService>();
     auto source = std::make_shared<RepoFakeSource>();
     source->dashboard = repoDashboard(u"Pumps"_s);
+    korvo::testing::SettleOnExit settleOnExit; // what the container leaves ends with the test
     ProviderContainer container{{overrideClock(clock),
                                  overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
                                  overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),

@@ -11,6 +11,7 @@
 #include "data/sites/clientsprovider.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<FakeConnectivityService> network = std::make_shared<FakeConnectivityService>();
     FakeHttpServer server;
+    korvo::testing::SettleOnExit settleOnExit; // before the sites and the container go
     Promise<QList<Site>> sites;
     std::unique_ptr<ProviderContainer> container;
     std::vector<Subscription> watches;

@@ -137,6 +137,7 @@ protected:
     int dashboardLoads = 0;
     std::shared_ptr<VarsFakeSource> source = std::make_shared<VarsFakeSource>();
     std::deque<Provider<DataSourceRef>> picks; // outlive the container
+    korvo::testing::SettleOnExit settleOnExit; // before the container goes
     std::unique_ptr<ProviderContainer> container;
     std::vector<Subscription> watches;
 };

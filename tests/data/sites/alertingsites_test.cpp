@@ -5,6 +5,7 @@
 #include "domain/session/claimsproviders.h"
 
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ Answer answerFor(std::optional<FlClaims> claims, FutureProvider<QList<Site>>::Bu
 {
     if (!list)
         list = [](Ref) -> QCoro::Task<QList<Site>> { co_return sites; };
+    korvo::testing::SettleOnExit settleOnExit; // what the container leaves ends with the test
     ProviderContainer container({overrideWith(clientsProvider, std::move(list)),
                                  overrideWithValue(flClaimsProvider, std::move(claims))});
     const auto keep = container.listen(alertingSitesProvider, [](const std::optional<QList<Site>> &) {});

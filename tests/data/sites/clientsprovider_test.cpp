@@ -13,6 +13,7 @@
 
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,7 @@ protected:
     QUrl base;
     QTemporaryDir dir;
     std::shared_ptr<PreferenceStore> store = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
+    korvo::testing::SettleOnExit settleOnExit; // before the container goes
     std::unique_ptr<ProviderContainer> container;
     Subscription watch;
     Subscription active;

@@ -8,6 +8,7 @@
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/sitedata/socket/dashboardchangefeedprovider.h"
 #include "data/sites/activesiteprovider.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,7 @@ protected:
 
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     std::shared_ptr<SyncFakeFeed> feed = std::make_shared<SyncFakeFeed>();
+    korvo::testing::SettleOnExit settleOnExit; // before the container goes
     std::unique_ptr<ProviderContainer> container;
     std::vector<Subscription> subs;
     int listLoads = 0;

@@ -154,6 +154,7 @@ protected:
 
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     std::shared_ptr<DlsFakeSocket> socket = std::make_shared<DlsFakeSocket>();
+    korvo::testing::SettleOnExit settleOnExit; // before the container goes
     std::unique_ptr<ProviderContainer> container;
     std::vector<Subscription> subs;
     std::map<int, int> runs;
@@ -620,6 +621,7 @@ protected:
     std::shared_ptr<ScenarioSource> source = std::make_shared<ScenarioSource>();
     std::shared_ptr<FakeConnectivityService> network;
     std::shared_ptr<DlsFakeSocket> socket;
+    korvo::testing::SettleOnExit settleOnExit; // before the container goes
     std::unique_ptr<ProviderContainer> container;
     std::vector<Subscription> subs;
 };

@@ -415,6 +415,7 @@ TEST_F(DataSocketTest, WhatTheRenewalGivesDecidesWhatFollowsARefusal)
 TEST(DataSocketSession, ABackendThatForgotTheSignInEndsTheSessionWithItsReason)
 {
     SessionFixture f;
+    SettleOnExit settleOnExit; // what the session and the socket leave ends with the test
     int renewals = 0;
     f.service->onRefresh = [&](const QString &) { return f.expiringIn(3600, u"renewed-%1"_s.arg(++renewals)); };
     f.startSignedIn(3600);

@@ -2,6 +2,7 @@
 #include "data/timewindow/querycancel.h"
 
 #include "core/kernel/nextturn.h"
+#include "settle/settle.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ TEST(QueryCancelTest, CancellingTwiceCompletesTheFutureOnceForEveryCopy)
     EXPECT_TRUE(handle.whenCancelled().hasValue());
     EXPECT_TRUE(handle.isSameAs(copy));
     EXPECT_FALSE(handle.isSameAs(QueryCancel()));
+    korvo::testing::settleUntilQuiet();
 }
 
 TEST(QueryCancelTest, ADroppedRegistrationIsNotCalledAndALateOneRunsAtOnce)
@@ -42,4 +44,5 @@ TEST(QueryCancelTest, ADroppedRegistrationIsNotCalledAndALateOneRunsAtOnce)
     EXPECT_EQ(calls, 0);
     const auto late = handle.onCancel([&] { ++calls; });
     EXPECT_EQ(calls, 1);
+    korvo::testing::settleUntilQuiet();
 }

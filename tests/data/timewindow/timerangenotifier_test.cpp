@@ -4,6 +4,7 @@
 #include "data/timewindow/liveedgetick.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "data/timewindow/windowedloads.h"
+#include "settle/settle.h"
 
 #include <QScopeGuard>
 
@@ -33,6 +34,7 @@ protected:
     }
 
     korvo::testing::VirtualClock clock;
+    korvo::testing::SettleOnExit settleOnExit; // before the container goes
     ProviderContainer container;
     Subscription subscription;
 };
@@ -44,6 +46,7 @@ const PanelKey panel{u"boiler"_s, 3, u"north"_s};
 TEST(TimeWindowClock, AFixedClockGivesExactlyTheLastDay)
 {
     const QDateTime fixed(QDate(2024, 3, 10), QTime(8, 30), Qt::LocalTime);
+    korvo::testing::SettleOnExit settleOnExit; // what the container leaves ends with the test
     ProviderContainer container(
         {overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([fixed] { return fixed; }))});
     EXPECT_EQ(container.read(timeRangeProvider), (TimeRange{fixed.addMSecs(-86'400'000), fixed, std::nullopt}));
@@ -66,6 +69,7 @@ TEST(TimeWindowClock, AcrossAClockChangeTheEndsKeepLocalTimesAndEqualLocalOnes)
     qputenv("TZ", "Europe/Berlin");
     // 24 h before noon on the day the clocks went forward.
     const QDateTime fixed(QDate(2024, 3, 31), QTime(12, 0), Qt::LocalTime);
+    korvo::testing::SettleOnExit settleOnExit; // what the container leaves ends with the test
     ProviderContainer container(
         {overrideWithValue(timeRangeClockProvider, std::function<QDateTime()>([fixed] { return fixed; }))});
     const TimeRange range = container.read(timeRangeProvider);
