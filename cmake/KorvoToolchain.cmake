@@ -135,6 +135,21 @@ function(korvo_prune_automoc)
   endforeach()
 endfunction()
 
+# A feature's registration (its register…() function, which names its
+# screens and settings sections by URL): compiled into the feature's state
+# library `target`, by itself rather than in a unity batch, so that the app's
+# list of registrations links the registrations alone, not the views and QML
+# modules beside them.
+function(korvo_feature_registration target)
+  set(files "")
+  foreach(f ${ARGN})
+    list(APPEND files "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+  endforeach()
+  target_sources(${target} PRIVATE ${files})
+  set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_link_libraries(${target} PUBLIC korvo_routing)
+endfunction()
+
 # Batches each target's C++ sources into unity files of our own. CMake 3.25
 # writes absolute paths into its unity files, so another clone in another
 # folder would miss the compiler cache; ours include by relative path (the

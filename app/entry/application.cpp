@@ -6,6 +6,7 @@
 #include "core/storage/securestore.h"
 #include "core/storage/sqliteworker.h"
 #include "entry/bootstrap.h"
+#include "entry/registerfeatures.h"
 #include "entry/uierrorhooks.h"
 
 #include "design_system/fonts/korvofonts.h"
@@ -53,6 +54,9 @@ bool Application::start(const KorvoHostApi &host)
     services.tracking.dsn = QString::fromUtf8(build::errorTrackingDsn);
     services.tracking.environment = QStringLiteral("production");
     services.tracking.release = QStringLiteral("korvo@") + QString::fromUtf8(build::version);
+    services.features = registerFeatures();
+    for (Override &views : featureViewOverrides())
+        services.features.push_back(std::move(views));
     fireAndForget(runGuardedStartup(std::move(services), running->app), QStringLiteral("zone"));
     return true;
 }

@@ -13,7 +13,6 @@
 #include "core/storage/securestore.h"
 #include "design_system/motion/delaytimers.h"
 #include "ui/viewmodel/containerscope.h"
-#include "entry/registerfeatures.h"
 #include "entry/uierrorhooks.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "features/admin/data/actingasinterceptor.h"
@@ -29,12 +28,9 @@
 #include "features/beta_access/data/betaaccessinterceptor.h"
 #include "data/sites/fleetstatussource.h"
 #include "features/dashboards/state/dashboardsshellfeeds.h"
-#include "features/dashboards/ui/siteswitcher.h"
-#include "features/overview/ui/breachinspectormodel.h"
 #include "features/field_report/state/failurelog.h"
 #include "features/field_report/state/fieldreportshellfeeds.h"
 #include "features/field_report/state/markappstart.h"
-#include "features/security/ui/enrollment/maybeofferpasskeysignin.h"
 #include "features/settings/state/settingsshellfeeds.h"
 #include "features/shell/state/approuterprovider.h"
 #include "routing/ui/routerview.h"
@@ -54,7 +50,8 @@ constexpr qint64 pushRefreshIntervalS = 86400;
 const QUrl rootViewUrl(QStringLiteral("qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"));
 const QUrl failureViewUrl(QStringLiteral("qrc:/qt/qml/Korvo/App/qml/StartupFailure.qml"));
 
-std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<WindowsPushService> &push)
+std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<WindowsPushService> &push,
+                                       std::vector<Override> features)
 {
     std::vector<Override> overrides;
     overrides.push_back(overrideWithValue(appConfigProvider, app.config));
@@ -77,12 +74,9 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     // What the shell reads of the features whose destinations it shows.
     for (const auto &feeds : {dashboardsShellFeeds(), settingsShellFeeds(), fieldReportShellFeeds()})
         overrides.insert(overrides.end(), feeds.begin(), feeds.end());
-    overrides.push_back(siteSwitcherViewsOverride());
-    overrides.push_back(breachInspectorOpenerOverride());
-    overrides.push_back(passkeySignInOfferOverride());
-    // The features' screens and settings sections.
-    for (Override &registry : registerFeatures())
-        overrides.push_back(std::move(registry));
+    // The features' screens, settings sections and the views they lend.
+    for (Override &feature : features)
+        overrides.push_back(std::move(feature));
     // Panel traces write their values with the dashboard's display rules.
     overrides.push_back(panelFrameSummariserOverride());
     overrides.push_back(overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(push)));
@@ -171,7 +165,7 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
 
     // 15
     auto push = std::make_shared<WindowsPushService>(*app.bridge, app.capabilities, pushRefreshIntervalS, &timers);
-    std::vector<Override> overrides = startupOverrides(app, push);
+    std::vector<Override> overrides = startupOverrides(app, push, std::move(services.features));
     // The deep-link source on the host's channels, made when first read.
     overrides.push_back(deepLinkSourceOverride(*services.messenger));
     // The real clock, unless a test runs start-up on its own timers.

@@ -3,6 +3,7 @@
 // order, ending with the provider container and the root view.
 
 #include "core/kernel/future.h"
+#include "core/kernel/providers.h"
 #include "core/log/errortrackingclient.h"
 #include "core/push/windowspushcapabilities.h"
 
@@ -11,6 +12,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <vector>
 
 class QQuickView;
 
@@ -35,6 +37,10 @@ struct StartupServices {
     std::shared_ptr<SecureStore> secureStore;
     QString preferencesPath;
     ErrorTrackingOptions tracking;
+    // What the app's features add to the container: their screens, settings
+    // sections and the views other layers open (the app passes
+    // registerFeatures(); start-up itself links no feature's views).
+    std::vector<Override> features;
 };
 
 // The start-up values; they live for the whole run.

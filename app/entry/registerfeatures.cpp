@@ -8,9 +8,7 @@
 #include "features/notify/ui/registernotify.h"
 #include "features/notify/ui/registernotifysettings.h"
 #include "features/overview/ui/registeroverview.h"
-#include "features/security/ui/enrollment/showenrollmentflow.h"
 #include "features/security/ui/registersecurity.h"
-#include "features/site_ops/ui/registersiteops.h"
 #include "features/settings/ui/registersettings.h"
 #include "features/stepup/ui/registerstepup.h"
 #include "features/team/ui/registerteam.h"
@@ -32,10 +30,7 @@ std::vector<Override> registerFeatures()
     registerNotify(registries);
     registerNotifySettings(registries);
     registerTeam(registries);
-    std::vector<Override> overrides = registryOverrides(registries);
-    // The commands card offers the security feature's set-up.
-    overrides.push_back(siteOpsModalsOverride([](QQuickItem *context) { return showEnrollmentFlow(context, false); }));
-    return overrides;
+    return registryOverrides(registries);
 }
 
 } // namespace korvo

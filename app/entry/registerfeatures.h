@@ -1,7 +1,8 @@
 #pragma once
 // The one place where start-up lets each feature add what it brings: its
-// screens to the router's screen registry and its sections to the settings
-// registry. Start-up hands the overrides to the container it makes.
+// screens to the router's screen registry, its sections to the settings
+// registry, and the views it lends to the layers below it. Start-up hands
+// the overrides to the container it makes.
 
 #include "core/kernel/providers.h"
 
@@ -10,7 +11,13 @@
 namespace korvo {
 
 // The features' registries as overrides of screenRegistryProvider and
-// settingsRegistryProvider.
+// settingsRegistryProvider. The registrations name screens by URL, so this
+// links no feature's views.
 [[nodiscard]] std::vector<Override> registerFeatures();
+
+// The views that features lend to layers below them, as overrides: the site
+// switcher, the breach inspector, the passkey offer and the commands card's
+// verification set-up. These link the features' views.
+[[nodiscard]] std::vector<Override> featureViewOverrides();
 
 } // namespace korvo

@@ -13,7 +13,7 @@
 #include "data/sites/fleetstatussource.h"
 #include "routing/screenregistry.h"
 #include "routing/settingsregistry.h"
-#include "routing/ui/featureviews.h"
+#include "routing/featureregistries.h"
 
 #include "clock/virtualclock.h"
 #include "errors/recordingreporter.h"
@@ -60,6 +60,7 @@ protected:
         services.secureStore = secure;
         services.preferencesPath = dir.filePath(QStringLiteral("prefs.ini"));
         services.tracking.dsn = QStringLiteral("http://testkey@127.0.0.1:%1/7").arg(collector.port());
+        services.features = registryOverrides(features);
         return Future<void>::fromTask(bootstrap(services, app));
     }
 
@@ -70,6 +71,8 @@ protected:
     korvo::testing::VirtualClock clock;
     std::shared_ptr<korvo::testing::MemorySecureStore> secure = std::make_shared<korvo::testing::MemorySecureStore>();
     korvo::testing::FakeHttpServer collector;
+    // What the app's features would register; start-up puts it in the container.
+    FeatureRegistries features;
     StartedApp app;
 };
 
@@ -128,6 +131,8 @@ TEST_F(Bootstrap, HostWithoutTheMethodGivesTheFallbackAtOnce)
 
 TEST_F(Bootstrap, ContainerCarriesTheStartupValues)
 {
+    const QUrl loginScreen(QStringLiteral("qrc:/qt/qml/Korvo/Auth/LoginScreen.qml"));
+    features.screens.registerScreen(routing::RouteKind::login, loginScreen);
     hostAnswers([](MethodResponder r) { r.success(stringMap({{"supported", Value(false)}, {"runtime", Value("2.2")}})); });
     auto started = start();
     ASSERT_TRUE(started.isSettled());
@@ -155,12 +160,9 @@ TEST_F(Bootstrap, ContainerCarriesTheStartupValues)
     auto alerts = std::dynamic_pointer_cast<GrafanaGoAlertSource>(c.read(alertSourceProvider));
     ASSERT_NE(alerts, nullptr);
     EXPECT_EQ(alerts->slug(), QString()); // no active site yet
-    // What the shell opens of other features, and the features' screens and sections.
-    const std::shared_ptr<const SiteSwitcherViews> switcher = c.read(siteSwitcherViewsProvider);
-    EXPECT_TRUE(switcher && switcher->show && switcher->select);
-    EXPECT_TRUE(c.read(passkeySignInOfferProvider));
-    EXPECT_FALSE(c.read(routing::screenRegistryProvider)->screenFor(routing::RouteKind::login).isEmpty());
-    EXPECT_FALSE(c.read(settingsRegistryProvider)->sections().isEmpty());
+    // What the features registered, as the app hands it over.
+    EXPECT_EQ(c.read(routing::screenRegistryProvider)->screenFor(routing::RouteKind::login), loginScreen);
+    EXPECT_TRUE(c.read(routing::screenRegistryProvider)->screenFor(routing::RouteKind::settings).isEmpty());
     // The device id was reconciled into both stores before the log was built.
     EXPECT_EQ(secure->values.value(QStringLiteral("korvo_device_id")).size(), 32);
 }

@@ -1,4 +1,4 @@
-// Start-up's registrations: every feature's screens and settings sections
+// The app's registrations: every feature's screens and settings sections
 // are in their registries once registerFeatures has run.
 #include "entry/registerfeatures.h"
 
