@@ -4,6 +4,7 @@
 #include "settle/settle.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
+#include "settle/windowshown.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ QQuickItem *QmlFixture::create(const QString &qml, const QVariantMap &properties
     // in a window that can be seen.
     if (!window->isVisible()) {
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(korvo::testing::exposed(window.get()));
     }
     QQmlComponent component(&engine);
     component.setData(qml.toUtf8(), QUrl(u"qrc:/test/item.qml"_s));
@@ -108,7 +109,7 @@ QQuickItem *QmlFixture::showMade(QSize size)
     m_shown->setParentItem(window->contentItem());
     m_shown->setSize(size);
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(korvo::testing::exposed(window.get()));
     settle();
     return m_shown.get();
 }
@@ -222,11 +223,7 @@ void QmlFixture::settle()
         settler();
         return;
     }
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        runPendingTurns();
-    }
+    settleUntilQuiet();
 }
 
 void QmlFixture::picture(const QString &folder, const QString &name)

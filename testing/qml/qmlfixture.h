@@ -78,8 +78,8 @@ public:
     void drawn(int frames = 2);
     // The texts of the tooltips (popups) shown in the window now.
     [[nodiscard]] QStringList tooltipTexts() const;
-    // Lets queued work run: `settler` when set, else a few rounds of deferred
-    // deletes, posted events and next turns.
+    // Lets queued work run: `settler` when set, else settleUntilQuiet() (no
+    // transfer, next turn, slice or due timer left).
     void settle();
 
     // Writes the window as <build>/test-tmp/<folder>/<name>.png.

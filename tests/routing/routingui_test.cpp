@@ -1,7 +1,7 @@
 #include "router/fakerouterenvironment.h"
 #include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
-#include "qml/steppedanimationdriver.h"
+#include "qml/steppeduntil.h"
 
 #include "branchpagesmodel.h"
 #include "routerview.h"
@@ -266,14 +266,7 @@ TEST_F(RoutingQml, DetailPagesFadeAndSlideInUnlessSelfAnimated)
     // The transitions run on Qt's animation clock, stepped a frame a pass.
     korvo::testing::SteppedAnimationDriver animations;
     const auto animateUntil = [&](const std::function<bool()> &done, const QString &what) {
-        return korvo::testing::waitUntil(
-            [&] {
-                if (done())
-                    return true;
-                animations.advance(16);
-                return done();
-            },
-            what);
+        return korvo::testing::stepUntil(animations, done, what);
     };
 
     QQuickItem *root = container();

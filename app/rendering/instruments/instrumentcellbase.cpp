@@ -1,5 +1,6 @@
 #include "rendering/instruments/instrumentcellbase.h"
 
+#include "design_system/motion/delaytimers.h"
 #include "design_system/theme/fernlo.h"
 
 #include <QQmlContext>
@@ -15,10 +16,7 @@ InstrumentCellBase::InstrumentCellBase(QQuickItem *parent)
 {
 }
 
-InstrumentCellBase::~InstrumentCellBase()
-{
-    m_tooltipDelay.stop();
-}
+InstrumentCellBase::~InstrumentCellBase() = default;
 
 void InstrumentCellBase::setScope(const InstrumentPresentationScope &scope)
 {
@@ -152,15 +150,15 @@ void InstrumentCellBase::rebuild()
 void InstrumentCellBase::updateTooltip()
 {
     if (!m_hovered || m_tooltip.isEmpty()) {
-        m_tooltipDelay.stop();
+        m_tooltipDelay.reset();
         setTooltipShown(false);
         return;
     }
-    if (m_tooltipShown || m_tooltipDelay.isActive())
+    if (m_tooltipShown || m_tooltipDelay)
         return;
-    // Rendering lies below the bridge to the container (ui/viewmodel), so the
-    // cell has no clock provider to ask: the delay runs on the process timers.
-    m_tooltipDelay = defaultTimerFactory().singleShot(tooltipDelayMs, [this] { setTooltipShown(true); });
+    // On the design system's delay timers, which the app points at its clock.
+    // The token stays until the hover ends, so a shown tip starts no other.
+    m_tooltipDelay = ds::startDelay(tooltipDelayMs, [this] { setTooltipShown(true); });
 }
 
 void InstrumentCellBase::setTooltipShown(bool shown)

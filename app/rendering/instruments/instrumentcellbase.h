@@ -8,7 +8,6 @@
 // when the form changes the same instrument gets the new form. It also keeps
 // the tooltip's hover delay; the QML file draws the tooltip.
 
-#include "core/kernel/clock.h"
 #include "design_system/components/instruments/instrumentpresentationscope.h"
 
 #include <QPointer>
@@ -16,6 +15,8 @@
 #include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 namespace korvo {
 
@@ -83,7 +84,7 @@ private:
     double m_typeScale = 1.0;
     bool m_hovered = false;
     bool m_tooltipShown = false;
-    TimerHandle m_tooltipDelay;
+    std::shared_ptr<void> m_tooltipDelay; // the hover delay while it runs
     QMetaObject::Connection m_themeWatch;
     QMetaObject::Connection m_builderWatch;
 };

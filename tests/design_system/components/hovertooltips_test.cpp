@@ -7,6 +7,7 @@
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
 #include "settle/settle.h"
+#include "settle/windowshown.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ protected:
     {
         fx.window->resize(900, 600);
         fx.window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.window.get()));
+        ASSERT_TRUE(korvo::testing::exposed(fx.window.get()));
     }
     // Lets the window lay out and draw.
     void drawn() { fx.drawn(); }

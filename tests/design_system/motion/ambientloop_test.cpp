@@ -1,6 +1,7 @@
 #include "design_system/motion/ambientloop.h"
 #include "design_system/motion/ambientmotionscope.h"
 #include "design_system/motion/korvomotionsettings.h"
+#include "settle/windowshown.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct Tree
     explicit Tree(bool withScope)
     {
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(korvo::testing::exposed(&window));
         root.setParentItem(window.contentItem());
         settings = new KorvoMotionSettings(nullptr);
         KorvoMotionSettings::install(&engine, settings);
@@ -157,7 +158,7 @@ TEST(AmbientLoop, AWindowThatCannotBeSeenHandsItsSlotBack)
     EXPECT_EQ(tree.ledger.handleCount(), 0);
 
     tree.window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree.window));
+    ASSERT_TRUE(korvo::testing::exposed(&tree.window));
     EXPECT_TRUE(tree.loop->running());
     EXPECT_EQ(tree.ledger.handleCount(), 1);
 }

@@ -8,6 +8,7 @@
 #include "design_system/components/status/korvoclock.h"
 #include "design_system/motion/valueglide.h"
 #include "design_system/motion/windowtickermode.h"
+#include "settle/windowshown.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ namespace {
 void showAndWait(QQuickWindow &window)
 {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(korvo::testing::exposed(&window));
 }
 
 TEST(WindowTickerMode, FollowsWhetherTheWindowCanBeSeen)
@@ -169,7 +170,7 @@ Item {
         // Time goes on unseen; shown again, the texts are current at once.
         now = now.addSecs(185);
         f.window->showNormal();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+        ASSERT_TRUE(korvo::testing::exposed(f.window.get()));
         QTRY_VERIFY(mark->breathing());
         EXPECT_EQ(running(), std::vector<bool>(4, true));
         EXPECT_EQ(rail->text(), RailClockItem::format(now));

@@ -2,6 +2,7 @@
 
 #include "clock/virtualclock.h"
 #include "design_system/theme/fernlo.h"
+#include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,6 @@ class InstrumentCellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clock.installAsDefault();
         root = fixture.showSource(cellDocument, QSize(400, 300));
         ASSERT_NE(root, nullptr);
         cell = fixture.find<InstrumentCellBase>(root, u"cell"_s);
@@ -76,6 +76,7 @@ protected:
     [[nodiscard]] int instrumentForm() const { return cell->instrument()->property("form").toInt(); }
 
     testing::VirtualClock clock;
+    testing::DelayTimersOn delays{clock};
     testing::QmlFixture fixture;
     QQuickItem *root = nullptr;
     InstrumentCellBase *cell = nullptr;

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "design_system/components/panels/panelchromefit.h"
+#include "settle/windowshown.h"
 
 using namespace Qt::StringLiterals;
 using namespace korvo;
@@ -133,7 +134,7 @@ TEST(UnsupportedPanel, NamesTheTypeUnderTheTitle)
     korvo::testing::QmlFixture fx;
     fx.window->resize(400, 300);
     fx.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.window.get()));
+    ASSERT_TRUE(korvo::testing::exposed(fx.window.get()));
     for (const QString &type : {u"graph"_s, u"Stat"_s, QString(), u"stat"_s}) {
         SCOPED_TRACE(type.toStdString());
         // A type whose renderer has no component yet draws the notice too.

@@ -8,6 +8,7 @@
 #include "qml/qmlfixture.h"
 #include "recorderpaintfixture.h"
 #include "settle/settle.h"
+#include "settle/windowshown.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -67,7 +68,7 @@ struct Chart {
         tip = root->findChild<RecorderPenTipLayer *>(QStringLiteral("korvo-recorder-tip"));
         cursor = root->findChild<RecorderCursorLayer *>(QStringLiteral("korvo-recorder-cursor"));
         qml.window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(qml.window.get()));
+        EXPECT_TRUE(korvo::testing::exposed(qml.window.get()));
     }
 
     [[nodiscard]] QWindow *win() const { return qml.window.get(); }

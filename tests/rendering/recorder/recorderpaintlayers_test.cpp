@@ -3,6 +3,7 @@
 #include "qml/qmlfixture.h"
 #include "recorderpaintfixture.h"
 #include "settle/settle.h"
+#include "settle/windowshown.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -38,7 +39,7 @@ struct LayersChart {
         cursor->setSize({400, 200});
         tip = new RecorderPenTipLayer(chart);
         qml.window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(qml.window.get()));
+        EXPECT_TRUE(korvo::testing::exposed(qml.window.get()));
     }
 
     void offer(const RecorderPainterInputs &in)
@@ -183,7 +184,7 @@ TEST(RecorderPaintLayers, TheTipRestsWhenStaleInHighContrastOrUnseen)
     settleUntilQuiet();
     EXPECT_FALSE(c.tip->breathing()) << "nothing breathes in a window that cannot be seen";
     c.qml.window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(c.qml.window.get()));
+    EXPECT_TRUE(korvo::testing::exposed(c.qml.window.get()));
     EXPECT_TRUE(c.tip->breathing());
 
     c.qml.motion->setReduceMotion(true);

@@ -69,16 +69,13 @@ Flickable {
                 elide: Text.ElideRight
                 font: Fernlo.type.title.font
                 color: Fernlo.colors.textPrimary
-                TapHandler {
-                    id: nameHold
-                    longPressThreshold: 0.5
-                    property bool held: false
-                    onLongPressed: held = true
-                    onPressedChanged: if (!pressed) held = false
-                }
+                // A press held half a second shows the whole name, on the
+                // design system's delay timers (the app's clock).
+                TapHandler { id: namePress }
+                DelayedCondition { id: nameHeld; condition: namePress.pressed; delay: 500 }
                 ToolTip {
                     objectName: "breach-inspector-name-tooltip"
-                    visible: nameHold.held && name.Window.window !== null
+                    visible: nameHeld.met && name.Window.window !== null
                     padding: 6
                     contentItem: Text {
                         text: inspector.equipment

@@ -6,6 +6,7 @@
 #include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
+#include "settle/windowshown.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,7 @@ TEST_F(KorvoButtonQml, RingFollowsKeyboardFocusNotAMouseClick)
     auto *ringItem = qobject_cast<KorvoFocusRingItem *>(b);
     ASSERT_NE(ringItem, nullptr);
     f.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    ASSERT_TRUE(korvo::testing::exposed(f.window.get()));
 
     // A click focuses it without a ring.
     QTest::mouseClick(f.window.get(), Qt::LeftButton, {}, b->mapToScene({10, 10}).toPoint());

@@ -3,6 +3,7 @@
 #include "design_system/components/buttons/timerangecontrol.h"
 #include "design_system/fonts/korvofonts.h"
 #include "settle/settle.h"
+#include "settle/windowshown.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(TimeRangeQml, MenuMarksTheActivePresetAndChoosingReturnsFocus)
     QQuickItem *c = control(u"Medium"_s);
     ASSERT_NE(c, nullptr);
     f.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    ASSERT_TRUE(korvo::testing::exposed(f.window.get()));
     auto *trigger = c->findChild<QQuickItem *>(u"timeRangeTriggerText"_s)->parentItem()->parentItem();
     ASSERT_NE(trigger, nullptr);
     auto *menu = trigger->property("menu").value<QObject *>();
@@ -216,7 +217,7 @@ TEST_F(TimeRangeQml, DismissingTheMenuSelectsNothing)
     QQuickItem *c = control(u"Compact"_s);
     ASSERT_NE(c, nullptr);
     f.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    ASSERT_TRUE(korvo::testing::exposed(f.window.get()));
     auto *text = c->findChild<QQuickItem *>(u"timeRangeTriggerText"_s);
     EXPECT_EQ(text->property("text").toString(), u"7d"_s);
     auto *trigger = text->parentItem()->parentItem();
@@ -236,7 +237,7 @@ TEST_F(TimeRangeQml, TriggerShowsPressesAndSaysWhetherItsMenuIsOpen)
     QQuickItem *c = control(u"Expanded"_s);
     ASSERT_NE(c, nullptr);
     f.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    ASSERT_TRUE(korvo::testing::exposed(f.window.get()));
     auto *trigger = c->findChild<QQuickItem *>(u"timeRangeTriggerText"_s)->parentItem()->parentItem();
     auto *menu = trigger->property("menu").value<QObject *>();
     auto *ink = rangeItemNamed(trigger, u"timeRangeTriggerInk"_s);

@@ -9,6 +9,7 @@
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
 #include "settle/settle.h"
+#include "settle/windowshown.h"
 
 #include <gtest/gtest.h>
 
@@ -552,7 +553,7 @@ TEST(InstrumentBankHover, LabelsShowWholeOnHover)
     korvo::testing::DelayTimersOn delayTimers{delays};
     f.window->resize(500, 400);
     f.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    ASSERT_TRUE(korvo::testing::exposed(f.window.get()));
     QQuickItem *root = f.create(QString::fromUtf8(kBankDocument));
     ASSERT_TRUE(root);
     auto *panel = f.find<QQuickItem>(root, u"panel"_s);

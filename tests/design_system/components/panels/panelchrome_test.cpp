@@ -10,6 +10,7 @@
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
 #include "settle/settle.h"
+#include "settle/windowshown.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
     {
         fx.window->resize(700, 500);
         fx.window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.window.get()));
+        ASSERT_TRUE(korvo::testing::exposed(fx.window.get()));
     }
     QQuickItem *chrome(const QString &props)
     {

@@ -5,6 +5,7 @@
 #include "design_system/components/buttons/korvofocusring.h"
 #include "design_system/fonts/korvofonts.h"
 #include "design_system/theme/fernlo.h"
+#include "settle/windowshown.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         fx.window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fx.window.get()));
+        ASSERT_TRUE(korvo::testing::exposed(fx.window.get()));
     }
     QQuickItem *make(const QString &body)
     {

@@ -204,6 +204,22 @@ TEST_F(BreachBandScreen, InspectorFollowsTheReadingBackInsideAndOutAgain)
     EXPECT_TRUE(m->openPanelEnabled());
     qml.picture(breachPictures, u"inspector-breach-1000"_s);
 
+    // A press held half a second on the name shows it whole; letting go hides it.
+    QQuickItem *name = qml.visibleItem(u"breach-inspector-name"_s);
+    ASSERT_TRUE(name);
+    const QPoint onName = name->mapToScene(QPointF(name->width() / 4, name->height() / 2)).toPoint();
+    QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, onName);
+    clock->advance(499);
+    qml.settle();
+    EXPECT_FALSE(qml.tooltipTexts().contains(m->equipment()));
+    clock->advance(1);
+    qml.settle();
+    EXPECT_TRUE(qml.tooltipTexts().contains(m->equipment())) << qml.tooltipTexts().join(u'|').toStdString();
+    QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, onName);
+    qml.settle();
+    EXPECT_TRUE(waitUntil([&] { return !qml.tooltipTexts().contains(m->equipment()); }, 3000));
+    EXPECT_EQ(openRoutes(), 1) << "the held press closes nothing";
+
     // Back inside its limits while the sheet is open: said once, with the time.
     qml.motion->setReduceMotion(false);
     valueOverrides.clear();

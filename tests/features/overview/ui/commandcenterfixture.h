@@ -9,6 +9,7 @@
 #include "auth/clientsteps.h"
 #include "auth/fakeauthtokencontroller.h"
 #include "clock/virtualclock.h"
+#include "qml/delaytimerson.h"
 #include "core/config/configproviders.h"
 #include "core/config/preferencestore.h"
 #include "core/connectivity/connectivityproviders.h"
@@ -292,6 +293,8 @@ protected:
 
     korvo::testing::FakeHttpServer server;
     std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>();
+    // Tooltips and held presses on the same clock.
+    korvo::testing::DelayTimersOn delays{*clock};
     QTemporaryDir dir;
     std::shared_ptr<korvo::testing::FakeConnectivityService> network =
         std::make_shared<korvo::testing::FakeConnectivityService>();

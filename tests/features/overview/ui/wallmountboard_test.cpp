@@ -135,7 +135,12 @@ TEST_F(WallMountBoard, ExitBoardByClickAndKeysStoresFalse)
     QQuickItem *tip = qml.itemIn(exit, u"board-exit-tip"_s);
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->property("text").toString(), u"Exit wall-mount display"_s);
-    EXPECT_TRUE(waitUntil([&] { return tip->property("shown").toBool(); }, 3000)) << "the tooltip names the action";
+    clock->advance(499);
+    qml.settle();
+    EXPECT_FALSE(tip->property("shown").toBool());
+    clock->advance(1);
+    qml.settle();
+    EXPECT_TRUE(tip->property("shown").toBool()) << "the tooltip names the action after half a second";
 
     qml.click(exit);
     qml.settle();

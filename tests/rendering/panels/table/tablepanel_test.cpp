@@ -3,7 +3,7 @@
 
 #include "design_system/theme/fernlo.h"
 #include "qml/qmlfixture.h"
-#include "qml/steppedanimationdriver.h"
+#include "qml/steppeduntil.h"
 #include "rendering/panels/panelinput.h"
 #include "dashboard_state/panelkinds.h"
 #include "rendering/panels/panelrouter.h"
@@ -132,14 +132,7 @@ protected:
     // Runs the loop, moving Qt's animation clock a frame a pass, until `done`.
     bool animateUntil(const std::function<bool()> &done, const QString &what)
     {
-        return korvo::testing::waitUntil(
-            [&] {
-                if (done())
-                    return true;
-                animations.advance(16);
-                return done();
-            },
-            what);
+        return korvo::testing::stepUntil(animations, done, what);
     }
 
     // Waits for a wheel's glide to end.
