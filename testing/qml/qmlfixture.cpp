@@ -148,6 +148,9 @@ QQuickItem *QmlFixture::visibleItem(const QString &name) const
 void QmlFixture::click(const QQuickItem *target)
 {
     ASSERT_TRUE(target);
+    // Layouts settle when the window draws: a dialog that just opened may
+    // still move its buttons into place. Read the target's place after that.
+    drawn();
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
     settle();

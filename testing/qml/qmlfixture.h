@@ -64,7 +64,8 @@ public:
     // looking only through visible items.
     [[nodiscard]] static QQuickItem *itemIn(QQuickItem *root, const QString &name, bool visibleOnly = false);
 
-    // Clicks the centre of `target` and settles; fails the test without it.
+    // Clicks the centre of `target`, where the window last laid it out (after
+    // drawing), and settles; fails the test without it.
     void click(const QQuickItem *target);
     // Clicks the visible item named `name`.
     void click(const QString &name);
