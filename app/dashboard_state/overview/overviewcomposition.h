@@ -26,6 +26,7 @@ struct EquipmentRef {
     friend bool operator==(const EquipmentRef &, const EquipmentRef &) = default;
 };
 
+// The slot a panel takes is its kind's overview slot (panelkinds.h).
 struct CcGaugeSlot { // "gauge", "bargauge"
     Panel panel;
     friend bool operator==(const CcGaugeSlot &, const CcGaugeSlot &) = default;
