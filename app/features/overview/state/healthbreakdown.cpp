@@ -1,7 +1,7 @@
 #include "features/overview/state/healthbreakdown.h"
 
-#include "data/sitedata/pipeline/paneldata.h"
 #include "dashboard_state/panelkinds.h"
+#include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "design_system/formats/korvoformats.h"
 #include "features/overview/state/systemgroups.h"
