@@ -5,10 +5,10 @@
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/variables/variablestate.h"
 #include "dashboard_state/grafanathemeprovider.h"
+#include "dashboard_state/panelkinds.h"
 #include "dashboard_state/summarypanels.h"
 #include "grafana_compat/overrides/fieldoverrides.h"
 #include "rendering/panels/bargauge/bargaugepanel.h"
-#include "rendering/panels/panelrouter.h"
 #include "rendering/readings/resolvereading.h"
 #include "ui/appearance/appearanceproviders.h"
 
@@ -58,7 +58,7 @@ ReadingState summaryResolve(const ds::FernloColors &colors, const PanelData &dat
                             const KorvoGrafanaTheme &theme)
 {
     const Panel readable = withReadableOverrides(panel);
-    if (panelRendererFor(readable.type) == PanelRenderer::bargauge) {
+    if (panelKindOf(readable).renderer == PanelRenderer::bargauge) {
         const QList<ReadingState> rows = BargaugePanel::rowReadings(colors, readable, data.data, data.isStale, theme);
         if (const std::optional<ReadingState> worst = worstRowOf(rows))
             return *worst;

@@ -14,27 +14,28 @@ using enum CompactHeight;
 
 // renderer, loads data, follows the window, single value, bank,
 // comfortable max rows, compact rows (side by side, stacked), compact height
-// (rule, px), component.
+// (rule, px), overview slot, component.
 constexpr std::array kPanelKinds{
     PanelKind{PanelRenderer::stat, true, false, true, false, 4, 2, 3, singleValue, 0,
-              "qrc:/qt/qml/Korvo/Rendering/panels/stat/StatPanel.qml"},
+              OverviewSlot::reading, "qrc:/qt/qml/Korvo/Rendering/panels/stat/StatPanel.qml"},
     PanelKind{PanelRenderer::recorder, true, false, false, false, 0, 8, 8, fixed, 220,
-              "qrc:/qt/qml/Korvo/Rendering/panels/recorder/RecorderPanel.qml"},
+              OverviewSlot::chart, "qrc:/qt/qml/Korvo/Rendering/panels/recorder/RecorderPanel.qml"},
     PanelKind{PanelRenderer::table, true, false, false, false, 0, 0, 0, clampedPerRow, 30,
-              "qrc:/qt/qml/Korvo/Rendering/panels/table/TablePanel.qml"},
+              OverviewSlot::passthrough, "qrc:/qt/qml/Korvo/Rendering/panels/table/TablePanel.qml"},
     PanelKind{PanelRenderer::gauge, true, false, true, false, 4, 2, 3, singleValue, 0,
-              "qrc:/qt/qml/Korvo/Rendering/panels/gauge/GaugePanel.qml"},
+              OverviewSlot::gauge, "qrc:/qt/qml/Korvo/Rendering/panels/gauge/GaugePanel.qml"},
     PanelKind{PanelRenderer::stateTimeline, true, true, false, false, 0, 0, 0, clampedPerRow, 30,
-              "qrc:/qt/qml/Korvo/Rendering/panels/statetimeline/StateTimelinePanel.qml"},
+              OverviewSlot::passthrough, "qrc:/qt/qml/Korvo/Rendering/panels/statetimeline/StateTimelinePanel.qml"},
     PanelKind{PanelRenderer::bargauge, true, false, true, true, 4, 4, 4, singleValue, 0,
-              "qrc:/qt/qml/Korvo/Rendering/panels/bargauge/BargaugePanel.qml"},
+              OverviewSlot::gauge, "qrc:/qt/qml/Korvo/Rendering/panels/bargauge/BargaugePanel.qml"},
     PanelKind{PanelRenderer::piechart, true, false, false, false, 0, 0, 0, clampedPerRow, 30,
-              "qrc:/qt/qml/Korvo/Rendering/panels/piechart/PiechartPanel.qml"},
+              OverviewSlot::passthrough, "qrc:/qt/qml/Korvo/Rendering/panels/piechart/PiechartPanel.qml"},
     PanelKind{PanelRenderer::text, false, false, false, false, 0, 0, 0, perRow, 30,
-              "qrc:/qt/qml/Korvo/Rendering/panels/textpanel/TextPanel.qml"},
+              OverviewSlot::passthrough, "qrc:/qt/qml/Korvo/Rendering/panels/textpanel/TextPanel.qml"},
     PanelKind{PanelRenderer::row, false, false, false, false, 0, 1, 1, perRow, 40,
-              "qrc:/qt/qml/Korvo/Rendering/panels/row/RowPanel.qml"},
-    PanelKind{PanelRenderer::unsupported, true, false, false, false, 0, 0, 0, clampedPerRow, 30, nullptr},
+              OverviewSlot::passthrough, "qrc:/qt/qml/Korvo/Rendering/panels/row/RowPanel.qml"},
+    PanelKind{PanelRenderer::unsupported, true, false, false, false, 0, 0, 0, clampedPerRow, 30,
+              OverviewSlot::passthrough, nullptr},
 };
 
 // Rows are in the enum's order, so a renderer indexes its own row.

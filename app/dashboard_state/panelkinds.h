@@ -1,7 +1,8 @@
 #pragma once
 // The panel kinds every screen that shows dashboard panels shares: one row
-// per renderer with what the tile, the grid, the summary and the banks need
-// to know of it. A new kind is one row here and its renderer's own folder.
+// per renderer with what the tile, the grid, the summary, the banks and the
+// overview need to know of it. A new kind is one row here and its renderer's
+// own folder.
 
 #include "core/kernel/providers.h"
 #include "data/sitedata/model/dashboard.h"
@@ -19,6 +20,14 @@ enum class CompactHeight {
     fixed,         // compactHeight px
     perRow,        // compactHeight px per authored row
     clampedPerRow, // compactHeight px per authored row, within 120–400 px
+};
+
+// How the overview shows a panel of the kind in a slot.
+enum class OverviewSlot {
+    gauge,       // a gauge
+    reading,     // a status word when it has value mappings, else a value
+    chart,       // a trend, shown in the trend band
+    passthrough, // the panel's own renderer
 };
 
 struct PanelKind {
@@ -39,6 +48,8 @@ struct PanelKind {
     int compactRowsStacked = 0;
     CompactHeight compactHeightRule = CompactHeight::clampedPerRow;
     double compactHeight = 30;
+    // The overview's slot for a panel of the kind.
+    OverviewSlot overviewSlot = OverviewSlot::passthrough;
     // The renderer's QML component; empty shows UnsupportedPanel.
     const char *component = nullptr;
 };
@@ -50,11 +61,11 @@ struct PanelKind {
 [[nodiscard]] inline const PanelKind &panelKindOf(const Panel &panel) { return panelKindOf(panel.type); }
 
 // A section header ("row").
-[[nodiscard]] inline bool isSectionRow(const Panel &panel) { return panelRendererFor(panel.type) == PanelRenderer::row; }
+[[nodiscard]] inline bool isSectionRow(const Panel &panel) { return panelKindOf(panel).renderer == PanelRenderer::row; }
 // "stat", "gauge" and "bargauge".
 [[nodiscard]] inline bool isSingleValue(const QString &type) { return panelKindOf(type).singleValue; }
 // A chart drawn by the recorder ("timeseries").
-[[nodiscard]] inline bool isChart(const Panel &panel) { return panelRendererFor(panel.type) == PanelRenderer::recorder; }
+[[nodiscard]] inline bool isChart(const Panel &panel) { return panelKindOf(panel).renderer == PanelRenderer::recorder; }
 
 // The component column of the table.
 [[nodiscard]] PanelRendererComponents panelKindComponents();

@@ -1,6 +1,7 @@
 #include "dashboard_state/tilerecorderfeeds.h"
 
 #include "core/errors/stateerror.h"
+#include "dashboard_state/panelkinds.h"
 #include "data/sitedata/pipeline/korvopan.h"
 #include "data/sitedata/pipeline/korvoquerydata.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
@@ -14,7 +15,7 @@ namespace korvo {
 std::optional<TileRecorderFeedSpec> tileRecorderFeedSpec(Ref &ref, const SiteDashboardKey &key, const Panel &panel,
                                                          const TimeRange &range)
 {
-    if (panel.type != u"timeseries"_s || !panel.korvo)
+    if (panelKindOf(panel).renderer != PanelRenderer::recorder || !panel.korvo)
         return std::nullopt;
     const AsyncValue<CachedData<Dashboard>> state = ref.watch(dashboardProvider(key));
     const CachedData<Dashboard> *loaded = state.valueOrNull();

@@ -1,5 +1,7 @@
 #include "dashboard_state/overview/overviewcomposition.h"
 
+#include "dashboard_state/panelkinds.h"
+
 #include <QJsonObject>
 
 #include <algorithm>
@@ -137,7 +139,7 @@ QList<CcGroup> composeOverview(const Dashboard &dashboard)
     });
     Composer composer;
     for (const Panel &panel : std::as_const(sorted)) {
-        if (panel.type == u"row"_s)
+        if (isSectionRow(panel))
             composer.addRow(panel);
         else
             composer.add(panel);
@@ -210,12 +212,16 @@ bool hasMappings(const Panel &panel)
 
 CcMemberSlot slotFor(const Panel &panel)
 {
-    if (panel.type == u"gauge"_s || panel.type == u"bargauge"_s)
+    switch (panelKindOf(panel).overviewSlot) {
+    case OverviewSlot::gauge:
         return CcGaugeSlot{panel};
-    if (panel.type == u"stat"_s)
+    case OverviewSlot::reading:
         return hasMappings(panel) ? CcMemberSlot(CcStatusSlot{panel}) : CcMemberSlot(CcValueSlot{panel});
-    if (panel.type == u"timeseries"_s)
+    case OverviewSlot::chart:
         return CcChartSlot{panel};
+    case OverviewSlot::passthrough:
+        break;
+    }
     return CcPassthroughSlot{panel};
 }
 

@@ -105,6 +105,8 @@ using CcGroups = std::shared_ptr<const QList<CcGroup>>;
 [[nodiscard]] std::optional<EquipmentRef> equipmentOf(const Panel &panel);
 // From one raw "equipment" value: a map whose "id" is a non-empty text.
 [[nodiscard]] std::optional<EquipmentRef> parseEquipmentRef(const QJsonValue &raw);
+// The slot its kind's overview column names (a reading is a status with value
+// mappings, else a value).
 [[nodiscard]] CcMemberSlot slotFor(const Panel &panel);
 // The field defaults carry a non-empty list of value mappings.
 [[nodiscard]] bool hasMappings(const Panel &panel);

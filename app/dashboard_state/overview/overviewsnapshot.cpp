@@ -1,6 +1,7 @@
 #include "dashboard_state/overview/overviewsnapshot.h"
 
 #include "dashboard_state/grafanathemeprovider.h"
+#include "dashboard_state/panelkinds.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 
@@ -18,9 +19,10 @@ const Family<Provider<bool>, PanelKey> overviewPanelSettledProvider =
         return data.valueOrNull() != nullptr || data.hasError();
     });
 
+// A kind that loads no data (rows, text) has no reading to count.
 bool consideredPanel(const Panel &panel)
 {
-    return panel.type != u"row"_s && panel.type != u"text"_s;
+    return panelKindOf(panel).loadsData;
 }
 
 HealthLevel memberHealth(const CcMemberSlot &member, const OverviewSnapshot &snapshot)

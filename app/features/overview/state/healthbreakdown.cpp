@@ -1,5 +1,6 @@
 #include "features/overview/state/healthbreakdown.h"
 
+#include "dashboard_state/panelkinds.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "design_system/formats/korvoformats.h"
@@ -32,7 +33,8 @@ HealthTally tallyPanels(const QList<Panel> &panels, const OverviewSnapshot &snap
 {
     HealthTally tally;
     for (const Panel &panel : panels) {
-        if (panel.type == u"row" || panel.type == u"text")
+        // A kind that loads no data (rows, text) has no reading to tally.
+        if (!panelKindOf(panel).loadsData)
             continue;
         const PanelReading *reading = snapshot.readingOf(panel.id);
         if (!reading) {

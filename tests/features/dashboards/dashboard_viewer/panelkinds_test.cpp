@@ -1,6 +1,7 @@
 // The panel-kind table: one expected row per kind, every column checked, and
 // the lookups that read it.
 #include "dashboard_state/panelkinds.h"
+#include "data/sitedata/pipeline/paneldata.h"
 
 #include <gtest/gtest.h>
 
@@ -23,27 +24,31 @@ struct ExpectedKind {
     int compactRowsStacked;
     CompactHeight heightRule;
     double compactHeight;
+    OverviewSlot overviewSlot;
     const char *component; // under qrc:/qt/qml/Korvo/Rendering/panels/
 };
 
 const ExpectedKind kExpectedKinds[] = {
-    {"stat", PanelRenderer::stat, true, false, true, false, 4, 2, 3, CompactHeight::singleValue, 0, "stat/StatPanel.qml"},
+    {"stat", PanelRenderer::stat, true, false, true, false, 4, 2, 3, CompactHeight::singleValue, 0,
+     OverviewSlot::reading, "stat/StatPanel.qml"},
     {"timeseries", PanelRenderer::recorder, true, false, false, false, 0, 8, 8, CompactHeight::fixed, 220,
-     "recorder/RecorderPanel.qml"},
+     OverviewSlot::chart, "recorder/RecorderPanel.qml"},
     {"table", PanelRenderer::table, true, false, false, false, 0, 0, 0, CompactHeight::clampedPerRow, 30,
-     "table/TablePanel.qml"},
+     OverviewSlot::passthrough, "table/TablePanel.qml"},
     {"gauge", PanelRenderer::gauge, true, false, true, false, 4, 2, 3, CompactHeight::singleValue, 0,
-     "gauge/GaugePanel.qml"},
+     OverviewSlot::gauge, "gauge/GaugePanel.qml"},
     {"state-timeline", PanelRenderer::stateTimeline, true, true, false, false, 0, 0, 0, CompactHeight::clampedPerRow,
-     30, "statetimeline/StateTimelinePanel.qml"},
+     30, OverviewSlot::passthrough, "statetimeline/StateTimelinePanel.qml"},
     {"bargauge", PanelRenderer::bargauge, true, false, true, true, 4, 4, 4, CompactHeight::singleValue, 0,
-     "bargauge/BargaugePanel.qml"},
+     OverviewSlot::gauge, "bargauge/BargaugePanel.qml"},
     {"piechart", PanelRenderer::piechart, true, false, false, false, 0, 0, 0, CompactHeight::clampedPerRow, 30,
-     "piechart/PiechartPanel.qml"},
+     OverviewSlot::passthrough, "piechart/PiechartPanel.qml"},
     {"text", PanelRenderer::text, false, false, false, false, 0, 0, 0, CompactHeight::perRow, 30,
-     "textpanel/TextPanel.qml"},
-    {"row", PanelRenderer::row, false, false, false, false, 0, 1, 1, CompactHeight::perRow, 40, "row/RowPanel.qml"},
-    {"graph", PanelRenderer::unsupported, true, false, false, false, 0, 0, 0, CompactHeight::clampedPerRow, 30, nullptr},
+     OverviewSlot::passthrough, "textpanel/TextPanel.qml"},
+    {"row", PanelRenderer::row, false, false, false, false, 0, 1, 1, CompactHeight::perRow, 40,
+     OverviewSlot::passthrough, "row/RowPanel.qml"},
+    {"graph", PanelRenderer::unsupported, true, false, false, false, 0, 0, 0, CompactHeight::clampedPerRow, 30,
+     OverviewSlot::passthrough, nullptr},
 };
 
 } // namespace
@@ -69,6 +74,7 @@ TEST(PanelKindsTest, EveryKindHasItsRowWithEachColumn)
         if (want.heightRule != CompactHeight::singleValue) {
             EXPECT_EQ(kind.compactHeight, want.compactHeight);
         }
+        EXPECT_EQ(kind.overviewSlot, want.overviewSlot);
         const QUrl component = components.componentFor(want.renderer);
         const QUrl expected = want.component
                                   ? QUrl(u"qrc:/qt/qml/Korvo/Rendering/panels/"_s + QString::fromLatin1(want.component))
@@ -91,4 +97,25 @@ TEST(PanelKindsTest, TypesAreExactAndUnknownOnesAreUnsupported)
     chart.type = u"timeseries"_s;
     EXPECT_TRUE(isChart(chart));
     EXPECT_FALSE(isSectionRow(chart));
+}
+
+// The shared data layer stands below the table and tells a row by its type on
+// its own: only the kind the table calls a section row unfolds its panels.
+TEST(PanelKindsTest, RenderablePanelsUnfoldOnlyTheSectionRowKind)
+{
+    for (const ExpectedKind &want : kExpectedKinds) {
+        SCOPED_TRACE(want.type);
+        Panel inner;
+        inner.id = 2;
+        inner.type = u"stat"_s;
+        Panel outer;
+        outer.id = 1;
+        outer.type = QString::fromLatin1(want.type);
+        outer.panels = QList<Panel>{inner};
+        Dashboard dashboard;
+        dashboard.panels = {outer};
+        const QList<Panel> renderable = renderablePanels(dashboard);
+        ASSERT_EQ(renderable.size(), 1);
+        EXPECT_EQ(renderable.first().id, isSectionRow(outer) ? 2 : 1);
+    }
 }
