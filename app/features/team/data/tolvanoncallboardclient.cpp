@@ -164,7 +164,7 @@ QCoro::Task<OnCallBoard> TolvanOnCallBoardClient::readBoard(QString siteId)
 
 QCoro::Task<QJsonObject> TolvanOnCallBoardClient::write(QByteArray method, QString path,
                                                         std::optional<QByteArray> body,
-                                                        QList<QPair<QString, QString>> query, bool sendOnce)
+                                                        QList<QPair<QString, QString>> query, HttpRetry retry)
 {
     RequestOptions options;
     options.method = std::move(method);
@@ -174,8 +174,7 @@ QCoro::Task<QJsonObject> TolvanOnCallBoardClient::write(QByteArray method, QStri
         options.body = *body;
         options.headers.set(u"Content-Type"_s, u"application/json"_s);
     }
-    if (sendOnce)
-        options.setNoRetry();
+    options.retry = retry;
     const std::shared_ptr<HttpClient> http = m_http;
     HttpResponse response;
     try {
@@ -195,7 +194,7 @@ QCoro::Task<QJsonObject> TolvanOnCallBoardClient::write(QByteArray method, QStri
 QCoro::Task<QJsonObject> TolvanOnCallBoardClient::createSchedule(QString siteId, QString name, QString timeZone)
 {
     const QByteArray body = OnCallBody().add(u"name", name).add(u"timeZone", timeZone).text();
-    return write("POST", basePath(siteId) + u"/schedules"_s, body, {}, true);
+    return write("POST", basePath(siteId) + u"/schedules"_s, body, {}, HttpRetry::off);
 }
 
 QCoro::Task<QJsonObject> TolvanOnCallBoardClient::deleteSchedule(QString siteId, QString scheduleId)
@@ -239,7 +238,7 @@ QCoro::Task<BookedCover> TolvanOnCallBoardClient::createCover(QString siteId, QS
     const QString path = basePath(siteId) + u"/cover"_s;
     const std::optional<QByteArray> text = body.text();
     const QList<QPair<QString, QString>> noQuery;
-    const QJsonObject answer = co_await write("POST", path, text, noQuery, true);
+    const QJsonObject answer = co_await write("POST", path, text, noQuery, HttpRetry::off);
     co_return bookedCover(answer, scheduleId);
 }
 
@@ -261,7 +260,7 @@ QCoro::Task<QJsonObject> TolvanOnCallBoardClient::createRotation(QString siteId,
                                 .add(u"firstHandoffAt", onCallWireTime(firstHandoffAt))
                                 .add(u"participants", onCallTextList(participants))
                                 .text();
-    return write("POST", basePath(siteId) + u"/rotations"_s, body, {}, true);
+    return write("POST", basePath(siteId) + u"/rotations"_s, body, {}, HttpRetry::off);
 }
 
 QCoro::Task<QJsonObject> TolvanOnCallBoardClient::updateRotationSettings(QString siteId, QString rotationId,
