@@ -2,6 +2,7 @@
 
 #include "core/config/configproviders.h"
 #include "core/deeplinks/deeplinkproviders.h"
+#include "core/deeplinks/routelocator.h"
 #include "core/kernel/async.h"
 #include "core/kernel/clockprovider.h"
 #include "core/log/applog.h"
@@ -33,6 +34,7 @@
 #include "features/field_report/state/markappstart.h"
 #include "features/settings/state/settingsshellfeeds.h"
 #include "features/shell/state/approuterprovider.h"
+#include "routing/routelocation.h"
 #include "routing/ui/routerview.h"
 #include "features/update/state/desktopupdater.h"
 #include "rendering/readings/panelframesummariser.h"
@@ -80,6 +82,8 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     // Panel traces write their values with the dashboard's display rules.
     overrides.push_back(panelFrameSummariserOverride());
     overrides.push_back(overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(push)));
+    // Routing's table, for the notifications of the app's own made below it.
+    overrides.push_back(overrideWithValue(routeLocatorProvider, RouteLocator(&routing::routeLocation)));
     overrides.push_back(overrideWithValue(windowsPushDiagnosticsProvider,
                                           std::optional<WindowsPushCapabilities>(app.capabilities)));
     overrides.push_back(

@@ -2,6 +2,7 @@
 #include "harness.h"
 
 #include "core/deeplinks/deeplinkresolver.h"
+#include "routing/routelocation.h"
 
 #include <QRegularExpression>
 
@@ -15,8 +16,9 @@ int deepLink(const uint8_t *data, size_t size)
     const std::optional<NavigationTarget> target = deepLinkLocation(link, domains);
     if (!target)
         return 0;
-    require(target->location.startsWith(u'/'), "location is not a path");
-    require(!target->location.startsWith(QStringLiteral("//")), "location names a host");
+    const QString location = routing::routeLocation(target->route);
+    require(location.startsWith(u'/'), "location is not a path");
+    require(!location.startsWith(QStringLiteral("//")), "location names a host");
     if (target->clientId) {
         require(label.match(*target->clientId).hasMatch(), "site is not a DNS label");
         require(!isReservedHostLabel(*target->clientId), "site is a reserved host label");

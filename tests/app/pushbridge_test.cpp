@@ -3,6 +3,7 @@
 #include "core/push/pushrouting.h"
 #include "core/push/pushservice.h"
 #include "core/push/windowspushchannelbridge.h"
+#include "router/locatedtarget.h"
 
 #include <gtest/gtest.h>
 
@@ -163,13 +164,14 @@ TEST(LocalNotifier, WindowsShowsWithAPayloadLaunchAndIsQuietWhenTheHostCannotLis
     });
     WindowsPushChannelBridge bridge(host.hub.appSide());
     WindowsLocalNotifier notifier(bridge);
-    const QString payload = encodeAppLinkTarget(NavigationTarget{QStringLiteral("acme"), QStringLiteral("/alerts")});
+    const QString payload = encodeAppLinkTarget(QStringLiteral("acme"), QStringLiteral("/alerts"));
     (void)run(notifier.show(QStringLiteral("Pump trip"), QString(), QStringLiteral("acme:17"), payload)).value();
     const Value &args = host.calls.at(0).arguments;
     EXPECT_EQ(stringArgument(args, "tag"), "acme:17");
     EXPECT_EQ(stringArgument(args, "launch"), "payload=%7B%22c%22%3A%22acme%22%2C%22l%22%3A%22%2Falerts%22%7D");
-    EXPECT_EQ(launchTarget(QString::fromStdString(stringArgument(args, "launch").value_or(std::string()))),
-              std::optional(NavigationTarget{QStringLiteral("acme"), QStringLiteral("/alerts")}));
+    EXPECT_EQ(korvo::testing::located(
+                  launchTarget(QString::fromStdString(stringArgument(args, "launch").value_or(std::string())))),
+              std::optional(korvo::testing::LocatedTarget{QStringLiteral("acme"), QStringLiteral("/alerts")}));
 
     (void)run(notifier.cancelByTag(QStringLiteral("acme:17"))).value();
     EXPECT_TRUE(run(notifier.activeTags()).value().isEmpty());

@@ -26,6 +26,7 @@
 #include "wnsbridge.h"
 
 #include "http/spin.h"
+#include "router/locatedtarget.h"
 
 #include <korvo/channel/channels.h>
 
@@ -105,7 +106,7 @@ TEST(PushToRoute, ABackendPushClickedOnTheDesktopOpensTheAlertAtItsSite)
     ASSERT_TRUE(bus.click(static_cast<uint>(open[0][u"id"_s].toInt())));
 
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return !routes.empty(); }));
-    EXPECT_EQ(routes, (std::vector<NavigationTarget>{{u"acme"_s, u"/alerts?alertId=7"_s}}));
+    EXPECT_EQ(korvo::testing::locatedAll(routes), (QList<korvo::testing::LocatedTarget>{{u"acme"_s, u"/alerts?alertId=7"_s}}));
     hostBridge.DetachBridge();
 }
 
@@ -180,6 +181,7 @@ TEST_F(RegisteredPushToRoute, TheRegisteredDeviceGetsTheBackendsPushAndItsClickO
     }));
     ASSERT_TRUE(bus.click(static_cast<uint>(open[0][u"id"_s].toInt())));
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return !routed.empty(); }));
-    EXPECT_EQ(routed, (std::vector<NavigationTarget>{{u"north-basin"_s, u"/alerts?alertId=%1"_s.arg(alert.id)}}));
+    EXPECT_EQ(korvo::testing::locatedAll(routed),
+              (QList<korvo::testing::LocatedTarget>{{u"north-basin"_s, u"/alerts?alertId=%1"_s.arg(alert.id)}}));
     hostBridge.DetachBridge();
 }

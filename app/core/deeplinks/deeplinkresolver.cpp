@@ -3,12 +3,12 @@
 #include "core/config/grafanaconfig.h"
 #include "core/config/buildsettings.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <algorithm>
 
 #include <utility>
-#include <vector>
 
 namespace korvo {
 
@@ -19,7 +19,7 @@ namespace {
 // Query parameters as the web app reads them: form-decoded ("+" is a space),
 // the last value of a repeated key in the place of its first, pairs without
 // a key left out.
-using QueryParameters = std::vector<std::pair<QString, QString>>;
+using QueryParameters = QList<std::pair<QString, QString>>;
 
 QString decodeQueryComponent(QString text)
 {
@@ -53,16 +53,6 @@ QString valueOf(const QueryParameters &query, QStringView key)
             return v;
     }
     return {};
-}
-
-// "?k=v&…" with every character but the unreserved ones percent-encoded, so
-// the value reads back the same whether "+" is taken as a space or not.
-QString encodeQuery(const QueryParameters &query)
-{
-    QStringList pairs;
-    for (const auto &[k, v] : query)
-        pairs << QString::fromLatin1(QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(v));
-    return pairs.isEmpty() ? QString() : u'?' + pairs.join(u'&');
 }
 
 // Path segments decoded once, empty ones left out.
@@ -124,7 +114,7 @@ std::optional<NavigationTarget> deepLinkLocation(const QUrl &link, const DeepLin
 
     const QString shortDomain = domains.shortLinkDomain.toLower();
     if (!shortDomain.isEmpty() && (host == shortDomain || isHostUnder(host, shortDomain)))
-        return NavigationTarget{std::nullopt, u"/alerts"_s};
+        return NavigationTarget{std::nullopt, RouteKey::alertList()};
 
     const QString makerDomain = domains.makerDomain.toLower();
     if (!isHostUnder(host, makerDomain))
@@ -134,7 +124,7 @@ std::optional<NavigationTarget> deepLinkLocation(const QUrl &link, const DeepLin
     if (labels.size() == 2 && labels[0] == u"alerts"_s) {
         if (isReservedHostLabel(labels[1]) || !isSiteSlug(labels[1]))
             return std::nullopt;
-        return NavigationTarget{labels[1], u"/alerts"_s};
+        return NavigationTarget{labels[1], RouteKey::alertList()};
     }
     if (labels.size() != 1)
         return std::nullopt;
@@ -143,16 +133,16 @@ std::optional<NavigationTarget> deepLinkLocation(const QUrl &link, const DeepLin
     const QueryParameters query = queryParameters(link);
     if ((label == u"korvo"_s || label == u"korvo-beta"_s) && segments.size() == 1 && segments[0] == u"login"_s &&
         (isResetLink(query) || isInviteLink(query)))
-        return NavigationTarget{std::nullopt, u"/login"_s + encodeQuery(query)};
+        return NavigationTarget{std::nullopt, RouteKey::login(query)};
 
     if (label.isEmpty() || isReservedHostLabel(label) || !isSiteSlug(label))
         return std::nullopt;
     if (segments.size() >= 2 && segments[0] == u"d"_s) {
         if (!isRouteParameter(segments[1]))
             return std::nullopt;
-        return NavigationTarget{label, u"/dashboards/d/"_s + QString::fromLatin1(QUrl::toPercentEncoding(segments[1]))};
+        return NavigationTarget{label, RouteKey::dashboard(segments[1])};
     }
-    return NavigationTarget{label, u"/dashboards"_s};
+    return NavigationTarget{label, RouteKey::dashboardList()};
 }
 
 std::optional<NavigationTarget> deepLinkLocation(const QUrl &link)

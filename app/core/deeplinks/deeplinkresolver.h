@@ -1,7 +1,7 @@
 #pragma once
 // Turns a link that opened the app into a navigation target. Links come from
-// outside, so every part that reaches the location is decoded once and
-// checked, and a site is only ever a plain DNS label.
+// outside, so every part that reaches the route is decoded once and checked,
+// and a site is only ever a plain DNS label.
 
 #include "core/deeplinks/navigationtarget.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 // Where an outside navigation leads: deep links, push and toast routes and
 // clicks on the app's own notifications all end in one of these, and the
-// root view follows each the same way.
+// root view follows each the same way, the route through routing's table.
+
+#include "core/deeplinks/routekey.h"
 
 #include <QString>
 
@@ -11,7 +13,7 @@ namespace korvo {
 
 struct NavigationTarget {
     std::optional<QString> clientId; // the site slug to switch to; none keeps the current site
-    QString location;                // an in-app location: a path with an optional query
+    RouteKey route;
     friend bool operator==(const NavigationTarget &, const NavigationTarget &) = default;
 };
 

@@ -1,11 +1,12 @@
 #include "core/json/strictjson.h"
 
+#include "core/json/lenientjson.h"
+
 #include <QLocale>
 #include <QStringList>
 #include <QVariant>
 
 #include <cmath>
-#include <limits>
 
 namespace korvo::modeljson {
 
@@ -23,10 +24,10 @@ int whole(const QJsonValue &v, const char *cls, QLatin1String key)
 {
     if (!v.isDouble())
         typeError(cls, key, "a number");
-    const double truncated = std::trunc(v.toDouble());
-    if (!(truncated >= std::numeric_limits<int>::min() && truncated <= std::numeric_limits<int>::max()))
+    const std::optional<int> truncated = jsonInt(v);
+    if (!truncated)
         typeError(cls, key, "a whole number in range");
-    return static_cast<int>(truncated);
+    return *truncated;
 }
 
 bool isIntegerToken(const QJsonValue &v)

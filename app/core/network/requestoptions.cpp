@@ -12,10 +12,6 @@ void RequestOptions::setJsonBody(const QJsonValue &value)
     headers.set(u"Content-Type"_s, u"application/json"_s);
 }
 
-bool RequestOptions::noRetry() const { return extra.value(QLatin1String(noRetryExtraKey)).toBool(); }
-
-void RequestOptions::setNoRetry(bool on) { extra.insert(QLatin1String(noRetryExtraKey), on); }
-
 int RequestOptions::retryAttempt() const { return extra.value(QLatin1String(retryAttemptExtraKey), 0).toInt(); }
 
 void RequestOptions::setRetryAttempt(int attempt) { extra.insert(QLatin1String(retryAttemptExtraKey), attempt); }

@@ -29,11 +29,16 @@ struct HttpTimeouts {
     bool operator==(const HttpTimeouts &) const = default;
 };
 
-// Per-request flags of the retry policy, kept in RequestOptions::extra.
-inline constexpr char noRetryExtraKey[] = "korvo.noRetry";
+// The retry step's count of the retries a request has had, kept in
+// RequestOptions::extra.
 inline constexpr char retryAttemptExtraKey[] = "korvo.retryAttempt";
 // The per-request view-as flag: false marks an actor-only request.
 inline constexpr char actingAsExtraKey[] = "korvo.actingAs";
+
+// The no-retry switch: whether the retry step may send a request again after
+// a transient failure. Off for a write that must not happen twice, and for a
+// read whose caller falls back or retries by itself.
+enum class HttpRetry { allowed, off };
 
 struct RequestOptions {
     QByteArray method = QByteArrayLiteral("GET");
@@ -52,12 +57,11 @@ struct RequestOptions {
     // stays null), for a caller that reads the bytes itself. Failing answers
     // are decoded either way.
     bool decodeSuccessBody = true;
+    HttpRetry retry = HttpRetry::allowed;
 
     // A JSON body with its content type.
     void setJsonBody(const QJsonValue &value);
 
-    [[nodiscard]] bool noRetry() const;
-    void setNoRetry(bool on = true);
     // How many retries this request has had (0 for a fresh one).
     [[nodiscard]] int retryAttempt() const;
     void setRetryAttempt(int attempt);

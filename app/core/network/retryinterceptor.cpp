@@ -65,7 +65,7 @@ bool RetryInterceptor::isRetryable(const HttpFailure &failure)
 QCoro::Task<ErrorStep> RetryInterceptor::onError(HttpFailure failure, HttpClient &client)
 {
     RequestOptions options = failure.request();
-    if (options.noRetry())
+    if (options.retry == HttpRetry::off)
         co_return ErrorStep::next(std::move(failure));
     const int attempt = options.retryAttempt() + 1;
     if (attempt > m_pausesMs.size() || !isRetryable(failure))

@@ -9,7 +9,7 @@ namespace korvo {
 
 namespace {
 
-QCoro::Task<> showForeground(std::shared_ptr<LocalNotifier> notifier, ForegroundMessage message,
+QCoro::Task<> showForeground(std::shared_ptr<LocalNotifier> notifier, ForegroundMessage message, RouteLocator locate,
                              ForegroundNotifier::TestReceipt onTestReceipt, PushStream<ForegroundMessage>::ErrorHandler onError)
 {
     try {
@@ -27,7 +27,7 @@ QCoro::Task<> showForeground(std::shared_ptr<LocalNotifier> notifier, Foreground
             onTestReceipt(find(u"deviceId").value_or(QString()));
         std::optional<QString> payload;
         if (const auto target = pushRouteFromData(data))
-            payload = encodeAppLinkTarget(*target);
+            payload = encodeAppLinkTarget(target->clientId, locate(target->route));
         co_await notifier->show(message.notification->title.value_or(u"Alert"_s),
                                 message.notification->body.value_or(QString()), pushNotificationTag(data), payload);
     } catch (...) {
@@ -38,17 +38,19 @@ QCoro::Task<> showForeground(std::shared_ptr<LocalNotifier> notifier, Foreground
 } // namespace
 
 ForegroundNotifier::ForegroundNotifier(std::shared_ptr<PushService> push, std::shared_ptr<LocalNotifier> notifier,
-                                       TestReceipt onTestReceipt)
-    : m_push(std::move(push)), m_notifier(std::move(notifier)), m_onTestReceipt(std::move(onTestReceipt))
+                                       RouteLocator locate, TestReceipt onTestReceipt)
+    : m_push(std::move(push)), m_notifier(std::move(notifier)), m_locate(std::move(locate)),
+      m_onTestReceipt(std::move(onTestReceipt))
 {
 }
 
 PushSubscription ForegroundNotifier::start()
 {
     const std::shared_ptr<LocalNotifier> notifier = m_notifier;
+    const RouteLocator locate = m_locate;
     const TestReceipt onTestReceipt = m_onTestReceipt;
-    return m_push->foregroundMessages().listen([notifier, onTestReceipt](const ForegroundMessage &message) {
-        fireAndForget(showForeground(notifier, message, onTestReceipt,
+    return m_push->foregroundMessages().listen([notifier, locate, onTestReceipt](const ForegroundMessage &message) {
+        fireAndForget(showForeground(notifier, message, locate, onTestReceipt,
                                      [](std::exception_ptr error) { reportError(error, u"push-foreground"_s); }),
                       u"push-foreground"_s);
     });

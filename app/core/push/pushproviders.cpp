@@ -78,8 +78,10 @@ const Provider<std::shared_ptr<ForegroundNotifier>> foregroundNotifierProvider(
     u"foregroundNotifierProvider"_s,
     [](Ref &ref) {
         const Ref self = ref;
+        // The route locations are read when a message comes: start-up installs them.
+        RouteLocator locate = [self](const RouteKey &key) { return self.read(routeLocatorProvider)(key); };
         return std::make_shared<ForegroundNotifier>(ref.watch(pushServiceProvider), ref.watch(localNotifierProvider),
-                                                    [self](const QString &deviceId) {
+                                                    std::move(locate), [self](const QString &deviceId) {
                                                         if (self.mounted())
                                                             self.read(pushTestReceiptProvider.notifier()).record(deviceId);
                                                     });

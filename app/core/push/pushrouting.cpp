@@ -78,12 +78,6 @@ QString componentEncoded(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value, "!*'()"));
 }
 
-// All but A-Z a-z 0-9 - . _ ~ as %XX; a space as "+".
-QString queryEncoded(const QString &value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value, " ").replace(' ', '+'));
-}
-
 bool isDashboardUid(const QString &uid)
 {
     return std::all_of(uid.begin(), uid.end(), [](QChar c) {
@@ -128,11 +122,11 @@ QString encodeLaunchArgument(const LaunchPairs &pairs)
     return pieces.join(u';');
 }
 
-QString encodeAppLinkTarget(const NavigationTarget &target)
+QString encodeAppLinkTarget(const std::optional<QString> &clientId, const QString &location)
 {
     QJsonObject object;
-    object.insert(u"c"_s, target.clientId ? QJsonValue(*target.clientId) : QJsonValue(QJsonValue::Null));
-    object.insert(u"l"_s, target.location);
+    object.insert(u"c"_s, clientId ? QJsonValue(*clientId) : QJsonValue(QJsonValue::Null));
+    object.insert(u"l"_s, location);
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
@@ -194,7 +188,7 @@ std::optional<NavigationTarget> decodeAppLinkTarget(const QString &payload)
     std::optional<QString> clientId;
     if (site.isString() && !site.toString().isEmpty())
         clientId = site.toString();
-    return NavigationTarget{clientId, location.toString()};
+    return NavigationTarget{clientId, RouteKey::appLocation(location.toString())};
 }
 
 std::optional<NavigationTarget> pushRouteFromData(const LaunchPairs &data)
@@ -205,43 +199,31 @@ std::optional<NavigationTarget> pushRouteFromData(const LaunchPairs &data)
     const QString uid = find(data, u"dashboardUID") ? trimmedValue(data, u"dashboardUID") : trimmedValue(data, u"uid");
     if (clientId && !uid.isEmpty()) {
         // The uid becomes one route segment as it is: anything outside the
-        // uid alphabet could reach another route.
+        // uid alphabet could reach another route once routing places it.
         if (!isDashboardUid(uid))
             return std::nullopt;
-        return NavigationTarget{clientId, u"/dashboards/d/"_s + uid};
+        return NavigationTarget{clientId, RouteKey::dashboard(uid)};
     }
 
     const QString type = trimmedValue(data, u"type");
     if (type == u"stepup_approval") {
         const QString challengeId = trimmedValue(data, u"challengeId");
-        // A dot segment would name another route once the location is read.
+        // A dot segment would name another route once routing places it.
         if (challengeId.isEmpty() || challengeId == u"."_s || challengeId == u".."_s)
             return std::nullopt;
-        return NavigationTarget{std::nullopt, stepUpApprovalLocation(challengeId)};
+        return NavigationTarget{std::nullopt, RouteKey::approval(challengeId)};
     }
     if (type == u"command_result") {
         const QString runId = trimmedValue(data, u"runId");
-        return NavigationTarget{clientId, runId.isEmpty() ? u"/"_s : commandResultLocation(runId)};
+        return NavigationTarget{clientId, RouteKey::commandCenter(runId)};
     }
     if (type == u"test")
-        return NavigationTarget{std::nullopt, u"/settings/notifications"_s};
+        return NavigationTarget{std::nullopt, RouteKey::notificationSettings()};
 
     const QString alertId = trimmedValue(data, u"alertId");
     if (type != u"alert" && type != u"alert_status" && alertId.isEmpty())
         return std::nullopt;
-    if (alertId.isEmpty())
-        return NavigationTarget{clientId, u"/alerts"_s};
-    return NavigationTarget{clientId, u"/alerts?alertId="_s + queryEncoded(alertId)};
-}
-
-QString stepUpApprovalLocation(const QString &challengeId)
-{
-    return u"/approve/"_s + componentEncoded(challengeId);
-}
-
-QString commandResultLocation(const QString &runId)
-{
-    return u"/?commandRun="_s + queryEncoded(runId);
+    return NavigationTarget{clientId, RouteKey::alertList(alertId)};
 }
 
 } // namespace korvo

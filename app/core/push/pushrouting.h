@@ -2,7 +2,8 @@
 // Where a click on a notification leads. A toast's launch argument is a text
 // of pairs ("key=value" joined by ";", values percent-encoded): the app's own
 // notifications carry one pair "payload" whose value is an app-link target
-// (JSON {"c": site slug or null, "l": location}); push toasts carry push data.
+// (JSON {"c": site slug or null, "l": location}); push toasts carry push data,
+// which names a route key (routing places it).
 
 #include "core/deeplinks/navigationtarget.h"
 
@@ -29,16 +30,20 @@ using LaunchPairs = QList<std::pair<QString, QString>>;
 
 // "key=value" pairs joined by ";": keys as they are, values component-encoded.
 [[nodiscard]] QString encodeLaunchArgument(const LaunchPairs &pairs);
-// The app-link payload of a target: JSON {"c": site or null, "l": location}.
-[[nodiscard]] QString encodeAppLinkTarget(const NavigationTarget &target);
+// The app-link payload of a site and an in-app location: JSON {"c": site or
+// null, "l": location}.
+[[nodiscard]] QString encodeAppLinkTarget(const std::optional<QString> &clientId, const QString &location);
 
 // The target of an app-link payload: a JSON object whose "l" is a non-empty
-// text and whose "c", when a non-empty text, is the site; nothing otherwise.
+// text (the target's app location) and whose "c", when a non-empty text, is
+// the site; nothing otherwise.
 [[nodiscard]] std::optional<NavigationTarget> decodeAppLinkTarget(const QString &payload);
 
-// The route of push data: a dashboard, the approval screen, a command result,
-// the notification settings or the alerts; nothing when nothing routable,
-// and nothing for a dashboard uid outside A-Z a-z 0-9 _ -.
+// The route of push data: a dashboard, the approval screen, a command result
+// (the command center when the run is not named), the notification settings
+// or the alerts (one alert when named); nothing when nothing routable, and
+// nothing for a dashboard uid outside A-Z a-z 0-9 _ - or a challenge id "."
+// or "..".
 [[nodiscard]] std::optional<NavigationTarget> pushRouteFromData(const LaunchPairs &data);
 
 // Push data as pairs; a value that is not text throws std::invalid_argument,
@@ -47,10 +52,5 @@ using LaunchPairs = QList<std::pair<QString, QString>>;
 
 // The tag of a pushed notification: "test", "<clientId>:<alertId>", or none.
 [[nodiscard]] std::optional<QString> pushNotificationTag(const LaunchPairs &data);
-
-// "/approve/" + the id as one encoded component.
-[[nodiscard]] QString stepUpApprovalLocation(const QString &challengeId);
-// "/?commandRun=" + the query-encoded id.
-[[nodiscard]] QString commandResultLocation(const QString &runId);
 
 } // namespace korvo

@@ -1,9 +1,10 @@
 #include "data/alerts/alert.h"
 
+#include "core/json/lenientjson.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -74,10 +75,10 @@ QDateTime fromSeconds(qint64 seconds)
 std::optional<QDateTime> parseEpochSecondsUtc(const QJsonValue &value)
 {
     if (value.isDouble()) {
-        const double number = std::trunc(value.toDouble());
-        if (!std::isfinite(number) || std::abs(number) > double(maxEpochSeconds))
+        const std::optional<qint64> seconds = jsonInteger(value, -maxEpochSeconds, maxEpochSeconds);
+        if (!seconds)
             throw std::range_error("epoch seconds out of range");
-        return fromSeconds(qint64(number));
+        return fromSeconds(*seconds);
     }
     if (value.isString()) {
         const QString text = value.toString();

@@ -1,5 +1,6 @@
 #include "data/alerts/alertanswers.h"
 
+#include "core/json/lenientjson.h"
 #include "core/json/modelreaderror.h"
 
 #include <QJsonArray>
@@ -7,13 +8,15 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
 namespace {
+
+// Past this an on-call alert number would no longer be exact.
+constexpr qint64 maxAlertID = 9'000'000'000'000'000;
 
 [[noreturn]] void wrongType(const QString &field, const char *expected)
 {
@@ -71,10 +74,10 @@ QString scalarText(const QJsonValue &v)
 std::optional<int> panelIdFrom(const QJsonValue &v)
 {
     if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (d == std::trunc(d) && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
-            return int(d);
-        return std::nullopt;
+        // A whole number only: a fraction names no panel.
+        if (v.toDouble() != std::trunc(v.toDouble()))
+            return std::nullopt;
+        return jsonInt(v);
     }
     if (v.isString()) {
         static const QRegularExpression whole(u"^[+-]?[0-9]+$"_s);
@@ -208,7 +211,8 @@ GoAlertAlerts parseGoAlertAlerts(const QJsonObject &data)
         const QJsonValue summary = o.value("summary"_L1);
         const QJsonValue status = o.value("status"_L1);
         // Without a usable number the alert could be neither told apart nor acknowledged.
-        if (!id.isDouble() || !std::isfinite(id.toDouble()) || std::abs(id.toDouble()) > 9.0e15) {
+        const std::optional<qint64> alertID = jsonInteger(id, -maxAlertID, maxAlertID);
+        if (!alertID) {
             out.errors.append(u"node %1: alertID must be a number"_s.arg(i));
             continue;
         }
@@ -217,7 +221,7 @@ GoAlertAlerts parseGoAlertAlerts(const QJsonObject &data)
             continue;
         }
         GoAlertAlert alert;
-        alert.alertID = qint64(std::trunc(id.toDouble()));
+        alert.alertID = *alertID;
         alert.summary = summary.toString();
         alert.acknowledged = status.isString() && status.toString() == u"StatusAcknowledged"_s;
         out.alerts.append(alert);

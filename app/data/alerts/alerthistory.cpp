@@ -1,6 +1,7 @@
 #include "data/alerts/alerthistory.h"
 
 #include "core/errors/reporterror.h"
+#include "core/json/lenientjson.h"
 #include "data/alerts/alertwiretext.h"
 #include "core/kernel/async.h"
 #include "core/kernel/clockprovider.h"
@@ -53,7 +54,7 @@ QString trimmedText(const QJsonObject &object, const QString &member)
         return {};
     if (!value.isString())
         throw AlertHistoryFormatError(QStringLiteral("history event: %1 is not text").arg(member).toStdString());
-    return value.toString().trimmed();
+    return jsonTrimmedText(value);
 }
 
 std::optional<QString> nonEmpty(QString text)

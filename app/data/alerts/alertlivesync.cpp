@@ -110,7 +110,7 @@ void AlertLiveSync::_onEvent(const AlertSocketEvent &event)
         // With push, the push notification of the same alert shows it.
         if (!ref.read(pushSupportedProvider)) {
             const QString title = event.summary.isEmpty() ? u"New alert"_s : event.summary;
-            const QString payload = encodeAppLinkTarget(NavigationTarget{event.clientId, u"/alerts"_s});
+            const QString payload = encodeAppLinkTarget(event.clientId, u"/alerts"_s);
             fireAndForget(notifier->show(title, QString(), event.tag(), payload), u"alert-live-sync"_s);
         }
         break;

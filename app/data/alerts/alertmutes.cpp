@@ -65,7 +65,7 @@ QCoro::Task<> TolvanAlertMuteSource::mute(AlertMuteScope scope, QString target, 
     RequestOptions options;
     // The sheet tells the user of a failure; a silent replay could set a
     // mute the user has meanwhile given up on.
-    options.setNoRetry();
+    options.retry = HttpRetry::off;
     std::optional<HttpFailure> failure;
     try {
         (void)co_await client->put(u"/me/alert-mutes"_s, body, options);
@@ -80,7 +80,7 @@ QCoro::Task<> TolvanAlertMuteSource::unmute(AlertMuteScope scope, QString target
 {
     const std::shared_ptr<HttpClient> client = m_client;
     RequestOptions options;
-    options.setNoRetry();
+    options.retry = HttpRetry::off;
     options.queryParameters = {{u"scope"_s, alertMuteScopeWord(scope)}, {u"target"_s, target}};
     std::optional<HttpFailure> failure;
     try {

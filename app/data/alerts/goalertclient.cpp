@@ -71,8 +71,7 @@ std::shared_ptr<GoAlertClient> goAlertClientFor(std::shared_ptr<HttpClient> back
         options.path = path;
         options.setJsonBody(QJsonObject{{u"query"_s, query}, {u"variables"_s, variables}});
         // An acknowledgement is sent once: after a time-out its fate is unknown.
-        if (write)
-            options.setNoRetry();
+        options.retry = write ? HttpRetry::off : HttpRetry::allowed;
         const std::shared_ptr<HttpClient> client = backend;
         HttpResponse response;
         try {

@@ -25,7 +25,7 @@ RequestOptions once(QByteArray method, QString path)
     RequestOptions options;
     options.method = std::move(method);
     options.path = std::move(path);
-    options.setNoRetry();
+    options.retry = HttpRetry::off;
     return options;
 }
 } // namespace

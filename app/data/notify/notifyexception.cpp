@@ -1,5 +1,6 @@
 #include "data/notify/notifyexception.h"
 
+#include "core/json/lenientjson.h"
 #include "core/network/httpfailure.h"
 #include "core/network/maphttpexception.h"
 #include "data/notify/notifymodels.h"
@@ -9,20 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace korvo {
-
-namespace {
-
-std::optional<QString> optionalTrimmed(const QJsonValue &value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
-
-} // namespace
 
 NotifyException::NotifyException(std::shared_ptr<const AppException> error, std::optional<int> status,
                                  std::optional<QString> code, std::optional<QString> message,
@@ -72,13 +59,13 @@ NotifyException notifyFailure(const HttpFailure &failure)
         const QJsonValue detail = body.toObject().value(u"detail"_s);
         if (detail.isObject()) {
             const QJsonObject fields = detail.toObject();
-            code = optionalTrimmed(fields.value(u"code"_s));
-            message = optionalTrimmed(fields.value(u"message"_s));
-            attempts = notifyInteger(fields.value(u"attemptsRemaining"_s));
-            retryAfter = notifyInteger(fields.value(u"retryAfter"_s));
+            code = jsonNonBlankText(fields.value(u"code"_s));
+            message = jsonNonBlankText(fields.value(u"message"_s));
+            attempts = jsonClampedInt(fields.value(u"attemptsRemaining"_s));
+            retryAfter = jsonClampedInt(fields.value(u"retryAfter"_s));
             cooldown = notifyTime(fields.value(u"cooldownEndsAt"_s));
         } else if (detail.isString()) {
-            message = optionalTrimmed(detail);
+            message = jsonNonBlankText(detail);
         }
     }
     return NotifyException(mapHttpException(failure), failure.statusCode(), std::move(code), std::move(message),

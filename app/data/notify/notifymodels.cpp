@@ -1,34 +1,17 @@
 #include "data/notify/notifymodels.h"
 
+#include "core/json/lenientjson.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
 namespace {
-
-// A trimmed text; empty when absent or not a text.
-QString trimmedText(const QJsonValue &value)
-{
-    return value.isString() ? value.toString().trimmed() : QString();
-}
-
-// A trimmed text; none when absent, not a text or empty once trimmed.
-std::optional<QString> optionalText(const QJsonValue &value)
-{
-    QString text = trimmedText(value);
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
-
-bool isTrue(const QJsonValue &value) { return value.isBool() && value.toBool(); }
 
 std::optional<bool> optionalBool(const QJsonValue &value)
 {
@@ -52,26 +35,12 @@ QList<T> elements(const QJsonValue &value)
 
 } // namespace
 
-std::optional<int> notifyInteger(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number))
-        return std::nullopt;
-    const double whole = std::trunc(number);
-    constexpr double lo = double(std::numeric_limits<int>::min());
-    constexpr double hi = double(std::numeric_limits<int>::max());
-    return static_cast<int>(whole < lo ? lo : (whole > hi ? hi : whole));
-}
-
 std::optional<QDateTime> notifyTime(const QJsonValue &value)
 {
-    if (!value.isString())
+    std::optional<QString> trimmed = jsonNonBlankText(value);
+    if (!trimmed)
         return std::nullopt;
-    QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
+    QString text = std::move(*trimmed);
     // Qt 6.4 reads at most milliseconds; the backend may write more digits.
     static const QRegularExpression fraction(u"^(.*T\\d\\d:\\d\\d:\\d\\d)\\.(\\d+)(.*)$"_s);
     const QRegularExpressionMatch m = fraction.match(text);
@@ -89,17 +58,17 @@ std::optional<NotifyChannel> NotifyChannel::fromJson(const QJsonValue &value)
         return std::nullopt;
     const QJsonObject object = value.toObject();
     NotifyChannel channel;
-    channel.channel = trimmedText(object.value(u"channel"_s));
+    channel.channel = jsonTrimmedText(object.value(u"channel"_s));
     if (channel.channel.isEmpty())
         return std::nullopt;
-    channel.available = isTrue(object.value(u"available"_s));
-    channel.label = trimmedText(object.value(u"label"_s));
-    channel.fieldId = optionalText(object.value(u"fieldId"_s));
-    channel.inputType = optionalText(object.value(u"inputType"_s));
-    channel.prefix = optionalText(object.value(u"prefix"_s));
-    channel.hint = optionalText(object.value(u"hint"_s));
-    channel.placeholder = optionalText(object.value(u"placeholder"_s));
-    channel.disclaimer = optionalText(object.value(u"disclaimer"_s));
+    channel.available = jsonIsTrue(object.value(u"available"_s));
+    channel.label = jsonTrimmedText(object.value(u"label"_s));
+    channel.fieldId = jsonNonBlankText(object.value(u"fieldId"_s));
+    channel.inputType = jsonNonBlankText(object.value(u"inputType"_s));
+    channel.prefix = jsonNonBlankText(object.value(u"prefix"_s));
+    channel.hint = jsonNonBlankText(object.value(u"hint"_s));
+    channel.placeholder = jsonNonBlankText(object.value(u"placeholder"_s));
+    channel.disclaimer = jsonNonBlankText(object.value(u"disclaimer"_s));
     return channel;
 }
 
@@ -142,20 +111,20 @@ std::optional<NotifyMethod> NotifyMethod::fromJson(const QJsonValue &value)
         return std::nullopt;
     const QJsonObject object = value.toObject();
     NotifyMethod method;
-    method.id = trimmedText(object.value(u"id"_s));
+    method.id = jsonTrimmedText(object.value(u"id"_s));
     if (method.id.isEmpty())
         return std::nullopt;
-    method.channel = trimmedText(object.value(u"channel"_s));
-    method.label = trimmedText(object.value(u"label"_s));
-    method.display = trimmedText(object.value(u"display"_s));
+    method.channel = jsonTrimmedText(object.value(u"channel"_s));
+    method.label = jsonTrimmedText(object.value(u"label"_s));
+    method.display = jsonTrimmedText(object.value(u"display"_s));
     method.state = notifyMethodStateFromWire(object.value(u"state"_s));
-    method.managed = isTrue(object.value(u"managed"_s));
-    method.statusUpdates = isTrue(object.value(u"statusUpdates"_s));
-    method.statusUpdatesLocked = isTrue(object.value(u"statusUpdatesLocked"_s));
+    method.managed = jsonIsTrue(object.value(u"managed"_s));
+    method.statusUpdates = jsonIsTrue(object.value(u"statusUpdates"_s));
+    method.statusUpdatesLocked = jsonIsTrue(object.value(u"statusUpdatesLocked"_s));
     const QJsonValue fires = object.value(u"firesAfterMinutes"_s);
     if (fires.isArray()) {
         for (const QJsonValue &minutes : fires.toArray()) {
-            if (const std::optional<int> whole = notifyInteger(minutes))
+            if (const std::optional<int> whole = jsonClampedInt(minutes))
                 method.firesAfterMinutes.append(*whole);
         }
         std::sort(method.firesAfterMinutes.begin(), method.firesAfterMinutes.end());
@@ -169,14 +138,14 @@ NotifyLimits NotifyLimits::fromJson(const QJsonValue &value)
     if (!value.isObject())
         return {};
     const QJsonObject object = value.toObject();
-    return {notifyInteger(object.value(u"methodsPerUser"_s)), notifyInteger(object.value(u"rulesPerUser"_s)),
-            notifyInteger(object.value(u"maxDelayMinutes"_s)), notifyInteger(object.value(u"verifyAttempts"_s))};
+    return {jsonClampedInt(object.value(u"methodsPerUser"_s)), jsonClampedInt(object.value(u"rulesPerUser"_s)),
+            jsonClampedInt(object.value(u"maxDelayMinutes"_s)), jsonClampedInt(object.value(u"verifyAttempts"_s))};
 }
 
 NotifySelf NotifySelf::fromJson(const QJsonValue &answer, const QString &site)
 {
     const QJsonObject object = answer.toObject();
-    const QString clientId = trimmedText(object.value(u"clientId"_s));
+    const QString clientId = jsonTrimmedText(object.value(u"clientId"_s));
     if (!clientId.isEmpty() && clientId != site)
         return unknownForm();
     if (object.value(u"unknown"_s) != QJsonValue(false))
@@ -226,13 +195,13 @@ QList<NotifyMethod> NotifySelf::notRoutedMethods() const
 
 NotifyAddReceipt NotifyAddReceipt::fromJson(const QJsonObject &answer)
 {
-    return {trimmedText(answer.value(u"id"_s)), isTrue(answer.value(u"verificationSent"_s)),
+    return {jsonTrimmedText(answer.value(u"id"_s)), jsonIsTrue(answer.value(u"verificationSent"_s)),
             notifyTime(answer.value(u"cooldownEndsAt"_s))};
 }
 
 NotifyResendReceipt NotifyResendReceipt::fromJson(const QJsonObject &answer)
 {
-    return {isTrue(answer.value(u"sameCode"_s)), notifyTime(answer.value(u"cooldownEndsAt"_s))};
+    return {jsonIsTrue(answer.value(u"sameCode"_s)), notifyTime(answer.value(u"cooldownEndsAt"_s))};
 }
 
 bool NotifyDeleteReceipt::leftUnreachable() const
@@ -242,10 +211,11 @@ bool NotifyDeleteReceipt::leftUnreachable() const
 
 NotifyDeleteReceipt NotifyDeleteReceipt::fromJson(const QJsonObject &answer)
 {
-    const QJsonValue warning = answer.value(u"warning"_s);
-    if (!warning.isString())
+    // A blank warning is still one.
+    const std::optional<QString> warning = jsonOptionalText(answer.value(u"warning"_s));
+    if (!warning)
         return {};
-    return {warning.toString().trimmed()};
+    return {warning->trimmed()};
 }
 
 } // namespace korvo

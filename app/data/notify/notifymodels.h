@@ -121,7 +121,5 @@ struct NotifyDeleteReceipt {
 // A trimmed, non-empty ISO-8601 date-time text (local time without a zone)
 // in UTC; none for anything else.
 [[nodiscard]] std::optional<QDateTime> notifyTime(const QJsonValue &value);
-// The integer part of a number; none for anything else. Held to int's range.
-[[nodiscard]] std::optional<int> notifyInteger(const QJsonValue &value);
 
 } // namespace korvo

@@ -19,7 +19,7 @@ RequestOptions writeOptions(QByteArray method, QString path)
     options.method = std::move(method);
     options.path = std::move(path);
     // A replayed write could add a method twice or spend a code check.
-    options.setNoRetry();
+    options.retry = HttpRetry::off;
     return options;
 }
 

@@ -25,12 +25,11 @@ const QString cachedClientsOwnerKey = u"cached_clients_owner"_s;
 QString clientsTextOf(const QJsonValue &value) { return value.isString() ? value.toString() : QString(); }
 
 // The backend's list, or none for anything but a 200 with a JSON object.
-// `once`: one attempt, the client's retries off.
-QCoro::Task<std::optional<QList<Site>>> fetchNative(std::shared_ptr<HttpClient> client, bool once)
+QCoro::Task<std::optional<QList<Site>>> fetchNative(std::shared_ptr<HttpClient> client, HttpRetry retry)
 {
     try {
         RequestOptions options;
-        options.setNoRetry(once);
+        options.retry = retry;
         const HttpResponse response = co_await client->get(u"/clients"_s, std::move(options));
         if (response.statusCode != 200 || !response.data.isObject())
             co_return std::nullopt;
@@ -86,7 +85,7 @@ QCoro::Task<QList<Site>> loadClients(Ref ref)
 
     std::optional<QList<Site>> answer;
     if (client)
-        answer = co_await fetchNative(client, cached.has_value());
+        answer = co_await fetchNative(client, cached ? HttpRetry::off : HttpRetry::allowed);
     if (answer) {
         if (preferences && ref.mounted())
             writeCachedClients(*preferences, *answer, owner);

@@ -83,7 +83,7 @@ QCoro::Task<ActingAsState> requestActingAsStart(std::shared_ptr<HttpClient> http
     options.method = QByteArrayLiteral("POST");
     options.path = u"/admin/impersonate"_s;
     options.setJsonBody(body);
-    options.setNoRetry();
+    options.retry = HttpRetry::off;
     HttpResponse response;
     try {
         response = co_await http->send(std::move(options));

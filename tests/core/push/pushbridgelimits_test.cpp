@@ -6,6 +6,7 @@
 #include "core/push/pushservice.h"
 #include "core/push/windowspushchannelbridge.h"
 #include "clock/virtualclock.h"
+#include "router/locatedtarget.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 
 using namespace korvo;
 using namespace korvo::channel;
+using korvo::testing::LocatedTarget;
+using korvo::testing::located;
+using korvo::testing::locatedAll;
 using namespace Qt::StringLiterals;
 
 namespace bridgelimits {
@@ -81,9 +85,9 @@ struct QueuingHost {
 };
 
 const std::string ownToastClick = "payload=%7B%22c%22%3A%22acme%22%2C%22l%22%3A%22%2Falerts%3FalertId%3D7%22%7D";
-const NavigationTarget ownTarget{u"acme"_s, u"/alerts?alertId=7"_s};
+const LocatedTarget ownTarget{u"acme"_s, u"/alerts?alertId=7"_s};
 const std::string pushToastClick = "type=alert;clientId=south;alertId=9";
-const NavigationTarget pushTarget{u"south"_s, u"/alerts?alertId=9"_s};
+const LocatedTarget pushTarget{u"south"_s, u"/alerts?alertId=9"_s};
 
 template<typename T>
 std::string failureCode(const Future<T> &future)
@@ -183,16 +187,16 @@ TEST(PushBridgeLimits, TheStartUpActivationIsAskedOnceBeforeTheFirstListenAndRou
     PushSubscription routeSub = push.deepLinkRoutes().listen([&](const NavigationTarget &t) { routes.append(t); });
     runPendingTurns();
     EXPECT_EQ(host.order, (std::vector<std::string>{"initialActivation", "listen"}));
-    EXPECT_EQ(routes, QList<NavigationTarget>{pushTarget}) << "the launching click, routed once";
+    EXPECT_EQ(locatedAll(routes), QList<LocatedTarget>{pushTarget}) << "the launching click, routed once";
     ASSERT_EQ(taps.size(), 1);
-    EXPECT_EQ(decodeAppLinkTarget(taps.at(0)), std::optional(ownTarget));
+    EXPECT_EQ(located(decodeAppLinkTarget(taps.at(0))), std::optional(ownTarget));
 
     // A second reader of the routes neither asks again nor routes it again.
     QList<NavigationTarget> later;
     PushSubscription laterSub = push.deepLinkRoutes().listen([&](const NavigationTarget &t) { later.append(t); });
     runPendingTurns();
     host.click("type=alert;clientId=acme;alertId=8");
-    EXPECT_EQ(later, (QList<NavigationTarget>{{u"acme"_s, u"/alerts?alertId=8"_s}}));
+    EXPECT_EQ(locatedAll(later), (QList<LocatedTarget>{{u"acme"_s, u"/alerts?alertId=8"_s}}));
     EXPECT_EQ(routes.size(), 2);
     EXPECT_EQ(host.calls("initialActivation"), 1);
     EXPECT_EQ(host.calls("listen"), 1);
@@ -221,7 +225,7 @@ TEST(PushBridgeLimits, AnOwnToastThatLaunchedTheAppIsRoutedByTheRoutesNotTheTaps
             listenTaps();
         }
         runPendingTurns();
-        EXPECT_EQ(routes, QList<NavigationTarget>{ownTarget}) << tapsFirst;
+        EXPECT_EQ(locatedAll(routes), QList<LocatedTarget>{ownTarget}) << tapsFirst;
         EXPECT_TRUE(taps.isEmpty()) << tapsFirst;
     }
 }
@@ -252,7 +256,7 @@ TEST(PushBridgeLimits, AMalformedClickOrAFailingHandlerEndsNeitherStream)
     host.click("payload=%FF");                                // not UTF-8: no payload, nothing
     host.click(ownToastClick);
     host.click(pushToastClick);
-    EXPECT_EQ(routes, (QList<NavigationTarget>{{u"acme"_s, u"/alerts"_s}, pushTarget}));
+    EXPECT_EQ(locatedAll(routes), (QList<LocatedTarget>{{u"acme"_s, u"/alerts"_s}, pushTarget}));
     EXPECT_EQ(taps, (QStringList{uR"({"l":"/x"})"_s, uR"({"c":"acme","l":"/alerts?alertId=7"})"_s}));
     EXPECT_EQ(errors, 0);
 }

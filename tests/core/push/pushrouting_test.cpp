@@ -1,9 +1,13 @@
-// Launch arguments, app-link payloads and push routes: pure functions.
+// Launch arguments, app-link payloads and push routes: pure functions. The
+// routes read as the locations routing gives their keys.
 #include "core/push/pushrouting.h"
+
+#include "router/locatedtarget.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvo;
+using namespace korvo::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -13,11 +17,16 @@ LaunchPairs pairs(std::initializer_list<std::pair<QString, QString>> list)
     return LaunchPairs(list.begin(), list.end());
 }
 
-std::string show(const std::optional<NavigationTarget> &target)
+std::string show(const std::optional<LocatedTarget> &target)
 {
     if (!target)
         return "none";
     return "(" + target->clientId.value_or(u"-"_s).toStdString() + ", " + target->location.toStdString() + ")";
+}
+
+std::string show(const std::optional<NavigationTarget> &target)
+{
+    return show(located(target));
 }
 
 } // namespace
@@ -50,13 +59,13 @@ TEST(AppLinkTarget, DecodesOnlyAnObjectWithALocation)
 {
     const struct {
         QString payload;
-        std::optional<NavigationTarget> target;
+        std::optional<LocatedTarget> target;
     } table[] = {
-        {uR"({"c":"acme","l":"/alerts"})"_s, NavigationTarget{u"acme"_s, u"/alerts"_s}},
-        {uR"({"c":null,"l":"/x"})"_s, NavigationTarget{std::nullopt, u"/x"_s}},
-        {uR"({"c":"","l":"/x"})"_s, NavigationTarget{std::nullopt, u"/x"_s}},
-        {uR"({"c":7,"l":"/x"})"_s, NavigationTarget{std::nullopt, u"/x"_s}},
-        {uR"({"l":"/x"})"_s, NavigationTarget{std::nullopt, u"/x"_s}},
+        {uR"({"c":"acme","l":"/alerts"})"_s, LocatedTarget{u"acme"_s, u"/alerts"_s}},
+        {uR"({"c":null,"l":"/x"})"_s, LocatedTarget{std::nullopt, u"/x"_s}},
+        {uR"({"c":"","l":"/x"})"_s, LocatedTarget{std::nullopt, u"/x"_s}},
+        {uR"({"c":7,"l":"/x"})"_s, LocatedTarget{std::nullopt, u"/x"_s}},
+        {uR"({"l":"/x"})"_s, LocatedTarget{std::nullopt, u"/x"_s}},
         {uR"({"c":"acme","l":""})"_s, std::nullopt},
         {uR"({"c":"acme","l":5})"_s, std::nullopt},
         {uR"({"c":"acme"})"_s, std::nullopt},
@@ -72,29 +81,29 @@ TEST(PushRoute, EachRuleOfThePushData)
 {
     const struct {
         LaunchPairs data;
-        std::optional<NavigationTarget> target;
+        std::optional<LocatedTarget> target;
     } table[] = {
         {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"D1"_s}, {u"type"_s, u"test"_s}}),
-         NavigationTarget{u"acme"_s, u"/dashboards/d/D1"_s}},
+         LocatedTarget{u"acme"_s, u"/dashboards/d/D1"_s}},
         {pairs({{u"clientId"_s, u"acme"_s}, {u"dashboardUID"_s, u" D2 "_s}, {u"uid"_s, u"D1"_s}}),
-         NavigationTarget{u"acme"_s, u"/dashboards/d/D2"_s}},
+         LocatedTarget{u"acme"_s, u"/dashboards/d/D2"_s}},
         {pairs({{u"uid"_s, u"D1"_s}}), std::nullopt},
-        {pairs({{u"type"_s, u"alert"_s}}), NavigationTarget{std::nullopt, u"/alerts"_s}},
+        {pairs({{u"type"_s, u"alert"_s}}), LocatedTarget{std::nullopt, u"/alerts"_s}},
         {pairs({{u"type"_s, u"alert_status"_s}, {u"clientId"_s, u" acme "_s}}),
-         NavigationTarget{u"acme"_s, u"/alerts"_s}},
-        {pairs({{u"alertId"_s, u"a b"_s}}), NavigationTarget{std::nullopt, u"/alerts?alertId=a+b"_s}},
+         LocatedTarget{u"acme"_s, u"/alerts"_s}},
+        {pairs({{u"alertId"_s, u"a b"_s}}), LocatedTarget{std::nullopt, u"/alerts?alertId=a+b"_s}},
         {pairs({{u"type"_s, u"command_result"_s}, {u"runId"_s, u"r/1"_s}}),
-         NavigationTarget{std::nullopt, u"/?commandRun=r%2F1"_s}},
-        {pairs({{u"type"_s, u"command_result"_s}, {u"clientId"_s, u"acme"_s}}), NavigationTarget{u"acme"_s, u"/"_s}},
+         LocatedTarget{std::nullopt, u"/?commandRun=r%2F1"_s}},
+        {pairs({{u"type"_s, u"command_result"_s}, {u"clientId"_s, u"acme"_s}}), LocatedTarget{u"acme"_s, u"/"_s}},
         {pairs({{u"type"_s, u"stepup_approval"_s}, {u"challengeId"_s, u"c 1"_s}, {u"clientId"_s, u"acme"_s}}),
-         NavigationTarget{std::nullopt, u"/approve/c%201"_s}},
+         LocatedTarget{std::nullopt, u"/approve/c%201"_s}},
         {pairs({{u"type"_s, u"stepup_approval"_s}}), std::nullopt},
         {pairs({{u"type"_s, u"test"_s}, {u"clientId"_s, u"acme"_s}}),
-         NavigationTarget{std::nullopt, u"/settings/notifications"_s}},
+         LocatedTarget{std::nullopt, u"/settings/notifications"_s}},
         {pairs({{u"type"_s, u"Alert"_s}}), std::nullopt},
         {pairs({{u"clientId"_s, u"acme"_s}}), std::nullopt},
         // A dashboard uid becomes a route segment as it is: only its own alphabet.
-        {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"Ab_9-z"_s}}), NavigationTarget{u"acme"_s, u"/dashboards/d/Ab_9-z"_s}},
+        {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"Ab_9-z"_s}}), LocatedTarget{u"acme"_s, u"/dashboards/d/Ab_9-z"_s}},
         {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"../../settings"_s}}), std::nullopt},
         {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"d1?focusPanel=3"_s}}), std::nullopt},
         {pairs({{u"clientId"_s, u"acme"_s}, {u"dashboardUID"_s, u"d 1"_s}, {u"type"_s, u"alert"_s}}), std::nullopt},
@@ -102,14 +111,14 @@ TEST(PushRoute, EachRuleOfThePushData)
         {pairs({{u"clientId"_s, u"acme"_s}, {u"uid"_s, u"été"_s}}), std::nullopt},
         // Other data lands in one encoded segment or query value.
         {pairs({{u"type"_s, u"stepup_approval"_s}, {u"challengeId"_s, u"../x?y#z"_s}}),
-         NavigationTarget{std::nullopt, u"/approve/..%2Fx%3Fy%23z"_s}},
+         LocatedTarget{std::nullopt, u"/approve/..%2Fx%3Fy%23z"_s}},
         {pairs({{u"type"_s, u"stepup_approval"_s}, {u"challengeId"_s, u".."_s}}), std::nullopt},
         {pairs({{u"clientId"_s, u"acme"_s}, {u"alertId"_s, u"7&show=all#x"_s}}),
-         NavigationTarget{u"acme"_s, u"/alerts?alertId=7%26show%3Dall%23x"_s}},
+         LocatedTarget{u"acme"_s, u"/alerts?alertId=7%26show%3Dall%23x"_s}},
     };
     for (const auto &row : table)
         EXPECT_EQ(show(pushRouteFromData(row.data)), show(row.target)) << show(row.target);
-    EXPECT_EQ(stepUpApprovalLocation(u"a/b!*'()~é"_s), u"/approve/a%2Fb!*'()~%C3%A9"_s);
+    EXPECT_EQ(routing::routeLocation(RouteKey::approval(u"a/b!*'()~é"_s)), u"/approve/a%2Fb!*'()~%C3%A9"_s);
 }
 
 TEST(LaunchTarget, ThePayloadDecidesForTheAppsOwnToasts)
@@ -129,13 +138,13 @@ TEST(LaunchArgument, EncodesValuesAndAppLinksRoundTrip)
 {
     EXPECT_EQ(encodeLaunchArgument({}), QString());
     EXPECT_EQ(encodeLaunchArgument(pairs({{u"a"_s, u"x y"_s}, {u"b"_s, u"\u00e9"_s}})), u"a=x%20y;b=%C3%A9"_s);
-    for (const NavigationTarget &target : {NavigationTarget{u"acme"_s, u"/alerts"_s},
-                                           NavigationTarget{std::nullopt, u"/alerts?alertId=a;b=c"_s}}) {
-        const QString payload = encodeAppLinkTarget(target);
-        EXPECT_EQ(decodeAppLinkTarget(payload), std::optional(target)) << payload.toStdString();
-        EXPECT_EQ(launchTarget(encodeLaunchArgument(pairs({{u"payload"_s, payload}}))), std::optional(target));
+    for (const LocatedTarget &target : {LocatedTarget{u"acme"_s, u"/alerts"_s},
+                                        LocatedTarget{std::nullopt, u"/alerts?alertId=a;b=c"_s}}) {
+        const QString payload = encodeAppLinkTarget(target.clientId, target.location);
+        EXPECT_EQ(located(decodeAppLinkTarget(payload)), std::optional(target)) << payload.toStdString();
+        EXPECT_EQ(located(launchTarget(encodeLaunchArgument(pairs({{u"payload"_s, payload}})))), std::optional(target));
     }
-    EXPECT_EQ(encodeAppLinkTarget(NavigationTarget{std::nullopt, u"/"_s}), uR"({"c":null,"l":"/"})"_s);
+    EXPECT_EQ(encodeAppLinkTarget(std::nullopt, u"/"_s), uR"({"c":null,"l":"/"})"_s);
 }
 
 TEST(PushTag, AlertsOfASiteAndTestPushes)

@@ -4,6 +4,7 @@
 #include "core/kernel/providers.h"
 #include "core/push/pushproviders.h"
 #include "core/push/windowspushchannelbridge.h"
+#include "router/locatedtarget.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 using namespace korvo;
 using namespace korvo::channel;
+using korvo::testing::LocatedTarget;
+using korvo::testing::located;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,7 +71,7 @@ TEST(PushStreams, RoutesStartWithTheStartUpActivationAndTapsGetOnlyOwnToasts)
     PushSubscription routeSub = push.deepLinkRoutes().listen([&](const NavigationTarget &t) { routes.append(t); });
     PushSubscription tapSub = notifier.taps().listen([&](const QString &p) { taps.append(p); });
     ASSERT_EQ(routes.size(), 1);
-    EXPECT_EQ(routes.at(0), (NavigationTarget{u"plant-7"_s, u"/alerts?alertId=a+1"_s}));
+    EXPECT_EQ(located(routes.at(0)), (LocatedTarget{u"plant-7"_s, u"/alerts?alertId=a+1"_s}));
     EXPECT_EQ(host.listens, 1) << "one subscription to the event channel for both";
 
     host.activate(ownToast);
@@ -81,7 +84,7 @@ TEST(PushStreams, RoutesStartWithTheStartUpActivationAndTapsGetOnlyOwnToasts)
 
     EXPECT_EQ(taps, QStringList{uR"({"c":"acme","l":"/alerts"})"_s});
     ASSERT_EQ(routes.size(), 2);
-    EXPECT_EQ(routes.at(1), (NavigationTarget{std::nullopt, u"/settings/notifications"_s}));
+    EXPECT_EQ(located(routes.at(1)), (LocatedTarget{std::nullopt, u"/settings/notifications"_s}));
 
     routeSub.close();
     EXPECT_EQ(host.cancels, 0) << "the taps still listen";

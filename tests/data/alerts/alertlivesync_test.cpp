@@ -361,7 +361,7 @@ TEST_F(AlertLiveSyncTest, WithoutPushTheLiveSyncsNotificationReachesTheHost)
     const std::optional<NavigationTarget> target = launchTarget(text("launch"));
     ASSERT_TRUE(target);
     EXPECT_EQ(target->clientId, u"north"_s);
-    EXPECT_TRUE(target->location.startsWith(u"/alerts"_s));
+    EXPECT_TRUE(target->route.location.startsWith(u"/alerts"_s));
     EXPECT_TRUE(isLocalToastLaunch(text("launch")));
     watchers.clear();
     container.reset();

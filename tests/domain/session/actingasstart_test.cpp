@@ -12,6 +12,7 @@
 #include "domain/session/effectiveidentity.h"
 #include "clock/virtualclock.h"
 #include "http/fakehttpserver.h"
+#include "http/retryprobe.h"
 #include "http/spin.h"
 
 #include <gtest/gtest.h>
@@ -145,3 +146,13 @@ TEST_F(ActingAsStartRequest, FailuresLeaveTheStateAsItWas)
     EXPECT_FALSE(container->read(actingAsProvider));
 }
 
+
+// The start request carries the no-retry switch: a backend that answers 503
+// sees it once.
+TEST(ActingAsStartRetrySwitch, TheStartGoesOnce)
+{
+    RetryProbe probe;
+    ASSERT_TRUE(probe.listening());
+    const auto start = [&]() -> QCoro::Task<> { (void)co_await requestActingAsStart(probe.http, u"bo"_s, std::nullopt); };
+    EXPECT_EQ(probe.sent(start), expectedSends({"requestActingAsStart", "POST /admin/impersonate", true}));
+}

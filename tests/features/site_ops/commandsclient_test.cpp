@@ -5,6 +5,8 @@
 
 #include "features/site_ops/state/commandtexts.h"
 
+#include "http/retryprobe.h"
+
 using namespace korvo;
 using namespace korvo::test;
 using namespace Qt::StringLiterals;
@@ -119,4 +121,25 @@ TEST_F(CommandsClientTest, FailuresAreStepUpExceptions)
     ASSERT_TRUE(lost);
     EXPECT_FALSE(lost->status());
     EXPECT_EQ(commandErrorText(std::make_exception_ptr(*lost), u"fallback"_s), u"Check your connection and try again."_s);
+}
+
+// Every call's no-retry switch, against a backend that answers 503: the
+// challenge (a write) goes once, the reads keep the retry.
+TEST(CommandsClientRetrySwitch, OnlyTheChallengeGoesOnce)
+{
+    korvo::testing::RetryProbe probe;
+    ASSERT_TRUE(probe.listening());
+    TolvanCommandsClient commands(probe.http);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    using korvo::testing::dropResult;
+    probe.expect({
+        {{"list", "GET /clients/nb/commands", false}, [&] { return dropResult(commands.list(u"nb"_s)); }},
+        {{"runs", "GET /clients/nb/commands/runs", false}, [&] { return dropResult(commands.runs(u"nb"_s)); }},
+        {{"commandHistory", "GET /clients/nb/commands/c1/history", false},
+         [&] { return dropResult(commands.commandHistory(u"nb"_s, u"c1"_s)); }},
+        {{"runStatus", "GET /clients/nb/commands/runs/r1", false},
+         [&] { return dropResult(commands.runStatus(u"nb"_s, u"r1"_s)); }},
+        {{"challenge", "POST /clients/nb/commands/c1/challenge", true},
+         [&] { return dropResult(commands.challenge(u"nb"_s, u"c1"_s, u"Start P2"_s, now)); }},
+    });
 }

@@ -2,6 +2,7 @@
 #include "core/deeplinks/deeplinkresolver.h"
 
 #include "core/config/buildsettings.h"
+#include "routing/routelocation.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,17 @@ std::string describe(const std::optional<NavigationTarget> &target)
     if (!target)
         return "ignored";
     return "(" + (target->clientId ? target->clientId->toStdString() : std::string("no site")) + ", " +
-           target->location.toStdString() + ")";
+           routing::routeLocation(target->route).toStdString() + ")";
 }
 
 void expectCases(std::initializer_list<Case> cases)
 {
     for (const Case &c : cases) {
-        std::optional<NavigationTarget> expected;
-        if (c.location) {
-            expected = NavigationTarget{c.site ? std::optional(QString::fromUtf8(c.site)) : std::nullopt,
-                                        QString::fromUtf8(c.location)};
-        }
+        std::string expected = "ignored";
+        if (c.location)
+            expected = "(" + std::string(c.site ? c.site : "no site") + ", " + c.location + ")";
         const auto actual = deepLinkLocation(QUrl(QString::fromUtf8(c.link)), domains);
-        EXPECT_EQ(describe(actual), describe(expected)) << c.link;
+        EXPECT_EQ(describe(actual), expected) << c.link;
     }
 }
 

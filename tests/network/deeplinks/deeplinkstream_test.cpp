@@ -2,6 +2,7 @@
 // later links in order, and listening only while someone listens.
 #include "core/deeplinks/deeplinkproviders.h"
 #include "core/deeplinks/deeplinkresolver.h"
+#include "router/locatedtarget.h"
 #include "settle/settle.h"
 
 #include <QObject>
@@ -16,6 +17,8 @@ QT_END_NAMESPACE
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
+using korvo::testing::LocatedTarget;
+using korvo::testing::located;
 namespace ch = korvo::channel;
 
 namespace {
@@ -114,7 +117,7 @@ TEST(DeepLinkStream, TheStartingLinkComesFirstThenLaterLinksInTheirOrder)
     const DeepLinkDomains domains{u"fnlo.test"_s, u"fernlo.test"_s};
     QStringList locations;
     for (const QString &link : seen.entries)
-        locations << deepLinkLocation(QUrl(link), domains).value_or(NavigationTarget{}).location;
+        locations << located(deepLinkLocation(QUrl(link), domains)).value_or(LocatedTarget{}).location;
     EXPECT_EQ(locations, (QStringList{u"/dashboards/d/abc"_s, u"/alerts"_s, u"/alerts"_s, u"/dashboards/d/abc"_s}));
 }
 

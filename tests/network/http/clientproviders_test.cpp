@@ -136,7 +136,7 @@ TEST_F(ClientProviders, TheActiveSiteClientFollowsTheCurrentClientId)
 {
     EXPECT_EQ(watch(apiHttpProvider)->baseUrl(), QString());
     RequestOptions once;
-    once.setNoRetry();
+    once.retry = HttpRetry::off;
     EXPECT_FALSE(run(container->read(apiHttpProvider)->get(u"/api/x"_s, once)).ok()) << "no host";
     EXPECT_TRUE(server.requests().isEmpty());
 

@@ -88,7 +88,7 @@ TEST_F(RetryTest, FinalStatusesAndSwitchedOffRequestsAreNotRetried)
     server.clearRequests();
     server.setFallback(always(503));
     RequestOptions once;
-    once.setNoRetry();
+    once.retry = HttpRetry::off;
     const Outcome out = run(client->post(u"/step-up"_s, QJsonObject{}, once));
     EXPECT_EQ(out.failure->statusCode(), 503);
     EXPECT_EQ(server.requests().size(), 1);
@@ -212,7 +212,7 @@ TEST(RetriedCalls, LogEachAttemptAndRecordTheEndingFailureOnce)
         const auto future = [&] {
             if (!call.noRetryWrite)
                 return start(rig.client->get(u"/data"_s, options));
-            options.setNoRetry();
+            options.retry = HttpRetry::off;
             return start(rig.client->post(u"/data"_s, QJsonObject{{u"v"_s, 1}}, options));
         }();
         for (const qint64 pause : call.pauses) {

@@ -117,7 +117,7 @@ TEST_F(TrafficLogTest, LongErrorBodiesAreCut)
 {
     server.on("GET", u"/big"_s, always(500, "\"" + QByteArray(20'000, 'a') + "\""));
     RequestOptions once;
-    once.setNoRetry();
+    once.retry = HttpRetry::off;
     ASSERT_FALSE(run(client->get(u"/big"_s, once)).ok());
     const QString text = entries(u"http-error"_s).first().message;
     EXPECT_LT(text.size(), LeanLogHttpLogger::bodyLimit + 1000);

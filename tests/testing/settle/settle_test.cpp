@@ -137,7 +137,7 @@ TEST(Settle, WaitUntilFailsWithWhatItWaitedForAndWhatWasBusy)
     });
     auto client = HttpClient::create(u"http://127.0.0.1:%1"_s.arg(mute.serverPort()), {}, {}, clock);
     RequestOptions once;
-    once.setNoRetry();
+    once.retry = HttpRetry::off;
     const Future<HttpResponse> pending = Future<HttpResponse>::fromTask(client->get(u"/x"_s, once));
 
     bool held = true;

@@ -23,12 +23,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// `once`: one attempt, the client's retries off.
-QCoro::Task<SiteDashboards> fetchSiteDashboards(std::shared_ptr<HttpClient> client, QString slug, bool once)
+QCoro::Task<SiteDashboards> fetchSiteDashboards(std::shared_ptr<HttpClient> client, QString slug, HttpRetry retry)
 {
     const QString path = u"/dashboards/"_s + QString::fromLatin1(url::encodePathSegment(slug));
     RequestOptions options;
-    options.setNoRetry(once);
+    options.retry = retry;
     const HttpResponse response = co_await client->get(path, std::move(options));
     // No body counts as an empty list.
     if (!response.data.isNull() && !response.data.isUndefined() && !response.data.isObject())
@@ -91,7 +90,8 @@ const FutureProvider<SiteDashboards> siteDashboardsProvider(
             if (!ref.mounted())
                 co_return SiteDashboards{}; // overtaken: nobody reads this run
             try {
-                co_return co_await fetchSiteDashboards(std::move(client), slug, kept);
+                co_return co_await fetchSiteDashboards(std::move(client), slug,
+                                                       kept ? HttpRetry::off : HttpRetry::allowed);
             } catch (const HttpFailure &failure) {
                 if (!backendUnreachable(failure))
                     throw;

@@ -34,10 +34,10 @@ Dashboard dashboardFromAnswer(const QByteArray &body, const QString &contentType
     return Dashboard::fromJson(dashboard.toObject());
 }
 
-QCoro::Task<Dashboard> fetchDashboard(std::shared_ptr<HttpClient> client, QString uid, bool retry)
+QCoro::Task<Dashboard> fetchDashboard(std::shared_ptr<HttpClient> client, QString uid, HttpRetry retry)
 {
     RequestOptions options;
-    options.setNoRetry(!retry);
+    options.retry = retry;
     // One segment whatever the uid holds: "/", "?" and dot segments cannot
     // change which resource is asked for.
     options.path = u"/api/dashboards/uid/"_s + QString::fromLatin1(url::encodePathSegment(uid));
@@ -100,12 +100,12 @@ GrafanaDataSourceProvider::~GrafanaDataSourceProvider() = default;
 
 Future<Dashboard> GrafanaDataSourceProvider::getDashboard(const QString &uid)
 {
-    return Future<Dashboard>::fromTask(fetchDashboard(m_client, uid, true));
+    return Future<Dashboard>::fromTask(fetchDashboard(m_client, uid, HttpRetry::allowed));
 }
 
 Future<Dashboard> GrafanaDataSourceProvider::getDashboardOnce(const QString &uid)
 {
-    return Future<Dashboard>::fromTask(fetchDashboard(m_client, uid, false));
+    return Future<Dashboard>::fromTask(fetchDashboard(m_client, uid, HttpRetry::off));
 }
 
 Future<QueryResult> GrafanaDataSourceProvider::query(const DataSourceRef &datasource, const TemplateValues &values,

@@ -82,7 +82,7 @@ QCoro::Task<> sendChunk(std::shared_ptr<HttpClient> client, std::shared_ptr<Chun
     options.timeouts = timeouts;
     options.cancelToken = chunk->token;
     // The panel data pipeline decides about retries.
-    options.setNoRetry();
+    options.retry = HttpRetry::off;
     // The answer is read from its bytes (readBatchAnswer).
     options.decodeSuccessBody = false;
 

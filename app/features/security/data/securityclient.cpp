@@ -35,7 +35,7 @@ RequestOptions writeOptions(QByteArray method, QString path, const std::optional
     RequestOptions options;
     options.method = std::move(method);
     options.path = std::move(path);
-    options.setNoRetry();
+    options.retry = HttpRetry::off;
     if (stepUp) {
         if (!isSafeStepUpId(*stepUp))
             refuseId(u"challenge id"_s);

@@ -18,6 +18,7 @@
 #include "features/shell/state/approuterprovider.h"
 #include "l10n/applocalizations.h"
 #include "routing/approuter.h"
+#include "routing/routelocation.h"
 #include "routing/ui/featureviews.h"
 
 #include <QGuiApplication>
@@ -143,7 +144,7 @@ void RootViewModel::navigateToTarget(const NavigationTarget &target)
         c.read(currentClientIdProvider.notifier()).set(*target.clientId);
         writePersistedSiteSlug(*c.read(preferencesProvider), *target.clientId);
     }
-    m_router->go(target.location);
+    m_router->go(routing::routeLocation(target.route));
 }
 
 void RootViewModel::onResumeForPush()

@@ -39,7 +39,7 @@ QCoro::Task<QJsonValue> TolvanCommandsClient::call(QByteArray method, QString pa
     if (!body.isUndefined()) {
         options.setJsonBody(body);
         // A write: sent exactly once.
-        options.setNoRetry();
+        options.retry = HttpRetry::off;
     }
     // Keeps the client alive while the request runs.
     const std::shared_ptr<HttpClient> http = m_http;

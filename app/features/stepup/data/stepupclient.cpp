@@ -26,15 +26,14 @@ TolvanStepUpClient::TolvanStepUpClient(std::shared_ptr<HttpClient> http)
 }
 
 QCoro::Task<QJsonObject> TolvanStepUpClient::call(QByteArray method, QString id, QString tail, QJsonValue body,
-                                                  bool write)
+                                                  HttpRetry retry)
 {
     RequestOptions options;
     options.method = std::move(method);
     options.path = challengePath(id, tail);
     if (!body.isUndefined())
         options.setJsonBody(body);
-    if (write)
-        options.setNoRetry();
+    options.retry = retry;
     // Keeps the client alive while the request runs.
     const std::shared_ptr<HttpClient> http = m_http;
     HttpResponse response;
@@ -48,46 +47,46 @@ QCoro::Task<QJsonObject> TolvanStepUpClient::call(QByteArray method, QString id,
 
 QCoro::Task<StepUpInfo> TolvanStepUpClient::get(QString id)
 {
-    const QJsonObject json = co_await call("GET", std::move(id), QString(), QJsonValue::Undefined, false);
+    const QJsonObject json = co_await call("GET", std::move(id), QString(), QJsonValue::Undefined, HttpRetry::allowed);
     co_return StepUpInfo::fromJson(json);
 }
 
 QCoro::Task<StepUpStatus> TolvanStepUpClient::status(QString id)
 {
-    const QJsonObject json = co_await call("GET", std::move(id), u"/status"_s, QJsonValue::Undefined, false);
+    const QJsonObject json = co_await call("GET", std::move(id), u"/status"_s, QJsonValue::Undefined, HttpRetry::allowed);
     co_return StepUpStatus::fromJson(json);
 }
 
 QCoro::Task<StepUpVerified> TolvanStepUpClient::passkey(QString id, QJsonObject credential)
 {
     const QJsonObject body{{u"credential"_s, credential}};
-    const QJsonObject json = co_await call("POST", std::move(id), u"/passkey"_s, body, true);
+    const QJsonObject json = co_await call("POST", std::move(id), u"/passkey"_s, body, HttpRetry::off);
     co_return StepUpVerified::fromJson(json);
 }
 
 QCoro::Task<StepUpPushSent> TolvanStepUpClient::push(QString id)
 {
-    const QJsonObject json = co_await call("POST", std::move(id), u"/push"_s, QJsonValue::Undefined, true);
+    const QJsonObject json = co_await call("POST", std::move(id), u"/push"_s, QJsonValue::Undefined, HttpRetry::off);
     co_return StepUpPushSent::fromJson(json);
 }
 
 QCoro::Task<StepUpCodeSent> TolvanStepUpClient::codeSend(QString id, StepUpRung rung)
 {
     const QJsonObject body{{u"rung"_s, stepUpRungWireName(rung)}};
-    const QJsonObject json = co_await call("POST", std::move(id), u"/code/send"_s, body, true);
+    const QJsonObject json = co_await call("POST", std::move(id), u"/code/send"_s, body, HttpRetry::off);
     co_return StepUpCodeSent::fromJson(json);
 }
 
 QCoro::Task<StepUpVerified> TolvanStepUpClient::codeVerify(QString id, QString code)
 {
     const QJsonObject body{{u"code"_s, code}};
-    const QJsonObject json = co_await call("POST", std::move(id), u"/code/verify"_s, body, true);
+    const QJsonObject json = co_await call("POST", std::move(id), u"/code/verify"_s, body, HttpRetry::off);
     co_return StepUpVerified::fromJson(json);
 }
 
 QCoro::Task<> TolvanStepUpClient::deny(QString id)
 {
-    co_await call("POST", std::move(id), u"/deny"_s, QJsonValue::Undefined, true);
+    co_await call("POST", std::move(id), u"/deny"_s, QJsonValue::Undefined, HttpRetry::off);
 }
 
 } // namespace korvo

@@ -37,7 +37,7 @@ public:
     [[nodiscard]] const std::shared_ptr<HttpClient> &http() const { return m_http; }
 
 private:
-    QCoro::Task<QJsonObject> call(QByteArray method, QString id, QString tail, QJsonValue body, bool write);
+    QCoro::Task<QJsonObject> call(QByteArray method, QString id, QString tail, QJsonValue body, HttpRetry retry);
 
     std::shared_ptr<HttpClient> m_http;
 };

@@ -1,12 +1,11 @@
 #include "features/team/data/oncallboard.h"
 
+#include "core/json/lenientjson.h"
 #include "data/alerts/alert.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -14,23 +13,8 @@ namespace korvo {
 
 namespace {
 
-// The loose readers every record uses; none of them throws on a wrong type.
-QString boardText(const QJsonValue &value)
-{
-    return value.isString() ? value.toString().trimmed() : QString();
-}
-
-std::optional<int> boardInt(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double truncated = std::trunc(value.toDouble());
-    if (!std::isfinite(truncated) || truncated < double(std::numeric_limits<int>::min())
-        || truncated > double(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return int(truncated);
-}
-
+// The loose readers every record uses besides core's; none of them throws on
+// a wrong type.
 QList<QJsonObject> boardMaps(const QJsonValue &value)
 {
     QList<QJsonObject> out;
@@ -39,19 +23,6 @@ QList<QJsonObject> boardMaps(const QJsonValue &value)
     for (const QJsonValue &entry : value.toArray()) {
         if (entry.isObject())
             out.append(entry.toObject());
-    }
-    return out;
-}
-
-QStringList boardTexts(const QJsonValue &value)
-{
-    QStringList out;
-    if (!value.isArray())
-        return out;
-    for (const QJsonValue &entry : value.toArray()) {
-        const QString text = boardText(entry);
-        if (!text.isEmpty())
-            out.append(text);
     }
     return out;
 }
@@ -237,7 +208,7 @@ QString coverIntentWire(CoverIntent intent)
 
 std::optional<QDateTime> parseIsoUtc(const QJsonValue &value)
 {
-    const QString text = boardText(value);
+    const QString text = jsonTrimmedText(value);
     if (text.isEmpty())
         return std::nullopt;
     // A date alone, or a date-time with an optional fraction and zone; one
@@ -260,17 +231,16 @@ std::optional<BoardPerson> BoardPerson::tryFromJson(const QJsonValue &value)
         return std::nullopt;
     const QJsonObject json = value.toObject();
     BoardPerson person;
-    person.goalertUserId = boardText(json.value("goalertUserId"_L1));
+    person.goalertUserId = jsonTrimmedText(json.value("goalertUserId"_L1));
     const QJsonValue reachable = json.value("reachable"_L1);
     const QJsonValue onCall = json.value("onCall"_L1);
     if (person.goalertUserId.isEmpty() || !reachable.isBool() || !onCall.isBool())
         return std::nullopt;
     person.reachable = reachable.toBool();
     person.onCall = onCall.toBool();
-    person.label = boardOrElse(boardText(json.value("label"_L1)), person.goalertUserId);
-    if (const QString email = boardText(json.value("email"_L1)); !email.isEmpty())
-        person.email = email;
-    person.channels = boardTexts(json.value("channels"_L1));
+    person.label = boardOrElse(jsonTrimmedText(json.value("label"_L1)), person.goalertUserId);
+    person.email = jsonNonBlankText(json.value("email"_L1));
+    person.channels = jsonNonBlankTexts(json.value("channels"_L1));
     person.pushState = pushStateTryParse(json.value("pushState"_L1));
     person.demoAccount = json.value("demoAccount"_L1) == QJsonValue(true);
     return person;
@@ -281,8 +251,8 @@ std::optional<DeleteBlocker> DeleteBlocker::tryFromJson(const QJsonValue &value)
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject json = value.toObject();
-    DeleteBlocker blocker{boardText(json.value("kind"_L1)), boardText(json.value("id"_L1)), boardText(json.value("name"_L1)),
-                          boardText(json.value("detail"_L1))};
+    DeleteBlocker blocker{jsonTrimmedText(json.value("kind"_L1)), jsonTrimmedText(json.value("id"_L1)), jsonTrimmedText(json.value("name"_L1)),
+                          jsonTrimmedText(json.value("detail"_L1))};
     if (blocker.name.isEmpty())
         return std::nullopt;
     return blocker;
@@ -305,11 +275,11 @@ std::optional<ChainTarget> ChainTarget::tryFromJson(const QJsonValue &value)
         return std::nullopt;
     const QJsonObject json = value.toObject();
     ChainTarget target;
-    target.label = boardText(json.value("label"_L1));
+    target.label = jsonTrimmedText(json.value("label"_L1));
     if (target.label.isEmpty())
         return std::nullopt;
-    target.kind = boardText(json.value("kind"_L1));
-    target.id = boardText(json.value("id"_L1));
+    target.kind = jsonTrimmedText(json.value("kind"_L1));
+    target.id = jsonTrimmedText(json.value("id"_L1));
     target.opaque = boardBool(json.value("opaque"_L1), true);
     target.notPaged = boardOptionalBool(json.value("notPaged"_L1));
     return target;
@@ -321,12 +291,12 @@ std::optional<ChainStep> ChainStep::tryFromJson(const QJsonValue &value)
         return std::nullopt;
     const QJsonObject json = value.toObject();
     ChainStep step;
-    step.id = boardText(json.value("id"_L1));
+    step.id = jsonTrimmedText(json.value("id"_L1));
     if (step.id.isEmpty())
         return std::nullopt;
-    step.delayMinutes = boardInt(json.value("delayMinutes"_L1));
+    step.delayMinutes = jsonInt(json.value("delayMinutes"_L1));
     step.targets = boardRows<ChainTarget>(json.value("targets"_L1));
-    step.reaches = boardTexts(json.value("reaches"_L1));
+    step.reaches = jsonNonBlankTexts(json.value("reaches"_L1));
     step.reachesNobody = boardBool(json.value("reachesNobody"_L1), false);
     step.pagesNobody = boardOptionalBool(json.value("pagesNobody"_L1));
     return step;
@@ -338,14 +308,14 @@ std::optional<ChainPolicy> ChainPolicy::tryFromJson(const QJsonValue &value)
         return std::nullopt;
     const QJsonObject json = value.toObject();
     ChainPolicy policy;
-    policy.id = boardText(json.value("id"_L1));
+    policy.id = jsonTrimmedText(json.value("id"_L1));
     if (policy.id.isEmpty())
         return std::nullopt;
-    policy.name = boardOrElse(boardText(json.value("name"_L1)), policy.id);
+    policy.name = boardOrElse(jsonTrimmedText(json.value("name"_L1)), policy.id);
     policy.fixture = boardBool(json.value("fixture"_L1), false);
-    policy.repeat = boardInt(json.value("repeat"_L1));
+    policy.repeat = jsonInt(json.value("repeat"_L1));
     policy.live = boardBool(json.value("live"_L1), false);
-    policy.fingerprint = boardText(json.value("fingerprint"_L1));
+    policy.fingerprint = jsonTrimmedText(json.value("fingerprint"_L1));
     policy.steps = boardRows<ChainStep>(json.value("steps"_L1));
     policy.deletable = boardDeletable(json);
     return policy;
@@ -357,12 +327,12 @@ std::optional<RotationParticipant> RotationParticipant::tryFromJson(const QJsonV
         return std::nullopt;
     const QJsonObject json = value.toObject();
     RotationParticipant participant;
-    participant.goalertUserId = boardText(json.value("goalertUserId"_L1));
-    const std::optional<int> position = boardInt(json.value("position"_L1));
+    participant.goalertUserId = jsonTrimmedText(json.value("goalertUserId"_L1));
+    const std::optional<int> position = jsonInt(json.value("position"_L1));
     if (participant.goalertUserId.isEmpty() || !position)
         return std::nullopt;
     participant.position = *position;
-    participant.label = boardOrElse(boardText(json.value("label"_L1)), participant.goalertUserId);
+    participant.label = boardOrElse(jsonTrimmedText(json.value("label"_L1)), participant.goalertUserId);
     return participant;
 }
 
@@ -372,18 +342,18 @@ std::optional<BoardRotation> BoardRotation::tryFromJson(const QJsonValue &value)
         return std::nullopt;
     const QJsonObject json = value.toObject();
     BoardRotation rotation;
-    rotation.id = boardText(json.value("id"_L1));
+    rotation.id = jsonTrimmedText(json.value("id"_L1));
     if (rotation.id.isEmpty())
         return std::nullopt;
     const QJsonValue handoffs = json.value("nextHandoffTimes"_L1);
     if (!handoffs.isUndefined() && !handoffs.isArray())
         throw OnCallBoardShapeError("a rotation's nextHandoffTimes is not a list");
-    rotation.name = boardOrElse(boardText(json.value("name"_L1)), rotation.id);
-    rotation.timeZone = boardText(json.value("timeZone"_L1));
-    rotation.cadenceText = boardText(json.value("cadence"_L1));
+    rotation.name = boardOrElse(jsonTrimmedText(json.value("name"_L1)), rotation.id);
+    rotation.timeZone = jsonTrimmedText(json.value("timeZone"_L1));
+    rotation.cadenceText = jsonTrimmedText(json.value("cadence"_L1));
     rotation.cadence = rotationCadenceOf(rotation.cadenceText);
-    rotation.shiftLength = boardInt(json.value("shiftLength"_L1));
-    rotation.fingerprint = boardText(json.value("fingerprint"_L1));
+    rotation.shiftLength = jsonInt(json.value("shiftLength"_L1));
+    rotation.fingerprint = jsonTrimmedText(json.value("fingerprint"_L1));
     rotation.participants = boardRows<RotationParticipant>(json.value("participants"_L1));
     rotation.activeParticipant = RotationParticipant::tryFromJson(json.value("activeParticipant"_L1));
     for (const QJsonValue &entry : handoffs.toArray()) {
@@ -397,9 +367,9 @@ std::optional<BoardRotation> BoardRotation::tryFromJson(const QJsonValue &value)
 ScheduleRule ScheduleRule::fromJson(const QJsonObject &json)
 {
     ScheduleRule rule;
-    rule.weekdays = boardTexts(json.value("weekdays"_L1));
-    rule.start = boardText(json.value("start"_L1));
-    rule.end = boardText(json.value("end"_L1));
+    rule.weekdays = jsonNonBlankTexts(json.value("weekdays"_L1));
+    rule.start = jsonTrimmedText(json.value("start"_L1));
+    rule.end = jsonTrimmedText(json.value("end"_L1));
     rule.allDay = boardBool(json.value("allDay"_L1), false);
     rule.neverFires = boardBool(json.value("neverFires"_L1), rule.weekdays.isEmpty());
     return rule;
@@ -416,11 +386,11 @@ std::optional<ScheduleTarget> ScheduleTarget::tryFromJson(const QJsonValue &valu
         return std::nullopt;
     const QJsonObject json = value.toObject();
     ScheduleTarget target;
-    target.id = boardText(json.value("id"_L1));
+    target.id = jsonTrimmedText(json.value("id"_L1));
     if (target.id.isEmpty())
         return std::nullopt;
-    target.kind = boardText(json.value("kind"_L1));
-    target.label = boardOrElse(boardText(json.value("label"_L1)), target.id);
+    target.kind = jsonTrimmedText(json.value("kind"_L1));
+    target.label = boardOrElse(jsonTrimmedText(json.value("label"_L1)), target.id);
     for (const QJsonObject &rule : boardMaps(json.value("rules"_L1)))
         target.rules.append(ScheduleRule::fromJson(rule));
     return target;
@@ -434,12 +404,12 @@ std::optional<BoardShift> BoardShift::tryFromJson(const QJsonValue &value)
     const std::optional<QDateTime> start = parseIsoUtc(json.value("start"_L1));
     const std::optional<QDateTime> end = parseIsoUtc(json.value("end"_L1));
     BoardShift shift;
-    shift.goalertUserId = boardText(json.value("goalertUserId"_L1));
+    shift.goalertUserId = jsonTrimmedText(json.value("goalertUserId"_L1));
     if (!start || !end || shift.goalertUserId.isEmpty())
         return std::nullopt;
     shift.start = *start;
     shift.end = *end;
-    shift.label = boardOrElse(boardText(json.value("label"_L1)), shift.goalertUserId);
+    shift.label = boardOrElse(jsonTrimmedText(json.value("label"_L1)), shift.goalertUserId);
     shift.truncated = boardBool(json.value("truncated"_L1), false);
     shift.startsBeforeWindow = boardBool(json.value("startsBeforeWindow"_L1), false);
     return shift;
@@ -471,14 +441,14 @@ std::optional<BoardSchedule> BoardSchedule::tryFromJson(const QJsonValue &value)
         return std::nullopt;
     const QJsonObject json = value.toObject();
     BoardSchedule schedule;
-    schedule.id = boardText(json.value("id"_L1));
+    schedule.id = jsonTrimmedText(json.value("id"_L1));
     if (schedule.id.isEmpty())
         return std::nullopt;
-    schedule.name = boardOrElse(boardText(json.value("name"_L1)), schedule.id);
-    schedule.timeZone = boardText(json.value("timeZone"_L1));
-    schedule.fingerprint = boardText(json.value("fingerprint"_L1));
+    schedule.name = boardOrElse(jsonTrimmedText(json.value("name"_L1)), schedule.id);
+    schedule.timeZone = jsonTrimmedText(json.value("timeZone"_L1));
+    schedule.fingerprint = jsonTrimmedText(json.value("fingerprint"_L1));
     schedule.targets = boardRows<ScheduleTarget>(json.value("targets"_L1));
-    schedule.temporaryBlockCount = boardInt(json.value("temporaryBlockCount"_L1)).value_or(0);
+    schedule.temporaryBlockCount = jsonInt(json.value("temporaryBlockCount"_L1)).value_or(0);
     schedule.shifts = boardRows<BoardShift>(json.value("shifts"_L1));
     schedule.deletable = boardDeletable(json);
     return schedule;
@@ -499,24 +469,24 @@ std::optional<CoverageVerdict> CoverageVerdict::tryFromJson(const QJsonValue &va
         return std::nullopt;
     const QJsonObject json = value.toObject();
     CoverageVerdict verdict;
-    verdict.codeText = boardText(json.value("code"_L1));
+    verdict.codeText = jsonTrimmedText(json.value("code"_L1));
     if (verdict.codeText.isEmpty())
         return std::nullopt;
     verdict.code = coverageCodeOf(verdict.codeText);
-    verdict.blocking = boardText(json.value("severity"_L1)) != "warning"_L1;
+    verdict.blocking = jsonTrimmedText(json.value("severity"_L1)) != "warning"_L1;
     for (const QJsonObject &subject : boardMaps(json.value("subjects"_L1)))
-        verdict.subjects.append(CoverageSubject{boardText(subject.value("kind"_L1)), boardText(subject.value("label"_L1))});
+        verdict.subjects.append(CoverageSubject{jsonTrimmedText(subject.value("kind"_L1)), jsonTrimmedText(subject.value("label"_L1))});
     const QJsonValue fix = json.value("fix"_L1);
     if (fix.isObject()) {
-        verdict.fixIntent = boardText(fix.toObject().value("intent"_L1));
-        verdict.fixTarget = boardText(fix.toObject().value("target"_L1));
+        verdict.fixIntent = jsonTrimmedText(fix.toObject().value("intent"_L1));
+        verdict.fixTarget = jsonTrimmedText(fix.toObject().value("target"_L1));
     }
     return verdict;
 }
 
 OnCallBoard OnCallBoard::fromJson(const QJsonObject &body, const QString &siteId)
 {
-    const QString clientId = boardText(body.value("clientId"_L1));
+    const QString clientId = jsonTrimmedText(body.value("clientId"_L1));
     if (!clientId.isEmpty() && clientId != siteId)
         return unknownBoard();
     if (body.value("unknown"_L1) != QJsonValue(false))
@@ -526,11 +496,11 @@ OnCallBoard OnCallBoard::fromJson(const QJsonObject &body, const QString &siteId
     board.unknown = false;
     const QJsonValue coverage = body.value("coverage"_L1);
     if (coverage.isObject()) {
-        const QStringList notPaged = boardTexts(coverage.toObject().value("notPaged"_L1));
+        const QStringList notPaged = jsonNonBlankTexts(coverage.toObject().value("notPaged"_L1));
         board.notPaged = QSet<QString>(notPaged.cbegin(), notPaged.cend());
     }
     board.asOf = parseEpochSecondsUtc(body.value("asOf"_L1));
-    board.days = boardInt(body.value("days"_L1)).value_or(0);
+    board.days = jsonInt(body.value("days"_L1)).value_or(0);
     board.windowStart = parseIsoUtc(body.value("windowStart"_L1));
     board.windowEnd = parseIsoUtc(body.value("windowEnd"_L1));
     board.siteReachable = boardOptionalBool(body.value("siteReachable"_L1));

@@ -1,11 +1,9 @@
 #include "features/team/data/oncallsnapshot.h"
 
+#include "core/json/lenientjson.h"
 #include "data/alerts/alert.h"
 
 #include <QJsonArray>
-
-#include <cmath>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +11,7 @@ namespace korvo {
 
 QString normalizeOnCallEmail(const QJsonValue &value)
 {
-    return value.isString() ? value.toString().trimmed().toLower() : QString();
+    return jsonTrimmedText(value).toLower();
 }
 
 std::optional<OnCallPerson> OnCallPerson::tryFromJson(const QJsonValue &value)
@@ -29,14 +27,7 @@ std::optional<OnCallPerson> OnCallPerson::tryFromJson(const QJsonValue &value)
         return std::nullopt;
     person.onCall = onCall.toBool();
     person.reachable = reachable.toBool();
-    const QJsonValue channels = json.value("channels"_L1);
-    if (channels.isArray()) {
-        for (const QJsonValue &entry : channels.toArray()) {
-            const QString text = entry.isString() ? entry.toString().trimmed() : QString();
-            if (!text.isEmpty())
-                person.channels.append(text);
-        }
-    }
+    person.channels = jsonNonBlankTexts(json.value("channels"_L1));
     person.pushState = pushStateTryParse(json.value("pushState"_L1));
     person.demoAccount = json.value("demoAccount"_L1) == QJsonValue(true);
     return person;
@@ -44,25 +35,16 @@ std::optional<OnCallPerson> OnCallPerson::tryFromJson(const QJsonValue &value)
 
 OnCallSnapshot OnCallSnapshot::fromJson(const QJsonObject &object, const QString &siteSlug)
 {
-    const QJsonValue clientId = object.value("clientId"_L1);
-    if (clientId.isString()) {
-        const QString trimmed = clientId.toString().trimmed();
-        if (!trimmed.isEmpty() && trimmed != siteSlug)
-            return unknownSnapshot();
-    }
+    const QString clientId = jsonTrimmedText(object.value("clientId"_L1));
+    if (!clientId.isEmpty() && clientId != siteSlug)
+        return unknownSnapshot();
     if (object.value("unknown"_L1) != QJsonValue(false))
         return unknownSnapshot();
 
     OnCallSnapshot snapshot;
     snapshot.unknown = false;
     snapshot.asOf = parseEpochSecondsUtc(object.value("asOf"_L1));
-    const QJsonValue count = object.value("onCallCount"_L1);
-    if (count.isDouble()) {
-        const double whole = std::trunc(count.toDouble());
-        if (std::isfinite(whole) && whole >= double(std::numeric_limits<int>::min())
-            && whole <= double(std::numeric_limits<int>::max()))
-            snapshot.onCallCount = int(whole);
-    }
+    snapshot.onCallCount = jsonInt(object.value("onCallCount"_L1));
     const QJsonValue reachable = object.value("siteReachable"_L1);
     if (reachable.isBool())
         snapshot.siteReachable = reachable.toBool();

@@ -1,5 +1,6 @@
 #include "features/team/data/teammember.h"
 
+#include "core/json/lenientjson.h"
 #include "core/json/modelreaderror.h"
 #include "features/team/data/wireinstant.h"
 
@@ -20,12 +21,6 @@ std::optional<QString> optionalText(const QJsonObject &json, const QString &key,
     if (!value.isString())
         throw ModelTypeError(QString::fromLatin1(owner) + u'.' + key + u" is not a text"_s, key, u"is not a text"_s);
     return value.toString();
-}
-
-// The text of a value when it is one; anything else reads as absent.
-std::optional<QString> textIfText(const QJsonValue &value)
-{
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
 template<typename E, std::size_t N>
@@ -140,8 +135,7 @@ AddMemberOutcome addMemberOutcomeFromWire(const std::optional<QString> &text)
 MemberPhone MemberPhone::fromJson(const QJsonObject &json)
 {
     MemberPhone phone;
-    const QJsonValue masked = json.value("masked"_L1);
-    phone.masked = masked.isString() ? masked.toString() : QString();
+    phone.masked = jsonOptionalText(json.value("masked"_L1)).value_or(QString());
     phone.verified = json.value("verified"_L1) == QJsonValue(true);
     return phone;
 }
@@ -153,12 +147,7 @@ TeamMember TeamMember::fromJson(const QJsonObject &json)
     member.username = optionalText(json, u"username"_s, owner).value_or(QString());
     member.email = optionalText(json, u"email"_s, owner).value_or(QString());
     (void)optionalText(json, u"sub"_s, owner); // checked, not kept
-    const QJsonValue name = json.value("name"_L1);
-    if (name.isString()) {
-        const QString trimmed = name.toString().trimmed();
-        if (!trimmed.isEmpty())
-            member.name = trimmed;
-    }
+    member.name = jsonNonBlankText(json.value("name"_L1));
     member.role = flRoleFromClaim(optionalText(json, u"role"_s, owner).value_or(QString()));
     const QJsonValue enabled = json.value("enabled"_L1);
     if (!enabled.isUndefined() && !enabled.isNull()) {
@@ -168,8 +157,8 @@ TeamMember TeamMember::fromJson(const QJsonObject &json)
     }
     member.origin = memberOriginFromWire(optionalText(json, u"origin"_s, owner));
     member.originLabel = optionalText(json, u"origin_label"_s, owner);
-    member.credential = credentialStateFromWire(textIfText(json.value("credential"_L1)));
-    member.state = accountStateFromWire(textIfText(json.value("state"_L1)));
+    member.credential = credentialStateFromWire(jsonOptionalText(json.value("credential"_L1)));
+    member.state = accountStateFromWire(jsonOptionalText(json.value("state"_L1)));
     member.lastSignIn = parseWireInstant(json.value("last_sign_in"_L1));
     member.lastSeen = parseWireInstant(json.value("last_seen"_L1));
     member.invitedAt = parseWireInstant(json.value("invited_at"_L1));

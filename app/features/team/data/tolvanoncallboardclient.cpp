@@ -1,5 +1,6 @@
 #include "features/team/data/tolvanoncallboardclient.h"
 
+#include "core/json/lenientjson.h"
 #include "core/network/jsontext.h"
 #include "core/network/maphttpexception.h"
 #include "core/url/urlencoding.h"
@@ -42,24 +43,6 @@ QJsonArray onCallTextList(const QStringList &texts)
     return out;
 }
 
-QStringList refusalTexts(const QJsonValue &value)
-{
-    QStringList out;
-    if (!value.isArray())
-        return out;
-    for (const QJsonValue &entry : value.toArray()) {
-        const QString text = entry.isString() ? entry.toString().trimmed() : QString();
-        if (!text.isEmpty())
-            out.append(text);
-    }
-    return out;
-}
-
-QString refusalText(const QJsonValue &value)
-{
-    return value.isString() ? value.toString().trimmed() : QString();
-}
-
 // The query of a change that may be confirmed: confirm=true only when set.
 QList<QPair<QString, QString>> onCallConfirmQuery(bool confirm, const QString &fingerprint)
 {
@@ -91,20 +74,19 @@ std::optional<OnCallRefusal> OnCallRefusal::tryFrom(const QJsonValue &body)
     const QJsonValue detail = body.toObject().value("detail"_L1);
     const QJsonObject json = detail.isObject() ? detail.toObject() : body.toObject();
     OnCallRefusal refusal;
-    refusal.code = refusalText(json.value("code"_L1));
-    refusal.message = refusalText(json.value("message"_L1));
+    refusal.code = jsonTrimmedText(json.value("code"_L1));
+    refusal.message = jsonTrimmedText(json.value("message"_L1));
     if (refusal.code.isEmpty() || refusal.message.isEmpty())
         return std::nullopt;
-    if (const QString confirmWith = refusalText(json.value("confirmWith"_L1)); !confirmWith.isEmpty())
-        refusal.confirmWith = confirmWith;
-    refusal.reachesNowStructural = refusalTexts(json.value("reachesNowStructural"_L1));
-    refusal.subjects = refusalTexts(json.value("subjects"_L1));
-    refusal.blastRadius = refusalText(json.value("blastRadius"_L1));
+    refusal.confirmWith = jsonNonBlankText(json.value("confirmWith"_L1));
+    refusal.reachesNowStructural = jsonNonBlankTexts(json.value("reachesNowStructural"_L1));
+    refusal.subjects = jsonNonBlankTexts(json.value("subjects"_L1));
+    refusal.blastRadius = jsonTrimmedText(json.value("blastRadius"_L1));
     const QJsonValue dark = json.value("darkPolicies"_L1);
     for (const QJsonValue &entry : dark.toArray()) {
         if (!entry.isObject())
             continue;
-        const QString name = refusalText(entry.toObject().value("name"_L1));
+        const QString name = jsonTrimmedText(entry.toObject().value("name"_L1));
         if (!name.isEmpty())
             refusal.darkPolicies.append(name);
     }
@@ -160,10 +142,8 @@ QString TolvanOnCallBoardClient::basePath(const QString &siteId)
 
 BookedCover TolvanOnCallBoardClient::bookedCover(const QJsonObject &answer, const QString &requestedScheduleId)
 {
-    const QJsonValue id = answer.value("id"_L1);
-    const QJsonValue scheduleId = answer.value("scheduleId"_L1);
-    return BookedCover{id.isString() ? id.toString() : QString(),
-                       scheduleId.isString() ? scheduleId.toString() : requestedScheduleId};
+    return BookedCover{jsonOptionalText(answer.value("id"_L1)).value_or(QString()),
+                       jsonOptionalText(answer.value("scheduleId"_L1)).value_or(requestedScheduleId)};
 }
 
 QCoro::Task<OnCallBoard> TolvanOnCallBoardClient::readBoard(QString siteId)
@@ -184,7 +164,7 @@ QCoro::Task<OnCallBoard> TolvanOnCallBoardClient::readBoard(QString siteId)
 
 QCoro::Task<QJsonObject> TolvanOnCallBoardClient::write(QByteArray method, QString path,
                                                         std::optional<QByteArray> body,
-                                                        QList<QPair<QString, QString>> query, bool sendOnce)
+                                                        QList<QPair<QString, QString>> query, HttpRetry retry)
 {
     RequestOptions options;
     options.method = std::move(method);
@@ -194,8 +174,7 @@ QCoro::Task<QJsonObject> TolvanOnCallBoardClient::write(QByteArray method, QStri
         options.body = *body;
         options.headers.set(u"Content-Type"_s, u"application/json"_s);
     }
-    if (sendOnce)
-        options.setNoRetry();
+    options.retry = retry;
     const std::shared_ptr<HttpClient> http = m_http;
     HttpResponse response;
     try {
@@ -215,7 +194,7 @@ QCoro::Task<QJsonObject> TolvanOnCallBoardClient::write(QByteArray method, QStri
 QCoro::Task<QJsonObject> TolvanOnCallBoardClient::createSchedule(QString siteId, QString name, QString timeZone)
 {
     const QByteArray body = OnCallBody().add(u"name", name).add(u"timeZone", timeZone).text();
-    return write("POST", basePath(siteId) + u"/schedules"_s, body, {}, true);
+    return write("POST", basePath(siteId) + u"/schedules"_s, body, {}, HttpRetry::off);
 }
 
 QCoro::Task<QJsonObject> TolvanOnCallBoardClient::deleteSchedule(QString siteId, QString scheduleId)
@@ -259,7 +238,7 @@ QCoro::Task<BookedCover> TolvanOnCallBoardClient::createCover(QString siteId, QS
     const QString path = basePath(siteId) + u"/cover"_s;
     const std::optional<QByteArray> text = body.text();
     const QList<QPair<QString, QString>> noQuery;
-    const QJsonObject answer = co_await write("POST", path, text, noQuery, true);
+    const QJsonObject answer = co_await write("POST", path, text, noQuery, HttpRetry::off);
     co_return bookedCover(answer, scheduleId);
 }
 
@@ -281,7 +260,7 @@ QCoro::Task<QJsonObject> TolvanOnCallBoardClient::createRotation(QString siteId,
                                 .add(u"firstHandoffAt", onCallWireTime(firstHandoffAt))
                                 .add(u"participants", onCallTextList(participants))
                                 .text();
-    return write("POST", basePath(siteId) + u"/rotations"_s, body, {}, true);
+    return write("POST", basePath(siteId) + u"/rotations"_s, body, {}, HttpRetry::off);
 }
 
 QCoro::Task<QJsonObject> TolvanOnCallBoardClient::updateRotationSettings(QString siteId, QString rotationId,

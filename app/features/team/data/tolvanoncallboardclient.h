@@ -144,7 +144,7 @@ private:
     // One change: a refusal the answer explains is thrown as OnCallRefusal,
     // any other failure as mapHttpException's. The body is JSON text.
     QCoro::Task<QJsonObject> write(QByteArray method, QString path, std::optional<QByteArray> body,
-                                   QList<QPair<QString, QString>> query = {}, bool sendOnce = false);
+                                   QList<QPair<QString, QString>> query = {}, HttpRetry retry = HttpRetry::allowed);
 
     std::shared_ptr<HttpClient> m_http;
 };

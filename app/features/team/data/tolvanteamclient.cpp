@@ -92,7 +92,7 @@ QList<PartnerSummary> TolvanTeamClient::partnersFromJson(const QJsonValue &answe
                                     [](const QJsonObject &json) { return PartnerSummary::fromJson(json); });
 }
 
-QCoro::Task<QJsonValue> TolvanTeamClient::call(QByteArray method, QString path, QJsonValue body, Retry retry,
+QCoro::Task<QJsonValue> TolvanTeamClient::call(QByteArray method, QString path, QJsonValue body, HttpRetry retry,
                                                QList<QPair<QString, QString>> query)
 {
     RequestOptions options;
@@ -101,8 +101,7 @@ QCoro::Task<QJsonValue> TolvanTeamClient::call(QByteArray method, QString path, 
     options.queryParameters = std::move(query);
     if (!body.isUndefined())
         options.setJsonBody(body);
-    if (retry == Retry::off)
-        options.setNoRetry();
+    options.retry = retry;
     // Keeps the client alive while the request runs.
     const std::shared_ptr<HttpClient> http = m_http;
     HttpResponse response;
@@ -116,14 +115,14 @@ QCoro::Task<QJsonValue> TolvanTeamClient::call(QByteArray method, QString path, 
 
 QCoro::Task<QList<TeamMember>> TolvanTeamClient::listTeam(QString site)
 {
-    const QJsonValue answer = co_await call("GET", siteTeamPath(site), QJsonValue::Undefined, Retry::keep);
+    const QJsonValue answer = co_await call("GET", siteTeamPath(site), QJsonValue::Undefined, HttpRetry::allowed);
     co_return membersFromJson(answer);
 }
 
 QCoro::Task<AddMemberResult> TolvanTeamClient::addMember(QString site, QString email, FlRole role)
 {
     const QJsonObject body = invitation(email, role);
-    const QJsonValue answer = co_await call("POST", siteTeamPath(site), body, Retry::off);
+    const QJsonValue answer = co_await call("POST", siteTeamPath(site), body, HttpRetry::off);
     co_return invitationResult(answer);
 }
 
@@ -131,51 +130,51 @@ QCoro::Task<> TolvanTeamClient::setPhone(QString site, QString username, std::op
 {
     QJsonObject body;
     body.insert(u"number_e164"_s, number ? QJsonValue(*number) : QJsonValue(QJsonValue::Null));
-    co_await call("PUT", siteTeamPath(site) + u'/' + segment(username) + u"/phone"_s, body, Retry::off);
+    co_await call("PUT", siteTeamPath(site) + u'/' + segment(username) + u"/phone"_s, body, HttpRetry::off);
 }
 
 QCoro::Task<> TolvanTeamClient::resetPassword(QString site, QString username)
 {
     co_await call("POST", siteTeamPath(site) + u'/' + segment(username) + u"/reset-password"_s,
-                  QJsonValue::Undefined, Retry::off);
+                  QJsonValue::Undefined, HttpRetry::off);
 }
 
 QCoro::Task<> TolvanTeamClient::resendInvite(QString site, QString username)
 {
     co_await call("POST", siteTeamPath(site) + u'/' + segment(username) + u"/resend-invite"_s,
-                  QJsonValue::Undefined, Retry::off);
+                  QJsonValue::Undefined, HttpRetry::off);
 }
 
 QCoro::Task<> TolvanTeamClient::removeMember(QString site, QString username, FlRole currentRole)
 {
     QList<QPair<QString, QString>> query;
     query.append({u"role"_s, wire(currentRole)});
-    co_await call("DELETE", siteTeamPath(site) + u'/' + segment(username), QJsonValue::Undefined, Retry::keep,
+    co_await call("DELETE", siteTeamPath(site) + u'/' + segment(username), QJsonValue::Undefined, HttpRetry::allowed,
                   std::move(query));
 }
 
 QCoro::Task<> TolvanTeamClient::setRole(QString site, QString username, FlRole currentRole, FlRole newRole)
 {
     const QJsonObject body = roleChange(currentRole, newRole);
-    co_await call("PUT", siteTeamPath(site) + u'/' + segment(username) + u"/role"_s, body, Retry::keep);
+    co_await call("PUT", siteTeamPath(site) + u'/' + segment(username) + u"/role"_s, body, HttpRetry::allowed);
 }
 
 QCoro::Task<QList<PartnerSummary>> TolvanTeamClient::listPartners()
 {
-    const QJsonValue answer = co_await call("GET", u"/partners"_s, QJsonValue::Undefined, Retry::keep);
+    const QJsonValue answer = co_await call("GET", u"/partners"_s, QJsonValue::Undefined, HttpRetry::allowed);
     co_return partnersFromJson(answer);
 }
 
 QCoro::Task<QList<TeamMember>> TolvanTeamClient::listPartnerTeam(QString partner)
 {
-    const QJsonValue answer = co_await call("GET", partnerTeamPath(partner), QJsonValue::Undefined, Retry::keep);
+    const QJsonValue answer = co_await call("GET", partnerTeamPath(partner), QJsonValue::Undefined, HttpRetry::allowed);
     co_return membersFromJson(answer);
 }
 
 QCoro::Task<AddMemberResult> TolvanTeamClient::addPartnerMember(QString partner, QString email, FlRole role)
 {
     const QJsonObject body = invitation(email, role);
-    const QJsonValue answer = co_await call("POST", partnerTeamPath(partner), body, Retry::off);
+    const QJsonValue answer = co_await call("POST", partnerTeamPath(partner), body, HttpRetry::off);
     co_return invitationResult(answer);
 }
 
@@ -183,14 +182,14 @@ QCoro::Task<> TolvanTeamClient::removePartnerMember(QString partner, QString use
 {
     QList<QPair<QString, QString>> query;
     query.append({u"role"_s, wire(currentRole)});
-    co_await call("DELETE", partnerTeamPath(partner) + u'/' + segment(username), QJsonValue::Undefined, Retry::keep,
+    co_await call("DELETE", partnerTeamPath(partner) + u'/' + segment(username), QJsonValue::Undefined, HttpRetry::allowed,
                   std::move(query));
 }
 
 QCoro::Task<> TolvanTeamClient::setPartnerRole(QString partner, QString username, FlRole currentRole, FlRole newRole)
 {
     const QJsonObject body = roleChange(currentRole, newRole);
-    co_await call("PUT", partnerTeamPath(partner) + u'/' + segment(username) + u"/role"_s, body, Retry::keep);
+    co_await call("PUT", partnerTeamPath(partner) + u'/' + segment(username) + u"/role"_s, body, HttpRetry::allowed);
 }
 
 } // namespace korvo

@@ -51,8 +51,7 @@ public:
     [[nodiscard]] static QList<PartnerSummary> partnersFromJson(const QJsonValue &answer);
 
 private:
-    enum class Retry { keep, off };
-    QCoro::Task<QJsonValue> call(QByteArray method, QString path, QJsonValue body, Retry retry,
+    QCoro::Task<QJsonValue> call(QByteArray method, QString path, QJsonValue body, HttpRetry retry,
                                  QList<QPair<QString, QString>> query = {});
 
     std::shared_ptr<HttpClient> m_http;

@@ -1,5 +1,7 @@
 #include "features/team/data/wireinstant.h"
 
+#include "core/json/lenientjson.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -9,11 +11,10 @@ namespace korvo {
 
 std::optional<QDateTime> parseWireInstant(const QJsonValue &value)
 {
-    if (!value.isString())
+    const std::optional<QString> trimmed = jsonNonBlankText(value);
+    if (!trimmed)
         return std::nullopt;
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
+    const QString &text = *trimmed;
     static const QRegularExpression pattern(
         uR"(^(\d{4})-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])[T ]([01]\d|2[0-3]):([0-5]\d)(:([0-5]\d)(\.(\d{1,9}))?)?(Z|z|[+-]\d{2}:?\d{2})?$)"_s);
     // \d must match ASCII digits only, as the backend writes them.
