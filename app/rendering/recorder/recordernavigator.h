@@ -35,7 +35,7 @@ void paintRecorderNavigator(QPainter &painter, QSizeF size, const QList<Recorder
                             const RecorderViewWindow &view, const std::shared_ptr<const Coverage> &coverage,
                             RecorderNavigatorCache &cache);
 
-class RecorderNavigator : public ds::ImagePaintedItem {
+class RecorderNavigator : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(korvo::RecorderChartState *chart READ chart WRITE setChart NOTIFY chartChanged)

@@ -60,7 +60,7 @@ private:
 };
 
 // Ground, axes, bands, setpoint, traces, reading line, time axis and pill.
-class RecorderBaseLayer : public RecorderPaintLayer {
+class RecorderBaseLayer : public korvo::RecorderPaintLayer {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -72,7 +72,7 @@ protected:
 };
 
 // The cursor or the caliper with its readout card.
-class RecorderCursorLayer : public RecorderPaintLayer {
+class RecorderCursorLayer : public korvo::RecorderPaintLayer {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -97,7 +97,7 @@ private:
 // in visible steps, so the layer repaints a few times a second, not every
 // frame, and every tip of the program takes the same step at once, so that
 // a page of charts paints one frame a step, not one for each tip.
-class RecorderPenTipLayer : public RecorderPaintLayer {
+class RecorderPenTipLayer : public korvo::RecorderPaintLayer {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool breathing READ breathing NOTIFY breathingChanged)

@@ -27,6 +27,7 @@ struct WrapLayout
 class ModalLayoutBase : public QQuickItem
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(double spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
 
 public:
@@ -54,7 +55,7 @@ private:
 
 // A column that stretches every visible child to its own width and stacks
 // them top to bottom at their heights, `spacing` apart.
-class ModalColumn : public ModalLayoutBase
+class ModalColumn : public korvo::modal::ModalLayoutBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -68,7 +69,7 @@ protected:
 
 // The actions row of a modal body: children at their own sizes, aligned to
 // the end and wrapping onto further lines (see layoutEndWrap).
-class ActionWrap : public ModalLayoutBase
+class ActionWrap : public korvo::modal::ModalLayoutBase
 {
     Q_OBJECT
     QML_ELEMENT

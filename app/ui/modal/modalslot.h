@@ -53,7 +53,7 @@ public:
 
 // The marker around the content of a dialog opened by showAdaptiveModal.
 // It carries nothing; bodies ask it whether to show the dialog's close button.
-class KorvoDialogScope : public ModalSlot
+class KorvoDialogScope : public korvo::modal::ModalSlot
 {
     Q_OBJECT
     QML_ELEMENT
@@ -71,7 +71,7 @@ public:
 // The root of a transition builder of showKorvoGeneralDialog: the page is
 // its child, and `progress` runs from 0 to 1 over the route's 250 ms as it
 // opens (and back as it closes), e.g. opacity: 1 - Math.pow(1 - progress, 3).
-class KorvoRouteTransition : public ModalSlot
+class KorvoRouteTransition : public korvo::modal::ModalSlot
 {
     Q_OBJECT
     QML_ELEMENT

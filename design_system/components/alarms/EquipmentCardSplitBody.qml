@@ -10,13 +10,18 @@ Item {
     id: body
 
     required property EquipmentAlarmCardItem card
-    // Re-measured on every input change, not only on a new width.
-    readonly property real evidenceWidth: card.revision, card.wideEvidenceWidth(width)
+    // Re-measured on every input change (the card's revision), not only on a
+    // new width.
+    readonly property real evidenceWidth: body.evidenceWidthOf(card.revision, width)
     readonly property bool wide: evidenceWidth >= 0
     readonly property bool hasEvidence: card.trend.length >= 2
     readonly property bool flood: card.flood
     readonly property bool acked: card.acked
     readonly property bool hasActions: (!acked && card.acknowledges) || acked || card.opensPanel
+
+    // The arguments are what the card's measure reads, so that the binding
+    // follows them: the QML compiler drops a read whose value goes unused.
+    function evidenceWidthOf(revision, width) { return body.card.wideEvidenceWidth(width) }
 
     implicitHeight: column.implicitHeight
 

@@ -18,9 +18,10 @@ Item {
     readonly property alias chrome: chrome
 
     implicitWidth: 240
-    // Measured in the theme in force (read here so a theme change measures anew).
-    implicitHeight: {
-        FernloText.type
+    // Measured in the theme in force (an argument, so a theme change measures
+    // anew: the QML compiler drops a read whose value goes unused).
+    implicitHeight: panel.naturalHeightIn(FernloText.type)
+    function naturalHeightIn(type) {
         return InstrumentBankRules.naturalHeight(panel, density, false, readings.length, title, width)
     }
 

@@ -11,8 +11,12 @@ Item {
     readonly property bool showsWord: root.withWord && root.paint.word.length > 0
     baselineOffset: root.showsWord ? word.baselineOffset : root.paint.glyphSize
 
-    implicitWidth: { root.paint.word; root.paint.glyphSize; return root.paint.indicatorWidth(root.withWord) }
+    implicitWidth: root.indicatorWidthOf(root.paint.word, root.paint.glyphSize)
     implicitHeight: root.showsWord ? Math.max(word.height, glyph.y + glyph.height) : glyph.height
+
+    // The arguments are what the paint's measure reads, so that the binding
+    // follows them: the QML compiler drops a read whose value goes unused.
+    function indicatorWidthOf(word, glyphSize) { return root.paint.indicatorWidth(root.withWord) }
 
     SeverityGlyph {
         id: glyph

@@ -9,7 +9,11 @@ Text {
     id: root
     required property InstrumentPaintItem paint
     property real maxWidth: 0
-    readonly property var fit: { root.paint.mappedTextValue; root.paint.wordColor; return root.paint.fitMappedWord(root.maxWidth) }
+    readonly property var fit: root.fitOf(root.paint.mappedTextValue, root.paint.wordColor)
+
+    // The arguments are what the paint's fit reads, so that the binding
+    // follows them: the QML compiler drops a read whose value goes unused.
+    function fitOf(mappedTextValue, wordColor) { return root.paint.fitMappedWord(root.maxWidth) }
 
     text: root.paint.mappedTextValue
     font: root.fit.font

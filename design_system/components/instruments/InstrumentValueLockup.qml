@@ -14,10 +14,14 @@ Item {
     implicitWidth: value.implicitWidth + 4 + root.paint.unitSlot
     implicitHeight: Math.max(value.height, unit.y + unit.height)
 
+    // The arguments are what the paint's value font reads, so that the binding
+    // follows them: the QML compiler drops a read whose value goes unused.
+    function valueFontOf(valueText, valueColor) { return root.paint.valueFont(root.fontSize) }
+
     Text {
         id: value
         text: root.paint.valueText
-        font: { root.paint.valueText; root.paint.valueColor; return root.paint.valueFont(root.fontSize) }
+        font: root.valueFontOf(root.paint.valueText, root.paint.valueColor)
         color: root.paint.valueColor
         lineHeightMode: Text.FixedHeight
         lineHeight: root.fontSize * root.lineHeightFactor

@@ -39,8 +39,11 @@ Item {
             id: cell
             required property var modelData
             required property int index
-            readonly property rect target: { layout.columns; return layout.cellRect(index) }
+            readonly property rect target: cell.cellIn(layout, layout.columns)
             readonly property bool selected: modelData.value === seg.current
+            // The arguments are what the layout's cell reads, so that the binding
+            // follows them: the QML compiler drops a read whose value goes unused.
+            function cellIn(grid, columns) { return grid.cellRect(cell.index) }
             x: target.x
             y: target.y
             width: target.width

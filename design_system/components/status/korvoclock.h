@@ -21,7 +21,7 @@ public:
     Q_INVOKABLE virtual QDateTime now() const;
 };
 
-class FunctionNowSource final : public NowSource {
+class FunctionNowSource final : public korvo::ds::NowSource {
     Q_OBJECT
     QML_ANONYMOUS
 public:

@@ -49,6 +49,7 @@ public:
 // sheet is made (and again on refresh()). Base of both sheets' models.
 class QuietSheetModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_INTERFACES(QQmlParserStatus)
     // [{label}] in order.
     Q_PROPERTY(QVariantList options READ options NOTIFY optionsChanged)
@@ -75,7 +76,7 @@ protected:
 
 // The mute sheet: the rule, the equipment's scope chips, the durations. A tap
 // on an option closes the sheet with {scope, until}.
-class AlarmMuteSheetModel : public QuietSheetModel {
+class AlarmMuteSheetModel : public korvo::QuietSheetModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString equipment READ equipment WRITE setEquipment NOTIFY scopeChanged)
@@ -108,7 +109,7 @@ private:
 
 // The shelve sheet: the four times and "Custom time…", which asks the time
 // picker and closes the sheet with the picked time.
-class ShelveSheetModel : public QuietSheetModel {
+class ShelveSheetModel : public korvo::QuietSheetModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString alertName READ alertName WRITE setAlertName NOTIFY alertNameChanged)

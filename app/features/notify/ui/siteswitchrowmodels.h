@@ -77,7 +77,7 @@ private:
     std::vector<Subscription> m_subscriptions;
 };
 
-class SitePushSwitchRowModel : public SiteSwitchRowModel {
+class SitePushSwitchRowModel : public korvo::SiteSwitchRowModel {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -94,7 +94,7 @@ private:
     std::vector<Subscription> m_pushSubscriptions;
 };
 
-class SiteTextSwitchRowModel : public SiteSwitchRowModel {
+class SiteTextSwitchRowModel : public korvo::SiteSwitchRowModel {
     Q_OBJECT
     QML_ELEMENT
 public:

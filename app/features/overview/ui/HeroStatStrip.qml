@@ -19,8 +19,8 @@ Item {
     readonly property bool wide: arrangement === HeroStatsArrangement.HeroStatsArrangement.wideColumns
     readonly property var stats: statsModel.stats
     readonly property real columnWidth: (wide ? 42 : 32) * Fernlo.spacing.unit
-    readonly property var columns: statsModel.stats.length, statsModel.columns(arrangement)
-    readonly property bool stripColumns: statsModel.stats.length, statsModel.stripFits(width)
+    readonly property var columns: strip.columnsOf(statsModel.stats.length, arrangement)
+    readonly property bool stripColumns: strip.stripFitsOf(statsModel.stats.length, width)
     // The figure box: as tall as the tallest one-line figure.
     readonly property real figureBox: {
         let tallest = 0
@@ -41,6 +41,11 @@ Item {
         }
         return tallest
     }
+
+    // The arguments are what the model's layout reads, so that the binding
+    // follows them: the QML compiler drops a read whose value goes unused.
+    function columnsOf(count, arrangement) { return statsModel.columns(arrangement) }
+    function stripFitsOf(count, width) { return statsModel.stripFits(width) }
 
     implicitWidth: isStrip ? 0 : 3 * columnWidth
     implicitHeight: isStrip && !stripColumns ? cellsColumn.implicitHeight : columnHeight

@@ -10,7 +10,7 @@
 
 namespace korvo {
 
-class ApprovalDevicesBodyModel : public SecurityCardModel {
+class ApprovalDevicesBodyModel : public korvo::SecurityCardModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString busyDeviceId READ busyDeviceId NOTIFY busyChanged)

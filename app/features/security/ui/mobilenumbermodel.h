@@ -10,7 +10,7 @@
 
 namespace korvo {
 
-class MobileNumberBodyModel : public SecurityCardModel {
+class MobileNumberBodyModel : public korvo::SecurityCardModel {
     Q_OBJECT
     QML_ELEMENT
 

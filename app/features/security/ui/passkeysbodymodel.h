@@ -7,7 +7,7 @@
 
 namespace korvo {
 
-class PasskeysBodyModel : public SecurityCardModel {
+class PasskeysBodyModel : public korvo::SecurityCardModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -58,7 +58,7 @@ private:
 };
 
 // `PasskeySheet`: one passkey, given when the sheet opens.
-class PasskeySheetModel : public PasskeySheetBase {
+class PasskeySheetModel : public korvo::PasskeySheetBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant passkey READ passkeyValue WRITE setPasskeyValue NOTIFY passkeyChanged)
@@ -101,7 +101,7 @@ private:
 };
 
 // `_AddPasskeyBody`: names a further passkey after a step-up.
-class AddPasskeyModel : public PasskeySheetBase {
+class AddPasskeyModel : public korvo::PasskeySheetBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString challengeId READ challengeId WRITE setChallengeId NOTIFY challengeIdChanged)

@@ -7,7 +7,7 @@
 
 namespace korvo {
 
-class EmailCodesBodyModel : public SecurityCardModel {
+class EmailCodesBodyModel : public korvo::SecurityCardModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -18,7 +18,7 @@ protected:
     QList<SecurityRow> rowsFor(const SecurityOverview &overview) override;
 };
 
-class PasskeyLoginBodyModel : public SecurityCardModel {
+class PasskeyLoginBodyModel : public korvo::SecurityCardModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)

@@ -49,7 +49,7 @@ protected:
     QString m_zone;
 };
 
-class HoursSheetModel : public HoursSheetInputs {
+class HoursSheetModel : public korvo::HoursSheetInputs {
     Q_OBJECT
     QML_ELEMENT
     // A QList<ScheduleRule>: the person's current rules. Setting it starts the
@@ -111,7 +111,7 @@ private:
     QList<HoursIntent> m_windows;
 };
 
-class WindowSheetModel : public HoursSheetInputs {
+class WindowSheetModel : public korvo::HoursSheetInputs {
     Q_OBJECT
     QML_ELEMENT
     // The HoursIntent edited, or null for a new window. Setting it starts the

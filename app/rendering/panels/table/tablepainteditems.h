@@ -42,7 +42,7 @@ private:
     QMetaObject::Connection m_themeWatch;
 };
 
-class TableRowItem : public TablePartItem {
+class TableRowItem : public korvo::TablePartItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int row READ row WRITE setRow NOTIFY rowChanged)
@@ -64,7 +64,7 @@ private:
     int m_row = -1;
 };
 
-class TableHeaderItem : public TablePartItem {
+class TableHeaderItem : public korvo::TablePartItem {
     Q_OBJECT
     QML_ELEMENT
 public:

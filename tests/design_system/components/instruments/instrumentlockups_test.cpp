@@ -76,6 +76,11 @@ TEST_F(InstrumentLockupsTest, LockupsTakeTheWidthsThePaintMeasures)
     EXPECT_EQ(record->mappedTextValue(), u"OVERHEATED"_s);
     EXPECT_LE(mapped->width(), 40.0);
     EXPECT_EQ(QQmlProperty::read(mapped, u"fit"_s).toMap().value(u"maxWidth"_s).toDouble(), 40.0);
+    // The fit follows the reading: the mapped word's size and colour.
+    const QVariantMap fit = QQmlProperty::read(mapped, u"fit"_s).toMap();
+    const QVariantMap expectedFit = record->fitMappedWord(40);
+    EXPECT_EQ(fit.value(u"font"_s).value<QFont>().toString(), expectedFit.value(u"font"_s).value<QFont>().toString());
+    EXPECT_EQ(fit.value(u"color"_s).value<QColor>(), expectedFit.value(u"color"_s).value<QColor>());
     EXPECT_FALSE(record->word().size());  // a mapped state has a glyph but no word
     EXPECT_TRUE(record->hasGlyph());
 }
