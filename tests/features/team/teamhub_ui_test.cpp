@@ -237,12 +237,12 @@ TEST_F(PartnerTeamUi, AManagerOfThePartnerSeesOnlyWhoTheTeamIsFor)
     makeContainer(claims);
     showPartner(u"hollis"_s, 800);
     ASSERT_NE(model(), nullptr);
-    EXPECT_FALSE(model()->canRead());
-    EXPECT_EQ(model()->noAccessTitle(), u"The Hollis Water Services team is for Hollis Water Services admins"_s);
+    EXPECT_FALSE(model()->state().canRead);
+    EXPECT_EQ(model()->state().noAccessTitle, u"The Hollis Water Services team is for Hollis Water Services admins"_s);
     EXPECT_EQ(requestsTo(u"/partners/hollis/team"_s), 0);
     // A slug that is not in the partner list names the partner in capitals.
     showPartner(u"acme-ops"_s, 800);
-    EXPECT_EQ(model()->label(), u"ACME-OPS"_s);
+    EXPECT_EQ(model()->state().label, u"ACME-OPS"_s);
 }
 
 TEST_F(PartnerTeamUi, AClientAdminOfThePartnerSeesTheRosterByRole)
@@ -252,18 +252,18 @@ TEST_F(PartnerTeamUi, AClientAdminOfThePartnerSeesTheRosterByRole)
     makeContainer(claims);
     showPartner(u"hollis"_s, 800);
     ASSERT_NE(model(), nullptr);
-    ASSERT_TRUE(settledUntil([&] { return model()->listState() == teamui::PartnerTeamModel::ListState::list; },
-                             u"model()->listState() == teamui::PartnerTeamModel::ListState::list"_s));
+    ASSERT_TRUE(settledUntil([&] { return model()->status().phase == ScreenPhase::ready; },
+                             u"model()->status().phase == ScreenPhase::ready"_s));
     settle();
-    EXPECT_EQ(model()->title(), u"Team · Hollis Water Services"_s);
-    EXPECT_EQ(model()->summary(), u"3 members · 2 can manage this team"_s);
-    EXPECT_EQ(model()->groups().size(), 3);
+    EXPECT_EQ(model()->state().title, u"Team · Hollis Water Services"_s);
+    EXPECT_EQ(model()->state().summary, u"3 members · 2 can manage this team"_s);
+    EXPECT_EQ(model()->state().groups.size(), 3);
     EXPECT_NE(qml.visibleItem(u"partner-invite"_s), nullptr);
     EXPECT_NE(qml.visibleItem(u"team-member-row-ivo"_s), nullptr);
     for (auto mode : {ds::AppearanceMode::light, ds::AppearanceMode::dark, ds::AppearanceMode::highContrast})
         qml.picture(u"team"_s, u"partner-800-%1"_s.arg(int(mode)), mode);
     showPartner(u"hollis"_s, 500);
-    EXPECT_EQ(model()->title(), u"Hollis Water Services team"_s);
+    EXPECT_EQ(model()->state().title, u"Hollis Water Services team"_s);
     qml.picture(u"team"_s, u"partner-500"_s, ds::AppearanceMode::light);
 
     // The refresh button reads the list again.

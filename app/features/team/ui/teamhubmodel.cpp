@@ -23,29 +23,9 @@ namespace korvo::teamui {
 
 namespace {
 
-QVariantList rowsOf(const RosterGroup &group, const TeamRoster &roster, const QDateTime &now)
-{
-    QVariantList rows;
-    for (const RosterEntry &entry : group.entries) {
-        int index = -1;
-        for (qsizetype i = 0; i < roster.entries.size(); ++i) {
-            if (roster.entries[i].member == entry.member) {
-                index = int(i);
-                break;
-            }
-        }
-        rows.append(QVariant::fromValue(TeamRowItem::of(entry, now, true, false, index)));
-    }
-    return rows;
-}
-
 TeamGroupItem groupItemOf(const PeopleGroup &g, const TeamRoster &roster, const QDateTime &now)
 {
-    TeamGroupItem item;
-    item.title = g.group.title;
-    item.caption = g.group.caption;
-    item.count = QString::number(g.group.entries.size());
-    item.rows = rowsOf(g.group, roster, now);
+    TeamGroupItem item = TeamGroupItem::of(g.group, roster, now, true, false);
     if (g.footer)
         item.setFooter(*g.footer);
     return item;

@@ -7,6 +7,7 @@
 
 #include "core/kernel/providers.h"
 #include "features/team/state/teamhub.h"
+#include "features/team/state/teamlayout.h"
 #include "routing/ui/routerview.h"
 #include "features/team/ui/busymembers.h"
 #include "ui/viewmodel/viewmodel.h"

@@ -6,6 +6,8 @@
 #include "features/team/state/teamhub.h"
 #include "features/team/state/teamroster.h"
 
+#include <algorithm>
+
 namespace korvo::teamui {
 
 TeamPillItem TeamPillItem::of(const TeamPill &pill)
@@ -55,6 +57,22 @@ TeamRowItem TeamRowItem::of(const RosterEntry &entry, const QDateTime &now, bool
     row.dimmed = !m.enabled;
     row.index = index;
     return row;
+}
+
+TeamGroupItem TeamGroupItem::of(const RosterGroup &group, const TeamRoster &roster, const QDateTime &now,
+                                bool withOnCall, bool withOrigin)
+{
+    TeamGroupItem item;
+    item.title = group.title;
+    item.caption = group.caption;
+    item.count = QString::number(group.entries.size());
+    for (const RosterEntry &entry : group.entries) {
+        const auto at = std::find_if(roster.entries.cbegin(), roster.entries.cend(),
+                                     [&](const RosterEntry &e) { return e.member == entry.member; });
+        const int index = at == roster.entries.cend() ? -1 : int(at - roster.entries.cbegin());
+        item.rows.append(TeamRowItem::of(entry, now, withOnCall, withOrigin, index));
+    }
+    return item;
 }
 
 void TeamGroupItem::setFooter(const PartnerFooter &footer)

@@ -11,6 +11,7 @@
 namespace korvo {
 struct RosterEntry;
 struct RosterGroup;
+struct TeamRoster;
 struct TeamPill;
 struct TeamStatTileSpec;
 struct PartnerFooter;
@@ -85,7 +86,7 @@ class TeamGroupItem {
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString caption MEMBER caption)
     Q_PROPERTY(QString count MEMBER count)
-    Q_PROPERTY(QVariantList rows MEMBER rows)
+    Q_PROPERTY(QList<korvo::teamui::TeamRowItem> rows MEMBER rows)
     Q_PROPERTY(QString emptyRow MEMBER emptyRow) // a read-only row instead of members
     Q_PROPERTY(bool hasFooter MEMBER hasFooter)
     Q_PROPERTY(QString footerTitle MEMBER footerTitle)
@@ -95,12 +96,15 @@ public:
     QString title;
     QString caption;
     QString count;
-    QVariantList rows;
+    QList<TeamRowItem> rows;
     QString emptyRow;
     bool hasFooter = false;
     QString footerTitle;
     QString footerSubtitle;
     QString footerLocation;
+    // A roster group's card, each row knowing its entry's place in `roster`.
+    [[nodiscard]] static TeamGroupItem of(const RosterGroup &group, const TeamRoster &roster, const QDateTime &now,
+                                          bool withOnCall, bool withOrigin);
     void setFooter(const PartnerFooter &footer);
     friend bool operator==(const TeamGroupItem &, const TeamGroupItem &) = default;
 };
