@@ -51,7 +51,7 @@ TeamRowItem TeamRowItem::of(const RosterEntry &entry, const QDateTime &now, bool
                                                       || state == MemberOnCallState::onCallUnreachable,
                                                   state == MemberOnCallState::onCallUnreachable);
         for (const TeamPill &p : pills)
-            row.onCallPills.append(QVariant::fromValue(TeamPillItem::of(p)));
+            row.onCallPills.append(TeamPillItem::of(p));
     }
     row.spoken = entry.semanticLabel;
     row.dimmed = !m.enabled;

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
@@ -52,7 +51,7 @@ class TeamRowItem {
     Q_PROPERTY(korvo::teamui::TeamPillItem statePill MEMBER statePill)
     Q_PROPERTY(bool hasOriginPill MEMBER hasOriginPill)
     Q_PROPERTY(korvo::teamui::TeamPillItem originPill MEMBER originPill)
-    Q_PROPERTY(QVariantList onCallPills MEMBER onCallPills)
+    Q_PROPERTY(QList<korvo::teamui::TeamPillItem> onCallPills MEMBER onCallPills)
     Q_PROPERTY(QString spoken MEMBER spoken)
     Q_PROPERTY(bool dimmed MEMBER dimmed)
     Q_PROPERTY(int index MEMBER index) // the entry's place in the roster
@@ -68,7 +67,7 @@ public:
     TeamPillItem statePill;
     bool hasOriginPill = false;
     TeamPillItem originPill;
-    QVariantList onCallPills;
+    QList<TeamPillItem> onCallPills;
     QString spoken;
     bool dimmed = false;
     int index = -1;
