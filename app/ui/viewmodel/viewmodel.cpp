@@ -1,9 +1,8 @@
 #include "ui/viewmodel/viewmodel.h"
 
 #include "core/kernel/kernelerrors.h"
+#include "core/kernel/nextturn.h"
 #include "ui/viewmodel/containerscope.h"
-
-#include <QMetaObject>
 
 namespace korvo {
 
@@ -38,10 +37,12 @@ void ViewModel::scheduleRebuild()
     if (!isAttached() || m_rebuildQueued)
         return;
     m_rebuildQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
+    // The kernel's next turn, where the container's own rebuilds run: the
+    // view model reads providers that have settled, and waits on turns see it.
+    nextTurn(this, [this] {
         m_rebuildQueued = false;
         rebuild();
-    }, Qt::QueuedConnection);
+    });
 }
 
 void ViewModel::componentComplete()

@@ -40,8 +40,9 @@ protected:
         keep(container().listen(source, std::move(onChange), fireImmediately));
     }
 
-    // Runs rebuild() once on the next turn, however often it is asked
-    // before then; nothing happens before the container is known.
+    // Runs rebuild() once on the kernel's next turn, however often it is
+    // asked before then; nothing happens before the container is known or
+    // after the view model is gone.
     void scheduleRebuild();
     virtual void rebuild() {}
 

@@ -1,6 +1,7 @@
 // Asynchronous providers: future providers, stream providers and async
 // notifiers, with the loads settled by hand through promises.
 #include "core/kernel/async.h"
+#include "core/kernel/asyncmap.h"
 #include "core/kernel/providers.h"
 #include "kerneltesthelpers.h"
 
@@ -390,4 +391,42 @@ TEST(AsyncNotifiers, AReloadDuringTheFirstBuildOvertakesTheBuildsAnswer)
     loads.pending[0].setValue(1);
     nextTurns();
     EXPECT_EQ(describe(container.read(start)), u"data 1"_s);
+}
+
+TEST(AsyncValues, MapPassesTheDataThroughAndKeepsLoadingReloadAndError)
+{
+    const std::exception_ptr boom = std::make_exception_ptr(std::runtime_error("boom"));
+    const auto data = [](int v) { return AsyncValue<int>::data(v); };
+    const auto failed = [&](const AsyncValue<int> &before) { return AsyncValue<int>::errorAfter(before, boom); };
+    struct Case {
+        const char *what;
+        AsyncValue<int> value;
+    };
+    const Case cases[] = {
+        {"first load", AsyncValue<int>::loading()},
+        {"data", data(3)},
+        {"refresh over data", data(3).asLoading(false)},
+        {"reload over data", data(3).asLoading(true)},
+        {"first load failed", AsyncValue<int>::error(boom)},
+        {"retry after a failure", AsyncValue<int>::error(boom).asLoading(false)},
+        {"reload failed, data kept", failed(data(3))},
+        {"refresh after a failed reload", failed(data(3)).asLoading(false)},
+    };
+    const auto twice = [](const int &v) { return QString::number(2 * v); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AsyncValue<QString> mapped = mapAsync(c.value, twice);
+        EXPECT_EQ(mapped.isLoading(), c.value.isLoading());
+        EXPECT_EQ(mapped.isRefreshing(), c.value.isRefreshing());
+        EXPECT_EQ(mapped.isReloading(), c.value.isReloading());
+        EXPECT_EQ(mapped.error(), c.value.error());
+        ASSERT_EQ(mapped.hasValue(), c.value.hasValue());
+        if (mapped.hasValue()) {
+            EXPECT_EQ(mapped.value(), QString::number(2 * c.value.value()));
+        }
+    }
+    // The function runs only on data.
+    int calls = 0;
+    (void)mapAsync(AsyncValue<int>::error(boom), [&](const int &v) { return ++calls + v; });
+    EXPECT_EQ(calls, 0);
 }

@@ -28,6 +28,12 @@ protected:
     {
         return qml.shown() ? qml.shown()->findChild<TeamHubModel *>(u"team-hub-model"_s) : nullptr;
     }
+    // The list is shown (ready, empty or loading again over it).
+    [[nodiscard]] bool listShown() const
+    {
+        const ScreenPhase phase = hub()->status().phase;
+        return phase != ScreenPhase::loading && phase != ScreenPhase::failed;
+    }
     QString tileDetail(const QString &key) const { return textOf(qml.visibleItem(key + u"-detail"_s)); }
     QString tileValue(const QString &key) const { return textOf(qml.visibleItem(key + u"-value"_s)); }
 };
@@ -39,17 +45,17 @@ TEST_F(TeamHubUi, PageCardsForNoSiteAndForAnOperator)
     makeContainer(claimsAt(u"nb"_s, FlRole::operatorRole));
     showHub(800);
     ASSERT_NE(hub(), nullptr);
-    EXPECT_EQ(hub()->pageState(), TeamHubModel::PageState::notManager);
-    EXPECT_EQ(hub()->cardTitle(), u"Team is for managers"_s);
-    EXPECT_EQ(hub()->cardSubtitle(), u"Only managers and client admins can see this site's team. Ask a manager at "
+    EXPECT_EQ(hub()->state().page, TeamHubPage::notManager);
+    EXPECT_EQ(hub()->state().cardTitle, u"Team is for managers"_s);
+    EXPECT_EQ(hub()->state().cardSubtitle, u"Only managers and client admins can see this site's team. Ask a manager at "
                                      u"North Basin Water Works if you need access."_s);
     EXPECT_EQ(requestsTo(u"/clients/nb/team"_s), 0);
     qml.picture(u"team"_s, u"hub-operator-800"_s, ds::AppearanceMode::light);
 
     container->read(currentClientIdProvider.notifier()).set(std::nullopt);
     settle();
-    EXPECT_EQ(hub()->pageState(), TeamHubModel::PageState::noSite);
-    EXPECT_EQ(hub()->cardTitle(), u"No site selected"_s);
+    EXPECT_EQ(hub()->state().page, TeamHubPage::noSite);
+    EXPECT_EQ(hub()->state().cardTitle, u"No site selected"_s);
 }
 
 TEST_F(TeamHubUi, ManagerSeesStatisticsCountsAndTheGroupedRoster)
@@ -57,17 +63,17 @@ TEST_F(TeamHubUi, ManagerSeesStatisticsCountsAndTheGroupedRoster)
     makeContainer(claimsAt(u"nb"_s, FlRole::clientAdmin));
     showHub(1300);
     ASSERT_NE(hub(), nullptr);
-    ASSERT_EQ(hub()->pageState(), TeamHubModel::PageState::hub);
-    ASSERT_EQ(hub()->listState(), TeamHubModel::ListState::list);
-    EXPECT_EQ(hub()->counts(), (QStringList{u"8"_s, u"2 now"_s, u"2 steps"_s}));
+    ASSERT_EQ(hub()->state().page, TeamHubPage::hub);
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(hub()->state().counts, (QStringList{u"8"_s, u"2 now"_s, u"2 steps"_s}));
     EXPECT_EQ(tileValue(u"team-stat-members"_s), u"8"_s);
     EXPECT_EQ(tileDetail(u"team-stat-members"_s).remove(QChar(0x200B)),
               u"6 at this site · 1 Hollis Water Services · 1 Brenwick Controls"_s);
     EXPECT_EQ(tileDetail(u"team-stat-on-call"_s), u"Ben Kruger · Dev Patel"_s);
     EXPECT_EQ(tileDetail(u"team-stat-unreachable"_s), u"Dev Patel"_s);
-    EXPECT_EQ(hub()->headerLine(), u"North Basin Water Works · managed with Hollis Water Services"_s);
-    EXPECT_TRUE(hub()->showInvite());
-    EXPECT_TRUE(hub()->wide());
+    EXPECT_EQ(hub()->state().headerLine, u"North Basin Water Works · managed with Hollis Water Services"_s);
+    EXPECT_TRUE(hub()->state().showInvite);
+    EXPECT_TRUE(hub()->state().wide);
     EXPECT_EQ(textOf(qml.visibleItem(u"team-site-heading"_s)), u"This site"_s);
     ASSERT_NE(qml.visibleItem(u"team-member-row-dev"_s), nullptr);
     EXPECT_NE(qml.visibleItem(u"unreachable-pill"_s), nullptr);
@@ -108,26 +114,25 @@ TEST_F(TeamHubUi, FailedFirstLoadThenStaleListAfterAFailedRefresh)
     serveTeam(500, R"({"detail": "down"})");
     makeContainer(claimsAt(u"nb"_s, FlRole::manager));
     showHub(800);
-    ASSERT_TRUE(settledUntil([&] { return hub() && hub()->listState() == TeamHubModel::ListState::failed; },
+    ASSERT_TRUE(settledUntil([&] { return hub() && hub()->status().phase == ScreenPhase::failed; },
                              u"the list failed"_s, 60'000));
     settle();
-    EXPECT_EQ(hub()->failureText(), u"Something went wrong. Please try again."_s);
+    EXPECT_EQ(hub()->status().errorText, u"Something went wrong. Please try again."_s);
     EXPECT_EQ(tileDetail(u"team-stat-members"_s), u"Couldn't read the team"_s);
-    EXPECT_FALSE(hub()->showInvite());
-    EXPECT_EQ(hub()->counts().value(0), QString());
+    EXPECT_FALSE(hub()->state().showInvite);
+    EXPECT_EQ(hub()->state().counts.value(0), QString());
     qml.picture(u"team"_s, u"hub-failed-800"_s, ds::AppearanceMode::dark);
 
     serveTeam(200, kSiteTeamJson);
     qml.click(u"team-try-again"_s);
-    ASSERT_TRUE(settledUntil([&] { return hub()->listState() == TeamHubModel::ListState::list; },
-                             u"hub()->listState() == TeamHubModel::ListState::list"_s));
-    EXPECT_FALSE(hub()->staleShown());
+    ASSERT_TRUE(settledUntil([&] { return listShown(); }, u"listShown()"_s));
+    EXPECT_FALSE(hub()->status().stale);
 
     serveTeam(503, {});
     hub()->refresh();
-    ASSERT_TRUE(settledUntil([&] { return hub()->staleShown(); }, u"the stale row"_s, 60'000));
+    ASSERT_TRUE(settledUntil([&] { return hub()->status().stale; }, u"the stale row"_s, 60'000));
     settle();
-    EXPECT_EQ(hub()->listState(), TeamHubModel::ListState::list);
+    EXPECT_TRUE(listShown());
     ASSERT_NE(qml.visibleItem(u"team-stale-row"_s), nullptr);
     EXPECT_NE(qml.visibleItem(u"team-member-row-ben"_s), nullptr);
 }
@@ -170,11 +175,11 @@ TEST_F(TeamHubUi, SiteSwitchReadsTheOtherSitesTeam)
     claims.roles.append({u"sw"_s, FlRole::manager});
     makeContainer(claims);
     showHub(800);
-    ASSERT_EQ(hub()->listState(), TeamHubModel::ListState::list);
+    ASSERT_TRUE(listShown());
     container->read(currentClientIdProvider.notifier()).set(u"sw"_s);
     ASSERT_TRUE(settledUntil([&] { return qml.item(u"team-member-row-zed"_s) != nullptr; },
                              u"qml.item(team-member-row-zed) != nullptr"_s));
-    EXPECT_EQ(hub()->counts().value(0), u"1"_s);
+    EXPECT_EQ(hub()->state().counts.value(0), u"1"_s);
     EXPECT_EQ(qml.item(u"team-member-row-ben"_s), nullptr);
 }
 
@@ -237,12 +242,12 @@ TEST_F(PartnerTeamUi, AManagerOfThePartnerSeesOnlyWhoTheTeamIsFor)
     makeContainer(claims);
     showPartner(u"hollis"_s, 800);
     ASSERT_NE(model(), nullptr);
-    EXPECT_FALSE(model()->canRead());
-    EXPECT_EQ(model()->noAccessTitle(), u"The Hollis Water Services team is for Hollis Water Services admins"_s);
+    EXPECT_FALSE(model()->state().canRead);
+    EXPECT_EQ(model()->state().noAccessTitle, u"The Hollis Water Services team is for Hollis Water Services admins"_s);
     EXPECT_EQ(requestsTo(u"/partners/hollis/team"_s), 0);
     // A slug that is not in the partner list names the partner in capitals.
     showPartner(u"acme-ops"_s, 800);
-    EXPECT_EQ(model()->label(), u"ACME-OPS"_s);
+    EXPECT_EQ(model()->state().label, u"ACME-OPS"_s);
 }
 
 TEST_F(PartnerTeamUi, AClientAdminOfThePartnerSeesTheRosterByRole)
@@ -252,18 +257,18 @@ TEST_F(PartnerTeamUi, AClientAdminOfThePartnerSeesTheRosterByRole)
     makeContainer(claims);
     showPartner(u"hollis"_s, 800);
     ASSERT_NE(model(), nullptr);
-    ASSERT_TRUE(settledUntil([&] { return model()->listState() == teamui::PartnerTeamModel::ListState::list; },
-                             u"model()->listState() == teamui::PartnerTeamModel::ListState::list"_s));
+    ASSERT_TRUE(settledUntil([&] { return model()->status().phase == ScreenPhase::ready; },
+                             u"model()->status().phase == ScreenPhase::ready"_s));
     settle();
-    EXPECT_EQ(model()->title(), u"Team · Hollis Water Services"_s);
-    EXPECT_EQ(model()->summary(), u"3 members · 2 can manage this team"_s);
-    EXPECT_EQ(model()->groups().size(), 3);
+    EXPECT_EQ(model()->state().title, u"Team · Hollis Water Services"_s);
+    EXPECT_EQ(model()->state().summary, u"3 members · 2 can manage this team"_s);
+    EXPECT_EQ(model()->state().groups.size(), 3);
     EXPECT_NE(qml.visibleItem(u"partner-invite"_s), nullptr);
     EXPECT_NE(qml.visibleItem(u"team-member-row-ivo"_s), nullptr);
     for (auto mode : {ds::AppearanceMode::light, ds::AppearanceMode::dark, ds::AppearanceMode::highContrast})
         qml.picture(u"team"_s, u"partner-800-%1"_s.arg(int(mode)), mode);
     showPartner(u"hollis"_s, 500);
-    EXPECT_EQ(model()->title(), u"Hollis Water Services team"_s);
+    EXPECT_EQ(model()->state().title, u"Hollis Water Services team"_s);
     qml.picture(u"team"_s, u"partner-500"_s, ds::AppearanceMode::light);
 
     // The refresh button reads the list again.

@@ -82,12 +82,14 @@ struct PartnerFooter {
 struct PeopleGroup {
     RosterGroup group;
     std::optional<PartnerFooter> footer;
+    bool operator==(const PeopleGroup &) const = default;
 };
 struct MissingPartnerCard {
     QString header;
     QString caption;
     QString row; // "Nobody from <partner> on this list yet"
     std::optional<PartnerFooter> footer;
+    bool operator==(const MissingPartnerCard &) const = default;
 };
 struct PeoplePlan {
     bool empty = false;     // the roster has no entries
@@ -98,6 +100,7 @@ struct PeoplePlan {
     QList<PeopleGroup> siteGroups;
     QList<PeopleGroup> otherGroups;
     std::optional<MissingPartnerCard> missingPartner;
+    bool operator==(const PeoplePlan &) const = default;
 };
 [[nodiscard]] PeoplePlan peoplePlanFor(const TeamRoster &roster, const QList<PartnerSummary> &partners,
                                        const QString &slug, const QString &siteName,

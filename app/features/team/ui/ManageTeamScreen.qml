@@ -13,6 +13,7 @@ Rectangle {
     // "people", "onCall" or "escalation", as the router names the tab.
     property string tab: "people"
     readonly property alias hub: hubModel
+    readonly property teamHubView view: hubModel.state
     readonly property int tabValue: tab === "onCall" ? TeamTab.TeamTab.onCall
                                     : tab === "escalation" ? TeamTab.TeamTab.escalation : TeamTab.TeamTab.people
 
@@ -31,23 +32,23 @@ Rectangle {
     TeamPageFrame {
         id: pageFrame
         anchors.fill: parent
-        gutter: hubModel.gutter
-        columnWidth: hubModel.contentWidth
-        onRefresh: hubModel.pageState === TeamHubModel.PageState.hub ? function() { hubModel.refresh() } : null
+        gutter: screen.view.gutter
+        columnWidth: screen.view.contentWidth
+        onRefresh: screen.view.page === TeamHubModel.PageState.hub ? function() { hubModel.refresh() } : null
         refreshing: hubModel.refreshing
-        titleTrailing: hubModel.pageState === TeamHubModel.PageState.hub && !hubModel.compact ? trailingActions : null
+        titleTrailing: screen.view.page === TeamHubModel.PageState.hub && !screen.view.compact ? trailingActions : null
 
         TeamMessageCard {
             objectName: "team-page-card"
-            visible: hubModel.pageState !== TeamHubModel.PageState.hub
+            visible: screen.view.page !== TeamHubModel.PageState.hub
             width: pageFrame.column.width
-            title: hubModel.cardTitle
-            subtitle: hubModel.cardSubtitle
-            icon: hubModel.pageState === TeamHubModel.PageState.noSite ? Icon.Factory : -1
+            title: screen.view.cardTitle
+            subtitle: screen.view.cardSubtitle
+            icon: screen.view.page === TeamHubModel.PageState.noSite ? Icon.Factory : -1
         }
         Loader {
             objectName: "team-hub-loader"
-            active: hubModel.pageState === TeamHubModel.PageState.hub
+            active: screen.view.page === TeamHubModel.PageState.hub
             width: pageFrame.column.width
             sourceComponent: TeamHub {
                 hub: hubModel

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
 import Korvo.Team
+import Korvo.ViewModel
 
 // The route "/team/partners/:partner": a partner's own team. Its client
 // admins and super admins see the roster by role with a summary line, a
@@ -14,8 +15,10 @@ Rectangle {
     // The partner's slug.
     property string partner
     readonly property alias roster: partnerModel
+    readonly property partnerTeamView view: partnerModel.state
+    readonly property screenStatus status: partnerModel.status
     readonly property real u: Fernlo.spacing.unit
-    readonly property bool stacked: partnerModel.density === TeamRowDensity.Stacked
+    readonly property bool stacked: view.density === TeamRowDensity.Stacked
 
     color: Fernlo.scaffoldBackground
 
@@ -30,31 +33,36 @@ Rectangle {
     TeamPageFrame {
         id: pageFrame
         anchors.fill: parent
-        title: partnerModel.title
-        gutter: partnerModel.gutter
-        columnWidth: Math.min(screen.width - 2 * partnerModel.gutter, partnerModel.maxContentWidth)
-        onRefresh: partnerModel.canRead ? function() { partnerModel.refresh() } : null
+        title: screen.view.title
+        gutter: screen.view.gutter
+        columnWidth: Math.min(screen.width - 2 * screen.view.gutter, screen.view.maxContentWidth)
+        onRefresh: screen.view.canRead ? function() { partnerModel.refresh() } : null
         refreshing: partnerModel.refreshing
 
         TeamMessageCard {
             objectName: "partner-no-access"
-            visible: !partnerModel.canRead
+            visible: !screen.view.canRead
             width: pageFrame.column.width
-            title: partnerModel.noAccessTitle
-            subtitle: partnerModel.noAccessSubtitle
+            title: screen.view.noAccessTitle
+            subtitle: screen.view.noAccessSubtitle
+        }
+        ScreenFace {
+            id: face
+            status: screen.status
+            active: screen.view.canRead
         }
         TeamProgress {
-            visible: partnerModel.canRead && partnerModel.listState === PartnerTeamModel.ListState.loading
+            visible: face.loadingShown
             width: pageFrame.column.width
         }
         Column {
             objectName: "partner-failed"
-            visible: partnerModel.canRead && partnerModel.listState === PartnerTeamModel.ListState.failed
+            visible: face.failedShown
             width: pageFrame.column.width
             spacing: 3 * screen.u
             TeamMessageCard {
                 width: parent.width
-                title: partnerModel.failureText
+                title: screen.status.errorText
                 attention: true
             }
             KorvoButton {
@@ -66,7 +74,7 @@ Rectangle {
         }
         ColumnLayout {
             objectName: "partner-roster"
-            visible: partnerModel.canRead && partnerModel.listState === PartnerTeamModel.ListState.list
+            visible: face.readyShown
             width: pageFrame.column.width
             spacing: 16
 
@@ -79,7 +87,7 @@ Rectangle {
                 Text {
                     objectName: "partner-summary-text"
                     Layout.fillWidth: true
-                    text: partnerModel.summary.toUpperCase()
+                    text: screen.view.summary.toUpperCase()
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: FernloText.type.caption.font
@@ -96,7 +104,7 @@ Rectangle {
                 }
                 KorvoButton {
                     objectName: "partner-invite"
-                    visible: !partnerModel.rosterEmpty && partnerModel.canInvite
+                    visible: !screen.status.empty && screen.view.canInvite
                     Layout.columnSpan: screen.stacked ? 2 : 1
                     Layout.fillWidth: screen.stacked
                     label: "Invite member"
@@ -107,7 +115,7 @@ Rectangle {
             }
             TeamMessageCard {
                 objectName: "partner-stale-card"
-                visible: partnerModel.stale
+                visible: screen.status.stale
                 Layout.fillWidth: true
                 rowKey: "partner-stale-row"
                 title: "Showing the last known list"
@@ -117,15 +125,15 @@ Rectangle {
             }
             KorvoSettingCard {
                 objectName: "partner-empty"
-                visible: partnerModel.rosterEmpty
+                visible: screen.status.empty
                 Layout.fillWidth: true
                 KorvoSettingRow {
                     kind: KorvoRowKind.KorvoRowKind.readOnly
-                    title: partnerModel.emptyTitle
-                    subtitle: partnerModel.emptySubtitle
+                    title: screen.view.emptyTitle
+                    subtitle: screen.view.emptySubtitle
                 }
                 Item {
-                    visible: partnerModel.canInvite
+                    visible: screen.view.canInvite
                     implicitHeight: emptyInvite.implicitHeight + 2 * screen.u
                     KorvoButton {
                         id: emptyInvite
@@ -139,12 +147,12 @@ Rectangle {
                 }
             }
             Repeater {
-                model: partnerModel.groups
+                model: screen.view.groups
                 TeamGroupCard {
                     required property teamGroupItem modelData
                     Layout.fillWidth: true
                     group: modelData
-                    density: partnerModel.density
+                    density: screen.view.density
                     busyUsernames: partnerModel.busy.usernames
                     onOpened: i => partnerModel.openMember(i)
                 }

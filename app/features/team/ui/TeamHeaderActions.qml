@@ -44,7 +44,7 @@ Row {
     }
     KorvoButton {
         objectName: "team-header-invite"
-        visible: actions.hub.showInvite
+        visible: actions.hub.state.showInvite
         width: actions.fill ? actions.width - refreshButton.width - actions.spacing : implicitWidth
         label: "Invite member"
         icon: Icon.UserPlus

@@ -1,6 +1,7 @@
 import QtQuick
 import Korvo.DesignSystem
 import Korvo.Team
+import Korvo.ViewModel
 
 // The hub proper: the header bar, the stale and site on-call rows, the
 // statistics strip, the tab bar and the tab's body. A change of tab brings
@@ -10,6 +11,8 @@ Column {
     objectName: "team-hub"
     required property TeamHubModel hub
     required property TeamPageFrame frame
+    readonly property teamHubView view: hub.state
+    readonly property screenStatus status: hub.status
     readonly property real u: Fernlo.spacing.unit
 
     Connections {
@@ -24,23 +27,23 @@ Column {
         Text {
             objectName: "team-header-line"
             width: parent.width
-            text: hubView.hub.headerLine
+            text: hubView.view.headerLine
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: FernloText.type.label.font
             color: Fernlo.colors.textSecondary
         }
         TeamHeaderActions {
-            visible: hubView.hub.compact
+            visible: hubView.view.compact
             width: parent.width
             hub: hubView.hub
             fill: true
         }
     }
-    Item { width: 1; height: 16; visible: hubView.hub.staleShown }
+    Item { width: 1; height: 16; visible: hubView.status.stale }
     TeamMessageCard {
         objectName: "team-stale-card"
-        visible: hubView.hub.staleShown
+        visible: hubView.status.stale
         width: hubView.width
         rowKey: "team-stale-row"
         title: "Showing the last known list"
@@ -48,21 +51,21 @@ Column {
         attention: true
         tapAction: function() { hubView.hub.refresh() }
     }
-    Item { width: 1; height: 16; visible: hubView.hub.siteOnCallShown }
+    Item { width: 1; height: 16; visible: hubView.view.siteOnCallShown }
     TeamMessageCard {
         objectName: "team-site-oncall-card"
-        visible: hubView.hub.siteOnCallShown
+        visible: hubView.view.siteOnCallShown
         width: hubView.width
         rowKey: "team-site-oncall-row"
-        title: hubView.hub.siteOnCallTitle
-        subtitle: hubView.hub.siteOnCallSubtitle
+        title: hubView.view.siteOnCallTitle
+        subtitle: hubView.view.siteOnCallSubtitle
         attention: true
         tapAction: function() { hubView.hub.go("/team?tab=oncall") }
     }
     Item { width: 1; height: 16 }
     TeamStatsStrip {
         width: hubView.width
-        tiles: hubView.hub.tiles
+        tiles: hubView.view.tiles
         onOpen: tab => hubView.hub.open(tab)
     }
     Item { width: 1; height: 24 }
@@ -70,7 +73,7 @@ Column {
         id: tabBar
         width: hubView.width
         current: hubView.hub.tab
-        counts: hubView.hub.counts
+        counts: hubView.view.counts
         onSelected: tab => hubView.hub.open(tab)
     }
     Item { width: 1; height: 16 }
@@ -87,8 +90,8 @@ Column {
         visible: active
         width: hubView.width
         sourceComponent: OnCallBoardView {
-            siteId: hubView.hub.siteSlug
-            siteName: hubView.hub.siteName
+            siteId: hubView.view.siteSlug
+            siteName: hubView.view.siteName
             section: hubView.hub.tab === TeamTab.TeamTab.escalation ? 1 : 0
         }
     }

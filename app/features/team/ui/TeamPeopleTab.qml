@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
 import Korvo.Team
+import Korvo.ViewModel
 
 // The People tab by the team list's state: the progress indicator of a
 // first load, the failure card with "Try again", the empty card, or the
@@ -10,17 +11,25 @@ import Korvo.Team
 Item {
     id: tab
     required property TeamHubModel hub
+    readonly property teamHubView view: hub.state
+    readonly property screenStatus status: hub.status
     readonly property real u: Fernlo.spacing.unit
 
-    implicitHeight: hub.listState === TeamHubModel.ListState.loading ? progress.implicitHeight
-                    : hub.listState === TeamHubModel.ListState.failed ? failed.implicitHeight
-                    : hub.rosterEmpty ? empty.implicitHeight
+    implicitHeight: face.loadingShown ? progress.implicitHeight
+                    : face.failedShown ? failed.implicitHeight
+                    : face.emptyShown ? empty.implicitHeight
                     : roster.implicitHeight
+
+    ScreenFace {
+        id: face
+        status: tab.status
+        hasEmptyFace: true
+    }
 
     TeamProgress {
         id: progress
         width: tab.width
-        visible: tab.hub.listState === TeamHubModel.ListState.loading
+        visible: face.loadingShown
     }
 
     Column {
@@ -28,10 +37,10 @@ Item {
         objectName: "team-people-failed"
         width: tab.width
         spacing: 3 * tab.u
-        visible: tab.hub.listState === TeamHubModel.ListState.failed
+        visible: face.failedShown
         TeamMessageCard {
             width: parent.width
-            title: tab.hub.failureText
+            title: tab.status.errorText
             attention: true
         }
         KorvoButton {
@@ -47,7 +56,7 @@ Item {
         objectName: "team-people-empty"
         width: tab.width
         spacing: 3 * tab.u
-        visible: tab.hub.listState === TeamHubModel.ListState.list && tab.hub.rosterEmpty
+        visible: face.emptyShown
         TeamMessageCard {
             width: parent.width
             title: "No members yet"
@@ -55,7 +64,7 @@ Item {
         }
         KorvoButton {
             objectName: "team-empty-invite"
-            visible: tab.hub.canInvite
+            visible: tab.view.canInvite
             label: "Invite member"
             icon: Icon.UserPlus
             variant: KorvoButtonVariant.Primary
@@ -67,22 +76,22 @@ Item {
         id: roster
         objectName: "team-roster"
         width: tab.width
-        visible: tab.hub.listState === TeamHubModel.ListState.list && !tab.hub.rosterEmpty
-        columns: tab.hub.wide ? 2 : 1
-        columnSpacing: tab.hub.columnGap
+        visible: face.readyShown
+        columns: tab.view.wide ? 2 : 1
+        columnSpacing: tab.view.columnGap
         rowSpacing: 16
 
         ColumnLayout {
             objectName: "team-main-column"
             Layout.alignment: Qt.AlignTop
             Layout.fillWidth: true
-            Layout.preferredWidth: tab.hub.mainWidth
+            Layout.preferredWidth: tab.view.mainWidth
             spacing: 0
             Text {
                 objectName: "team-site-heading"
-                visible: tab.hub.hasOthers
+                visible: tab.view.hasOthers
                 Layout.fillWidth: true
-                text: tab.hub.siteHeading
+                text: tab.view.siteHeading
                 textFormat: Text.PlainText
                 font: FernloText.type.title.font
                 color: Fernlo.colors.textPrimary
@@ -91,11 +100,11 @@ Item {
             }
             Text {
                 objectName: "team-site-count"
-                visible: tab.hub.hasOthers
+                visible: tab.view.hasOthers
                 Layout.fillWidth: true
                 Layout.topMargin: tab.u
                 Layout.bottomMargin: 16
-                text: tab.hub.siteCountLine.toUpperCase()
+                text: tab.view.siteCountLine.toUpperCase()
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: FernloText.type.caption.font
@@ -103,21 +112,21 @@ Item {
             }
             TeamMessageCard {
                 objectName: "team-no-site-group"
-                visible: tab.hub.noSiteGroupRow.length > 0
+                visible: tab.view.noSiteGroupRow.length > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 16
-                title: tab.hub.noSiteGroupRow
+                title: tab.view.noSiteGroupRow
                 subtitle: "Invite the first person to this site."
             }
             Repeater {
-                model: tab.hub.siteGroups
+                model: tab.view.siteGroups
                 TeamGroupCard {
                     required property teamGroupItem modelData
                     required property int index
                     Layout.fillWidth: true
                     Layout.topMargin: index > 0 ? 16 : 0
                     group: modelData
-                    density: tab.hub.mainDensity
+                    density: tab.view.mainDensity
                     busyUsernames: tab.hub.busy.usernames
                     onOpened: i => tab.hub.openMember(i)
                     onNavigate: location => tab.hub.go(location)
@@ -126,19 +135,19 @@ Item {
         }
         ColumnLayout {
             objectName: "team-side-column"
-            visible: tab.hub.sideGroups.length > 0
+            visible: tab.view.sideGroups.length > 0
             Layout.alignment: Qt.AlignTop
-            Layout.fillWidth: !tab.hub.wide
-            Layout.preferredWidth: tab.hub.sideWidth
-            Layout.maximumWidth: tab.hub.wide ? tab.hub.sideWidth : Number.POSITIVE_INFINITY
+            Layout.fillWidth: !tab.view.wide
+            Layout.preferredWidth: tab.view.sideWidth
+            Layout.maximumWidth: tab.view.wide ? tab.view.sideWidth : Number.POSITIVE_INFINITY
             spacing: 16
             Repeater {
-                model: tab.hub.sideGroups
+                model: tab.view.sideGroups
                 TeamGroupCard {
                     required property teamGroupItem modelData
                     Layout.fillWidth: true
                     group: modelData
-                    density: tab.hub.sideDensity
+                    density: tab.view.sideDensity
                     busyUsernames: tab.hub.busy.usernames
                     onOpened: i => tab.hub.openMember(i)
                     onNavigate: location => tab.hub.go(location)

@@ -32,6 +32,13 @@ struct PartnerScope {
     QList<FlRole> roles;
 };
 
+PartnerScope partnerScopeOf(PartnerTeamModel &screen)
+{
+    const PartnerTeamState &state = screen.partnerState();
+    return PartnerScope{screen.context(), &screen.container(), screen.busy(), screen.partner(), state.label,
+                        state.assignable};
+}
+
 std::function<bool()> partnerListFailed(ProviderContainer *container, QString slug)
 {
     return [container, slug] { return container->read(partnerTeamListProvider(slug)).hasError(); };
@@ -178,8 +185,7 @@ void startOpenPartnerMember(PartnerTeamModel *screen, const RosterEntry &entry)
 {
     if (!screen || !screen->isAttached())
         return;
-    PartnerScope scope{screen->context(), &screen->container(), screen->busy(), screen->partner(), screen->label(),
-                       screen->assignableRoles()};
+    PartnerScope scope = partnerScopeOf(*screen);
     fireAndForget(openPartnerMember(std::move(scope), memberFlowEntryOf(entry)), u"partner team member"_s);
 }
 
@@ -187,8 +193,7 @@ void startAddPartnerMember(PartnerTeamModel *screen)
 {
     if (!screen || !screen->isAttached())
         return;
-    PartnerScope scope{screen->context(), &screen->container(), screen->busy(), screen->partner(), screen->label(),
-                       screen->assignableRoles()};
+    PartnerScope scope = partnerScopeOf(*screen);
     fireAndForget(addPartnerMember(std::move(scope)), u"partner team invitation"_s);
 }
 

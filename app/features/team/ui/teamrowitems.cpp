@@ -6,6 +6,8 @@
 #include "features/team/state/teamhub.h"
 #include "features/team/state/teamroster.h"
 
+#include <algorithm>
+
 namespace korvo::teamui {
 
 TeamPillItem TeamPillItem::of(const TeamPill &pill)
@@ -49,12 +51,28 @@ TeamRowItem TeamRowItem::of(const RosterEntry &entry, const QDateTime &now, bool
                                                       || state == MemberOnCallState::onCallUnreachable,
                                                   state == MemberOnCallState::onCallUnreachable);
         for (const TeamPill &p : pills)
-            row.onCallPills.append(QVariant::fromValue(TeamPillItem::of(p)));
+            row.onCallPills.append(TeamPillItem::of(p));
     }
     row.spoken = entry.semanticLabel;
     row.dimmed = !m.enabled;
     row.index = index;
     return row;
+}
+
+TeamGroupItem TeamGroupItem::of(const RosterGroup &group, const TeamRoster &roster, const QDateTime &now,
+                                bool withOnCall, bool withOrigin)
+{
+    TeamGroupItem item;
+    item.title = group.title;
+    item.caption = group.caption;
+    item.count = QString::number(group.entries.size());
+    for (const RosterEntry &entry : group.entries) {
+        const auto at = std::find_if(roster.entries.cbegin(), roster.entries.cend(),
+                                     [&](const RosterEntry &e) { return e.member == entry.member; });
+        const int index = at == roster.entries.cend() ? -1 : int(at - roster.entries.cbegin());
+        item.rows.append(TeamRowItem::of(entry, now, withOnCall, withOrigin, index));
+    }
+    return item;
 }
 
 void TeamGroupItem::setFooter(const PartnerFooter &footer)

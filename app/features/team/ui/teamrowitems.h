@@ -5,12 +5,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
 struct RosterEntry;
 struct RosterGroup;
+struct TeamRoster;
 struct TeamPill;
 struct TeamStatTileSpec;
 struct PartnerFooter;
@@ -51,7 +51,7 @@ class TeamRowItem {
     Q_PROPERTY(korvo::teamui::TeamPillItem statePill MEMBER statePill)
     Q_PROPERTY(bool hasOriginPill MEMBER hasOriginPill)
     Q_PROPERTY(korvo::teamui::TeamPillItem originPill MEMBER originPill)
-    Q_PROPERTY(QVariantList onCallPills MEMBER onCallPills)
+    Q_PROPERTY(QList<korvo::teamui::TeamPillItem> onCallPills MEMBER onCallPills)
     Q_PROPERTY(QString spoken MEMBER spoken)
     Q_PROPERTY(bool dimmed MEMBER dimmed)
     Q_PROPERTY(int index MEMBER index) // the entry's place in the roster
@@ -67,7 +67,7 @@ public:
     TeamPillItem statePill;
     bool hasOriginPill = false;
     TeamPillItem originPill;
-    QVariantList onCallPills;
+    QList<TeamPillItem> onCallPills;
     QString spoken;
     bool dimmed = false;
     int index = -1;
@@ -85,7 +85,7 @@ class TeamGroupItem {
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString caption MEMBER caption)
     Q_PROPERTY(QString count MEMBER count)
-    Q_PROPERTY(QVariantList rows MEMBER rows)
+    Q_PROPERTY(QList<korvo::teamui::TeamRowItem> rows MEMBER rows)
     Q_PROPERTY(QString emptyRow MEMBER emptyRow) // a read-only row instead of members
     Q_PROPERTY(bool hasFooter MEMBER hasFooter)
     Q_PROPERTY(QString footerTitle MEMBER footerTitle)
@@ -95,12 +95,15 @@ public:
     QString title;
     QString caption;
     QString count;
-    QVariantList rows;
+    QList<TeamRowItem> rows;
     QString emptyRow;
     bool hasFooter = false;
     QString footerTitle;
     QString footerSubtitle;
     QString footerLocation;
+    // A roster group's card, each row knowing its entry's place in `roster`.
+    [[nodiscard]] static TeamGroupItem of(const RosterGroup &group, const TeamRoster &roster, const QDateTime &now,
+                                          bool withOnCall, bool withOrigin);
     void setFooter(const PartnerFooter &footer);
     friend bool operator==(const TeamGroupItem &, const TeamGroupItem &) = default;
 };

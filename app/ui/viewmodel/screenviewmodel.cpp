@@ -1,0 +1,47 @@
+#include "ui/viewmodel/screenviewmodel.h"
+
+#include "core/errors/reporterror.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korvo {
+
+ScreenViewModel::ScreenViewModel(QObject *parent)
+    : ViewModel(parent)
+{
+}
+
+ScreenViewModel::~ScreenViewModel()
+{
+    // Nothing calls back into the subclass, which is gone already.
+    m_watch.close();
+}
+
+void ScreenViewModel::attached()
+{
+    // The first state at once, so the screen's first frame shows it.
+    rebuild();
+}
+
+void ScreenViewModel::rebuild()
+{
+    if (!isAttached() || container().isDisposed())
+        return;
+    if (m_refresh) {
+        m_reading = true;
+        try {
+            m_status = m_refresh();
+            m_reading = false;
+        } catch (...) {
+            m_reading = false;
+            const std::exception_ptr error = std::current_exception();
+            reportError(error, u"screen state"_s);
+            m_status = screenStatusFrom(false, false, false, error, m_errorText);
+        }
+    }
+    Q_EMIT changed();
+}
+
+} // namespace korvo
+
+#include "moc_screenviewmodel.cpp"
