@@ -80,7 +80,9 @@ bool settleUntilQuiet(int boundMs)
         quiet = after.quiet() ? quiet + 1 : 0;
         if (quiet >= quietPasses)
             return true;
-        if (deadline.elapsed() > boundMs) {
+        // A starved process can pass the bound in the very pass that found
+        // it quiet: only a pass that still found work fails it.
+        if (deadline.elapsed() > boundMs && !after.quiet()) {
             ADD_FAILURE() << "still busy after " << boundMs << " ms: " << after.describe().toStdString();
             return false;
         }
