@@ -17,7 +17,7 @@
 
 namespace korvo::teamui {
 
-class PartnerTeamModel : public ScreenViewModel {
+class PartnerTeamModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString partner READ partner WRITE setPartner NOTIFY inputsChanged)

@@ -19,7 +19,7 @@
 
 namespace korvo::teamui {
 
-class TeamHubModel : public ScreenViewModel {
+class TeamHubModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
     // A TeamTab value.
