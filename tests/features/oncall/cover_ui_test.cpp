@@ -75,8 +75,8 @@ Rectangle {
     }
     ModalHost { anchors.fill: parent }
 })", QSize(800, 900));
-        ASSERT_TRUE(settledUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; },
-                                 u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
+        ASSERT_TRUE(settledUntil([&] { return model() && model()->state().hasBoard(); },
+                                 u"model() && model()->state().hasBoard()"_s));
     }
     OnCallBoardViewModel *model() const
     {

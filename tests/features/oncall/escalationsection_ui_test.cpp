@@ -92,7 +92,7 @@ protected:
         qml.showSource(kEscalationShellQml, QSize(width, height));
         qml.window->requestActivate();
         ASSERT_TRUE(korvo::testing::waitUntil([&] { return qml.window->isActive(); }, u"the window active"_s));
-        ASSERT_TRUE(settleUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; }));
+        ASSERT_TRUE(settleUntil([&] { return model() && model()->state().hasBoard(); }));
         settle();
     }
     OnCallBoardViewModel *model() const

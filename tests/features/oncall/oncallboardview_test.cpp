@@ -3,8 +3,10 @@
 // delete texts.
 #include "core/kernel/asyncvalue.h"
 #include "core/network/appexception.h"
+#include "features/oncall/state/oncallboardstate.h"
 #include "features/oncall/state/oncallboardview.h"
 #include "http/spin.h"
+#include "ui/viewmodel/screenstatus.h"
 
 #include <gtest/gtest.h>
 
@@ -135,14 +137,19 @@ TEST(OnCallBoardViewTexts, StatesFromRightsAndBoard)
     const OnCallRights reader{false, true, true};
     OnCallBoard board;
     board.unknown = false;
-    EXPECT_EQ(onCallBoardViewState({}, AsyncValue<OnCallBoard>::data(board)), OnCallBoardViewState::noRight);
-    EXPECT_EQ(onCallBoardViewState(reader, AsyncValue<OnCallBoard>::loading()), OnCallBoardViewState::loading);
-    EXPECT_EQ(onCallBoardViewState(reader, AsyncValue<OnCallBoard>::data(board)), OnCallBoardViewState::board);
-    EXPECT_EQ(onCallBoardViewState(reader, AsyncValue<OnCallBoard>::data(OnCallBoard::unknownBoard())),
-              OnCallBoardViewState::unknown);
-    EXPECT_EQ(onCallBoardViewState(reader, AsyncValue<OnCallBoard>::error(std::make_exception_ptr(
-                                               std::runtime_error("x")))),
-              OnCallBoardViewState::unknown);
+    const auto shown = [](const OnCallRights &rights, const AsyncValue<OnCallBoard> &value) {
+        return onCallBoardState({u"nb"_s, rights, value});
+    };
+    const auto phase = [](const OnCallBoardState &state) {
+        return screenStatusOf(state.board, [](const OnCallBoard &) { return false; }, {}).phase;
+    };
+    EXPECT_TRUE(shown({}, AsyncValue<OnCallBoard>::data(board)).noRight);
+    EXPECT_EQ(phase(shown(reader, AsyncValue<OnCallBoard>::loading())), ScreenPhase::loading);
+    EXPECT_EQ(phase(shown(reader, AsyncValue<OnCallBoard>::data(board))), ScreenPhase::ready);
+    EXPECT_FALSE(shown(reader, AsyncValue<OnCallBoard>::data(board)).unknown());
+    EXPECT_TRUE(shown(reader, AsyncValue<OnCallBoard>::data(OnCallBoard::unknownBoard())).unknown());
+    EXPECT_TRUE(shown(reader, AsyncValue<OnCallBoard>::error(std::make_exception_ptr(std::runtime_error("x"))))
+                    .unknown());
     EXPECT_EQ(onCallNoRightSubtitle(u"North Basin"_s),
               u"Only managers and client admins can see this site's on-call setup. Ask a manager at North Basin if "
               "you need access."_s);

@@ -38,10 +38,13 @@ protected:
     {
         return qml.shown() ? qml.shown()->property("model").value<OnCallBoardViewModel *>() : nullptr;
     }
-    bool settledIn(OnCallBoardViewModel::State state)
+    bool settledOnBoard()
     {
-        return settledUntil([&] { return model() && model()->state() == state; },
-                            u"the view in state %1"_s.arg(int(state)));
+        return settledUntil([&] { return model() && model()->state().hasBoard(); }, u"the board shown"_s);
+    }
+    bool settledOnUnknown()
+    {
+        return settledUntil([&] { return model() && model()->state().unknown; }, u"the unknown card"_s);
     }
     // A rotation write that sends the order it is given.
     static teamui::OnCallWrite reorder()
@@ -62,9 +65,9 @@ TEST_F(OnCallBoardViewUi, WithoutTheReadRightOnlyTheManagersCard)
     makeContainer(claimsAt(u"nb"_s, FlRole::operatorRole));
     showView();
     ASSERT_NE(model(), nullptr);
-    EXPECT_EQ(model()->state(), OnCallBoardViewModel::State::noRight);
-    EXPECT_EQ(model()->cardTitle(), u"On call is for managers"_s);
-    EXPECT_TRUE(model()->cardSubtitle().contains(u"Ask a manager at North Basin Water Works"_s));
+    EXPECT_TRUE(model()->state().noRight);
+    EXPECT_EQ(model()->state().cardTitle, u"On call is for managers"_s);
+    EXPECT_TRUE(model()->state().cardSubtitle.contains(u"Ask a manager at North Basin Water Works"_s));
     EXPECT_NE(qml.visibleItem(u"oncall-no-right"_s), nullptr);
     EXPECT_EQ(qml.visibleItem(u"oncall-header"_s), nullptr);
     EXPECT_EQ(requestsTo(kBoard), 0);
@@ -74,7 +77,7 @@ TEST_F(OnCallBoardViewUi, HeaderOfEachSection)
 {
     makeContainer(claimsAt(u"nb"_s, FlRole::manager));
     showView();
-    ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::board));
+    ASSERT_TRUE(settledOnBoard());
     EXPECT_EQ(boardText(qml.visibleItem(u"oncall-header-title"_s)), u"On call at North Basin Water Works"_s);
     EXPECT_TRUE(boardText(qml.visibleItem(u"oncall-read-stamp"_s)).endsWith(u" · next 14 days"_s));
     EXPECT_NE(qml.visibleItem(u"oncall-read-dot"_s), nullptr);
@@ -93,8 +96,8 @@ TEST_F(OnCallBoardViewUi, UnknownCardTryAgainByKeys)
     });
     makeContainer(claimsAt(u"nb"_s, FlRole::manager));
     showView();
-    ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::unknown));
-    EXPECT_EQ(model()->cardTitle(), u"We could not read the alerting system"_s);
+    ASSERT_TRUE(settledOnUnknown());
+    EXPECT_EQ(model()->state().cardTitle, u"We could not read the alerting system"_s);
     QQuickItem *retry = qml.visibleItem(u"oncall-try-again"_s);
     ASSERT_NE(retry, nullptr);
     failing = false;
@@ -102,7 +105,7 @@ TEST_F(OnCallBoardViewUi, UnknownCardTryAgainByKeys)
     retry->forceActiveFocus(Qt::TabFocusReason);
     EXPECT_TRUE(retry->hasActiveFocus());
     QTest::keyClick(qml.window.get(), Qt::Key_Space);
-    ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::board));
+    ASSERT_TRUE(settledOnBoard());
     EXPECT_EQ(requestsTo(kBoard), reads + 1);
 }
 
@@ -115,7 +118,7 @@ TEST_F(OnCallBoardViewUi, BusyWhileAWriteRunsAndASecondStartIsIgnored)
     });
     makeContainer(claimsAt(u"nb"_s, FlRole::manager));
     showView();
-    ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::board));
+    ASSERT_TRUE(settledOnBoard());
     auto first = Future<void>::fromTask(model()->run(u"Save"_s, reorder(), u"Saved"_s));
     EXPECT_TRUE(model()->busy());
     auto second = Future<void>::fromTask(model()->run(u"Save"_s, reorder(), u"Saved"_s));
@@ -131,7 +134,7 @@ TEST_F(OnCallBoardViewUi, ScenarioARotationChangedElsewhereReloadsOnceWithoutARe
         "message": "Someone else changed this rotation.", "confirmWith": "confirm"}})"));
     makeContainer(claimsAt(u"nb"_s, FlRole::manager));
     showView();
-    ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::board));
+    ASSERT_TRUE(settledOnBoard());
     const int reads = requestsTo(kBoard);
     korvo::testing::runTask(model()->run(u"Save"_s, reorder(), u"Saved"_s));
     EXPECT_EQ(requestsTo(kRotation), 1);
@@ -148,7 +151,7 @@ TEST_F(OnCallBoardViewUi, ScenarioTheSiteSwitchedWithTheBoardOpen)
     claims.roles.append({u"sw"_s, FlRole::manager});
     makeContainer(claims);
     showView();
-    ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::board));
+    ASSERT_TRUE(settledOnBoard());
     qml.shown()->setProperty("siteId", u"sw"_s);
     qml.shown()->setProperty("siteName", u"South Works"_s);
     ASSERT_TRUE(
@@ -175,7 +178,7 @@ TEST_F(OnCallBoardViewUi, PicturesOfTheStatesInThreeAppearances)
     // The first read's answer waits at the server while the loading face is shot.
     server.setHoldAnswers(true);
     showView(u"nb"_s, 0, 500);
-    ASSERT_EQ(model()->state(), OnCallBoardViewModel::State::loading);
+    ASSERT_EQ(model()->status().phase, ScreenPhase::loading);
     shoot(u"loading"_s);
     qml.clear();
     server.setHoldAnswers(false);
@@ -183,10 +186,10 @@ TEST_F(OnCallBoardViewUi, PicturesOfTheStatesInThreeAppearances)
     settle();
     container->invalidate(onCallBoardDataProvider(u"nb"_s));
     showView(u"nb"_s, 0, 800);
-    ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::board));
+    ASSERT_TRUE(settledOnBoard());
     shoot(u"header"_s);
     failing = true;
     korvo::testing::runTask(container->read(onCallBoardDataProvider(u"nb"_s).notifier()).reload());
-    ASSERT_TRUE(settledIn(OnCallBoardViewModel::State::unknown));
+    ASSERT_TRUE(settledOnUnknown());
     shoot(u"unknown"_s);
 }

@@ -73,8 +73,8 @@ protected:
     QQuickItem *showPage(int section = 0)
     {
         QQuickItem *page = qml.showSource(kFramePage, QSize(800, 600), {{u"section"_s, section}});
-        EXPECT_TRUE(settledUntil([&] { return model() && model()->state() == OnCallBoardViewModel::State::board; },
-                                 u"model() && model()->state() == OnCallBoardViewModel::State::board"_s));
+        EXPECT_TRUE(settledUntil([&] { return model() && model()->state().hasBoard(); },
+                                 u"model() && model()->state().hasBoard()"_s));
         return page;
     }
     OnCallBoardViewModel *model() const
@@ -354,7 +354,7 @@ TEST_F(OnCallFrameUi, ScenarioAJumpWhileTheBoardReloads)
     model()->registerAnchor(u"policy:p1"_s, farCard());
     ASSERT_TRUE(jumpSettled());
     EXPECT_EQ(scrolled(), farCard()->y());
-    EXPECT_EQ(model()->state(), OnCallBoardViewModel::State::board);
+    EXPECT_TRUE(model()->state().hasBoard());
 
     qml.shown()->setProperty("contentY", 0);
     qml.shown()->setProperty("section", 0);
@@ -362,8 +362,8 @@ TEST_F(OnCallFrameUi, ScenarioAJumpWhileTheBoardReloads)
     failing = true;
     fireAndForget(data.reload(), u"test"_s);
     model()->jump(OnCallSection::escalation, u"policy:p1"_s);
-    ASSERT_TRUE(settledUntil([&] { return model()->state() == OnCallBoardViewModel::State::unknown; },
-                             u"model()->state() == OnCallBoardViewModel::State::unknown"_s));
+    ASSERT_TRUE(settledUntil([&] { return model()->state().unknown; },
+                             u"model()->state().unknown"_s));
     qml.shown()->setProperty("section", 1);
     delete farCard();
     ASSERT_TRUE(jumpSettled());
@@ -419,8 +419,8 @@ TEST_F(OnCallFrameUi, TheHubKeepsOneBoardViewAcrossATabSwitch)
     auto *view = qml.visibleItem(u"oncall-board-view"_s);
     ASSERT_NE(view, nullptr);
     auto *boardModel = view->property("model").value<OnCallBoardViewModel *>();
-    ASSERT_TRUE(settledUntil([&] { return boardModel->state() == OnCallBoardViewModel::State::board; },
-                             u"boardModel->state() == OnCallBoardViewModel::State::board"_s));
+    ASSERT_TRUE(settledUntil([&] { return boardModel->state().hasBoard(); },
+                             u"boardModel->state().hasBoard()"_s));
     boardModel->setWeekOpen(!boardModel->weekOpen());
     const bool weekOpen = boardModel->weekOpen();
     boardModel->jump(OnCallSection::escalation, u"policy:p9"_s);

@@ -65,7 +65,7 @@ protected:
         if (!korvo::testing::waitUntil([&] { return qml.window->isActive(); }, u"the window active"_s))
             return false;
         const bool shown = until([&] {
-            return model() && model()->state() == OnCallBoardViewModel::State::board
+            return model() && model()->state().hasBoard()
                    && item(u"oncall-section-oncall"_s) != nullptr;
         });
         settle();
@@ -432,7 +432,7 @@ TEST_F(OnCallSectionUi, ScenarioTheSiteSwitchedWhileASheetIsOpen)
     ASSERT_TRUE(titled(u"New schedule"_s));
     boardView()->setProperty("siteId", u"sw"_s);
     boardView()->setProperty("siteName", u"South Works"_s);
-    ASSERT_TRUE(until([&] { return requestsTo(u"/clients/sw/oncall/board"_s) > 0 && model()->hasBoard(); }));
+    ASSERT_TRUE(until([&] { return requestsTo(u"/clients/sw/oncall/board"_s) > 0 && model()->state().hasBoard(); }));
     for (const QChar c : u"Night"_s)
         QTest::keyClick(qml.window.get(), c.toLatin1());
     QTest::keyClick(qml.window.get(), Qt::Key_Return);

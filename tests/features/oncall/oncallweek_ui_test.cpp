@@ -205,9 +205,9 @@ Column {
     }
     OnCallWeekCard {
         width: root.width
-        visible: view.model.hasBoard
-        board: view.model.board
-        now: view.model.now
+        visible: view.model.state.hasBoard
+        board: view.model.state.board
+        now: view.model.state.now
         open: view.model.weekOpen
         onToggled: open => view.model.weekOpen = open
     }

@@ -81,7 +81,7 @@ protected:
     {
         makeContainer(claimsAt(u"nb"_s, FlRole::manager));
         qml.showSource(kRotaDocument, QSize(width, height));
-        ASSERT_TRUE(settleUntil([&] { return view() && view()->state() == OnCallBoardViewModel::State::board; }));
+        ASSERT_TRUE(settleUntil([&] { return view() && view()->state().hasBoard(); }));
     }
     static bool settleUntil(const std::function<bool()> &done, const QString &what = u"the cards' state"_s)
     {
@@ -487,6 +487,6 @@ TEST_F(RotationUi, PicturesOfTheCardAndTheSheets)
     key(Qt::Key_Escape);
     qml.clear();
     qml.showSource(kRotaDocument, QSize(480, 1100));
-    ASSERT_TRUE(settleUntil([&] { return view() && view()->state() == OnCallBoardViewModel::State::board; }));
+    ASSERT_TRUE(settleUntil([&] { return view() && view()->state().hasBoard(); }));
     shoot(u"card-narrow"_s);
 }

@@ -10,17 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-OnCallBoardViewState onCallBoardViewState(const OnCallRights &rights, const AsyncValue<OnCallBoard> &board)
-{
-    if (!rights.canRead)
-        return OnCallBoardViewState::noRight;
-    if (const OnCallBoard *shown = board.valueOrNull())
-        return shown->unknown ? OnCallBoardViewState::unknown : OnCallBoardViewState::board;
-    if (board.hasError())
-        return OnCallBoardViewState::unknown;
-    return OnCallBoardViewState::loading;
-}
-
 QString onCallNoRightTitle()
 {
     return u"On call is for managers"_s;

@@ -1,6 +1,6 @@
 #pragma once
-// What the on-call board view computes: which state it shows, its header
-// line and read dot, the confirmations a refused change asks for, the delete
+// What the on-call board view computes: its cards' texts, its header line
+// and read dot, the confirmations a refused change asks for, the delete
 // row and can't-delete texts, and the write loop every board change of the
 // view goes through.
 
@@ -22,13 +22,6 @@ namespace korvo {
 
 // The sections the view hosts, in tab order.
 enum class OnCallSection { onCall, escalation };
-
-enum class OnCallBoardViewState { noRight, loading, unknown, board };
-
-// Rights first: without the read right nothing else counts. A reload keeps
-// the board it replaces on screen.
-[[nodiscard]] OnCallBoardViewState onCallBoardViewState(const OnCallRights &rights,
-                                                        const AsyncValue<OnCallBoard> &board);
 
 [[nodiscard]] QString onCallNoRightTitle();
 [[nodiscard]] QString onCallNoRightSubtitle(const QString &siteName);

@@ -45,8 +45,8 @@ GridLayout {
                 y: 2 * root.u
                 width: parent.width
                 policy: root.block.policy
-                board: root.view.board
-                now: root.view.now
+                board: root.view.state.board
+                now: root.view.state.now
                 actionable: root.block.canEdit && !root.view.busy
                 onStepActivated: index => root.sectionModel.stepActions(root.block.id, index)
                 onWaitActivated: index => root.sectionModel.setStepDelay(root.block.id, index)

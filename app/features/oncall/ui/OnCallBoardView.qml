@@ -1,10 +1,12 @@
 import QtQuick
 import Korvo.DesignSystem
 import Korvo.OnCall
+import Korvo.ViewModel
 
 // The body of the hub's On call and Escalation tabs: the site's on-call
-// board with the state it is in (no right, loading, unknown), the section
-// header with its read stamp and dot, and the section below it.
+// board, or the managers' card, its first load or the card of a board the
+// alerting system could not give; the section below, which draws its own
+// header with the read stamp and dot.
 Column {
     id: board
     objectName: "oncall-board-view"
@@ -13,6 +15,8 @@ Column {
     // 0: the On call section, 1: the Escalation section.
     property int section: 0
     readonly property alias model: viewModel
+    readonly property onCallBoardContent view: viewModel.state
+    readonly property screenStatus status: viewModel.status
     readonly property real u: Fernlo.spacing.unit
     spacing: 4 * u
 
@@ -27,29 +31,36 @@ Column {
     }
 
     OnCallMessageCard {
-        visible: viewModel.state === OnCallBoardViewModel.State.noRight
+        visible: board.view.noRight
         width: board.width
         rowKey: "oncall-no-right"
-        title: viewModel.cardTitle
-        subtitle: viewModel.cardSubtitle
+        title: board.view.cardTitle
+        subtitle: board.view.cardSubtitle
+    }
+    // The first load, the unknown card and the section by the board's status;
+    // a board saying the alerting system could not be read is unknown too.
+    ScreenFace {
+        id: face
+        status: board.status
+        active: !board.view.noRight
     }
 
     OnCallProgress {
-        visible: viewModel.state === OnCallBoardViewModel.State.loading
+        visible: face.loadingShown
         width: board.width
     }
 
     KorvoSettingCard {
         objectName: "oncall-unknown-card"
-        visible: viewModel.state === OnCallBoardViewModel.State.unknown
+        visible: face.failedShown || (face.readyShown && board.view.unknown)
         width: board.width
 
         KorvoSettingRow {
             objectName: "oncall-unknown-row"
             kind: KorvoRowKind.KorvoRowKind.readOnly
             attention: true
-            title: viewModel.cardTitle
-            subtitle: viewModel.cardSubtitle
+            title: board.view.cardTitle
+            subtitle: board.view.cardSubtitle
         }
         Item {
             width: parent ? parent.width : 0
@@ -59,7 +70,7 @@ Column {
                 objectName: "oncall-try-again"
                 x: 4 * board.u
                 y: 2 * board.u
-                label: viewModel.retryLabel
+                label: board.view.retryLabel
                 variant: KorvoButtonVariant.Secondary
                 onClicked: viewModel.retry()
             }
@@ -69,7 +80,7 @@ Column {
     // The section: each draws its own header (OnCallSectionHeader).
     Loader {
         objectName: "oncall-section"
-        active: viewModel.state === OnCallBoardViewModel.State.board
+        active: face.readyShown && !board.view.unknown
         visible: active
         width: board.width
         sourceComponent: board.section === 1 ? escalationSection : onCallSection

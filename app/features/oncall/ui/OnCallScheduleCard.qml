@@ -10,7 +10,7 @@ KorvoSettingCard {
     required property var schedule
     required property OnCallSectionModel content
     required property OnCallBoardViewModel view
-    readonly property bool manage: view.canManage
+    readonly property bool manage: view.state.canManage
     readonly property bool free: manage && !view.busy
     readonly property real u: Fernlo.spacing.unit
     // Cards are kept across board reloads and may show another schedule

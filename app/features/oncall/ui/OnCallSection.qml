@@ -24,7 +24,7 @@ Column {
         view: section.view
         KorvoButton {
             objectName: "oncall-new-schedule"
-            visible: section.view.canManage
+            visible: section.view.state.canManage
             label: sectionModel.texts.newSchedule
             variant: KorvoButtonVariant.Secondary
             icon: Icon.Plus
@@ -33,7 +33,7 @@ Column {
         }
         KorvoButton {
             objectName: "oncall-new-rotation"
-            visible: section.view.canManage
+            visible: section.view.state.canManage
             label: sectionModel.texts.newRotation
             variant: KorvoButtonVariant.Secondary
             icon: Icon.Plus
@@ -56,8 +56,8 @@ Column {
     OnCallWeekCard {
         visible: section.hasSchedules
         width: section.width
-        board: section.view.board
-        now: section.view.now
+        board: section.view.state.board
+        now: section.view.state.now
         open: section.view.weekOpen
         onToggled: open => section.view.weekOpen = open
     }

@@ -38,7 +38,7 @@ Item {
         Text {
             objectName: "oncall-header-title"
             width: parent.width
-            text: header.view.headerTitle
+            text: header.view.state.headerTitle
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: FernloText.type.title.font
@@ -51,16 +51,16 @@ Item {
             spacing: 2 * header.u
             StatusDot {
                 objectName: "oncall-read-dot"
-                visible: header.view.readDot !== 0
+                visible: header.view.state.readDot !== 0
                 diameter: 2 * header.u
                 y: (stamp.font.pixelSize * 1.2 - diameter) / 2
-                color: header.view.readDot === 2 ? Fernlo.colors.neutral : Fernlo.colors.success
+                color: header.view.state.readDot === 2 ? Fernlo.colors.neutral : Fernlo.colors.success
             }
             Text {
                 id: stamp
                 objectName: "oncall-read-stamp"
-                width: parent.width - (header.view.readDot !== 0 ? 4 * header.u : 0)
-                text: header.view.stamp
+                width: parent.width - (header.view.state.readDot !== 0 ? 4 * header.u : 0)
+                text: header.view.state.stamp
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: FernloText.type.bodySmall.font

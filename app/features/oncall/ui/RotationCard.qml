@@ -45,8 +45,8 @@ Item {
             sourceComponent: RotationOrderStrip {
                 width: parent ? parent.width : 0
                 rotation: cardModel.rotation
-                board: card.view.board
-                now: card.view.now
+                board: card.view.state.board
+                now: card.view.state.now
                 actionable: cardModel.canManage && !card.view.busy
                 onParticipantActivated: index => cardModel.handOverTo(index)
             }

@@ -33,9 +33,11 @@ QVariantMap deleteRowFields(const Deletable &deletable)
 }
 
 OnCallBoardViewModel::OnCallBoardViewModel(QObject *parent)
-    : ViewModel(parent)
+    : ScreenViewModel(parent)
 {
-    connect(this, &OnCallBoardViewModel::inputsChanged, this, &OnCallBoardViewModel::scheduleUpdate);
+    connect(this, &OnCallBoardViewModel::inputsChanged, this, &OnCallBoardViewModel::inputChanged);
+    watchState([this]() -> const auto & { return onCallBoardStateProvider(m_siteId); },
+               [this](const OnCallBoardState &state) { return apply(state); }, teamErrorText);
 }
 
 OnCallBoardViewModel::~OnCallBoardViewModel()
@@ -76,83 +78,21 @@ void OnCallBoardViewModel::setContext(QQuickItem *context)
     Q_EMIT inputsChanged();
 }
 
-void OnCallBoardViewModel::attached()
+ScreenStatus OnCallBoardViewModel::apply(const OnCallBoardState &state)
 {
-    // Read once: later changes do not reach a mounted view.
-    m_listsOpenByDefault = container().read(onCallListsOpenByDefaultProvider);
-    m_weekOpen = m_listsOpenByDefault;
-    m_coverageOpen = m_listsOpenByDefault;
-    listen(onCallClockProvider, [this](const std::function<QDateTime()> &) { scheduleUpdate(); });
-    update();
-}
-
-void OnCallBoardViewModel::watchSite()
-{
-    if (m_watched == m_siteId && !m_siteSubscriptions.empty())
-        return;
-    m_siteSubscriptions.clear();
-    m_watched = m_siteId;
     ProviderContainer &c = container();
-    m_siteSubscriptions.push_back(c.listen(onCallRightsProvider(m_siteId), [this](const auto &) { scheduleUpdate(); }));
-    m_siteSubscriptions.push_back(
-        c.listen(onCallBoardDataProvider(m_siteId), [this](const auto &) { scheduleUpdate(); }));
-}
-
-void OnCallBoardViewModel::update()
-{
-    if (!isAttached())
-        return;
-    ProviderContainer &c = container();
-    m_headerTitle = onCallHeaderTitle(m_section, m_siteName);
-    m_cardTitle.clear();
-    m_cardSubtitle.clear();
-    m_stamp.clear();
-    m_readDot = OnCallReadDot::none;
-    m_board.reset();
-    m_rights = {};
-    if (m_siteId.isEmpty()) {
-        m_siteSubscriptions.clear();
-        m_watched.reset();
-        m_state = State::loading;
-        Q_EMIT changed();
-        return;
+    if (!m_listsOpenByDefault) {
+        m_listsOpenByDefault = c.read(onCallListsOpenByDefaultProvider);
+        m_weekOpen = *m_listsOpenByDefault;
+        m_coverageOpen = *m_listsOpenByDefault;
     }
-    const OnCallRights rights = c.read(onCallRightsProvider(m_siteId));
-    m_rights = rights;
-    if (!rights.canRead) {
-        // Nothing is read without the right.
-        m_siteSubscriptions.clear();
-        m_watched.reset();
-        m_siteSubscriptions.push_back(
-            c.listen(onCallRightsProvider(m_siteId), [this](const auto &) { scheduleUpdate(); }));
-        m_state = State::noRight;
-        m_cardTitle = onCallNoRightTitle();
-        m_cardSubtitle = onCallNoRightSubtitle(m_siteName);
-        Q_EMIT changed();
-        return;
-    }
-    watchSite();
-    if (m_pendingJump && m_pendingJump->section == m_section)
+    const QDateTime now = c.read(onCallClockProvider)();
+    m_content = OnCallBoardContent::of(state, m_section, m_siteName, now, c.read(staleAfterProvider));
+    if (!m_siteId.isEmpty() && !state.noRight && m_pendingJump && m_pendingJump->section == m_section)
         attemptPendingJump(kPendingJumpFrames);
-    const AsyncValue<OnCallBoard> board = c.read(onCallBoardDataProvider(m_siteId));
-    m_state = State(onCallBoardViewState(rights, board));
-    if (m_state == State::unknown) {
-        m_cardTitle = onCallUnknownTitle();
-        m_cardSubtitle = onCallUnknownSubtitle();
-    } else if (m_state == State::board) {
-        const QDateTime now = c.read(onCallClockProvider)();
-        m_now = now;
-        m_board = *board.valueOrNull();
-        m_stamp = onCallReadStamp(*m_board, now, onCallStampWithWindow(m_section));
-        m_readDot = onCallReadDot(*m_board, now, c.read(staleAfterProvider));
+    if (m_content.board)
         seedOpenShiftLists();
-    }
-    Q_EMIT changed();
-}
-
-QVariant OnCallBoardViewModel::board() const
-{
-    return m_board ? QVariant::fromValue(*m_board) : QVariant();
+    return statusOf(state.board, [](const OnCallBoard &) { return false; });
 }
 
 void OnCallBoardViewModel::setFormFactor(int formFactor)
@@ -199,10 +139,10 @@ void OnCallBoardViewModel::setShiftListOpen(const QString &scheduleId, bool open
 // the user closed stays closed, since it is already seen.
 void OnCallBoardViewModel::seedOpenShiftLists()
 {
-    if (!m_listsOpenByDefault || !m_board)
+    if (!m_listsOpenByDefault.value_or(false) || !m_content.board)
         return;
     bool opened = false;
-    for (const BoardSchedule &schedule : m_board->schedules) {
+    for (const BoardSchedule &schedule : m_content.board->schedules) {
         if (m_seenSchedules.contains(schedule.id))
             continue;
         m_seenSchedules.insert(schedule.id);
@@ -355,7 +295,7 @@ QCoro::Task<> OnCallBoardViewModel::showCantDelete(QPointer<QQuickItem> context,
 {
     if (context.isNull())
         co_return;
-    const QList<DependentRow> rows = dependentRows(m_board.value_or(OnCallBoard{}), blockers);
+    const QList<DependentRow> rows = dependentRows(m_content.board.value_or(OnCallBoard{}), blockers);
     const std::shared_ptr<bool> alive = m_alive;
     const std::optional<OnCallJump> picked = co_await showCantDeleteSheet(context, rows, std::move(title));
     if (!picked || !*alive)
@@ -373,7 +313,7 @@ void OnCallBoardViewModel::jump(OnCallSection section, const QString &anchorKey)
     }
     m_pendingJump = OnCallJump{section, anchorKey};
     ++m_pendingJumpSerial;
-    scheduleUpdate();
+    inputChanged();
     if (routing::AppRouter *router = routing::RouterView::routerFor(this))
         router->go(onCallSectionLocation(section));
 }

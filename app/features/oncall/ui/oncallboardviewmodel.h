@@ -1,12 +1,16 @@
 #pragma once
-// The on-call board view for QML: which state it shows (no right, loading,
-// unknown, the board), the section header's title, stamp and read dot, and
-// the busy state that every board write of the view shares. Writes start
+// The on-call board view for QML: the board's state of the site
+// (onCallBoardStateProvider) as the shared status and one typed content for
+// its section (the managers' card, the unknown card, the section header's
+// title, stamp and read dot, the board and rights the sections draw from),
+// and the busy state that every board write of the view shares. Writes start
 // here: run() is the write loop, retry() the unknown card's "Try again".
 
+#include "features/oncall/state/oncallboardstate.h"
 #include "features/oncall/state/oncallboardview.h"
 #include "features/oncall/state/oncalldependents.h"
-#include "ui/viewmodel/viewmodel.h"
+#include "features/oncall/ui/oncallboardcontent.h"
+#include "ui/viewmodel/screenviewmodel.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -33,7 +37,7 @@ using OnCallDeleteWrite = std::function<QCoro::Task<>(std::shared_ptr<TolvanOnCa
 // What OnCallDeleteRow shows of a Deletable: {ok, subtitle, value}.
 [[nodiscard]] QVariantMap deleteRowFields(const Deletable &deletable);
 
-class OnCallBoardViewModel : public ViewModel {
+class OnCallBoardViewModel : public ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString siteId READ siteId WRITE setSiteId NOTIFY inputsChanged)
@@ -43,23 +47,8 @@ class OnCallBoardViewModel : public ViewModel {
     // The item whose window shows dialogs and snack bars.
     Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY inputsChanged)
 
-    Q_PROPERTY(State state READ state NOTIFY changed)
-    Q_PROPERTY(QString cardTitle READ cardTitle NOTIFY changed)
-    Q_PROPERTY(QString cardSubtitle READ cardSubtitle NOTIFY changed)
-    Q_PROPERTY(QString retryLabel READ retryLabel CONSTANT)
-    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY changed)
-    Q_PROPERTY(QString stamp READ stamp NOTIFY changed)
-    // 0: no dot, 1: fresh, 2: stale.
-    Q_PROPERTY(int readDot READ readDot NOTIFY changed)
+    Q_PROPERTY(korvo::teamui::OnCallBoardContent state READ state NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    // What the sections draw from: the board (a korvo::OnCallBoard in a
-    // variant; empty until one is read), now from the on-call clock, and the
-    // user's rights at this site.
-    Q_PROPERTY(QVariant board READ board NOTIFY changed)
-    Q_PROPERTY(bool hasBoard READ hasBoard NOTIFY changed)
-    Q_PROPERTY(QDateTime now READ now NOTIFY changed)
-    Q_PROPERTY(bool canEditChain READ canEditChain NOTIFY changed)
-    Q_PROPERTY(bool canManage READ canManage NOTIFY changed)
     // A KorvoFormFactor, set by the host from its width.
     Q_PROPERTY(int formFactor READ formFactor WRITE setFormFactor NOTIFY formFactorChanged)
     // The view's open lists, kept for the life of the view.
@@ -67,9 +56,6 @@ class OnCallBoardViewModel : public ViewModel {
     Q_PROPERTY(bool coverageOpen READ coverageOpen WRITE setCoverageOpen NOTIFY openListsChanged)
 
 public:
-    enum class State { noRight, loading, unknown, board };
-    Q_ENUM(State)
-
     explicit OnCallBoardViewModel(QObject *parent = nullptr);
     ~OnCallBoardViewModel() override;
 
@@ -82,21 +68,13 @@ public:
     [[nodiscard]] QQuickItem *context() const { return m_context; }
     void setContext(QQuickItem *context);
 
-    [[nodiscard]] State state() const { return m_state; }
-    [[nodiscard]] QString cardTitle() const { return m_cardTitle; }
-    [[nodiscard]] QString cardSubtitle() const { return m_cardSubtitle; }
-    [[nodiscard]] QString retryLabel() const { return onCallTryAgainLabel(); }
-    [[nodiscard]] QString headerTitle() const { return m_headerTitle; }
-    [[nodiscard]] QString stamp() const { return m_stamp; }
-    [[nodiscard]] int readDot() const { return int(m_readDot); }
+    [[nodiscard]] OnCallBoardContent state() const { return m_content; }
     [[nodiscard]] bool busy() const { return m_busy; }
-    [[nodiscard]] QVariant board() const;
-    [[nodiscard]] bool hasBoard() const { return m_board.has_value(); }
     // The board shown, if any.
-    [[nodiscard]] const std::optional<OnCallBoard> &currentBoard() const { return m_board; }
-    [[nodiscard]] QDateTime now() const { return m_now; }
-    [[nodiscard]] bool canEditChain() const { return m_rights.canEditChain; }
-    [[nodiscard]] bool canManage() const { return m_rights.canManage; }
+    [[nodiscard]] const std::optional<OnCallBoard> &currentBoard() const { return m_content.board; }
+    [[nodiscard]] QDateTime now() const { return m_content.now; }
+    [[nodiscard]] bool canEditChain() const { return m_content.canEditChain; }
+    [[nodiscard]] bool canManage() const { return m_content.canManage; }
     [[nodiscard]] int formFactor() const { return m_formFactor; }
     void setFormFactor(int formFactor);
     [[nodiscard]] bool weekOpen() const { return m_weekOpen; }
@@ -142,19 +120,13 @@ public:
 
 Q_SIGNALS:
     void inputsChanged();
-    void changed();
     void busyChanged();
     void formFactorChanged();
     void openListsChanged();
 
-protected:
-    void attached() override;
-
 private:
-    void scheduleUpdate() { scheduleRebuild(); }
-    void rebuild() override { update(); }
-    void update();
-    void watchSite();
+    // The content of `state` for the current inputs.
+    ScreenStatus apply(const OnCallBoardState &state);
     // The can't-delete sheet for what `blockers` name.
     QCoro::Task<> showCantDelete(QPointer<QQuickItem> context, QList<DeleteBlocker> blockers, QString title);
     void seedOpenShiftLists();
@@ -166,19 +138,9 @@ private:
     QString m_siteName;
     OnCallSection m_section = OnCallSection::onCall;
     QPointer<QQuickItem> m_context;
-    std::optional<QString> m_watched;
-    std::vector<Subscription> m_siteSubscriptions;
 
-    State m_state = State::loading;
-    QString m_cardTitle;
-    QString m_cardSubtitle;
-    QString m_headerTitle;
-    QString m_stamp;
-    OnCallReadDot m_readDot = OnCallReadDot::none;
+    OnCallBoardContent m_content;
     bool m_busy = false;
-    std::optional<OnCallBoard> m_board;
-    QDateTime m_now;
-    OnCallRights m_rights;
     int m_formFactor = 0;
     bool m_weekOpen = false;
     bool m_coverageOpen = false;
@@ -188,7 +150,8 @@ private:
     // Tells a queued check whether the jump it was queued for was replaced.
     quint64 m_pendingJumpSerial = 0;
     bool m_jumpAttemptQueued = false;
-    bool m_listsOpenByDefault = false;
+    // Read once, at the first state: later changes do not reach a mounted view.
+    std::optional<bool> m_listsOpenByDefault;
     QSet<QString> m_seenSchedules;
     // Outlives the view model, so a write that ends after it can tell.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
