@@ -350,17 +350,17 @@ TEST(EscalationSectionBlocks, AdminNoteOnlyOnTheFirstPolicyWithoutTheChainRight)
     second.deletable.reset();
     b.policies = {first, second};
 
-    const QVariantList viewer = teamui::escalationPolicyBlocks(b, u"North Basin"_s, false);
+    const QList<teamui::EscalationPolicyItem> viewer = teamui::escalationPolicyBlocks(b, u"North Basin"_s, false);
     ASSERT_EQ(viewer.size(), 2);
-    EXPECT_TRUE(viewer.at(0).toMap().value(u"adminNote"_s).toBool());
-    EXPECT_FALSE(viewer.at(1).toMap().value(u"adminNote"_s).toBool());
-    EXPECT_FALSE(viewer.at(0).toMap().value(u"hasDelete"_s).toBool());
-    EXPECT_FALSE(viewer.at(0).toMap().value(u"canEdit"_s).toBool());
+    EXPECT_TRUE(viewer.at(0).adminNote);
+    EXPECT_FALSE(viewer.at(1).adminNote);
+    EXPECT_FALSE(viewer.at(0).hasDelete);
+    EXPECT_FALSE(viewer.at(0).canEdit);
 
-    const QVariantList admin = teamui::escalationPolicyBlocks(b, u"North Basin"_s, true);
-    EXPECT_FALSE(admin.at(0).toMap().value(u"adminNote"_s).toBool());
-    EXPECT_TRUE(admin.at(0).toMap().value(u"hasDelete"_s).toBool());
-    EXPECT_FALSE(admin.at(1).toMap().value(u"hasDelete"_s).toBool()) << "no delete row without a deletable";
-    EXPECT_EQ(admin.at(1).toMap().value(u"anchorKey"_s), u"policy:p2"_s);
-    EXPECT_EQ(admin.at(0).toMap().value(u"title"_s), u"PLANT ALARMS"_s);
+    const QList<teamui::EscalationPolicyItem> admin = teamui::escalationPolicyBlocks(b, u"North Basin"_s, true);
+    EXPECT_FALSE(admin.at(0).adminNote);
+    EXPECT_TRUE(admin.at(0).hasDelete);
+    EXPECT_FALSE(admin.at(1).hasDelete) << "no delete row without a deletable";
+    EXPECT_EQ(admin.at(1).anchorKey, u"policy:p2"_s);
+    EXPECT_EQ(admin.at(0).title, u"PLANT ALARMS"_s);
 }

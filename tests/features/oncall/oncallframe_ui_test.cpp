@@ -274,18 +274,23 @@ TEST_F(OnCallFrameUi, ASecondTapWhileAWriteRunsDoesNothing)
     QQuickItem *row = qml.showSource(R"(import QtQuick
 import Korvo.OnCall
 Column {
+    id: page
     property int taps: 0
     property alias busy: deleteRow.busy
+    property var fields
     width: 400
     OnCallDeleteRow {
         id: deleteRow
         width: 400
         title: "Delete this policy"
-        deletable: ({ ok: false, subtitle: "The Plant escalation policy still pages it.", value: "Can't delete yet" })
+        deletable: page.fields
         busy: true
         onActivated: parent.taps++
     }
-})", QSize(400, 200));
+})", QSize(400, 200),
+                                     {{u"fields"_s, QVariant::fromValue(teamui::DeleteRowFields{
+                                                        false, u"The Plant escalation policy still pages it."_s,
+                                                        u"Can't delete yet"_s})}});
     QQuickItem *deleteRow = qml.visibleItem(u"oncall-delete-row"_s);
     ASSERT_NE(deleteRow, nullptr);
     EXPECT_EQ(deleteRow->property("leadingIcon").toInt(), int(ds::Icon::Trash2));

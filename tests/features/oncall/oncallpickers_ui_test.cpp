@@ -343,8 +343,8 @@ Rectangle {
         onRepeatActivated: page.last = "repeat"
     }
 })", QSize(480, 1100),
-                                         {{u"policy"_s, QVariant::fromValue(policy)},
-                                          {u"board"_s, QVariant::fromValue(board)},
+                                         {{u"policy"_s, QVariant::fromValue(teamui::ChainPolicyValue{policy})},
+                                          {u"board"_s, QVariant::fromValue(teamui::OnCallBoardValue{board})},
                                           {u"now"_s, now}});
     ASSERT_NE(stepper, nullptr);
     settle();

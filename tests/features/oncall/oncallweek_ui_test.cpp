@@ -82,7 +82,7 @@ protected:
     QQuickItem *showCard(int width, int height = 900)
     {
         QQuickItem *host = qml.showSource(QByteArray(kCardHost), QSize(width, height),
-                                          {{u"board"_s, QVariant::fromValue(cardBoard())},
+                                          {{u"board"_s, QVariant::fromValue(teamui::OnCallBoardValue{cardBoard()})},
                                            {u"now"_s, weekUiDay(0, 10)}});
         settle();
         return host;

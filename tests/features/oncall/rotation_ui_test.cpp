@@ -445,8 +445,8 @@ TEST_F(RotationUi, DisplayOnlyStripAndItsArrangementByWidth)
     OnCallBoard board;
     board.unknown = false;
     QQuickItem *strip = qml.show(QUrl(u"qrc:/qt/qml/Korvo/OnCall/RotationOrderStrip.qml"_s), QSize(920, 600),
-                                 {{u"rotation"_s, QVariant::fromValue(rotation)},
-                                  {u"board"_s, QVariant::fromValue(board)},
+                                 {{u"rotation"_s, QVariant::fromValue(teamui::BoardRotationValue{rotation})},
+                                  {u"board"_s, QVariant::fromValue(teamui::OnCallBoardValue{board})},
                                   {u"now"_s, kHubNow}});
     ASSERT_NE(strip, nullptr);
     QSignalSpy activated(strip, SIGNAL(participantActivated(int)));

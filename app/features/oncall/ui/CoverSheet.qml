@@ -13,7 +13,7 @@ KorvoModalBody {
     id: root
     objectName: "cover-sheet"
 
-    required property var input
+    required property coverSheetInput input
 
     CoverSheetModel {
         id: sheet

@@ -1,18 +1,20 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.OnCall
 
 // "THIS POLICY": the policy's facts, one read-only row each with its value.
 KorvoSettingCard {
     id: card
     required property string policyId
-    required property var entries // [{title, value, attention}]
+    // Its facts are the card's rows.
+    required property escalationPolicyItem block
     objectName: "escalation-facts-" + policyId
 
     Repeater {
-        model: card.entries
+        model: card.block.facts
         Column {
             id: entry
-            required property var modelData
+            required property escalationRowItem modelData
             required property int index
             KorvoRowDivider { width: entry.width; visible: entry.index > 0 }
             KorvoSettingRow {

@@ -7,13 +7,13 @@ import Korvo.OnCall
 // it on a large window (under it otherwise) the timeline and facts cards.
 GridLayout {
     id: root
-    required property var block
+    required property escalationPolicyItem block
     required property OnCallBoardViewModel view
     required property EscalationSectionModel sectionModel
 
     readonly property real u: Fernlo.spacing.unit
     readonly property bool large: view.formFactor === KorvoFormFactor.KorvoFormFactor.large
-    readonly property var texts: sectionModel.texts
+    readonly property escalationSectionTexts texts: sectionModel.texts
 
     objectName: "escalation-policy-" + block.id
     columns: large ? 2 : 1
@@ -83,7 +83,7 @@ GridLayout {
             visible: root.block.hasDelete
             title: root.texts.deletePolicy
             leadingIcon: Icon.Trash2
-            deletable: root.block.hasDelete ? root.block.deleteRow : ({ ok: true, subtitle: "", value: "" })
+            deletable: root.block.deleteRow
             busy: root.view.busy
             onActivated: root.sectionModel.deletePolicy(root.block.id)
         }
@@ -103,14 +103,14 @@ GridLayout {
             policyId: root.block.id
             header: root.texts.timelineHeader
             caption: root.texts.timelineCaption
-            entries: root.block.timelineRows
+            block: root.block
             leadingSlot: root.block.timelineSlot
         }
         EscalationFactsCard {
             Layout.fillWidth: true
             policyId: root.block.id
             header: root.texts.factsHeader
-            entries: root.block.facts
+            block: root.block
         }
     }
 }

@@ -35,7 +35,7 @@ Column {
         Repeater {
             model: escalationModel.policies
             EscalationPolicyBlock {
-                required property var modelData
+                required property escalationPolicyItem modelData
                 width: section.width
                 block: modelData
                 view: section.view

@@ -10,8 +10,8 @@ ColumnLayout {
     id: root
     objectName: "escalation-stepper"
 
-    required property var policy // korvo::ChainPolicy
-    required property var board // korvo::OnCallBoard
+    required property chainPolicyValue policy
+    required property onCallBoardValue board
     required property date now
     property bool actionable: false
 

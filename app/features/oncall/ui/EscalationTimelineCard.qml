@@ -1,21 +1,23 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.OnCall
 
 // "IF NOBODY ACKNOWLEDGES": when each step pages, one indented read-only
 // row each. With `leadingSlot` every row keeps room for the attention glyph.
 KorvoSettingCard {
     id: card
     required property string policyId
-    required property var entries // [{title, subtitle, attention}]
+    // Its timeline rows are the card's rows.
+    required property escalationPolicyItem block
     property bool leadingSlot: false
     readonly property real u: Fernlo.spacing.unit
     objectName: "escalation-timeline-" + policyId
 
     Repeater {
-        model: card.entries
+        model: card.block.timelineRows
         Column {
             id: entry
-            required property var modelData
+            required property escalationRowItem modelData
             required property int index
             KorvoRowDivider { width: entry.width; visible: entry.index > 0 }
             KorvoSettingRow {

@@ -10,7 +10,7 @@ KorvoSettingCard {
     objectName: "oncall-coverage-card"
     required property OnCallSectionModel content
     required property OnCallBoardViewModel view
-    readonly property var coverage: content.coverage
+    readonly property coverageItem coverage: content.coverage
     header: content.texts.coverage
     caption: coverage.caption || ""
     headerTrailing: (coverage.tally || "").length > 0 ? tally : null

@@ -8,14 +8,14 @@ import Korvo.OnCall
 KorvoSettingRow {
     id: row
     objectName: "oncall-delete-row"
-    // {ok, subtitle, value} of the object's Deletable.
-    property var deletable: ({ ok: true, subtitle: "", value: "" })
+    // What the object's Deletable says; deletable when nothing is known.
+    property deleteRowFields deletable
     property bool busy: false
     signal activated()
     kind: KorvoRowKind.KorvoRowKind.action
     leadingIcon: Icon.Trash2
-    subtitle: deletable.subtitle || ""
-    value: deletable.value || ""
+    subtitle: deletable.subtitle
+    value: deletable.value
     attention: !deletable.ok
     tapAction: busy ? null : function() { row.activated() }
 }

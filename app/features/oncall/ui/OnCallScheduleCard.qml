@@ -128,7 +128,7 @@ KorvoSettingCard {
         visible: card.manage && card.schedule.hasDeletable === true
         title: card.content.texts.deleteSchedule
         leadingIcon: Icon.Trash2
-        deletable: card.schedule.deletable || ({ ok: true, subtitle: "", value: "" })
+        deletable: card.schedule.deletable
         busy: card.view.busy
         onActivated: card.content.deleteSchedule(card.scheduleId)
     }

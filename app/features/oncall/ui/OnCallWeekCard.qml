@@ -11,7 +11,7 @@ KorvoSettingCard {
     id: card
     objectName: "oncall-week-card"
     // A korvo::OnCallBoard in a variant.
-    property var board
+    property onCallBoardValue board
     property date now
     property bool open: false
     signal toggled(bool open)
@@ -94,8 +94,7 @@ KorvoSettingCard {
     Component {
         id: gridForm
         WeekGrid {
-            days: week.days
-            lanes: week.lanes
+            weekModel: week
             corner: week.texts.corner
             coverLabel: week.texts.coverPill
         }
@@ -104,8 +103,7 @@ KorvoSettingCard {
     Component {
         id: listForm
         WeekList {
-            days: week.days
-            lanes: week.lanes
+            weekModel: week
             coverLabel: week.texts.coverPill
             restTitle: week.texts.restOfWeek
             open: card.open

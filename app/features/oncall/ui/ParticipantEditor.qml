@@ -29,7 +29,7 @@ KorvoSettingCard {
 
         ColumnLayout {
             id: entry
-            required property var modelData
+            required property onCallSheetRowItem modelData
             required property int index
             spacing: 0
 

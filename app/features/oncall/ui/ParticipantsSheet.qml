@@ -10,7 +10,7 @@ import Korvo.OnCall
 KorvoModalBody {
     id: root
     objectName: "participants-sheet"
-    required property var input // korvo::RotationSheetInput
+    required property rotationSheetInput input
 
     ParticipantsSheetModel {
         id: sheet

@@ -102,7 +102,7 @@ Item {
             objectName: "rotation-delete"
             visible: cardModel.showDeleteRow
             title: cardModel.texts.deleteRow
-            deletable: cardModel.showDeleteRow ? cardModel.deleteFields : ({ ok: true, subtitle: "", value: "" })
+            deletable: cardModel.deleteFields
             busy: card.view.busy
             onActivated: cardModel.deleteRotation()
         }

@@ -11,8 +11,8 @@ Item {
     id: strip
     objectName: "rotation-order-strip"
 
-    required property var rotation // korvo::BoardRotation
-    required property var board // korvo::OnCallBoard
+    required property boardRotationValue rotation
+    required property onCallBoardValue board
     required property date now
     property bool actionable: false
     signal participantActivated(int index)

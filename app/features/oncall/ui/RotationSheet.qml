@@ -10,7 +10,7 @@ import Korvo.OnCall
 KorvoModalBody {
     id: root
     objectName: "rotation-sheet"
-    required property var input // korvo::RotationSheetInput
+    required property rotationSheetInput input
 
     RotationSheetModel {
         id: sheet
@@ -30,7 +30,7 @@ KorvoModalBody {
 
                 ColumnLayout {
                     id: entry
-                    required property var modelData
+                    required property onCallSheetRowItem modelData
                     required property int index
                     spacing: 0
 

@@ -1,11 +1,12 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.OnCall
 
 // What one schedule shows on one day of the week card: a note alone (not
 // read yet, nobody), or the people on call followed by the read-end note.
 Column {
     id: contents
-    required property var cell
+    required property weekCellItem cell
     required property font nameFont
     required property font spanFont
     required property string coverLabel
@@ -30,7 +31,7 @@ Column {
     Repeater {
         model: contents.cell.entries
         WeekEntryView {
-            required property var modelData
+            required property weekEntryItem modelData
             width: contents.width
             entry: modelData
             nameFont: contents.nameFont

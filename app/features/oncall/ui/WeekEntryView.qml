@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.OnCall
 
 // One person on one day of the week card: the marker (a dot when they can
 // be reached now, the warning glyph when they cannot), their name, the
 // span line and the "Cover" pill.
 RowLayout {
     id: view
-    required property var entry
+    required property weekEntryItem entry
     required property font nameFont
     required property font spanFont
     required property string coverLabel

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.OnCall
 
 // The week card's wide form: a column per day, a row per schedule. Today's
 // header is tinted with the accent (a top accent border where the theme has
@@ -9,8 +10,8 @@ import Korvo.DesignSystem
 ColumnLayout {
     id: grid
     objectName: "oncall-week-grid"
-    required property var days
-    required property var lanes
+    // Its days and lanes.
+    required property OnCallWeekModel weekModel
     required property string corner
     required property string coverLabel
     readonly property real u: Fernlo.spacing.unit
@@ -43,10 +44,10 @@ ColumnLayout {
         }
 
         Repeater {
-            model: grid.days
+            model: grid.weekModel.days
             Rectangle {
                 id: dayHeader
-                required property var modelData
+                required property weekDayItem modelData
                 required property int index
                 readonly property bool today: modelData.today
                 objectName: "oncall-week-day-" + index
@@ -93,11 +94,11 @@ ColumnLayout {
     }
 
     Repeater {
-        model: grid.lanes
+        model: grid.weekModel.lanes
 
         ColumnLayout {
             id: lane
-            required property var modelData
+            required property weekLaneItem modelData
             required property int index
             objectName: "oncall-week-lane-" + index
             Layout.fillWidth: true
@@ -138,7 +139,7 @@ ColumnLayout {
                     model: lane.modelData.cells
                     Rectangle {
                         id: dayCell
-                        required property var modelData
+                        required property weekCellItem modelData
                         required property int index
                         objectName: "oncall-week-cell-" + lane.index + "-" + index
                         Layout.preferredWidth: grid.dayWidth

@@ -1,14 +1,15 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.OnCall
 
 // The week card's narrow form: today's section, then the six other days
 // folded under "The rest of the week". The fold's state is the caller's.
 ColumnLayout {
     id: list
     objectName: "oncall-week-list"
-    required property var days
-    required property var lanes
+    // Its days and lanes.
+    required property OnCallWeekModel weekModel
     required property string coverLabel
     required property string restTitle
     property bool open: false
@@ -20,7 +21,7 @@ ColumnLayout {
     component DaySection: ColumnLayout {
         id: section
         required property int day
-        readonly property var dayRow: list.days[day] || ({})
+        readonly property var dayRow: list.weekModel.days[day] || ({})
         objectName: "oncall-week-section-" + day
         spacing: 3 * list.u
 
@@ -35,15 +36,15 @@ ColumnLayout {
             Accessible.name: text
         }
         Repeater {
-            model: list.lanes
+            model: list.weekModel.lanes
             ColumnLayout {
                 id: block
-                required property var modelData
+                required property weekLaneItem modelData
                 required property int index
                 readonly property var cell: modelData.cells[section.day]
                 objectName: "oncall-week-block-" + section.day + "-" + index
                 Layout.fillWidth: true
-                Layout.bottomMargin: index === list.lanes.length - 1 ? 2 * list.u : 0
+                Layout.bottomMargin: index === list.weekModel.lanes.length - 1 ? 2 * list.u : 0
                 spacing: list.u
                 Accessible.role: Accessible.StaticText
                 Accessible.name: block.cell.spoken

@@ -79,7 +79,7 @@ KorvoModalBody {
 
                 ColumnLayout {
                     id: dayEntry
-                    required property var modelData
+                    required property hoursDayItem modelData
                     required property int index
                     Layout.fillWidth: true
                     spacing: 0

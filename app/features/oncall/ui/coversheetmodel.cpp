@@ -12,26 +12,18 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-void CoverSheetModel::setInput(const QVariant &input)
+void CoverSheetModel::setInput(const CoverSheetInput &input)
 {
     m_input = input;
-    m_sheet.reset();
-    if (input.canConvert<CoverSheetInput>()) {
-        const CoverSheetInput in = input.value<CoverSheetInput>();
-        m_sheet.emplace(in.schedule, in.people, in.now, in.comingOff);
-    }
+    m_sheet.emplace(input.schedule, input.people, input.now, input.comingOff);
     Q_EMIT changed();
 }
 
-QVariantList CoverSheetModel::kindRows() const
+QList<teamui::CoverKindRowItem> CoverSheetModel::kindRows() const
 {
-    QVariantList rows;
-    for (const CoverKindRow &row : coverKindRows()) {
-        rows.append(QVariantMap{{u"intent"_s, int(row.intent)},
-                                {u"title"_s, row.title},
-                                {u"subtitle"_s, row.subtitle},
-                                {u"selected"_s, m_sheet && m_sheet->intent() == row.intent}});
-    }
+    QList<teamui::CoverKindRowItem> rows;
+    for (const CoverKindRow &row : coverKindRows())
+        rows.append({int(row.intent), row.title, row.subtitle, m_sheet && m_sheet->intent() == row.intent});
     return rows;
 }
 
@@ -45,24 +37,23 @@ bool CoverSheetModel::needsOn() const
     return m_sheet && CoverSheet::needsOn(m_sheet->intent());
 }
 
-QVariantMap CoverSheetModel::personRow(CoverRole role) const
+teamui::CoverPersonRow CoverSheetModel::personRow(CoverRole role) const
 {
     const std::optional<BoardPerson> person = m_sheet ? m_sheet->person(role) : std::nullopt;
-    return {{u"value"_s, person ? person->label : coverTexts::choose},
-            {u"attention"_s, !person},
-            {u"subtitle"_s, coverPersonSubtitle(person)}};
+    teamui::CoverPersonRow row;
+    row.value = person ? person->label : QString(coverTexts::choose);
+    row.attention = !person;
+    row.subtitle = coverPersonSubtitle(person);
+    return row;
 }
 
-QVariantList CoverSheetModel::presetRows() const
+QList<teamui::CoverPresetRowItem> CoverSheetModel::presetRows() const
 {
-    QVariantList rows;
+    QList<teamui::CoverPresetRowItem> rows;
     if (!m_sheet)
         return rows;
-    for (const OnCallChoice<CoverWindow> &preset : m_sheet->windows()) {
-        rows.append(QVariantMap{{u"label"_s, preset.label},
-                                {u"detail"_s, preset.detail.value_or(QString())},
-                                {u"selected"_s, m_sheet->matches(preset.value)}});
-    }
+    for (const OnCallChoice<CoverWindow> &preset : m_sheet->windows())
+        rows.append({preset.label, preset.detail.value_or(QString()), m_sheet->matches(preset.value)});
     return rows;
 }
 
@@ -101,14 +92,22 @@ bool CoverSheetModel::valid() const
     return m_sheet && m_sheet->valid();
 }
 
-QVariantMap CoverSheetModel::texts()
+teamui::CoverSheetTexts CoverSheetModel::texts()
 {
-    return {{u"title"_s, coverTexts::sheetTitle},     {u"kindHeader"_s, coverTexts::kindHeader},
-            {u"kindCaption"_s, coverTexts::kindCaption}, {u"comingOff"_s, coverTexts::comingOff},
-            {u"taking"_s, coverTexts::taking},        {u"howLongHeader"_s, coverTexts::howLongHeader},
-            {u"chooseTimes"_s, coverTexts::chooseTimes}, {u"starts"_s, coverTexts::starts},
-            {u"ends"_s, coverTexts::ends},            {u"expiryNote"_s, coverTexts::expiryNote},
-            {u"cancel"_s, coverTexts::cancel},        {u"book"_s, coverTexts::book}};
+    teamui::CoverSheetTexts t;
+    t.title = coverTexts::sheetTitle;
+    t.kindHeader = coverTexts::kindHeader;
+    t.kindCaption = coverTexts::kindCaption;
+    t.comingOff = coverTexts::comingOff;
+    t.taking = coverTexts::taking;
+    t.howLongHeader = coverTexts::howLongHeader;
+    t.chooseTimes = coverTexts::chooseTimes;
+    t.starts = coverTexts::starts;
+    t.ends = coverTexts::ends;
+    t.expiryNote = coverTexts::expiryNote;
+    t.cancel = coverTexts::cancel;
+    t.book = coverTexts::book;
+    return t;
 }
 
 void CoverSheetModel::setIntent(int intent)

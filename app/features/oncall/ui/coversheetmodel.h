@@ -4,6 +4,7 @@
 // only collects; the result it closes with is booked by the cover flow.
 
 #include "features/oncall/state/coversheet.h"
+#include "features/oncall/ui/oncallviewtexts.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -19,6 +20,10 @@ namespace korvo {
 
 // What the opener hands the sheet.
 struct CoverSheetInput {
+    Q_GADGET
+    QML_VALUE_TYPE(coverSheetInput)
+
+public:
     BoardSchedule schedule;
     QList<BoardPerson> people;
     QDateTime now;
@@ -28,17 +33,14 @@ struct CoverSheetInput {
 class CoverSheetModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // A korvo::CoverSheetInput in a variant.
-    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY changed)
-    // [{intent, title, subtitle, selected}]
-    Q_PROPERTY(QVariantList kindRows READ kindRows NOTIFY changed)
+    Q_PROPERTY(korvo::CoverSheetInput input READ input WRITE setInput NOTIFY changed)
+    Q_PROPERTY(QList<korvo::teamui::CoverKindRowItem> kindRows READ kindRows NOTIFY changed)
     Q_PROPERTY(bool needsOff READ needsOff NOTIFY changed)
     Q_PROPERTY(bool needsOn READ needsOn NOTIFY changed)
-    // {value, attention, subtitle} of "Coming off" and "Taking the pages".
-    Q_PROPERTY(QVariantMap offRow READ offRow NOTIFY changed)
-    Q_PROPERTY(QVariantMap onRow READ onRow NOTIFY changed)
-    // [{label, detail, selected}]
-    Q_PROPERTY(QVariantList presetRows READ presetRows NOTIFY changed)
+    // The "Coming off" and "Taking the pages" rows.
+    Q_PROPERTY(korvo::teamui::CoverPersonRow offRow READ offRow NOTIFY changed)
+    Q_PROPERTY(korvo::teamui::CoverPersonRow onRow READ onRow NOTIFY changed)
+    Q_PROPERTY(QList<korvo::teamui::CoverPresetRowItem> presetRows READ presetRows NOTIFY changed)
     Q_PROPERTY(bool custom READ custom NOTIFY changed)
     Q_PROPERTY(QString customSubtitle READ customSubtitle NOTIFY changed)
     Q_PROPERTY(QString startValue READ startValue NOTIFY changed)
@@ -46,19 +48,19 @@ class CoverSheetModel : public QObject {
     Q_PROPERTY(bool endAttention READ endAttention NOTIFY changed)
     Q_PROPERTY(QString preview READ preview NOTIFY changed)
     Q_PROPERTY(bool valid READ valid NOTIFY changed)
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(korvo::teamui::CoverSheetTexts texts READ texts CONSTANT)
 
 public:
     explicit CoverSheetModel(QObject *parent = nullptr) : QObject(parent) {}
 
-    [[nodiscard]] QVariant input() const { return m_input; }
-    void setInput(const QVariant &input);
-    [[nodiscard]] QVariantList kindRows() const;
+    [[nodiscard]] CoverSheetInput input() const { return m_input; }
+    void setInput(const CoverSheetInput &input);
+    [[nodiscard]] QList<teamui::CoverKindRowItem> kindRows() const;
     [[nodiscard]] bool needsOff() const;
     [[nodiscard]] bool needsOn() const;
-    [[nodiscard]] QVariantMap offRow() const { return personRow(CoverRole::comingOff); }
-    [[nodiscard]] QVariantMap onRow() const { return personRow(CoverRole::taking); }
-    [[nodiscard]] QVariantList presetRows() const;
+    [[nodiscard]] teamui::CoverPersonRow offRow() const { return personRow(CoverRole::comingOff); }
+    [[nodiscard]] teamui::CoverPersonRow onRow() const { return personRow(CoverRole::taking); }
+    [[nodiscard]] QList<teamui::CoverPresetRowItem> presetRows() const;
     [[nodiscard]] bool custom() const;
     [[nodiscard]] QString customSubtitle() const;
     [[nodiscard]] QString startValue() const;
@@ -66,7 +68,7 @@ public:
     [[nodiscard]] bool endAttention() const;
     [[nodiscard]] QString preview() const;
     [[nodiscard]] bool valid() const;
-    [[nodiscard]] static QVariantMap texts();
+    [[nodiscard]] static teamui::CoverSheetTexts texts();
     // The sheet's state, once its input is read.
     [[nodiscard]] const std::optional<CoverSheet> &sheet() const { return m_sheet; }
 
@@ -85,11 +87,11 @@ Q_SIGNALS:
     void changed();
 
 private:
-    [[nodiscard]] QVariantMap personRow(CoverRole role) const;
+    [[nodiscard]] teamui::CoverPersonRow personRow(CoverRole role) const;
     QCoro::Task<> pickPersonFlow(CoverRole role, QPointer<QQuickItem> from);
     QCoro::Task<> pickCustomFlow(bool end, QPointer<QQuickItem> from);
 
-    QVariant m_input;
+    CoverSheetInput m_input;
     std::optional<CoverSheet> m_sheet;
 };
 
@@ -102,4 +104,3 @@ private:
 
 } // namespace korvo
 
-Q_DECLARE_METATYPE(korvo::CoverSheetInput)

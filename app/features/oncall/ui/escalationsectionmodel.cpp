@@ -15,46 +15,45 @@ namespace korvo::teamui {
 
 namespace {
 
-QVariantList escalationRowsForQml(const QList<EscalationRow> &rows)
+QList<EscalationRowItem> escalationRowItems(const QList<EscalationRow> &rows)
 {
-    QVariantList out;
+    QList<EscalationRowItem> out;
+    out.reserve(rows.size());
     for (const EscalationRow &row : rows)
-        out.append(QVariantMap{{u"title"_s, row.title},
-                               {u"subtitle"_s, row.subtitle},
-                               {u"value"_s, row.value},
-                               {u"attention"_s, row.attention}});
+        out.append(EscalationRowItem{row.title, row.subtitle, row.value, row.attention});
     return out;
 }
 
-QVariantMap escalationPolicyBlock(const OnCallBoard &board, const ChainPolicy &policy, const QString &siteName,
-                        bool canEditChain, bool adminNote)
+EscalationPolicyItem escalationPolicyBlock(const OnCallBoard &board, const ChainPolicy &policy,
+                                           const QString &siteName, bool canEditChain, bool adminNote)
 {
     const bool timeline = showsTimeline(policy);
     const EscalationTimeline rows = timeline ? escalationTimeline(board, policy) : EscalationTimeline{};
-    const bool hasDelete = canEditChain && policy.deletable.has_value();
-    return QVariantMap{
-        {u"id"_s, policy.id},
-        {u"anchorKey"_s, u"policy:"_s + policy.id},
-        {u"policy"_s, QVariant::fromValue(policy)},
-        {u"title"_s, policy.name.toUpper()},
-        {u"caption"_s, policyCaption(policy, siteName)},
-        {u"noSteps"_s, showsNoStepsRow(policy)},
-        {u"adminNote"_s, adminNote},
-        {u"canEdit"_s, canEditChain},
-        {u"hasDelete"_s, hasDelete},
-        {u"deleteRow"_s, hasDelete ? deleteRowFields(*policy.deletable) : QVariantMap()},
-        {u"timeline"_s, timeline},
-        {u"timelineSlot"_s, rows.leadingSlot},
-        {u"timelineRows"_s, escalationRowsForQml(rows.rows)},
-        {u"facts"_s, escalationRowsForQml(policyFacts(policy))},
-    };
+    EscalationPolicyItem block;
+    block.id = policy.id;
+    block.anchorKey = u"policy:"_s + policy.id;
+    block.policy = {policy};
+    block.title = policy.name.toUpper();
+    block.caption = policyCaption(policy, siteName);
+    block.noSteps = showsNoStepsRow(policy);
+    block.adminNote = adminNote;
+    block.canEdit = canEditChain;
+    block.hasDelete = canEditChain && policy.deletable.has_value();
+    if (block.hasDelete)
+        block.deleteRow = deleteRowFields(*policy.deletable);
+    block.timeline = timeline;
+    block.timelineSlot = rows.leadingSlot;
+    block.timelineRows = escalationRowItems(rows.rows);
+    block.facts = escalationRowItems(policyFacts(policy));
+    return block;
 }
 
 } // namespace
 
-QVariantList escalationPolicyBlocks(const OnCallBoard &board, const QString &siteName, bool canEditChain)
+QList<EscalationPolicyItem> escalationPolicyBlocks(const OnCallBoard &board, const QString &siteName,
+                                                   bool canEditChain)
 {
-    QVariantList blocks;
+    QList<EscalationPolicyItem> blocks;
     for (qsizetype i = 0; i < board.policies.size(); ++i)
         blocks.append(
             escalationPolicyBlock(board, board.policies.at(i), siteName, canEditChain, i == 0 && !canEditChain));
@@ -75,7 +74,7 @@ void EscalationSectionModel::setView(OnCallBoardViewModel *view)
 
 void EscalationSectionModel::update()
 {
-    QVariantList next;
+    QList<EscalationPolicyItem> next;
     if (m_view && m_view->currentBoard())
         next = escalationPolicyBlocks(*m_view->currentBoard(), m_view->siteName(), m_view->canEditChain());
     const QString emptySubtitle = noPoliciesSubtitle(m_view ? m_view->siteName() : QString());
@@ -87,19 +86,22 @@ void EscalationSectionModel::update()
     Q_EMIT policiesChanged();
 }
 
-QVariantMap EscalationSectionModel::texts()
+EscalationSectionTexts EscalationSectionModel::texts()
 {
-    return {{u"emptyHeader"_s, escalationSectionTexts::emptyHeader},
-            {u"emptyTitle"_s, escalationSectionTexts::emptyTitle},
-            {u"noStepsTitle"_s, escalationSectionTexts::noStepsTitle},
-            {u"noStepsSubtitle"_s, escalationSectionTexts::noStepsSubtitle},
-            {u"adminNoteTitle"_s, escalationSectionTexts::adminNoteTitle},
-            {u"adminNoteSubtitle"_s, escalationSectionTexts::adminNoteSubtitle},
-            {u"addStep"_s, escalationSectionTexts::addStepLabel},
-            {u"deletePolicy"_s, escalationSectionTexts::deleteLabel},
-            {u"timelineHeader"_s, escalationSectionTexts::timelineHeader},
-            {u"timelineCaption"_s, escalationSectionTexts::timelineCaption},
-            {u"factsHeader"_s, escalationSectionTexts::factsHeader}};
+    namespace s = escalationSectionTexts;
+    EscalationSectionTexts t;
+    t.emptyHeader = s::emptyHeader;
+    t.emptyTitle = s::emptyTitle;
+    t.noStepsTitle = s::noStepsTitle;
+    t.noStepsSubtitle = s::noStepsSubtitle;
+    t.adminNoteTitle = s::adminNoteTitle;
+    t.adminNoteSubtitle = s::adminNoteSubtitle;
+    t.addStep = s::addStepLabel;
+    t.deletePolicy = s::deleteLabel;
+    t.timelineHeader = s::timelineHeader;
+    t.timelineCaption = s::timelineCaption;
+    t.factsHeader = s::factsHeader;
+    return t;
 }
 
 std::optional<ChainPolicy> EscalationSectionModel::policyOf(const QString &policyId) const

@@ -5,6 +5,8 @@
 
 #include "features/oncall/data/oncallboard.h"
 #include "features/oncall/ui/oncallboardviewmodel.h"
+#include "features/oncall/ui/oncallvalues.h"
+#include "features/oncall/ui/oncallviewtexts.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,28 +17,80 @@
 
 namespace korvo::teamui {
 
-// One map per policy, in board order: id, anchorKey, policy (the
-// korvo::ChainPolicy), title, caption, noSteps, adminNote, canEdit,
-// hasDelete, deleteRow, timeline, timelineSlot, timelineRows [{title,
-// subtitle, attention}], facts [{title, value, attention}].
-[[nodiscard]] QVariantList escalationPolicyBlocks(const OnCallBoard &board, const QString &siteName,
-                                                  bool canEditChain);
+// A row of a policy's timeline or facts card.
+class EscalationRowItem {
+    Q_GADGET
+    QML_VALUE_TYPE(escalationRowItem)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(bool attention MEMBER attention)
+
+public:
+    QString title;
+    QString subtitle;
+    QString value;
+    bool attention = false;
+    friend bool operator==(const EscalationRowItem &, const EscalationRowItem &) = default;
+};
+
+// What one policy's block shows: its card, the stepper's policy, the delete
+// row, and the timeline and facts cards beside it.
+class EscalationPolicyItem {
+    Q_GADGET
+    QML_VALUE_TYPE(escalationPolicyItem)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString anchorKey MEMBER anchorKey)
+    Q_PROPERTY(korvo::teamui::ChainPolicyValue policy MEMBER policy)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(bool noSteps MEMBER noSteps)
+    Q_PROPERTY(bool adminNote MEMBER adminNote)
+    Q_PROPERTY(bool canEdit MEMBER canEdit)
+    Q_PROPERTY(bool hasDelete MEMBER hasDelete)
+    Q_PROPERTY(korvo::teamui::DeleteRowFields deleteRow MEMBER deleteRow)
+    Q_PROPERTY(bool timeline MEMBER timeline)
+    Q_PROPERTY(bool timelineSlot MEMBER timelineSlot)
+    Q_PROPERTY(QList<korvo::teamui::EscalationRowItem> timelineRows MEMBER timelineRows)
+    Q_PROPERTY(QList<korvo::teamui::EscalationRowItem> facts MEMBER facts)
+
+public:
+    QString id;
+    QString anchorKey;
+    ChainPolicyValue policy;
+    QString title;
+    QString caption;
+    bool noSteps = false;
+    bool adminNote = false;
+    bool canEdit = false;
+    bool hasDelete = false;
+    DeleteRowFields deleteRow;
+    bool timeline = false;
+    bool timelineSlot = false;
+    QList<EscalationRowItem> timelineRows;
+    QList<EscalationRowItem> facts;
+    friend bool operator==(const EscalationPolicyItem &, const EscalationPolicyItem &) = default;
+};
+
+// One block per policy, in board order.
+[[nodiscard]] QList<EscalationPolicyItem> escalationPolicyBlocks(const OnCallBoard &board, const QString &siteName,
+                                                                 bool canEditChain);
 
 class EscalationSectionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(korvo::teamui::OnCallBoardViewModel *view READ view WRITE setView NOTIFY viewChanged)
-    Q_PROPERTY(QVariantList policies READ policies NOTIFY policiesChanged)
+    Q_PROPERTY(QList<korvo::teamui::EscalationPolicyItem> policies READ policies NOTIFY policiesChanged)
     Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY policiesChanged)
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(korvo::teamui::EscalationSectionTexts texts READ texts CONSTANT)
 public:
     explicit EscalationSectionModel(QObject *parent = nullptr) : QObject(parent) {}
     [[nodiscard]] OnCallBoardViewModel *view() const { return m_view; }
     void setView(OnCallBoardViewModel *view);
-    [[nodiscard]] QVariantList policies() const { return m_policies; }
+    [[nodiscard]] QList<EscalationPolicyItem> policies() const { return m_policies; }
     [[nodiscard]] QString emptySubtitle() const { return m_emptySubtitle; }
     // The section's fixed texts, by name.
-    [[nodiscard]] static QVariantMap texts();
+    [[nodiscard]] static EscalationSectionTexts texts();
 
     Q_INVOKABLE void addStep(const QString &policyId);
     Q_INVOKABLE void setRepeat(const QString &policyId);
@@ -57,7 +111,7 @@ private:
 
     QPointer<OnCallBoardViewModel> m_view;
     QMetaObject::Connection m_connection;
-    QVariantList m_policies;
+    QList<EscalationPolicyItem> m_policies;
     QString m_emptySubtitle;
 };
 

@@ -93,15 +93,15 @@ QVariantList escalationStepperRows(const ChainPolicy &policy, const OnCallBoard 
     return rows;
 }
 
-void EscalationStepperModel::setPolicy(const QVariant &policy)
+void EscalationStepperModel::setPolicy(const teamui::ChainPolicyValue &policy)
 {
-    m_policy = policy.value<ChainPolicy>();
+    m_policy = policy.policy;
     Q_EMIT changed();
 }
 
-void EscalationStepperModel::setBoard(const QVariant &board)
+void EscalationStepperModel::setBoard(const teamui::OnCallBoardValue &board)
 {
-    m_board = board.value<OnCallBoard>();
+    m_board = board.board;
     Q_EMIT changed();
 }
 

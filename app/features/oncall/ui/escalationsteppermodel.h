@@ -5,6 +5,7 @@
 
 #include "features/oncall/data/oncallboard.h"
 #include "features/oncall/state/escalationsteppertexts.h"
+#include "features/oncall/ui/oncallvalues.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -27,19 +28,18 @@ namespace korvo {
 class EscalationStepperModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // A korvo::ChainPolicy and a korvo::OnCallBoard held in variants.
-    Q_PROPERTY(QVariant policy READ policy WRITE setPolicy NOTIFY changed)
-    Q_PROPERTY(QVariant board READ board WRITE setBoard NOTIFY changed)
+    Q_PROPERTY(korvo::teamui::ChainPolicyValue policy READ policy WRITE setPolicy NOTIFY changed)
+    Q_PROPERTY(korvo::teamui::OnCallBoardValue board READ board WRITE setBoard NOTIFY changed)
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
     // Whether the caller offers the step, wait and repeat actions.
     Q_PROPERTY(bool actionable READ actionable WRITE setActionable NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
 public:
     explicit EscalationStepperModel(QObject *parent = nullptr) : QObject(parent) {}
-    [[nodiscard]] QVariant policy() const { return QVariant::fromValue(m_policy); }
-    void setPolicy(const QVariant &policy);
-    [[nodiscard]] QVariant board() const { return QVariant::fromValue(m_board); }
-    void setBoard(const QVariant &board);
+    [[nodiscard]] teamui::ChainPolicyValue policy() const { return {m_policy}; }
+    void setPolicy(const teamui::ChainPolicyValue &policy);
+    [[nodiscard]] teamui::OnCallBoardValue board() const { return {m_board}; }
+    void setBoard(const teamui::OnCallBoardValue &board);
     [[nodiscard]] QDateTime now() const { return m_now; }
     void setNow(const QDateTime &now);
     [[nodiscard]] bool actionable() const { return m_actionable; }

@@ -137,11 +137,11 @@ void WindowSheetModel::setAllDay(bool on)
     Q_EMIT changed();
 }
 
-QVariantList WindowSheetModel::dayRows()
+QList<HoursDayItem> WindowSheetModel::dayRows()
 {
-    QVariantList out;
+    QList<HoursDayItem> out;
     for (const QString &key : hoursDayKeys())
-        out.append(QVariantMap{{u"key"_s, key}, {u"name"_s, hoursDayName(key)}});
+        out.append({key, hoursDayName(key)});
     return out;
 }
 

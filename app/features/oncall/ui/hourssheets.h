@@ -18,6 +18,19 @@
 
 namespace korvo {
 
+// A day the window sheet offers: its key ("mon") and name.
+class HoursDayItem {
+    Q_GADGET
+    QML_VALUE_TYPE(hoursDayItem)
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString name MEMBER name)
+
+public:
+    QString key;
+    QString name;
+    friend bool operator==(const HoursDayItem &, const HoursDayItem &) = default;
+};
+
 // What both sheets are opened with: whose hours, on which schedule, in
 // which zone.
 class HoursSheetInputs : public QObject {
@@ -121,8 +134,8 @@ class WindowSheetModel : public korvo::HoursSheetInputs {
     Q_PROPERTY(bool allDay READ allDay WRITE setAllDay NOTIFY changed)
     Q_PROPERTY(QString startShown READ startShown NOTIFY changed)
     Q_PROPERTY(QString endShown READ endShown NOTIFY changed)
-    // [{key, name}], Sunday to Saturday; fixed, so the rows outlive a change.
-    Q_PROPERTY(QVariantList dayRows READ dayRows CONSTANT)
+    // Sunday to Saturday; fixed, so the rows outlive a change.
+    Q_PROPERTY(QList<korvo::HoursDayItem> dayRows READ dayRows CONSTANT)
     // The chosen day keys in canonical order.
     Q_PROPERTY(QStringList chosenDays READ chosenDays NOTIFY changed)
     Q_PROPERTY(QString preview READ preview NOTIFY changed)
@@ -148,7 +161,7 @@ public:
     void setAllDay(bool on);
     [[nodiscard]] QString startShown() const { return shownWindowTime(m_draft.start); }
     [[nodiscard]] QString endShown() const { return shownWindowTime(m_draft.end); }
-    [[nodiscard]] static QVariantList dayRows();
+    [[nodiscard]] static QList<HoursDayItem> dayRows();
     [[nodiscard]] QStringList chosenDays() const { return m_draft.orderedDays(); }
     [[nodiscard]] QString preview() const { return m_draft.preview(m_who, m_schedule); }
     [[nodiscard]] bool valid() const { return m_draft.valid(); }

@@ -7,6 +7,7 @@
 
 #include "features/oncall/data/oncallboard.h"
 #include "features/oncall/state/oncallboardview.h"
+#include "features/oncall/ui/oncallvalues.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -38,8 +39,8 @@ class OnCallBoardContent {
     // An OnCallReadDot (0: no dot, 1: fresh, 2: stale), as an int: Qt 6.4's
     // compiled QML cannot read an enum-typed property of a value type.
     Q_PROPERTY(int readDot READ readDotValue)
-    // The board (a korvo::OnCallBoard in a variant; empty without one).
-    Q_PROPERTY(QVariant board READ boardValue)
+    // The board; an unknown one without a board.
+    Q_PROPERTY(korvo::teamui::OnCallBoardValue board READ boardValue)
     Q_PROPERTY(bool hasBoard READ hasBoard)
     Q_PROPERTY(QDateTime now MEMBER now)
     Q_PROPERTY(bool canEditChain MEMBER canEditChain)
@@ -61,7 +62,7 @@ public:
     bool canManage = false;
 
     [[nodiscard]] int readDotValue() const { return int(readDot); }
-    [[nodiscard]] QVariant boardValue() const { return board ? QVariant::fromValue(*board) : QVariant(); }
+    [[nodiscard]] OnCallBoardValue boardValue() const { return {board.value_or(OnCallBoard{})}; }
     [[nodiscard]] bool hasBoard() const { return board.has_value(); }
 
     // The view of `state` in `section` of the site named `siteName`, read at

@@ -25,11 +25,13 @@ namespace {
 constexpr int kPendingJumpFrames = 10;
 } // namespace
 
-QVariantMap deleteRowFields(const Deletable &deletable)
+DeleteRowFields deleteRowFields(const Deletable &deletable)
 {
-    return {{u"ok"_s, deletable.ok},
-            {u"subtitle"_s, deleteRowSubtitle(deletable).value_or(QString())},
-            {u"value"_s, deleteRowValue(deletable).value_or(QString())}};
+    DeleteRowFields fields;
+    fields.ok = deletable.ok;
+    fields.subtitle = deleteRowSubtitle(deletable).value_or(QString());
+    fields.value = deleteRowValue(deletable).value_or(QString());
+    return fields;
 }
 
 OnCallBoardViewModel::OnCallBoardViewModel(QObject *parent)

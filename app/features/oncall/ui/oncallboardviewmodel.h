@@ -10,6 +10,7 @@
 #include "features/oncall/state/oncallboardview.h"
 #include "features/oncall/state/oncalldependents.h"
 #include "features/oncall/ui/oncallboardcontent.h"
+#include "features/oncall/ui/oncallviewtexts.h"
 #include "ui/viewmodel/screenviewmodel.h"
 
 #include <QDateTime>
@@ -34,8 +35,8 @@ using OnCallWrite = std::function<QCoro::Task<>(std::shared_ptr<TolvanOnCallBoar
 // One deletion: the client and the site id.
 using OnCallDeleteWrite = std::function<QCoro::Task<>(std::shared_ptr<TolvanOnCallBoardClient> client, QString siteId)>;
 
-// What OnCallDeleteRow shows of a Deletable: {ok, subtitle, value}.
-[[nodiscard]] QVariantMap deleteRowFields(const Deletable &deletable);
+// What OnCallDeleteRow shows of a Deletable.
+[[nodiscard]] DeleteRowFields deleteRowFields(const Deletable &deletable);
 
 class OnCallBoardViewModel : public ScreenViewModel {
     Q_OBJECT

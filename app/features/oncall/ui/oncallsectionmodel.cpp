@@ -17,24 +17,18 @@ namespace {
 
 namespace sectionTexts = onCallSectionTexts;
 
-QVariantList onCallNowRowsFor(const OnCallBoard &board)
+QList<OnCallNowRowItem> onCallNowRowsFor(const OnCallBoard &board)
 {
-    QVariantList rows;
+    QList<OnCallNowRowItem> rows;
     const QList<BoardPerson> people = board.onCallNow();
     if (people.isEmpty()) {
-        rows.append(QVariantMap{{u"title"_s, nobodyOnCallTitle()}, {u"identity"_s, QString()}, {u"initials"_s, QString()},
-                                {u"subtitle"_s, nobodyOnCallSubtitle()}, {u"value"_s, QString()},
-                                {u"attention"_s, true}});
+        rows.append({nobodyOnCallTitle(), QString(), QString(), nobodyOnCallSubtitle(), QString(), true});
         return rows;
     }
     for (const BoardPerson &person : people) {
         const OnCallNowReading reading = onCallNowReading(person, board);
-        rows.append(QVariantMap{{u"title"_s, person.label},
-                                {u"identity"_s, person.email.value_or(person.label)},
-                                {u"initials"_s, ds::avatar::monogramOf(person.label)},
-                                {u"subtitle"_s, reading.detail},
-                                {u"value"_s, reading.value},
-                                {u"attention"_s, reading.attention}});
+        rows.append({person.label, person.email.value_or(person.label), ds::avatar::monogramOf(person.label),
+                     reading.detail, reading.value, reading.attention});
     }
     return rows;
 }
@@ -63,44 +57,42 @@ QVariantMap scheduleCardFor(const OnCallBoard &board, const BoardSchedule &sched
             {u"shiftTitle"_s, shiftListTitle(board.days)},
             {u"shifts"_s, shifts},
             {u"hasDeletable"_s, schedule.deletable.has_value()},
-            {u"deletable"_s, deleteRowFields(schedule.deletable.value_or(Deletable{}))}};
+            {u"deletable"_s, QVariant::fromValue(deleteRowFields(schedule.deletable.value_or(Deletable{})))}};
 }
 
-QVariantMap verdictRowFor(const OnCallBoard &board, const OnCallBoardViewModel &view, qsizetype index)
+VerdictRowItem verdictRowFor(const OnCallBoard &board, const OnCallBoardViewModel &view, qsizetype index)
 {
     const CoverageVerdict &verdict = board.verdicts.at(index);
     const VerdictCopy copy = verdictCopy(verdict, view.siteName());
     // Busy is the view's to apply: the row goes read-only while a write runs.
     const bool repairable =
         coverageRepair(board, view.canEditChain(), view.canManage(), verdict, false).has_value();
-    return {{u"index"_s, int(index)},
-            {u"title"_s, copy.title},
-            {u"subtitle"_s, copy.body},
-            {u"value"_s, verdictValue(verdict)},
-            {u"repairable"_s, repairable}};
+    return {int(index), copy.title, copy.body, verdictValue(verdict), repairable};
 }
 
-QVariantMap coverageFor(const OnCallBoard &board, const OnCallBoardViewModel &view)
+CoverageItem coverageFor(const OnCallBoard &board, const OnCallBoardViewModel &view)
 {
     const VerdictCopy clear = coverageAllClear(board, view.siteName());
     const qsizetype shown = coverageShownCount(board.verdicts.size());
-    QVariantList rows;
-    QVariantList folded;
+    CoverageItem coverage;
     for (qsizetype i = 0; i < board.verdicts.size(); ++i)
-        (i < shown ? rows : folded).append(verdictRowFor(board, view, i));
-    return {{u"clear"_s, board.verdicts.isEmpty()},
-            {u"clearTitle"_s, clear.title},
-            {u"clearSubtitle"_s, clear.body},
-            {u"caption"_s, board.verdicts.isEmpty() ? QString() : coverageCaption()},
-            {u"tally"_s, coverageTally(board.verdicts)},
-            {u"rows"_s, rows},
-            {u"folded"_s, folded},
-            {u"foldTitle"_s, folded.isEmpty() ? QString() : coverageFoldTitle(board.verdicts.mid(shown))}};
+        (i < shown ? coverage.rows : coverage.folded).append(verdictRowFor(board, view, i));
+    coverage.clear = board.verdicts.isEmpty();
+    coverage.clearTitle = clear.title;
+    coverage.clearSubtitle = clear.body;
+    coverage.caption = board.verdicts.isEmpty() ? QString() : coverageCaption();
+    coverage.tally = coverageTally(board.verdicts);
+    coverage.foldTitle = coverage.folded.isEmpty() ? QString() : coverageFoldTitle(board.verdicts.mid(shown));
+    return coverage;
 }
 
-QVariantMap emptyCardFor(const OnCallEmptyCard &card)
+OnCallEmptyCardTexts emptyCardFor(const OnCallEmptyCard &card)
 {
-    return {{u"header"_s, card.header}, {u"title"_s, card.title}, {u"subtitle"_s, card.subtitle}};
+    OnCallEmptyCardTexts texts;
+    texts.header = card.header;
+    texts.title = card.title;
+    texts.subtitle = card.subtitle;
+    return texts;
 }
 
 template <typename T>
@@ -135,23 +127,25 @@ void OnCallSectionModel::setView(OnCallBoardViewModel *view)
     update();
 }
 
-QVariantMap OnCallSectionModel::texts()
+OnCallSectionTexts OnCallSectionModel::texts()
 {
-    return {{u"newSchedule"_s, sectionTexts::newSchedule},
-            {u"newRotation"_s, sectionTexts::newRotation},
-            {u"onCallNow"_s, sectionTexts::onCallNowHeader},
-            {u"coverage"_s, kCoverageHeader},
-            {u"addSomeone"_s, sectionTexts::addSomeone},
-            {u"coverAShift"_s, sectionTexts::coverAShift},
-            {u"deleteSchedule"_s, sectionTexts::deleteThisSchedule}};
+    OnCallSectionTexts t;
+    t.newSchedule = sectionTexts::newSchedule;
+    t.newRotation = sectionTexts::newRotation;
+    t.onCallNow = sectionTexts::onCallNowHeader;
+    t.coverage = kCoverageHeader;
+    t.addSomeone = sectionTexts::addSomeone;
+    t.coverAShift = sectionTexts::coverAShift;
+    t.deleteSchedule = sectionTexts::deleteThisSchedule;
+    return t;
 }
 
-QVariantMap OnCallSectionModel::noSchedules()
+OnCallEmptyCardTexts OnCallSectionModel::noSchedules()
 {
     return emptyCardFor(noSchedulesCard());
 }
 
-QVariantMap OnCallSectionModel::noRotations()
+OnCallEmptyCardTexts OnCallSectionModel::noRotations()
 {
     return emptyCardFor(noRotationsCard());
 }
@@ -180,7 +174,7 @@ void OnCallSectionModel::update()
     if (assignChanged(m_rotationIds, rotations))
         Q_EMIT rotationsChanged();
 
-    if (assignChanged(m_coverage, m_view ? coverageFor(board, *m_view) : QVariantMap()))
+    if (assignChanged(m_coverage, m_view ? coverageFor(board, *m_view) : CoverageItem()))
         Q_EMIT coverageChanged();
     updateOpenLists();
 }

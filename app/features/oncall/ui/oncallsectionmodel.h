@@ -6,6 +6,7 @@
 // only when its content does, so a clock tick keeps the delegates.
 
 #include "features/oncall/ui/oncallboardviewmodel.h"
+#include "features/oncall/ui/oncallviewtexts.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,19 +17,63 @@
 
 namespace korvo::teamui {
 
+// One coverage verdict's row; `index` is its place among the board's verdicts.
+class VerdictRowItem {
+    Q_GADGET
+    QML_VALUE_TYPE(verdictRowItem)
+    Q_PROPERTY(int index MEMBER index)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(bool repairable MEMBER repairable)
+
+public:
+    int index = 0;
+    QString title;
+    QString subtitle;
+    QString value;
+    bool repairable = false;
+    friend bool operator==(const VerdictRowItem &, const VerdictRowItem &) = default;
+};
+
+// The coverage card: the all-clear row, or the verdicts shown and those
+// folded under "more", with the caption and tally.
+class CoverageItem {
+    Q_GADGET
+    QML_VALUE_TYPE(coverageItem)
+    Q_PROPERTY(bool clear MEMBER clear)
+    Q_PROPERTY(QString clearTitle MEMBER clearTitle)
+    Q_PROPERTY(QString clearSubtitle MEMBER clearSubtitle)
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(QString tally MEMBER tally)
+    Q_PROPERTY(QList<korvo::teamui::VerdictRowItem> rows MEMBER rows)
+    Q_PROPERTY(QList<korvo::teamui::VerdictRowItem> folded MEMBER folded)
+    Q_PROPERTY(QString foldTitle MEMBER foldTitle)
+
+public:
+    bool clear = false;
+    QString clearTitle;
+    QString clearSubtitle;
+    QString caption;
+    QString tally;
+    QList<VerdictRowItem> rows;
+    QList<VerdictRowItem> folded;
+    QString foldTitle;
+    friend bool operator==(const CoverageItem &, const CoverageItem &) = default;
+};
+
 class OnCallSectionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(OnCallBoardViewModel *view READ view WRITE setView NOTIFY viewChanged)
-    // {newSchedule, newRotation, onCallNow, coverage, addSomeone, coverAShift, deleteSchedule}.
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
-    // {header, title, subtitle} of the empty cards.
-    Q_PROPERTY(QVariantMap noSchedules READ noSchedules CONSTANT)
-    Q_PROPERTY(QVariantMap noRotations READ noRotations CONSTANT)
+    Q_PROPERTY(korvo::teamui::OnCallSectionTexts texts READ texts CONSTANT)
+    // The empty cards.
+    Q_PROPERTY(korvo::teamui::OnCallEmptyCardTexts noSchedules READ noSchedules CONSTANT)
+    Q_PROPERTY(korvo::teamui::OnCallEmptyCardTexts noRotations READ noRotations CONSTANT)
 
     Q_PROPERTY(QString onCallNowCaption READ onCallNowCaption NOTIFY onCallNowChanged)
-    // [{title, identity, initials, subtitle, value, attention}]; one attention row when nobody is on call.
-    Q_PROPERTY(QVariantList onCallNowRows READ onCallNowRows NOTIFY onCallNowChanged)
+    // One attention row when nobody is on call.
+    Q_PROPERTY(QList<korvo::teamui::OnCallNowRowItem> onCallNowRows READ onCallNowRows NOTIFY onCallNowChanged)
     Q_PROPERTY(bool onCallNowEmpty READ onCallNowEmpty NOTIFY onCallNowChanged)
 
     // [{id, header, caption, rows: [{person, title, subtitle, value, attention, targetId}],
@@ -38,25 +83,23 @@ class OnCallSectionModel : public QObject {
     Q_PROPERTY(QStringList openShiftLists READ openShiftLists NOTIFY openShiftListsChanged)
     Q_PROPERTY(QStringList rotationIds READ rotationIds NOTIFY rotationsChanged)
 
-    // {clear, clearTitle, clearSubtitle, caption, tally, rows, folded, foldTitle}; each row
-    // {index, title, subtitle, value, repairable}.
-    Q_PROPERTY(QVariantMap coverage READ coverage NOTIFY coverageChanged)
+    Q_PROPERTY(korvo::teamui::CoverageItem coverage READ coverage NOTIFY coverageChanged)
 
 public:
     explicit OnCallSectionModel(QObject *parent = nullptr);
 
     [[nodiscard]] OnCallBoardViewModel *view() const { return m_view; }
     void setView(OnCallBoardViewModel *view);
-    [[nodiscard]] static QVariantMap texts();
-    [[nodiscard]] static QVariantMap noSchedules();
-    [[nodiscard]] static QVariantMap noRotations();
+    [[nodiscard]] static OnCallSectionTexts texts();
+    [[nodiscard]] static OnCallEmptyCardTexts noSchedules();
+    [[nodiscard]] static OnCallEmptyCardTexts noRotations();
     [[nodiscard]] QString onCallNowCaption() const { return m_onCallNowCaption; }
-    [[nodiscard]] QVariantList onCallNowRows() const { return m_onCallNowRows; }
+    [[nodiscard]] QList<OnCallNowRowItem> onCallNowRows() const { return m_onCallNowRows; }
     [[nodiscard]] bool onCallNowEmpty() const { return m_onCallNowEmpty; }
     [[nodiscard]] QVariantList schedules() const { return m_schedules; }
     [[nodiscard]] QStringList openShiftLists() const { return m_openShiftLists; }
     [[nodiscard]] QStringList rotationIds() const { return m_rotationIds; }
-    [[nodiscard]] QVariantMap coverage() const { return m_coverage; }
+    [[nodiscard]] CoverageItem coverage() const { return m_coverage; }
 
     Q_INVOKABLE void newSchedule();
     Q_INVOKABLE void newRotation();
@@ -86,12 +129,12 @@ private:
 
     QPointer<OnCallBoardViewModel> m_view;
     QString m_onCallNowCaption;
-    QVariantList m_onCallNowRows;
+    QList<OnCallNowRowItem> m_onCallNowRows;
     bool m_onCallNowEmpty = false;
     QVariantList m_schedules;
     QStringList m_openShiftLists;
     QStringList m_rotationIds;
-    QVariantMap m_coverage;
+    CoverageItem m_coverage;
 };
 
 } // namespace korvo::teamui

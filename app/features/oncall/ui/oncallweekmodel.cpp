@@ -13,56 +13,45 @@ namespace card = OnCallWeekCard;
 
 namespace {
 
-QVariantMap cellRow(const OnCallWeek &week, const WeekLane &lane, int k)
+WeekCellItem cellRow(const OnCallWeek &week, const WeekLane &lane, int k)
 {
     const WeekCell &cell = lane.cells.at(k);
     const std::optional<QDateTime> &readEnd = week.readEnds.at(k);
     const card::CellLook look = card::entries(cell, readEnd);
-    QVariantList entries;
+    WeekCellItem out;
+    out.note = look.note;
     for (const card::EntryLook &entry : look.entries)
-        entries.append(QVariantMap{{u"label"_s, entry.label},
-                                   {u"spanLine"_s, entry.spanLine},
-                                   {u"marker"_s, entryMarkerName(entry.marker)},
-                                   {u"spanWarning"_s, entry.spanWarning},
-                                   {u"cover"_s, entry.cover}});
-    return QVariantMap{
-        {u"note"_s, look.note},
-        {u"entries"_s, entries},
-        {u"readEndNote"_s, look.readEndNote},
-        {u"spoken"_s, card::spokenCell(lane.schedule.name, card::dayName(week, k), cell, readEnd)},
-    };
+        out.entries.append(
+            {entry.label, entry.spanLine, entryMarkerName(entry.marker), entry.spanWarning, entry.cover});
+    out.readEndNote = look.readEndNote;
+    out.spoken = card::spokenCell(lane.schedule.name, card::dayName(week, k), cell, readEnd);
+    return out;
 }
 
 } // namespace
 
-QVariantList weekDayRows(const OnCallWeek &week)
+QList<WeekDayItem> weekDayRows(const OnCallWeek &week)
 {
-    QVariantList rows;
+    QList<WeekDayItem> rows;
     for (int k = 0; k < week.days.size(); ++k)
-        rows.append(QVariantMap{{u"name"_s, card::dayName(week, k)},
-                                {u"gridTitle"_s, card::gridDayTitle(week, k)},
-                                {u"gridDate"_s, card::gridDayDate(week, k)},
-                                {u"listTitle"_s, card::listDayTitle(week, k)},
-                                {u"today"_s, k == 0}});
+        rows.append({card::dayName(week, k), card::gridDayTitle(week, k), card::gridDayDate(week, k),
+                     card::listDayTitle(week, k), k == 0});
     return rows;
 }
 
-QVariantList weekLaneRows(const OnCallWeek &week)
+QList<WeekLaneItem> weekLaneRows(const OnCallWeek &week)
 {
-    QVariantList rows;
+    QList<WeekLaneItem> rows;
     for (const WeekLane &lane : week.lanes) {
-        QVariantList cells;
+        WeekLaneItem row{lane.schedule.name, lane.schedule.name.toUpper(), card::laneSummary(lane), {}};
         for (int k = 0; k < lane.cells.size(); ++k)
-            cells.append(cellRow(week, lane, k));
-        rows.append(QVariantMap{{u"name"_s, lane.schedule.name},
-                                {u"listName"_s, lane.schedule.name.toUpper()},
-                                {u"summary"_s, card::laneSummary(lane)},
-                                {u"cells"_s, cells}});
+            row.cells.append(cellRow(week, lane, k));
+        rows.append(row);
     }
     return rows;
 }
 
-void OnCallWeekModel::setBoard(const QVariant &board)
+void OnCallWeekModel::setBoard(const teamui::OnCallBoardValue &board)
 {
     m_board = board;
     derive();
@@ -78,29 +67,31 @@ void OnCallWeekModel::setNow(const QDateTime &now)
 
 void OnCallWeekModel::derive()
 {
-    // Nothing to show until both inputs are there.
-    if (!m_board.canConvert<OnCallBoard>() || !m_now.isValid()) {
+    // Nothing to show until both inputs are there: a board that was read, and now.
+    if (m_board.board.unknown || !m_now.isValid()) {
         m_days.clear();
         m_lanes.clear();
     } else {
-        const OnCallWeek week = deriveOnCallWeek(m_board.value<OnCallBoard>(), m_now);
+        const OnCallWeek week = deriveOnCallWeek(m_board.board, m_now);
         m_days = weekDayRows(week);
         m_lanes = weekLaneRows(week);
     }
     Q_EMIT changed();
 }
 
-QVariantMap OnCallWeekModel::texts()
+teamui::OnCallWeekTexts OnCallWeekModel::texts()
 {
     const card::Texts &t = card::texts();
-    return QVariantMap{{u"header"_s, t.header},
-                       {u"caption"_s, t.caption},
-                       {u"legendReachable"_s, t.legendReachable},
-                       {u"legendUnreachable"_s, t.legendUnreachable},
-                       {u"legendCover"_s, t.legendCover},
-                       {u"coverPill"_s, t.coverPill},
-                       {u"corner"_s, t.corner},
-                       {u"restOfWeek"_s, t.restOfWeek}};
+    teamui::OnCallWeekTexts out;
+    out.header = t.header;
+    out.caption = t.caption;
+    out.legendReachable = t.legendReachable;
+    out.legendUnreachable = t.legendUnreachable;
+    out.legendCover = t.legendCover;
+    out.coverPill = t.coverPill;
+    out.corner = t.corner;
+    out.restOfWeek = t.restOfWeek;
+    return out;
 }
 
 bool OnCallWeekModel::fitsGrid(double width, double unit)

@@ -7,35 +7,28 @@ using namespace Qt::StringLiterals;
 
 namespace korvo::teamui {
 
-QVariantList rotationStripRows(const BoardRotation &rotation, const OnCallBoard &board, const QDateTime &now)
+QList<RotationStripNodeItem> rotationStripRows(const BoardRotation &rotation, const OnCallBoard &board,
+                                               const QDateTime &now)
 {
-    QVariantList rows;
+    QList<RotationStripNodeItem> rows;
     for (const RotationStripNode &node : rotationStripNodes(rotation, board, now)) {
-        rows.append(QVariantMap{{u"index"_s, node.index},
-                                {u"number"_s, QString::number(node.index + 1)},
-                                {u"label"_s, node.participant.label},
-                                {u"avatarKey"_s, node.avatarKey},
-                                {u"current"_s, node.current},
-                                {u"next"_s, node.next},
-                                {u"reach"_s, int(node.reach)},
-                                {u"reachNote"_s, node.reachNote},
-                                {u"nextNote"_s, node.nextNote},
-                                {u"spoken"_s, node.spoken}});
+        rows.append({node.index, QString::number(node.index + 1), node.participant.label, node.avatarKey,
+                     node.current, node.next, int(node.reach), node.reachNote, node.nextNote, node.spoken});
     }
     return rows;
 }
 
 // --- the order strip ---
 
-void RotationOrderStripModel::setRotation(const QVariant &rotation)
+void RotationOrderStripModel::setRotation(const BoardRotationValue &rotation)
 {
-    m_rotation = rotation.value<BoardRotation>();
+    m_rotation = rotation.rotation;
     refresh();
 }
 
-void RotationOrderStripModel::setBoard(const QVariant &board)
+void RotationOrderStripModel::setBoard(const OnCallBoardValue &board)
 {
-    m_board = board.value<OnCallBoard>();
+    m_board = board.board;
     refresh();
 }
 
@@ -102,9 +95,9 @@ void RotationCardModel::refresh()
     Q_EMIT changed();
 }
 
-QVariant RotationCardModel::rotation() const
+BoardRotationValue RotationCardModel::rotation() const
 {
-    return m_rotation ? QVariant::fromValue(*m_rotation) : QVariant();
+    return {m_rotation.value_or(BoardRotation{})};
 }
 
 QString RotationCardModel::title() const
@@ -117,17 +110,22 @@ QString RotationCardModel::caption() const
     return m_rotation ? rotationCardCaption(*m_rotation) : QString();
 }
 
-QVariantMap RotationCardModel::deleteFields() const
+DeleteRowFields RotationCardModel::deleteFields() const
 {
-    return m_rotation && m_rotation->deletable ? deleteRowFields(*m_rotation->deletable) : QVariantMap();
+    return m_rotation && m_rotation->deletable ? deleteRowFields(*m_rotation->deletable) : DeleteRowFields();
 }
 
-QVariantMap RotationCardModel::texts()
+RotationCardTexts RotationCardModel::texts()
 {
     namespace t = rotationCardTexts;
-    return {{u"nobodyTitle"_s, t::nobodyTitle},   {u"nobodySubtitle"_s, t::nobodySubtitle},
-            {u"nextHandoff"_s, t::nextHandoff},   {u"changeOrder"_s, t::changeOrder},
-            {u"settings"_s, t::settings},         {u"deleteRow"_s, t::deleteRow}};
+    RotationCardTexts out;
+    out.nobodyTitle = t::nobodyTitle;
+    out.nobodySubtitle = t::nobodySubtitle;
+    out.nextHandoff = t::nextHandoff;
+    out.changeOrder = t::changeOrder;
+    out.settings = t::settings;
+    out.deleteRow = t::deleteRow;
+    return out;
 }
 
 bool RotationCardModel::mayAct() const

@@ -79,27 +79,26 @@ void RotaMemberList::reset(QList<BoardPerson> people, QList<RotaMember> members,
     Q_EMIT changed();
 }
 
-QVariantList RotaMemberList::rows() const
+QList<teamui::OnCallSheetRowItem> RotaMemberList::rows() const
 {
-    QVariantList rows;
+    QList<teamui::OnCallSheetRowItem> rows;
     for (int i = 0; i < m_members.size(); ++i) {
         const RotaMemberRow row = rotaMemberRow(m_members.at(i), i, m_onCallId);
-        rows.append(QVariantMap{{u"title"_s, row.title},
-                                {u"value"_s, row.value},
-                                {u"subtitle"_s, row.subtitle},
-                                {u"attention"_s, row.attention}});
+        rows.append({row.title, row.value, row.subtitle, row.attention});
     }
     return rows;
 }
 
-QVariantMap RotaMemberList::texts()
+teamui::RotaMemberTexts RotaMemberList::texts()
 {
     namespace t = rotationSheetTexts;
-    return {{u"header"_s, t::editorHeader},
-            {u"caption"_s, t::editorCaption},
-            {u"nobody"_s, t::nobodyYet},
-            {u"nobodySubtitle"_s, t::nobodyYetSubtitle},
-            {u"add"_s, t::addSomeone}};
+    teamui::RotaMemberTexts out;
+    out.header = t::editorHeader;
+    out.caption = t::editorCaption;
+    out.nobody = t::nobodyYet;
+    out.nobodySubtitle = t::nobodyYetSubtitle;
+    out.add = t::addSomeone;
+    return out;
 }
 
 void RotaMemberList::openMember(int index, QQuickItem *context)
@@ -155,9 +154,9 @@ RotationSheetModel::RotationSheetModel(QObject *parent)
     });
 }
 
-void RotationSheetModel::setInput(const QVariant &input)
+void RotationSheetModel::setInput(const RotationSheetInput &input)
 {
-    m_input = input.value<RotationSheetInput>();
+    m_input = input;
     m_state = RotationSheetState::initial(m_input.now, m_input.people, m_input.rotation);
     m_members.reset(m_input.people, m_state.members, std::nullopt);
     Q_EMIT changed();
@@ -178,11 +177,11 @@ QString RotationSheetModel::cancelLabel()
     return rotaCancelText();
 }
 
-QVariantList RotationSheetModel::rows() const
+QList<teamui::OnCallSheetRowItem> RotationSheetModel::rows() const
 {
-    QVariantList rows;
+    QList<teamui::OnCallSheetRowItem> rows;
     for (const RotationSheetRow &row : rotationSheetRows(m_state, m_input.now))
-        rows.append(QVariantMap{{u"title"_s, row.title}, {u"value"_s, row.value}, {u"attention"_s, row.attention}});
+        rows.append({row.title, row.value, QString(), row.attention});
     return rows;
 }
 
@@ -287,9 +286,9 @@ ParticipantsSheetModel::ParticipantsSheetModel(QObject *parent)
     });
 }
 
-void ParticipantsSheetModel::setInput(const QVariant &input)
+void ParticipantsSheetModel::setInput(const RotationSheetInput &input)
 {
-    m_input = input.value<RotationSheetInput>();
+    m_input = input;
     m_rotation = m_input.rotation.value_or(BoardRotation{});
     QList<RotaMember> members;
     for (const RotationParticipant &participant : m_rotation.participants)

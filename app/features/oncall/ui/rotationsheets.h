@@ -5,6 +5,7 @@
 
 #include "features/oncall/data/oncallboard.h"
 #include "features/oncall/state/rotationsheetstate.h"
+#include "features/oncall/ui/oncallviewtexts.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -25,6 +26,10 @@ namespace korvo {
 
 // What a rotation sheet is opened with.
 struct RotationSheetInput {
+    Q_GADGET
+    QML_VALUE_TYPE(rotationSheetInput)
+
+public:
     QDateTime now;
     QList<BoardPerson> people;
     std::optional<BoardRotation> rotation;
@@ -33,7 +38,6 @@ struct RotationSheetInput {
 } // namespace korvo
 
 Q_DECLARE_METATYPE(korvo::BoardRotation)
-Q_DECLARE_METATYPE(korvo::RotationSheetInput)
 Q_DECLARE_METATYPE(korvo::RotationEditorResult)
 Q_DECLARE_METATYPE(korvo::ParticipantsEditorResult)
 
@@ -57,18 +61,17 @@ class RotaMemberList : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a rotation sheet")
-    // [{title, value, subtitle, attention}]
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<korvo::teamui::OnCallSheetRowItem> rows READ rows NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
-    // The editor's fixed texts: header, caption, nobody, nobodySubtitle, add.
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    // The editor's fixed texts.
+    Q_PROPERTY(korvo::teamui::RotaMemberTexts texts READ texts CONSTANT)
 public:
     explicit RotaMemberList(QObject *parent = nullptr) : QObject(parent) {}
     void reset(QList<BoardPerson> people, QList<RotaMember> members, std::optional<QString> onCallId);
     [[nodiscard]] const QList<RotaMember> &members() const { return m_members; }
-    [[nodiscard]] QVariantList rows() const;
+    [[nodiscard]] QList<teamui::OnCallSheetRowItem> rows() const;
     [[nodiscard]] bool empty() const { return m_members.isEmpty(); }
-    [[nodiscard]] static QVariantMap texts();
+    [[nodiscard]] static teamui::RotaMemberTexts texts();
 
     // A member's choices (move up, move down, take out) over `context`.
     Q_INVOKABLE void openMember(int index, QQuickItem *context);
@@ -92,28 +95,27 @@ private:
 class RotationSheetModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // A korvo::RotationSheetInput.
-    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY changed)
+    Q_PROPERTY(korvo::RotationSheetInput input READ input WRITE setInput NOTIFY changed)
     Q_PROPERTY(bool isNew READ isNew NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY changed)
     Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
     Q_PROPERTY(QString editNote READ editNote CONSTANT)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
-    // [{title, value, attention}]: name, zone, cadence, turn, first hand-off.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // Name, zone, cadence, turn, first hand-off.
+    Q_PROPERTY(QList<korvo::teamui::OnCallSheetRowItem> rows READ rows NOTIFY changed)
     Q_PROPERTY(korvo::RotaMemberList *members READ members CONSTANT)
 public:
     explicit RotationSheetModel(QObject *parent = nullptr);
-    [[nodiscard]] QVariant input() const { return QVariant::fromValue(m_input); }
-    void setInput(const QVariant &input);
+    [[nodiscard]] RotationSheetInput input() const { return m_input; }
+    void setInput(const RotationSheetInput &input);
     [[nodiscard]] bool isNew() const { return m_state.isNew; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString saveLabel() const;
     [[nodiscard]] static QString cancelLabel();
     [[nodiscard]] static QString editNote() { return rotationSheetTexts::editNote; }
     [[nodiscard]] bool canSave() const { return m_state.valid(); }
-    [[nodiscard]] QVariantList rows() const;
+    [[nodiscard]] QList<teamui::OnCallSheetRowItem> rows() const;
     [[nodiscard]] RotaMemberList *members() { return &m_members; }
     [[nodiscard]] const RotationSheetState &state() const { return m_state; }
 
@@ -137,8 +139,8 @@ private:
 class ParticipantsSheetModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // A korvo::RotationSheetInput with its rotation.
-    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY changed)
+    // With its rotation.
+    Q_PROPERTY(korvo::RotationSheetInput input READ input WRITE setInput NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString saveLabel READ saveLabel CONSTANT)
     Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
@@ -147,8 +149,8 @@ class ParticipantsSheetModel : public QObject {
     Q_PROPERTY(korvo::RotaMemberList *members READ members CONSTANT)
 public:
     explicit ParticipantsSheetModel(QObject *parent = nullptr);
-    [[nodiscard]] QVariant input() const { return QVariant::fromValue(m_input); }
-    void setInput(const QVariant &input);
+    [[nodiscard]] RotationSheetInput input() const { return m_input; }
+    void setInput(const RotationSheetInput &input);
     [[nodiscard]] QString title() const;
     [[nodiscard]] static QString saveLabel() { return rotationSheetTexts::saveOrder; }
     [[nodiscard]] static QString cancelLabel();
