@@ -24,6 +24,7 @@ Q_IMPORT_QML_PLUGIN(Korvo_AlertsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_DashboardViewerPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_NotifyPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_OnCallPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_TeamPlugin)
 
 extern "C" __attribute__((visibility("default"))) int korvo_app_main(const KorvoHostApi *host)

@@ -3,10 +3,10 @@
 // the summary with its index by e-mail, and the refusal of a change.
 #include "harness.h"
 
-#include "features/team/data/oncallboard.h"
-#include "features/team/data/tolvanoncallboardclient.h"
-#include "features/team/state/oncallboardtexts.h"
-#include "features/team/state/oncallindex.h"
+#include "features/oncall/data/oncallboard.h"
+#include "features/oncall/data/tolvanoncallboardclient.h"
+#include "features/oncall/state/oncallboardtexts.h"
+#include "features/oncall/state/oncallindex.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -10,9 +10,9 @@
 #include "core/network/appexception.h"
 #include "core/network/devtrust.h"
 #include "core/network/httpclient.h"
-#include "features/team/data/tolvanoncallboardclient.h"
-#include "features/team/data/tolvanoncallclient.h"
-#include "features/team/state/oncallindex.h"
+#include "features/oncall/data/tolvanoncallboardclient.h"
+#include "features/oncall/data/tolvanoncallclient.h"
+#include "features/oncall/state/oncallindex.h"
 #include "http/taskfailure.h"
 
 using namespace korvo;

@@ -68,6 +68,8 @@ ALLOWED = {
     "features/security": ["features/stepup"],
     "features/site_ops": ["features/stepup"],
     "features/overview": ["features/site_ops"],
+    # The team hub shows on call's board in its On call and Escalation tabs.
+    "features/team": ["features/oncall"],
     "entry": APP + ["design_system", "channel"],
     "design_system": [],
     "channel": [],

@@ -2,8 +2,8 @@
 // from a loopback backend that answers every request 503: creates, invitations,
 // resends, resets and the phone write go once; reads and the changes that name
 // the role or the fingerprint they change keep the client's retry.
-#include "features/team/data/tolvanoncallboardclient.h"
-#include "features/team/data/tolvanoncallclient.h"
+#include "features/oncall/data/tolvanoncallboardclient.h"
+#include "features/oncall/data/tolvanoncallclient.h"
 #include "features/team/data/tolvanteamclient.h"
 
 #include "http/retryprobe.h"

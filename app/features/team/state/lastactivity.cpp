@@ -64,6 +64,11 @@ qint64 secondsSince(const QDateTime &instant, const QDateTime &now)
 
 } // namespace
 
+bool neverSignedIn(AccountState state)
+{
+    return state == AccountState::notInvited || state == AccountState::invited || state == AccountState::inviteExpired;
+}
+
 QString lastActiveLabel(const std::optional<QDateTime> &instant, const QDateTime &now, bool neverSignedIn)
 {
     if (!instant)

@@ -18,6 +18,10 @@ namespace korvo {
 // recorded activity never signed in or was last active before it.
 inline const QDateTime kActivityTrackedSince(QDate(2026, 10, 12), QTime(0, 0), Qt::UTC);
 
+// Whether an account in `state` has never signed in: not invited yet, invited,
+// or its invitation expired.
+[[nodiscard]] bool neverSignedIn(AccountState state);
+
 // "Just now", "5m ago", "3h ago", "Yesterday 3:04 PM", "Oct 3", "Dec 30, 2025";
 // without an instant "Never" (neverSignedIn) or "Before Oct 12".
 [[nodiscard]] QString lastActiveLabel(const std::optional<QDateTime> &instant, const QDateTime &now,

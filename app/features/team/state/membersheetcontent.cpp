@@ -2,19 +2,13 @@
 
 #include "design_system/formats/korvoformats.h"
 #include "features/team/state/lastactivity.h"
-#include "features/team/state/siteoncall.h"
+#include "features/oncall/state/siteoncall.h"
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
 namespace {
-
-bool neverSignedIn(AccountState received)
-{
-    return received == AccountState::notInvited || received == AccountState::invited ||
-           received == AccountState::inviteExpired;
-}
 
 MemberSheetRow readOnly(QString title, QString value = {}, QString subtitle = {}, bool attention = false)
 {

@@ -5,7 +5,7 @@
 
 #include "features/team/data/teammember.h"
 #include "features/team/state/memberpills.h"
-#include "features/team/state/oncallindex.h"
+#include "features/oncall/state/oncallindex.h"
 
 #include <QDateTime>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "core/kernel/asyncmap.h"
 #include "domain/session/claimsproviders.h"
 #include "features/team/state/partnerteam.h"
-#include "features/team/state/siteoncall.h"
+#include "features/oncall/state/siteoncall.h"
 #include "features/team/state/teamhub.h"
 #include "features/team/state/teamproviders.h"
 

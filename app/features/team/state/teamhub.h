@@ -6,9 +6,9 @@
 // every rebuild.
 
 #include "domain/entities/flclaims.h"
-#include "features/team/data/oncallboard.h"
+#include "features/oncall/data/oncallboard.h"
 #include "features/team/data/teammember.h"
-#include "features/team/state/oncallindex.h"
+#include "features/oncall/state/oncallindex.h"
 #include "features/team/state/teamroster.h"
 #include "features/team/state/teamtab.h"
 

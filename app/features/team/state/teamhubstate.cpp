@@ -4,8 +4,8 @@
 #include "core/kernel/asyncmap.h"
 #include "data/sites/activesiteprovider.h"
 #include "domain/session/claimsproviders.h"
-#include "features/team/state/oncallboarddata.h"
-#include "features/team/state/siteoncall.h"
+#include "features/oncall/state/oncallboarddata.h"
+#include "features/oncall/state/siteoncall.h"
 #include "features/team/state/teamproviders.h"
 
 using namespace Qt::StringLiterals;

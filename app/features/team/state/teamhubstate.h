@@ -11,9 +11,9 @@
 #include "data/sites/site.h"
 #include "domain/entities/flclaims.h"
 #include "domain/session/effectiveidentity.h"
-#include "features/team/data/oncallboard.h"
+#include "features/oncall/data/oncallboard.h"
 #include "features/team/data/teammember.h"
-#include "features/team/state/oncallindex.h"
+#include "features/oncall/state/oncallindex.h"
 #include "features/team/state/teamhub.h"
 #include "features/team/state/teamroster.h"
 

@@ -72,11 +72,6 @@ bool isSelf(const TeamMember &member, const QString &viewerEmail, const QString 
     return !email.isEmpty() && email == member.email.trimmed().toLower();
 }
 
-bool neverSignedIn(AccountState state)
-{
-    return state == AccountState::notInvited || state == AccountState::invited || state == AccountState::inviteExpired;
-}
-
 QString partnerLabelOf(const TeamMember &member)
 {
     const QString label = member.originLabel.value_or(QString()).trimmed();

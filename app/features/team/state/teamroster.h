@@ -6,9 +6,9 @@
 // grouped under titled groups. Also the statistics strip's figures. Pure.
 
 #include "core/kernel/asyncvalue.h"
-#include "features/team/data/oncallboard.h"
+#include "features/oncall/data/oncallboard.h"
 #include "features/team/data/teammember.h"
-#include "features/team/state/oncallindex.h"
+#include "features/oncall/state/oncallindex.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,5 +1,7 @@
 #include "features/team/state/teamtab.h"
 
+#include "features/oncall/state/oncalldependents.h"
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -20,10 +22,11 @@ QString teamTabLabel(TeamTab tab)
 QString teamTabLocation(TeamTab tab)
 {
     switch (tab) {
+    // The other two show on-call's sections.
     case TeamTab::onCall:
-        return u"/team?tab=oncall"_s;
+        return onCallSectionLocation(OnCallSection::onCall);
     case TeamTab::escalation:
-        return u"/team?tab=escalation"_s;
+        return onCallSectionLocation(OnCallSection::escalation);
     case TeamTab::people:
         break;
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.OnCall
 import Korvo.Team
 import Korvo.ViewModel
 

@@ -6,7 +6,7 @@
 #include "domain/session/actingas.h"
 #include "domain/session/claimsproviders.h"
 #include "features/team/state/lastactivity.h"
-#include "features/team/state/siteoncall.h"
+#include "features/oncall/state/siteoncall.h"
 #include "features/team/ui/teammodals.h"
 #include "features/team/ui/teampills.h"
 #include "ui/viewmodel/containerscope.h"

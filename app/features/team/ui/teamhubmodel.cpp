@@ -2,9 +2,9 @@
 
 #include "core/kernel/async.h"
 #include "design_system/theme/fernlo.h"
-#include "features/team/state/oncallboarddata.h"
-#include "features/team/state/siteoncall.h"
-#include "features/team/state/teamerrors.h"
+#include "features/oncall/state/oncallboarddata.h"
+#include "features/oncall/state/siteoncall.h"
+#include "features/oncall/state/teamerrors.h"
 #include "features/team/state/teamproviders.h"
 #include "features/team/ui/teamflows.h"
 #include "features/team/ui/teammeasures.h"
