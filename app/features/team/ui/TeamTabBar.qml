@@ -13,7 +13,7 @@ Item {
     // A TeamTab value.
     property int current: TeamTab.TeamTab.people
     // One text per tab in TeamTab order; "" is no count.
-    property var counts: ["", "", ""]
+    property list<string> counts: ["", "", ""]
     signal selected(int tab)
 
     readonly property real u: Fernlo.spacing.unit
@@ -27,7 +27,7 @@ Item {
         width: bar.width
         current: bar.current
         counts: bar.counts
-        themeStamp: [Fernlo.type.scale, Fernlo.effects.plainEmphasis, Fernlo.spacing.unit]
+        themeStamp: Fernlo.type.scale + "/" + Fernlo.effects.plainEmphasis + "/" + Fernlo.spacing.unit
     }
 
     Rectangle {
