@@ -24,7 +24,7 @@
 
 namespace korvo {
 
-class ApprovalViewModel : public ScreenViewModel {
+class ApprovalViewModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString challengeId READ challengeId WRITE setChallengeId NOTIFY inputsChanged)
