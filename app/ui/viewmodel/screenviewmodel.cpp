@@ -21,6 +21,7 @@ void ScreenViewModel::attached()
 {
     // The first state at once, so the screen's first frame shows it.
     rebuild();
+    screenAttached();
 }
 
 void ScreenViewModel::rebuild()

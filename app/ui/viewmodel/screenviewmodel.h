@@ -74,6 +74,9 @@ protected:
 
     // An input changed: one rebuild on the next turn.
     void inputChanged() { scheduleRebuild(); }
+    // Once the container is known, after the first state: where a screen
+    // starts what it runs from the start (a question to the platform).
+    virtual void screenAttached() {}
 
 private:
     void attached() final;

@@ -3,6 +3,7 @@ import QtQuick.Templates as T
 import Korvo.DesignSystem
 import Korvo.Routing
 import Korvo.StepUp
+import Korvo.ViewModel
 
 // /approve/:challengeId: a step-up request made on another device, shown so
 // that the user can deny it (or approve it with this device's passkey).
@@ -11,12 +12,18 @@ Rectangle {
 
     required property string challengeId
     readonly property ApprovalViewModel model: approval
+    readonly property approvalView view: approval.state
+    readonly property screenStatus status: approval.status
 
     color: Fernlo.scaffoldBackground
 
     ApprovalViewModel {
         id: approval
         challengeId: screen.challengeId
+    }
+    ScreenFace {
+        id: face
+        status: screen.status
     }
     RouterView {
         id: router
@@ -52,18 +59,19 @@ Rectangle {
             }
             StepUpLine {
                 objectName: "approval-loading"
-                visible: approval.status === ApprovalViewModel.Loading
+                visible: face.loadingShown
                 text: StepUpTexts.checkingRequest
                 muted: true
             }
             StepUpLine {
                 objectName: "approval-load-error"
-                text: approval.loadErrorText
+                visible: face.failedShown
+                text: screen.status.errorText
                 error: true
             }
             StepUpLine {
                 objectName: "approval-headline"
-                text: approval.headline
+                text: screen.view.headline
             }
             StepUpLine {
                 objectName: "approval-error"
@@ -72,21 +80,21 @@ Rectangle {
             }
             KorvoSettingCard {
                 objectName: "approval-card"
-                visible: approval.rows.length > 0
+                visible: screen.view.rows.length > 0
                 width: parent.width
                 StepUpRowList {
-                    rows: approval.rows
+                    rows: screen.view.rows
                 }
             }
             Row {
                 objectName: "approval-actions"
                 x: parent.width - width
                 spacing: 2 * Fernlo.spacing.unit
-                visible: approval.status !== ApprovalViewModel.Loading
+                visible: !face.loadingShown
 
                 KorvoButton {
                     objectName: "approval-deny"
-                    visible: approval.offersDeny
+                    visible: screen.view.offersDeny
                     anchors.verticalCenter: parent.verticalCenter
                     label: StepUpTexts.deny
                     variant: KorvoButtonVariant.Secondary
@@ -95,7 +103,7 @@ Rectangle {
                 }
                 KorvoButton {
                     objectName: "approval-approve"
-                    visible: approval.canApprove
+                    visible: screen.view.canApprove
                     anchors.verticalCenter: parent.verticalCenter
                     label: StepUpTexts.approve
                     semanticLabel: approval.approveSpokenLabel
@@ -107,7 +115,7 @@ Rectangle {
                 }
                 KorvoButton {
                     objectName: "approval-done"
-                    visible: !approval.canApprove
+                    visible: !screen.view.canApprove
                     anchors.verticalCenter: parent.verticalCenter
                     label: StepUpTexts.done
                     variant: KorvoButtonVariant.Secondary

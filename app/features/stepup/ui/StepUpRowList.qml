@@ -7,7 +7,7 @@ import Korvo.StepUp
 Column {
     id: list
 
-    required property var rows // a list of stepUpRow
+    required property list<stepUpRow> rows
     property bool actions: false
 
     signal chosen(int rung)

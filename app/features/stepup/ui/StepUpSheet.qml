@@ -10,7 +10,7 @@ import Korvo.StepUp
 Item {
     id: sheet
 
-    required property var challenge
+    required property stepUpSheetChallenge challenge
     required property string title
     readonly property StepUpSheetModel model: sheetModel
 

@@ -33,8 +33,17 @@ std::optional<QString> failureCode(std::exception_ptr failure)
 } // namespace
 
 ApprovalViewModel::ApprovalViewModel(QObject *parent)
-    : ViewModel(parent)
+    : ScreenViewModel(parent)
 {
+    connect(this, &ApprovalViewModel::inputsChanged, this, &ApprovalViewModel::inputChanged);
+    watchState([this]() -> const auto & { return approvalStateProvider(m_challengeId); },
+               [this](const ApprovalState &state) {
+                   m_state = state;
+                   m_view = ApprovalView::of(state, viewInputs());
+                   syncTicker();
+                   return statusOf(state.request, [](const StepUpInfo &) { return false; });
+               },
+               approvalLoadErrorText);
 }
 
 ApprovalViewModel::~ApprovalViewModel() = default;
@@ -44,30 +53,12 @@ void ApprovalViewModel::setChallengeId(const QString &id)
     if (isAttached() || m_challengeId == id)
         return;
     m_challengeId = id;
-    Q_EMIT changed();
+    Q_EMIT inputsChanged();
 }
 
-void ApprovalViewModel::attached()
+void ApprovalViewModel::screenAttached()
 {
-    listen(stepUpClockProvider, [this](const std::function<QDateTime()> &clock) {
-        m_clock = clock;
-        commit();
-    }, true);
-    m_safeId = isSafeStepUpId(m_challengeId);
-    if (m_safeId) {
-        listen(stepUpInfoProvider(m_challengeId), [this](const AsyncValue<StepUpInfo> &value) {
-            if (const StepUpInfo *info = value.valueOrNull()) {
-                m_info = *info;
-                m_loadError = nullptr;
-            } else if (value.hasError()) {
-                m_loadError = value.error();
-            }
-            commit();
-        }, true);
-    }
-    // An unsafe id is refused before any request: the screen shows its failure.
     fireAndForget(resolvePasskey(), u"zone"_s);
-    commit();
 }
 
 QCoro::Task<> ApprovalViewModel::resolvePasskey()
@@ -83,81 +74,32 @@ QCoro::Task<> ApprovalViewModel::resolvePasskey()
     if (!self)
         co_return;
     m_hasPasskey = available;
-    commit();
+    refreshView();
 }
 
-// The request is known only once attached, when the container's clock is.
-QDateTime ApprovalViewModel::now() const { return m_clock ? m_clock() : QDateTime(); }
-
-const StepUpInfo *ApprovalViewModel::info() const { return m_info ? &*m_info : nullptr; }
-
-ApprovalViewModel::Status ApprovalViewModel::status() const
+ApprovalViewInputs ApprovalViewModel::viewInputs() const
 {
-    if (!m_safeId && isAttached())
-        return Failed;
-    if (m_info)
-        return Ready;
-    if (m_loadError)
-        return Failed;
-    return Loading;
+    ApprovalViewInputs in;
+    in.now = container().read(stepUpClockProvider)();
+    in.override = m_override;
+    in.hasPasskey = m_hasPasskey;
+    return in;
 }
 
-QString ApprovalViewModel::loadErrorText() const
+void ApprovalViewModel::refreshView()
 {
-    if (status() != Failed)
-        return {};
-    if (m_loadError) {
-        const std::optional<QString> text = stepUpErrorText(m_loadError);
-        if (text && !text->isEmpty())
-            return *text;
-    }
-    return texts::couldNotLoad;
-}
-
-ApprovalOutcome ApprovalViewModel::outcomeOf(const StepUpInfo &info, const QDateTime &now) const
-{
-    return approvalOutcomeOf(info, now, m_override);
-}
-
-ApprovalOutcome ApprovalViewModel::currentOutcome() const
-{
-    if (!m_info)
-        return m_override.value_or(ApprovalOutcome::pending);
-    return outcomeOf(*m_info, now());
-}
-
-ApprovalViewModel::Outcome ApprovalViewModel::outcome() const { return Outcome(int(currentOutcome())); }
-
-QString ApprovalViewModel::headline() const
-{
-    if (status() != Ready)
-        return {};
-    return approvalHeadline(currentOutcome(), m_hasPasskey, m_info->passkeyOptions.has_value());
-}
-
-QList<StepUpRow> ApprovalViewModel::rows() const
-{
-    if (status() != Ready)
-        return {};
-    return approvalRows(*m_info, currentOutcome(), now());
-}
-
-bool ApprovalViewModel::canApprove() const
-{
-    return status() == Ready && currentOutcome() == ApprovalOutcome::pending && m_hasPasskey.value_or(false)
-        && m_info->passkeyOptions.has_value();
-}
-
-bool ApprovalViewModel::offersDeny() const
-{
-    return status() == Ready && currentOutcome() == ApprovalOutcome::pending;
+    if (!isAttached() || container().isDisposed())
+        return;
+    m_view = ApprovalView::of(m_state, viewInputs());
+    syncTicker();
+    Q_EMIT changed();
 }
 
 QString ApprovalViewModel::approveSpokenLabel() { return texts::approveSpokenLabel; }
 
 void ApprovalViewModel::deny()
 {
-    if (m_busy || !offersDeny())
+    if (m_busy || !m_view.offersDeny)
         return;
     fireAndForget(runDeny(), u"zone"_s);
 }
@@ -167,7 +109,7 @@ QCoro::Task<> ApprovalViewModel::runDeny()
     QPointer<ApprovalViewModel> self(this);
     m_busy = true;
     m_error.clear();
-    commit();
+    refreshView();
     const std::shared_ptr<TolvanStepUpClient> client = container().read(tolvanStepUpClientProvider);
     const QString id = m_challengeId;
     std::exception_ptr failure;
@@ -190,14 +132,15 @@ QCoro::Task<> ApprovalViewModel::runDeny()
         else if (code == u"challenge_consumed"_s)
             m_override = ApprovalOutcome::consumed;
     }
-    commit();
+    refreshView();
 }
 
 void ApprovalViewModel::approve()
 {
-    if (m_busy || !canApprove())
+    const StepUpInfo *info = m_state.request.valueOrNull();
+    if (m_busy || !m_view.canApprove || !info || !info->passkeyOptions)
         return;
-    fireAndForget(runApprove(*m_info->passkeyOptions), u"zone"_s);
+    fireAndForget(runApprove(*info->passkeyOptions), u"zone"_s);
 }
 
 QCoro::Task<> ApprovalViewModel::runApprove(QJsonObject options)
@@ -205,7 +148,7 @@ QCoro::Task<> ApprovalViewModel::runApprove(QJsonObject options)
     QPointer<ApprovalViewModel> self(this);
     m_busy = true;
     m_error.clear();
-    commit();
+    refreshView();
     const std::shared_ptr<TolvanStepUpClient> client = container().read(tolvanStepUpClientProvider);
     const std::shared_ptr<PasskeyBridge> bridge = container().read(passkeyBridgeProvider);
     const QString id = m_challengeId;
@@ -225,7 +168,7 @@ QCoro::Task<> ApprovalViewModel::runApprove(QJsonObject options)
         co_return;
     m_busy = false;
     if (cancelled) {
-        commit();
+        refreshView();
         co_return;
     }
     if (!failure) {
@@ -245,7 +188,7 @@ QCoro::Task<> ApprovalViewModel::runApprove(QJsonObject options)
         else if (code == u"dispatch_failed"_s || code == u"dispatch_unknown"_s || code == u"command_incomplete"_s)
             m_override = ApprovalOutcome::handedOff;
     }
-    commit();
+    refreshView();
 }
 
 void ApprovalViewModel::leave(routing::RouterView *router)
@@ -273,24 +216,19 @@ double ApprovalViewModel::pageGutter(const ds::FernloSpacing &spacing, double wi
 
 void ApprovalViewModel::syncTicker()
 {
-    const bool wanted = m_info && m_info->expiresAt && currentOutcome() == ApprovalOutcome::pending;
+    const StepUpInfo *info = m_state.request.valueOrNull();
+    const bool wanted = info && info->expiresAt && m_view.outcome == ApprovalOutcome::pending;
     if (wanted && !m_ticker.isActive()) {
         QPointer<ApprovalViewModel> self(this);
         if (!m_time.timers)
             m_time = container().read(clockProvider);
         m_ticker = m_time.timers->repeating(1000, [self] {
             if (self)
-                self->commit();
+                self->refreshView();
         });
     } else if (!wanted && m_ticker.isActive()) {
         m_ticker.stop();
     }
-}
-
-void ApprovalViewModel::commit()
-{
-    syncTicker();
-    Q_EMIT changed();
 }
 
 } // namespace korvo

@@ -22,7 +22,7 @@ QCoro::Task<std::optional<StepUpResult>> showStepUpSheet(QQuickItem *context, St
     std::unique_ptr<QQmlComponent> component;
     if (engine)
         component = std::make_unique<QQmlComponent>(engine, QUrl(u"qrc:/qt/qml/Korvo/StepUp/StepUpSheet.qml"_s));
-    const QVariantMap properties{{u"challenge"_s, QVariant::fromValue(challenge)}, {u"title"_s, title}};
+    const QVariantMap properties{{u"challenge"_s, QVariant::fromValue(StepUpSheetChallenge{challenge})}, {u"title"_s, title}};
     QPointer<modal::KorvoModalRoute> route = modal::openAdaptiveModal(context, component.get(), properties);
     component.reset();
     // However the sheet closes (a result, Cancel, the barrier, Escape), its

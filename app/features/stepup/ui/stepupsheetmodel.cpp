@@ -67,16 +67,6 @@ StepUpSheetModel::~StepUpSheetModel()
     stopPolling();
 }
 
-QVariant StepUpSheetModel::challengeVariant() const { return QVariant::fromValue(m_challenge); }
-
-void StepUpSheetModel::setChallenge(const QVariant &challenge)
-{
-    if (challenge.canConvert<StepUpChallenge>() && challenge.metaType() == QMetaType::fromType<StepUpChallenge>())
-        setChallenge(challenge.value<StepUpChallenge>());
-    else
-        setChallenge(StepUpChallenge::fromJson(QJsonObject::fromVariantMap(challenge.toMap())));
-}
-
 void StepUpSheetModel::setChallenge(const StepUpChallenge &challenge)
 {
     m_challenge = challenge;

@@ -12,6 +12,7 @@
 #include "features/stepup/ui/codeentryowner.h"
 #include "features/stepup/ui/stepuprow.h"
 
+#include <QObject>
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -24,11 +25,20 @@ namespace korvo {
 
 class TolvanStepUpClient;
 
+// The challenge a sheet is opened with; QML only passes it on.
+class StepUpSheetChallenge {
+    Q_GADGET
+    QML_VALUE_TYPE(stepUpSheetChallenge)
+
+public:
+    StepUpChallenge challenge;
+    friend bool operator==(const StepUpSheetChallenge &, const StepUpSheetChallenge &) = default;
+};
+
 class StepUpSheetModel : public ViewModel, public CodeEntryOwner {
     Q_OBJECT
     QML_ELEMENT
-    // A StepUpChallenge, or the challenge's JSON object as a map.
-    Q_PROPERTY(QVariant challenge READ challengeVariant WRITE setChallenge NOTIFY changed)
+    Q_PROPERTY(korvo::StepUpSheetChallenge challenge READ sheetChallenge WRITE setSheetChallenge NOTIFY changed)
     Q_PROPERTY(Stage stage READ stage NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool ended READ ended NOTIFY changed)
@@ -48,8 +58,8 @@ public:
     explicit StepUpSheetModel(QObject *parent = nullptr);
     ~StepUpSheetModel() override;
 
-    [[nodiscard]] QVariant challengeVariant() const;
-    void setChallenge(const QVariant &challenge);
+    [[nodiscard]] StepUpSheetChallenge sheetChallenge() const { return {m_challenge}; }
+    void setSheetChallenge(const StepUpSheetChallenge &challenge) { setChallenge(challenge.challenge); }
     void setChallenge(const StepUpChallenge &challenge);
     [[nodiscard]] const StepUpChallenge &challenge() const { return m_challenge; }
 

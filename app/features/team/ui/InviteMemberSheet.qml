@@ -11,7 +11,8 @@ KorvoModalBody {
     id: root
     objectName: "invite-sheet"
 
-    required property var roles
+    // FlRole values.
+    required property list<int> roles
     required property string accessScope
 
     function send() {

@@ -11,7 +11,7 @@ KorvoModalBody {
     id: root
     objectName: "member-sheet"
 
-    required property var input
+    required property memberSheetInput input
 
     MemberSheetModel {
         id: sheet
@@ -43,7 +43,7 @@ KorvoModalBody {
                     Repeater {
                         model: sheet.pills
                         TeamPillView {
-                            required property var modelData
+                            required property teamPillItem modelData
                             pill: modelData
                         }
                     }
@@ -54,7 +54,7 @@ KorvoModalBody {
         Repeater {
             model: sheet.cards
             MemberSheetCard {
-                required property var modelData
+                required property memberSheetCardItem modelData
                 Layout.fillWidth: true
                 data_: modelData
                 onChosen: action => KorvoModalRoute.close(action)

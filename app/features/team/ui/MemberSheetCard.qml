@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.Team
 
-// One card of the member sheet from its map: header, caption and rows with
-// dividers between them. An action row hands its action to `chosen`.
+// One card of the member sheet: header, caption and rows with dividers
+// between them. An action row hands its action to `chosen`.
 KorvoSettingCard {
     id: card
 
-    required property var data_ // {key, header, caption, rows}
+    required property memberSheetCardItem data_
 
     signal chosen(int action)
 
@@ -20,7 +21,7 @@ KorvoSettingCard {
 
         ColumnLayout {
             id: entry
-            required property var modelData
+            required property memberSheetRowItem modelData
             required property int index
             Layout.fillWidth: true
             spacing: 0

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.Team
 
 // A card of role rows (select kind) with dividers; a tap on a tappable row
 // hands its role to `picked`.
 KorvoSettingCard {
     id: card
 
-    required property var options // [{role, title, subtitle, selected, tappable?}]
+    required property list<roleOptionItem> options
 
     signal picked(int role)
 
@@ -16,7 +17,7 @@ KorvoSettingCard {
 
         ColumnLayout {
             id: entry
-            required property var modelData
+            required property roleOptionItem modelData
             required property int index
             Layout.fillWidth: true
             spacing: 0
@@ -32,7 +33,7 @@ KorvoSettingCard {
                 subtitle: entry.modelData.subtitle
                 selected: entry.modelData.selected
                 kind: KorvoRowKind.KorvoRowKind.select
-                tapAction: entry.modelData.tappable === false ? null : () => card.picked(entry.modelData.role)
+                tapAction: entry.modelData.tappable ? () => card.picked(entry.modelData.role) : null
             }
         }
     }

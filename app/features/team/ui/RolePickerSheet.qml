@@ -11,7 +11,8 @@ KorvoModalBody {
     objectName: "role-picker"
 
     required property int current
-    required property var roles
+    // FlRole values.
+    required property list<int> roles
 
     RolePickerModel {
         id: picker

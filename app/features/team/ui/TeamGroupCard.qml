@@ -10,7 +10,7 @@ KorvoSettingCard {
     id: card
     required property teamGroupItem group
     property int density: TeamRowDensity.Stacked
-    property var busyUsernames: []
+    property list<string> busyUsernames: []
     signal opened(int index)
     signal navigate(string location)
 

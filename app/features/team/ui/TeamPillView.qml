@@ -2,12 +2,11 @@ import QtQuick
 import Korvo.DesignSystem
 import Korvo.Team
 
-// One team pill from its map ({kind, label, emphasis, muted}): a role pill,
-// an attention pill or the unreachable pill.
+// One team pill: a role pill, an attention pill or the unreachable pill.
 Loader {
     id: root
 
-    required property var pill
+    required property teamPillItem pill
 
     sourceComponent: pill.kind === "attention" ? attention
                    : pill.kind === "unreachable" ? unreachable : role

@@ -8,8 +8,8 @@ import Korvo.Team
 Item {
     id: strip
     objectName: "team-stats-strip"
-    // teamStatTileItem values, in strip order.
-    property var tiles: []
+    // In strip order.
+    property list<teamStatTileItem> tiles: []
     signal open(int tab)
 
     readonly property real u: Fernlo.spacing.unit

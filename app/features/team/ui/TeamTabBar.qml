@@ -12,8 +12,8 @@ Item {
     objectName: "team-tab-bar"
     // A TeamTab value.
     property int current: TeamTab.TeamTab.people
-    // One text per tab in TeamTab order; "" is no count.
-    property var counts: ["", "", ""]
+    // One text per tab in TeamTab order; "" (or none) is no count.
+    property alias counts: layout.counts
     signal selected(int tab)
 
     readonly property real u: Fernlo.spacing.unit
@@ -26,8 +26,7 @@ Item {
         context: bar
         width: bar.width
         current: bar.current
-        counts: bar.counts
-        themeStamp: [Fernlo.type.scale, Fernlo.effects.plainEmphasis, Fernlo.spacing.unit]
+        themeStamp: Fernlo.type.scale + "/" + Fernlo.effects.plainEmphasis + "/" + Fernlo.spacing.unit
     }
 
     Rectangle {

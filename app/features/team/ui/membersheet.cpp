@@ -8,7 +8,6 @@
 #include "features/team/state/lastactivity.h"
 #include "features/oncall/state/siteoncall.h"
 #include "features/team/ui/teammodals.h"
-#include "features/team/ui/teampills.h"
 #include "ui/viewmodel/containerscope.h"
 
 #include <QVariantMap>
@@ -36,30 +35,6 @@ int glyphOf(MemberSheetIcon icon)
     return -1;
 }
 
-QVariantMap rowToVariant(const MemberSheetRow &row)
-{
-    return {{u"key"_s, row.key},
-            {u"title"_s, row.title},
-            {u"value"_s, row.value},
-            {u"subtitle"_s, row.subtitle},
-            {u"attention"_s, row.attention},
-            {u"action"_s, row.action ? static_cast<int>(*row.action) : -1},
-            {u"icon"_s, glyphOf(row.icon)}};
-}
-
-QVariantList cardsToVariant(const QList<MemberSheetCard> &cards)
-{
-    QVariantList list;
-    for (const MemberSheetCard &card : cards) {
-        QVariantList rows;
-        for (const MemberSheetRow &row : card.rows)
-            rows.append(rowToVariant(row));
-        list.append(QVariantMap{
-            {u"key"_s, card.key}, {u"header"_s, card.header}, {u"caption"_s, card.caption}, {u"rows"_s, rows}});
-    }
-    return list;
-}
-
 // A provider of the session the container may not have (a bare test): false.
 template<typename P>
 bool readFlag(ProviderContainer &container, const P &provider)
@@ -72,6 +47,34 @@ bool readFlag(ProviderContainer &container, const P &provider)
 }
 
 } // namespace
+
+namespace teamui {
+
+MemberSheetRowItem MemberSheetRowItem::of(const MemberSheetRow &row)
+{
+    MemberSheetRowItem item;
+    item.key = row.key;
+    item.title = row.title;
+    item.value = row.value;
+    item.subtitle = row.subtitle;
+    item.attention = row.attention;
+    item.action = row.action ? static_cast<int>(*row.action) : -1;
+    item.icon = glyphOf(row.icon);
+    return item;
+}
+
+MemberSheetCardItem MemberSheetCardItem::of(const MemberSheetCard &card)
+{
+    MemberSheetCardItem item;
+    item.key = card.key;
+    item.header = card.header;
+    item.caption = card.caption;
+    for (const MemberSheetRow &row : card.rows)
+        item.rows.append(MemberSheetRowItem::of(row));
+    return item;
+}
+
+} // namespace teamui
 
 QCoro::Task<std::optional<MemberSheetAction>> showMemberSheet(QPointer<QQuickItem> context, MemberSheetInput input)
 {
@@ -86,29 +89,26 @@ QCoro::Task<std::optional<MemberSheetAction>> showMemberSheet(QPointer<QQuickIte
     co_return static_cast<MemberSheetAction>(value);
 }
 
-void MemberSheetModel::setInput(const QVariant &input)
+void MemberSheetModel::setInput(const MemberSheetInput &input)
 {
     m_input = input;
-    m_parsed.reset();
-    if (input.canConvert<MemberSheetInput>())
-        m_parsed = input.value<MemberSheetInput>();
     if (m_complete)
         refresh();
 }
 
-QString MemberSheetModel::identifier() const { return m_parsed ? m_parsed->subject.identifier : QString(); }
+QString MemberSheetModel::identifier() const { return m_input ? m_input->subject.identifier : QString(); }
 QString MemberSheetModel::address() const
 {
-    return m_parsed ? m_parsed->subject.address.value_or(QString()) : QString();
+    return m_input ? m_input->subject.address.value_or(QString()) : QString();
 }
-QString MemberSheetModel::avatarIdentity() const { return m_parsed ? m_parsed->subject.member.email : QString(); }
+QString MemberSheetModel::avatarIdentity() const { return m_input ? m_input->subject.member.email : QString(); }
 QString MemberSheetModel::avatarInitials() const
 {
-    if (!m_parsed || !m_parsed->subject.member.name)
+    if (!m_input || !m_input->subject.member.name)
         return {};
-    return ds::avatar::monogramOf(*m_parsed->subject.member.name);
+    return ds::avatar::monogramOf(*m_input->subject.member.name);
 }
-QString MemberSheetModel::semanticLabel() const { return m_parsed ? m_parsed->subject.semanticLabel : QString(); }
+QString MemberSheetModel::semanticLabel() const { return m_input ? m_input->subject.semanticLabel : QString(); }
 
 void MemberSheetModel::componentComplete()
 {
@@ -121,30 +121,31 @@ void MemberSheetModel::refresh()
     m_cards.clear();
     m_pills.clear();
     m_presence = 0;
-    if (!m_parsed) {
+    if (!m_input) {
         Q_EMIT changed();
         return;
     }
     ProviderContainer *container = containerOf(this);
     MemberSheetSetting setting;
-    setting.onCallAsOf = m_parsed->onCallAsOf;
-    setting.onCallKnown = m_parsed->onCallKnown;
-    setting.siteName = m_parsed->siteName;
-    setting.options = m_parsed->options;
+    setting.onCallAsOf = m_input->onCallAsOf;
+    setting.onCallKnown = m_input->onCallKnown;
+    setting.siteName = m_input->siteName;
+    setting.options = m_input->options;
     setting.now = container ? container->read(onCallClockProvider)() : QDateTime::currentDateTimeUtc();
     if (container) {
         setting.realSuperAdmin = readFlag(*container, realSuperAdminProvider);
         setting.acting = readFlag(*container, isActingProvider);
     }
-    const MemberSheetSubject &subject = m_parsed->subject;
+    const MemberSheetSubject &subject = m_input->subject;
     const TeamMember &member = subject.member;
     const bool onCall = subject.onCall.state == MemberOnCallState::onCall ||
                         subject.onCall.state == MemberOnCallState::onCallUnreachable;
-    m_pills = pillsToVariant(memberPills(
-        member, subject.isSelf,
-        onCallPills(onCall, subject.onCall.state == MemberOnCallState::onCallUnreachable)));
+    for (const TeamPill &pill : memberPills(member, subject.isSelf,
+                                            onCallPills(onCall, subject.onCall.state == MemberOnCallState::onCallUnreachable)))
+        m_pills.append(teamui::TeamPillItem::of(pill));
     m_presence = static_cast<int>(avatarPresenceFor(member.enabled, member.lastSeen, setting.now, member.state));
-    m_cards = cardsToVariant(memberSheetCards(subject, setting));
+    for (const MemberSheetCard &card : memberSheetCards(subject, setting))
+        m_cards.append(teamui::MemberSheetCardItem::of(card));
     Q_EMIT changed();
 }
 

@@ -17,29 +17,31 @@ bool isRole(int value)
     return value >= static_cast<int>(FlRole::operatorRole) && value <= static_cast<int>(FlRole::clientAdmin);
 }
 
-QList<FlRole> rolesOf(const QVariantList &values)
+QList<FlRole> rolesOf(const QList<int> &values)
 {
     QList<FlRole> roles;
-    for (const QVariant &value : values) {
-        if (value.canConvert<int>() && isRole(value.toInt()))
-            roles.append(static_cast<FlRole>(value.toInt()));
+    for (int value : values) {
+        if (isRole(value))
+            roles.append(static_cast<FlRole>(value));
     }
     return roles;
 }
 
-QVariantMap roleRow(FlRole role, bool selected)
+teamui::RoleOptionItem roleRow(FlRole role, bool selected)
 {
-    return {{u"role"_s, static_cast<int>(role)},
-            {u"title"_s, label(role)},
-            {u"subtitle"_s, roleDescription(role)},
-            {u"selected"_s, selected}};
+    teamui::RoleOptionItem row;
+    row.role = static_cast<int>(role);
+    row.title = label(role);
+    row.subtitle = roleDescription(role);
+    row.selected = selected;
+    return row;
 }
 
 } // namespace
 
 // --- invite ---
 
-void InviteSheetModel::setRoles(const QVariantList &roles)
+void InviteSheetModel::setRoles(const QList<int> &roles)
 {
     m_roles = roles;
     const QList<FlRole> offered = rolesOf(roles);
@@ -55,9 +57,9 @@ void InviteSheetModel::setAccessScope(const QString &scope)
     Q_EMIT changed();
 }
 
-QVariantList InviteSheetModel::rows() const
+QList<teamui::RoleOptionItem> InviteSheetModel::rows() const
 {
-    QVariantList rows;
+    QList<teamui::RoleOptionItem> rows;
     for (FlRole role : rolesOf(m_roles))
         rows.append(roleRow(role, static_cast<int>(role) == m_chosen));
     return rows;
@@ -161,18 +163,18 @@ void RolePickerModel::setCurrent(int role)
     Q_EMIT changed();
 }
 
-void RolePickerModel::setRoles(const QVariantList &roles)
+void RolePickerModel::setRoles(const QList<int> &roles)
 {
     m_roles = roles;
     Q_EMIT changed();
 }
 
-QVariantList RolePickerModel::rows() const
+QList<teamui::RoleOptionItem> RolePickerModel::rows() const
 {
-    QVariantList rows;
+    QList<teamui::RoleOptionItem> rows;
     for (FlRole role : rolePickerOptions(static_cast<FlRole>(m_current), rolesOf(m_roles))) {
-        QVariantMap row = roleRow(role, static_cast<int>(role) == m_selected);
-        row.insert(u"tappable"_s, static_cast<int>(role) != m_current);
+        teamui::RoleOptionItem row = roleRow(role, static_cast<int>(role) == m_selected);
+        row.tappable = static_cast<int>(role) != m_current;
         rows.append(row);
     }
     return rows;

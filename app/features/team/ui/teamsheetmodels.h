@@ -2,23 +2,44 @@
 // The models of the invite, phone and role sheets: their texts, the chosen
 // role, the validation on submit and the value each sheet closes with.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
+
+namespace teamui {
+
+// One role row of the invite and role sheets.
+class RoleOptionItem {
+    Q_GADGET
+    QML_VALUE_TYPE(roleOptionItem)
+    Q_PROPERTY(int role MEMBER role) // an FlRole value
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(bool selected MEMBER selected)
+    Q_PROPERTY(bool tappable MEMBER tappable)
+public:
+    int role = 0;
+    QString title;
+    QString subtitle;
+    bool selected = false;
+    bool tappable = true;
+    friend bool operator==(const RoleOptionItem &, const RoleOptionItem &) = default;
+};
+
+} // namespace teamui
 
 // Roles cross to QML as the FlRole's int.
 class InviteSheetModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList roles READ roles WRITE setRoles NOTIFY changed)
+    Q_PROPERTY(QList<int> roles READ roles WRITE setRoles NOTIFY changed)
     Q_PROPERTY(QString accessScope READ accessScope WRITE setAccessScope NOTIFY changed)
     Q_PROPERTY(int chosenRole READ chosenRole NOTIFY changed)
-    // [{role, title, subtitle, selected}]
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<korvo::teamui::RoleOptionItem> rows READ rows NOTIFY changed)
     Q_PROPERTY(QString caption READ caption NOTIFY changed)
     Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -27,12 +48,12 @@ class InviteSheetModel : public QObject {
     Q_PROPERTY(QString sendLabel READ sendLabel CONSTANT)
 public:
     explicit InviteSheetModel(QObject *parent = nullptr) : QObject(parent) {}
-    [[nodiscard]] QVariantList roles() const { return m_roles; }
-    void setRoles(const QVariantList &roles);
+    [[nodiscard]] QList<int> roles() const { return m_roles; }
+    void setRoles(const QList<int> &roles);
     [[nodiscard]] QString accessScope() const { return m_accessScope; }
     void setAccessScope(const QString &scope);
     [[nodiscard]] int chosenRole() const { return m_chosen; }
-    [[nodiscard]] QVariantList rows() const;
+    [[nodiscard]] QList<teamui::RoleOptionItem> rows() const;
     [[nodiscard]] QString caption() const;
     [[nodiscard]] QString emailError() const { return m_emailError; }
     [[nodiscard]] static QString title();
@@ -47,7 +68,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QVariantList m_roles;
+    QList<int> m_roles;
     QString m_accessScope;
     int m_chosen = 0;
     QString m_emailError;
@@ -108,10 +129,10 @@ class RolePickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int current READ current WRITE setCurrent NOTIFY changed)
-    Q_PROPERTY(QVariantList roles READ roles WRITE setRoles NOTIFY changed)
+    Q_PROPERTY(QList<int> roles READ roles WRITE setRoles NOTIFY changed)
     Q_PROPERTY(int selected READ selected NOTIFY changed)
-    // [{role, title, subtitle, selected, tappable}]
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The member's current role cannot be tapped.
+    Q_PROPERTY(QList<korvo::teamui::RoleOptionItem> rows READ rows NOTIFY changed)
     Q_PROPERTY(bool onlyOption READ onlyOption NOTIFY changed)
     Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -122,10 +143,10 @@ public:
     explicit RolePickerModel(QObject *parent = nullptr) : QObject(parent) {}
     [[nodiscard]] int current() const { return m_current; }
     void setCurrent(int role);
-    [[nodiscard]] QVariantList roles() const { return m_roles; }
-    void setRoles(const QVariantList &roles);
+    [[nodiscard]] QList<int> roles() const { return m_roles; }
+    void setRoles(const QList<int> &roles);
     [[nodiscard]] int selected() const { return m_selected; }
-    [[nodiscard]] QVariantList rows() const;
+    [[nodiscard]] QList<teamui::RoleOptionItem> rows() const;
     [[nodiscard]] bool onlyOption() const;
     [[nodiscard]] bool canConfirm() const { return m_selected != m_current; }
     [[nodiscard]] static QString title();
@@ -141,7 +162,7 @@ Q_SIGNALS:
 private:
     int m_current = 0;
     int m_selected = 0;
-    QVariantList m_roles;
+    QList<int> m_roles;
 };
 
 } // namespace korvo

@@ -2,7 +2,8 @@
 
 #include "features/team/ui/teammodals.h"
 
-#include <QVariantList>
+#include <QList>
+#include <QVariant>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -11,12 +12,13 @@ namespace korvo {
 
 namespace {
 
-QVariantList roleValues(const QList<FlRole> &roles)
+// The sheets' `list<int>` of FlRole values.
+QVariant roleValues(const QList<FlRole> &roles)
 {
-    QVariantList values;
+    QList<int> values;
     for (FlRole role : roles)
         values.append(static_cast<int>(role));
-    return values;
+    return QVariant::fromValue(values);
 }
 
 std::optional<FlRole> roleOf(const QVariant &value)

@@ -45,18 +45,10 @@ void TeamTabBarModel::setCounts(const QStringList &counts)
     Q_EMIT inputsChanged();
 }
 
-void TeamTabBarModel::setThemeStamp(const QVariant &stamp)
+void TeamTabBarModel::setThemeStamp(const QString &stamp)
 {
     m_themeStamp = stamp;
     Q_EMIT inputsChanged();
-}
-
-QVariantList TeamTabBarModel::tabs() const
-{
-    QVariantList list;
-    for (const TeamTabItem &item : m_items)
-        list.append(QVariant::fromValue(item));
-    return list;
 }
 
 void TeamTabBarModel::update()

@@ -8,8 +8,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QList>
+#include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo::teamui {
@@ -22,10 +23,10 @@ class TeamTabBarModel : public QObject {
     Q_PROPERTY(int current READ current WRITE setCurrent NOTIFY inputsChanged)
     // One text per tab in TeamTab order; an empty text is no count.
     Q_PROPERTY(QStringList counts READ counts WRITE setCounts NOTIFY inputsChanged)
-    // Re-measure when the theme changes.
-    Q_PROPERTY(QVariant themeStamp READ themeStamp WRITE setThemeStamp NOTIFY inputsChanged)
+    // The theme's measures as one text: every write measures again.
+    Q_PROPERTY(QString themeStamp READ themeStamp WRITE setThemeStamp NOTIFY inputsChanged)
 
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
+    Q_PROPERTY(QList<korvo::teamui::TeamTabItem> tabs READ tabs NOTIFY changed)
     Q_PROPERTY(bool countsShown READ countsShown NOTIFY changed)
     Q_PROPERTY(bool labelsWrap READ labelsWrap NOTIFY changed)
     Q_PROPERTY(bool proportional READ proportional NOTIFY changed)
@@ -43,10 +44,10 @@ public:
     void setCurrent(int current);
     [[nodiscard]] QStringList counts() const { return m_counts; }
     void setCounts(const QStringList &counts);
-    [[nodiscard]] QVariant themeStamp() const { return m_themeStamp; }
-    void setThemeStamp(const QVariant &stamp);
+    [[nodiscard]] QString themeStamp() const { return m_themeStamp; }
+    void setThemeStamp(const QString &stamp);
 
-    [[nodiscard]] QVariantList tabs() const;
+    [[nodiscard]] QList<TeamTabItem> tabs() const { return m_items; }
     [[nodiscard]] const QList<TeamTabItem> &items() const { return m_items; }
     [[nodiscard]] bool countsShown() const { return m_countsShown; }
     [[nodiscard]] bool labelsWrap() const { return m_labelsWrap; }
@@ -65,7 +66,7 @@ private:
     double m_width = 0;
     int m_current = 0;
     QStringList m_counts;
-    QVariant m_themeStamp;
+    QString m_themeStamp;
     QList<TeamTabItem> m_items;
     bool m_countsShown = false;
     bool m_labelsWrap = false;

@@ -11,8 +11,8 @@
 using namespace korvo;
 using namespace korvo::test;
 using namespace Qt::StringLiterals;
-using Outcome = ApprovalViewModel::Outcome;
-using Status = ApprovalViewModel::Status;
+using Outcome = ApprovalOutcome;
+using Status = ScreenPhase;
 
 namespace {
 
@@ -25,8 +25,8 @@ protected:
         model = std::make_unique<ApprovalViewModel>();
         model->setChallengeId(id);
         model->attachTo(*container);
-        ASSERT_TRUE(waitUntil([&] { return model->status() != Status::Loading && model->hasPasskey(); },
-                              u"model->status() != Status::Loading && model->hasPasskey()"_s));
+        ASSERT_TRUE(waitUntil([&] { return model->status().phase != Status::loading && model->hasPasskey(); },
+                              u"model->status().phase != Status::loading && model->hasPasskey()"_s));
     }
     // Expiry `seconds` from the virtual clock's now, as the backend writes it.
     QByteArray pendingExpiringIn(int seconds, const char *extra = "") const
@@ -46,15 +46,15 @@ const char *kPasskeyOptions = R"(, "passkey_options": {"challenge": "abc"})";
 TEST_F(Approval, PendingWithoutAPasskeyOffersDenyAndDone)
 {
     open(R"({"status": "pending", "client": "North Basin", "command": {"label": "Start pump 2"}})");
-    EXPECT_EQ(model->status(), Status::Ready);
-    EXPECT_EQ(model->outcome(), Outcome::Pending);
-    EXPECT_EQ(model->headline(),
+    EXPECT_EQ(model->status().phase, Status::ready);
+    EXPECT_EQ(model->state().outcome, Outcome::pending);
+    EXPECT_EQ(model->state().headline,
               u"This device has no passkey, so it cannot approve. Approve from a device that has one, or use a "
               u"texted or emailed code on the device that asked."_s);
-    EXPECT_TRUE(model->offersDeny());
-    EXPECT_FALSE(model->canApprove());
-    ASSERT_EQ(model->rows().size(), 2);
-    EXPECT_EQ(model->rows()[1].value, u"North Basin"_s);
+    EXPECT_TRUE(model->state().offersDeny);
+    EXPECT_FALSE(model->state().canApprove);
+    ASSERT_EQ(model->state().rows.size(), 2);
+    EXPECT_EQ(model->state().rows[1].value, u"North Basin"_s);
     model->approve(); // nothing to approve with
     settle();
     EXPECT_EQ(bridge->prompts, 0);
@@ -67,31 +67,31 @@ TEST_F(Approval, LoadedStatusesAndThePassedExpiry)
         Outcome outcome;
         QString headline;
     } cases[] = {
-        {R"({"status": "denied"})", Outcome::Denied, u"Denied. Nothing was sent to the equipment."_s},
-        {R"({"status": "verified"})", Outcome::Consumed, u"This request was already approved."_s},
-        {R"({"status": "consumed"})", Outcome::Consumed, u"This request was already approved."_s},
-        {R"({"status": "expired"})", Outcome::Expired,
+        {R"({"status": "denied"})", Outcome::denied, u"Denied. Nothing was sent to the equipment."_s},
+        {R"({"status": "verified"})", Outcome::consumed, u"This request was already approved."_s},
+        {R"({"status": "consumed"})", Outcome::consumed, u"This request was already approved."_s},
+        {R"({"status": "expired"})", Outcome::expired,
          u"This request expired. Nothing was sent. Start again from the device that asked."_s},
     };
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.info.toStdString());
         open(c.info, u"case-%1"_s.arg(++n)); // one member of the family per request
-        EXPECT_EQ(model->outcome(), c.outcome);
-        EXPECT_EQ(model->headline(), c.headline);
-        EXPECT_FALSE(model->offersDeny());
-        EXPECT_FALSE(model->canApprove());
+        EXPECT_EQ(model->state().outcome, c.outcome);
+        EXPECT_EQ(model->state().headline, c.headline);
+        EXPECT_FALSE(model->state().offersDeny);
+        EXPECT_FALSE(model->state().canApprove);
     }
 
     // Still pending at the backend, but its time is up: expired, no expiry row.
     open(pendingExpiringIn(90), u"late"_s);
-    EXPECT_EQ(model->rows().last().title, u"Expires in 1 min"_s);
+    EXPECT_EQ(model->state().rows.last().title, u"Expires in 1 min"_s);
     clock.advance(60'000);
-    EXPECT_EQ(model->rows().last().title, u"Expires in less than a minute"_s);
+    EXPECT_EQ(model->state().rows.last().title, u"Expires in less than a minute"_s);
     clock.advance(30'000);
-    EXPECT_EQ(model->outcome(), Outcome::Expired);
-    EXPECT_EQ(model->rows().size(), 1);
-    EXPECT_FALSE(model->offersDeny());
+    EXPECT_EQ(model->state().outcome, Outcome::expired);
+    EXPECT_EQ(model->state().rows.size(), 1);
+    EXPECT_FALSE(model->state().offersDeny);
 }
 
 TEST_F(Approval, DenyAndItsRefusals)
@@ -101,20 +101,20 @@ TEST_F(Approval, DenyAndItsRefusals)
     model->deny();
     EXPECT_TRUE(model->busy());
     ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
-    EXPECT_EQ(model->outcome(), Outcome::Denied);
-    EXPECT_EQ(model->headline(), u"Denied. Nothing was sent to the equipment."_s);
-    EXPECT_FALSE(model->offersDeny());
+    EXPECT_EQ(model->state().outcome, Outcome::denied);
+    EXPECT_EQ(model->state().headline, u"Denied. Nothing was sent to the equipment."_s);
+    EXPECT_FALSE(model->state().offersDeny);
 
     const struct {
         QByteArray body;
         Outcome outcome;
         QString error;
     } refusals[] = {
-        {R"({"detail": {"code": "challenge_expired"}})", Outcome::Expired,
+        {R"({"detail": {"code": "challenge_expired"}})", Outcome::expired,
          u"This verification expired. Start again."_s},
-        {R"({"detail": {"code": "challenge_consumed"}})", Outcome::Consumed,
+        {R"({"detail": {"code": "challenge_consumed"}})", Outcome::consumed,
          u"This verification was already used. Start again."_s},
-        {R"({"detail": {"code": "stepup_unavailable"}})", Outcome::Pending,
+        {R"({"detail": {"code": "stepup_unavailable"}})", Outcome::pending,
          u"Verification is unavailable right now. Try again in a moment."_s},
     };
     for (const auto &r : refusals) {
@@ -123,7 +123,7 @@ TEST_F(Approval, DenyAndItsRefusals)
         server.on("POST", u"/stepup/ch-1/deny"_s, always(409, r.body));
         model->deny();
         ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
-        EXPECT_EQ(model->outcome(), r.outcome);
+        EXPECT_EQ(model->state().outcome, r.outcome);
         EXPECT_EQ(model->errorText(), r.error);
     }
 }
@@ -132,15 +132,15 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
 {
     bridge->available = true;
     open(QByteArray(R"({"status": "pending")") + kPasskeyOptions + "}");
-    EXPECT_TRUE(model->canApprove());
-    EXPECT_EQ(model->headline(), u"Approving sends this command to the equipment. Only approve it if you asked "
+    EXPECT_TRUE(model->state().canApprove);
+    EXPECT_EQ(model->state().headline, u"Approving sends this command to the equipment. Only approve it if you asked "
                                  u"for it, or know who did."_s);
     EXPECT_EQ(ApprovalViewModel::approveSpokenLabel(), u"Approve: Use Windows Hello"_s);
 
     server.on("POST", u"/stepup/ch-1/passkey"_s, always(200, R"({"status": "verified", "run_id": "r"})"));
     model->approve();
     ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
-    EXPECT_EQ(model->outcome(), Outcome::Approved);
+    EXPECT_EQ(model->state().outcome, Outcome::approved);
     EXPECT_EQ(QJsonDocument::fromJson(server.requests().last().body).object(),
               json(R"({"credential": {"id": "cred-1"}})"));
 
@@ -149,7 +149,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
     server.on("POST", u"/stepup/ch-1/passkey"_s, always(200, R"({"status": "pending"})"));
     model->approve();
     ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
-    EXPECT_EQ(model->outcome(), Outcome::Pending);
+    EXPECT_EQ(model->state().outcome, Outcome::pending);
     EXPECT_EQ(model->errorText(), u"Couldn't approve. Try again."_s);
 
     // Handed to the site without knowing what happened.
@@ -157,7 +157,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
     server.on("POST", u"/stepup/ch-1/passkey"_s, always(502, R"({"detail": {"code": "dispatch_unknown"}})"));
     model->approve();
     ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
-    EXPECT_EQ(model->outcome(), Outcome::HandedOff);
+    EXPECT_EQ(model->state().outcome, Outcome::handedOff);
     EXPECT_EQ(model->errorText(), u"The command may or may not have reached the site. Its record is being "
                                   u"confirmed — check the run before trying again."_s);
 
@@ -167,7 +167,7 @@ TEST_F(Approval, ApproveWithThisDevicesPasskey)
     const int posts = requestsTo("POST", u"/stepup/ch-1/passkey"_s);
     model->approve();
     ASSERT_TRUE(waitUntil([&] { return !model->busy(); }, u"!model->busy()"_s));
-    EXPECT_EQ(model->outcome(), Outcome::Pending);
+    EXPECT_EQ(model->state().outcome, Outcome::pending);
     EXPECT_EQ(model->errorText(), QString());
     EXPECT_EQ(requestsTo("POST", u"/stepup/ch-1/passkey"_s), posts);
 }
@@ -178,9 +178,9 @@ TEST_F(Approval, LoadFailuresAndRefusedIds)
     model = std::make_unique<ApprovalViewModel>();
     model->setChallengeId(u"gone"_s);
     model->attachTo(*container);
-    ASSERT_TRUE(waitUntil([&] { return model->status() == Status::Failed; }, u"model->status() == Status::Failed"_s));
-    EXPECT_EQ(model->loadErrorText(), u"This verification expired. Start again."_s);
-    EXPECT_FALSE(model->offersDeny());
+    ASSERT_TRUE(waitUntil([&] { return model->status().phase == Status::failed; }, u"model->status().phase == Status::failed"_s));
+    EXPECT_EQ(model->status().errorText, u"This verification expired. Start again."_s);
+    EXPECT_FALSE(model->state().offersDeny);
 
     server.clearRequests();
     for (const QString &id : {u"../me/security"_s, u".."_s, u""_s, u"a/b"_s, u"a b"_s}) {
@@ -189,8 +189,8 @@ TEST_F(Approval, LoadFailuresAndRefusedIds)
         model->setChallengeId(id);
         model->attachTo(*container);
         settle();
-        EXPECT_EQ(model->status(), Status::Failed);
-        EXPECT_EQ(model->loadErrorText(), u"Couldn't load this request."_s);
+        EXPECT_EQ(model->status().phase, Status::failed);
+        EXPECT_EQ(model->status().errorText, u"Couldn't load this request."_s);
         model->deny();
         settle();
     }

@@ -106,8 +106,8 @@ TEST_F(Views, ApprovalScreenIsTheRoutesScreenAndOffersWhatTheOutcomeAllows)
 {
     server.on("GET", u"/stepup/ch-1"_s, always(200, kRequest));
     ASSERT_TRUE(approval(u"ch-1"_s));
-    ASSERT_TRUE(waitUntil([&] { return approvalModel()->status() == ApprovalViewModel::Ready; },
-                          u"approvalModel()->status() == ApprovalViewModel::Ready"_s));
+    ASSERT_TRUE(waitUntil([&] { return approvalModel()->status().phase == ScreenPhase::ready; },
+                          u"approvalModel()->status().phase == ScreenPhase::ready"_s));
     settle();
     EXPECT_TRUE(find(u"approval-deny"_s));
     EXPECT_TRUE(find(u"approval-done"_s));
@@ -117,8 +117,8 @@ TEST_F(Views, ApprovalScreenIsTheRoutesScreenAndOffersWhatTheOutcomeAllows)
 
     server.on("POST", u"/stepup/ch-1/deny"_s, always(200, R"({"ok": true})"));
     click(u"approval-deny"_s);
-    ASSERT_TRUE(waitUntil([&] { return approvalModel()->outcome() == ApprovalViewModel::Denied; },
-                          u"approvalModel()->outcome() == ApprovalViewModel::Denied"_s));
+    ASSERT_TRUE(waitUntil([&] { return approvalModel()->state().outcome == ApprovalOutcome::denied; },
+                          u"approvalModel()->state().outcome == ApprovalOutcome::denied"_s));
     settle();
     EXPECT_FALSE(find(u"approval-deny"_s));
     EXPECT_TRUE(find(u"approval-done"_s));
@@ -139,7 +139,7 @@ TEST_F(Views, ApproveButtonSpeaksItsWay)
     bridge->available = true;
     server.on("GET", u"/stepup/ch-1"_s, always(200, R"({"status": "pending", "passkey_options": {"challenge": "x"}})"));
     ASSERT_TRUE(approval(u"ch-1"_s));
-    ASSERT_TRUE(waitUntil([&] { return approvalModel()->canApprove(); }, u"approvalModel()->canApprove()"_s));
+    ASSERT_TRUE(waitUntil([&] { return approvalModel()->state().canApprove; }, u"approvalModel()->state().canApprove"_s));
     settle();
     QQuickItem *approve = find(u"approval-approve"_s);
     ASSERT_TRUE(approve);
