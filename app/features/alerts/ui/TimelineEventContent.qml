@@ -8,7 +8,7 @@ import Korvo.Alerts
 Item {
     id: content
 
-    required property var entry
+    required property timelineRowItem entry
     required property real unit
 
     implicitHeight: column.implicitHeight + 2.25 * unit + 2.75 * unit
@@ -66,7 +66,7 @@ Item {
             Repeater {
                 model: content.entry.phrases
                 Text {
-                    required property var modelData
+                    required property timelinePhraseItem modelData
                     width: Math.min(implicitWidth, content.width)
                     text: modelData.text
                     textFormat: Text.PlainText
