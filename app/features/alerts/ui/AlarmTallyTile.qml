@@ -32,7 +32,7 @@ KorvoFocusRing {
     Accessible.onPressAction: if (spec.tappable) tile.tapped()
 
     Rectangle {
-        objectName: spec.key + "-face"
+        objectName: tile.spec.key + "-face"
         anchors.fill: parent
         visible: tile.filter
         radius: 10
@@ -41,7 +41,7 @@ KorvoFocusRing {
         border.color: tile.spec.selected ? tile.spec.valueColor : Fernlo.colors.border
     }
     Rectangle {
-        objectName: spec.key + "-ink"
+        objectName: tile.spec.key + "-ink"
         anchors.fill: parent
         radius: 10
         color: Fernlo.colors.textPrimary

@@ -150,7 +150,8 @@ Item {
                         objectName: "alerts-content"
                         width: parent.width
                         height: implicitHeight
-                        entries: bodyModel.entries
+                        // FlipResort takes a plain list of its entries.
+                        entries: Array.from(bodyModel.entries)
                         delegate: AlertsBodyCell {
                             body: body
                             model: bodyModel

@@ -67,7 +67,8 @@ Item {
                 model: content.entry.phrases
                 Text {
                     required property timelinePhraseItem modelData
-                    width: Math.min(implicitWidth, content.width)
+                    // The flow is as wide as the content.
+                    width: Math.min(implicitWidth, parent ? parent.width : 0)
                     text: modelData.text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap

@@ -20,7 +20,7 @@
 
 namespace korvo {
 
-class AlertListScreenModel : public ScreenViewModel {
+class AlertListScreenModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The route's "show" ("critical", "breaches"; anything else is no landing).
@@ -44,7 +44,6 @@ public:
 
     [[nodiscard]] static QString titleText() { return alertlisttexts::title(); }
     [[nodiscard]] AlertListView state() const { return m_view; }
-    [[nodiscard]] const AlertListScreenState &choices() const { return m_choices; }
 
     // AlertSeverity's value.
     Q_INVOKABLE void toggleSeverity(int severity);
