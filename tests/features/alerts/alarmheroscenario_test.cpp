@@ -94,15 +94,15 @@ TEST(AlarmHeroScenario, AcknowledgeThenResolveWhileAFilterIsOn)
         hero.setUnacknowledgedCount(unacked);
         hero.setShownAlertIds(QVariant(shown));
     };
-    const auto tile = [&](int i) { return hero.filterTiles().at(i).toMap(); };
+    const auto tile = [&](int i) { return hero.filterTiles().at(i); };
 
     feed();
     EXPECT_EQ(hero.headline(), u"Critical alarm standing"_s);
     EXPECT_EQ(hero.sentence(), u"Chlorine residual low, 2 h in — acknowledge below."_s);
-    EXPECT_EQ(tile(0)[u"count"_s].toInt(), 1);
-    EXPECT_TRUE(tile(0)[u"selected"_s].toBool());
-    EXPECT_TRUE(tile(0)[u"tappable"_s].toBool());
-    EXPECT_EQ(hero.statTiles().at(0).toMap()[u"count"_s].toInt(), 2);
+    EXPECT_EQ(tile(0).count, 1);
+    EXPECT_TRUE(tile(0).selected);
+    EXPECT_TRUE(tile(0).tappable);
+    EXPECT_EQ(hero.statTiles().at(0).count, 2);
 
     // Acknowledged from the list: the list reloads and puts the warning first.
     QCoro::waitFor(container.read(alertAckProvider.notifier()).acknowledge(u"7"_s));
@@ -111,7 +111,7 @@ TEST(AlarmHeroScenario, AcknowledgeThenResolveWhileAFilterIsOn)
     EXPECT_EQ(hero.sentence(),
               u"Chlorine residual low · Acked by dana@northbasin.example · 9:55 AM · Turbidity high is the worst "
               "unacknowledged alarm."_s);
-    EXPECT_EQ(hero.statTiles().at(0).toMap()[u"count"_s].toInt(), 1);
+    EXPECT_EQ(hero.statTiles().at(0).count, 1);
 
     // Both resolve: the filter the user left on stays drawn, but cannot be
     // toggled on an empty list.
@@ -122,8 +122,8 @@ TEST(AlarmHeroScenario, AcknowledgeThenResolveWhileAFilterIsOn)
     EXPECT_EQ(hero.headline(), u"All clear"_s);
     EXPECT_EQ(hero.sentence(), u"Nothing standing. Last alert resolved 9:58 AM."_s);
     EXPECT_TRUE(hero.allClear());
-    EXPECT_EQ(tile(0)[u"count"_s].toInt(), 0);
-    EXPECT_TRUE(tile(0)[u"selected"_s].toBool());
+    EXPECT_EQ(tile(0).count, 0);
+    EXPECT_TRUE(tile(0).selected);
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(tile(i)[u"tappable"_s].toBool()) << i;
+        EXPECT_FALSE(tile(i).tappable) << i;
 }

@@ -145,10 +145,10 @@ TEST_F(AlarmStateHeroView, ListsFromJavaScriptArrays)
     QQmlExpression(qmlContext(root), root, u"host.shown = ['7']; host.filter = [2]"_s).evaluate();
     auto *model = qml.item(u"alerts-hero"_s)->property("heroModel").value<AlarmStateHeroModel *>();
     EXPECT_EQ(model->sentence(), u"Chlorine residual low, 2 h in — acknowledge below."_s);
-    EXPECT_EQ(model->filterTiles().at(2).toMap()[u"selected"_s].toBool(), true);
+    EXPECT_EQ(model->filterTiles().at(2).selected, true);
     QQmlExpression(qmlContext(root), root, u"host.shown = []; host.filter = []"_s).evaluate();
     EXPECT_EQ(model->sentence(), u"Chlorine residual low, 2 h in."_s);
-    EXPECT_EQ(model->filterTiles().at(2).toMap()[u"selected"_s].toBool(), false);
+    EXPECT_EQ(model->filterTiles().at(2).selected, false);
 }
 
 // An alert name is outside text: markup in it shows as written.

@@ -129,12 +129,12 @@ TEST_F(AlertListScreenUi, BreachesLandingWithAnAlertIdKeepsTheIdAndShowsTheBanne
     ASSERT_TRUE(model());
     ASSERT_TRUE(korvo::testing::waitUntil([&] { return router.location() == u"/alerts?alertId=7"_s; }))
         << router.location().toStdString();
-    EXPECT_EQ(model()->breachRevealCount(), 1);
-    EXPECT_TRUE(model()->breachesExpanded());
-    EXPECT_EQ(model()->bodyState(), AlertListScreenModel::BodyState::body);
+    EXPECT_EQ(model()->state().breachRevealCount, 1);
+    EXPECT_TRUE(model()->state().breachesExpanded);
+    EXPECT_EQ(model()->status().phase, ScreenPhase::ready);
     QQuickItem *banner = qml.visibleItem(u"alert-list-arrival"_s);
     ASSERT_TRUE(banner);
-    EXPECT_EQ(model()->arrivalAlertId(), u"7"_s);
+    EXPECT_EQ(model()->state().arrivalAlertId, u"7"_s);
 
     QQuickItem *bannerText = qml.visibleItem(u"arrival-banner-text"_s);
     ASSERT_TRUE(bannerText);
@@ -146,15 +146,15 @@ TEST_F(AlertListScreenUi, BreachesLandingWithAnAlertIdKeepsTheIdAndShowsTheBanne
     ASSERT_TRUE(dismiss);
     qml.click(dismiss);
     settle();
-    EXPECT_FALSE(model()->arrivalShown());
+    EXPECT_FALSE(model()->state().arrivalShown);
     EXPECT_FALSE(qml.visibleItem(u"alert-list-arrival"_s));
     router.go(u"/alerts?alertId=7"_s);
     settle();
-    EXPECT_FALSE(model()->arrivalShown());
+    EXPECT_FALSE(model()->state().arrivalShown);
     router.go(u"/alerts?alertId=8"_s);
     settle();
-    EXPECT_TRUE(model()->arrivalShown());
-    EXPECT_EQ(model()->arrivalAlertId(), u"8"_s);
+    EXPECT_TRUE(model()->state().arrivalShown);
+    EXPECT_EQ(model()->state().arrivalAlertId, u"8"_s);
 
     // An id that is not in the list: the banner without alert details.
     router.go(u"/alerts?alertId=99"_s);
@@ -168,12 +168,12 @@ TEST_F(AlertListScreenUi, UnknownShowStaysAndAFailureShowsItsText)
     ASSERT_TRUE(showAt(u"/alerts?show=all"_s, 800));
     settle();
     EXPECT_EQ(router.location(), u"/alerts?show=all"_s);
-    EXPECT_TRUE(model()->severityFilter().isEmpty());
+    EXPECT_TRUE(model()->state().severityFilter.isEmpty());
 
     failAlerts = true;
     container->invalidate(activeAlertsProvider);
     ASSERT_TRUE(korvo::testing::waitUntil(
-        [&] { return model()->bodyState() == AlertListScreenModel::BodyState::failed; }));
+        [&] { return model()->status().phase == ScreenPhase::failed; }));
     QQuickItem *failed = qml.visibleItem(u"alert-list-failed"_s);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->property("text").toString(),
@@ -186,7 +186,7 @@ TEST_F(AlertListScreenUi, Pictures)
     for (const int width : {500, 1400}) {
         ASSERT_TRUE(showAt(u"/alerts?alertId=7"_s, width, 1000));
         ASSERT_TRUE(korvo::testing::waitUntil(
-            [&] { return model() && model()->bodyState() == AlertListScreenModel::BodyState::body; }));
+            [&] { return model() && model()->status().phase == ScreenPhase::ready; }));
         settle();
         for (const auto &[mode, name] : {std::pair{ds::AppearanceMode::dark, "dark"},
                                           std::pair{ds::AppearanceMode::light, "light"},

@@ -19,6 +19,7 @@
 #include "features/alerts/state/alertschrome.h"
 #include "features/alerts/state/breachtileview.h"
 #include "features/alerts/ui/alertrowmodel.h"
+#include "features/alerts/ui/alertvalues.h"
 #include "http/spin.h"
 #include "modal/modalshell.h"
 #include "qml/qmlfixture.h"
@@ -183,7 +184,7 @@ protected:
         if (!row)
             return nullptr;
         row->setProperty("focusCard", focus);
-        row->setProperty("alert", QVariant::fromValue(alert));
+        row->setProperty("alert", QVariant::fromValue(AlertValue{alert}));
         korvo::testing::waitUntil([&] { return !container->read(myAlertMutesProvider).isLoading(); }, u"the mutes"_s);
         qml.settle();
         return row;
@@ -247,7 +248,7 @@ TEST_F(AlertRowUi, TheCardOffersWhatTheRowAllows)
     EXPECT_TRUE(action(u"Mute"_s)) << "firing, named rule, not muted";
     EXPECT_FALSE(action(u"Shelve"_s)) << "no claims: no shelve";
 
-    row->setProperty("alert", QVariant::fromValue(uiAlert(u"a1b2c3"_s)));
+    row->setProperty("alert", QVariant::fromValue(AlertValue{uiAlert(u"a1b2c3"_s)}));
     ASSERT_TRUE(waitUntil([&] { return action(u"Acknowledge"_s) == nullptr; })) << "a fingerprint is not acknowledged here";
     EXPECT_TRUE(action(u"Mute"_s));
 }
@@ -319,7 +320,7 @@ TEST_F(AlertRowUi, BreachTileTapOpensTheInspector)
 {
     QQuickItem *tile = showInBranch(u"import QtQuick\nimport Korvo.Alerts\nBreachRowTile { x: 16; y: 16; width: 640 }"_s);
     ASSERT_TRUE(tile);
-    tile->setProperty("breach", QVariant::fromValue(uiBreach(QString(), 1.2, 1.0, true)));
+    tile->setProperty("breach", QVariant::fromValue(BreachValue{uiBreach(QString(), 1.2, 1.0, true)}));
     qml.settle();
     QQuickItem *row = qml.visibleItem(u"breach-row-tile"_s);
     ASSERT_TRUE(row);
@@ -419,11 +420,11 @@ Rectangle {
     Alert plain = uiAlert(u"a1b2c3"_s);
     plain.alertname = u"RawWaterTurbidityHigh"_s;
     plain.panelId = 7;
-    page->property("focusRow").value<QQuickItem *>()->setProperty("alert", QVariant::fromValue(uiAlert(u"4711"_s)));
-    page->property("plainRow").value<QQuickItem *>()->setProperty("alert", QVariant::fromValue(plain));
-    page->property("ackedRow").value<QQuickItem *>()->setProperty("alert", QVariant::fromValue(acked));
+    page->property("focusRow").value<QQuickItem *>()->setProperty("alert", QVariant::fromValue(AlertValue{uiAlert(u"4711"_s)}));
+    page->property("plainRow").value<QQuickItem *>()->setProperty("alert", QVariant::fromValue(AlertValue{plain}));
+    page->property("ackedRow").value<QQuickItem *>()->setProperty("alert", QVariant::fromValue(AlertValue{acked}));
     page->property("breachTile").value<QQuickItem *>()->setProperty(
-        "breach", QVariant::fromValue(uiBreach(u"Filter 2 turbidity"_s, 0.42, 0.3, false)));
+        "breach", QVariant::fromValue(BreachValue{uiBreach(u"Filter 2 turbidity"_s, 0.42, 0.3, false)}));
     auto *focus = page->property("focusRow").value<QQuickItem *>()->findChild<AlertRowModel *>();
     ASSERT_TRUE(focus);
     ASSERT_TRUE(waitUntil([&] { return !focus->windowCaption().isEmpty(); })) << "the evidence arrives";

@@ -6,6 +6,7 @@
 #include "core/kernel/clockprovider.h"
 #include "domain/session/effectiveidentity.h"
 #include "features/alerts/ui/alertsbodymodel.h"
+#include "features/alerts/ui/alertvalues.h"
 #include "qml/qmlfixture.h"
 #include "qml/steppedanimationdriver.h"
 #include "settle/settle.h"
@@ -101,7 +102,7 @@ struct BodyWindow {
 
     void setAlerts(const QList<Alert> &alerts)
     {
-        body->setProperty("alerts", QVariant::fromValue(alerts));
+        body->setProperty("alerts", QVariant::fromValue(AlertListValue{alerts}));
         qml.settle();
     }
     // A finger drags the list up by `dy` px, slowly, and lets go; the list
@@ -227,8 +228,8 @@ TEST(AlertsBodyUi, BreachRowsCollapseExpandAndLeaveAtTheirPlace)
 {
     BodyWindow w;
     w.setAlerts({bodyAlert(u"a"_s)});
-    w.body->setProperty("breaches", QVariant::fromValue(QList<PanelBreach>{bodyBreach(1, true), bodyBreach(2, false),
-                                                                            bodyBreach(3, false)}));
+    w.body->setProperty("breaches", QVariant::fromValue(BreachListValue{{bodyBreach(1, true), bodyBreach(2, false),
+                                                                            bodyBreach(3, false)}}));
     w.body->setProperty("breachExpanded", true);
     w.qml.settle();
     ASSERT_TRUE(w.shows(u"breach-2"_s));
@@ -241,7 +242,7 @@ TEST(AlertsBodyUi, BreachRowsCollapseExpandAndLeaveAtTheirPlace)
     const double y3 = w.yOf(u"breach-3"_s);
 
     // Panel 2 returns within limits: its row plays out where it stood.
-    w.body->setProperty("breaches", QVariant::fromValue(QList<PanelBreach>{bodyBreach(1, true), bodyBreach(3, false)}));
+    w.body->setProperty("breaches", QVariant::fromValue(BreachListValue{{bodyBreach(1, true), bodyBreach(3, false)}}));
     w.qml.settle();
     ASSERT_TRUE(w.shows(u"leaving-breach-2"_s));
     EXPECT_EQ(w.yOf(u"breach-3"_s), y3);
@@ -273,7 +274,7 @@ TEST(AlertsBodyUi, AFilterThatExcludesEverythingShowsFilteredEmptyAndTheBreachGr
 {
     BodyWindow w;
     w.setAlerts({bodyAlert(u"a"_s), bodyAlert(u"b"_s)});
-    w.body->setProperty("breaches", QVariant::fromValue(QList<PanelBreach>{bodyBreach(4, false)}));
+    w.body->setProperty("breaches", QVariant::fromValue(BreachListValue{{bodyBreach(4, false)}}));
     w.body->setProperty("severityFilter", QVariantList{int(AlertSeverity::info)});
     w.qml.settle();
     EXPECT_TRUE(w.shows(u"filtered-empty"_s));
@@ -287,7 +288,7 @@ TEST(AlertsBodyUi, Pictures)
         BodyWindow w(QSize(width, 900), FiringSeverityTally{.critical = 1, .info = 1, .warning = 2}, true);
         w.setAlerts({bodyAlert(u"c"_s, AlertSeverity::critical), bodyAlert(u"a"_s), bodyAlert(u"b"_s, AlertSeverity::info),
                      bodyAlert(u"k"_s, AlertSeverity::warning, true)});
-        w.body->setProperty("breaches", QVariant::fromValue(QList<PanelBreach>{bodyBreach(4, true), bodyBreach(5, false)}));
+        w.body->setProperty("breaches", QVariant::fromValue(BreachListValue{{bodyBreach(4, true), bodyBreach(5, false)}}));
         w.body->setProperty("breachExpanded", true);
         w.body->setProperty("formFactor", width >= 1200 ? 2 : 0);
         w.qml.settle();
@@ -312,7 +313,7 @@ TEST(AlertsBodyUi, ASiteChangeWhileAlertsAreHeldStartsTheNextBodyAfresh)
     QList<Alert> south = manyWarnings();
     south.prepend(bodyAlert(u"s"_s, AlertSeverity::critical));
     w.qml.clear();
-    w.body = w.qml.showSource(bodyDocument, QSize(500, 700), {{u"alerts"_s, QVariant::fromValue(south)}});
+    w.body = w.qml.showSource(bodyDocument, QSize(500, 700), {{u"alerts"_s, QVariant::fromValue(AlertListValue{south})}});
     ASSERT_NE(w.body, nullptr);
     EXPECT_EQ(w.chip(), nullptr);
     EXPECT_TRUE(w.shows(u"alert-s"_s));

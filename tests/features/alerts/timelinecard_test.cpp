@@ -137,7 +137,7 @@ protected:
         card->setProperty("now", cardNow());
         card->setProperty("presetKey", presetKey);
         card->setProperty("historyUnavailable", unavailable);
-        card->setProperty("events", QVariant::fromValue(events));
+        card->setProperty("events", QVariant::fromValue(TimelineEventListValue{events}));
         qml.settle();
         return page;
     }
@@ -291,12 +291,12 @@ TEST_F(TimelineCard, ModelMeasuresAndColoursByTheTheme)
     EXPECT_EQ(m.countText(), u"1 event"_s);
     for (const ds::FernloColors &colors : {ds::FernloColors::light(), ds::FernloColors::dark()}) {
         m.setColors(colors);
-        const QVariantMap row = m.rows().at(0).toMap();
-        EXPECT_EQ(row.value(u"dotColor"_s).value<QColor>(), colors.critical);
-        EXPECT_EQ(row.value(u"labelColor"_s).value<QColor>(), colors.criticalText);
-        EXPECT_EQ(row.value(u"minHeight"_s).toDouble(), 52);
-        EXPECT_EQ(row.value(u"centre"_s).toDouble(), 15);
-        EXPECT_EQ(row.value(u"dotDiameter"_s).toDouble(), 12);
+        const TimelineRowItem row = m.rows().at(0);
+        EXPECT_EQ(row.dotColor, colors.critical);
+        EXPECT_EQ(row.labelColor, colors.criticalText);
+        EXPECT_EQ(row.minHeight, 52);
+        EXPECT_EQ(row.centre, 15);
+        EXPECT_EQ(row.dotDiameter, 12);
     }
 }
 

@@ -46,11 +46,11 @@ QuietSheetCard {
         model: muteModel.options
         delegate: QuietOptionRow {
             id: optionRow
-            required property var modelData
+            required property string modelData
             required property int index
             objectName: "quiet-option-" + index
             width: parent ? parent.width : 0
-            label: modelData.label
+            label: modelData
             onActivated: muteModel.choose(optionRow, index)
         }
     }

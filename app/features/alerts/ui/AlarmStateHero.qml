@@ -10,7 +10,7 @@ Item {
     id: hero
     objectName: "alerts-hero"
 
-    // QList<korvo::Alert> in the active alerts' order (not filtered).
+    // The alerts (an alertList) in the active alerts' order (not filtered).
     required property var alerts
     required property int criticalCount
     required property int warningCount
@@ -91,7 +91,7 @@ Item {
             Repeater {
                 model: theModel.tallyInline ? theModel.filterTiles : []
                 AlarmTallyTile {
-                    required property var modelData
+                    required property tallyTileItem modelData
                     spec: modelData
                     onTapped: hero.toggleSeverity(modelData.severity)
                 }
@@ -111,9 +111,9 @@ Item {
             Repeater {
                 model: theModel.tallyInline ? theModel.statTiles : []
                 AlarmTallyTile {
-                    required property var modelData
+                    required property tallyTileItem modelData
                     spec: modelData
-                    onTapped: if (modelData.kind === "unwatched") hero.showBreaches()
+                    onTapped: if (modelData.kind === AlarmTallyKind.AlarmTallyKind.unwatched) hero.showBreaches()
                 }
             }
         }
@@ -128,12 +128,12 @@ Item {
             Repeater {
                 model: theModel.tallyInline ? [] : theModel.filterRows
                 Row {
-                    required property var modelData
+                    required property tallyRowItem modelData
                     spacing: hero.unit
                     Repeater {
-                        model: parent.modelData
+                        model: parent.modelData.tiles
                         AlarmTallyTile {
-                            required property var modelData
+                            required property tallyTileItem modelData
                             spec: modelData
                             cellWidth: theModel.filterCellWidth
                             onTapped: hero.toggleSeverity(modelData.severity)
@@ -144,15 +144,15 @@ Item {
             Repeater {
                 model: theModel.tallyInline ? [] : theModel.statRows
                 Row {
-                    required property var modelData
+                    required property tallyRowItem modelData
                     spacing: hero.unit
                     Repeater {
-                        model: parent.modelData
+                        model: parent.modelData.tiles
                         AlarmTallyTile {
-                            required property var modelData
+                            required property tallyTileItem modelData
                             spec: modelData
                             cellWidth: theModel.statCellWidth
-                            onTapped: if (modelData.kind === "unwatched") hero.showBreaches()
+                            onTapped: if (modelData.kind === AlarmTallyKind.AlarmTallyKind.unwatched) hero.showBreaches()
                         }
                     }
                 }

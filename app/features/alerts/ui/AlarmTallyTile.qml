@@ -1,16 +1,17 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Alerts
 
-// One tile of the hero's tally, drawn from the model's tile map: a severity
+// One tile of the hero's tally, drawn from the model's tile: a severity
 // filter (a toggle button while the filters are on), the unacknowledged
 // count, or the unwatched readings (a button above 0). One node for
 // assistive technology; its inner texts are not announced.
 KorvoFocusRing {
     id: tile
 
-    required property var spec          // a tile map of AlarmStateHeroModel
+    required property tallyTileItem spec
     property real cellWidth: -1         // the grid's cell width; else the tile's one-row width
-    readonly property bool filter: spec.kind === "filter"
+    readonly property bool filter: spec.kind === AlarmTallyKind.AlarmTallyKind.filter
     readonly property real unit: Fernlo.spacing.unit
     signal tapped()
 
@@ -31,7 +32,7 @@ KorvoFocusRing {
     Accessible.onPressAction: if (spec.tappable) tile.tapped()
 
     Rectangle {
-        objectName: spec.key + "-face"
+        objectName: tile.spec.key + "-face"
         anchors.fill: parent
         visible: tile.filter
         radius: 10
@@ -40,7 +41,7 @@ KorvoFocusRing {
         border.color: tile.spec.selected ? tile.spec.valueColor : Fernlo.colors.border
     }
     Rectangle {
-        objectName: spec.key + "-ink"
+        objectName: tile.spec.key + "-ink"
         anchors.fill: parent
         radius: 10
         color: Fernlo.colors.textPrimary
@@ -56,7 +57,7 @@ KorvoFocusRing {
         Row {
             spacing: 2 * tile.unit
             IconGlyph {
-                visible: tile.spec.kind === "unwatched"
+                visible: tile.spec.kind === AlarmTallyKind.AlarmTallyKind.unwatched
                 anchors.verticalCenter: parent.verticalCenter
                 icon: Icon.Gauge
                 size: 4.5 * tile.unit

@@ -10,21 +10,21 @@ Column {
 
     ArrivalBanner {
         objectName: "alert-list-arrival"
-        visible: slot.model.arrivalShown
+        visible: slot.model.state.arrivalShown
         width: slot.width
         height: visible ? implicitHeight : 0
-        alert: slot.model.arrivalAlert
-        sideMargin: slot.model.gutter
+        alert: slot.model.state.arrivalAlert
+        sideMargin: slot.model.state.gutter
         onDismissed: slot.model.dismissArrival()
     }
     PushPrimingCard {
         objectName: "alert-list-push-priming"
         width: slot.width
-        gutter: slot.model.gutter
+        gutter: slot.model.state.gutter
     }
     PushSiteNudgeCard {
         objectName: "alert-list-push-nudge"
         width: slot.width
-        gutter: slot.model.gutter
+        gutter: slot.model.state.gutter
     }
 }

@@ -11,18 +11,18 @@ AlertsBody {
     objectName: "alert-list-alerts-body"
     required property AlertListScreenModel model
 
-    alerts: model.alerts
-    breaches: model.breaches
-    breachExpanded: model.breachesExpanded
-    breachRevealCount: model.breachRevealCount
-    severityFilter: model.severityFilter
-    historyPreset: model.historyPreset
-    historyEvents: model.historyEvents
-    historyFailed: model.historyFailed
-    lastResolvedAt: model.lastResolvedAt
-    sideInset: model.sideInset
-    formFactor: model.formFactor
-    arrivalId: model.arrivalAlertId
+    alerts: model.state.alerts
+    breaches: model.state.breaches
+    breachExpanded: model.state.breachesExpanded
+    breachRevealCount: model.state.breachRevealCount
+    severityFilter: model.state.severityFilter
+    historyKey: model.state.historyKey
+    historyEvents: model.state.historyEvents
+    historyFailed: model.state.historyFailed
+    lastResolvedAt: model.state.lastResolvedAt
+    sideInset: model.state.sideInset
+    formFactor: model.state.formFactor
+    arrivalId: model.state.arrivalAlertId
 
     onToggleSeverity: (severity) => body.model.toggleSeverity(severity)
     onToggleBreaches: body.model.toggleBreaches()

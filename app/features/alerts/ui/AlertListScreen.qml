@@ -1,6 +1,7 @@
 import QtQuick
 import Korvo.DesignSystem
 import Korvo.Routing
+import Korvo.ViewModel
 import Korvo.Alerts
 
 // The route "/alerts": the title "Alerts", the arrival banner of an alert
@@ -12,6 +13,8 @@ Rectangle {
     // The query's "show" ("critical", "breaches"), or empty.
     property string show
     readonly property alias model: listModel
+    readonly property alertListView view: listModel.state
+    readonly property screenStatus status: listModel.status
 
     color: Fernlo.scaffoldBackground
 
@@ -23,6 +26,7 @@ Rectangle {
         width: screen.width
         router: routerView
     }
+    ScreenFace { id: face; status: screen.status }
 
     Column {
         id: top
@@ -50,15 +54,15 @@ Rectangle {
 
         AlertListSkeletonSlot {
             anchors.fill: parent
-            visible: listModel.bodyState === AlertListScreenModel.BodyState.skeleton
-            gutter: listModel.gutter
+            visible: face.loadingShown
+            gutter: screen.view.gutter
         }
         Text {
             objectName: "alert-list-failed"
-            visible: listModel.bodyState === AlertListScreenModel.BodyState.failed
+            visible: face.failedShown
             anchors.fill: parent
             anchors.margins: 24
-            text: listModel.failedText
+            text: screen.status.errorText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -69,7 +73,7 @@ Rectangle {
         Loader {
             objectName: "alert-list-body"
             anchors.fill: parent
-            active: listModel.bodyState === AlertListScreenModel.BodyState.body
+            active: face.readyShown
             sourceComponent: AlertListBodySlot { model: listModel }
         }
     }

@@ -5,13 +5,13 @@ import Korvo.Routing
 import Korvo.Alerts
 
 // One alert of the list as an AlertCard: the focus card at the top or an
-// ordinary row. `alert` is the alert value handed over from C++ (a
-// korvo::Alert); AlertRowModel works out the card's texts, its evidence and
-// the actions this user may take, and wires those actions to the card.
+// ordinary row. `alert` is the alert value handed over from C++;
+// AlertRowModel works out the card's texts, its evidence and the actions
+// this user may take, and wires those actions to the card.
 Item {
     id: root
 
-    property var alert
+    property alertValue alert
     property bool focusCard: false
     property bool bloom: false
     // AlertEntrance values.

@@ -4,12 +4,12 @@ import Korvo.Alerts
 // An alert row of the list (the focus card when entry.focus), with the gap
 // below it that the row keeps.
 AlertRow {
-    property var entry: ({})
+    property alertsBodyEntry entry
     property Item body
 
     alert: entry.alert
-    focusCard: entry.focus === true
-    bloom: entry.bloom === true
-    entrance: entry.entrance || 0
-    identity: entry.arrival === true ? "alerts-arrival-row" : ""
+    focusCard: entry.focus
+    bloom: entry.bloom
+    entrance: entry.entrance
+    identity: entry.arrival ? "alerts-arrival-row" : ""
 }

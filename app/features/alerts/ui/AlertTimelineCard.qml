@@ -12,8 +12,8 @@ Rectangle {
 
     // The history read failed: only what stands now (and history loaded earlier) shows.
     property bool historyUnavailable: false
-    // A QList<AlertTimelineEvent> (as buildAlertTimeline returns it), newest first.
-    property var events
+    // As buildAlertTimeline returns them, newest first.
+    property timelineEventList events
     // The chosen history preset's key ("6h" … "1y").
     property string presetKey: "24h"
     property date now: new Date()

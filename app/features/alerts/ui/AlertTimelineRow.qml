@@ -8,17 +8,19 @@ import Korvo.Alerts
 Item {
     id: row
 
-    required property var modelData
+    required property timelineRowItem modelData
     required property int index
     required property real unit
     required property real timeWidth
     required property real gapWidth
     required property real axisWidth
 
-    readonly property string kind: modelData.kind
+    readonly property int kind: modelData.kind
     readonly property real contentX: timeWidth + 2 * gapWidth + axisWidth
     readonly property real contentWidth: Math.max(0, width - contentX)
-    readonly property Item shownContent: kind === "event" ? eventContent : kind === "day" ? dayContent : endContent
+    readonly property Item shownContent: kind === AlertTimelineRowKind.AlertTimelineRowKind.event ? eventContent
+                                         : kind === AlertTimelineRowKind.AlertTimelineRowKind.day ? dayContent
+                                         : endContent
 
     objectName: "alerts-timeline-row-" + index
     implicitHeight: Math.max(modelData.minHeight, shownContent.implicitHeight)
@@ -58,7 +60,7 @@ Item {
 
     TimelineEventContent {
         id: eventContent
-        visible: row.kind === "event"
+        visible: row.kind === AlertTimelineRowKind.AlertTimelineRowKind.event
         x: row.contentX
         width: row.contentWidth
         height: row.height
@@ -68,7 +70,7 @@ Item {
 
     Text {
         id: dayContent
-        visible: row.kind === "day"
+        visible: row.kind === AlertTimelineRowKind.AlertTimelineRowKind.day
         x: row.contentX
         width: row.contentWidth
         height: row.height
@@ -85,7 +87,7 @@ Item {
 
     Text {
         id: endContent
-        visible: row.kind === "end"
+        visible: row.kind === AlertTimelineRowKind.AlertTimelineRowKind.end
         x: row.contentX
         width: row.contentWidth
         topPadding: 2.75 * row.unit

@@ -11,19 +11,19 @@ Item {
     id: body
     objectName: "alerts-body"
 
-    // What the screen hands over. `alerts`: the site's alerts (QList<Alert>,
-    // list order, unfiltered); `breaches`: the unmatched breaches
-    // (QList<PanelBreach>, critical first); `severityFilter`: AlertSeverity
-    // values, empty for all; `historyPreset`: the history's time range;
-    // `historyEvents`: QList<AlertTimelineEvent>; `lastResolvedAt`: invalid
-    // for none; `arrivalId`: empty for none.
-    property var alerts
-    property var breaches
+    // What the screen hands over. `alerts`: the site's alerts (list order,
+    // unfiltered); `breaches`: the unmatched breaches (critical first);
+    // `severityFilter`: AlertSeverity values, empty for all (a JS array or
+    // a C++ list of ints: Qt 6.4 has no list<int> property); `historyKey`:
+    // the history's time range; `lastResolvedAt`: invalid for none;
+    // `arrivalId`: empty for none.
+    property alertList alerts
+    property breachList breaches
     property bool breachExpanded: false
     property int breachRevealCount: 0
     property var severityFilter: []
-    property var historyPreset
-    property var historyEvents
+    property string historyKey: "24h"
+    property timelineEventList historyEvents
     property bool historyFailed: false
     property date lastResolvedAt
     property real sideInset: 16
@@ -66,7 +66,7 @@ Item {
         breachExpanded: body.breachExpanded
         breachRevealCount: body.breachRevealCount
         severityFilter: body.severityFilter
-        historyKey: body.historyPreset ? body.historyPreset.key : "24h"
+        historyKey: body.historyKey
         historyEvents: body.historyEvents
         lastResolvedAt: body.lastResolvedAt
         arrivalId: body.arrivalId
@@ -150,7 +150,8 @@ Item {
                         objectName: "alerts-content"
                         width: parent.width
                         height: implicitHeight
-                        entries: bodyModel.entries
+                        // FlipResort takes a plain list of its entries.
+                        entries: Array.from(bodyModel.entries)
                         delegate: AlertsBodyCell {
                             body: body
                             model: bodyModel

@@ -9,15 +9,15 @@ import Korvo.Alerts
 Item {
     id: cell
 
-    property var entry: ({})
+    property alertsBodyEntry entry
     property string key
     property int index
     property Item body
     property AlertsBodyModel model
     property real columnWidth: width
 
-    readonly property string kind: entry.kind || ""
-    readonly property bool focusRow: kind === "alert" && entry.focus === true
+    readonly property int kind: entry.kind
+    readonly property bool focusRow: kind === AlertsEntryKind.AlertsEntryKind.alert && entry.focus
 
     // The focus row keeps its 16 px gap below itself.
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
@@ -28,8 +28,8 @@ Item {
         height: item ? item.implicitHeight : 0
         sourceComponent: {
             switch (cell.kind) {
-            case "leavingBreach": return leavingComponent
-            case "closingBreach": return closingComponent
+            case AlertsEntryKind.AlertsEntryKind.leavingBreach: return leavingComponent
+            case AlertsEntryKind.AlertsEntryKind.closingBreach: return closingComponent
             default: return elementComponent
             }
         }

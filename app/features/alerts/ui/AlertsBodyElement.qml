@@ -6,11 +6,11 @@ import Korvo.Alerts
 Item {
     id: element
 
-    property var entry: ({})
+    property alertsBodyEntry entry
     property Item body
     property AlertsBodyModel model
 
-    readonly property string kind: entry.kind || ""
+    readonly property int kind: entry.kind
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
     Loader {
@@ -18,10 +18,10 @@ Item {
         width: element.width
         sourceComponent: {
             switch (element.kind) {
-            case "alert": return alertRow
-            case "breach": return breachRow
-            case "leavingBreach":
-            case "closingBreach": return breachTile
+            case AlertsEntryKind.AlertsEntryKind.alert: return alertRow
+            case AlertsEntryKind.AlertsEntryKind.breach: return breachRow
+            case AlertsEntryKind.AlertsEntryKind.leavingBreach:
+            case AlertsEntryKind.AlertsEntryKind.closingBreach: return breachTile
             default: return chrome
             }
         }
@@ -38,7 +38,7 @@ Item {
     Component {
         id: breachRow
         DisclosureReveal {
-            animate: element.entry.reveal === true && !KorvoMotionSettings.disableAnimations
+            animate: element.entry.reveal && !KorvoMotionSettings.disableAnimations
             BreachRowSlot {
                 width: parent ? parent.width : 0
                 entry: element.entry

@@ -60,7 +60,7 @@ Item {
         Repeater {
             model: 2
             delegate: Column {
-                width: list.width
+                width: parent ? parent.width : 0
                 SkeletonCard {
                     objectName: "alerts-skeleton-row"
                     width: parent.width

@@ -6,10 +6,12 @@ import Korvo.Alerts
 AlertTimelineCard {
     property Item body
     property AlertsBodyModel model
+    // What the card shows before the body's model is there.
+    property timelineEventList emptyEvents
 
     height: implicitHeight
-    events: model ? model.timelineEvents : undefined
-    presetKey: body && body.historyPreset ? body.historyPreset.key : "24h"
+    events: model ? model.timelineEvents : emptyEvents
+    presetKey: body ? body.historyKey : "24h"
     now: model ? model.now : new Date()
     compact: body ? body.compact : true
     historyUnavailable: body ? body.historyFailed : false

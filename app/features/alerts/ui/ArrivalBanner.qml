@@ -3,12 +3,13 @@ import Korvo.DesignSystem
 import Korvo.Alerts
 
 // "Opened from alert": the alert the list was opened for, with a dismiss
-// button. `alert` is a korvo::Alert or nothing. Keyboard focus lands on the
-// ring around the button, which dismisses as the button does.
+// button; `alert` is invalid when the alert is not in the list. Keyboard
+// focus lands on the ring around the button, which dismisses as the button
+// does.
 Item {
     id: root
 
-    property var alert
+    property alertValue alert
     property real sideMargin: 16
     signal dismissed()
 

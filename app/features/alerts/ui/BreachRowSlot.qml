@@ -5,15 +5,15 @@ import Korvo.Alerts
 // longer in breach.
 Item {
     id: slot
-    property var entry: ({})
+    property alertsBodyEntry entry
     property Item body
 
-    objectName: "breach-row-" + (entry.id || "")
-    implicitHeight: entry.breach !== undefined ? tile.implicitHeight + 8 : 0
+    objectName: "breach-row-" + entry.id
+    implicitHeight: entry.breach.valid ? tile.implicitHeight + 8 : 0
 
     BreachRowTile {
         id: tile
-        visible: slot.entry.breach !== undefined
+        visible: slot.entry.breach.valid
         width: parent.width
         breach: slot.entry.breach
     }

@@ -4,11 +4,11 @@ import Korvo.DesignSystem.Instruments
 import Korvo.Alerts
 
 // A reading outside its limits that no alert rule watches, as a BreachRow;
-// a tap opens the breach inspector. `breach` is a korvo::PanelBreach.
+// a tap opens the breach inspector.
 Item {
     id: root
 
-    property var breach
+    property breachValue breach
 
     readonly property BreachRowTileModel model: tile
 

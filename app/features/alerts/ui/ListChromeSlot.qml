@@ -6,11 +6,11 @@ import Korvo.Alerts
 // group's header and explainer, "nothing else" and the filtered-empty note.
 Item {
     id: slot
-    property var entry: ({})
+    property alertsBodyEntry entry
     property Item body
 
-    readonly property string kind: entry.kind || ""
-    objectName: "alerts-chrome-" + (entry.key || "")
+    readonly property int kind: entry.kind
+    objectName: "alerts-chrome-" + entry.key
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
     Loader {
@@ -18,18 +18,18 @@ Item {
         width: slot.width
         sourceComponent: {
             switch (slot.kind) {
-            case "zoneHeader": return zoneHeader
-            case "groupHeader": return groupHeader
-            case "breachHeader": return breachHeader
-            case "breachExplainer": return explainer
-            case "nothingElse": return nothingElse
-            case "filteredEmpty": return filteredEmpty
+            case AlertsEntryKind.AlertsEntryKind.zoneHeader: return zoneHeader
+            case AlertsEntryKind.AlertsEntryKind.groupHeader: return groupHeader
+            case AlertsEntryKind.AlertsEntryKind.breachHeader: return breachHeader
+            case AlertsEntryKind.AlertsEntryKind.breachExplainer: return explainer
+            case AlertsEntryKind.AlertsEntryKind.nothingElse: return nothingElse
+            case AlertsEntryKind.AlertsEntryKind.filteredEmpty: return filteredEmpty
             default: return null
             }
         }
     }
 
-    Component { id: zoneHeader; ZoneHeader { focusAbove: slot.entry.focusAbove === true } }
+    Component { id: zoneHeader; ZoneHeader { focusAbove: slot.entry.focusAbove } }
     Component {
         id: groupHeader
         GroupHeader { label: slot.entry.label; count: slot.entry.count; caption: slot.entry.caption }
@@ -40,7 +40,7 @@ Item {
             label: slot.entry.label
             count: slot.entry.count
             labelColor: slot.entry.critical ? Fernlo.colors.criticalText : Fernlo.colors.warningText
-            expanded: slot.entry.expanded === true
+            expanded: slot.entry.expanded
             identity: "alerts-breaches-header"
             onToggled: if (slot.body) slot.body.toggleBreaches()
         }

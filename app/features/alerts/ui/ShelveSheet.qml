@@ -25,11 +25,11 @@ QuietSheetCard {
         model: shelveModel.options
         delegate: QuietOptionRow {
             id: optionRow
-            required property var modelData
+            required property string modelData
             required property int index
             objectName: "quiet-option-" + index
             width: parent ? parent.width : 0
-            label: modelData.label
+            label: modelData
             onActivated: shelveModel.choose(optionRow, index)
         }
     }

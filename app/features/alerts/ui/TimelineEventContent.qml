@@ -8,7 +8,7 @@ import Korvo.Alerts
 Item {
     id: content
 
-    required property var entry
+    required property timelineRowItem entry
     required property real unit
 
     implicitHeight: column.implicitHeight + 2.25 * unit + 2.75 * unit
@@ -66,8 +66,9 @@ Item {
             Repeater {
                 model: content.entry.phrases
                 Text {
-                    required property var modelData
-                    width: Math.min(implicitWidth, content.width)
+                    required property timelinePhraseItem modelData
+                    // The flow is as wide as the content.
+                    width: Math.min(implicitWidth, parent ? parent.width : 0)
                     text: modelData.text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap

@@ -1,5 +1,7 @@
 #include "features/alerts/ui/alarmstateheromodel.h"
 
+#include "features/alerts/ui/alertvalues.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QJSValue>
@@ -17,19 +19,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcHero, "korvo.alerts.hero")
 
 double measureOneLine(const QString &text, const QFont &font) { return QFontMetricsF(font).horizontalAdvance(text); }
-
-QString kindWord(TallyTileKind kind)
-{
-    switch (kind) {
-    case TallyTileKind::filter:
-        return u"filter"_s;
-    case TallyTileKind::unacknowledged:
-        return u"unacknowledged"_s;
-    case TallyTileKind::unwatched:
-        break;
-    }
-    return u"unwatched"_s;
-}
 
 // A JS array reaches a var property as a QJSValue; a C++ list as itself.
 QVariant plainVariant(const QVariant &v)
@@ -68,6 +57,10 @@ QVariant AlarmStateHeroModel::alerts() const { return QVariant::fromValue(m_aler
 
 void AlarmStateHeroModel::setAlerts(const QVariant &alerts)
 {
+    if (alerts.metaType() == QMetaType::fromType<AlertListValue>()) {
+        setAlertList(alerts.value<AlertListValue>().items);
+        return;
+    }
     if (alerts.metaType() == QMetaType::fromType<QList<Alert>>()) {
         setAlertList(alerts.value<QList<Alert>>());
         return;
@@ -225,7 +218,7 @@ QColor AlarmStateHeroModel::toneColor(TallyTone tone) const
     return m_colors.textMuted;
 }
 
-QVariantMap AlarmStateHeroModel::tileMap(const TallyTile &tile)
+TallyTileItem AlarmStateHeroModel::tileItem(const TallyTile &tile)
 {
     const auto caption = [this](const QString &t) { return std::ceil(measure(t, TallyTextStyle::caption)); };
     const auto figure = [this](const QString &t) { return std::ceil(measure(t, TallyTextStyle::figure)); };
@@ -242,21 +235,21 @@ QVariantMap AlarmStateHeroModel::tileMap(const TallyTile &tile)
         inlineWidth = std::max(caption(tile.label), figure(countText) + 4.5 * m_unit + 2 * m_unit);
         break;
     }
-    return {
-        {u"key"_s, tile.key},
-        {u"kind"_s, kindWord(tile.kind)},
-        {u"severity"_s, int(tile.severity)},
-        {u"label"_s, tile.label},
-        {u"count"_s, tile.count},
-        {u"countText"_s, countText},
-        {u"selected"_s, tile.selected},
-        {u"tappable"_s, tile.tappable},
-        {u"valueColor"_s, toneColor(tile.valueTone)},
-        {u"labelColor"_s, toneColor(tile.labelTone)},
-        {u"inset"_s, tile.insetUnits},
-        {u"spoken"_s, tile.spokenName},
-        {u"inlineWidth"_s, inlineWidth},
-    };
+    TallyTileItem item;
+    item.key = tile.key;
+    item.kind = tile.kind;
+    item.severity = int(tile.severity);
+    item.label = tile.label;
+    item.count = tile.count;
+    item.countText = countText;
+    item.selected = tile.selected;
+    item.tappable = tile.tappable;
+    item.valueColor = toneColor(tile.valueTone);
+    item.labelColor = toneColor(tile.labelTone);
+    item.inset = tile.insetUnits;
+    item.spoken = tile.spokenName;
+    item.inlineWidth = inlineWidth;
+    return item;
 }
 
 QString AlarmStateHeroModel::paragraph() const
@@ -269,22 +262,19 @@ QString AlarmStateHeroModel::paragraph() const
     return out;
 }
 
-QVariantList AlarmStateHeroModel::filterTiles() const { return m_filterTileMaps; }
-QVariantList AlarmStateHeroModel::statTiles() const { return m_statTileMaps; }
-
-QVariantList AlarmStateHeroModel::filterRows() const
+QList<TallyRowItem> AlarmStateHeroModel::filterRows() const
 {
-    QVariantList rows;
-    for (const QVariantList &row : tallyGrid(m_filterTileMaps, m_filterColumns))
-        rows.append(QVariant(row));
+    QList<TallyRowItem> rows;
+    for (const QList<TallyTileItem> &row : tallyGrid(m_filterItems, m_filterColumns))
+        rows.append(TallyRowItem{row});
     return rows;
 }
 
-QVariantList AlarmStateHeroModel::statRows() const
+QList<TallyRowItem> AlarmStateHeroModel::statRows() const
 {
-    QVariantList rows;
-    for (const QVariantList &row : tallyGrid(m_statTileMaps, m_statColumns))
-        rows.append(QVariant(row));
+    QList<TallyRowItem> rows;
+    for (const QList<TallyTileItem> &row : tallyGrid(m_statItems, m_statColumns))
+        rows.append(TallyRowItem{row});
     return rows;
 }
 
@@ -306,12 +296,12 @@ void AlarmStateHeroModel::update()
         m_statColumns = tallyStatColumns(
             m_width, tallyNeedStat(measure, m_counts.unacknowledged, m_counts.unwatched, m_unit), m_unit);
     }
-    m_filterTileMaps.clear();
+    m_filterItems.clear();
     for (const TallyTile &t : std::as_const(m_filterTiles))
-        m_filterTileMaps.append(tileMap(t));
-    m_statTileMaps.clear();
+        m_filterItems.append(tileItem(t));
+    m_statItems.clear();
     for (const TallyTile &t : std::as_const(m_statTiles))
-        m_statTileMaps.append(tileMap(t));
+        m_statItems.append(tileItem(t));
     Q_EMIT changed();
 }
 

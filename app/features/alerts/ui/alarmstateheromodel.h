@@ -8,6 +8,7 @@
 #include "design_system/tokens/fernlotypography.h"
 #include "features/alerts/state/alarmtally.h"
 #include "features/alerts/state/alarmverdict.h"
+#include "features/alerts/ui/tallytileitem.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -22,7 +23,8 @@ namespace korvo {
 class AlarmStateHeroModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The active alerts as QList<korvo::Alert>, in the active alerts' order.
+    // The active alerts, in the active alerts' order: an alertList, a
+    // QList<korvo::Alert> or a list of single alerts.
     Q_PROPERTY(QVariant alerts READ alerts WRITE setAlerts NOTIFY inputsChanged)
     Q_PROPERTY(int criticalCount READ criticalCount WRITE setCriticalCount NOTIFY inputsChanged)
     Q_PROPERTY(int warningCount READ warningCount WRITE setWarningCount NOTIFY inputsChanged)
@@ -55,14 +57,11 @@ class AlarmStateHeroModel : public QObject {
     Q_PROPERTY(bool filtersEnabled READ filtersEnabled NOTIFY changed)
     Q_PROPERTY(bool tallyInline READ tallyInline NOTIFY changed)
     Q_PROPERTY(double inlineWidth READ inlineWidth NOTIFY changed)
-    // Each tile a map: key, kind ("filter", "unacknowledged", "unwatched"),
-    // severity, label, count, selected, tappable, valueColor, labelColor,
-    // inset (in u), spoken, inlineWidth.
-    Q_PROPERTY(QVariantList filterTiles READ filterTiles NOTIFY changed)
-    Q_PROPERTY(QVariantList statTiles READ statTiles NOTIFY changed)
+    Q_PROPERTY(QList<korvo::TallyTileItem> filterTiles READ filterTiles NOTIFY changed)
+    Q_PROPERTY(QList<korvo::TallyTileItem> statTiles READ statTiles NOTIFY changed)
     // The grid form: rows of tiles and the width of one cell.
-    Q_PROPERTY(QVariantList filterRows READ filterRows NOTIFY changed)
-    Q_PROPERTY(QVariantList statRows READ statRows NOTIFY changed)
+    Q_PROPERTY(QList<korvo::TallyRowItem> filterRows READ filterRows NOTIFY changed)
+    Q_PROPERTY(QList<korvo::TallyRowItem> statRows READ statRows NOTIFY changed)
     Q_PROPERTY(double filterCellWidth READ filterCellWidth NOTIFY changed)
     Q_PROPERTY(double statCellWidth READ statCellWidth NOTIFY changed)
 
@@ -108,10 +107,10 @@ public:
     [[nodiscard]] bool filtersEnabled() const { return !m_alerts.isEmpty(); }
     [[nodiscard]] bool tallyInline() const { return m_inline; }
     [[nodiscard]] double inlineWidth() const { return m_inlineWidth; }
-    [[nodiscard]] QVariantList filterTiles() const;
-    [[nodiscard]] QVariantList statTiles() const;
-    [[nodiscard]] QVariantList filterRows() const;
-    [[nodiscard]] QVariantList statRows() const;
+    [[nodiscard]] QList<TallyTileItem> filterTiles() const { return m_filterItems; }
+    [[nodiscard]] QList<TallyTileItem> statTiles() const { return m_statItems; }
+    [[nodiscard]] QList<TallyRowItem> filterRows() const;
+    [[nodiscard]] QList<TallyRowItem> statRows() const;
     [[nodiscard]] double filterCellWidth() const { return tallyCellWidth(m_width, m_filterColumns, m_unit); }
     [[nodiscard]] double statCellWidth() const { return tallyCellWidth(m_width, m_statColumns, m_unit); }
     [[nodiscard]] int filterColumns() const { return m_filterColumns; }
@@ -127,7 +126,7 @@ Q_SIGNALS:
 private:
     void update();
     [[nodiscard]] double measure(const QString &text, TallyTextStyle style);
-    [[nodiscard]] QVariantMap tileMap(const TallyTile &tile);
+    [[nodiscard]] TallyTileItem tileItem(const TallyTile &tile);
     [[nodiscard]] QColor toneColor(TallyTone tone) const;
 
     ds::OneLineWidthCache::Measure m_measure;
@@ -151,8 +150,8 @@ private:
     double m_inlineWidth = 0;
     int m_filterColumns = 3;
     int m_statColumns = 2;
-    QVariantList m_filterTileMaps;
-    QVariantList m_statTileMaps;
+    QList<TallyTileItem> m_filterItems;
+    QList<TallyTileItem> m_statItems;
 };
 
 } // namespace korvo

@@ -1,20 +1,22 @@
 #include "features/alerts/ui/alertlistscreenmodel.h"
 
-#include "core/kernel/container.h"
 #include "core/kernel/nextturn.h"
-#include "data/alerts/activealertsprovider.h"
-#include "data/sites/activesiteprovider.h"
-#include "data/sites/fleetstatusprovider.h"
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
 AlertListScreenModel::AlertListScreenModel(QObject *parent)
-    : ViewModel(parent)
+    : ScreenViewModel(parent)
 {
-    m_layout = alertListLayout(m_width);
+    m_view = AlertListView::of(AlertListState{}, m_build, m_choices, m_width);
+    connect(this, &AlertListScreenModel::inputsChanged, this, &AlertListScreenModel::inputChanged);
+    watchState([this]() -> const auto & { return alertListStateProvider(m_choices.historyWindowKey()); },
+               [this](const AlertListState &state) { return apply(state); },
+               [](std::exception_ptr) { return alertlisttexts::loadFailed(); });
 }
+
+AlertListScreenModel::~AlertListScreenModel() = default;
 
 void AlertListScreenModel::setShow(const QString &show)
 {
@@ -23,10 +25,12 @@ void AlertListScreenModel::setShow(const QString &show)
     const std::optional<AlertsLanding> previous = m_landing;
     m_show = show;
     m_landing = AlertsLanding::tryParse(show);
+    // The landing of the address the screen was made for waits for the list.
     if (isAttached())
-        m_state.updateLanding(previous, m_landing);
+        m_choices.updateLanding(previous, m_landing);
+    else
+        m_choices = AlertListScreenState(m_landing);
     Q_EMIT inputsChanged();
-    update();
 }
 
 void AlertListScreenModel::setWidth(double width)
@@ -35,7 +39,6 @@ void AlertListScreenModel::setWidth(double width)
         return;
     m_width = width;
     Q_EMIT inputsChanged();
-    update();
 }
 
 void AlertListScreenModel::setRouter(routing::RouterView *router)
@@ -44,179 +47,80 @@ void AlertListScreenModel::setRouter(routing::RouterView *router)
         return;
     disconnect(m_routerConnection);
     m_router = router;
-    if (m_router) {
-        // A navigation is read on the next turn, not inside the router's own
-        // change (which may come while the screen's items are being made).
-        m_routerConnection = connect(m_router, &routing::RouterView::changed, this, [this] {
-            if (m_routerUpdatePending)
-                return;
-            m_routerUpdatePending = true;
-            nextTurn(this, [this] {
-                m_routerUpdatePending = false;
-                update();
-            });
-        });
-    }
+    // A navigation is read on the next turn, not inside the router's own
+    // change (which may come while the screen's items are being made).
+    if (m_router)
+        m_routerConnection = connect(m_router, &routing::RouterView::changed, this, [this] { inputChanged(); });
     Q_EMIT inputsChanged();
-    update();
 }
 
-void AlertListScreenModel::attached()
+ScreenStatus AlertListScreenModel::apply(const AlertListState &state)
 {
-    m_state = AlertListScreenState(m_landing);
-    listen(activeAlertsProvider, [this](const AsyncValue<QList<Alert>> &) { update(); });
-    listen(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
-    listen(activeSiteProvider, [this](const std::optional<Site> &) { update(); });
-    listen(fleetStatusProvider, [this](const AsyncValue<FleetStatus> &) { update(); });
-    update();
-}
-
-void AlertListScreenModel::watchHistory()
-{
-    const QString key = m_state.historyWindowKey();
-    if (key == m_watchedHistoryKey && m_historyWatch.isActive())
-        return;
-    m_watchedHistoryKey = key;
-    m_historyWatch = container().listen(alertHistoryProvider(key),
-                                        [this](const AsyncValue<QList<AlertTimelineEvent>> &) { update(); });
-}
-
-void AlertListScreenModel::update()
-{
-    m_layout = alertListLayout(m_width);
-    if (!isAttached() || m_updating) {
-        Q_EMIT changed();
-        return;
-    }
-    m_updating = true;
-    ProviderContainer &c = container();
-    watchHistory();
-
-    const AsyncValue<QList<Alert>> alerts = c.read(activeAlertsProvider);
-    const std::optional<Site> site = c.read(activeSiteProvider);
-    const AsyncValue<QList<AlertTimelineEvent>> history = c.read(alertHistoryProvider(m_state.historyWindowKey()));
-
     AlertListBuildInput input;
-    if (const QList<Alert> *list = alerts.valueOrNull())
-        input.alerts = *list;
-    input.unmatchedBreaches = c.read(alarmConditionsProvider).unmatchedPanelBreaches();
+    input.alerts = state.loadedAlerts();
+    input.unmatchedBreaches = state.unmatchedBreaches;
     if (m_router)
         input.location = m_router->location();
-    m_build = m_state.build(input);
-
-    const BodyState previousFace = m_bodyState;
-    if (alerts.isReloading() || (!alerts.hasValue() && !alerts.hasError()))
-        m_bodyState = BodyState::skeleton;
-    else if (alerts.hasError())
-        m_bodyState = BodyState::failed;
-    else
-        m_bodyState = BodyState::body;
-    m_alerts = input.alerts.value_or(QList<Alert>());
-
-    const QList<AlertTimelineEvent> *events = history.valueOrNull();
-    m_historyEvents = events ? *events : QList<AlertTimelineEvent>();
-    m_historyFailed = history.hasError();
-
-    m_lastResolvedAt = std::nullopt;
-    if (site) {
-        const AsyncValue<FleetStatus> fleet = c.read(fleetStatusProvider);
-        m_lastResolvedAt = korvo::lastResolvedAt(site, fleet.valueOrNull());
-    }
-    m_updating = false;
+    m_build = m_choices.build(input);
+    m_view = AlertListView::of(state, m_build, m_choices, m_width);
 
     if (const std::optional<AlertsLanding> landing = m_build.landingToApply) {
         // After the frame of this build.
         nextTurn(this, [this, landing] { applyLanding(*landing); });
     }
-    Q_EMIT changed();
-    if (m_bodyState != previousFace)
-        Q_EMIT bodyStateChanged();
+    if (m_revealPending) {
+        m_revealPending = false;
+        Q_EMIT breachesRevealed();
+    }
+    return statusOf(state.body, &QList<Alert>::isEmpty);
 }
 
 void AlertListScreenModel::applyLanding(AlertsLanding landing)
 {
-    m_state.applyLanding(landing);
+    m_choices.applyLanding(landing);
     if (m_router) {
         if (const std::optional<QString> next = locationAfterLanding(m_router->location()))
             m_router->go(*next);
     }
-    update();
-    if (landing == AlertsLanding::breaches)
-        Q_EMIT breachesRevealed();
+    choiceChanged(landing == AlertsLanding::breaches);
 }
 
-QVariant AlertListScreenModel::arrivalAlert() const
+void AlertListScreenModel::choiceChanged(bool revealBreaches)
 {
-    if (!m_build.arrivalAlertId)
-        return {};
-    for (const Alert &alert : m_alerts) {
-        if (alert.fingerprint == *m_build.arrivalAlertId)
-            return QVariant::fromValue(alert);
-    }
-    return {};
-}
-
-QVariantList AlertListScreenModel::severityFilterList() const
-{
-    QVariantList list;
-    for (AlertSeverity severity : {AlertSeverity::critical, AlertSeverity::warning, AlertSeverity::info}) {
-        if (m_state.severityFilter().contains(severity))
-            list.append(int(severity));
-    }
-    return list;
-}
-
-std::optional<AlertHistoryPreset> AlertListScreenModel::historyPreset() const
-{
-    for (const AlertHistoryPreset &preset : historyPresets()) {
-        if (preset.key == m_state.historyWindowKey())
-            return preset;
-    }
-    return std::nullopt;
-}
-
-QVariantMap AlertListScreenModel::historyPresetMap() const
-{
-    const std::optional<AlertHistoryPreset> preset = historyPreset();
-    if (!preset)
-        return {};
-    return {{u"key"_s, preset->key},
-            {u"label"_s, preset->label},
-            {u"shortLabel"_s, preset->shortLabel},
-            {u"durationS"_s, preset->durationS}};
+    m_revealPending = m_revealPending || revealBreaches;
+    inputChanged();
 }
 
 void AlertListScreenModel::toggleSeverity(int severity)
 {
     if (severity < int(AlertSeverity::critical) || severity > int(AlertSeverity::info))
         return;
-    m_state.toggleSeverity(AlertSeverity(severity));
-    update();
+    m_choices.toggleSeverity(AlertSeverity(severity));
+    choiceChanged();
 }
 
 void AlertListScreenModel::toggleBreaches()
 {
-    m_state.toggleBreaches(m_build.breachesExpanded);
-    update();
+    m_choices.toggleBreaches(m_build.breachesExpanded);
+    choiceChanged();
 }
 
 void AlertListScreenModel::showBreaches()
 {
-    m_state.showBreaches();
-    update();
-    Q_EMIT breachesRevealed();
+    m_choices.showBreaches();
+    choiceChanged(true);
 }
 
 void AlertListScreenModel::chooseHistoryWindow(const QString &key)
 {
-    m_state.chooseHistoryWindow(key);
-    update();
+    m_choices.chooseHistoryWindow(key);
+    choiceChanged();
 }
 
 void AlertListScreenModel::dismissArrival()
 {
-    m_state.dismissArrival();
-    update();
+    m_choices.dismissArrival();
+    choiceChanged();
 }
 
 } // namespace korvo

@@ -221,11 +221,11 @@ void QuietSheetModel::refresh()
     Q_EMIT optionsChanged();
 }
 
-QVariantList QuietSheetModel::options() const
+QStringList QuietSheetModel::options() const
 {
-    QVariantList list;
+    QStringList list;
     for (const auto &[label, until] : m_options)
-        list.append(QVariantMap{{u"label"_s, label}});
+        list.append(label);
     return list;
 }
 

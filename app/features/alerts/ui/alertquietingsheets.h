@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -51,12 +52,12 @@ class QuietSheetModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ANONYMOUS
     Q_INTERFACES(QQmlParserStatus)
-    // [{label}] in order.
-    Q_PROPERTY(QVariantList options READ options NOTIFY optionsChanged)
+    // The options' labels, in order.
+    Q_PROPERTY(QStringList options READ options NOTIFY optionsChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
 public:
     explicit QuietSheetModel(QObject *parent = nullptr) : QObject(parent) {}
-    [[nodiscard]] QVariantList options() const;
+    [[nodiscard]] QStringList options() const;
     [[nodiscard]] virtual QString title() const = 0;
     [[nodiscard]] QList<QDateTime> optionTimes() const;
     Q_INVOKABLE void refresh();

@@ -30,28 +30,22 @@ AlertRowModel::~AlertRowModel()
         QObject::disconnect(c);
 }
 
-QVariant AlertRowModel::alert() const
+void AlertRowModel::setAlert(const AlertValue &value)
 {
-    return m_alert ? QVariant::fromValue(*m_alert) : QVariant();
-}
-
-void AlertRowModel::setAlert(const QVariant &value)
-{
-    if (!value.canConvert<Alert>()) {
+    if (!value.alert) {
         if (!m_alert)
             return;
         m_alert.reset();
     } else {
-        const Alert next = value.value<Alert>();
-        if (m_alert && sameAlert(*m_alert, next))
+        if (m_alert && sameAlert(*m_alert, *value.alert))
             return;
-        m_alert = next;
+        m_alert = value.alert;
     }
     Q_EMIT inputsChanged();
     update();
 }
 
-void AlertRowModel::setAlertValue(const Alert &alert) { setAlert(QVariant::fromValue(alert)); }
+void AlertRowModel::setAlertValue(const Alert &alert) { setAlert(AlertValue{alert}); }
 
 void AlertRowModel::setFocusCard(bool focus)
 {

@@ -9,13 +9,12 @@
 #include "core/kernel/providers.h"
 #include "data/alerts/alert.h"
 #include "features/alerts/state/alertrowview.h"
+#include "features/alerts/ui/alertvalues.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QQuickItem>
-#include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -29,8 +28,7 @@ class AlertCardItem;
 class AlertRowModel : public ViewModel {
     Q_OBJECT
     QML_ELEMENT
-    // A korvo::Alert.
-    Q_PROPERTY(QVariant alert READ alert WRITE setAlert NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::AlertValue alert READ alert WRITE setAlert NOTIFY inputsChanged)
     Q_PROPERTY(bool focusCard READ focusCard WRITE setFocusCard NOTIFY inputsChanged)
     // The AlertCard the actions are wired to.
     Q_PROPERTY(QQuickItem *card READ card WRITE setCard NOTIFY inputsChanged)
@@ -64,8 +62,8 @@ public:
     explicit AlertRowModel(QObject *parent = nullptr);
     ~AlertRowModel() override;
 
-    [[nodiscard]] QVariant alert() const;
-    void setAlert(const QVariant &value);
+    [[nodiscard]] AlertValue alert() const { return {m_alert}; }
+    void setAlert(const AlertValue &value);
     void setAlertValue(const Alert &alert);
     [[nodiscard]] bool focusCard() const { return m_focus; }
     void setFocusCard(bool focus);

@@ -13,27 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-
-QString kindName(AlertsBodyElementKind kind)
-{
-    switch (kind) {
-    case AlertsBodyElementKind::alertRow: return u"alert"_s;
-    case AlertsBodyElementKind::zoneHeader: return u"zoneHeader"_s;
-    case AlertsBodyElementKind::activeHeader:
-    case AlertsBodyElementKind::ackedHeader: return u"groupHeader"_s;
-    case AlertsBodyElementKind::nothingElse: return u"nothingElse"_s;
-    case AlertsBodyElementKind::filteredEmpty: return u"filteredEmpty"_s;
-    case AlertsBodyElementKind::breachHeader: return u"breachHeader"_s;
-    case AlertsBodyElementKind::breachExplainer: return u"breachExplainer"_s;
-    case AlertsBodyElementKind::breachRow: return u"breach"_s;
-    case AlertsBodyElementKind::leavingBreach: return u"leavingBreach"_s;
-    case AlertsBodyElementKind::closingBreach: return u"closingBreach"_s;
-    }
-    return {};
-}
-
-} // namespace
 
 AlertsBodyModel::AlertsBodyModel(QObject *parent)
     : ViewModel(parent)
@@ -42,14 +21,9 @@ AlertsBodyModel::AlertsBodyModel(QObject *parent)
 
 AlertsBodyModel::~AlertsBodyModel() = default;
 
-QVariant AlertsBodyModel::alerts() const
+void AlertsBodyModel::setAlerts(const AlertListValue &alerts)
 {
-    return QVariant::fromValue(m_in.alerts);
-}
-
-void AlertsBodyModel::setAlerts(const QVariant &alerts)
-{
-    QList<Alert> next = alerts.value<QList<Alert>>();
+    QList<Alert> next = alerts.items;
     // Alerts have no equality: the same loaded list comes back shared.
     if (next.isSharedWith(m_in.alerts))
         return;
@@ -58,14 +32,9 @@ void AlertsBodyModel::setAlerts(const QVariant &alerts)
     inputChanged(before);
 }
 
-QVariant AlertsBodyModel::breaches() const
+void AlertsBodyModel::setBreaches(const BreachListValue &breaches)
 {
-    return QVariant::fromValue(m_in.breaches);
-}
-
-void AlertsBodyModel::setBreaches(const QVariant &breaches)
-{
-    QList<PanelBreach> next = breaches.value<QList<PanelBreach>>();
+    QList<PanelBreach> next = breaches.items;
     if (next == m_in.breaches)
         return;
     const AlertsBodyInputs before = m_in;
@@ -126,14 +95,9 @@ void AlertsBodyModel::setHistoryKey(const QString &key)
     inputChanged(before);
 }
 
-QVariant AlertsBodyModel::historyEvents() const
+void AlertsBodyModel::setHistoryEvents(const TimelineEventListValue &events)
 {
-    return QVariant::fromValue(m_in.historyEvents);
-}
-
-void AlertsBodyModel::setHistoryEvents(const QVariant &events)
-{
-    QList<AlertTimelineEvent> next = events.value<QList<AlertTimelineEvent>>();
+    QList<AlertTimelineEvent> next = events.items;
     if (next == m_in.historyEvents)
         return;
     const AlertsBodyInputs before = m_in;
@@ -204,11 +168,6 @@ QStringList AlertsBodyModel::shownIds() const
     if (!m_list || !m_list->current())
         return {};
     return m_list->current()->activeIds + m_list->current()->acknowledgedIds;
-}
-
-QVariant AlertsBodyModel::timelineEvents() const
-{
-    return QVariant::fromValue(m_events);
 }
 
 void AlertsBodyModel::attached()
@@ -312,42 +271,9 @@ void AlertsBodyModel::rebuild()
     m_content = alertsBodyContent(*m_list, m_in);
     m_entries.clear();
     for (const AlertsBodyElement &e : m_content.elements)
-        m_entries.append(entryMap(e));
+        m_entries.append(AlertsBodyEntry::of(e, m_in.alerts));
     m_building = false;
     Q_EMIT changed();
-}
-
-QVariantMap AlertsBodyModel::entryMap(const AlertsBodyElement &e) const
-{
-    QVariantMap m{{u"key"_s, e.key},
-                  {u"kind"_s, kindName(e.kind)},
-                  {u"id"_s, e.id},
-                  {u"focus"_s, e.focus},
-                  {u"bloom"_s, e.bloom},
-                  {u"arrival"_s, e.arrival},
-                  {u"entrance"_s, int(e.entrance)},
-                  {u"label"_s, e.label},
-                  {u"count"_s, e.count},
-                  {u"caption"_s, e.caption},
-                  {u"focusAbove"_s, e.focusAbove},
-                  {u"critical"_s, e.critical},
-                  {u"expanded"_s, e.expanded},
-                  {u"reveal"_s, e.reveal}};
-    if (e.kind == AlertsBodyElementKind::alertRow) {
-        for (const Alert &a : m_in.alerts) {
-            if (a.fingerprint == e.id) {
-                m.insert(u"alert"_s, QVariant::fromValue(a));
-                m.insert(u"title"_s, a.summary.isEmpty() ? a.alertname : a.summary);
-                break;
-            }
-        }
-    }
-    if (e.breach) {
-        m.insert(u"breach"_s, QVariant::fromValue(*e.breach));
-        m.insert(u"title"_s, e.breach->panel.title);
-        m.insert(u"critical"_s, e.breach->critical || e.critical);
-    }
-    return m;
 }
 
 } // namespace korvo

@@ -6,10 +6,12 @@
 
 #include "features/alerts/state/alertsbodycontent.h"
 #include "features/alerts/state/stablealertlist.h"
+#include "features/alerts/ui/alertsbodyentry.h"
+#include "features/alerts/ui/alertvalues.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QDateTime>
-#include <QVariant>
+#include <QList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,16 +22,16 @@ namespace korvo {
 class AlertsBodyModel : public ViewModel {
     Q_OBJECT
     QML_ELEMENT
-    // Inputs. `alerts`: a QList<Alert> (list order, unfiltered); `breaches`: a
-    // QList<PanelBreach> (critical first); `historyEvents`: a
-    // QList<AlertTimelineEvent>; `severityFilter`: AlertSeverity values (none: all).
-    Q_PROPERTY(QVariant alerts READ alerts WRITE setAlerts NOTIFY inputsChanged)
-    Q_PROPERTY(QVariant breaches READ breaches WRITE setBreaches NOTIFY inputsChanged)
+    // Inputs. `alerts`: list order, unfiltered; `breaches`: critical first;
+    // `severityFilter`: AlertSeverity values (none: all), from a JS array or
+    // a C++ list alike (Qt 6.4 has no list<int> property for QML to hand).
+    Q_PROPERTY(korvo::AlertListValue alerts READ alerts WRITE setAlerts NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::BreachListValue breaches READ breaches WRITE setBreaches NOTIFY inputsChanged)
     Q_PROPERTY(bool breachExpanded READ breachExpanded WRITE setBreachExpanded NOTIFY inputsChanged)
     Q_PROPERTY(int breachRevealCount READ breachRevealCount WRITE setBreachRevealCount NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList severityFilter READ severityFilter WRITE setSeverityFilter NOTIFY inputsChanged)
     Q_PROPERTY(QString historyKey READ historyKey WRITE setHistoryKey NOTIFY inputsChanged)
-    Q_PROPERTY(QVariant historyEvents READ historyEvents WRITE setHistoryEvents NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::TimelineEventListValue historyEvents READ historyEvents WRITE setHistoryEvents NOTIFY inputsChanged)
     Q_PROPERTY(QDateTime lastResolvedAt READ lastResolvedAt WRITE setLastResolvedAt NOTIFY inputsChanged)
     // Empty: none.
     Q_PROPERTY(QString arrivalId READ arrivalId WRITE setArrivalId NOTIFY inputsChanged)
@@ -38,12 +40,12 @@ class AlertsBodyModel : public ViewModel {
     Q_PROPERTY(double scrollOffset READ scrollOffset WRITE setScrollOffset NOTIFY inputsChanged)
 
     // Outputs.
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+    Q_PROPERTY(QList<korvo::AlertsBodyEntry> entries READ entries NOTIFY changed)
     Q_PROPERTY(bool hasFocusRow READ hasFocusRow NOTIFY changed)
     Q_PROPERTY(QString focusKey READ focusKey NOTIFY changed)
     Q_PROPERTY(int heldCount READ heldCount NOTIFY changed)
     Q_PROPERTY(QStringList shownIds READ shownIds NOTIFY changed)
-    Q_PROPERTY(QVariant timelineEvents READ timelineEvents NOTIFY changed)
+    Q_PROPERTY(korvo::TimelineEventListValue timelineEvents READ timelineEvents NOTIFY changed)
     Q_PROPERTY(QDateTime now READ now NOTIFY changed)
     // The hero's tally: firing alerts by severity and the unacknowledged ones.
     Q_PROPERTY(int criticalCount READ criticalCount NOTIFY tallyChanged)
@@ -56,10 +58,10 @@ public:
     explicit AlertsBodyModel(QObject *parent = nullptr);
     ~AlertsBodyModel() override;
 
-    [[nodiscard]] QVariant alerts() const;
-    void setAlerts(const QVariant &alerts);
-    [[nodiscard]] QVariant breaches() const;
-    void setBreaches(const QVariant &breaches);
+    [[nodiscard]] AlertListValue alerts() const { return {m_in.alerts}; }
+    void setAlerts(const AlertListValue &alerts);
+    [[nodiscard]] BreachListValue breaches() const { return {m_in.breaches}; }
+    void setBreaches(const BreachListValue &breaches);
     [[nodiscard]] bool breachExpanded() const { return m_in.breachExpanded; }
     void setBreachExpanded(bool on);
     [[nodiscard]] int breachRevealCount() const { return m_in.breachRevealCount; }
@@ -68,8 +70,8 @@ public:
     void setSeverityFilter(const QVariantList &filter);
     [[nodiscard]] QString historyKey() const { return m_in.historyKey; }
     void setHistoryKey(const QString &key);
-    [[nodiscard]] QVariant historyEvents() const;
-    void setHistoryEvents(const QVariant &events);
+    [[nodiscard]] TimelineEventListValue historyEvents() const { return {m_in.historyEvents}; }
+    void setHistoryEvents(const TimelineEventListValue &events);
     [[nodiscard]] QDateTime lastResolvedAt() const { return m_lastResolvedAt; }
     void setLastResolvedAt(const QDateTime &at);
     [[nodiscard]] QString arrivalId() const { return m_in.arrivalId.value_or(QString()); }
@@ -79,12 +81,12 @@ public:
     [[nodiscard]] double scrollOffset() const { return m_scrollOffset; }
     void setScrollOffset(double offset);
 
-    [[nodiscard]] QVariantList entries() const { return m_entries; }
+    [[nodiscard]] QList<AlertsBodyEntry> entries() const { return m_entries; }
     [[nodiscard]] bool hasFocusRow() const { return m_content.hasFocusRow; }
     [[nodiscard]] QString focusKey() const;
     [[nodiscard]] int heldCount() const { return m_list ? int(m_list->held().size()) : 0; }
     [[nodiscard]] QStringList shownIds() const;
-    [[nodiscard]] QVariant timelineEvents() const;
+    [[nodiscard]] TimelineEventListValue timelineEvents() const { return {m_events}; }
     [[nodiscard]] QDateTime now() const { return m_now; }
     [[nodiscard]] int criticalCount() const { return m_tally.critical; }
     [[nodiscard]] int warningCount() const { return m_tally.warning; }
@@ -123,7 +125,6 @@ protected:
 private:
     void inputChanged(const AlertsBodyInputs &before);
     void rebuild();
-    [[nodiscard]] QVariantMap entryMap(const AlertsBodyElement &e) const;
 
     AlertsBodyInputs m_in;
     QDateTime m_lastResolvedAt;
@@ -133,7 +134,7 @@ private:
     std::unique_ptr<StableAlertList> m_list;
     AlertsBodyContent m_content;
     QList<AlertTimelineEvent> m_events;
-    QVariantList m_entries;
+    QList<AlertsBodyEntry> m_entries;
     QDateTime m_now;
     FiringSeverityTally m_tally;
     int m_unacked = 0;

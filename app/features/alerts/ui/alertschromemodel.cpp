@@ -13,11 +13,6 @@ QString AlertsChrome::newCriticalText(int count) { return alertschrome::newCriti
 QString AlertsChrome::newCriticalLabel(int count) { return alertschrome::newCriticalLabel(count); }
 QString AlertsChrome::zoneCaption(bool focusAbove) { return alertschrome::zoneCaption(focusAbove); }
 
-QString AlertsChrome::arrivalText(const QVariant &alert)
-{
-    if (alert.canConvert<Alert>())
-        return alertschrome::arrivalText(alert.value<Alert>());
-    return alertschrome::arrivalText(std::nullopt);
-}
+QString AlertsChrome::arrivalText(const AlertValue &alert) { return alertschrome::arrivalText(alert.alert); }
 
 } // namespace korvo

@@ -2,9 +2,10 @@
 // QML face of the chrome's texts (AlertsChrome.newCriticalText(3), ...) and
 // the skeleton's and reveal's measures.
 
+#include "features/alerts/ui/alertvalues.h"
+
 #include <QObject>
 #include <QString>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
@@ -35,8 +36,8 @@ public:
 
     Q_INVOKABLE [[nodiscard]] static QString newCriticalText(int count);
     Q_INVOKABLE [[nodiscard]] static QString newCriticalLabel(int count);
-    // `alert`: a korvo::Alert, or nothing.
-    Q_INVOKABLE [[nodiscard]] static QString arrivalText(const QVariant &alert);
+    // `alert`: invalid when the alert is not in the list.
+    Q_INVOKABLE [[nodiscard]] static QString arrivalText(const korvo::AlertValue &alert);
     Q_INVOKABLE [[nodiscard]] static QString zoneCaption(bool focusAbove);
 };
 

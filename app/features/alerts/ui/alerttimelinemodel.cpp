@@ -12,19 +12,6 @@ namespace korvo {
 
 namespace {
 
-QString rowKindWord(TimelineRowKind kind)
-{
-    switch (kind) {
-    case TimelineRowKind::event:
-        return u"event"_s;
-    case TimelineRowKind::day:
-        return u"day"_s;
-    case TimelineRowKind::end:
-        return u"end"_s;
-    }
-    return {};
-}
-
 // Spaces at the ends of a text as no-break spaces: phrases are laid out one
 // after another, and a text item does not measure its trailing spaces.
 QString keptSpaces(QString text)
@@ -42,22 +29,6 @@ AlertTimelineModel::AlertTimelineModel(QObject *parent)
     : QObject(parent)
 {
     rebuild();
-}
-
-void AlertTimelineModel::setEvents(const QVariant &events)
-{
-    if (events.metaType() == QMetaType::fromType<QList<AlertTimelineEvent>>()) {
-        setEventList(events.value<QList<AlertTimelineEvent>>());
-        return;
-    }
-    // Through a QML `var` the list arrives as a JavaScript array of its events.
-    QList<AlertTimelineEvent> list;
-    const QVariantList items = events.toList();
-    for (const QVariant &item : items) {
-        if (item.metaType() == QMetaType::fromType<AlertTimelineEvent>())
-            list.append(item.value<AlertTimelineEvent>());
-    }
-    setEventList(list);
 }
 
 void AlertTimelineModel::setEventList(const QList<AlertTimelineEvent> &events)
@@ -118,11 +89,11 @@ void AlertTimelineModel::setUnit(double unit)
     rebuild();
 }
 
-QVariantList AlertTimelineModel::presets() const
+QList<ds::TimeRangePreset> AlertTimelineModel::presets() const
 {
-    QVariantList list;
+    QList<ds::TimeRangePreset> list;
     for (const AlertHistoryPreset &p : historyPresets())
-        list.append(QVariant::fromValue(ds::TimeRangePreset{p.key, p.label, p.shortLabel, p.durationS * 1000}));
+        list.append(ds::TimeRangePreset{p.key, p.label, p.shortLabel, p.durationS * 1000});
     return list;
 }
 
@@ -175,53 +146,50 @@ QColor AlertTimelineModel::colorOf(TimelineTone tone) const
     return m_colors.textSecondary;
 }
 
-QVariantMap AlertTimelineModel::rowMap(const TimelineRow &row) const
+TimelineRowItem AlertTimelineModel::rowItem(const TimelineRow &row) const
 {
-    QVariantMap m;
-    m.insert(u"kind"_s, rowKindWord(row.kind));
-    m.insert(u"first"_s, row.first);
-    m.insert(u"last"_s, row.last);
-    m.insert(u"timeText"_s, row.timeText);
-    m.insert(u"minHeight"_s, row.minHeightU * m_unit);
-    m.insert(u"centre"_s, row.centreU * m_unit);
-    m.insert(u"hasDot"_s, row.marker.has_value());
+    TimelineRowItem item;
+    item.kind = row.kind;
+    item.first = row.first;
+    item.last = row.last;
+    item.timeText = row.timeText;
+    item.minHeight = row.minHeightU * m_unit;
+    item.centre = row.centreU * m_unit;
+    item.hasDot = row.marker.has_value();
     if (row.marker) {
-        m.insert(u"dotRing"_s, row.marker->ring);
-        m.insert(u"dotColor"_s, colorOf(row.marker->tone));
-        m.insert(u"dotFill"_s, m_colors.surface);
-        m.insert(u"dotDiameter"_s, row.marker->diameterU * m_unit);
+        item.dotRing = row.marker->ring;
+        item.dotColor = colorOf(row.marker->tone);
+        item.dotFill = m_colors.surface;
+        item.dotDiameter = row.marker->diameterU * m_unit;
     } else {
-        m.insert(u"dotRing"_s, false);
-        m.insert(u"dotColor"_s, QColor(Qt::transparent));
-        m.insert(u"dotFill"_s, QColor(Qt::transparent));
-        m.insert(u"dotDiameter"_s, 0.0);
+        item.dotRing = false;
+        item.dotColor = QColor(Qt::transparent);
+        item.dotFill = QColor(Qt::transparent);
+        item.dotDiameter = 0.0;
     }
-    m.insert(u"kindLabel"_s, row.kindLabel);
-    // The label and the two spaces before the title.
-    m.insert(u"kindLead"_s, row.kindLabel.isEmpty() ? QString() : keptSpaces(row.kindLabel + u"  "_s));
-    m.insert(u"labelColor"_s, colorOf(row.labelTone));
-    m.insert(u"title"_s, row.title);
-    m.insert(u"titleColor"_s, colorOf(row.titleMuted ? TimelineTone::secondaryText : TimelineTone::primaryText));
-    QVariantList phrases;
+    item.kindLabel = row.kindLabel;
+    item.kindLead = row.kindLabel.isEmpty() ? QString() : keptSpaces(row.kindLabel + u"  "_s);
+    item.labelColor = colorOf(row.labelTone);
+    item.title = row.title;
+    item.titleColor = colorOf(row.titleMuted ? TimelineTone::secondaryText : TimelineTone::primaryText);
     for (const TimelinePhrase &phrase : row.detail) {
-        phrases.append(QVariantMap{
-            {u"text"_s, keptSpaces(phrase.text)},
-            {u"color"_s, colorOf(phrase.emphasised ? TimelineTone::primaryText : TimelineTone::secondaryText)},
+        item.phrases.append(TimelinePhraseItem{
+            keptSpaces(phrase.text),
+            colorOf(phrase.emphasised ? TimelineTone::primaryText : TimelineTone::secondaryText),
         });
     }
-    m.insert(u"phrases"_s, phrases);
-    m.insert(u"person"_s, row.person.value_or(QString()));
-    m.insert(u"text"_s, row.text);
-    m.insert(u"accessibleLabel"_s, row.accessibleLabel);
-    return m;
+    item.person = row.person.value_or(QString());
+    item.text = row.text;
+    item.accessibleLabel = row.accessibleLabel;
+    return item;
 }
 
 void AlertTimelineModel::rebuild()
 {
     TimelineBody body = timelineBody(m_events, timelinePreset(m_presetKey), m_now);
-    QVariantList rows;
+    QList<TimelineRowItem> rows;
     for (const TimelineRow &row : std::as_const(body.rows))
-        rows.append(rowMap(row));
+        rows.append(rowItem(row));
     Q_EMIT inputsChanged();
     // A clock that ticks on rarely changes what shows: the rows (and their
     // items) stay unless they differ.

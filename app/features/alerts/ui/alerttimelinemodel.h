@@ -6,12 +6,15 @@
 
 #include "data/alerts/alerthistory.h"
 #include "design_system/tokens/fernlocolors.h"
+#include "design_system/components/buttons/timerangecontrol.h"
 #include "features/alerts/state/timelinerows.h"
+#include "features/alerts/ui/alertvalues.h"
+#include "features/alerts/ui/timelinerowitem.h"
 
 #include <QDateTime>
 #include <QFont>
 #include <QObject>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
@@ -19,8 +22,8 @@ namespace korvo {
 class AlertTimelineModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // A QList<AlertTimelineEvent>, as buildAlertTimeline returns it.
-    Q_PROPERTY(QVariant events READ events WRITE setEvents NOTIFY inputsChanged)
+    // As buildAlertTimeline returns them.
+    Q_PROPERTY(korvo::TimelineEventListValue events READ events WRITE setEvents NOTIFY inputsChanged)
     Q_PROPERTY(QString presetKey READ presetKey WRITE setPresetKey NOTIFY inputsChanged)
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY inputsChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY inputsChanged)
@@ -34,8 +37,8 @@ class AlertTimelineModel : public QObject {
     Q_PROPERTY(QString historyText READ historyText CONSTANT)
     Q_PROPERTY(QString rangeNote READ rangeNote CONSTANT)
     Q_PROPERTY(QString unavailableText READ unavailableText CONSTANT)
-    // TimeRangePreset values of the six history presets.
-    Q_PROPERTY(QVariantList presets READ presets CONSTANT)
+    // The six history presets.
+    Q_PROPERTY(QList<korvo::ds::TimeRangePreset> presets READ presets CONSTANT)
     Q_PROPERTY(int eventCount READ eventCount NOTIFY changed)
     // "1 event", "{n} events"; empty without events.
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
@@ -48,17 +51,13 @@ class AlertTimelineModel : public QObject {
     Q_PROPERTY(double timeColumnWidth READ timeColumnWidth NOTIFY changed)
     Q_PROPERTY(double gapWidth READ gapWidth NOTIFY changed)
     Q_PROPERTY(double axisWidth READ axisWidth NOTIFY changed)
-    // One map a row: kind ("event", "day", "end"), first, last, timeText,
-    // minHeight, centre, marker (hasDot, dotRing, dotColor, dotFill,
-    // dotDiameter), kindLabel, labelColor, title, titleColor, phrases (text,
-    // color), person, text, accessibleLabel.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<korvo::TimelineRowItem> rows READ rows NOTIFY changed)
 
 public:
     explicit AlertTimelineModel(QObject *parent = nullptr);
 
-    [[nodiscard]] QVariant events() const { return QVariant::fromValue(m_events); }
-    void setEvents(const QVariant &events);
+    [[nodiscard]] TimelineEventListValue events() const { return {m_events}; }
+    void setEvents(const TimelineEventListValue &events) { setEventList(events.items); }
     void setEventList(const QList<AlertTimelineEvent> &events);
     [[nodiscard]] QString presetKey() const { return m_presetKey; }
     void setPresetKey(const QString &key);
@@ -77,7 +76,7 @@ public:
     [[nodiscard]] QString historyText() const { return TimelineTexts::history(); }
     [[nodiscard]] QString rangeNote() const { return TimelineTexts::rangeNote(); }
     [[nodiscard]] QString unavailableText() const { return TimelineTexts::historyUnavailable(); }
-    [[nodiscard]] QVariantList presets() const;
+    [[nodiscard]] QList<ds::TimeRangePreset> presets() const;
     [[nodiscard]] int eventCount() const { return int(m_events.size()); }
     [[nodiscard]] QString countText() const;
     [[nodiscard]] bool empty() const { return m_body.empty; }
@@ -87,7 +86,7 @@ public:
     [[nodiscard]] double timeColumnWidth() const;
     [[nodiscard]] double gapWidth() const { return m_unit * (m_compact ? 1.5 : 2); }
     [[nodiscard]] double axisWidth() const { return m_unit * 6; }
-    [[nodiscard]] QVariantList rows() const { return m_rows; }
+    [[nodiscard]] QList<TimelineRowItem> rows() const { return m_rows; }
     [[nodiscard]] const TimelineBody &body() const { return m_body; }
 
     // The colour of a role in the current theme.
@@ -99,7 +98,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
-    [[nodiscard]] QVariantMap rowMap(const TimelineRow &row) const;
+    [[nodiscard]] TimelineRowItem rowItem(const TimelineRow &row) const;
 
     QList<AlertTimelineEvent> m_events;
     QString m_presetKey = QStringLiteral("24h");
@@ -109,7 +108,7 @@ private:
     QFont m_clockFont;
     double m_unit = 4;
     TimelineBody m_body;
-    QVariantList m_rows;
+    QList<TimelineRowItem> m_rows;
 };
 
 } // namespace korvo

@@ -6,11 +6,11 @@
 
 namespace korvo {
 
-void BreachRowTileModel::setBreach(const QVariant &value)
+void BreachRowTileModel::setBreach(const BreachValue &value)
 {
     m_breach = value;
-    m_valid = value.canConvert<PanelBreach>();
-    m_view = m_valid ? breachTileView(value.value<PanelBreach>()) : BreachTileView{};
+    m_valid = value.valid();
+    m_view = m_valid ? breachTileView(*value.breach) : BreachTileView{};
     Q_EMIT changed();
 }
 

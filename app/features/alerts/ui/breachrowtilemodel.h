@@ -3,10 +3,10 @@
 // korvo::PanelBreach, and its tap, which opens the breach inspector.
 
 #include "features/alerts/state/breachtileview.h"
+#include "features/alerts/ui/alertvalues.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QQuickItem>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
@@ -14,8 +14,7 @@ namespace korvo {
 class BreachRowTileModel : public ViewModel {
     Q_OBJECT
     QML_ELEMENT
-    // A korvo::PanelBreach.
-    Q_PROPERTY(QVariant breach READ breach WRITE setBreach NOTIFY changed)
+    Q_PROPERTY(korvo::BreachValue breach READ breach WRITE setBreach NOTIFY changed)
     Q_PROPERTY(bool valid READ valid NOTIFY changed)
     Q_PROPERTY(QString equipment READ equipment NOTIFY changed)
     Q_PROPERTY(QString valueText READ valueText NOTIFY changed)
@@ -30,8 +29,8 @@ class BreachRowTileModel : public ViewModel {
 public:
     explicit BreachRowTileModel(QObject *parent = nullptr) : ViewModel(parent) {}
 
-    [[nodiscard]] QVariant breach() const { return m_breach; }
-    void setBreach(const QVariant &value);
+    [[nodiscard]] BreachValue breach() const { return m_breach; }
+    void setBreach(const BreachValue &value);
     [[nodiscard]] bool valid() const { return m_valid; }
     [[nodiscard]] const BreachTileView &view() const { return m_view; }
     [[nodiscard]] QString equipment() const { return m_view.equipment; }
@@ -50,7 +49,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QVariant m_breach;
+    BreachValue m_breach;
     bool m_valid = false;
     BreachTileView m_view;
 };
