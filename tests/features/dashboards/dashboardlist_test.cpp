@@ -1,10 +1,11 @@
-// The dashboard list screen: which body shows for each state of the site list
+// The dashboard list screen: which face shows for each state of the site list
 // and the site's dashboard list, the cards (overview mark, picture, the
 // location they open), and the screen itself in a window with a router.
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/clientsprovider.h"
 #include "design_system/art/equipmentart.h"
+#include "features/dashboards/state/dashboardliststate.h"
 #include "features/dashboards/ui/dashboardlistmodel.h"
 #include "routing/approuter.h"
 #include "routing/location.h"
@@ -53,47 +54,62 @@ std::exception_ptr dashListFailure()
 
 } // namespace
 
-TEST(DashboardListBody, ChosenFromTheSiteAndItsList)
+TEST(DashboardListState, ChosenFromTheSiteAndItsList)
 {
     using Sites = AsyncValue<QList<Site>>;
     using Boards = AsyncValue<SiteDashboards>;
-    using K = DashboardListBodyKind;
+    using P = ScreenPhase;
     const Site site{u"North"_s, u"north"_s};
     const Sites someSites = Sites::data({site});
     SiteDashboards none;
     none.slug = u"north"_s;
+    SiteDashboards kept = dashListEight();
+    kept.cachedAt = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     const struct {
         const char *what;
         std::optional<Site> active;
         Sites sites;
         Boards dashboards;
-        DashboardListBody body;
+        P phase;
+        QString title;
+        QString body;
+        bool cached = false;
     } table[] = {
-        {"no site, sites loading", std::nullopt, Sites::loading(), Boards::loading(), {}},
-        {"no site, sites failed", std::nullopt, Sites::error(dashListFailure()), Boards::loading(),
-         {K::message, u"Couldn\u2019t load your sites"_s, dashListCheck}},
-        {"no site, no sites", std::nullopt, Sites::data({}), Boards::data({}),
-         {K::message, u"No sites available"_s, dashListNoSitesBody}},
-        {"no site yet, sites known", std::nullopt, someSites, Boards::data({}), {}},
-        {"site, list loading", site, someSites, Boards::loading(), {}},
-        {"site, list failed", site, someSites, Boards::error(dashListFailure()),
-         {K::message, u"Couldn\u2019t load dashboards"_s, dashListCheck}},
-        {"site, empty list", site, someSites, Boards::data(none),
-         {K::message, u"No dashboards yet"_s, u"This site has no dashboards configured."_s}},
-        {"site, list", site, someSites, Boards::data(dashListEight()), {K::grid, {}, {}}},
-        {"site, list refreshing", site, someSites, Boards::data(dashListEight()).asLoading(false), {K::grid, {}, {}}},
-        {"site switched, list reloading", site, someSites, Boards::data(dashListEight()).asLoading(true), {}},
+        {"no site, sites loading", std::nullopt, Sites::loading(), Boards::loading(), P::loading, {}, {}},
+        {"no site, sites failed", std::nullopt, Sites::error(dashListFailure()), Boards::loading(), P::failed,
+         u"Couldn\u2019t load your sites"_s, dashListCheck},
+        {"no site, no sites", std::nullopt, Sites::data({}), Boards::data({}), P::empty, u"No sites available"_s,
+         dashListNoSitesBody},
+        {"no site yet, sites known", std::nullopt, someSites, Boards::data({}), P::loading, {}, {}},
+        {"site, list loading", site, someSites, Boards::loading(), P::loading, {}, {}},
+        {"site, list failed", site, someSites, Boards::error(dashListFailure()), P::failed,
+         u"Couldn\u2019t load dashboards"_s, dashListCheck},
+        {"site, empty list", site, someSites, Boards::data(none), P::empty, u"No dashboards yet"_s,
+         u"This site has no dashboards configured."_s},
+        {"site, list", site, someSites, Boards::data(dashListEight()), P::ready, {}, {}},
+        {"site, kept list", site, someSites, Boards::data(kept), P::ready, {}, {}, true},
+        {"site, list refreshing", site, someSites, Boards::data(dashListEight()).asLoading(false), P::refreshing, {},
+         {}},
+        {"site switched, list reloading", site, someSites, Boards::data(dashListEight()).asLoading(true), P::loading,
+         {}, {}},
         {"site, refresh failed after a list", site, someSites,
-         Boards::errorAfter(Boards::data(dashListEight()), dashListFailure()),
-         {K::message, u"Couldn\u2019t load dashboards"_s, dashListCheck}},
-        {"site, failed list refreshing", site, someSites, Boards::error(dashListFailure()).asLoading(false),
-         {K::message, u"Couldn\u2019t load dashboards"_s, dashListCheck}},
+         Boards::errorAfter(Boards::data(dashListEight()), dashListFailure()), P::failed,
+         u"Couldn\u2019t load dashboards"_s, dashListCheck},
+        {"site, failed list refreshing", site, someSites, Boards::error(dashListFailure()).asLoading(false), P::failed,
+         u"Couldn\u2019t load dashboards"_s, dashListCheck},
     };
     for (const auto &row : table) {
-        const DashboardListBody body = chooseDashboardListBody(row.active, row.sites, row.dashboards);
-        EXPECT_EQ(body.kind, row.body.kind) << row.what;
-        EXPECT_EQ(body.title, row.body.title) << row.what;
-        EXPECT_EQ(body.body, row.body.body) << row.what;
+        const DashboardListState state = dashboardListState({row.active, row.sites, row.dashboards});
+        const ScreenStatus status =
+            screenStatusOf(state.list, &DashboardListContent::isEmpty, dashboardListErrorText);
+        EXPECT_EQ(status.phase, row.phase) << row.what;
+        EXPECT_EQ(state.messageTitle, row.title) << row.what;
+        EXPECT_EQ(status.phase == P::failed ? status.errorText : state.messageBody, row.body) << row.what;
+        const DashboardListView view = DashboardListView::of(state);
+        EXPECT_EQ(view.cached, row.cached) << row.what;
+        if (row.phase == P::ready || row.phase == P::refreshing) {
+            EXPECT_EQ(state.list.valueOrNull()->dashboards, row.dashboards.value()) << row.what;
+        }
     }
 }
 

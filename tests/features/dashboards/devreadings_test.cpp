@@ -18,6 +18,7 @@
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
+#include "features/dashboards/state/devreadingsstate.h"
 #include "features/dashboards/ui/devreadingsmodel.h"
 #include "ui/appearance/appearanceproviders.h"
 
@@ -30,6 +31,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -95,7 +98,7 @@ protected:
     {
         return waitUntil([&] {
             const QList<DevReadingRow> &rows = model->rows()->rows();
-            return model->status() == DevReadingsModel::Ready && !rows.isEmpty()
+            return model->status().phase == ScreenPhase::ready && !rows.isEmpty()
                 && std::none_of(rows.cbegin(), rows.cend(), [](const DevReadingRow &row) {
                        return row.status == DevReadingRow::Status::loading;
                    });
@@ -114,11 +117,11 @@ TEST_F(DevReadingsBackend, ListsEverySingleValuePanelOfTheSiteWithItsResolvedRea
 {
     QAbstractItemModelTester tester(model->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     model->attachTo(*container);
-    EXPECT_EQ(model->status(), DevReadingsModel::Loading);
+    EXPECT_EQ(model->status().phase, ScreenPhase::loading);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(model->siteSlug(), devReadingsSlug);
-    EXPECT_EQ(model->title(), u"Readings (dev) \u00B7 north-basin"_s);
-    EXPECT_TRUE(model->statusText().isEmpty());
+    EXPECT_EQ(model->state().siteSlug, devReadingsSlug);
+    EXPECT_EQ(model->state().title, u"Readings (dev) \u00B7 north-basin"_s);
+    EXPECT_TRUE(model->state().statusText.isEmpty());
 
     const QList<DevReadingRow> &rows = model->rows()->rows();
     QStringList keys;
@@ -286,4 +289,62 @@ TEST(DevReadingRow, PutsAReadingIntoWords)
                                                    std::make_exception_ptr(std::runtime_error("boom")));
     EXPECT_EQ(failed.status, DevReadingRow::Status::failed);
     EXPECT_EQ(failed.note, u"Failed: boom"_s);
+}
+
+// The page's state from the list and its dashboards: loading until a list
+// arrives (a failed list that loads again too), failed with the reason, no
+// site or no dashboards as an empty page with its note, and rows otherwise.
+TEST(DevReadingsState, FromTheListAndItsDashboards)
+{
+    using Boards = AsyncValue<SiteDashboards>;
+    using P = ScreenPhase;
+    const auto failure = std::make_exception_ptr(std::runtime_error("offline"));
+    SiteDashboards noSite;
+    SiteDashboards empty;
+    empty.slug = u"north"_s;
+    SiteDashboards two = empty;
+    two.dashboards = {SiteDashboard{u"held"_s, u"Boiler house"_s, std::nullopt, false},
+                      SiteDashboard{u"broken"_s, u"Cooling towers"_s, std::nullopt, false},
+                      SiteDashboard{u"held"_s, u"Boiler house"_s, std::nullopt, false}};
+    const struct {
+        const char *what;
+        Boards listState;
+        std::optional<SiteDashboards> list;
+        P phase;
+        QString slug;
+        QString statusText;
+        QStringList rows; // key: note
+    } table[] = {
+        {"list loading", Boards::loading(), std::nullopt, P::loading, {}, u"Loading the site's dashboards\u2026"_s,
+         {}},
+        {"list failed", Boards::error(failure), std::nullopt, P::failed, {}, u"Failed: offline"_s, {}},
+        {"failed list loading again", Boards::error(failure).asLoading(false), std::nullopt, P::loading, {},
+         u"Loading the site's dashboards\u2026"_s, {}},
+        {"no site", Boards::data(noSite), noSite, P::empty, {}, u"No site is active."_s, {}},
+        {"no dashboards", Boards::data(empty), empty, P::empty, u"north"_s, u"This site has no dashboards."_s, {}},
+        {"a list held while another fails", Boards::error(failure), two, P::ready, u"north"_s, {},
+         {u"held: Loading the dashboard\u2026"_s, u"broken: Failed: offline"_s}},
+    };
+    for (const auto &row : table) {
+        DevReadingsInputs in;
+        in.listState = row.listState;
+        in.list = row.list;
+        in.dashboard = [&](const SiteDashboardKey &key) {
+            return key.uid == u"broken"_s ? AsyncValue<CachedData<Dashboard>>::error(failure)
+                                          : AsyncValue<CachedData<Dashboard>>::loading();
+        };
+        in.panelData = [](const PanelKey &) { return AsyncValue<PanelData>::loading(); };
+        const DevReadingsState state = devReadingsState(in);
+        const ScreenStatus status = screenStatusOf(state.page, &DevReadingsPage::isEmpty, devReadingsErrorText);
+        EXPECT_EQ(status.phase, row.phase) << row.what;
+        const DevReadingsView view = DevReadingsView::of(state, status);
+        EXPECT_EQ(view.siteSlug, row.slug) << row.what;
+        EXPECT_EQ(view.statusText, row.statusText) << row.what;
+        QStringList rows;
+        if (const DevReadingsPage *page = state.page.valueOrNull()) {
+            for (const DevReadingRow &r : page->rows)
+                rows.append(r.key + u": "_s + r.note);
+        }
+        EXPECT_EQ(rows, row.rows) << row.what;
+    }
 }

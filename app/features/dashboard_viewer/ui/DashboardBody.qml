@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.ViewModel
 import Korvo.DashboardViewer
 
 // The dashboard page below the title: the offline banner while the device
@@ -11,8 +12,10 @@ Item {
 
     property string slug
     property string dashboardUid
-    property var focusPanel
+    property dashboardFocusPanel focusPanel
     readonly property alias model: bodyModel
+    readonly property dashboardBodyView view: bodyModel.state
+    readonly property screenStatus status: bodyModel.status
 
     DashboardBodyModel {
         id: bodyModel
@@ -23,10 +26,15 @@ Item {
         availableWidth: Math.min(body.width, Fernlo.spacing.dashboardMaxWidth)
     }
 
+    ScreenFace {
+        id: face
+        status: body.status
+    }
+
     OfflineBanner {
         id: banner
         objectName: "viewer-offline-banner"
-        visible: bodyModel.offline
+        visible: body.view.offline
         width: body.width
         height: visible ? implicitHeight : 0
     }
@@ -36,8 +44,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        sourceComponent: bodyModel.face === DashboardBodyModel.Content ? content
-                         : bodyModel.face === DashboardBodyModel.Message ? message : skeleton
+        // Each face is made when it shows.
+        sourceComponent: face.readyShown ? content : face.failedShown ? message : skeleton
     }
     Component {
         id: skeleton
@@ -46,7 +54,7 @@ Item {
     Component {
         id: message
         ViewerMessage {
-            body: bodyModel.messageBody
+            body: bodyModel.status.errorText
             onRetry: bodyModel.retry()
         }
     }

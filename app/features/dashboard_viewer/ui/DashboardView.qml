@@ -4,20 +4,20 @@ import Korvo.DashboardViewer
 // One dashboard of one site: a fresh body (with fresh section overrides and
 // jump request) for every site and dashboard.
 Item {
-    id: view
+    id: dashboardView
 
     property string slug
     property string uid
-    property var focusPanel
+    property dashboardFocusPanel focusPanel
 
     Repeater {
-        model: [view.slug + "/" + view.uid]
+        model: [dashboardView.slug + "/" + dashboardView.uid]
         delegate: DashboardBody {
-            width: view.width
-            height: view.height
-            slug: view.slug
-            dashboardUid: view.uid
-            focusPanel: view.focusPanel
+            width: dashboardView.width
+            height: dashboardView.height
+            slug: dashboardView.slug
+            dashboardUid: dashboardView.uid
+            focusPanel: dashboardView.focusPanel
         }
     }
 }

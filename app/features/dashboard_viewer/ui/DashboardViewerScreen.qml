@@ -11,7 +11,8 @@ Rectangle {
     objectName: "dashboard-viewer-screen"
 
     property string uid
-    // The query's "focusPanel" as a whole number, or undefined.
+    // The query's "focusPanel" as a whole number, or undefined: the router
+    // gives it as it is (a value of no QML type), and the screen model reads it.
     property var focusPanel
 
     color: Fernlo.scaffoldBackground
@@ -46,7 +47,7 @@ Rectangle {
         sourceComponent: DashboardView {
             slug: screenModel.boundSlug
             uid: viewerScreen.uid
-            focusPanel: viewerScreen.focusPanel
+            focusPanel: screenModel.focusPanelOf(viewerScreen.focusPanel)
         }
     }
 }

@@ -53,7 +53,7 @@ KorvoFocusRing {
             model: fit.spans
             delegate: Item {
                 id: span
-                required property var modelData
+                required property summaryStripSpan modelData
                 x: modelData.x
                 width: modelData.width
                 height: fit.height

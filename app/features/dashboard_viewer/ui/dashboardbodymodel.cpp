@@ -1,6 +1,5 @@
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
 
-#include "core/connectivity/connectivityproviders.h"
 #include "core/kernel/async.h"
 #include "core/kernel/slicescheduler.h"
 #include "dashboard_state/panelkinds.h"
@@ -33,17 +32,28 @@ QCoro::Task<> dashboardBodyRefreshRun(QPointer<DashboardBodyModel> self, Provide
 } // namespace
 
 DashboardBodyModel::DashboardBodyModel(QObject *parent)
-    : ViewModel(parent)
+    : ScreenViewModel(parent)
     , m_body(new DashboardBody(this))
 {
     m_body->setCountsSource([this](int rowId) { return sectionCounts(rowId); });
     connect(m_body, &DashboardSections::changed, this, [this] {
         relayout();
-        Q_EMIT changed();
+        if (!m_applying)
+            inputChanged();
     });
     // New tallies reach the picker without laying the page out again.
     connect(this, &DashboardBodyModel::countsChanged, m_body, &DashboardSections::changed);
-    connect(m_body, &DashboardBody::jumped, this, &DashboardBodyModel::changed);
+    connect(m_body, &DashboardBody::jumped, this, &DashboardBodyModel::inputChanged);
+    watchState([this]() -> const auto & { return dashboardBodyStateProvider(SiteDashboardKey{m_slug, m_uid}); },
+               [this](const DashboardBodyState &state) {
+                   m_applying = true;
+                   watchCounts();
+                   show(state);
+                   m_applying = false;
+                   m_view.offline = state.offline;
+                   return statusOf(state.dashboard, [](const Dashboard &) { return false; });
+               },
+               [](std::exception_ptr error) { return dashboardviewertexts::failedBodyFor(error); });
 }
 
 DashboardBodyModel::~DashboardBodyModel() = default;
@@ -52,6 +62,7 @@ std::optional<DashboardDensity> DashboardBodyModel::densityPref() const
 {
     if (!isAttached())
         return std::nullopt;
+    // Read now: a new preference counts before the page's next rebuild.
     switch (container().read(dashboardDensityPrefProvider)) {
     case DashboardDensityPref::compact:
         return DashboardDensity::compact;
@@ -78,8 +89,8 @@ void DashboardBodyModel::setSlug(const QString &slug)
     if (slug == m_slug)
         return;
     m_slug = slug;
-    watchDashboard();
     Q_EMIT inputsChanged();
+    inputChanged();
 }
 
 void DashboardBodyModel::setDashboardUid(const QString &uid)
@@ -87,24 +98,18 @@ void DashboardBodyModel::setDashboardUid(const QString &uid)
     if (uid == m_uid)
         return;
     m_uid = uid;
-    watchDashboard();
     Q_EMIT inputsChanged();
+    inputChanged();
 }
 
-QVariant DashboardBodyModel::focusPanel() const
+void DashboardBodyModel::setFocusPanel(const DashboardFocusPanel &panel)
 {
-    return m_focusPanel ? QVariant(*m_focusPanel) : QVariant();
-}
-
-void DashboardBodyModel::setFocusPanel(const QVariant &panel)
-{
-    bool ok = false;
-    const int id = panel.toInt(&ok);
-    const std::optional<int> next = panel.isValid() && ok ? std::optional<int>(id) : std::nullopt;
+    const std::optional<int> next = panel.id();
     if (next == m_focusPanel)
         return;
     m_focusPanel = next;
     Q_EMIT inputsChanged();
+    inputChanged();
 }
 
 void DashboardBodyModel::setAvailableWidth(double width)
@@ -113,14 +118,14 @@ void DashboardBodyModel::setAvailableWidth(double width)
         return;
     m_width = width;
     Q_EMIT inputsChanged();
-    Q_EMIT changed();
+    inputChanged();
 }
 
 void DashboardBodyModel::setSpacing(const ds::FernloSpacing &spacing)
 {
     m_spacing = spacing;
     Q_EMIT inputsChanged();
-    Q_EMIT changed();
+    inputChanged();
 }
 
 DashboardDensity DashboardBodyModel::density() const
@@ -156,26 +161,18 @@ DashboardJumpRequest DashboardBodyModel::jump() const
     return request;
 }
 
-QVariantMap DashboardBodyModel::bankRows() const
+QString DashboardBodyModel::tileRing(int panelId, const DashboardFocusPanel &focusPanel,
+                                     const DashboardJumpRequest &jump)
 {
-    QVariantMap rows;
-    for (auto it = m_bankRows.cbegin(); it != m_bankRows.cend(); ++it)
-        rows.insert(QString::number(it.key()), it.value());
-    return rows;
-}
-
-QString DashboardBodyModel::tileRing(int panelId, const QVariant &focusPanel, const DashboardJumpRequest &jump)
-{
-    bool ok = false;
-    const int focus = focusPanel.toInt(&ok);
-    if (focusPanel.isValid() && ok && focus == panelId)
+    if (focusPanel.present && focusPanel.panelId == panelId)
         return u"focus"_s;
     if (jump.present && jump.panelId == panelId)
         return u"landing-"_s + QString::number(jump.number);
     return {};
 }
 
-QString DashboardBodyModel::ringFor(int panelId, const QVariant &focusPanel, const DashboardJumpRequest &jump) const
+QString DashboardBodyModel::ringFor(int panelId, const DashboardFocusPanel &focusPanel,
+                                    const DashboardJumpRequest &jump) const
 {
     const QString ring = tileRing(panelId, focusPanel, jump);
     return m_ringsShown.contains(ring) && !m_ringsPlaying.contains(ring) ? QString() : ring;
@@ -199,12 +196,12 @@ void DashboardBodyModel::refresh()
     if (!isAttached() || m_refreshing || !m_body->dashboard())
         return;
     m_refreshing = true;
-    Q_EMIT changed();
+    Q_EMIT refreshingChanged();
     fireAndForget(dashboardBodyRefreshRun(QPointer<DashboardBodyModel>(this), &container(), m_slug,
                                           *m_body->dashboard(),
                                           [this] {
                                               m_refreshing = false;
-                                              Q_EMIT changed();
+                                              Q_EMIT refreshingChanged();
                                               Q_EMIT refreshed();
                                           }),
                   u"dashboard refresh"_s);
@@ -238,23 +235,14 @@ void DashboardBodyModel::openSections(QQuickItem *context, double windowWidth)
                   u"sections picker"_s);
 }
 
-void DashboardBodyModel::attached()
+void DashboardBodyModel::watchCounts()
 {
-    listen(onlineStatusProvider, [this](const AsyncValue<bool> &) { update(); });
-    listen(dashboardDensityPrefProvider, [this](const DashboardDensityPref &) { Q_EMIT changed(); });
-    listen(dashboardFillPrefProvider, [this](const bool &) { Q_EMIT changed(); });
-    watchDashboard();
-    update();
-}
-
-void DashboardBodyModel::watchDashboard()
-{
-    if (!isAttached())
+    const SiteDashboardKey key{m_slug, m_uid};
+    if (m_countsKey == key)
         return;
-    m_dashboardWatch = container().listen(dashboardProvider(SiteDashboardKey{m_slug, m_uid}),
-                                          [this](const AsyncValue<CachedData<Dashboard>> &) { update(); });
+    m_countsKey = key;
     m_countsWatch = container().listen(
-        sectionCountsProvider(SiteDashboardKey{m_slug, m_uid}),
+        sectionCountsProvider(key),
         [this](const SectionCountsIndex &counts) {
             if (counts == m_sectionCounts)
                 return;
@@ -262,34 +250,19 @@ void DashboardBodyModel::watchDashboard()
             Q_EMIT countsChanged();
         },
         true);
-    update();
 }
 
-void DashboardBodyModel::update()
+void DashboardBodyModel::show(const DashboardBodyState &state)
 {
-    const AsyncValue<CachedData<Dashboard>> dashboard = container().read(dashboardProvider(SiteDashboardKey{m_slug, m_uid}));
-    const AsyncValue<bool> online = container().read(onlineStatusProvider);
     // A page once shown stays through every reload (a connectivity change, an
     // edit elsewhere), a failed one too: the grid keeps its scroll, sections
     // and jump. A new site or dashboard makes a new body.
-    Face face = Skeleton;
-    if (dashboard.hasValue())
-        face = Content;
-    else if (dashboard.hasError())
-        face = Message;
-    const bool offline = online.hasValue() && !online.hasError() && !online.value();
-    const QString messageBody = face == Message ? dashboardviewertexts::failedBodyFor(dashboard.error()) : QString();
-    const bool changedFace = face != m_face || offline != m_offline || messageBody != m_messageBody;
-    m_face = face;
-    m_offline = offline;
-    m_messageBody = messageBody;
-    if (face == Content && m_body->dashboard() != dashboard.value().data) {
-        m_authored = DashboardPanelList(std::make_shared<const QList<Panel>>(layoutPanels(dashboard.value().data)));
-        ++m_dashboardGeneration;
-        m_body->setDashboard(dashboard.value().data); // lays out through changed
-    } else if (changedFace) {
-        Q_EMIT changed();
-    }
+    const Dashboard *dashboard = state.dashboard.valueOrNull();
+    if (!dashboard || m_body->dashboard() == *dashboard)
+        return;
+    m_authored = DashboardPanelList(std::make_shared<const QList<Panel>>(layoutPanels(*dashboard)));
+    ++m_dashboardGeneration;
+    m_body->setDashboard(*dashboard); // lays out through changed
 }
 
 void DashboardBodyModel::relayout()
@@ -317,7 +290,7 @@ void DashboardBodyModel::announceBankRows()
         this,
         [this] {
             m_bankRowsPending = false;
-            Q_EMIT changed();
+            inputChanged();
         },
         Qt::QueuedConnection);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The body of the dashboard page: which face it shows (placeholder, message
-// or the page), the offline banner, the panels with the viewer's section
+// The body of the dashboard page: the page's state
+// (dashboardBodyStateProvider) as the shared status (the placeholder while
+// the dashboard first loads, the failure message, the page), one typed view
+// with the offline banner, and the panels with the viewer's section
 // overrides, the density and margins for the width it has, the toolbars, the
 // sections button, the bar counts of bar-gauge banks, the jump request and
 // pull-to-refresh. Made by DashboardBody.qml for one dashboard of one site;
@@ -9,15 +11,15 @@
 #include "core/kernel/asyncvalue.h"
 #include "design_system/tokens/fernlospacing.h"
 #include "features/dashboard_viewer/state/dashboardbody.h"
+#include "features/dashboard_viewer/state/dashboardbodystate.h"
 #include "features/dashboard_viewer/state/dashboardbodyrules.h"
 #include "dashboard_state/dashboardsummary.h"
 #include "features/dashboard_viewer/ui/dashboardgridtypes.h"
-#include "ui/viewmodel/viewmodel.h"
+#include "ui/viewmodel/screenviewmodel.h"
 
 #include <QPointer>
 #include <QSet>
 #include <QQuickItem>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
@@ -44,20 +46,30 @@ public:
     friend bool operator==(const DashboardToolbarLine &, const DashboardToolbarLine &) = default;
 };
 
-class DashboardBodyModel : public ViewModel {
+// What the page shows beside its status.
+class DashboardBodyView {
+    Q_GADGET
+    QML_VALUE_TYPE(dashboardBodyView)
+    // The device is known to be offline: the banner shows.
+    Q_PROPERTY(bool offline MEMBER offline)
+
+public:
+    bool offline = false;
+
+    friend bool operator==(const DashboardBodyView &, const DashboardBodyView &) = default;
+};
+
+class DashboardBodyModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY inputsChanged)
     Q_PROPERTY(QString dashboardUid READ dashboardUid WRITE setDashboardUid NOTIFY inputsChanged)
-    // The route's focus panel id, or undefined.
-    Q_PROPERTY(QVariant focusPanel READ focusPanel WRITE setFocusPanel NOTIFY inputsChanged)
+    // The route's focus panel.
+    Q_PROPERTY(korvo::DashboardFocusPanel focusPanel READ focusPanel WRITE setFocusPanel NOTIFY inputsChanged)
     Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::FernloSpacing spacing READ spacing WRITE setSpacing NOTIFY inputsChanged)
 
-    Q_PROPERTY(Face face READ face NOTIFY changed)
-    Q_PROPERTY(bool offline READ offline NOTIFY changed)
-    // The failure message's second line.
-    Q_PROPERTY(QString messageBody READ messageBody NOTIFY changed)
+    Q_PROPERTY(korvo::DashboardBodyView state READ state NOTIFY changed)
     Q_PROPERTY(korvo::DashboardPanelList panels READ panels NOTIFY changed)
     Q_PROPERTY(korvo::DashboardPanelList authoredPanels READ authoredPanels NOTIFY changed)
     Q_PROPERTY(korvo::DashboardDensityNs::DashboardDensity density READ density NOTIFY changed)
@@ -70,13 +82,10 @@ class DashboardBodyModel : public ViewModel {
     Q_PROPERTY(QString sectionsText READ sectionsText NOTIFY changed)
     Q_PROPERTY(bool sectionsAccented READ sectionsAccented NOTIFY changed)
     Q_PROPERTY(korvo::DashboardJumpRequest jump READ jump NOTIFY changed)
-    Q_PROPERTY(QVariantMap bankRows READ bankRows NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    Q_PROPERTY(korvo::DashboardBankRows bankRows READ bankRows NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
-    enum Face { Skeleton, Message, Content };
-    Q_ENUM(Face)
-
     explicit DashboardBodyModel(QObject *parent = nullptr);
     ~DashboardBodyModel() override;
 
@@ -90,17 +99,15 @@ public:
     void setSlug(const QString &slug);
     [[nodiscard]] QString dashboardUid() const { return m_uid; }
     void setDashboardUid(const QString &uid);
-    [[nodiscard]] QVariant focusPanel() const;
-    void setFocusPanel(const QVariant &panel);
+    [[nodiscard]] DashboardFocusPanel focusPanel() const { return DashboardFocusPanel::of(m_focusPanel); }
+    void setFocusPanel(const DashboardFocusPanel &panel);
     [[nodiscard]] std::optional<int> focusPanelId() const { return m_focusPanel; }
     [[nodiscard]] double availableWidth() const { return m_width; }
     void setAvailableWidth(double width);
     [[nodiscard]] ds::FernloSpacing spacing() const { return m_spacing; }
     void setSpacing(const ds::FernloSpacing &spacing);
 
-    [[nodiscard]] Face face() const { return m_face; }
-    [[nodiscard]] bool offline() const { return m_offline; }
-    [[nodiscard]] QString messageBody() const { return m_messageBody; }
+    [[nodiscard]] DashboardBodyView state() const { return m_view; }
     [[nodiscard]] DashboardPanelList panels() const { return m_panels; }
     [[nodiscard]] DashboardPanelList authoredPanels() const { return m_authored; }
     [[nodiscard]] DashboardDensity density() const;
@@ -114,18 +121,18 @@ public:
     [[nodiscard]] QString sectionsText() const { return sectionsButtonText(hiddenSections()); }
     [[nodiscard]] bool sectionsAccented() const { return sectionsButtonAccented(hiddenSections()); }
     [[nodiscard]] DashboardJumpRequest jump() const;
-    [[nodiscard]] QVariantMap bankRows() const;
+    [[nodiscard]] DashboardBankRows bankRows() const { return {m_bankRows}; }
     [[nodiscard]] bool refreshing() const { return m_refreshing; }
     [[nodiscard]] DashboardBody *body() const { return m_body; }
 
     // "focus" for the route's focus panel, "landing-<n>" for the target of
     // jump request n, "" for a bare tile.
-    Q_INVOKABLE [[nodiscard]] static QString tileRing(int panelId, const QVariant &focusPanel,
+    Q_INVOKABLE [[nodiscard]] static QString tileRing(int panelId, const korvo::DashboardFocusPanel &focusPanel,
                                                      const korvo::DashboardJumpRequest &jump);
     // tileRing, unless that ring was shown already and has run its course: a
     // tile made again (the page laid out anew after a reload) does not replay
     // it, and one still playing is not cut short when the body changes.
-    Q_INVOKABLE [[nodiscard]] QString ringFor(int panelId, const QVariant &focusPanel,
+    Q_INVOKABLE [[nodiscard]] QString ringFor(int panelId, const korvo::DashboardFocusPanel &focusPanel,
                                               const korvo::DashboardJumpRequest &jump) const;
     // A tile started to show `ring`, and that ring ran its course.
     Q_INVOKABLE void ringShown(const QString &ring);
@@ -141,18 +148,16 @@ public:
 
 Q_SIGNALS:
     void inputsChanged();
-    void changed();
+    void refreshingChanged();
     // A pull-to-refresh completed.
     void refreshed();
     // The sections' tallies changed.
     void countsChanged();
 
-protected:
-    void attached() override;
-
 private:
-    void watchDashboard();
-    void update();
+    // The state's dashboard, shown: a new one is laid out.
+    void show(const DashboardBodyState &state);
+    void watchCounts();
     void relayout();
     void watchBanks();
     void watchPanelData();
@@ -168,7 +173,10 @@ private:
     ds::FernloSpacing m_spacing;
 
     DashboardBody *m_body;
-    Subscription m_dashboardWatch;
+    DashboardBodyView m_view;
+    // Set while the state is applied: what it changes is in that rebuild.
+    bool m_applying = false;
+    std::optional<SiteDashboardKey> m_countsKey;
     Subscription m_countsWatch;
     // What the panels were last laid out from.
     struct LaidOut {
@@ -190,9 +198,6 @@ private:
     quint64 m_dataWatchRound = 0;
     QHash<int, int> m_bankRows;
     bool m_bankRowsPending = false;
-    Face m_face = Skeleton;
-    bool m_offline = false;
-    QString m_messageBody;
     DashboardPanelList m_panels;
     DashboardPanelList m_authored;
     bool m_refreshing = false;

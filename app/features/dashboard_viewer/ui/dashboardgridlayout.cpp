@@ -127,18 +127,6 @@ void DashboardGridLayout::setFill(bool fill)
     inputChanged();
 }
 
-QVariant DashboardGridLayout::focusPanel() const
-{
-    return m_focusPanel ? QVariant(*m_focusPanel) : QVariant();
-}
-
-void DashboardGridLayout::setFocusPanel(const QVariant &panel)
-{
-    bool ok = false;
-    const int id = panel.toInt(&ok);
-    setFocusPanelId(panel.isValid() && !panel.isNull() && ok ? std::optional<int>(id) : std::nullopt);
-}
-
 void DashboardGridLayout::setFocusPanelId(std::optional<int> panel)
 {
     if (panel == m_focusPanel)
@@ -153,28 +141,6 @@ void DashboardGridLayout::setJump(const DashboardJumpRequest &jump)
         return;
     m_jump = jump;
     inputChanged();
-}
-
-QVariantMap DashboardGridLayout::bankRowsMap() const
-{
-    QVariantMap map;
-    for (auto it = m_bankRows.cbegin(); it != m_bankRows.cend(); ++it)
-        map.insert(QString::number(it.key()), it.value());
-    return map;
-}
-
-void DashboardGridLayout::setBankRowsMap(const QVariantMap &rows)
-{
-    QHash<int, int> parsed;
-    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
-        bool idOk = false;
-        bool countOk = false;
-        const int id = it.key().toInt(&idOk);
-        const int count = it.value().toInt(&countOk);
-        if (idOk && countOk)
-            parsed.insert(id, count);
-    }
-    setBankRows(parsed);
 }
 
 void DashboardGridLayout::setBankRows(const QHash<int, int> &rows)

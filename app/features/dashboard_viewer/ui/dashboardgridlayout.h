@@ -7,7 +7,6 @@
 #include "features/dashboard_viewer/ui/dashboardgridtypes.h"
 
 #include <QQuickItem>
-#include <QVariant>
 
 #include <limits>
 #include <QtQml/qqmlregistration.h>
@@ -33,11 +32,10 @@ class DashboardGridLayout : public QQuickItem {
                    inputsChanged)
     Q_PROPERTY(korvo::DashboardDensityNs::DashboardDensity density READ density WRITE setDensity NOTIFY inputsChanged)
     Q_PROPERTY(bool fill READ fill WRITE setFill NOTIFY inputsChanged)
-    // A panel id, or undefined for none.
-    Q_PROPERTY(QVariant focusPanel READ focusPanel WRITE setFocusPanel NOTIFY inputsChanged)
+    Q_PROPERTY(korvo::DashboardFocusPanel focusPanel READ focusPanel WRITE setFocusPanel NOTIFY inputsChanged)
     Q_PROPERTY(korvo::DashboardJumpRequest jump READ jump WRITE setJump NOTIFY inputsChanged)
-    // Panel id (as text) to bar count, for bar gauges whose data has arrived.
-    Q_PROPERTY(QVariantMap bankRows READ bankRowsMap WRITE setBankRowsMap NOTIFY inputsChanged)
+    // The bar counts of bar gauges whose data has arrived.
+    Q_PROPERTY(korvo::DashboardBankRows bankRows READ bankRowsValue WRITE setBankRowsValue NOTIFY inputsChanged)
     Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY inputsChanged)
     Q_PROPERTY(double availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY inputsChanged)
     // The scroll position (the page's contentY), and where a running scroll
@@ -73,13 +71,13 @@ public:
     void setDensity(DashboardDensity density);
     [[nodiscard]] bool fill() const { return m_fill; }
     void setFill(bool fill);
-    [[nodiscard]] QVariant focusPanel() const;
-    void setFocusPanel(const QVariant &panel);
+    [[nodiscard]] DashboardFocusPanel focusPanel() const { return DashboardFocusPanel::of(m_focusPanel); }
+    void setFocusPanel(const DashboardFocusPanel &panel) { setFocusPanelId(panel.id()); }
     void setFocusPanelId(std::optional<int> panel);
     [[nodiscard]] DashboardJumpRequest jump() const { return m_jump; }
     void setJump(const DashboardJumpRequest &jump);
-    [[nodiscard]] QVariantMap bankRowsMap() const;
-    void setBankRowsMap(const QVariantMap &rows);
+    [[nodiscard]] DashboardBankRows bankRowsValue() const { return {m_bankRows}; }
+    void setBankRowsValue(const DashboardBankRows &rows) { setBankRows(rows.rows); }
     [[nodiscard]] const QHash<int, int> &bankRows() const { return m_bankRows; }
     void setBankRows(const QHash<int, int> &rows);
     [[nodiscard]] double availableWidth() const { return m_width; }

@@ -45,6 +45,14 @@ void DashboardViewerScreenModel::setScreen(QQuickItem *screen)
     Q_EMIT inputsChanged();
 }
 
+DashboardFocusPanel DashboardViewerScreenModel::focusPanelOf(const QVariant &routeValue)
+{
+    bool ok = false;
+    const int id = routeValue.toInt(&ok);
+    return DashboardFocusPanel::of(routeValue.isValid() && !routeValue.isNull() && ok ? std::optional<int>(id)
+                                                                                     : std::nullopt);
+}
+
 void DashboardViewerScreenModel::attached()
 {
     listen(activeSiteProvider, [this](const std::optional<Site> &) { update(); });

@@ -5,6 +5,7 @@
 // route. A page kept alive off screen adopts the new site instead when a
 // dashboard location opens again.
 
+#include "features/dashboard_viewer/ui/dashboardgridtypes.h"
 #include "routing/ui/routerview.h"
 #include "ui/viewmodel/viewmodel.h"
 
@@ -37,6 +38,9 @@ public:
     void setRouter(routing::RouterView *router);
     [[nodiscard]] QQuickItem *screen() const { return m_screen; }
     void setScreen(QQuickItem *screen);
+
+    // The route's focus panel: a whole number, else none.
+    Q_INVOKABLE [[nodiscard]] static korvo::DashboardFocusPanel focusPanelOf(const QVariant &routeValue);
 
     [[nodiscard]] const std::optional<QString> &boundSlug() const { return m_bound; }
     [[nodiscard]] QString boundSlugText() const { return m_bound.value_or(QString()); }

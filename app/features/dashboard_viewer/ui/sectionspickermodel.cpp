@@ -55,14 +55,6 @@ void SectionsPickerModel::setSections(DashboardSections *sections)
     rebuild();
 }
 
-QVariantList SectionsPickerModel::tileValues() const
-{
-    QVariantList values;
-    for (const SectionsPickerTile &tile : m_tiles)
-        values.append(QVariant::fromValue(tile));
-    return values;
-}
-
 int SectionsPickerModel::hiddenCount() const
 {
     return static_cast<int>(

@@ -51,8 +51,7 @@ class SectionsPickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(korvo::DashboardSections *sections READ sections WRITE setSections NOTIFY sectionsChanged)
-    // SectionsPickerTile values.
-    Q_PROPERTY(QVariantList tiles READ tileValues NOTIFY rebuilt)
+    Q_PROPERTY(QList<korvo::SectionsPickerTile> tiles READ tiles NOTIFY rebuilt)
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY rebuilt)
     Q_PROPERTY(bool showAllEnabled READ showAllEnabled NOTIFY rebuilt)
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -65,7 +64,6 @@ public:
     void setSections(DashboardSections *sections);
 
     [[nodiscard]] const QList<SectionsPickerTile> &tiles() const { return m_tiles; }
-    [[nodiscard]] QVariantList tileValues() const;
     [[nodiscard]] int hiddenCount() const;
     [[nodiscard]] QString statusLine() const { return sectionsPickerStatus(hiddenCount(), static_cast<int>(m_tiles.size())); }
     [[nodiscard]] bool showAllEnabled() const { return hiddenCount() > 0; }

@@ -47,15 +47,6 @@ void SummaryStripBodyItem::setTypography(const ds::FernloTypography &type)
     refit();
 }
 
-QVariantList SummaryStripBodyItem::spans() const
-{
-    QVariantList list;
-    list.reserve(m_spans.size());
-    for (const SummaryStripSpan &span : m_spans)
-        list.append(QVariant::fromValue(span));
-    return list;
-}
-
 void SummaryStripBodyItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);

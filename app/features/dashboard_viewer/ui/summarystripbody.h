@@ -10,7 +10,7 @@
 
 #include <QFont>
 #include <QQuickItem>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
@@ -62,7 +62,7 @@ class SummaryStripBodyItem : public QQuickItem {
     Q_PROPERTY(bool phone READ phone WRITE setPhone NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::FernloColors colors READ colors WRITE setColors NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::FernloTypography typography READ typography WRITE setTypography NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantList spans READ spans NOTIFY fitted)
+    Q_PROPERTY(QList<korvo::SummaryStripSpan> spans READ placedSpans NOTIFY fitted)
     Q_PROPERTY(QString spokenLabel READ spokenLabel NOTIFY fitted)
     // The first candidate's width: what the strip asks for, whatever it gets.
     Q_PROPERTY(double naturalWidth READ naturalWidth NOTIFY naturalWidthChanged)
@@ -82,7 +82,6 @@ public:
     [[nodiscard]] ds::FernloTypography typography() const { return m_type; }
     void setTypography(const ds::FernloTypography &type);
 
-    [[nodiscard]] QVariantList spans() const;
     [[nodiscard]] QList<SummaryStripSpan> placedSpans() const { return m_spans; }
     [[nodiscard]] QString spokenLabel() const { return m_spokenLabel; }
     [[nodiscard]] SummaryFitChoice choice() const { return m_choice; }

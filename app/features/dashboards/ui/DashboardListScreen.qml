@@ -1,6 +1,7 @@
 import QtQuick
 import Korvo.DesignSystem
 import Korvo.Routing
+import Korvo.ViewModel
 import Korvo.Dashboards
 
 // The route /dashboards: the active site's dashboards, or the placeholder
@@ -9,22 +10,31 @@ DashboardsScaffold {
     id: screen
     objectName: "dashboard-list-screen"
 
-    title: listModel.title
+    readonly property dashboardListView view: listModel.state
+    readonly property screenStatus status: listModel.status
+
+    title: screen.view.title
 
     DashboardListModel { id: listModel }
     RouterView { id: router }
+    ScreenFace {
+        id: face
+        status: screen.status
+        hasEmptyFace: true
+    }
 
     OfflineBanner {
         id: kept
         objectName: "dashboard-list-offline-banner"
         width: parent.width
-        visible: listModel.cached
+        visible: screen.view.cached
     }
+    // Each face is made anew when it shows (a new site's grid starts at its top).
     Loader {
         anchors.fill: parent
         anchors.topMargin: kept.visible ? kept.height : 0
-        sourceComponent: listModel.body === DashboardListModel.Grid ? grid
-                         : listModel.body === DashboardListModel.Message ? message : skeleton
+        sourceComponent: face.readyShown ? grid
+                         : face.failedShown || face.emptyShown ? message : skeleton
     }
     Component {
         id: skeleton
@@ -32,7 +42,10 @@ DashboardsScaffold {
     }
     Component {
         id: message
-        DashboardsMessage { title: listModel.messageTitle; body: listModel.messageBody }
+        DashboardsMessage {
+            title: screen.view.messageTitle
+            body: face.failedShown ? screen.status.errorText : screen.view.messageBody
+        }
     }
     Component {
         id: grid

@@ -16,8 +16,8 @@ Rectangle {
     required property string panelType
     required property string text
     required property color familyColor
-    required property var facts    // devReadingFact values
-    required property var segments // devReadingSegment values
+    required property list<devReadingFact> facts
+    required property list<devReadingSegment> segments
 
     readonly property real padding: Fernlo.spacing.cardPadding
 

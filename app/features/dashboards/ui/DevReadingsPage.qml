@@ -1,6 +1,7 @@
 import QtQuick
 import Korvo.DesignSystem
 import Korvo.Routing
+import Korvo.ViewModel
 import Korvo.Dashboards
 
 // /dev/readings (dev builds only): every stat, gauge and bar gauge panel of
@@ -9,11 +10,18 @@ Rectangle {
     id: screen
 
     readonly property DevReadingsModel model: readings
+    readonly property devReadingsView view: readings.state
+    readonly property screenStatus status: readings.status
 
     color: Fernlo.scaffoldBackground
 
     DevReadingsModel {
         id: readings
+    }
+    ScreenFace {
+        id: face
+        status: screen.status
+        hasEmptyFace: true
     }
 
     ScreenTitle {
@@ -21,7 +29,7 @@ Rectangle {
         objectName: "dev-readings-title"
         width: parent.width
         withGutter: true
-        text: readings.title
+        text: screen.view.title
     }
     Text {
         id: statusLine
@@ -29,13 +37,13 @@ Rectangle {
         anchors.top: heading.bottom
         x: Fernlo.spacing.gutterCompact
         width: parent.width - 2 * x
-        visible: readings.statusText !== ""
+        visible: screen.view.statusText !== ""
         height: visible ? implicitHeight + Fernlo.spacing.gap : 0
-        text: readings.statusText
+        text: screen.view.statusText
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Fernlo.type.body.font
-        color: readings.status === DevReadingsModel.Failed ? Fernlo.colors.criticalText : Fernlo.colors.textSecondary
+        color: face.failedShown ? Fernlo.colors.criticalText : Fernlo.colors.textSecondary
     }
     ListView {
         id: list

@@ -1,55 +1,13 @@
 #include "features/dashboards/ui/dashboardlistmodel.h"
 
-#include "data/sitedata/sitelist/sitedashboardsprovider.h"
-#include "data/sites/activesiteprovider.h"
-#include "data/sites/clientsprovider.h"
 #include "design_system/art/equipmentart.h"
-#include "features/dashboards/ui/dashboardlisttexts.h"
+#include "features/dashboards/state/dashboardlisttexts.h"
 
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
-
-namespace {
-
-// Shown while nothing newer is known: a first load or a reload after a
-// dependency changed; a refresh keeps the last value or error.
-template<typename T>
-bool dashboardListShowsLoading(const AsyncValue<T> &value)
-{
-    return value.isLoading() && !value.isRefreshing();
-}
-
-DashboardListBody dashboardListMessage(const QString &title, const QString &body)
-{
-    return {DashboardListBodyKind::message, title, body};
-}
-
-} // namespace
-
-DashboardListBody chooseDashboardListBody(const std::optional<Site> &activeSite, const AsyncValue<QList<Site>> &sites,
-                                          const AsyncValue<SiteDashboards> &dashboards)
-{
-    namespace t = dashboardlisttexts;
-    if (!activeSite) {
-        if (dashboardListShowsLoading(sites))
-            return {};
-        if (sites.hasError())
-            return dashboardListMessage(t::sitesFailedTitle, t::checkConnection);
-        if (!sites.hasValue() || sites.value().isEmpty())
-            return dashboardListMessage(t::noSitesTitle, t::noSitesBody);
-        return {};
-    }
-    if (dashboardListShowsLoading(dashboards))
-        return {};
-    if (dashboards.hasError())
-        return dashboardListMessage(t::dashboardsFailedTitle, t::checkConnection);
-    if (!dashboards.hasValue() || dashboards.value().dashboards.isEmpty())
-        return dashboardListMessage(t::noDashboardsTitle, t::noDashboardsBody);
-    return {DashboardListBodyKind::grid, {}, {}};
-}
 
 QString dashboardViewerLocation(const QString &uid)
 {
@@ -110,52 +68,30 @@ QHash<int, QByteArray> DashboardCardsModel::roleNames() const
             {MarkedRole, "overview"},     {EquipmentRole, "equipment"}, {LocationRole, "location"}};
 }
 
+DashboardListView DashboardListView::of(const DashboardListState &state)
+{
+    DashboardListView view;
+    view.title = dashboardlisttexts::title;
+    view.messageTitle = state.messageTitle;
+    view.messageBody = state.messageBody;
+    const DashboardListContent *content = state.list.valueOrNull();
+    view.cached = content && content->cached;
+    return view;
+}
+
 DashboardListModel::DashboardListModel(QObject *parent)
-    : ViewModel(parent)
+    : ScreenViewModel(parent)
     , m_cards(new DashboardCardsModel(this))
+    , m_view(DashboardListView::of({}))
 {
-}
-
-DashboardListModel::Body DashboardListModel::body() const
-{
-    switch (m_body.kind) {
-    case DashboardListBodyKind::message:
-        return Message;
-    case DashboardListBodyKind::grid:
-        return Grid;
-    case DashboardListBodyKind::skeleton:
-        break;
-    }
-    return Skeleton;
-}
-
-QString DashboardListModel::title()
-{
-    return dashboardlisttexts::title;
-}
-
-void DashboardListModel::attached()
-{
-    listen(activeSiteProvider, [this](const std::optional<Site> &) { update(); });
-    listen(clientsProvider, [this](const AsyncValue<QList<Site>> &) { update(); });
-    listen(siteDashboardsProvider, [this](const AsyncValue<SiteDashboards> &) { update(); });
-    update();
-}
-
-void DashboardListModel::update()
-{
-    ProviderContainer &c = container();
-    const std::optional<Site> site = c.read(activeSiteProvider);
-    const AsyncValue<SiteDashboards> dashboards = c.read(siteDashboardsProvider);
-    const DashboardListBody next = chooseDashboardListBody(site, c.read(clientsProvider), dashboards);
-    const bool cached = next.kind == DashboardListBodyKind::grid && dashboards.value().cachedAt.has_value();
-    if (next.kind == DashboardListBodyKind::grid)
-        m_cards->setDashboards(dashboards.value());
-    if (next == m_body && cached == m_cached)
-        return;
-    m_body = next;
-    m_cached = cached;
-    Q_EMIT changed();
+    watchState([]() -> const auto & { return dashboardListStateProvider; },
+               [this](const DashboardListState &state) {
+                   m_view = DashboardListView::of(state);
+                   if (const DashboardListContent *content = state.list.valueOrNull(); content && !content->isEmpty())
+                       m_cards->setDashboards(content->dashboards);
+                   return statusOf(state.list, &DashboardListContent::isEmpty);
+               },
+               dashboardListErrorText);
 }
 
 } // namespace korvo

@@ -15,14 +15,14 @@ bool devSameKeys(const QList<DevReadingRow> &a, const QList<DevReadingRow> &b)
     return true;
 }
 
-DevReadingRows::Status devStatusOf(DevReadingRow::Status status)
+template<typename Item, typename T>
+QList<Item> devItems(const QList<T> &values)
 {
-    switch (status) {
-    case DevReadingRow::Status::loading: return DevReadingRows::Loading;
-    case DevReadingRow::Status::failed: return DevReadingRows::Failed;
-    case DevReadingRow::Status::ready: break;
-    }
-    return DevReadingRows::Ready;
+    QList<Item> items;
+    items.reserve(values.size());
+    for (const T &value : values)
+        items.append(Item::of(value));
+    return items;
 }
 
 DevReadingRows::Family devFamilyOf(SafetyFamily family)
@@ -56,7 +56,7 @@ QVariant DevReadingRows::data(const QModelIndex &index, int role) const
     case KeyRole: return row.key;
     case DashboardRole: return row.dashboard;
     case IsNoteRole: return row.kind == DevReadingRow::Kind::note;
-    case StatusRole: return int(devStatusOf(row.status));
+    case StatusRole: return int(row.status);
     case NoteRole: return row.note;
     case Qt::DisplayRole:
     case TitleRole: return row.title;
@@ -64,8 +64,8 @@ QVariant DevReadingRows::data(const QModelIndex &index, int role) const
     case TextRole: return row.text;
     case FamilyRole: return int(devFamilyOf(row.family));
     case FamilyColorRole: return row.familyColor;
-    case FactsRole: return QVariant::fromValue(row.facts);
-    case SegmentsRole: return QVariant::fromValue(row.segments);
+    case FactsRole: return QVariant::fromValue(devItems<DevReadingFactItem>(row.facts));
+    case SegmentsRole: return QVariant::fromValue(devItems<DevReadingSegmentItem>(row.segments));
     default: return {};
     }
 }

@@ -1,66 +1,52 @@
 #pragma once
-// The developer readings page's state: for the active site, every dashboard
-// of its list and, for each stat, gauge and bar gauge panel, the reading its
-// data resolves to, kept live. It watches the site's dashboard list, each
-// dashboard and each such panel's data; the watches end with the page.
+// The developer readings page for QML ("/dev/readings"): the page's state
+// (devReadingsStateProvider) as the shared status, one typed view with the
+// title and the status line, and the rows, which change in place as the
+// readings do.
 
-#include "data/sitedata/repository/repositoryproviders.h"
-#include "data/timewindow/panelkey.h"
+#include "features/dashboards/state/devreadingsstate.h"
 #include "features/dashboards/ui/devreadingrows.h"
-#include "grafana_compat/theme/korvografanatheme.h"
-#include "ui/viewmodel/viewmodel.h"
+#include "ui/viewmodel/screenviewmodel.h"
 
-#include <map>
-#include <utility>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
 
-class DevReadingsModel : public ViewModel {
+class DevReadingsView {
+    Q_GADGET
+    QML_VALUE_TYPE(devReadingsView)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString siteSlug MEMBER siteSlug)
+    // Why the rows are not shown (loading, failed, no site, no dashboards);
+    // empty otherwise.
+    Q_PROPERTY(QString statusText MEMBER statusText)
+
+public:
+    QString title;
+    QString siteSlug;
+    QString statusText;
+
+    [[nodiscard]] static DevReadingsView of(const DevReadingsState &state, const ScreenStatus &status);
+    friend bool operator==(const DevReadingsView &, const DevReadingsView &) = default;
+};
+
+class DevReadingsModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Status status READ status NOTIFY changed)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
-    Q_PROPERTY(QString siteSlug READ siteSlug NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(korvo::DevReadingsView state READ state NOTIFY changed)
     Q_PROPERTY(korvo::DevReadingRows *rows READ rows CONSTANT)
 
 public:
-    // Of the site's dashboard list.
-    enum Status { Loading, Failed, Ready };
-    Q_ENUM(Status)
-
     explicit DevReadingsModel(QObject *parent = nullptr);
     ~DevReadingsModel() override;
 
-    [[nodiscard]] Status status() const { return m_status; }
-    // Why the list is not shown (loading, failed, no site, no dashboards); empty otherwise.
-    [[nodiscard]] QString statusText() const { return m_statusText; }
-    [[nodiscard]] QString siteSlug() const { return m_slug; }
-    [[nodiscard]] QString title() const;
+    [[nodiscard]] DevReadingsView state() const { return m_view; }
     [[nodiscard]] DevReadingRows *rows() const { return m_rows; }
 
-Q_SIGNALS:
-    void changed();
-
-protected:
-    void attached() override;
-
 private:
-    // Brings the watches and rows up to date on the next turn; changes in
-    // one turn make one pass.
-    void scheduleSync();
-    void sync();
-    void setState(Status status, const QString &text, const QString &slug);
-
     DevReadingRows *m_rows;
-    KorvoGrafanaTheme m_theme;
-    Status m_status = Loading;
-    QString m_statusText;
-    QString m_slug;
-    bool m_syncQueued = false;
-    std::map<std::pair<QString, QString>, Subscription> m_dashboardWatches; // (slug, uid)
-    std::map<PanelKey, Subscription> m_panelWatches;
+    DevReadingsView m_view;
 };
 
 } // namespace korvo

@@ -6,6 +6,7 @@
 #include "data/timewindow/timerangenotifier.h"
 #include "features/dashboard_viewer/state/dashboardbody.h"
 #include "features/dashboard_viewer/state/dashboardbodyrules.h"
+#include "features/dashboard_viewer/state/dashboardbodystate.h"
 #include "features/dashboard_viewer/state/dashboardrefresh.h"
 #include "features/dashboard_viewer/ui/dashboardbodymodel.h"
 
@@ -182,13 +183,13 @@ TEST(DashboardBodyState, TileRings)
     const DashboardJumpRequest second = jumpRequest(7, 2);
     const struct {
         int panel;
-        QVariant focus;
+        DashboardFocusPanel focus;
         DashboardJumpRequest jump;
         QString ring;
     } table[] = {
-        {7, QVariant(), none, QString()},      {7, QVariant(7), none, u"focus"_s},
-        {7, QVariant(3), second, u"landing-2"_s}, {3, QVariant(3), second, u"focus"_s},
-        {5, QVariant(3), second, QString()},
+        {7, {}, none, QString()},           {7, {true, 7}, none, u"focus"_s},
+        {7, {true, 3}, second, u"landing-2"_s}, {3, {true, 3}, second, u"focus"_s},
+        {5, {true, 3}, second, QString()},
     };
     for (const auto &row : table)
         EXPECT_EQ(DashboardBodyModel::tileRing(row.panel, row.focus, row.jump), row.ring) << row.panel;
@@ -298,6 +299,47 @@ TEST(DashboardBodyRefresh, ReloadsShownPanelsMovesARelativeWindowAndSwallowsFail
         } else {
             EXPECT_EQ(after.to, t.now);
             EXPECT_EQ(before.from.msecsTo(before.to), after.from.msecsTo(after.to));
+        }
+    }
+}
+
+// The page's state and its status: the placeholder until a dashboard first
+// arrives, the failure message while none has, and the page through every
+// reload and beside a failed one; offline only when the device says so.
+TEST(DashboardBodyState, FromTheDashboardAndTheConnection)
+{
+    using Held = AsyncValue<CachedData<Dashboard>>;
+    using Online = AsyncValue<bool>;
+    using P = ScreenPhase;
+    Dashboard boiler;
+    boiler.uid = u"abc"_s;
+    boiler.title = u"Boiler house"_s;
+    const Held held = Held::data(CachedData<Dashboard>{boiler, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC), false});
+    const auto failure = std::make_exception_ptr(std::runtime_error("offline"));
+    const struct {
+        const char *what;
+        Held dashboard;
+        Online online;
+        P phase;
+        bool stale;
+        bool offline;
+    } table[] = {
+        {"first load", Held::loading(), Online::loading(), P::loading, false, false},
+        {"failed", Held::error(failure), Online::data(true), P::failed, false, false},
+        {"failed, trying again", Held::error(failure).asLoading(false), Online::data(true), P::failed, false, false},
+        {"shown", held, Online::data(true), P::ready, false, false},
+        {"shown, reloading offline", held.asLoading(true), Online::data(false), P::refreshing, false, true},
+        {"shown, reload failed", Held::errorAfter(held, failure), Online::error(failure), P::ready, true, false},
+    };
+    for (const auto &row : table) {
+        const DashboardBodyState state = dashboardBodyState({row.dashboard, row.online});
+        const ScreenStatus status = screenStatusOf(state.dashboard, [](const Dashboard &) { return false; },
+                                                   [](std::exception_ptr) { return u"why"_s; });
+        EXPECT_EQ(status.phase, row.phase) << row.what;
+        EXPECT_EQ(status.stale, row.stale) << row.what;
+        EXPECT_EQ(state.offline, row.offline) << row.what;
+        if (const Dashboard *shown = state.dashboard.valueOrNull()) {
+            EXPECT_EQ(shown->title, u"Boiler house"_s) << row.what;
         }
     }
 }

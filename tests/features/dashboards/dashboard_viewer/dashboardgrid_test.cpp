@@ -201,7 +201,7 @@ TEST_F(DashboardGridTest, FillZoomScalesThePage)
 TEST_F(DashboardGridTest, OpensAtTheFocusPanelAndFollowsJumps)
 {
     korvo::testing::SteppedAnimationDriver clock;
-    QQuickItem *grid = showGrid(QSize(1000, 400), {{u"focusPanel"_s, 5}});
+    QQuickItem *grid = showGrid(QSize(1000, 400), {{u"focusPanel"_s, QVariant::fromValue(DashboardFocusPanel{true, 5})}});
     ASSERT_NE(grid, nullptr);
     const double extent = grid->property("contentHeight").toDouble();
     // Panel 5 starts at row 13: 8 + 13 × 32.

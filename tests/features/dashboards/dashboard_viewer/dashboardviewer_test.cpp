@@ -294,7 +294,7 @@ TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->hiddenSections(), 0);
     // The bar gauge's bank size, once its data is in.
-    EXPECT_TRUE(viewerWaitUntil([&] { return model->bankRows().contains(u"7"_s); }, 20'000));
+    EXPECT_TRUE(viewerWaitUntil([&] { return model->bankRows().rows.contains(7); }, 20'000));
     model->refresh();
     EXPECT_TRUE(model->refreshing());
     EXPECT_NE(qml.visibleItem(u"viewer-refresh-indicator"_s), nullptr);

@@ -8,9 +8,7 @@
 
 #include <QColor>
 #include <QList>
-#include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <exception>
 
@@ -18,12 +16,6 @@ namespace korvo {
 
 // A named fact of a reading ("Direction", "high").
 struct DevReadingFact {
-    Q_GADGET
-    QML_VALUE_TYPE(devReadingFact)
-    Q_PROPERTY(QString label MEMBER label CONSTANT)
-    Q_PROPERTY(QString value MEMBER value CONSTANT)
-
-public:
     QString label;
     QString value;
 
@@ -32,15 +24,6 @@ public:
 
 // One band of the reading's scale, placed as fractions of the scale's width.
 struct DevReadingSegment {
-    Q_GADGET
-    QML_VALUE_TYPE(devReadingSegment)
-    Q_PROPERTY(double start MEMBER start CONSTANT)
-    Q_PROPERTY(double width MEMBER width CONSTANT)
-    Q_PROPERTY(QColor color MEMBER color CONSTANT)
-    Q_PROPERTY(QString text MEMBER text CONSTANT)
-    Q_PROPERTY(bool active MEMBER active CONSTANT)
-
-public:
     double start = 0.0;
     double width = 0.0;
     QColor color;

@@ -1,7 +1,7 @@
-#include "features/dashboards/ui/devreadingrow.h"
+#include "features/dashboards/state/devreadingrow.h"
 
 #include "core/errors/reporterror.h"
-#include "features/dashboards/ui/devreadingstexts.h"
+#include "features/dashboards/state/devreadingstexts.h"
 #include "grafana_compat/formats/jsnumber.h"
 
 #include <algorithm>
