@@ -16,7 +16,7 @@
 
 namespace korvo {
 
-class ContactMethodsViewModel : public ScreenViewModel {
+class ContactMethodsViewModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The current location (RouterView.location); its "site" query picks the site.

@@ -11,7 +11,7 @@
 
 namespace korvo {
 
-class CommandHistoryModel : public ScreenViewModel {
+class CommandHistoryModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY inputsChanged)

@@ -20,7 +20,7 @@
 
 namespace korvo {
 
-class CommandsCardModel : public ScreenViewModel {
+class CommandsCardModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY slugChanged)
