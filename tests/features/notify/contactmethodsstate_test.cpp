@@ -6,6 +6,7 @@
 #include "features/notify/state/contactmethodsstate.h"
 #include "features/notify/state/notifyreach.h"
 #include "features/notify/state/sitenotifyrows.h"
+#include "ui/viewmodel/screenstatus.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,15 @@ const Site works{u"South Works"_s, u"south-works"_s};
 
 AsyncValue<NotifySelf> data(NotifySelf self) { return AsyncValue<NotifySelf>::data(std::move(self)); }
 AsyncValue<NotifySelf> failed(std::exception_ptr error) { return AsyncValue<NotifySelf>::error(std::move(error)); }
+// The screen's phase for the state: the failure card, the first read or the setup.
+ScreenPhase phaseOf(const ContactMethodsState &state)
+{
+    return screenStatusOf(state.setup, &ContactMethodsSetup::isEmpty, {}).phase;
+}
+ContactMethodsState stateAt(const std::optional<Site> &site, AsyncValue<NotifySelf> self, bool demo = false)
+{
+    return contactMethodsState(ContactMethodsInputs{site, std::move(self), demo});
+}
 std::exception_ptr identityFailure()
 {
     return std::make_exception_ptr(NotifyException(std::make_shared<ApiException>(u"API error: 409"_s), 409,
@@ -42,12 +52,10 @@ TEST(ContactMethodsSite, QueryThenActiveThenFirst)
 
 TEST(ContactMethodsFace, Stages)
 {
-    const QSet<QString> noBusy;
-    const QHash<QString, QString> noErrors;
     struct Case {
         const char *name;
         AsyncValue<NotifySelf> state;
-        ContactMethodsFace::Stage stage;
+        ScreenPhase stage;
         QString title;
         QString message;
         bool retry;
@@ -55,29 +63,28 @@ TEST(ContactMethodsFace, Stages)
     AsyncValue<NotifySelf> staleError = AsyncValue<NotifySelf>::errorAfter(
         data(smsSite()), InMemoryNotifyArea::refusal(u"upstream"_s, u"Alerting is down for maintenance."_s, 502));
     const Case cases[] = {
-        {"loading", AsyncValue<NotifySelf>::loading(), ContactMethodsFace::Stage::loading, {}, {}, false},
-        {"identity", failed(identityFailure()), ContactMethodsFace::Stage::failed,
+        {"loading", AsyncValue<NotifySelf>::loading(), ScreenPhase::loading, {}, {}, false},
+        {"identity", failed(identityFailure()), ScreenPhase::failed,
          u"We cannot set this up at North Basin"_s, u"North Basin's alerting service could not match your account."_s,
          false},
-        {"worded refusal beside an old value", staleError, ContactMethodsFace::Stage::failed,
+        {"worded refusal beside an old value", staleError, ScreenPhase::failed,
          u"Couldn't check how alarms reach you"_s, u"Alerting is down for maintenance."_s, true},
         {"no network", failed(std::make_exception_ptr(NetworkException(u"No network connection"_s))),
-         ContactMethodsFace::Stage::failed, u"Couldn't check how alarms reach you"_s,
+         ScreenPhase::failed, u"Couldn't check how alarms reach you"_s,
          u"Nothing here has changed. Try again in a moment."_s, true},
-        {"unknown", data(NotifySelf::unknownForm()), ContactMethodsFace::Stage::failed,
+        {"unknown", data(NotifySelf::unknownForm()), ScreenPhase::failed,
          u"Couldn't check how alarms reach you"_s,
          u"North Basin's alerting service did not answer. Nothing here has changed."_s, true},
-        {"known", data(smsSite()), ContactMethodsFace::Stage::ready, {}, {}, false},
+        {"known", data(smsSite()), ScreenPhase::ready, {}, {}, false},
     };
     for (const Case &c : cases) {
-        const ContactMethodsFace face = contactMethodsFace(basin, c.state, false, noBusy, noErrors);
-        EXPECT_EQ(face.stage, c.stage) << c.name;
-        EXPECT_EQ(face.errorTitle, c.title) << c.name;
-        EXPECT_EQ(face.errorMessage, c.message) << c.name;
-        EXPECT_EQ(face.canRetry, c.retry) << c.name;
+        const ContactMethodsState state = stateAt(basin, c.state);
+        EXPECT_EQ(phaseOf(state), c.stage) << c.name;
+        EXPECT_EQ(state.failure.title, c.title) << c.name;
+        EXPECT_EQ(state.failure.message, c.message) << c.name;
+        EXPECT_EQ(state.failure.canRetry, c.retry) << c.name;
     }
-    EXPECT_EQ(contactMethodsFace(std::nullopt, data(smsSite()), false, noBusy, noErrors).stage,
-              ContactMethodsFace::Stage::noSite);
+    EXPECT_FALSE(stateAt(std::nullopt, data(smsSite())).site);
 }
 
 TEST(ContactMethodsFace, BlocksAddRowsAndDemo)
@@ -86,8 +93,9 @@ TEST(ContactMethodsFace, BlocksAddRowsAndDemo)
                                      smsMethod(u"m-2"_s, u"Desk"_s, u"+2"_s, NotifyMethodState::unverified),
                                      smsMethod(u"m-3"_s, u"Old"_s, u"+3"_s, NotifyMethodState::stopped),
                                      smsMethod(u"m-4"_s, u"Home"_s, u"+4"_s, NotifyMethodState::live)});
-    const ContactMethodsFace face = contactMethodsFace(basin, data(self), false, {u"m-1"_s, notifykeys::add},
-                                                       {{u"m-2"_s, u"Wrong code."_s}, {notifykeys::add, u"No."_s}});
+    const ContactMethodsBlocks face = contactMethodsBlocks(stateAt(basin, data(self)).setup.value().self, false,
+                                                           {u"m-1"_s, notifykeys::add},
+                                                           {{u"m-2"_s, u"Wrong code."_s}, {notifykeys::add, u"No."_s}});
     ASSERT_EQ(face.methods.size(), 4) << "the app-push method has no block";
     EXPECT_EQ(face.methods[0].quickLabel, u"Alert me on this"_s);
     EXPECT_EQ(face.methods[0].quick, MethodBlockFace::Quick::routeNow);
@@ -106,7 +114,8 @@ TEST(ContactMethodsFace, BlocksAddRowsAndDemo)
     EXPECT_EQ(face.addError, u"No."_s);
 
     // The shared demo account: read-only blocks, no quick buttons, no add card.
-    const ContactMethodsFace demo = contactMethodsFace(basin, data(self), true, {}, {});
+    const ContactMethodsBlocks demo = contactMethodsBlocks(stateAt(basin, data(self), true).setup.value().self, true,
+                                                           {}, {});
     EXPECT_TRUE(demo.addRows.isEmpty());
     for (const MethodBlockFace &block : demo.methods) {
         EXPECT_FALSE(block.openable);
@@ -229,4 +238,20 @@ TEST(NotifyReach, SiteRowsAndPaths)
     EXPECT_EQ(row.semanticLabel, u"North Basin. On. Push (no device receiving) · Text"_s);
     EXPECT_EQ(row.path, u"/settings/notifications/contact-methods?site=north-basin"_s);
     EXPECT_EQ(siteHubRowFace(basin, failed(identityFailure()), 0).value, u"Unknown"_s);
+}
+
+TEST(ContactMethodsState, ReadsAgainOverTheSetupOrTheFailure)
+{
+    // A read again over a known setup keeps it shown; over a failure, the failure card stays.
+    const ContactMethodsState reading = stateAt(basin, data(smsSite()).asLoading(true));
+    EXPECT_EQ(phaseOf(reading), ScreenPhase::refreshing);
+    EXPECT_EQ(reading.setup.value().self, smsSite());
+    const ContactMethodsState retrying =
+        stateAt(basin, failed(std::make_exception_ptr(NetworkException(u"No network connection"_s))).asLoading(true));
+    EXPECT_EQ(phaseOf(retrying), ScreenPhase::failed);
+    EXPECT_TRUE(retrying.failure.canRetry);
+    // No site reads nothing: the notice card, whatever the setup.
+    const ContactMethodsState none = stateAt(std::nullopt, data(smsSite()), true);
+    EXPECT_EQ(none.setup, AsyncValue<ContactMethodsSetup>::loading());
+    EXPECT_TRUE(none.demo);
 }

@@ -87,7 +87,7 @@ protected:
                                      5));
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(tolvanNotifyClientProvider, std::shared_ptr<TolvanNotifyClient>(client)),
-            overrideWithValue(alertingSitesProvider, std::optional(QList<Site>{northSite})),
+            overrideWithValue(alertingSitesProvider, alerting),
             overrideWithValue(activeSiteProvider, std::optional(northSite)),
             overrideWithValue(pushServiceProvider, std::shared_ptr<PushService>(std::make_shared<ReceivingPush>())),
             overrideWithValue(receivingPushDeviceCountProvider, std::optional<int>(2)),
@@ -147,6 +147,15 @@ protected:
         qml.picture(u"notify-views"_s, name + u'-' + w + u"-contrast"_s, ds::AppearanceMode::highContrast);
     }
 
+    // With the pointer off every control, so no hover shows.
+    void facePicture(const QString &name)
+    {
+        QTest::mouseMove(qml.window.get(), QPoint(2, qml.window->height() - 2));
+        settle();
+        qml.picture(u"notify-faces"_s, name, ds::AppearanceMode::light);
+    }
+
+    std::optional<QList<Site>> alerting = QList<Site>{northSite};
     std::shared_ptr<InMemoryNotifyArea> client = std::make_shared<InMemoryNotifyArea>();
     std::shared_ptr<ScriptedSheets> script = std::make_shared<ScriptedSheets>();
     std::unique_ptr<ProviderContainer> container;
@@ -301,4 +310,48 @@ TEST_F(ContactMethodsViewUi, Pictures)
         ASSERT_TRUE(qml.visibleItem(u"contact-methods-site-card"_s));
         pictures(u"contact-methods"_s);
     }
+}
+
+// Each face of the view, as a picture: the first read, a failed read, a
+// setup the backend does not know, the setup, and no alerting site.
+TEST_F(ContactMethodsViewUi, TheFacesOfTheView)
+{
+    auto read = std::make_shared<Promise<void>>();
+    client->gates.insert(u"read"_s, read);
+    showView(QSize(500, 900));
+    ASSERT_TRUE(qml.visibleItem(u"contact-methods-loading"_s));
+    EXPECT_FALSE(qml.visibleItem(u"contact-methods-ready"_s));
+    facePicture(u"loading"_s);
+
+    client->refuseNext.insert(u"read"_s, InMemoryNotifyArea::refusal(u"upstream_down"_s, u"  "_s, 502));
+    read->setValue();
+    ASSERT_TRUE(waitUntil([&] { return qml.visibleItem(u"notify-error-list"_s) != nullptr; }, u"error list"_s));
+    EXPECT_FALSE(qml.visibleItem(u"contact-methods-loading"_s));
+    facePicture(u"failed"_s);
+
+    client->sites[northSite.slug].unknown = true;
+    qml.click(u"notify-error-retry"_s);
+    settle();
+    ASSERT_TRUE(qml.visibleItem(u"notify-error-list"_s));
+    facePicture(u"unknown"_s);
+
+    client->sites[northSite.slug].unknown = false;
+    qml.click(u"notify-error-retry"_s);
+    ASSERT_TRUE(waitUntil([&] { return qml.visibleItem(u"contact-methods-ready"_s) != nullptr; }, u"ready"_s));
+    EXPECT_FALSE(qml.visibleItem(u"notify-error-list"_s));
+    facePicture(u"ready"_s);
+}
+
+class ContactMethodsWithoutSite : public ContactMethodsViewUi {
+protected:
+    ContactMethodsWithoutSite() { alerting = QList<Site>{}; }
+};
+
+TEST_F(ContactMethodsWithoutSite, ShowsTheNoticeCard)
+{
+    showView(QSize(500, 900));
+    ASSERT_TRUE(qml.visibleItem(u"notify-notice-card"_s));
+    EXPECT_FALSE(qml.visibleItem(u"contact-methods-loading"_s));
+    EXPECT_FALSE(qml.visibleItem(u"contact-methods-ready"_s));
+    facePicture(u"no-site"_s);
 }

@@ -2,6 +2,8 @@
 
 #include "data/notify/notifyexception.h"
 #include "data/notify/selfnotify.h"
+#include "data/sites/activesiteprovider.h"
+#include "data/sites/alertingsites.h"
 #include "domain/session/demosession.h"
 #include "features/notify/state/notifycopy.h"
 #include "features/notify/state/sitenotifyflows.h"
@@ -35,6 +37,11 @@ const NotifyException *asNotifyException(const std::exception_ptr &error, std::o
         return nullptr;
     }
 }
+
+// The backend did not answer for the site: its setup is unknown.
+struct UnknownNotifySetup : std::exception {
+    [[nodiscard]] const char *what() const noexcept override { return "notify setup unknown"; }
+};
 
 } // namespace
 
@@ -133,54 +140,67 @@ QList<AddRowFace> unavailableRowFaces(const NotifySelf &self)
     return rows;
 }
 
-ContactMethodsFace contactMethodsFace(const std::optional<Site> &site, const AsyncValue<NotifySelf> &state, bool demo,
-                                      const QSet<QString> &busy, const QHash<QString, QString> &errors)
+ContactMethodsFailure contactMethodsFailure(const Site &site, const std::exception_ptr &error)
 {
-    ContactMethodsFace face;
-    face.site = site;
-    if (!site)
-        return face;
-    if (state.hasError()) {
-        std::optional<NotifyException> holder;
-        const NotifyException *e = asNotifyException(state.error(), holder);
-        const bool identity = e && e->isIdentityFailure();
-        face.stage = ContactMethodsFace::Stage::failed;
-        face.errorTitle = identity ? notifytexts::cannotSetUpTitle(site->name) : notifytexts::couldNotCheckTitle();
-        if (auto refusal = contactMethodsRefusal(state.error()))
-            face.errorMessage = *refusal;
-        else
-            face.errorMessage = identity ? notifytexts::identityMessage(site->name) : notifytexts::tryAgainMessage();
-        face.canRetry = !identity;
-        return face;
+    ContactMethodsFailure failure;
+    try {
+        std::rethrow_exception(error);
+    } catch (const UnknownNotifySetup &) {
+        failure.title = notifytexts::couldNotCheckTitle();
+        failure.message = notifytexts::unknownMessage(site.name);
+        failure.canRetry = true;
+        return failure;
+    } catch (...) {
     }
-    const NotifySelf *value = state.valueOrNull();
-    if (!value) {
-        face.stage = ContactMethodsFace::Stage::loading;
-        return face;
+    std::optional<NotifyException> holder;
+    const NotifyException *e = asNotifyException(error, holder);
+    const bool identity = e && e->isIdentityFailure();
+    failure.title = identity ? notifytexts::cannotSetUpTitle(site.name) : notifytexts::couldNotCheckTitle();
+    if (auto refusal = contactMethodsRefusal(error))
+        failure.message = *refusal;
+    else
+        failure.message = identity ? notifytexts::identityMessage(site.name) : notifytexts::tryAgainMessage();
+    failure.canRetry = !identity;
+    return failure;
+}
+
+ContactMethodsState contactMethodsState(const ContactMethodsInputs &in)
+{
+    ContactMethodsState state;
+    state.site = in.site;
+    state.demo = in.demo;
+    if (!in.site)
+        return state;
+    using Setup = AsyncValue<ContactMethodsSetup>;
+    if (in.self.hasError()) {
+        state.setup = Setup::error(in.self.error(), in.self.stackTrace());
+    } else if (const NotifySelf *value = in.self.valueOrNull()) {
+        state.setup = value->unknown ? Setup::error(std::make_exception_ptr(UnknownNotifySetup()))
+                                     : Setup::data(ContactMethodsSetup{*value, siteTextReading(*value).shown});
+        if (in.self.isLoading())
+            state.setup = state.setup.asLoading(in.self.isReloading());
     }
-    if (value->unknown) {
-        face.stage = ContactMethodsFace::Stage::failed;
-        face.errorTitle = notifytexts::couldNotCheckTitle();
-        face.errorMessage = notifytexts::unknownMessage(site->name);
-        face.canRetry = true;
-        return face;
-    }
-    face.stage = ContactMethodsFace::Stage::ready;
-    face.demo = demo;
-    face.self = *value;
-    face.textRowShown = siteTextReading(*value).shown;
-    for (const NotifyMethod &method : value->personalMethods()) {
+    if (state.setup.hasError())
+        state.failure = contactMethodsFailure(*in.site, state.setup.error());
+    return state;
+}
+
+ContactMethodsBlocks contactMethodsBlocks(const NotifySelf &self, bool demo, const QSet<QString> &busy,
+                                          const QHash<QString, QString> &errors)
+{
+    ContactMethodsBlocks blocks;
+    for (const NotifyMethod &method : self.personalMethods()) {
         const auto error = errors.constFind(method.id);
-        face.methods.append(methodBlockFace(*value, method, demo, busy.contains(method.id),
-                                            error == errors.cend() ? std::nullopt : std::optional(*error)));
+        blocks.methods.append(methodBlockFace(self, method, demo, busy.contains(method.id),
+                                              error == errors.cend() ? std::nullopt : std::optional(*error)));
     }
     if (!demo) {
-        face.addRows = addRowFaces(*value, busy.contains(notifykeys::add));
-        face.addRows.append(unavailableRowFaces(*value));
+        blocks.addRows = addRowFaces(self, busy.contains(notifykeys::add));
+        blocks.addRows.append(unavailableRowFaces(self));
         if (const auto error = errors.constFind(notifykeys::add); error != errors.cend())
-            face.addError = *error;
+            blocks.addError = *error;
     }
-    return face;
+    return blocks;
 }
 
 VerdictRowFace verdictRowFace(const Site &site, bool demo, const AsyncValue<NotifySelf> &state,
@@ -237,5 +257,17 @@ const Provider<SettingsSummary> contactMethodsSummaryProvider(u"contactMethodsSu
     const AsyncValue<NotifySelf> state = ref.watch(selfNotifyProvider(site->slug));
     return contactMethodsSummary(site, demo, &state);
 });
+
+const Family<Provider<ContactMethodsState>, QString> contactMethodsStateProvider =
+    family<QString>(u"contactMethodsStateProvider"_s, [](Ref &ref, const QString &routeSite) {
+        ContactMethodsInputs in;
+        in.site = resolveContactMethodsSite(ref.watch(alertingSitesProvider),
+                                            routeSite.isEmpty() ? std::nullopt : std::optional(routeSite),
+                                            ref.watch(activeSiteProvider));
+        in.demo = ref.watch(demoSessionProvider);
+        if (in.site)
+            in.self = ref.watch(selfNotifyProvider(in.site->slug));
+        return contactMethodsState(in);
+    });
 
 } // namespace korvo

@@ -1,8 +1,9 @@
 #pragma once
 // What the contact-methods view ("Ways to reach you") shows: the site it is
-// for, its stage (no site, loading, failure, unknown, ready), the method
-// blocks and the add card; the verdict row; the settings summary. Pure
-// functions over what the view observes, so the tables are tested without QML.
+// for, the user's setup there as it loads (a failed or unknown read with its
+// failure card), the method blocks and the add card; the verdict row; the
+// settings summary. Pure functions over what the view observes, so the
+// tables are tested without QML.
 
 #include "core/kernel/providers.h"
 #include "data/notify/notifymodels.h"
@@ -64,27 +65,60 @@ struct AddRowFace {
 [[nodiscard]] QList<AddRowFace> addRowFaces(const NotifySelf &self, bool addBusy);
 [[nodiscard]] QList<AddRowFace> unavailableRowFaces(const NotifySelf &self);
 
-struct ContactMethodsFace {
-    enum class Stage { noSite, loading, failed, ready };
-    Stage stage = Stage::noSite;
-    std::optional<Site> site;
-    // failed: the error list.
-    QString errorTitle;
-    QString errorMessage;
-    bool canRetry = false;
-    // ready:
-    bool demo = false;
+// What loads for the site: the user's setup there, known to the backend.
+struct ContactMethodsSetup {
     NotifySelf self;
     bool textRowShown = false;
-    QList<MethodBlockFace> methods;
-    QList<AddRowFace> addRows; // empty in demo
-    std::optional<QString> addError;
+
+    // The setup always shows its site card.
+    [[nodiscard]] bool isEmpty() const { return false; }
+    bool operator==(const ContactMethodsSetup &) const = default;
 };
 
-[[nodiscard]] ContactMethodsFace contactMethodsFace(const std::optional<Site> &site,
-                                                    const AsyncValue<NotifySelf> &state, bool demo,
-                                                    const QSet<QString> &busy,
-                                                    const QHash<QString, QString> &errors);
+// The failure card of a failed or unknown read.
+struct ContactMethodsFailure {
+    QString title;
+    QString message;
+    bool canRetry = false;
+    bool operator==(const ContactMethodsFailure &) const = default;
+};
+
+struct ContactMethodsState {
+    // None: the no-site card instead of the setup.
+    std::optional<Site> site;
+    bool demo = false;
+    // A read that failed, or that the backend could not answer, shows the
+    // failure card (not an earlier setup): an error here, with its card.
+    AsyncValue<ContactMethodsSetup> setup;
+    ContactMethodsFailure failure;
+
+    bool operator==(const ContactMethodsState &) const = default;
+};
+
+struct ContactMethodsInputs {
+    std::optional<Site> site;
+    // Only read for a site.
+    AsyncValue<NotifySelf> self;
+    bool demo = false;
+};
+
+// The failure card for `error` at `site`.
+[[nodiscard]] ContactMethodsFailure contactMethodsFailure(const Site &site, const std::exception_ptr &error);
+[[nodiscard]] ContactMethodsState contactMethodsState(const ContactMethodsInputs &in);
+
+// The site card's method blocks and the add card for the flows' busy keys
+// and error lines; no add card in demo.
+struct ContactMethodsBlocks {
+    QList<MethodBlockFace> methods;
+    QList<AddRowFace> addRows;
+    std::optional<QString> addError;
+};
+[[nodiscard]] ContactMethodsBlocks contactMethodsBlocks(const NotifySelf &self, bool demo, const QSet<QString> &busy,
+                                                        const QHash<QString, QString> &errors);
+
+// Keyed by the route's "site" query (empty: none): the site it resolves to
+// among the alerting sites and the user's setup there.
+extern const Family<Provider<ContactMethodsState>, QString> contactMethodsStateProvider;
 
 // The verdict row of a site.
 struct VerdictRowFace {

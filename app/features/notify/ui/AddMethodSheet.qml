@@ -9,7 +9,7 @@ KorvoModalBody {
     id: sheet
     objectName: "add-method-sheet"
 
-    required property var spec
+    required property addMethodSpec spec
 
     title: form.title
 

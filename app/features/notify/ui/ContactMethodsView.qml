@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Korvo.DesignSystem
 import Korvo.Routing
 import Korvo.Notify
+import Korvo.ViewModel
 
 // "Ways to reach you": for one site, how an alarm reaches the user, with the
 // push and text switches, each of the user's contact methods and the ways
@@ -12,6 +13,8 @@ Item {
     objectName: "contact-methods-view"
 
     readonly property alias viewModel: viewModel
+    readonly property contactMethodsScreen view: viewModel.state
+    readonly property screenStatus status: viewModel.status
     readonly property real u: Fernlo.spacing.unit
 
     RouterView { id: routerView }
@@ -20,16 +23,22 @@ Item {
         view: root
         location: routerView.location
     }
+    // The notice card stands beside the faces: without an alerting site none shows.
+    ScreenFace {
+        id: face
+        status: root.status
+        active: !root.view.noSite
+    }
 
     NoticeCard {
         anchors.fill: parent
-        visible: viewModel.stage === ContactMethodsViewModel.NoSite
+        visible: root.view.noSite
     }
     // The first read.
     Flickable {
         objectName: "contact-methods-loading"
         anchors.fill: parent
-        visible: viewModel.stage === ContactMethodsViewModel.Loading
+        visible: face.loadingShown
         contentWidth: width
         contentHeight: loadingCard.implicitHeight
         clip: true
@@ -38,7 +47,7 @@ Item {
             id: loadingCard
             width: parent.width
             KorvoSettingRow {
-                title: viewModel.checkingText
+                title: root.view.checkingText
                 kind: KorvoRowKind.KorvoRowKind.readOnly
                 trailing: Component { NotifySpinner {} }
             }
@@ -47,16 +56,16 @@ Item {
     // A failed or unknown read.
     ErrorList {
         anchors.fill: parent
-        visible: viewModel.stage === ContactMethodsViewModel.Failed
-        title: viewModel.errorTitle
-        message: viewModel.errorMessage
-        retry: viewModel.canRetry ? () => viewModel.retry() : null
+        visible: face.failedShown
+        title: root.view.errorTitle
+        message: root.status.errorText
+        retry: root.view.canRetry ? () => viewModel.retry() : null
     }
     Flickable {
         id: ready
         objectName: "contact-methods-ready"
         anchors.fill: parent
-        visible: viewModel.stage === ContactMethodsViewModel.Ready
+        visible: face.readyShown
         contentWidth: width
         contentHeight: column.implicitHeight + 4 * root.u
         clip: true
@@ -69,31 +78,31 @@ Item {
             // The site card.
             KorvoSettingCard {
                 objectName: "contact-methods-site-card"
-                visible: viewModel.stage === ContactMethodsViewModel.Ready
+                visible: face.readyShown
                 Layout.fillWidth: true
-                header: viewModel.siteName
-                caption: viewModel.siteCardCaption
+                header: root.view.siteName
+                caption: root.view.siteCardCaption
 
                 ContactMethodsVerdictRow {
-                    siteSlug: viewModel.siteSlug
-                    siteName: viewModel.siteName
+                    siteSlug: root.view.siteSlug
+                    siteName: root.view.siteName
                 }
                 KorvoRowDivider {}
                 SitePushSwitchRow {
-                    siteSlug: viewModel.siteSlug
-                    siteName: viewModel.siteName
+                    siteSlug: root.view.siteSlug
+                    siteName: root.view.siteName
                 }
-                KorvoRowDivider { visible: viewModel.textRowShown }
+                KorvoRowDivider { visible: root.view.textRowShown }
                 SiteTextSwitchRow {
-                    visible: viewModel.textRowShown
-                    siteSlug: viewModel.siteSlug
-                    siteName: viewModel.siteName
+                    visible: root.view.textRowShown
+                    siteSlug: root.view.siteSlug
+                    siteName: root.view.siteName
                 }
                 Repeater {
-                    model: viewModel.methods
+                    model: root.view.methods
                     delegate: ColumnLayout {
                         id: methodItem
-                        required property var modelData
+                        required property contactMethodBlock modelData
                         required property int index
                         spacing: 0
                         KorvoRowDivider { Layout.fillWidth: true }
@@ -110,15 +119,15 @@ Item {
             // The add card.
             KorvoSettingCard {
                 objectName: "contact-methods-add-card"
-                visible: viewModel.stage === ContactMethodsViewModel.Ready && !viewModel.demo
+                visible: face.readyShown && !root.view.demo
                 Layout.fillWidth: true
-                header: viewModel.addCardHeader
+                header: root.view.addCardHeader
 
                 Repeater {
-                    model: viewModel.addRows
+                    model: root.view.addRows
                     delegate: ColumnLayout {
                         id: addRow
-                        required property var modelData
+                        required property contactAddRow modelData
                         required property int index
                         spacing: 0
                         KorvoRowDivider {
@@ -139,11 +148,11 @@ Item {
                         }
                     }
                 }
-                KorvoRowDivider { visible: viewModel.addError.length > 0 }
+                KorvoRowDivider { visible: root.view.addError.length > 0 }
                 InlineError {
                     objectName: "contact-methods-add-error"
                     x: Fernlo.spacing.contentPadding
-                    text: viewModel.addError
+                    text: root.view.addError
                 }
             }
         }

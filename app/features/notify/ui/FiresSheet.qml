@@ -31,7 +31,7 @@ KorvoModalBody {
                 model: timing.rows
                 delegate: Column {
                     id: entry
-                    required property var modelData
+                    required property firesRow modelData
                     required property int index
 
                     KorvoRowDivider {

@@ -7,7 +7,7 @@ import Korvo.Notify
 // the method's sheet), its error and its quick button.
 ColumnLayout {
     id: block
-    required property var modelData
+    required property contactMethodBlock modelData
     required property int index
     signal open(int index)
     signal quick(int index)

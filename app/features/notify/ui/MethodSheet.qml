@@ -9,7 +9,7 @@ KorvoModalBody {
     id: sheet
     objectName: "method-sheet"
 
-    required property var spec
+    required property methodSheetSpec spec
 
     title: content.title
 

@@ -29,7 +29,7 @@ KorvoSettingCard {
         model: reach.sites
         delegate: ColumnLayout {
             id: siteRow
-            required property var modelData
+            required property notifySiteRow modelData
             required property int index
             spacing: 0
             KorvoRowDivider {

@@ -10,11 +10,9 @@ AddMethodSheetModel::~AddMethodSheetModel()
     m_name.clear();
 }
 
-void AddMethodSheetModel::setSpec(const QVariant &spec)
+void AddMethodSheetModel::setSpec(const AddMethodSpec &spec)
 {
-    if (!spec.canConvert<AddMethodSpec>())
-        return;
-    m_form = spec.value<AddMethodSpec>().form;
+    m_form = spec.form;
     m_name = m_form.initialName;
     Q_EMIT changed();
 }
@@ -109,11 +107,11 @@ void FiresSheetModel::setLabel(const QString &label)
     Q_EMIT changed();
 }
 
-QVariantList FiresSheetModel::rows() const
+QList<FiresRowItem> FiresSheetModel::rows() const
 {
-    QVariantList list;
+    QList<FiresRowItem> list;
     for (const FiresRow &row : firesRows(m_current))
-        list.append(QVariantMap{{u"title"_s, row.title}, {u"subtitle"_s, row.subtitle}, {u"selected"_s, row.selected}});
+        list.append(FiresRowItem{row.title, row.subtitle, row.selected});
     return list;
 }
 
@@ -128,11 +126,9 @@ void FiresSheetModel::choose(int index)
     Q_EMIT closeRequested(QVariant(minutes));
 }
 
-void MethodSheetModel::setSpec(const QVariant &spec)
+void MethodSheetModel::setSpec(const MethodSheetSpec &spec)
 {
-    if (!spec.canConvert<MethodSheetSpec>())
-        return;
-    m_content = spec.value<MethodSheetSpec>().content;
+    m_content = spec.content;
     Q_EMIT changed();
 }
 

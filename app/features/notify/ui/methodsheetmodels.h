@@ -1,31 +1,51 @@
 #pragma once
 // The models of the four method sheets. Each takes what its opener computed
-// (`spec`, a C++ value in a variant) and closes its sheet through
+// (`spec`, a C++ value QML hands on as it is) and closes its sheet through
 // closeRequested; none of them writes anything.
 
 #include "data/notify/notifymodels.h"
 #include "features/notify/state/methodsheets.h"
 
 #include <QObject>
+#include <QList>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
 
 // What showAddMethodSheet hands its sheet.
 struct AddMethodSpec {
+    Q_GADGET
+    QML_VALUE_TYPE(addMethodSpec)
+public:
     AddMethodForm form;
 };
 // What showMethodSheet hands its sheet.
 struct MethodSheetSpec {
+    Q_GADGET
+    QML_VALUE_TYPE(methodSheetSpec)
+public:
     MethodSheetContent content;
+};
+// One row of the timing sheet.
+struct FiresRowItem {
+    Q_GADGET
+    QML_VALUE_TYPE(firesRow)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+    Q_PROPERTY(bool selected MEMBER selected CONSTANT)
+public:
+    QString title;
+    QString subtitle;
+    bool selected = false;
+
+    bool operator==(const FiresRowItem &) const = default;
 };
 
 class AddMethodSheetModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant spec READ spec WRITE setSpec NOTIFY changed)
+    Q_PROPERTY(korvo::AddMethodSpec spec READ spec WRITE setSpec NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString fieldLabel READ fieldLabel NOTIFY changed)
     Q_PROPERTY(QString help READ help NOTIFY changed)
@@ -47,8 +67,8 @@ public:
     explicit AddMethodSheetModel(QObject *parent = nullptr) : QObject(parent) {}
     ~AddMethodSheetModel() override;
 
-    [[nodiscard]] QVariant spec() const { return QVariant::fromValue(AddMethodSpec{m_form}); }
-    void setSpec(const QVariant &spec);
+    [[nodiscard]] AddMethodSpec spec() const { return AddMethodSpec{m_form}; }
+    void setSpec(const AddMethodSpec &spec);
     [[nodiscard]] QString title() const { return m_form.title; }
     [[nodiscard]] QString fieldLabel() const { return m_form.fieldLabel; }
     [[nodiscard]] QString help() const { return m_form.help; }
@@ -139,8 +159,8 @@ class FiresSheetModel : public QObject {
     Q_PROPERTY(QList<int> currentMinutes READ currentMinutes WRITE setCurrentMinutes NOTIFY changed)
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    // [{title, subtitle, selected}] in order.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // In order.
+    Q_PROPERTY(QList<korvo::FiresRowItem> rows READ rows NOTIFY changed)
     Q_PROPERTY(QString caption READ caption CONSTANT)
     Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
 
@@ -152,7 +172,7 @@ public:
     [[nodiscard]] QString label() const { return m_label; }
     void setLabel(const QString &label);
     [[nodiscard]] QString title() const { return firesTitle(m_label); }
-    [[nodiscard]] QVariantList rows() const;
+    [[nodiscard]] QList<FiresRowItem> rows() const;
     [[nodiscard]] static QString caption() { return notifysheettexts::firesCaption(); }
     [[nodiscard]] static QString cancelLabel() { return notifysheettexts::cancel(); }
 
@@ -171,7 +191,7 @@ private:
 class MethodSheetModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant spec READ spec WRITE setSpec NOTIFY changed)
+    Q_PROPERTY(korvo::MethodSheetSpec spec READ spec WRITE setSpec NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString channelTitle READ channelTitle NOTIFY changed)
     Q_PROPERTY(QString channelLine READ channelLine NOTIFY changed)
@@ -198,8 +218,8 @@ class MethodSheetModel : public QObject {
 public:
     explicit MethodSheetModel(QObject *parent = nullptr) : QObject(parent) {}
 
-    [[nodiscard]] QVariant spec() const { return QVariant::fromValue(MethodSheetSpec{m_content}); }
-    void setSpec(const QVariant &spec);
+    [[nodiscard]] MethodSheetSpec spec() const { return MethodSheetSpec{m_content}; }
+    void setSpec(const MethodSheetSpec &spec);
     [[nodiscard]] QString title() const { return m_content.title; }
     [[nodiscard]] QString channelTitle() const { return m_content.channelTitle; }
     [[nodiscard]] QString channelLine() const { return m_content.channelLine; }

@@ -62,9 +62,9 @@ void ContactMethodsVerdictRowModel::recompute()
     Q_EMIT faceChanged();
 }
 
-QVariantList NotifyReachModel::sites() const
+QList<NotifySiteRowItem> NotifyReachModel::sites() const
 {
-    QVariantList list;
+    QList<NotifySiteRowItem> list;
     for (const SiteHubRowFace &face : m_rows) {
         NotifySiteRowItem item;
         item.name = face.site.name;
@@ -74,7 +74,7 @@ QVariantList NotifyReachModel::sites() const
         item.attention = face.attention;
         item.semanticLabel = face.semanticLabel;
         item.path = face.path;
-        list.append(QVariant::fromValue(item));
+        list.append(item);
     }
     return list;
 }

@@ -59,6 +59,7 @@ private:
 // One site's row of the multi-site card.
 struct NotifySiteRowItem {
     Q_GADGET
+    QML_VALUE_TYPE(notifySiteRow)
     Q_PROPERTY(QString name MEMBER name CONSTANT)
     Q_PROPERTY(bool loading MEMBER loading CONSTANT)
     Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
@@ -74,6 +75,8 @@ public:
     bool attention = false;
     QString semanticLabel;
     QString path;
+
+    bool operator==(const NotifySiteRowItem &) const = default;
 };
 
 class NotifyReachModel : public ViewModel {
@@ -89,7 +92,7 @@ class NotifyReachModel : public ViewModel {
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
     Q_PROPERTY(bool summaryAttention READ summaryAttention NOTIFY changed)
     // The several sites.
-    Q_PROPERTY(QVariantList sites READ sites NOTIFY changed)
+    Q_PROPERTY(QList<korvo::NotifySiteRowItem> sites READ sites NOTIFY changed)
     Q_PROPERTY(QString siteCountText READ siteCountText NOTIFY changed)
     Q_PROPERTY(QString header READ header CONSTANT)
     Q_PROPERTY(QString multiCaption READ multiCaption CONSTANT)
@@ -106,7 +109,7 @@ public:
     [[nodiscard]] bool textRowShown() const { return m_textRowShown; }
     [[nodiscard]] QString summaryText() const { return m_summary.text.value_or(QString()); }
     [[nodiscard]] bool summaryAttention() const { return m_summary.attention; }
-    [[nodiscard]] QVariantList sites() const;
+    [[nodiscard]] QList<NotifySiteRowItem> sites() const;
     [[nodiscard]] QString siteCountText() const;
     [[nodiscard]] QString header() const;
     [[nodiscard]] QString multiCaption() const;

@@ -8,7 +8,7 @@ import Korvo.Security
 KorvoModalBody {
     id: sheet
 
-    required property var passkey
+    required property passkeyValue passkey
     readonly property PasskeySheetModel model: PasskeySheetModel {
         passkey: sheet.passkey
         onCloseRequested: sheet.finish()

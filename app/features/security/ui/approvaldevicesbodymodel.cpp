@@ -19,7 +19,7 @@ const QString kRemovedHeadingKey = u"approver-removed-heading"_s;
 } // namespace
 
 ApprovalDevicesBodyModel::ApprovalDevicesBodyModel(QObject *parent)
-    : SecurityCardModel(parent)
+    : SecurityCardModel(SecurityCard::approvalDevices, parent)
 {
 }
 
@@ -146,7 +146,7 @@ void ApprovalDevicesBodyModel::setBusyDevice(std::optional<QString> deviceId)
     if (m_busyDeviceId == deviceId)
         return;
     m_busyDeviceId = std::move(deviceId);
-    rebuild();
+    refreshRows();
     Q_EMIT busyChanged();
 }
 

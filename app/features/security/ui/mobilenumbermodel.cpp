@@ -1,7 +1,6 @@
 #include "features/security/ui/mobilenumbermodel.h"
 
 #include "data/sites/alertingsites.h"
-#include "data/sites/clientsprovider.h"
 #include "design_system/icons/korvoicons.h"
 #include "features/security/state/securitytexts.h"
 #include "features/security/ui/securitymodals.h"
@@ -22,7 +21,7 @@ const QString kChangeKey = u"security-phone-change"_s;
 } // namespace
 
 MobileNumberBodyModel::MobileNumberBodyModel(QObject *parent)
-    : SecurityCardModel(parent)
+    : SecurityCardModel(SecurityCard::mobileNumber, parent)
 {
 }
 
@@ -51,28 +50,6 @@ QString MobileNumberBodyModel::notificationsPath() const
     return container().read(singleAlertingSiteProvider) ? texts::contactMethodsPath : texts::notificationsPath;
 }
 
-void MobileNumberBodyModel::watchMore()
-{
-    listen(
-        canSetUpOwnAlertsProvider,
-        [this](const bool &can) {
-            m_canSetUpAlerts = can;
-            rebuild();
-        },
-        true);
-    // The site names replace the slugs once the list arrives.
-    listen(
-        clientsProvider,
-        [this](const AsyncValue<QList<Site>> &next) {
-            const QList<Site> sites = next.valueOrNull() ? *next.valueOrNull() : QList<Site>{};
-            if (sites == m_sites)
-                return;
-            m_sites = sites;
-            rebuild();
-        },
-        true);
-}
-
 std::optional<QDateTime> MobileNumberBodyModel::rowsChangeAt() const
 {
     const SecurityOverview *overview = overviewState().valueOrNull();
@@ -90,7 +67,7 @@ QList<SecurityRow> MobileNumberBodyModel::rowsFor(const SecurityOverview &overvi
         row.title = texts::noMobileNumber;
         if (inDemo) {
             row.subtitle = texts::noNumberDemo;
-        } else if (!m_canSetUpAlerts) {
+        } else if (!cardState().canSetUpAlerts) {
             row.subtitle = texts::noNumberNoAlerts;
         } else {
             row.key = kAddNumberKey;
@@ -107,7 +84,7 @@ QList<SecurityRow> MobileNumberBodyModel::rowsFor(const SecurityOverview &overvi
     }
 
     const PhoneFactor &phone = *overview.phone;
-    const std::optional<QString> source = phoneSourceLine(phone, siteName(phone.sourceClient, m_sites));
+    const std::optional<QString> source = phoneSourceLine(phone, siteName(phone.sourceClient, cardState().sites));
     const QDateTime at = now();
     SecurityRow row;
     row.key = kPhoneKey;
@@ -139,7 +116,7 @@ QList<SecurityRow> MobileNumberBodyModel::rowsFor(const SecurityOverview &overvi
     }
     rows << row;
 
-    if (m_canSetUpAlerts && !inDemo) {
+    if (cardState().canSetUpAlerts && !inDemo) {
         SecurityRow change;
         change.key = kChangeKey;
         change.title = texts::changeNumber;

@@ -31,7 +31,6 @@ Q_SIGNALS:
     void navigateRequested(const QString &location);
 
 protected:
-    void watchMore() override;
     QList<SecurityRow> rowsFor(const SecurityOverview &overview) override;
     [[nodiscard]] std::optional<QDateTime> rowsChangeAt() const override;
 
@@ -39,8 +38,6 @@ private:
     void openNotifications();
     QCoro::Task<> verify(QString masked, QPointer<QQuickItem> context);
 
-    bool m_canSetUpAlerts = false;
-    QList<Site> m_sites;
 };
 
 } // namespace korvo

@@ -1,6 +1,5 @@
 #include "features/security/ui/passkeysbodymodel.h"
 
-#include "core/passkeys/passkeybridge.h"
 #include "design_system/icons/korvoicons.h"
 #include "domain/session/actinggate.h"
 #include "features/security/state/securityoverview.h"
@@ -32,7 +31,7 @@ QString passkeyKey(const QString &id)
 } // namespace
 
 PasskeysBodyModel::PasskeysBodyModel(QObject *parent)
-    : SecurityCardModel(parent)
+    : SecurityCardModel(SecurityCard::passkeys, parent)
 {
 }
 
@@ -44,21 +43,6 @@ QUrl PasskeysBodyModel::passkeySheetUrl()
 QUrl PasskeysBodyModel::addPasskeyUrl()
 {
     return QUrl(u"qrc:/qt/qml/Korvo/Security/AddPasskeyBody.qml"_s);
-}
-
-void PasskeysBodyModel::watchMore()
-{
-    // No value yet (checking, or the check failed) counts as unavailable.
-    listen(
-        passkeyAvailableProvider,
-        [this](const AsyncValue<bool> &next) {
-            const bool available = next.valueOrNull() && *next.valueOrNull();
-            if (available == m_available)
-                return;
-            m_available = available;
-            rebuild();
-        },
-        true);
 }
 
 QString PasskeysBodyModel::loadingLabel() const
@@ -114,7 +98,7 @@ QList<SecurityRow> PasskeysBodyModel::rowsForState(const AsyncValue<SecurityOver
         rows << empty;
     }
 
-    if (overview && !inDemo && m_available) {
+    if (overview && !inDemo && cardState().passkeyAvailable) {
         SecurityRow addRow;
         addRow.key = kAddKey;
         addRow.title = texts::addPasskeyRow;
@@ -170,7 +154,7 @@ QCoro::Task<> PasskeysBodyModel::add(SecurityOverview overview, QPointer<QQuickI
 QCoro::Task<> PasskeysBodyModel::openPasskey(PasskeySummary passkey, QPointer<QQuickItem> context)
 {
     const std::shared_ptr<const SecurityModals> shown = modals();
-    auto sheet = shown->sheet(context, passkeySheetUrl(), {{u"passkey"_s, QVariant::fromValue(passkey)}});
+    auto sheet = shown->sheet(context, passkeySheetUrl(), {{u"passkey"_s, QVariant::fromValue(PasskeyValue{passkey})}});
     co_await sheet;
 }
 

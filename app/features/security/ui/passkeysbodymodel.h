@@ -19,7 +19,6 @@ public:
     [[nodiscard]] static QUrl addPasskeyUrl();
 
 protected:
-    void watchMore() override;
     QList<SecurityRow> rowsForState(const AsyncValue<SecurityOverview> &state) override;
     QList<SecurityRow> rowsFor(const SecurityOverview &overview) override;
     [[nodiscard]] QString loadingLabel() const override;
@@ -30,7 +29,6 @@ private:
     QCoro::Task<> add(SecurityOverview overview, QPointer<QQuickItem> context);
     QCoro::Task<> openPasskey(PasskeySummary passkey, QPointer<QQuickItem> context);
 
-    bool m_available = false;
 };
 
 } // namespace korvo

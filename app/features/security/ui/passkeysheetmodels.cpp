@@ -90,12 +90,6 @@ PasskeySheetModel::PasskeySheetModel(QObject *parent)
 {
 }
 
-void PasskeySheetModel::setPasskeyValue(const QVariant &value)
-{
-    if (value.canConvert<PasskeySummary>())
-        setPasskey(value.value<PasskeySummary>());
-}
-
 void PasskeySheetModel::setPasskey(PasskeySummary passkey)
 {
     if (passkey == m_passkey)

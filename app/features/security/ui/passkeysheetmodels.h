@@ -57,11 +57,23 @@ private:
     std::function<QDateTime()> m_clock;
 };
 
+// One passkey, handed to its sheet as one value.
+struct PasskeyValue {
+    Q_GADGET
+    QML_VALUE_TYPE(passkeyValue)
+    Q_PROPERTY(QString id READ id CONSTANT)
+public:
+    PasskeySummary passkey;
+
+    [[nodiscard]] QString id() const { return passkey.id; }
+    bool operator==(const PasskeyValue &) const = default;
+};
+
 // `PasskeySheet`: one passkey, given when the sheet opens.
 class PasskeySheetModel : public korvo::PasskeySheetBase {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant passkey READ passkeyValue WRITE setPasskeyValue NOTIFY passkeyChanged)
+    Q_PROPERTY(korvo::PasskeyValue passkey READ passkeyValue WRITE setPasskeyValue NOTIFY passkeyChanged)
     Q_PROPERTY(QString title READ title NOTIFY passkeyChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY passkeyChanged)
     // The name field starts with this.
@@ -73,8 +85,8 @@ class PasskeySheetModel : public korvo::PasskeySheetBase {
 public:
     explicit PasskeySheetModel(QObject *parent = nullptr);
 
-    [[nodiscard]] QVariant passkeyValue() const { return QVariant::fromValue(m_passkey); }
-    void setPasskeyValue(const QVariant &value);
+    [[nodiscard]] PasskeyValue passkeyValue() const { return PasskeyValue{m_passkey}; }
+    void setPasskeyValue(const PasskeyValue &value) { setPasskey(value.passkey); }
     void setPasskey(PasskeySummary passkey);
     [[nodiscard]] const PasskeySummary &passkey() const { return m_passkey; }
 

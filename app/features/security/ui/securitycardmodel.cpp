@@ -5,7 +5,6 @@
 #include "core/kernel/providers.h"
 #include "core/network/appexception.h"
 #include "design_system/icons/korvoicons.h"
-#include "domain/session/demosession.h"
 #include "features/security/state/securityoverview.h"
 #include "features/security/state/securitytexts.h"
 #include "features/security/ui/securitymodals.h"
@@ -27,31 +26,20 @@ int platformIcon(const QString &platformWire)
     return int(platformIconCodePoint(devicePlatformFromWire(platformWire)));
 }
 
-SecurityCardModel::SecurityCardModel(QObject *parent)
-    : ViewModel(parent)
+SecurityCardModel::SecurityCardModel(SecurityCard card, QObject *parent)
+    : ScreenViewModel(parent)
     , m_rows(new SecurityRowsModel(this))
 {
+    watchState([card]() -> const auto & { return securityCardStateProvider(int(card)); },
+               [this](const SecurityCardState &state) {
+                   m_state = state;
+                   refreshRows();
+                   return statusOf(state.overview, &SecurityCardState::isEmpty);
+               },
+               [](std::exception_ptr error) { return securityErrorRowSubtitle(std::move(error)); });
 }
 
 SecurityCardModel::~SecurityCardModel() = default;
-
-void SecurityCardModel::attached()
-{
-    m_clock = container().read(securityClockProvider);
-    listen(demoSessionProvider, [this](const bool &demo) {
-        m_demo = demo;
-        rebuild();
-    });
-    m_demo = container().read(demoSessionProvider);
-    watchMore();
-    listen(
-        securityOverviewProvider,
-        [this](const AsyncValue<SecurityOverview> &next) {
-            m_overview = next;
-            rebuild();
-        },
-        true);
-}
 
 QList<SecurityRow> SecurityCardModel::rowsForState(const AsyncValue<SecurityOverview> &state)
 {
@@ -89,13 +77,15 @@ SecurityRow SecurityCardModel::spinnerRow(const QString &label)
     return row;
 }
 
-void SecurityCardModel::rebuild()
+void SecurityCardModel::refreshRows()
 {
     if (!isAttached())
         return;
+    if (!m_clock)
+        m_clock = container().read(securityClockProvider);
     m_actions.clear();
     m_toggles.clear();
-    QList<SecurityRow> rows = rowsForState(m_overview);
+    QList<SecurityRow> rows = rowsForState(m_state.overview);
     m_rows->setRows(std::move(rows));
 
     m_timeTimer.stop();
@@ -103,7 +93,7 @@ void SecurityCardModel::rebuild()
         const qint64 ms = std::max<qint64>(0, now().msecsTo(*at)) + 1;
         if (!m_time.timers)
             m_time = container().read(clockProvider);
-        m_timeTimer = m_time.timers->singleShot(ms, [this] { rebuild(); });
+        m_timeTimer = m_time.timers->singleShot(ms, [this] { refreshRows(); });
     }
 }
 

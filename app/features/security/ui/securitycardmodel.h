@@ -1,14 +1,17 @@
 #pragma once
-// The common half of the security cards' view models: each watches the
-// security overview, the demo flag and the security clock, decides its rows
-// in C++ and runs the action behind a tapped row. Without an overview a card
-// shows the busy row or the error row, whose tap reloads.
+// The common half of the security cards' view models: each watches its
+// card's state (securityCardStateProvider: the security overview as it
+// loads, the demo flag and the card's own inputs) and exposes the overview's
+// shared status, decides its rows in C++ with the security clock's now and
+// runs the action behind a tapped row. Without an overview a card shows the
+// busy row or the error row, whose tap reloads.
 
 #include "core/kernel/asyncvalue.h"
 #include "core/kernel/clock.h"
 #include "core/kernel/clockprovider.h"
-#include "ui/viewmodel/viewmodel.h"
 #include "features/security/data/securitymodels.h"
+#include "features/security/state/securitycardstate.h"
+#include "ui/viewmodel/screenviewmodel.h"
 #include "features/security/ui/securityrows.h"
 
 #include <QCoroTask>
@@ -28,13 +31,13 @@ namespace korvo {
 class SecurityOverviewNotifier;
 struct SecurityModals;
 
-class SecurityCardModel : public ViewModel {
+class SecurityCardModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(korvo::SecurityRowsModel *rows READ rows CONSTANT)
 
 public:
-    explicit SecurityCardModel(QObject *parent = nullptr);
+    explicit SecurityCardModel(SecurityCard card, QObject *parent = nullptr);
     ~SecurityCardModel() override;
 
     [[nodiscard]] SecurityRowsModel *rows() const { return m_rows; }
@@ -53,9 +56,6 @@ protected:
     using Action = std::function<void(QPointer<QQuickItem> context)>;
     using ToggleAction = std::function<void(bool value, QPointer<QQuickItem> context)>;
 
-    void attached() override;
-    // Extra providers a card watches; call rebuild() when they change.
-    virtual void watchMore() {}
     // The rows for the overview's state: by default the load-state rule, then
     // rowsFor(overview) once a value is held.
     virtual QList<SecurityRow> rowsForState(const AsyncValue<SecurityOverview> &state);
@@ -65,14 +65,16 @@ protected:
     // When the rows change by time alone (a cooling-off end); none: never.
     [[nodiscard]] virtual std::optional<QDateTime> rowsChangeAt() const { return std::nullopt; }
 
-    void rebuild();
+    // The card's own state changed (a run, a save): its rows are made again now.
+    void refreshRows();
     // Called by rowsFor* for the rows they make.
     void setAction(const QString &key, Action action);
     void setToggle(const QString &key, ToggleAction action);
 
     [[nodiscard]] QDateTime now() const;
-    [[nodiscard]] bool demo() const { return m_demo; }
-    [[nodiscard]] const AsyncValue<SecurityOverview> &overviewState() const { return m_overview; }
+    [[nodiscard]] bool demo() const { return m_state.demo; }
+    [[nodiscard]] const SecurityCardState &cardState() const { return m_state; }
+    [[nodiscard]] const AsyncValue<SecurityOverview> &overviewState() const { return m_state.overview; }
     [[nodiscard]] SecurityOverviewNotifier &notifier() const;
     [[nodiscard]] std::shared_ptr<const SecurityModals> modals() const;
     // Runs a fire-and-forget action; escaped failures go to the error sink.
@@ -80,8 +82,7 @@ protected:
 
 private:
     SecurityRowsModel *m_rows;
-    AsyncValue<SecurityOverview> m_overview;
-    bool m_demo = false;
+    SecurityCardState m_state;
     std::function<QDateTime()> m_clock;
     QHash<QString, Action> m_actions;
     QHash<QString, ToggleAction> m_toggles;

@@ -14,7 +14,7 @@ namespace korvo {
 namespace texts = securityui;
 
 EmailCodesBodyModel::EmailCodesBodyModel(QObject *parent)
-    : SecurityCardModel(parent)
+    : SecurityCardModel(SecurityCard::emailCodes, parent)
 {
 }
 
@@ -30,13 +30,8 @@ QList<SecurityRow> EmailCodesBodyModel::rowsFor(const SecurityOverview &overview
 }
 
 PasskeyLoginBodyModel::PasskeyLoginBodyModel(QObject *parent)
-    : SecurityCardModel(parent)
+    : SecurityCardModel(SecurityCard::passkeyLogin, parent)
 {
-}
-
-void PasskeyLoginBodyModel::watchMore()
-{
-    m_web = container().read(isWebProvider);
 }
 
 QList<SecurityRow> PasskeyLoginBodyModel::rowsFor(const SecurityOverview &overview)
@@ -51,7 +46,7 @@ QList<SecurityRow> PasskeyLoginBodyModel::rowsFor(const SecurityOverview &overvi
     } else {
         row.type = SecurityRow::Type::toggle;
         row.checked = overview.passkeyLoginEnabled;
-        row.subtitle = m_web ? texts::passkeyLoginSubtitleWeb : texts::passkeyLoginSubtitle;
+        row.subtitle = container().read(isWebProvider) ? texts::passkeyLoginSubtitleWeb : texts::passkeyLoginSubtitle;
         row.busy = m_saving;
         setToggle(row.key, [this](bool enabled, QPointer<QQuickItem> context) {
             if (!m_saving)
@@ -84,7 +79,7 @@ void PasskeyLoginBodyModel::setSaving(bool saving)
     if (m_saving == saving)
         return;
     m_saving = saving;
-    rebuild();
+    refreshRows();
     Q_EMIT savingChanged();
 }
 

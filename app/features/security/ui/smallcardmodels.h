@@ -32,7 +32,6 @@ Q_SIGNALS:
     void savingChanged();
 
 protected:
-    void watchMore() override;
     QList<SecurityRow> rowsFor(const SecurityOverview &overview) override;
 
 private:
@@ -41,7 +40,6 @@ private:
     void setSaving(bool saving);
 
     bool m_saving = false;
-    bool m_web = false;
 };
 
 } // namespace korvo

@@ -2,6 +2,7 @@ import QtQuick
 import Korvo.DesignSystem
 import Korvo.Modal
 import Korvo.SiteOps
+import Korvo.ViewModel
 
 // A command's past runs (showCommandHistorySheet), or the loading, empty or
 // failure sentence. Loaded each time the sheet opens.
@@ -12,8 +13,10 @@ KorvoModalBody {
     required property string commandId
     required property string commandLabel
     readonly property CommandHistoryModel model: historyModel
+    readonly property commandHistoryView view: historyModel.state
+    readonly property screenStatus status: historyModel.status
 
-    title: historyModel.title
+    title: sheet.view.title
 
     CommandHistoryModel {
         id: historyModel
@@ -21,21 +24,25 @@ KorvoModalBody {
         commandId: sheet.commandId
         commandLabel: sheet.commandLabel
     }
+    ScreenFace {
+        id: face
+        status: sheet.status
+        hasEmptyFace: true
+    }
 
     Text {
-        objectName: historyModel.messageKey
+        objectName: sheet.view.messageKey
         visible: text.length > 0
-        text: historyModel.message
+        text: sheet.view.message
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Fernlo.type.body.font
-        color: historyModel.status === CommandHistoryModel.Failed ? Fernlo.colors.warningText
-                                                                  : Fernlo.colors.textSecondary
+        color: face.failedShown ? Fernlo.colors.warningText : Fernlo.colors.textSecondary
     }
     Column {
         objectName: "command-history-runs"
         Repeater {
-            model: historyModel.runs
+            model: sheet.view.runs
             delegate: Column {
                 required property historyRunView modelData
                 required property int index
@@ -55,7 +62,7 @@ KorvoModalBody {
     actions: [
         KorvoButton {
             objectName: "command-history-close"
-            label: historyModel.closeLabel
+            label: sheet.view.closeLabel
             variant: KorvoButtonVariant.Secondary
             onClicked: sheet.KorvoModalRoute.close(undefined)
         }

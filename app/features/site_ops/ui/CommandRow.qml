@@ -68,7 +68,7 @@ CommandsSurface {
                 id: runButton
                 objectName: row.command.runKey
                 visible: row.command.canRun
-                label: row.cardModel.runLabel
+                label: row.cardModel.state.runLabel
                 variant: KorvoButtonVariant.Primary
                 tall: true
                 busy: row.command.busy
@@ -83,7 +83,7 @@ CommandsSurface {
                     id: historyButton
                     objectName: row.command.historyKey
                     anchors.verticalCenter: parent.verticalCenter
-                    label: row.cardModel.historyLabel
+                    label: row.cardModel.state.historyLabel
                     variant: KorvoButtonVariant.Secondary
                     enabled: row.cardModel.buttonsEnabled
                     semanticLabel: row.command.historySpoken

@@ -12,7 +12,7 @@ KorvoModalBody {
     required property string slug
     required property string runId
     property string label
-    property var steps
+    property commandStepList steps
     readonly property CommandRunSheetModel model: sheetModel
 
     title: sheetModel.title

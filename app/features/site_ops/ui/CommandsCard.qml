@@ -2,6 +2,7 @@ import QtQuick
 import Korvo.DesignSystem
 import Korvo.SectionHeader
 import Korvo.SiteOps
+import Korvo.ViewModel
 
 // The overview's site commands band: takes no space while hidden (viewing
 // as someone, nothing loaded, no commands). Place it with the site's slug
@@ -12,8 +13,10 @@ Column {
     required property string slug
     required property int formFactor
     readonly property CommandsCardModel model: cardModel
+    readonly property commandsCardView view: cardModel.state
+    readonly property screenStatus status: cardModel.status
 
-    visible: cardModel.shown
+    visible: face.readyShown
     height: visible ? implicitHeight : 0
     spacing: 2 * Fernlo.spacing.unit
 
@@ -21,26 +24,34 @@ Column {
         id: cardModel
         slug: card.slug
     }
+    // Only the commands show: nothing while they load or when they could not
+    // be read, and no space for a site without commands.
+    ScreenFace {
+        id: face
+        status: card.status
+        active: card.view.allowed
+        hasEmptyFace: true
+    }
 
     OverviewSectionHeader {
         objectName: "commands-header"
         width: card.width
-        title: cardModel.title
+        title: card.view.title
         formFactor: card.formFactor
-        count: cardModel.headerCount
+        count: card.view.headerCount
         tone: CountTone.CountTone.neutral
-        note: cardModel.headerNote
+        note: card.view.headerNote
     }
 
     CommandsSurface {
-        visible: cardModel.setupNeeded
+        visible: card.view.setupNeeded
         width: card.width
         padding: Fernlo.spacing.unit
         KorvoSettingRow {
             objectName: "commands-setup-row"
             width: parent.width
-            title: cardModel.setupTitle
-            subtitle: cardModel.setupSubtitle
+            title: card.view.setupTitle
+            subtitle: card.view.setupSubtitle
             kind: KorvoRowKind.KorvoRowKind.action
             tapAction: () => cardModel.setUp(card)
         }

@@ -1,59 +1,25 @@
 #pragma once
-// The history sheet's view model: one command's past runs, each with its
-// title, subtitle, dot and step rows, or the loading or failure sentence.
+// The history sheet's view model: one command's past runs
+// (commandHistoryStateProvider) as the shared status and one typed view
+// titled with the command's label.
 
-#include "features/site_ops/ui/siteopstypes.h"
-#include "features/site_ops/state/sitecommands.h"
-#include "ui/viewmodel/viewmodel.h"
+#include "features/site_ops/state/commandhistorystate.h"
+#include "features/site_ops/ui/commandhistoryview.h"
+#include "ui/viewmodel/screenviewmodel.h"
 
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
 
-struct HistoryRunView {
-    Q_GADGET
-    QML_VALUE_TYPE(historyRunView)
-    Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QString key MEMBER key CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
-    Q_PROPERTY(int tone MEMBER tone CONSTANT)
-    Q_PROPERTY(bool hasSteps MEMBER hasSteps CONSTANT)
-    Q_PROPERTY(QString spokenShow MEMBER spokenShow CONSTANT)
-    Q_PROPERTY(QString spokenHide MEMBER spokenHide CONSTANT)
-    Q_PROPERTY(QList<korvo::CommandStepRowItem> steps MEMBER steps CONSTANT)
-public:
-    QString id;
-    QString key; // "command-history-run-" + id
-    QString title;
-    QString subtitle;
-    int tone = CommandTone::Neutral;
-    bool hasSteps = false;
-    QString spokenShow; // collapsed
-    QString spokenHide; // expanded
-    QList<CommandStepRowItem> steps;
-
-    bool operator==(const HistoryRunView &) const = default;
-};
-
-class CommandHistoryModel : public ViewModel {
+class CommandHistoryModel : public korvo::ScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY inputsChanged)
     Q_PROPERTY(QString commandId READ commandId WRITE setCommandId NOTIFY inputsChanged)
     Q_PROPERTY(QString commandLabel READ commandLabel WRITE setCommandLabel NOTIFY inputsChanged)
-    Q_PROPERTY(QString title READ title NOTIFY inputsChanged)
-    Q_PROPERTY(Status status READ status NOTIFY changed)
-    // The loading, empty or failure sentence; empty while runs are listed.
-    Q_PROPERTY(QString message READ message NOTIFY changed)
-    Q_PROPERTY(QString messageKey READ messageKey NOTIFY changed)
-    Q_PROPERTY(QList<korvo::HistoryRunView> runs READ runs NOTIFY changed)
-    Q_PROPERTY(QString closeLabel READ closeLabel CONSTANT)
+    Q_PROPERTY(korvo::CommandHistoryView state READ state NOTIFY changed)
 
 public:
-    enum class Status { Loading, Ready, Failed };
-    Q_ENUM(Status)
-
     explicit CommandHistoryModel(QObject *parent = nullptr);
 
     [[nodiscard]] QString slug() const { return m_slug; }
@@ -63,29 +29,16 @@ public:
     [[nodiscard]] QString commandLabel() const { return m_label; }
     void setCommandLabel(const QString &label);
 
-    [[nodiscard]] QString title() const;
-    [[nodiscard]] Status status() const;
-    [[nodiscard]] QString message() const;
-    [[nodiscard]] QString messageKey() const;
-    [[nodiscard]] QList<HistoryRunView> runs() const;
-    [[nodiscard]] static QString closeLabel();
+    [[nodiscard]] CommandHistoryView state() const { return m_view; }
 
 Q_SIGNALS:
     void inputsChanged();
-    void changed();
-
-protected:
-    void attached() override;
 
 private:
-    void subscribe();
-
     QString m_slug;
     QString m_commandId;
     QString m_label;
-    std::optional<AsyncValue<QList<CommandRun>>> m_state;
-    std::function<QDateTime()> m_now;
-    Subscription m_history;
+    CommandHistoryView m_view;
 };
 
 } // namespace korvo

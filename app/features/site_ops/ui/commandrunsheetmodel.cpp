@@ -44,11 +44,6 @@ void CommandRunSheetModel::setLabel(const QString &label)
     Q_EMIT changed();
 }
 
-void CommandRunSheetModel::setSteps(const QVariant &steps)
-{
-    setSteps(steps.value<QList<CommandStep>>());
-}
-
 void CommandRunSheetModel::setSteps(QList<CommandStep> steps)
 {
     m_steps = std::move(steps);

@@ -6,7 +6,6 @@
 #include "features/site_ops/ui/siteopstypes.h"
 #include "ui/viewmodel/viewmodel.h"
 
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -20,8 +19,8 @@ class CommandRunSheetModel : public ViewModel {
     Q_PROPERTY(QString runId READ runId WRITE setRunId NOTIFY inputsChanged)
     // Empty: none given.
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY inputsChanged)
-    // A QList<CommandStep>; empty when not given.
-    Q_PROPERTY(QVariant steps READ stepsVariant WRITE setSteps NOTIFY inputsChanged)
+    // Empty when not given.
+    Q_PROPERTY(korvo::CommandStepList steps READ stepList WRITE setStepList NOTIFY inputsChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString banner READ banner NOTIFY changed)
     Q_PROPERTY(int bannerTone READ bannerToneValue NOTIFY changed)
@@ -41,8 +40,8 @@ public:
     void setRunId(const QString &runId);
     [[nodiscard]] QString label() const { return m_label; }
     void setLabel(const QString &label);
-    [[nodiscard]] QVariant stepsVariant() const { return QVariant::fromValue(m_steps); }
-    void setSteps(const QVariant &steps);
+    [[nodiscard]] CommandStepList stepList() const { return CommandStepList{m_steps}; }
+    void setStepList(const CommandStepList &steps) { setSteps(steps.steps); }
     void setSteps(QList<CommandStep> steps);
 
     [[nodiscard]] QString title() const;

@@ -37,11 +37,20 @@ bool reloadsAfter(std::exception_ptr error)
 } // namespace
 
 CommandsCardModel::CommandsCardModel(QObject *parent)
-    : ViewModel(parent)
+    : ScreenViewModel(parent)
 {
     auto *rowModel = new CommandRowsModel(this);
     m_rowModel = rowModel;
-    connect(this, &CommandsCardModel::changed, rowModel, [this, rowModel] { rowModel->setRows(rows()); });
+    connect(this, &CommandsCardModel::changed, rowModel, [this, rowModel] { rowModel->setRows(m_view.rows); });
+    watchState([this]() -> const auto & { return commandsCardStateProvider(m_slug); },
+               [this](const CommandsCardState &state) {
+                   m_state = state;
+                   m_view = CommandsCardView::of(state, m_errors, m_starting);
+                   return statusOf(state.list, &CommandsCardList::isEmpty);
+               },
+               [](std::exception_ptr error) {
+                   return commandErrorText(std::move(error), QString(commandtexts::couldNotStart));
+               });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &CommandsCardModel::onApplicationState);
 }
@@ -53,44 +62,11 @@ void CommandsCardModel::setSlug(const QString &slug)
     if (slug == m_slug)
         return;
     m_slug = slug;
-    // Another site: its own snapshot and error lines.
-    m_snapshot.reset();
+    // Another site: its own error lines.
     m_errors.clear();
     m_starting.reset();
-    if (isAttached())
-        subscribe();
     Q_EMIT slugChanged();
-    Q_EMIT changed();
-}
-
-void CommandsCardModel::attached()
-{
-    listen(siteCommandsVisibleProvider, [this](const bool &visible) {
-        m_visible = visible;
-        Q_EMIT changed();
-    }, true);
-    listen(commandsClockProvider, [this](const std::function<QDateTime()> &now) {
-        m_now = now;
-        Q_EMIT changed();
-    }, true);
-    listen(flClaimsProvider, [this](const std::optional<FlClaims> &claims) {
-        m_claims = claims;
-        Q_EMIT changed();
-    }, true);
-    subscribe();
-}
-
-void CommandsCardModel::subscribe()
-{
-    m_commands = Subscription();
-    if (m_slug.isEmpty())
-        return;
-    m_commands = container().listen(siteCommandsProvider(m_slug), [this](const AsyncValue<SiteCommandsSnapshot> &state) {
-        // A reload keeps the last snapshot on screen, and so does a failed one.
-        if (state.hasValue() && !(state.hasError() && m_snapshot))
-            m_snapshot = state.value();
-        Q_EMIT changed();
-    }, true);
+    inputChanged();
 }
 
 void CommandsCardModel::onApplicationState(Qt::ApplicationState state)
@@ -99,82 +75,11 @@ void CommandsCardModel::onApplicationState(Qt::ApplicationState state)
         start(reload());
 }
 
-bool CommandsCardModel::shown() const
-{
-    return m_visible && m_snapshot && !m_snapshot->empty();
-}
-
-bool CommandsCardModel::setupNeeded() const
-{
-    return m_snapshot && !m_snapshot->factors.ready;
-}
-
-int CommandsCardModel::headerCount() const
-{
-    if (!m_snapshot || !m_snapshot->factors.ready)
-        return -1;
-    return int(m_snapshot->commands.size());
-}
-
-QString CommandsCardModel::headerNote() const
-{
-    return setupNeeded() ? QString(commandtexts::verificationNeeded) : QString();
-}
-
-QString CommandsCardModel::title() { return QString(commandtexts::cardTitle); }
-QString CommandsCardModel::setupTitle() { return QString(commandtexts::setupTitle); }
-QString CommandsCardModel::setupSubtitle() { return QString(commandtexts::setupSubtitle); }
-QString CommandsCardModel::historyLabel() { return QString(commandtexts::history); }
-QString CommandsCardModel::runLabel() { return QString(commandtexts::run); }
-
-bool CommandsCardModel::mayRun(const SiteCommand &command) const
-{
-    return m_claims && m_claims->canRunCommand(m_slug, command.floor);
-}
-
 std::optional<SiteCommand> CommandsCardModel::command(const QString &id) const
 {
-    if (!m_snapshot)
-        return std::nullopt;
-    for (const SiteCommand &c : m_snapshot->commands) {
-        if (c.id == id)
-            return c;
-    }
+    if (const CommandsCardList *list = m_state.list.valueOrNull())
+        return list->command(id);
     return std::nullopt;
-}
-
-QList<CommandRowView> CommandsCardModel::rows() const
-{
-    QList<CommandRowView> rows;
-    if (!shown() || setupNeeded())
-        return rows;
-    const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
-    for (const SiteCommand &c : m_snapshot->commands) {
-        CommandRowView row;
-        row.id = c.id;
-        row.label = c.label;
-        row.description = c.description.trimmed();
-        const auto newest = m_snapshot->newestRuns.constFind(c.id);
-        row.lastRun = lastRunLine(newest == m_snapshot->newestRuns.cend() ? std::nullopt : std::optional(*newest), now);
-        row.error = m_errors.value(c.id);
-        const bool may = mayRun(c);
-        if (!may) {
-            row.gateLine = commandRoleGateLine(c.floor);
-            row.gateKey = roleGateKey + c.id;
-        } else if (!c.armedReady) {
-            row.gateLine = commandNotReadyLine(c.armedReasons);
-            row.gateKey = notReadyKey + c.id;
-        }
-        row.canRun = may && c.armedReady;
-        row.busy = m_starting == c.id;
-        row.rowKey = rowKey + c.id;
-        row.runKey = runButtonKey + c.id;
-        row.historyKey = historyKey + c.id;
-        row.runSpoken = u"Run "_s + c.label;
-        row.historySpoken = u"History of "_s + c.label;
-        rows << row;
-    }
-    return rows;
 }
 
 QAbstractListModel *CommandsCardModel::rowModel() const
@@ -234,7 +139,7 @@ QCoro::Task<> CommandsCardModel::runFlow(SiteCommand command, QPointer<QQuickIte
     const std::optional<FlClaims> claims = container().read(flClaimsProvider);
     if (!claims || !claims->canRunCommand(m_slug, command.floor)) {
         m_errors.insert(command.id, commandRoleGateLine(command.floor));
-        Q_EMIT changed();
+        flowChanged();
         co_return;
     }
     modal::KorvoConfirmSpec spec;
@@ -247,7 +152,7 @@ QCoro::Task<> CommandsCardModel::runFlow(SiteCommand command, QPointer<QQuickIte
 
     m_starting = command.id;
     m_errors.remove(command.id);
-    Q_EMIT changed();
+    flowChanged();
     const QString slug = m_slug;
     std::exception_ptr failure;
     try {
@@ -261,17 +166,17 @@ QCoro::Task<> CommandsCardModel::runFlow(SiteCommand command, QPointer<QQuickIte
             co_return;
         if (!result) {
             m_starting.reset();
-            Q_EMIT changed();
+            flowChanged();
             co_return;
         }
         const QString runId = result->runId.value_or(challenge.runId.value_or(QString()));
         m_starting.reset();
         if (runId.isEmpty()) {
             m_errors.insert(command.id, QString(commandtexts::verifiedNoRun));
-            Q_EMIT changed();
+            flowChanged();
             co_return;
         }
-        Q_EMIT changed();
+        flowChanged();
         const std::optional<QString> label = command.label;
         co_await modals->runSheet(context, runId, slug, label, command.steps);
         if (!self)
@@ -287,7 +192,7 @@ QCoro::Task<> CommandsCardModel::runFlow(SiteCommand command, QPointer<QQuickIte
         co_return;
     m_starting.reset();
     m_errors.insert(command.id, commandErrorText(failure, QString(commandtexts::couldNotStart)));
-    Q_EMIT changed();
+    flowChanged();
     if (reloadsAfter(failure))
         co_await reload();
 }

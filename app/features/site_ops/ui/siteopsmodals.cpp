@@ -1,5 +1,7 @@
 #include "features/site_ops/ui/siteopsmodals.h"
 
+#include "features/site_ops/ui/siteopstypes.h"
+
 #include "features/stepup/ui/showstepupsheet.h"
 #include "ui/modal/modalhelpers.h"
 
@@ -43,7 +45,7 @@ QCoro::Task<> showCommandRunSheet(QQuickItem *context, QString runId, QString sl
         {u"slug"_s, slug},
         {u"runId"_s, runId},
         {u"label"_s, label.value_or(QString())},
-        {u"steps"_s, QVariant::fromValue(steps)},
+        {u"steps"_s, QVariant::fromValue(CommandStepList{steps})},
     };
     return showSheet(context, u"CommandRunSheet.qml"_s, std::move(properties));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The state layer's view values as QML value types.
 
+#include "features/site_ops/data/sitecommandmodels.h"
 #include "features/site_ops/state/commandsteprows.h"
 
 #include <QObject>
@@ -89,6 +90,18 @@ public:
         return out;
     }
     bool operator==(const CommandStepRowItem &) const = default;
+};
+
+// A command's definition steps, handed to the run sheet as one value.
+struct CommandStepList {
+    Q_GADGET
+    QML_VALUE_TYPE(commandStepList)
+    Q_PROPERTY(int count READ count CONSTANT)
+public:
+    QList<CommandStep> steps;
+
+    [[nodiscard]] int count() const { return int(steps.size()); }
+    bool operator==(const CommandStepList &) const = default;
 };
 
 } // namespace korvo

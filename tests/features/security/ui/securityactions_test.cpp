@@ -192,7 +192,7 @@ TEST_F(Actions, AddingAPasskeyStartsTheSetUpForTheFirstAndAStepUpForLaterOnes)
     card.activate(u"passkey-p1"_s, nullptr);
     ASSERT_TRUE(waitUntil([&] { return recorder.sheets.size() == 2; }, u"recorder.sheets.size() == 2"_s));
     EXPECT_EQ(recorder.sheets.last().first, PasskeysBodyModel::passkeySheetUrl());
-    EXPECT_EQ(recorder.sheets.last().second.value(u"passkey"_s).value<PasskeySummary>(), laptop());
+    EXPECT_EQ(recorder.sheets.last().second.value(u"passkey"_s).value<PasskeyValue>().passkey, laptop());
 }
 
 TEST_F(Actions, TheSheetsCloseWithoutARequestWhenThereIsNothingToDo)

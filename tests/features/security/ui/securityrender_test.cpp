@@ -15,6 +15,7 @@
 
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 
 using namespace korvo;
@@ -223,6 +224,40 @@ TEST_F(Render, ThePasskeySheetOpensThroughTheModalHost)
     picture(u"passkey-sheet-compact-dark"_s, AppearanceMode::dark);
     modal::ModalHost::of(qml.shown())->routes().first()->dismiss();
     settle();
+    EXPECT_TRUE(warnings->all().isEmpty()) << warnings->all().join(u'\n').toStdString();
+}
+
+// Each face of the section's cards, as a picture with the pointer off every
+// control: the first load, its failure, the overview and an empty one.
+TEST_F(Render, TheFacesOfTheCards)
+{
+    const auto facePicture = [this](const QString &name) {
+        QTest::mouseMove(qml.window.get(), QPoint(2, qml.window->height() - 2));
+        settle();
+        qml.picture(u"security-faces"_s, name, AppearanceMode::light);
+    };
+    overviewStatus = 500;
+    server.setHoldAnswers(true);
+    ASSERT_TRUE(show(kPage, QSize(1040, 560)));
+    ASSERT_TRUE(waitUntil([this] { return find(u"security-loading"_s) != nullptr; }, u"loading rows"_s));
+    facePicture(u"loading"_s);
+
+    server.setHoldAnswers(false);
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([this] { return find(u"security-error"_s) != nullptr; }, u"error rows"_s));
+    EXPECT_FALSE(find(u"security-loading"_s));
+    facePicture(u"failed"_s);
+
+    overviewStatus = 200;
+    qml.click(find(u"security-error"_s));
+    ASSERT_TRUE(waitUntil([this] { return find(u"approver-dev_pixel8"_s) != nullptr; }, u"the overview"_s));
+    EXPECT_FALSE(find(u"security-error"_s));
+    facePicture(u"ready"_s);
+
+    overview = {};
+    container->read(securityOverviewProvider.notifier()).reload();
+    ASSERT_TRUE(waitUntil([this] { return find(u"passkeys-empty"_s) != nullptr; }, u"an empty overview"_s));
+    facePicture(u"empty"_s);
     EXPECT_TRUE(warnings->all().isEmpty()) << warnings->all().join(u'\n').toStdString();
 }
 

@@ -29,13 +29,22 @@ protected:
         card = std::make_unique<CommandsCardModel>();
         card->setSlug(slug);
         card->attachTo(*container);
-        EXPECT_TRUE(spinUntil([&] { return card->shown() || requestsTo("GET", u"/clients/"_s + slug + u"/commands"_s) > 0; }));
+        EXPECT_TRUE(spinUntil([&] {
+            return shown(*card) || requestsTo("GET", u"/clients/"_s + slug + u"/commands"_s) > 0;
+        }));
         settle();
         return *card;
     }
+    // The card shows: the viewer may see commands, and the site has some.
+    [[nodiscard]] static bool shown(const CommandsCardModel &model)
+    {
+        const ScreenPhase phase = model.status().phase;
+        return model.state().allowed && (phase == ScreenPhase::ready || phase == ScreenPhase::refreshing)
+               && !model.status().empty;
+    }
     [[nodiscard]] CommandRowView row(const QString &id) const
     {
-        for (const CommandRowView &r : card->rows()) {
+        for (const CommandRowView &r : card->state().rows) {
             if (r.id == id)
                 return r;
         }
@@ -57,10 +66,10 @@ protected:
 TEST_F(CommandsCard, RowsFollowTheClaimsAndReadiness)
 {
     CommandsCardModel &model = open();
-    ASSERT_TRUE(model.shown());
-    EXPECT_FALSE(model.setupNeeded());
-    EXPECT_EQ(model.headerCount(), 3);
-    EXPECT_EQ(model.headerNote(), QString());
+    ASSERT_TRUE(shown(model));
+    EXPECT_FALSE(model.state().setupNeeded);
+    EXPECT_EQ(model.state().headerCount, 3);
+    EXPECT_EQ(model.state().headerNote, QString());
     const CommandRowView p2 = row(u"p2"_s);
     EXPECT_EQ(p2.description, u"Starts transfer pump P2."_s);
     EXPECT_EQ(p2.lastRun, u"Last run 3h ago · Partly done · by Ann Lee"_s);
@@ -95,11 +104,11 @@ TEST_F(CommandsCard, SetUpInsteadOfTheListWhileFactorsAreMissing)
         "factors": {"ready": false, "phone": null}})"));
     server.on("GET", u"/clients/none/commands"_s, always(200, R"({"commands": [], "factors": {"ready": false}})"));
     CommandsCardModel &model = open(u"nf"_s);
-    EXPECT_TRUE(model.shown());
-    EXPECT_TRUE(model.setupNeeded());
-    EXPECT_EQ(model.headerCount(), -1);
-    EXPECT_EQ(model.headerNote(), u"Verification needed"_s);
-    EXPECT_TRUE(model.rows().isEmpty());
+    EXPECT_TRUE(shown(model));
+    EXPECT_TRUE(model.state().setupNeeded);
+    EXPECT_EQ(model.state().headerCount, -1);
+    EXPECT_EQ(model.state().headerNote, u"Verification needed"_s);
+    EXPECT_TRUE(model.state().rows.isEmpty());
 
     // The set-up, whatever it answers, is followed by a reload.
     const int before = requestsTo("GET", u"/clients/nf/commands"_s);
@@ -109,7 +118,7 @@ TEST_F(CommandsCard, SetUpInsteadOfTheListWhileFactorsAreMissing)
     EXPECT_EQ(script.enrollments, 1);
 
     // A site without commands shows nothing, even when the factors are missing.
-    EXPECT_FALSE(open(u"none"_s).shown());
+    EXPECT_FALSE(shown(open(u"none"_s)));
 }
 
 TEST_F(CommandsCard, HiddenWhileViewingAsSomeone)
@@ -118,12 +127,12 @@ TEST_F(CommandsCard, HiddenWhileViewingAsSomeone)
     staff.superAdmin = true;
     claims = staff;
     CommandsCardModel &model = open();
-    ASSERT_TRUE(model.shown());
+    ASSERT_TRUE(shown(model));
     viewAs(true);
-    EXPECT_FALSE(model.shown());
+    EXPECT_FALSE(shown(model));
     container->read(actingAsProvider.notifier()).stop();
     settle();
-    EXPECT_TRUE(model.shown());
+    EXPECT_TRUE(shown(model));
 }
 
 TEST_F(CommandsCard, RunFlowMarksTheCommandAndOpensTheRunSheet)
