@@ -149,16 +149,18 @@ Flickable {
                         tileDelegate: ArrivalFade {
                             id: fade
                             // The grid's loader hands each tile its slot.
-                            readonly property var tile: parent ? parent.tile : null
+                            readonly property overviewTile tile: parent ? parent.tile : noTile
+                            // Before the loader holds the tile and after it lets it go.
+                            property overviewTile noTile
                             slug: page.view.slug
                             dashboardUid: page.view.uid
-                            panelId: tile ? tile.panelId : 0
+                            panelId: fade.parent ? tile.panelId : 0
                             implicitHeight: slotTile.implicitHeight
                             SlotTile {
                                 id: slotTile
                                 width: fade.width
                                 height: fade.height
-                                slot: fade.tile ? fade.tile.slot : slotTile.slot
+                                slot: fade.parent ? fade.tile.slot : slotTile.slot
                                 slug: page.view.slug
                                 dashboardUid: page.view.uid
                                 openAction: () => page.model.drill()

@@ -6,6 +6,7 @@
 #include "commandcenterfixture.h"
 
 #include "features/overview/ui/commandcenterlayout.h"
+#include "features/overview/ui/healthdetailsmodel.h"
 #include "features/overview/ui/herostatstripmodel.h"
 #include "ui/motion/flipresort.h"
 
@@ -252,7 +253,7 @@ TEST_F(CommandCenterScreen, AWarningVerdictLeadsToTheAlertsAndTheDetailsLinkOpen
     };
     walk(qml.shown()->window()->contentItem());
     for (QQuickItem *item : found)
-        rows << item->property("modelData").toMap().value(u"accessible"_s).toString();
+        rows << item->property("modelData").value<HealthContributionItem>().accessible;
     EXPECT_TRUE(rows.contains(u"Treatment: 1 warning, 3 threshold readings"_s)) << rows.join(u" | "_s).toStdString();
     qml.picture(pictures, u"health-details-1400"_s);
 }
