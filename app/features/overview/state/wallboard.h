@@ -115,6 +115,8 @@ struct BoardPlan {
     // (only while nothing erupts); the trend band closes it otherwise.
     bool showAlarmBand = false;
     bool showTrendBand = false;
+
+    friend bool operator==(const BoardPlan &, const BoardPlan &) = default;
 };
 [[nodiscard]] BoardPlan planBoard(const QList<CcGroup> &composed, const OverviewSnapshot *snapshot,
                                   const AlarmConditions &conditions);

@@ -13,7 +13,11 @@ Column {
 
     required property WallMountBoardModel board
     required property CommandCenterModel page
-    readonly property eruptionCardView view: board.eruptionCard
+    readonly property wallMountBoardView boardView: board.state
+    readonly property eruptionCardView view: boardView.eruptionCard
+
+    // The card takes its supporting metrics as a list of values; a typed list passes as one.
+    function valuesOf(list) { return list }
 
     spacing: 12
 
@@ -31,7 +35,7 @@ Column {
         trend: cell.view.trend
         limitValue: cell.view.limitValue
         breachIndex: cell.view.breachIndex >= 0 ? cell.view.breachIndex : undefined
-        supporting: cell.view.supporting
+        supporting: cell.valuesOf(cell.view.supporting)
         lifecycle: cell.view.acknowledged ? AlarmLifecycle.AlarmLifecycle.acked : AlarmLifecycle.AlarmLifecycle.unacked
         ackLine: cell.view.ackLine
         art: cell.view.art
@@ -47,7 +51,7 @@ Column {
     }
 
     Repeater {
-        model: cell.board.eruptionRows
+        model: cell.boardView.eruptionRows
         Loader {
             id: rowBox
             required property eruptionRowView modelData

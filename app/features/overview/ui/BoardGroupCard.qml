@@ -66,8 +66,8 @@ SystemGroup {
                                         width: reserve.width
                                         height: reserve.height
                                         slot: reserve.modelData
-                                        slug: card.page.slug
-                                        dashboardUid: card.page.uid
+                                        slug: card.page.state.slug
+                                        dashboardUid: card.page.state.uid
                                         openAction: () => card.page.drill()
                                     }
                                 }

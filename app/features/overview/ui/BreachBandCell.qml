@@ -9,7 +9,7 @@ import Korvo.Overview
 Item {
     id: cell
 
-    required property var entry
+    required property breachBandItem entry
     required property string key
     required property BreachBandModel band
     // The width of one column of the list: an entry is never wider.

@@ -9,7 +9,7 @@ import Korvo.Overview
 Item {
     id: root
 
-    required property var entry
+    required property breachBandItem entry
     signal open()
 
     implicitHeight: body.item ? body.item.implicitHeight : 0

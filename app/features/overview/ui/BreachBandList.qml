@@ -12,13 +12,16 @@ Column {
 
     required property BreachBandModel model
 
+    // FlipResort takes its entries as a list of values; a typed list passes as one.
+    function entriesOf(entries) { return entries }
+
     FlipResort {
         id: cards
         objectName: "threshold-breach-cards"
         width: list.width
         height: implicitHeight
         columns: 1
-        entries: list.model.cards
+        entries: list.entriesOf(list.model.cards)
         delegate: BreachBandCell { band: list.model; columnWidth: list.width }
     }
     FlipResort {
@@ -28,7 +31,7 @@ Column {
         height: implicitHeight
         columns: list.model.rowColumns
         columnGap: 8
-        entries: list.model.rows
+        entries: list.entriesOf(list.model.rows)
         // An odd last row keeps its entry in the left half.
         delegate: BreachBandCell { band: list.model; columnWidth: (list.width - 8 * (rows.columns - 1)) / rows.columns }
     }

@@ -100,7 +100,7 @@ Column {
             model: block.model.figures
             Item {
                 id: figure
-                required property var modelData
+                required property breachFigureItem modelData
                 objectName: "breach-inspector-figure-" + modelData.caption
                 implicitWidth: figureColumn.implicitWidth + 20
                 implicitHeight: figureColumn.implicitHeight + 8

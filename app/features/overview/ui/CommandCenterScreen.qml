@@ -3,6 +3,7 @@ import Korvo.DesignSystem
 import Korvo.Routing
 import Korvo.SiteOps
 import Korvo.Overview
+import Korvo.ViewModel
 
 // The route "/": the title "Overview" above the overview of the active
 // site: the message, the skeleton, or the page, wrapped once an overview
@@ -17,6 +18,8 @@ Rectangle {
     // The query's "commandRun", or empty.
     property string commandRun
     readonly property alias model: ccModel
+    readonly property commandCenterView view: ccModel.state
+    readonly property screenStatus status: ccModel.status
 
     color: Fernlo.scaffoldBackground
 
@@ -28,16 +31,23 @@ Rectangle {
         spacing: Fernlo.spacing
         router: routerView
     }
+    // The skeleton while the overview loads, the message of a site without
+    // one (empty) or of a failed load, else the page or the board.
+    ScreenFace {
+        id: face
+        status: screen.status
+        hasEmptyFace: true
+    }
 
     BoardBurnInDrift {
         id: drift
         anchors.fill: parent
-        active: ccModel.board
+        active: screen.view.board
 
         ScreenTitle {
             id: heading
             objectName: "command-center-title"
-            visible: !ccModel.board
+            visible: !screen.view.board
             width: screen.width
             height: visible ? implicitHeight : 0
             text: ccModel.titleText
@@ -45,7 +55,7 @@ Rectangle {
         }
         Loader {
             id: stripLoader
-            active: ccModel.board
+            active: screen.view.board
             x: 24
             y: 8
             width: Math.max(0, screen.width - 48)
@@ -55,25 +65,25 @@ Rectangle {
 
         Item {
             id: bodyArea
-            y: ccModel.board ? 8 + 48 + 6 : heading.height
+            y: screen.view.board ? 8 + 48 + 6 : heading.height
             width: screen.width
             height: screen.height - y
 
             Loader {
                 anchors.fill: parent
-                active: ccModel.face === CommandCenterModel.Message && ccModel.slug === ""
-                sourceComponent: OverviewMessage { text: ccModel.message }
+                active: face.emptyShown && screen.view.slug === ""
+                sourceComponent: OverviewMessage { text: screen.view.emptyText }
             }
             Loader {
                 anchors.fill: parent
-                active: ccModel.face === CommandCenterModel.Skeleton && ccModel.slug === ""
+                active: face.loadingShown && screen.view.slug === ""
                 sourceComponent: CommandCenterSkeleton { model: ccModel }
             }
             Loader {
                 id: landingLoader
                 anchors.fill: parent
                 // A new site or overview makes a new landing and page.
-                active: ccModel.slug !== ""
+                active: screen.view.slug !== ""
                 sourceComponent: landingComponent
             }
         }
@@ -83,13 +93,13 @@ Rectangle {
         id: landingComponent
         CommandResultLanding {
             id: landing
-            slug: ccModel.slug
+            slug: screen.view.slug
             runId: screen.commandRun
             Loader {
                 width: landing.width
                 height: landing.height
-                sourceComponent: ccModel.face === CommandCenterModel.Composition ? (ccModel.board ? wallBoard : composition)
-                               : ccModel.face === CommandCenterModel.Message ? message : skeleton
+                sourceComponent: face.readyShown ? (screen.view.board ? wallBoard : composition)
+                               : face.failedShown ? message : skeleton
             }
         }
     }
@@ -103,7 +113,7 @@ Rectangle {
     }
     Component {
         id: message
-        OverviewMessage { text: ccModel.message }
+        OverviewMessage { text: screen.status.errorText }
     }
     Component {
         id: skeleton

@@ -10,7 +10,17 @@ Item {
     objectName: "command-center-skeleton"
 
     required property CommandCenterModel model
-    readonly property var groupTiles: model.groupColumns > 1 ? [3, 3, 2, 3] : [3, 2, 3]
+    readonly property commandCenterView view: model.state
+    // How many placeholder tiles each group block holds.
+    readonly property list<int> groupTiles: view.groupColumns > 1 ? [3, 3, 2, 3] : [3, 2, 3]
+
+    // One keyed entry a group block.
+    function entriesOf(tiles) {
+        const entries = []
+        for (let i = 0; i < tiles.length; ++i)
+            entries.push({ key: "skeleton-" + i, tiles: tiles[i] })
+        return entries
+    }
 
     Accessible.role: Accessible.StaticText
     Accessible.name: model.loadingText
@@ -25,14 +35,14 @@ Item {
     }
 
     Column {
-        x: root.model.horizontalPadding
-        y: root.model.topPadding
-        width: root.model.contentWidth
+        x: root.view.horizontalPadding
+        y: root.view.topPadding
+        width: root.view.contentWidth
 
         Rectangle {
             objectName: "skeleton-hero"
             width: parent.width
-            height: root.model.skeletonHeroHeight
+            height: root.view.skeletonHeroHeight
             radius: 16
             color: Fernlo.colors.surfaceNested
             border.color: Fernlo.colors.border
@@ -53,11 +63,12 @@ Item {
         FlipResort {
             width: parent.width
             height: implicitHeight
-            columns: root.model.groupColumns
+            columns: root.view.groupColumns
             columnGap: 16
-            entries: root.groupTiles.map((n, i) => ({ key: "skeleton-" + i, tiles: n }))
+            entries: root.entriesOf(root.groupTiles)
             delegate: Item {
-                required property var entry
+                id: block
+                required property int index
                 implicitHeight: card.height + 16
                 Rectangle {
                     id: card
@@ -74,7 +85,7 @@ Item {
                         width: card.width - 24
                         spacing: 8
                         Repeater {
-                            model: entry.tiles
+                            model: root.groupTiles[block.index]
                             Rectangle {
                                 width: 148
                                 height: 96

@@ -9,12 +9,12 @@ Item {
     id: grid
     objectName: "group-grid"
 
-    required property var tiles        // OverviewTile list
-    required property var cellKinds    // GroupCellKind per tile
+    required property list<overviewTile> tiles
+    required property list<int> cellKinds    // GroupCellKind per tile
     property bool compact: false
     required property Component tileDelegate
 
-    readonly property var plan: OverviewViewRules.groupGrid(cellKinds, width, compact)
+    readonly property groupGridPlanItem plan: OverviewViewRules.groupGrid(cellKinds, width, compact)
 
     implicitHeight: tiles.length === 0 ? 0 : rows.implicitHeight
 
@@ -26,20 +26,20 @@ Item {
             model: grid.plan.rows
             Row {
                 id: row
-                required property var modelData
+                required property groupGridRowItem modelData
                 spacing: grid.plan.gap
                 Repeater {
-                    model: row.modelData
+                    model: row.modelData.cells
                     Column {
                         id: cell
-                        required property var modelData
+                        required property groupGridCellItem modelData
                         width: modelData.width
                         spacing: grid.plan.gap
                         Repeater {
                             model: cell.modelData.slotIndexes
                             Loader {
                                 required property int modelData
-                                readonly property var tile: grid.tiles[modelData]
+                                readonly property overviewTile tile: grid.tiles[modelData]
                                 readonly property real tileHeight: cell.modelData.kind === 1
                                     ? grid.plan.miniHeight
                                     : cell.modelData.height

@@ -83,7 +83,8 @@ KorvoModalBody {
     Repeater {
         model: detailsModel.loading ? [] : detailsModel.firing
         Item {
-            required property var modelData
+            id: alertRow
+            required property healthFiringItem modelData
             width: sheet.width - 2 * sheet.padding
             implicitHeight: Math.max(Fernlo.spacing.minTarget, name.implicitHeight)
             Accessible.role: Accessible.StaticText
@@ -93,15 +94,15 @@ KorvoModalBody {
                 width: 20
                 height: 20
                 size: 20
-                severity: modelData.critical ? SafetySeverity.SafetySeverity.critical
+                severity: alertRow.modelData.critical ? SafetySeverity.SafetySeverity.critical
                                              : SafetySeverity.SafetySeverity.warning
-                filled: !modelData.acknowledged
+                filled: !alertRow.modelData.acknowledged
             }
             Text {
                 x: 28
                 width: 18 * Fernlo.spacing.unit
                 anchors.verticalCenter: parent.verticalCenter
-                text: modelData.time
+                text: alertRow.modelData.time
                 font: Fernlo.type.bodySmall.font
                 color: Fernlo.colors.textMuted
             }
@@ -110,7 +111,7 @@ KorvoModalBody {
                 x: 28 + 18 * Fernlo.spacing.unit
                 width: parent.width - x
                 anchors.verticalCenter: parent.verticalCenter
-                text: modelData.name
+                text: alertRow.modelData.name
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -132,7 +133,7 @@ KorvoModalBody {
         model: detailsModel.loading ? [] : detailsModel.contributions
         Rectangle {
             id: row
-            required property var modelData
+            required property healthContributionItem modelData
             objectName: "health-contribution"
             width: sheet.width - 2 * sheet.padding
             implicitHeight: rowColumn.implicitHeight + 24
@@ -189,15 +190,16 @@ KorvoModalBody {
                     width: rowColumn.width
                     height: 4
                     radius: 2
+                    id: bar
                     color: Fernlo.colors.neutralFill
                     readonly property real total: row.modelData.healthy + row.modelData.warning + row.modelData.critical
                     Row {
                         Rectangle { height: 4; radius: 2; color: Fernlo.colors.success
-                            width: parent.parent.total > 0 ? parent.parent.width * row.modelData.healthy / parent.parent.total : 0 }
+                            width: bar.total > 0 ? bar.width * row.modelData.healthy / bar.total : 0 }
                         Rectangle { height: 4; radius: 2; color: Fernlo.colors.warning
-                            width: parent.parent.total > 0 ? parent.parent.width * row.modelData.warning / parent.parent.total : 0 }
+                            width: bar.total > 0 ? bar.width * row.modelData.warning / bar.total : 0 }
                         Rectangle { height: 4; radius: 2; color: Fernlo.colors.critical
-                            width: parent.parent.total > 0 ? parent.parent.width * row.modelData.critical / parent.parent.total : 0 }
+                            width: bar.total > 0 ? bar.width * row.modelData.critical / bar.total : 0 }
                     }
                 }
             }

@@ -11,7 +11,7 @@ Item {
     id: cell
     objectName: "hero-stat"
 
-    required property var stat         // heroStatItem
+    required property heroStatItem stat
     property real figureSize: 40
     property real suffixSize: 24       // 24 in the columns, 16 in the strip
     property real padding: 16

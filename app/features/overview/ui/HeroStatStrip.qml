@@ -17,9 +17,9 @@ Item {
 
     readonly property bool isStrip: arrangement === HeroStatsArrangement.HeroStatsArrangement.strip
     readonly property bool wide: arrangement === HeroStatsArrangement.HeroStatsArrangement.wideColumns
-    readonly property var stats: statsModel.stats
+    readonly property list<heroStatItem> stats: statsModel.stats
     readonly property real columnWidth: (wide ? 42 : 32) * Fernlo.spacing.unit
-    readonly property var columns: strip.columnsOf(statsModel.stats.length, arrangement)
+    readonly property heroStatColumns columns: strip.columnsOf(statsModel.stats.length, arrangement)
     readonly property bool stripColumns: strip.stripFitsOf(statsModel.stats.length, width)
     // The figure box: as tall as the tallest one-line figure.
     readonly property real figureBox: {
@@ -75,7 +75,7 @@ Item {
             id: columnCells
             model: strip.stats
             HeroStatCell {
-                required property var modelData
+                required property heroStatItem modelData
                 required property int index
                 objectName: "hero-stat-" + index
                 stat: modelData
@@ -100,7 +100,7 @@ Item {
         Repeater {
             model: strip.stats
             HeroStatCell {
-                required property var modelData
+                required property heroStatItem modelData
                 required property int index
                 objectName: "hero-stat-row-" + index
                 stat: modelData

@@ -14,19 +14,23 @@ Flickable {
     objectName: "overview-composition"
 
     required property CommandCenterModel model
+    readonly property commandCenterView view: model.state
+
+    // FlipResort takes its entries as a list of values; a typed list passes as one.
+    function entriesOf(list) { return list }
 
     contentWidth: width
-    contentHeight: freshness.y + freshness.height + model.bottomPadding
+    contentHeight: freshness.y + freshness.height + page.view.bottomPadding
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
     Column {
         id: freshness
         objectName: "composition-freshness"
-        x: page.model.horizontalPadding
-        y: page.model.topPadding
-        width: page.model.contentWidth
-        opacity: page.model.stale && !KorvoMotionSettings.disableAnimations ? 0.85 : 1
+        x: page.view.horizontalPadding
+        y: page.view.topPadding
+        width: page.view.contentWidth
+        opacity: page.view.stale && !KorvoMotionSettings.disableAnimations ? 0.85 : 1
         Behavior on opacity {
             enabled: !KorvoMotionSettings.disableAnimations
             NumberAnimation { duration: Fernlo.motion.fade; easing.type: Easing.Linear }
@@ -34,7 +38,7 @@ Flickable {
 
         OverviewOfflineBanner {
             text: page.model.offlineText
-            visible: page.model.offline
+            visible: page.view.offline
             width: parent.width
             height: visible ? implicitHeight : 0
         }
@@ -45,10 +49,10 @@ Flickable {
             width: parent.width
             height: implicitHeight
             layout: LumoHeroLayout.LumoHeroLayout.commandCenter
-            heroState: page.model.heroState
-            samples: page.model.samples
-            from: page.model.from
-            to: page.model.to
+            heroState: page.view.heroState
+            samples: page.view.samples
+            from: page.view.from
+            to: page.view.to
             wallMount: false
             hasDetails: true
             onVerdictTapped: page.model.navigate("/alerts")
@@ -69,8 +73,8 @@ Flickable {
             width: parent.width
             height: implicitHeight
             layout: AlarmBandLayout.AlarmBandLayout.ledger
-            formFactor: page.model.formFactor
-            dashboardUid: page.model.uid
+            formFactor: page.view.formFactor
+            dashboardUid: page.view.uid
             panelDrill: true
             onDrill: page.model.drill()
             onDrillPanel: (uid, panelId) => page.model.drillPanel(uid, panelId < 0 ? undefined : panelId)
@@ -84,27 +88,27 @@ Flickable {
                 id: breachBand
                 width: parent.width
                 height: implicitHeight
-                formFactor: page.model.formFactor
+                formFactor: page.view.formFactor
             }
         }
 
         CommandsCard {
             objectName: "overview-commands-card"
             width: parent.width
-            slug: page.model.slug
-            formFactor: page.model.formFactor
+            slug: page.view.slug
+            formFactor: page.view.formFactor
         }
 
         OverviewSectionHeader {
             objectName: "overview-groups-header"
-            visible: page.model.groupCards.length > 0
+            visible: page.view.groupCards.length > 0
             height: visible ? implicitHeight : 0
             width: parent.width
             title: page.model.systemGroupsTitle
-            formFactor: page.model.formFactor
-            count: page.model.groupCards.length
+            formFactor: page.view.formFactor
+            count: page.view.groupCards.length
             tone: CountTone.CountTone.neutral
-            note: page.model.groupsNote
+            note: page.view.groupsNote
         }
 
         FlipResort {
@@ -112,12 +116,12 @@ Flickable {
             objectName: "overview-groups"
             width: parent.width
             height: implicitHeight
-            columns: page.model.groupColumns
+            columns: page.view.groupColumns
             columnGap: 16
-            entries: page.model.groupCards
+            entries: page.entriesOf(page.view.groupCards)
             delegate: Item {
                 id: cell
-                required property var entry
+                required property overviewGroupCard entry
                 required property string key
                 objectName: key
                 implicitHeight: card.implicitHeight + 16
@@ -134,29 +138,31 @@ Flickable {
                     pillColor: cell.entry.pillColor
                     statusLabel: cell.entry.statusLabel
                     note: cell.entry.note
-                    collapsible: !page.model.compact
+                    collapsible: !page.view.compact
                     healthEdge: true
                     GroupGrid {
                         width: card.inner
                         height: implicitHeight
                         tiles: cell.entry.tiles
                         cellKinds: cell.entry.cellKinds
-                        compact: page.model.compact
+                        compact: page.view.compact
                         tileDelegate: ArrivalFade {
                             id: fade
                             // The grid's loader hands each tile its slot.
-                            readonly property var tile: parent ? parent.tile : null
-                            slug: page.model.slug
-                            dashboardUid: page.model.uid
-                            panelId: tile ? tile.panelId : 0
+                            readonly property overviewTile tile: parent ? parent.tile : noTile
+                            // Before the loader holds the tile and after it lets it go.
+                            property overviewTile noTile
+                            slug: page.view.slug
+                            dashboardUid: page.view.uid
+                            panelId: fade.parent ? tile.panelId : 0
                             implicitHeight: slotTile.implicitHeight
                             SlotTile {
                                 id: slotTile
                                 width: fade.width
                                 height: fade.height
-                                slot: fade.tile ? fade.tile.slot : slotTile.slot
-                                slug: page.model.slug
-                                dashboardUid: page.model.uid
+                                slot: fade.parent ? fade.tile.slot : slotTile.slot
+                                slug: page.view.slug
+                                dashboardUid: page.view.uid
                                 openAction: () => page.model.drill()
                             }
                         }
@@ -167,27 +173,27 @@ Flickable {
 
         // The trends: the band beside wider windows, a link on compact ones.
         TrendsLink {
-            visible: page.model.chartPanels.length > 0 && page.model.trendColumns === 0
+            visible: page.view.chartPanels.length > 0 && page.view.trendColumns === 0
             width: parent.width
             height: visible ? implicitHeight : 0
-            note: page.model.trendNote
+            note: page.view.trendNote
             tapAction: () => page.model.drill()
         }
         TrendBand {
-            visible: page.model.chartPanels.length > 0 && page.model.trendColumns > 0
+            visible: page.view.chartPanels.length > 0 && page.view.trendColumns > 0
             width: parent.width
             height: visible ? implicitHeight : 0
             header: OverviewSectionHeader {
                 objectName: "overview-trends-header"
                 title: page.model.trendsTitle
-                formFactor: page.model.formFactor
+                formFactor: page.view.formFactor
                 tone: CountTone.CountTone.neutral
-                note: page.model.trendNote
+                note: page.view.trendNote
             }
-            chartSlots: page.model.chartSlots
-            slug: page.model.slug
-            dashboardUid: page.model.uid
-            columns: Math.max(1, page.model.trendColumns)
+            chartSlots: page.view.chartSlots
+            slug: page.view.slug
+            dashboardUid: page.view.uid
+            columns: Math.max(1, page.view.trendColumns)
             tileHeight: 240
             showHeader: true
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
+import Korvo.Overview
 
 // One box of the stat cluster: the label, the value on one line scaled down
 // to fit (an inline caption after it), a caption below otherwise, and the
@@ -14,7 +15,7 @@ Rectangle {
     property font valueFont: Fernlo.type.figureLarge.font
     property string caption
     property bool captionInline: false
-    property var registerLines: []
+    property list<statRegisterLine> registerLines
     // The value line takes the box's remaining height.
     property bool fillsHeight: false
 
@@ -90,7 +91,7 @@ Rectangle {
         Repeater {
             model: box.registerLines
             delegate: Text {
-                required property var modelData
+                required property statRegisterLine modelData
                 Layout.fillWidth: true
                 text: modelData.text
                 textFormat: Text.PlainText

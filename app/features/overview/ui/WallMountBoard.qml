@@ -13,14 +13,18 @@ Item {
     objectName: "wall-mount-board"
 
     required property CommandCenterModel page
+    readonly property commandCenterView pageView: page.state
     readonly property WallMountBoardModel model: boardModel
+    readonly property wallMountBoardView view: boardModel.state
     readonly property real bodyWidth: Math.max(0, width - 48)
     readonly property bool heroRow: width - 48 >= 1100
+
+    // FlipResort takes its entries as a list of values; a typed list passes as one.
+    function entriesOf(list) { return list }
 
     WallMountBoardModel {
         id: boardModel
         objectName: "wall-mount-board-model"
-        page: wall.page
         bodyWidth: wall.bodyWidth
         titleLineExtra: PanelChromeRules.standardTitleBarHeight(wall, 2) - PanelChromeRules.standardTitleBarHeight(wall, 1)
         primaryText: Fernlo.colors.textPrimary
@@ -39,10 +43,10 @@ Item {
             width: wall.heroRow ? heroArea.width - 16 - 296 : heroArea.width
             height: wall.heroRow ? 282 : Math.max(282, implicitHeight)
             layout: LumoHeroLayout.LumoHeroLayout.signature
-            heroState: wall.page.heroState
-            samples: wall.page.samples
-            from: wall.page.from
-            to: wall.page.to
+            heroState: wall.pageView.heroState
+            samples: wall.pageView.samples
+            from: wall.pageView.from
+            to: wall.pageView.to
             wallMount: true
             // The hero's caps labels in the enlarged wall-mount style.
             FernloText.wallMountHero: true
@@ -79,10 +83,10 @@ Item {
 
             AlarmBand {
                 objectName: "board-alarm-band"
-                visible: boardModel.showAlarmBand
+                visible: wall.view.showAlarmBand
                 width: parent.width
                 height: visible ? implicitHeight : 0
-                dashboardUid: wall.page.uid
+                dashboardUid: wall.pageView.uid
                 layout: AlarmBandLayout.AlarmBandLayout.stack
                 formFactor: KorvoFormFactor.KorvoFormFactor.compact
                 panelDrill: false
@@ -95,13 +99,13 @@ Item {
                 id: cells
                 objectName: "board-cells"
                 width: parent.width
-                height: implicitHeight + (boardModel.cellCount > 0 ? 12 : 0)
+                height: implicitHeight + (wall.view.cellCount > 0 ? 12 : 0)
                 columnGap: 12
                 rowGap: 12
-                rowLengths: boardModel.rowLengths
-                flex: boardModel.flex
+                rowLengths: wall.view.rowLengths
+                flex: wall.view.flex
                 equalRowHeights: true
-                entries: boardModel.cells
+                entries: wall.entriesOf(wall.view.cells)
                 delegate: Loader {
                     id: box
                     required property boardEntry entry
@@ -112,7 +116,7 @@ Item {
                         BoardGroupCard {
                             entry: box.entry
                             page: wall.page
-                            miniTileHeight: boardModel.miniTileHeight
+                            miniTileHeight: wall.view.miniTileHeight
                         }
                     }
                     Component {
@@ -127,12 +131,12 @@ Item {
 
             TrendBand {
                 objectName: "board-trend-band"
-                visible: boardModel.showTrendBand
+                visible: wall.view.showTrendBand
                 width: parent.width
                 height: visible ? implicitHeight : 0
-                chartSlots: boardModel.chartSlots
-                slug: wall.page.slug
-                dashboardUid: wall.page.uid
+                chartSlots: wall.view.chartSlots
+                slug: wall.pageView.slug
+                dashboardUid: wall.pageView.uid
                 columns: 2
                 tileHeight: 170
                 showHeader: false

@@ -52,19 +52,19 @@ void BreachBandModel::setAnimate(bool animate)
     Q_EMIT inputsChanged();
 }
 
-QVariantList BreachBandModel::cards() const
+QList<BreachBandItem> BreachBandModel::cards() const
 {
-    QVariantList list;
+    QList<BreachBandItem> list;
     for (const BreachBandEntry &entry : m_view.cards)
-        list.append(QVariant::fromValue(BreachBandItem::of(entry)));
+        list.append(BreachBandItem::of(entry));
     return list;
 }
 
-QVariantList BreachBandModel::rows() const
+QList<BreachBandItem> BreachBandModel::rows() const
 {
-    QVariantList list;
+    QList<BreachBandItem> list;
     for (const BreachBandEntry &entry : m_view.rows)
-        list.append(QVariant::fromValue(BreachBandItem::of(entry)));
+        list.append(BreachBandItem::of(entry));
     return list;
 }
 

@@ -10,7 +10,7 @@
 
 #include <QQuickItem>
 #include <QUrl>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <limits>
@@ -76,8 +76,8 @@ class BreachBandModel : public ViewModel {
     Q_PROPERTY(QString explainerText READ explainerText CONSTANT)
 
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<korvo::BreachBandItem> cards READ cards NOTIFY changed)
+    Q_PROPERTY(QList<korvo::BreachBandItem> rows READ rows NOTIFY changed)
     Q_PROPERTY(int unwatched READ unwatched NOTIFY changed)
     Q_PROPERTY(QString spokenTitle READ spokenTitle NOTIFY changed)
     Q_PROPERTY(bool disclosure READ disclosure NOTIFY changed)
@@ -99,8 +99,8 @@ public:
 
     [[nodiscard]] const BreachBandView &view() const { return m_view; }
     [[nodiscard]] bool empty() const { return m_view.empty; }
-    [[nodiscard]] QVariantList cards() const;
-    [[nodiscard]] QVariantList rows() const;
+    [[nodiscard]] QList<BreachBandItem> cards() const;
+    [[nodiscard]] QList<BreachBandItem> rows() const;
     [[nodiscard]] int unwatched() const { return m_view.unwatched; }
     [[nodiscard]] QString spokenTitle() const { return breachbandtexts::spokenTitle(m_view.unwatched); }
     [[nodiscard]] bool disclosure() const { return m_view.disclosure; }

@@ -95,13 +95,17 @@ QString BreachInspectorModel::samplesCaption() const
     return breachinspectortexts::samplesCaption(m_view.history.samples.size());
 }
 
-QVariantList BreachInspectorModel::figures() const
+QList<BreachFigureItem> BreachInspectorModel::figures() const
 {
-    QVariantList list;
+    QList<BreachFigureItem> list;
     if (!m_view.hasReading)
         return list;
     const auto figure = [](const QString &caption, const QString &text, bool reading) {
-        return QVariantMap{{u"caption"_s, caption}, {u"text"_s, text}, {u"reading"_s, reading}};
+        BreachFigureItem item;
+        item.caption = caption;
+        item.text = text;
+        item.reading = reading;
+        return item;
     };
     list.append(figure(breachinspectortexts::last(), m_view.lastText, true));
     if (!m_view.history.sparkline || !m_view.history.min)

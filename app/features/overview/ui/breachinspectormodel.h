@@ -21,6 +21,21 @@
 
 namespace korvo {
 
+// One figure under the history: its caption, its text, and whether it is
+// the reading itself (coloured by its health).
+class BreachFigureItem {
+    Q_GADGET
+    QML_VALUE_TYPE(breachFigureItem)
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(bool reading MEMBER reading)
+public:
+    QString caption;
+    QString text;
+    bool reading = false;
+    friend bool operator==(const BreachFigureItem &, const BreachFigureItem &) = default;
+};
+
 class BreachInspectorModel : public ViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -57,7 +72,7 @@ class BreachInspectorModel : public ViewModel {
     Q_PROPERTY(int breachIndex READ breachIndex NOTIFY changed)
     Q_PROPERTY(QString samplesCaption READ samplesCaption NOTIFY changed)
     // {caption, text, reading} for LAST, and MIN, MAX and MEAN when a sample is a number.
-    Q_PROPERTY(QVariantList figures READ figures NOTIFY changed)
+    Q_PROPERTY(QList<korvo::BreachFigureItem> figures READ figures NOTIFY changed)
     Q_PROPERTY(bool openPanelEnabled READ openPanelEnabled NOTIFY changed)
     Q_PROPERTY(QString openPanelLocation READ openPanelLocation NOTIFY changed)
 
@@ -97,7 +112,7 @@ public:
     [[nodiscard]] double limitValue() const;
     [[nodiscard]] int breachIndex() const { return m_view.breachIndex ? int(*m_view.breachIndex) : -1; }
     [[nodiscard]] QString samplesCaption() const;
-    [[nodiscard]] QVariantList figures() const;
+    [[nodiscard]] QList<BreachFigureItem> figures() const;
     [[nodiscard]] bool openPanelEnabled() const { return !m_uid.isEmpty(); }
     [[nodiscard]] QString openPanelLocation() const;
 

@@ -13,6 +13,7 @@
 #include <QMarginsF>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace korvo {
@@ -55,6 +56,8 @@ inline QString systemGroups() { return QStringLiteral("SYSTEM GROUPS"); }
 inline QString trends() { return QStringLiteral("TRENDS"); }
 inline QString loading() { return QStringLiteral("Loading"); }
 inline QString plantStatus() { return QStringLiteral("Plant status"); }
+// The sentence for a failed load of the overview, whatever failed.
+inline QString failure(std::exception_ptr) { return loadFailed(); }
 } // namespace commandcentertexts
 
 } // namespace korvo

@@ -97,28 +97,28 @@ void HealthDetailsModel::update()
     const AsyncValue<QList<Alert>> alerts = c.read(activeAlertsProvider);
     const QList<Alert> list = alerts.hasValue() ? alerts.value() : QList<Alert>();
     for (const Alert &alert : firingByOnset(list)) {
-        m_firing.append(QVariantMap{
-            {u"critical"_s, alert.severity == AlertSeverity::critical},
-            {u"acknowledged"_s, alert.acknowledged},
-            {u"time"_s, ds::KorvoFormats::clockTime(alert.startsAt)},
-            {u"name"_s, alert.alertname},
-        });
+        HealthFiringItem item;
+        item.critical = alert.severity == AlertSeverity::critical;
+        item.acknowledged = alert.acknowledged;
+        item.time = ds::KorvoFormats::clockTime(alert.startsAt);
+        item.name = alert.alertname;
+        m_firing.append(item);
     }
     const CcGroups groups = composeOverviewCached(snapshot->dashboard);
     for (const ContributionRow &row :
          contributionRows(*groups, *snapshot, breakdown ? &*breakdown : nullptr, conditions)) {
         const GroupContribution bar = row.bar.value_or(GroupContribution{});
-        m_contributions.append(QVariantMap{
-            {u"title"_s, row.title},
-            {u"value"_s, row.value},
-            {u"tone"_s, int(row.tone)},
-            {u"detail"_s, row.detail},
-            {u"hasBar"_s, row.bar.has_value()},
-            {u"healthy"_s, bar.healthy},
-            {u"warning"_s, bar.warning},
-            {u"critical"_s, bar.critical},
-            {u"accessible"_s, row.accessibleLabel()},
-        });
+        HealthContributionItem item;
+        item.title = row.title;
+        item.value = row.value;
+        item.tone = int(row.tone);
+        item.detail = row.detail;
+        item.hasBar = row.bar.has_value();
+        item.healthy = bar.healthy;
+        item.warning = bar.warning;
+        item.critical = bar.critical;
+        item.accessible = row.accessibleLabel();
+        m_contributions.append(item);
     }
     Q_EMIT changed();
 }

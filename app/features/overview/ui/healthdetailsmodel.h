@@ -6,10 +6,55 @@
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QQuickItem>
-#include <QVariantList>
+#include <QList>
+#include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
+
+// A firing alert rule's row.
+class HealthFiringItem {
+    Q_GADGET
+    QML_VALUE_TYPE(healthFiringItem)
+    Q_PROPERTY(bool critical MEMBER critical)
+    Q_PROPERTY(bool acknowledged MEMBER acknowledged)
+    Q_PROPERTY(QString time MEMBER time)
+    Q_PROPERTY(QString name MEMBER name)
+public:
+    bool critical = false;
+    bool acknowledged = false;
+    QString time;
+    QString name;
+    friend bool operator==(const HealthFiringItem &, const HealthFiringItem &) = default;
+};
+
+// A system's contribution row.
+class HealthContributionItem {
+    Q_GADGET
+    QML_VALUE_TYPE(healthContributionItem)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString value MEMBER value)
+    // 0 muted, 1 success, 2 critical, 3 warning.
+    Q_PROPERTY(int tone MEMBER tone)
+    Q_PROPERTY(QString detail MEMBER detail)
+    Q_PROPERTY(bool hasBar MEMBER hasBar)
+    Q_PROPERTY(int healthy MEMBER healthy)
+    Q_PROPERTY(int warning MEMBER warning)
+    Q_PROPERTY(int critical MEMBER critical)
+    Q_PROPERTY(QString accessible MEMBER accessible)
+public:
+    QString title;
+    QString value;
+    int tone = 0;
+    QString detail;
+    bool hasBar = false;
+    int healthy = 0;
+    int warning = 0;
+    int critical = 0;
+    QString accessible;
+    friend bool operator==(const HealthContributionItem &, const HealthContributionItem &) = default;
+};
 
 class HealthDetailsModel : public ViewModel {
     Q_OBJECT
@@ -27,11 +72,8 @@ class HealthDetailsModel : public ViewModel {
     Q_PROPERTY(QString countsLine READ countsLine NOTIFY changed)
     Q_PROPERTY(QString formula READ formula NOTIFY changed)
     Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
-    // { critical, acknowledged, time, name }
-    Q_PROPERTY(QVariantList firing READ firing NOTIFY changed)
-    // { title, value, tone (0 muted, 1 success, 2 critical, 3 warning),
-    //   detail, hasBar, healthy, warning, critical, accessible }
-    Q_PROPERTY(QVariantList contributions READ contributions NOTIFY changed)
+    Q_PROPERTY(QList<korvo::HealthFiringItem> firing READ firing NOTIFY changed)
+    Q_PROPERTY(QList<korvo::HealthContributionItem> contributions READ contributions NOTIFY changed)
 
 public:
     explicit HealthDetailsModel(QObject *parent = nullptr);
@@ -47,8 +89,8 @@ public:
     [[nodiscard]] QString countsLine() const { return m_countsLine; }
     [[nodiscard]] QString formula() const { return m_formula; }
     [[nodiscard]] QString explanation() const { return m_explanation; }
-    [[nodiscard]] QVariantList firing() const { return m_firing; }
-    [[nodiscard]] QVariantList contributions() const { return m_contributions; }
+    [[nodiscard]] QList<HealthFiringItem> firing() const { return m_firing; }
+    [[nodiscard]] QList<HealthContributionItem> contributions() const { return m_contributions; }
 
 Q_SIGNALS:
     void changed();
@@ -65,8 +107,8 @@ private:
     QString m_countsLine;
     QString m_formula;
     QString m_explanation;
-    QVariantList m_firing;
-    QVariantList m_contributions;
+    QList<HealthFiringItem> m_firing;
+    QList<HealthContributionItem> m_contributions;
 };
 
 // Opens the health details sheet over `context` (a bottom sheet when

@@ -38,14 +38,6 @@ void HeroStatStripModel::setColors(const ds::FernloColors &colors)
     update();
 }
 
-QVariantList HeroStatStripModel::stats() const
-{
-    QVariantList list;
-    for (const HeroStatItem &item : m_items)
-        list.append(QVariant::fromValue(item));
-    return list;
-}
-
 double HeroStatStripModel::figureSize(int arrangement, bool emphasized)
 {
     switch (ds::HeroStatsArrangement(arrangement)) {
@@ -69,7 +61,7 @@ double HeroStatStripModel::widestWord(const QString &label) const
     return widest;
 }
 
-QVariantMap HeroStatStripModel::columns(int arrangement) const
+HeroStatColumns HeroStatStripModel::columns(int arrangement) const
 {
     const bool wide = ds::HeroStatsArrangement(arrangement) == ds::HeroStatsArrangement::wideColumns;
     QList<HeroStatMeasure> measures;
@@ -85,7 +77,7 @@ QVariantMap HeroStatStripModel::columns(int arrangement) const
         measures.append(m);
     }
     const double columnWidth = (wide ? 42 : 32) * 4.0;
-    return OverviewViewRules::heroColumns(measures, wide, 3 * columnWidth);
+    return heroStatColumns(measures, wide, 3 * columnWidth);
 }
 
 bool HeroStatStripModel::stripFits(double width) const

@@ -6,11 +6,11 @@
 #include "design_system/tokens/fernlocolors.h"
 #include "design_system/tokens/fernlotextstyle.h"
 #include "features/overview/state/herostate.h"
+#include "features/overview/ui/overviewviewrules.h"
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QColor>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
@@ -50,20 +50,20 @@ class HeroStatStripModel : public ViewModel {
     Q_PROPERTY(korvo::ds::FernloTextStyle figureStyle MEMBER m_figureStyle NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::FernloTextStyle labelStyle MEMBER m_labelStyle NOTIFY inputsChanged)
     Q_PROPERTY(double textScale MEMBER m_textScale NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantList stats READ stats NOTIFY changed)
+    Q_PROPERTY(QList<korvo::HeroStatItem> stats READ stats NOTIFY changed)
 
 public:
     explicit HeroStatStripModel(QObject *parent = nullptr);
 
     [[nodiscard]] ds::FernloColors colors() const { return m_colors; }
     void setColors(const ds::FernloColors &colors);
-    [[nodiscard]] QVariantList stats() const;
+    [[nodiscard]] QList<HeroStatItem> stats() const { return m_items; }
     [[nodiscard]] const QList<HeroStatItem> &items() const { return m_items; }
 
     // The figure's size in an arrangement.
     Q_INVOKABLE [[nodiscard]] static double figureSize(int arrangement, bool emphasized);
-    // { padding, widths, iconsStack } of the columns (wide or narrow) in their stat area.
-    Q_INVOKABLE [[nodiscard]] QVariantMap columns(int arrangement) const;
+    // The columns (wide or narrow) in their stat area.
+    Q_INVOKABLE [[nodiscard]] korvo::HeroStatColumns columns(int arrangement) const;
     // The strip's statistics stand as three columns in `width` (else rows).
     Q_INVOKABLE [[nodiscard]] bool stripFits(double width) const;
 

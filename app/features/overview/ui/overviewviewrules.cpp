@@ -60,43 +60,30 @@ OverviewViewRules::OverviewViewRules(QObject *parent)
 {
 }
 
-QVariantMap OverviewViewRules::groupGrid(const QVariant &cellKinds, double width, bool compact)
+GroupGridPlanItem OverviewViewRules::groupGrid(const QList<int> &cellKinds, double width, bool compact)
 {
     QList<GroupCellKind> kinds;
-    const QVariantList list = cellKinds.value<QVariantList>();
-    for (const QVariant &k : list)
-        kinds.append(GroupCellKind(std::clamp(k.toInt(), 0, 2)));
+    for (int k : cellKinds)
+        kinds.append(GroupCellKind(std::clamp(k, 0, 2)));
     const GroupGridPlan plan = planGroupGrid(kinds, width, compact);
-    QVariantList rows;
+    GroupGridPlanItem item;
+    item.columns = plan.grid.columns;
+    item.cellWidth = plan.grid.cellWidth;
+    item.miniHeight = miniCellHeight(GroupGrid::gap);
+    item.gap = GroupGrid::gap;
     for (const QList<GroupCell> &row : plan.rows) {
-        QVariantList cells;
+        GroupGridRowItem rowItem;
         for (const GroupCell &cell : row) {
-            QVariantList indexes;
-            for (int i : cell.slotIndexes)
-                indexes.append(i);
-            cells.append(QVariantMap{
-                {u"kind"_s, int(cell.kind)},
-                {u"slotIndexes"_s, indexes},
-                {u"width"_s, cell.width(plan.grid.cellWidth, GroupGrid::gap)},
-                {u"height"_s, cell.height(GroupGrid::gap).value_or(0)},
-            });
+            GroupGridCellItem cellItem;
+            cellItem.kind = int(cell.kind);
+            cellItem.slotIndexes = cell.slotIndexes;
+            cellItem.width = cell.width(plan.grid.cellWidth, GroupGrid::gap);
+            cellItem.height = cell.height(GroupGrid::gap).value_or(0);
+            rowItem.cells.append(cellItem);
         }
-        rows.append(QVariant(cells));
+        item.rows.append(rowItem);
     }
-    return {{u"columns"_s, plan.grid.columns},
-            {u"cellWidth"_s, plan.grid.cellWidth},
-            {u"miniHeight"_s, miniCellHeight(GroupGrid::gap)},
-            {u"gap"_s, GroupGrid::gap},
-            {u"rows"_s, rows}};
-}
-
-QVariantMap OverviewViewRules::heroColumns(const QList<HeroStatMeasure> &stats, bool wide, double area)
-{
-    const HeroStatColumns c = heroStatColumns(stats, wide, area);
-    QVariantList widths;
-    for (double w : c.widths)
-        widths.append(w);
-    return {{u"padding"_s, c.padding}, {u"widths"_s, widths}, {u"iconsStack"_s, c.iconsStack}};
+    return item;
 }
 
 bool OverviewViewRules::stripFits(const QList<double> &needs, double width)

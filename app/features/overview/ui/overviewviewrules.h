@@ -5,8 +5,6 @@
 #include <QList>
 #include <QObject>
 #include <QVariant>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
@@ -20,7 +18,13 @@ struct HeroStatMeasure {
 };
 // The hero statistics' columns: the padding chosen, each column's width, and
 // whether the glyphs stand above their labels instead of in front of them.
-struct HeroStatColumns {
+class HeroStatColumns {
+    Q_GADGET
+    QML_VALUE_TYPE(heroStatColumns)
+    Q_PROPERTY(double padding MEMBER padding)
+    Q_PROPERTY(QList<double> widths MEMBER widths)
+    Q_PROPERTY(bool iconsStack MEMBER iconsStack)
+public:
     double padding = 0;
     QList<double> widths;
     bool iconsStack = false;
@@ -38,6 +42,50 @@ struct HeroStatColumns {
 // icon) or its figure line, plus 16, is at most the third.
 [[nodiscard]] bool heroStripFits(const QList<double> &needs, double width);
 
+// One cell of a group's grid: its kind (GroupCellKind), the tiles it holds,
+// its width and its height (0: the tile's own).
+class GroupGridCellItem {
+    Q_GADGET
+    QML_VALUE_TYPE(groupGridCellItem)
+    Q_PROPERTY(int kind MEMBER kind)
+    Q_PROPERTY(QList<int> slotIndexes MEMBER slotIndexes)
+    Q_PROPERTY(double width MEMBER width)
+    Q_PROPERTY(double height MEMBER height)
+public:
+    int kind = 0;
+    QList<int> slotIndexes;
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const GroupGridCellItem &, const GroupGridCellItem &) = default;
+};
+
+class GroupGridRowItem {
+    Q_GADGET
+    QML_VALUE_TYPE(groupGridRowItem)
+    Q_PROPERTY(QList<korvo::GroupGridCellItem> cells MEMBER cells)
+public:
+    QList<GroupGridCellItem> cells;
+    friend bool operator==(const GroupGridRowItem &, const GroupGridRowItem &) = default;
+};
+
+// The grid of a group's tiles.
+class GroupGridPlanItem {
+    Q_GADGET
+    QML_VALUE_TYPE(groupGridPlanItem)
+    Q_PROPERTY(int columns MEMBER columns)
+    Q_PROPERTY(double cellWidth MEMBER cellWidth)
+    Q_PROPERTY(double miniHeight MEMBER miniHeight)
+    Q_PROPERTY(double gap MEMBER gap)
+    Q_PROPERTY(QList<korvo::GroupGridRowItem> rows MEMBER rows)
+public:
+    int columns = 1;
+    double cellWidth = 0;
+    double miniHeight = 0;
+    double gap = 0;
+    QList<GroupGridRowItem> rows;
+    friend bool operator==(const GroupGridPlanItem &, const GroupGridPlanItem &) = default;
+};
+
 class OverviewViewRules : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -46,11 +94,9 @@ class OverviewViewRules : public QObject {
 public:
     explicit OverviewViewRules(QObject *parent = nullptr);
 
-    // The grid of a group's tiles across `width`: { columns, cellWidth, rows:
-    // [[{ kind, slotIndexes, width, height (0: the tile's own) }]] }.
-    Q_INVOKABLE [[nodiscard]] static QVariantMap groupGrid(const QVariant &cellKinds, double width, bool compact);
-    // { padding, widths, iconsStack } of the hero's statistic columns.
-    [[nodiscard]] static QVariantMap heroColumns(const QList<HeroStatMeasure> &stats, bool wide, double area);
+    // The grid of a group's tiles (their GroupCellKind values) across `width`.
+    Q_INVOKABLE [[nodiscard]] static korvo::GroupGridPlanItem groupGrid(const QList<int> &cellKinds, double width,
+                                                                      bool compact);
     Q_INVOKABLE [[nodiscard]] static bool stripFits(const QList<double> &needs, double width);
     Q_INVOKABLE [[nodiscard]] static QString drillLocation(const QString &uid, const QVariant &panelId);
 };

@@ -61,14 +61,6 @@ SlotTileModel::Tile SlotTileModel::tile() const
     return PanelTile;
 }
 
-QVariantList SlotTileModel::readings() const
-{
-    QVariantList out;
-    for (const ds::CompositeReading &reading : m_card.readings)
-        out.append(QVariant::fromValue(reading));
-    return out;
-}
-
 void SlotTileModel::attached()
 {
     resubscribe();

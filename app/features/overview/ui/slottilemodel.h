@@ -36,7 +36,7 @@ class SlotTileModel : public ViewModel {
     Q_PROPERTY(bool stale READ stale NOTIFY changed)
     Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
     Q_PROPERTY(korvo::ds::CompositeReading headline READ headline NOTIFY changed)
-    Q_PROPERTY(QVariantList readings READ readings NOTIFY changed)
+    Q_PROPERTY(QList<korvo::ds::CompositeReading> readings READ readings NOTIFY changed)
     Q_PROPERTY(QColor levelColor READ levelColor NOTIFY changed)
     Q_PROPERTY(QString badge READ badge NOTIFY changed)
     Q_PROPERTY(int severity READ severity NOTIFY changed)
@@ -67,7 +67,7 @@ public:
     [[nodiscard]] bool stale() const { return m_status.stale; }
     [[nodiscard]] bool hasData() const { return m_status.hasData; }
     [[nodiscard]] ds::CompositeReading headline() const { return m_card.headline; }
-    [[nodiscard]] QVariantList readings() const;
+    [[nodiscard]] QList<ds::CompositeReading> readings() const { return m_card.readings; }
     [[nodiscard]] QColor levelColor() const { return m_card.level.color; }
     [[nodiscard]] QString badge() const { return m_card.level.badge; }
     [[nodiscard]] int severity() const { return m_card.level.severity; }

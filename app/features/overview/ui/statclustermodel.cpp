@@ -1,7 +1,5 @@
 #include "features/overview/ui/statclustermodel.h"
 
-#include <QVariantMap>
-
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -21,11 +19,15 @@ void StatClusterModel::setColors(const ds::FernloColors &colors)
     recompute();
 }
 
-QVariantList StatClusterModel::criticalRegister() const
+QList<StatRegisterLine> StatClusterModel::criticalRegister() const
 {
-    QVariantList lines;
-    for (const ClusterStatLine &line : m_look.critical.registerLines)
-        lines.append(QVariantMap{{u"text"_s, line.text}, {u"color"_s, line.color}});
+    QList<StatRegisterLine> lines;
+    for (const ClusterStatLine &line : m_look.critical.registerLines) {
+        StatRegisterLine item;
+        item.text = line.text;
+        item.color = line.color;
+        lines.append(item);
+    }
     return lines;
 }
 

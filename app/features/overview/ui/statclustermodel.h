@@ -7,10 +7,23 @@
 #include "ui/viewmodel/viewmodel.h"
 
 #include <QColor>
-#include <QVariantList>
+#include <QList>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvo {
+
+// One register line under a figure.
+class StatRegisterLine {
+    Q_GADGET
+    QML_VALUE_TYPE(statRegisterLine)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QColor color MEMBER color)
+public:
+    QString text;
+    QColor color;
+    friend bool operator==(const StatRegisterLine &, const StatRegisterLine &) = default;
+};
 
 class StatClusterModel : public ViewModel {
     Q_OBJECT
@@ -21,8 +34,7 @@ class StatClusterModel : public ViewModel {
     Q_PROPERTY(QColor criticalColor READ criticalColor NOTIFY changed)
     // Empty when there is none; it stands inline after the value.
     Q_PROPERTY(QString criticalCaption READ criticalCaption NOTIFY changed)
-    // Each line a map of "text" and "color".
-    Q_PROPERTY(QVariantList criticalRegister READ criticalRegister NOTIFY changed)
+    Q_PROPERTY(QList<korvo::StatRegisterLine> criticalRegister READ criticalRegister NOTIFY changed)
     Q_PROPERTY(QString assetsLabel READ assetsLabel NOTIFY changed)
     Q_PROPERTY(QString assetsValue READ assetsValue NOTIFY changed)
     Q_PROPERTY(QColor assetsColor READ assetsColor NOTIFY changed)
@@ -39,7 +51,7 @@ public:
     [[nodiscard]] QString criticalValue() const { return m_look.critical.value; }
     [[nodiscard]] QColor criticalColor() const { return m_look.critical.valueColor; }
     [[nodiscard]] QString criticalCaption() const { return m_look.critical.caption.value_or(QString()); }
-    [[nodiscard]] QVariantList criticalRegister() const;
+    [[nodiscard]] QList<StatRegisterLine> criticalRegister() const;
     [[nodiscard]] QString assetsLabel() const { return m_look.assets.label; }
     [[nodiscard]] QString assetsValue() const { return m_look.assets.value; }
     [[nodiscard]] QColor assetsColor() const { return m_look.assets.valueColor; }

@@ -45,14 +45,6 @@ QRectF TrendBandLayout::tileRect(int index) const
     return index >= 0 && index < m_grid.tiles.size() ? m_grid.tiles.at(index) : QRectF();
 }
 
-QVariantList TrendBandLayout::tiles() const
-{
-    QVariantList out;
-    for (const QRectF &tile : m_grid.tiles)
-        out.append(tile);
-    return out;
-}
-
 void TrendBandLayout::relayout()
 {
     m_grid = trendBandGridOf(m_width, m_columns, m_tileHeight, m_count);

@@ -21,7 +21,7 @@ class TrendBandLayout : public QObject {
     Q_PROPERTY(double tileWidth READ tileWidth NOTIFY changed)
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY changed)
     // One rect per tile, in slot order.
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    Q_PROPERTY(QList<QRectF> tiles READ tiles NOTIFY changed)
     // "TRENDS", for a band given no header.
     Q_PROPERTY(QString headerText READ headerText CONSTANT)
 
@@ -39,7 +39,7 @@ public:
 
     [[nodiscard]] double tileWidth() const { return m_grid.tileWidth; }
     [[nodiscard]] double contentHeight() const { return m_grid.height; }
-    [[nodiscard]] QVariantList tiles() const;
+    [[nodiscard]] QList<QRectF> tiles() const { return m_grid.tiles; }
     [[nodiscard]] static QString headerText() { return trendBandHeaderText(); }
     // The tile's rectangle; empty out of range.
     Q_INVOKABLE [[nodiscard]] QRectF tileRect(int index) const;

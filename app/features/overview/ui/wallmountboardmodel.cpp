@@ -1,8 +1,6 @@
 #include "features/overview/ui/wallmountboardmodel.h"
 
-#include "core/freshness/freshnessclock.h"
-#include "dashboard_state/overview/alarmconditions.h"
-#include "features/overview/ui/commandcentermodel.h"
+#include "features/overview/ui/commandcenterlayout.h"
 
 #include <cmath>
 
@@ -33,8 +31,7 @@ EruptionCardView cardViewOf(const EruptionCard &card, int panelId)
     view.trend = card.trend;
     view.limitValue = card.limitValue;
     view.breachIndex = card.breachIndex ? int(*card.breachIndex) : -1;
-    for (const ds::SupportingMetric &metric : card.supporting)
-        view.supporting.append(QVariant::fromValue(metric));
+    view.supporting = card.supporting;
     view.acknowledged = card.acknowledged;
     view.ackLine = card.ackLine;
     view.badge = card.badge;
@@ -67,20 +64,15 @@ EruptionRowView rowViewOf(const EruptionRow &row)
 } // namespace
 
 WallMountBoardModel::WallMountBoardModel(QObject *parent)
-    : ViewModel(parent)
+    : ScreenViewModel(parent)
 {
-}
-
-void WallMountBoardModel::setPage(CommandCenterModel *page)
-{
-    if (page == m_page)
-        return;
-    QObject::disconnect(m_pageConnection);
-    m_page = page;
-    if (page)
-        m_pageConnection = connect(page, &CommandCenterModel::changed, this, &WallMountBoardModel::update);
-    Q_EMIT inputsChanged();
-    update();
+    connect(this, &WallMountBoardModel::inputsChanged, this, &WallMountBoardModel::inputChanged);
+    watchState([]() -> const auto & { return wallMountBoardStateProvider; },
+               [this](const WallMountBoardState &state) {
+                   m_view = viewOf(state);
+                   return statusOf(state.board, &WallBoard::isEmpty);
+               },
+               commandcentertexts::failure);
 }
 
 void WallMountBoardModel::setBodyWidth(double width)
@@ -89,7 +81,6 @@ void WallMountBoardModel::setBodyWidth(double width)
         return;
     m_bodyWidth = width;
     Q_EMIT inputsChanged();
-    update();
 }
 
 void WallMountBoardModel::setTitleLineExtra(double extra)
@@ -98,7 +89,6 @@ void WallMountBoardModel::setTitleLineExtra(double extra)
         return;
     m_titleLineExtra = extra;
     Q_EMIT inputsChanged();
-    update();
 }
 
 void WallMountBoardModel::setPrimaryText(const QColor &color)
@@ -107,106 +97,42 @@ void WallMountBoardModel::setPrimaryText(const QColor &color)
         return;
     m_primaryText = color;
     Q_EMIT inputsChanged();
-    update();
 }
 
-QVariantList WallMountBoardModel::rows() const
+WallMountBoardView WallMountBoardModel::viewOf(const WallMountBoardState &state)
 {
-    QVariantList list;
-    for (const BoardRowView &row : m_rows)
-        list.append(QVariant::fromValue(row));
-    return list;
-}
-
-int WallMountBoardModel::cellCount() const
-{
-    int n = 0;
-    for (const BoardRowView &row : m_rows)
-        n += int(row.entries.size());
-    return n;
-}
-
-QVariantList WallMountBoardModel::cells() const
-{
-    QVariantList list;
-    for (const BoardRowView &row : m_rows) {
-        for (const BoardEntry &entry : row.entries)
-            list.append(QVariant::fromValue(entry));
-    }
-    return list;
-}
-
-QList<int> WallMountBoardModel::rowLengths() const
-{
-    QList<int> lengths;
-    for (const BoardRowView &row : m_rows)
-        lengths.append(int(row.entries.size()));
-    return lengths;
-}
-
-QList<double> WallMountBoardModel::flex() const
-{
-    QList<double> factors;
-    for (const BoardRowView &row : m_rows) {
-        for (const BoardEntry &entry : row.entries)
-            factors.append(entry.flex);
-    }
-    return factors;
-}
-
-QVariantList WallMountBoardModel::eruptionRows() const
-{
-    QVariantList list;
-    for (const EruptionRowView &row : m_eruptionRows)
-        list.append(QVariant::fromValue(row));
-    return list;
-}
-
-void WallMountBoardModel::attached()
-{
-    // The page's own change covers the snapshot, the alerts and the dashboard.
-    update();
-}
-
-void WallMountBoardModel::update()
-{
-    if (!isAttached())
-        return;
-    QList<BoardRowView> rows;
-    m_plan = {};
+    WallMountBoardView view;
+    view.miniTileHeight = m_titleLineExtra + board::miniTileHeight;
+    BoardPlan plan;
     std::optional<EruptionCellView> eruption;
     std::optional<int> eruptingIndex;
-    const std::optional<Dashboard> dashboard = m_page ? m_page->dashboard() : std::nullopt;
-    if (dashboard) {
-        ProviderContainer &c = container();
-        const std::optional<OverviewSnapshot> snapshot = c.read(overviewSnapshotProvider);
-        const OverviewSnapshot *snap = snapshot && snapshot->dashboard.uid == dashboard->uid ? &*snapshot : nullptr;
-        const AlarmConditions conditions = c.read(alarmConditionsProvider);
-        const CcGroups groups = composeOverviewCached(*dashboard);
-        m_plan = planBoard(*groups, snap, conditions);
-        eruptingIndex = m_plan.eruptingGroup;
-        if (eruptingIndex && m_plan.eruptingBreach) {
+    const WallBoard *shown = state.board.valueOrNull();
+    if (shown && shown->groups) {
+        const CcGroups &groups = shown->groups;
+        const OverviewSnapshot *snap = shown->snapshot ? &*shown->snapshot : nullptr;
+        plan = shown->plan;
+        eruptingIndex = plan.eruptingGroup;
+        if (eruptingIndex && plan.eruptingBreach) {
             // A group that becomes the erupting group gets a fresh cell.
             if (m_eruptingIndex != eruptingIndex)
                 m_previousLevels.clear();
-            const QDateTime now = c.read(freshnessClockProvider)();
-            eruption = eruptionCellOf(*m_plan.eruptingBreach, groups->at(*eruptingIndex), conditions, snap, now,
-                                      m_primaryText, m_previousLevels);
+            eruption = eruptionCellOf(*plan.eruptingBreach, groups->at(*eruptingIndex), shown->conditions, snap,
+                                      shown->now, m_primaryText, m_previousLevels);
         }
 
         QList<double> widths;
-        for (int index : std::as_const(m_plan.boardGroups))
+        for (int index : std::as_const(plan.boardGroups))
             widths.append(m_cache.widthOf(groups, index));
         for (const QList<int> &packed : packBoardRows(widths, m_bodyWidth)) {
             BoardRowView row;
             for (int at : packed) {
-                const int index = m_plan.boardGroups[at];
+                const int index = plan.boardGroups[at];
                 BoardEntry entry;
                 entry.composedIndex = index;
                 entry.erupting = eruptingIndex == index;
                 entry.key = boardCellKey(index);
                 entry.flex = int(std::lround(widths[at]));
-                entry.card = overviewGroupCardOf(groups->at(index), index, snap, conditions);
+                entry.card = overviewGroupCardOf(groups->at(index), index, snap, shown->conditions);
                 for (const QList<BoardCell> &line : boardCellLines(m_cache.cellsOf(groups, index), m_bodyWidth)) {
                     BoardLineView lineView;
                     lineView.height = boardLineHeight(line, m_titleLineExtra);
@@ -219,38 +145,34 @@ void WallMountBoardModel::update()
                 row.identities.append(boardRowIdentity(index, entry.erupting));
                 row.entries.append(entry);
             }
-            rows.append(row);
+            view.rows.append(row);
         }
     }
     m_eruptingIndex = eruptingIndex;
     if (!eruption)
         m_previousLevels.clear();
-    const EruptionCardView card =
-        eruption ? cardViewOf(eruption->card, m_plan.eruptingBreach->panel.id) : EruptionCardView();
-    QList<EruptionRowView> eruptionRows;
+    view.hasEruption = eruption.has_value();
     if (eruption) {
+        view.eruptionCard = cardViewOf(eruption->card, plan.eruptingBreach->panel.id);
         for (const EruptionRow &row : eruption->rows)
-            eruptionRows.append(rowViewOf(row));
+            view.eruptionRows.append(rowViewOf(row));
     }
-    if (eruption.has_value() != m_hasEruption || card != m_eruptionCard || eruptionRows != m_eruptionRows) {
-        m_hasEruption = eruption.has_value();
-        m_eruptionCard = card;
-        m_eruptionRows = eruptionRows;
-        Q_EMIT eruptionChanged();
+    for (const BoardRowView &row : std::as_const(view.rows)) {
+        view.rowLengths.append(int(row.entries.size()));
+        for (const BoardEntry &entry : row.entries) {
+            view.cells.append(entry);
+            view.flex.append(entry.flex);
+        }
     }
-    if (rows != m_rows) {
-        m_rows = rows;
+    view.cellCount = int(view.cells.size());
+    if (view.rows != m_view.rows)
         ++m_rowRevision;
-        Q_EMIT rowsChanged();
-    }
-    const bool bandsMoved = m_plan.showAlarmBand != m_shownAlarmBand || m_plan.showTrendBand != m_shownTrendBand
-                            || !m_chartSlots.list || *m_chartSlots.list != m_plan.chartSlots;
-    if (!m_chartSlots.list || *m_chartSlots.list != m_plan.chartSlots)
-        m_chartSlots = OverviewSlotList(m_plan.chartSlots);
-    m_shownAlarmBand = m_plan.showAlarmBand;
-    m_shownTrendBand = m_plan.showTrendBand;
-    if (bandsMoved)
-        Q_EMIT bandsChanged();
+    view.showAlarmBand = plan.showAlarmBand;
+    view.showTrendBand = plan.showTrendBand;
+    view.chartSlots = m_view.chartSlots.list && *m_view.chartSlots.list == plan.chartSlots
+                          ? m_view.chartSlots
+                          : OverviewSlotList(plan.chartSlots);
+    return view;
 }
 
 } // namespace korvo

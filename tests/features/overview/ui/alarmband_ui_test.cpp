@@ -282,7 +282,7 @@ TEST_F(AlarmBandScreen, ASiteSwitchWhileAnAcknowledgementRuns)
     site = Site{u"South works"_s, u"south"_s};
     container->invalidate(activeSiteProvider);
     container->invalidate(activeAlertsProvider);
-    ASSERT_TRUE(waitUntil([&] { return model()->uid() == u"south-overview"_s && waitForPage(); }));
+    ASSERT_TRUE(waitUntil([&] { return model()->state().uid == u"south-overview"_s && waitForPage(); }));
     ASSERT_TRUE(waitUntil([&] { return bandModel() && bandModel()->view().count == 0; }));
 
     alertSource->letGo();

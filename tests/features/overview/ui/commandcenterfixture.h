@@ -225,6 +225,12 @@ protected:
     {
         return qml.shown() ? qml.shown()->findChild<CommandCenterModel *>() : nullptr;
     }
+    // The page (or the board) shows: data, also while it loads again.
+    [[nodiscard]] bool composed() const
+    {
+        const ScreenPhase phase = model()->status().phase;
+        return phase == ScreenPhase::ready || phase == ScreenPhase::refreshing;
+    }
     // `ms` only bounds a test that went wrong: never less than the settling bound.
     bool waitUntil(const std::function<bool()> &done, int ms = korvo::testing::settleBoundMs)
     {
@@ -235,7 +241,7 @@ protected:
     {
         return waitUntil([&] {
             const std::optional<OverviewSnapshot> s = container->read(overviewSnapshotProvider);
-            return model() && model()->face() == CommandCenterModel::Composition && s && s->settled == s->total;
+            return model() && composed() && s && s->settled == s->total;
         });
     }
 

@@ -1,7 +1,6 @@
 // The overview page's measures by width, the trend note, the drill
-// locations, the body choices and the hero statistics' columns.
+// locations and the hero statistics' columns.
 #include "features/overview/ui/commandcenterlayout.h"
-#include "features/overview/ui/commandcentermodel.h"
 #include "features/overview/ui/overviewcards.h"
 #include "features/overview/ui/overviewviewrules.h"
 
@@ -93,69 +92,6 @@ TEST(CommandCenterLayout, DrillLocationsEncodeTheUid)
     EXPECT_EQ(drillLocation(u".."_s), u"/dashboards/d/%2E%2E"_s);
     EXPECT_EQ(OverviewViewRules::drillLocation(u"x"_s, QVariant()), u"/dashboards/d/x"_s);
     EXPECT_EQ(OverviewViewRules::drillLocation(u"x"_s, 12), u"/dashboards/d/x?focusPanel=12"_s);
-}
-
-SiteDashboards listOf(std::optional<QString> overview, std::optional<QDateTime> cachedAt = std::nullopt)
-{
-    SiteDashboards list;
-    list.overviewUid = std::move(overview);
-    list.slug = u"north"_s;
-    list.cachedAt = cachedAt;
-    return list;
-}
-
-TEST(CommandCenterBody, OverviewBodyByListAndTarget)
-{
-    const OverviewTarget target{u"north"_s, u"plant-overview"_s};
-    // The list is known and names no overview: the message.
-    const OverviewBodyChoice none = overviewBodyOf(listOf(std::nullopt), std::nullopt);
-    EXPECT_EQ(none.face, CommandCenterFace::message);
-    EXPECT_EQ(none.message, u"No dashboards for this site"_s);
-    // Loading, failed or another site's list: the skeleton.
-    EXPECT_EQ(overviewBodyOf(std::nullopt, std::nullopt).face, CommandCenterFace::skeleton);
-    EXPECT_EQ(overviewBodyOf(listOf(u"plant-overview"_s), std::nullopt).face, CommandCenterFace::skeleton);
-    // A target: the body of that target.
-    const OverviewBodyChoice body = overviewBodyOf(listOf(u"plant-overview"_s), target);
-    EXPECT_EQ(body.face, CommandCenterFace::composition);
-    EXPECT_EQ(body.target, target);
-    // Offline, the kept list names no overview but the target stays.
-    EXPECT_EQ(overviewBodyOf(listOf(std::nullopt, QDateTime::currentDateTime()), target).face,
-              CommandCenterFace::composition);
-}
-
-Dashboard dashboardNamed(const QString &uid)
-{
-    Dashboard d;
-    d.uid = uid;
-    return d;
-}
-
-TEST(CommandCenterBody, DashboardBodyByState)
-{
-    using Live = AsyncValue<CachedData<Dashboard>>;
-    using Cached = AsyncValue<std::optional<CachedData<Dashboard>>>;
-    const CachedData<Dashboard> fresh{dashboardNamed(u"live"_s), QDateTime::currentDateTime(), false};
-    const CachedData<Dashboard> kept{dashboardNamed(u"kept"_s), QDateTime::currentDateTime(), true};
-    const auto failure = std::make_exception_ptr(std::runtime_error("unreachable"));
-
-    // Loaded: the composition of the live dashboard.
-    DashboardBodyChoice c = dashboardBodyOf(Live::data(fresh), Cached::loading(), false);
-    EXPECT_EQ(c.face, CommandCenterFace::composition);
-    EXPECT_EQ(c.dashboard->uid, u"live"_s);
-    EXPECT_FALSE(c.fromCache);
-    // Failed: the message.
-    c = dashboardBodyOf(Live::error(failure), Cached::data(kept), false);
-    EXPECT_EQ(c.face, CommandCenterFace::message);
-    EXPECT_EQ(c.message, u"Couldn't load the overview. Check your connection and try again."_s);
-    // Loading with a cached copy: the composition from the cache.
-    c = dashboardBodyOf(Live::loading(), Cached::data(kept), false);
-    EXPECT_EQ(c.face, CommandCenterFace::composition);
-    EXPECT_EQ(c.dashboard->uid, u"kept"_s);
-    EXPECT_TRUE(c.fromCache);
-    // Loading without one, or in board mode: the skeleton.
-    EXPECT_EQ(dashboardBodyOf(Live::loading(), Cached::data(std::nullopt), false).face, CommandCenterFace::skeleton);
-    EXPECT_EQ(dashboardBodyOf(Live::loading(), Cached::loading(), false).face, CommandCenterFace::skeleton);
-    EXPECT_EQ(dashboardBodyOf(Live::loading(), Cached::data(kept), true).face, CommandCenterFace::skeleton);
 }
 
 TEST(HeroStatColumns, PaddingAndWidths)

@@ -6,6 +6,7 @@
 #include "commandcenterfixture.h"
 
 #include "features/overview/ui/commandcenterlayout.h"
+#include "features/overview/ui/healthdetailsmodel.h"
 #include "features/overview/ui/herostatstripmodel.h"
 #include "ui/motion/flipresort.h"
 
@@ -33,7 +34,7 @@ protected:
     void goOffline()
     {
         network->change({ConnectivityResult::none});
-        ASSERT_TRUE(waitUntil([&] { return model()->offline() && model()->stale(); }));
+        ASSERT_TRUE(waitUntil([&] { return model()->state().offline && model()->state().stale; }));
     }
     void pressKey(QQuickItem *item, Qt::Key key)
     {
@@ -57,11 +58,11 @@ TEST_F(CommandCenterScreen, ComposesTheOverviewAtEachWidth)
         showScreen(w.width);
         ASSERT_TRUE(waitForPage());
         qml.settle();
-        EXPECT_EQ(model()->groupColumns(), w.groupColumns);
+        EXPECT_EQ(model()->state().groupColumns, w.groupColumns);
         // The dev overview: Intake, Treatment and Distribution; its one chart shows under the trends.
         EXPECT_EQ(groupKeys().size(), 3);
         ASSERT_TRUE(visible(u"overview-groups-header"_s));
-        EXPECT_EQ(model()->chartPanelIds(), QList<int>{11});
+        EXPECT_EQ(model()->state().chartPanels, QList<int>{11});
         EXPECT_EQ(visible(u"overview-trends-header"_s) != nullptr, w.band);
         EXPECT_EQ(visible(u"overview-trends-link"_s) != nullptr, w.link);
         EXPECT_FALSE(visible(u"overview-offline-banner"_s)) << "connectivity known online";
@@ -93,10 +94,10 @@ TEST_F(CommandCenterScreen, ConnectivityNotYetKnownShowsNoBanner)
     showScreen(1200);
     ASSERT_TRUE(waitForPage());
     qml.settle();
-    EXPECT_FALSE(model()->offline());
+    EXPECT_FALSE(model()->state().offline);
     EXPECT_FALSE(visible(u"overview-offline-banner"_s));
     network->answerCheck({ConnectivityResult::none});
-    ASSERT_TRUE(waitUntil([&] { return model()->offline(); }));
+    ASSERT_TRUE(waitUntil([&] { return model()->state().offline; }));
     qml.settle();
     EXPECT_TRUE(visible(u"overview-offline-banner"_s));
 }
@@ -105,7 +106,7 @@ TEST_F(CommandCenterScreen, NoOverviewUidShowsTheMessage)
 {
     northHasOverview = false;
     showScreen(1200, {}, 600);
-    ASSERT_TRUE(waitUntil([&] { return model()->face() == CommandCenterModel::Message; }));
+    ASSERT_TRUE(waitUntil([&] { return model()->status().phase == ScreenPhase::empty; }));
     qml.settle();
     auto *text = visible(u"overview-message-text"_s);
     ASSERT_TRUE(text);
@@ -117,7 +118,7 @@ TEST_F(CommandCenterScreen, AFailedOverviewLoadShowsItsMessage)
 {
     failOverview = true;
     showScreen(1200, {}, 600);
-    ASSERT_TRUE(waitUntil([&] { return model()->face() == CommandCenterModel::Message; }));
+    ASSERT_TRUE(waitUntil([&] { return model()->status().phase == ScreenPhase::failed; }));
     qml.settle();
     auto *text = visible(u"overview-message-text"_s);
     ASSERT_TRUE(text);
@@ -222,13 +223,13 @@ TEST_F(CommandCenterScreen, AWarningVerdictLeadsToTheAlertsAndTheDetailsLinkOpen
     ASSERT_TRUE(waitForPage());
     qml.settle();
     router.go(u"/"_s);
-    EXPECT_EQ(model()->heroState().kind(), ds::LumoHeroKind::Warning);
+    EXPECT_EQ(model()->state().heroState.kind(), ds::LumoHeroKind::Warning);
     // The flagged group comes first and says why.
-    ASSERT_FALSE(model()->cards().isEmpty());
-    EXPECT_EQ(model()->cards()[0].title, u"Treatment"_s);
-    EXPECT_EQ(model()->cards()[0].pillLabel, u"WARNING"_s);
-    EXPECT_FALSE(model()->cards()[0].note.isEmpty());
-    EXPECT_EQ(model()->groupsNote(), u"1 needs attention \u00B7 promoted first"_s);
+    ASSERT_FALSE(model()->state().groupCards.isEmpty());
+    EXPECT_EQ(model()->state().groupCards[0].title, u"Treatment"_s);
+    EXPECT_EQ(model()->state().groupCards[0].pillLabel, u"WARNING"_s);
+    EXPECT_FALSE(model()->state().groupCards[0].note.isEmpty());
+    EXPECT_EQ(model()->state().groupsNote, u"1 needs attention \u00B7 promoted first"_s);
 
     QQuickItem *verdict = visible(u"korvo-hero-verdict"_s);
     ASSERT_TRUE(verdict);
@@ -252,7 +253,7 @@ TEST_F(CommandCenterScreen, AWarningVerdictLeadsToTheAlertsAndTheDetailsLinkOpen
     };
     walk(qml.shown()->window()->contentItem());
     for (QQuickItem *item : found)
-        rows << item->property("modelData").toMap().value(u"accessible"_s).toString();
+        rows << item->property("modelData").value<HealthContributionItem>().accessible;
     EXPECT_TRUE(rows.contains(u"Treatment: 1 warning, 3 threshold readings"_s)) << rows.join(u" | "_s).toStdString();
     qml.picture(pictures, u"health-details-1400"_s);
 }
@@ -317,8 +318,8 @@ TEST_F(CommandCenterScreen, APanelFailingWhileTheHeroShowsItsStatistics)
     EXPECT_EQ(stats->items()[2].suffix, u" / %1"_s.arg(s->total));
     EXPECT_EQ(stats->items()[0].value, u"0"_s);
     // Neither the hero nor the reservoir's group reads healthy on data that could not be read.
-    EXPECT_NE(model()->heroState().kind(), ds::LumoHeroKind::Healthy);
-    const QList<OverviewGroupCard> &cards = model()->cards();
+    EXPECT_NE(model()->state().heroState.kind(), ds::LumoHeroKind::Healthy);
+    const QList<OverviewGroupCard> &cards = model()->state().groupCards;
     const auto distribution = std::find_if(cards.begin(), cards.end(),
                                            [](const OverviewGroupCard &c) { return c.title == u"Distribution"_s; });
     ASSERT_NE(distribution, cards.end());
@@ -335,7 +336,7 @@ TEST_F(CommandCenterScreen, APanelFailingWhileTheHeroShowsItsStatistics)
     }));
     qml.settle();
     EXPECT_EQ(stats->items()[2].value, QString::number(s->total));
-    EXPECT_EQ(model()->heroState().kind(), ds::LumoHeroKind::Healthy);
+    EXPECT_EQ(model()->state().heroState.kind(), ds::LumoHeroKind::Healthy);
 }
 
 TEST_F(CommandCenterScreen, AFilterRisingIntoWarningPromotesItsCardWithItsNoteBesideThePill)
@@ -351,7 +352,7 @@ TEST_F(CommandCenterScreen, AFilterRisingIntoWarningPromotesItsCardWithItsNoteBe
     clock->advance(120'000);
     container->read(timeRangeProvider.notifier()).slideIfDue();
     ASSERT_TRUE(waitUntil([&] {
-        const QList<OverviewGroupCard> &cards = model()->cards();
+        const QList<OverviewGroupCard> &cards = model()->state().groupCards;
         return !cards.isEmpty() && cards.first().title == u"Treatment"_s && cards.first().pillLabel == u"WARNING"_s;
     }));
     qml.settle();
@@ -366,7 +367,7 @@ TEST_F(CommandCenterScreen, AFilterRisingIntoWarningPromotesItsCardWithItsNoteBe
     EXPECT_NE(groupKeys().value(0), firstBefore);
     QQuickItem *cell = flip->cellFor(groupKeys().value(0));
     ASSERT_TRUE(cell);
-    const QString note = model()->cards().first().note;
+    const QString note = model()->state().groupCards.first().note;
     ASSERT_FALSE(note.isEmpty());
     QQuickItem *noteText = nullptr;
     const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
@@ -408,11 +409,11 @@ TEST_F(CommandCenterScreen, OfflineWithTheCachedOverviewPastAWindowSlide)
         korvo::testing::settleUntilQuiet();
     }
     qml.settle();
-    EXPECT_EQ(model()->face(), CommandCenterModel::Composition);
+    EXPECT_TRUE(composed());
     QQuickItem *banner = visible(u"overview-offline-text"_s);
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->property("text").toString(), u"Offline \u2014 showing the last data received."_s);
-    EXPECT_EQ(model()->heroState().kind(), ds::LumoHeroKind::Offline);
+    EXPECT_EQ(model()->state().heroState.kind(), ds::LumoHeroKind::Offline);
     EXPECT_EQ(groupKeys().size(), 3);
     // Animations are off in this window: the page is not dimmed.
     EXPECT_EQ(content->opacity(), 1);
@@ -426,10 +427,10 @@ TEST_F(CommandCenterScreen, ASiteSwitchFollowsTheNewSitesOverview)
 {
     showScreen(1200);
     ASSERT_TRUE(waitForPage());
-    EXPECT_EQ(model()->uid(), u"plant-overview"_s);
+    EXPECT_EQ(model()->state().uid, u"plant-overview"_s);
     const QStringList northTitles = [&] {
         QStringList t;
-        for (const OverviewGroupCard &c : model()->cards())
+        for (const OverviewGroupCard &c : model()->state().groupCards)
             t << c.title;
         return t;
     }();
@@ -437,12 +438,12 @@ TEST_F(CommandCenterScreen, ASiteSwitchFollowsTheNewSitesOverview)
 
     site = Site{u"South works"_s, u"south"_s};
     container->invalidate(activeSiteProvider);
-    ASSERT_TRUE(waitUntil([&] { return model()->uid() == u"south-overview"_s && waitForPage(); }));
+    ASSERT_TRUE(waitUntil([&] { return model()->state().uid == u"south-overview"_s && waitForPage(); }));
     qml.settle();
-    ASSERT_EQ(model()->cards().size(), 1);
-    EXPECT_EQ(model()->cards()[0].title, u"Sludge"_s);
+    ASSERT_EQ(model()->state().groupCards.size(), 1);
+    EXPECT_EQ(model()->state().groupCards[0].title, u"Sludge"_s);
     EXPECT_EQ(groupKeys(), QStringList{u"group-0"_s});
-    EXPECT_TRUE(model()->chartPanelIds().isEmpty());
+    EXPECT_TRUE(model()->state().chartPanels.isEmpty());
     EXPECT_FALSE(visible(u"overview-trends-header"_s)) << "no chart slots: no trends";
     EXPECT_FALSE(visible(u"overview-trends-link"_s));
     for (const QString &title : northTitles)

@@ -437,7 +437,7 @@ TEST_F(SlotTileTest, ScenarioAnAlertStandsOnAPanelWithoutData)
     EXPECT_EQ(cluster.criticalCaption(), u"1 alarm · 0 breaches"_s);
     EXPECT_EQ(cluster.criticalColor(), ds::FernloColors::dark().criticalText);
     ASSERT_EQ(cluster.criticalRegister().size(), 1);
-    EXPECT_EQ(cluster.criticalRegister()[0].toMap().value(u"text"_s).toString(), u"1 unacknowledged alert"_s);
+    EXPECT_EQ(cluster.criticalRegister()[0].text, u"1 unacknowledged alert"_s);
     EXPECT_EQ(tileModel(root)->statusValue(), u"—"_s);
     EXPECT_FALSE(tileModel(root)->hasData());
 

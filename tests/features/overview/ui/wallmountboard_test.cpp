@@ -48,7 +48,7 @@ protected:
     }
     bool waitForBoard()
     {
-        return waitUntil([&] { return waitForPage() && board() && board()->cellCount() > 0; });
+        return waitUntil([&] { return waitForPage() && board() && board()->state().cellCount > 0; });
     }
     // A new window of data: the batch answers again with the overrides.
     void slide()
@@ -71,13 +71,13 @@ TEST_F(WallMountBoard, ShowsTheBoardWithItsStripInsteadOfThePage)
     showScreen(1920, {}, 1080);
     ASSERT_TRUE(waitForBoard());
     qml.settle();
-    EXPECT_TRUE(model()->board());
+    EXPECT_TRUE(model()->state().board);
     EXPECT_TRUE(qml.visibleItem(u"wall-mount-board"_s));
     EXPECT_TRUE(qml.visibleItem(u"board-top-strip"_s));
     EXPECT_FALSE(qml.visibleItem(u"overview-composition"_s));
     EXPECT_FALSE(qml.visibleItem(u"command-center-title"_s));
     // The dev overview's three groups, each keyed by its composed index; its chart closes the list.
-    EXPECT_EQ(board()->cellCount(), 3);
+    EXPECT_EQ(board()->state().cellCount, 3);
     EXPECT_TRUE(qml.visibleItem(u"board-cell-0"_s));
     EXPECT_TRUE(qml.visibleItem(u"board-cell-2"_s));
     EXPECT_TRUE(qml.visibleItem(u"board-trend-band"_s));
@@ -89,7 +89,7 @@ TEST_F(WallMountBoard, ShowsTheBoardWithItsStripInsteadOfThePage)
     ASSERT_TRUE(clockText);
     EXPECT_FALSE(clockText->property("text").toString().isEmpty());
     // The first row's cards share its width less the gaps by their natural widths.
-    const BoardRowView first = board()->rowList().value(0);
+    const BoardRowView first = board()->state().rows.value(0);
     ASSERT_EQ(first.entries.size(), 2);
     QQuickItem *a = qml.visibleItem(first.entries[0].key);
     QQuickItem *b = qml.visibleItem(first.entries[1].key);
@@ -97,7 +97,7 @@ TEST_F(WallMountBoard, ShowsTheBoardWithItsStripInsteadOfThePage)
     EXPECT_NEAR(a->width() + b->width(), 1920 - 48 - 12, 0.01);
     EXPECT_NEAR(a->width() / b->width(), double(first.entries[0].flex) / first.entries[1].flex, 1e-6);
     // Cards of one row share its height.
-    for (const BoardRowView &row : board()->rowList()) {
+    for (const BoardRowView &row : board()->state().rows) {
         std::optional<double> height;
         for (const BoardEntry &entry : row.entries) {
             QQuickItem *cell = qml.visibleItem(entry.key);
@@ -146,7 +146,7 @@ TEST_F(WallMountBoard, ExitBoardByClickAndKeysStoresFalse)
     qml.settle();
     EXPECT_FALSE(container->read(wallMountPrefProvider));
     EXPECT_EQ(container->read(preferencesProvider)->getBool(u"wall_mount_display"_s), std::optional<bool>(false));
-    EXPECT_FALSE(model()->board());
+    EXPECT_FALSE(model()->state().board);
     EXPECT_TRUE(waitUntil([&] { return qml.visibleItem(u"overview-composition"_s) != nullptr; }));
     EXPECT_FALSE(qml.visibleItem(u"board-top-strip"_s));
     EXPECT_TRUE(qml.visibleItem(u"command-center-title"_s));
@@ -157,7 +157,7 @@ TEST_F(WallMountBoard, ExitBoardByClickAndKeysStoresFalse)
     qml.settle();
     pressKey(qml.visibleItem(u"board-exit"_s), Qt::Key_Space);
     EXPECT_FALSE(container->read(wallMountPrefProvider));
-    EXPECT_FALSE(model()->board());
+    EXPECT_FALSE(model()->state().board);
 }
 
 TEST_F(WallMountBoard, LightAppearanceOrCompactWindowShowsThePage)
@@ -180,7 +180,7 @@ TEST_F(WallMountBoard, LightAppearanceOrCompactWindowShowsThePage)
     qml.window->resize(599, 900);
     qml.shown()->setWidth(599);
     ASSERT_TRUE(waitUntil([&] { return qml.visibleItem(u"overview-composition"_s) != nullptr; }));
-    EXPECT_FALSE(model()->board());
+    EXPECT_FALSE(model()->state().board);
     EXPECT_FALSE(qml.visibleItem(u"board-top-strip"_s));
     qml.window->resize(1400, 900);
     qml.shown()->setWidth(1400);
@@ -197,8 +197,8 @@ TEST_F(WallMountBoard, TwoUntitledGroupsKeepTwoCells)
     showScreen(1400, {}, 900);
     ASSERT_TRUE(waitForBoard());
     qml.settle();
-    ASSERT_EQ(board()->cellCount(), 2);
-    const BoardRowView row = board()->rowList().value(0);
+    ASSERT_EQ(board()->state().cellCount, 2);
+    const BoardRowView row = board()->state().rows.value(0);
     ASSERT_EQ(row.entries.size(), 2) << "both fit one row";
     EXPECT_EQ(row.identities, (QStringList{u"card:0"_s, u"card:1"_s}));
     EXPECT_TRUE(qml.visibleItem(u"board-cell-0"_s));
@@ -207,11 +207,11 @@ TEST_F(WallMountBoard, TwoUntitledGroupsKeepTwoCells)
     // The torque goes critical: the second untitled group erupts, the first keeps its card.
     valueOverrides.insert(u"south.torque"_s, 91);
     slide();
-    ASSERT_TRUE(waitUntil([&] { return board()->hasEruption(); }));
+    ASSERT_TRUE(waitUntil([&] { return board()->state().hasEruption; }));
     qml.settle();
-    EXPECT_EQ(board()->rowList().value(0).identities, (QStringList{u"erupt:1"_s, u"card:0"_s}));
+    EXPECT_EQ(board()->state().rows.value(0).identities, (QStringList{u"erupt:1"_s, u"card:0"_s}));
     EXPECT_TRUE(qml.visibleItem(u"board-eruption-card"_s));
-    EXPECT_EQ(board()->eruptionCard().equipment, u"Thickener torque"_s);
+    EXPECT_EQ(board()->state().eruptionCard.equipment, u"Thickener torque"_s);
 }
 
 TEST_F(WallMountBoard, CriticalBreachAppearsAndClearsWhileTheBoardShows)
@@ -220,19 +220,19 @@ TEST_F(WallMountBoard, CriticalBreachAppearsAndClearsWhileTheBoardShows)
     boardOn();
     showScreen(1920, {}, 1080);
     ASSERT_TRUE(waitForBoard());
-    EXPECT_FALSE(board()->hasEruption());
+    EXPECT_FALSE(board()->state().hasEruption);
 
     // Network pressure falls below 3 bar: the Distribution group erupts.
     valueOverrides.insert(u"distribution.pressure"_s, 2.1);
     slide();
-    ASSERT_TRUE(waitUntil([&] { return board()->hasEruption(); }));
+    ASSERT_TRUE(waitUntil([&] { return board()->state().hasEruption; }));
     qml.settle();
     QQuickItem *card = qml.visibleItem(u"board-eruption-card"_s);
     ASSERT_TRUE(card);
-    EXPECT_EQ(board()->eruptionCard().equipment, u"Network pressure"_s);
-    EXPECT_EQ(board()->eruptionCard().badge, u"BREACH"_s);
+    EXPECT_EQ(board()->state().eruptionCard.equipment, u"Network pressure"_s);
+    EXPECT_EQ(board()->state().eruptionCard.badge, u"BREACH"_s);
     EXPECT_FALSE(qml.visibleItem(u"board-trend-band"_s)) << "nothing else competes with the eruption";
-    EXPECT_FALSE(board()->eruptionCard().erupt) << "a fresh cell meets its panel already in alarm";
+    EXPECT_FALSE(board()->state().eruptionCard.erupt) << "a fresh cell meets its panel already in alarm";
 
     // Hover and press on the card drill into the overview dashboard.
     qml.hover(card);
@@ -250,7 +250,7 @@ TEST_F(WallMountBoard, CriticalBreachAppearsAndClearsWhileTheBoardShows)
 
     valueOverrides.remove(u"distribution.pressure"_s);
     slide();
-    ASSERT_TRUE(waitUntil([&] { return !board()->hasEruption(); }));
+    ASSERT_TRUE(waitUntil([&] { return !board()->state().hasEruption; }));
     qml.settle();
     EXPECT_FALSE(qml.visibleItem(u"board-eruption-card"_s));
     EXPECT_TRUE(qml.visibleItem(u"board-trend-band"_s));
@@ -326,7 +326,7 @@ protected:
         qml.settle();
         auto *cells = qobject_cast<FlipResort *>(qml.visibleItem(u"board-cells"_s));
         ASSERT_TRUE(cells);
-        ASSERT_EQ(board()->rowList().value(0).entries.size(), 2);
+        ASSERT_EQ(board()->state().rows.value(0).entries.size(), 2);
         const QPointF before = cells->layoutPositionOf(u"board-cell-2"_s);
         EXPECT_EQ(before.x(), 0);
         EXPECT_GT(before.y(), 0) << "Distribution opens the second row";
@@ -335,7 +335,7 @@ protected:
 
         valueOverrides.insert(u"distribution.pressure"_s, 3.2);
         slide();
-        ASSERT_TRUE(waitUntil([&] { return board()->rowList().value(0).entries.value(0).key == u"board-cell-2"_s; }));
+        ASSERT_TRUE(waitUntil([&] { return board()->state().rows.value(0).entries.value(0).key == u"board-cell-2"_s; }));
         EXPECT_EQ(cells->cellFor(u"board-cell-2"_s), distribution) << "the card is kept, not made again";
         ASSERT_TRUE(waitUntil([&] { return cells->layoutPositionOf(u"board-cell-2"_s) == QPointF(0, 0); }));
         if (reduce) {
@@ -349,7 +349,7 @@ protected:
         }
         qml.settle();
         // Every cell of a row shares its height.
-        for (const BoardRowView &row : board()->rowList()) {
+        for (const BoardRowView &row : board()->state().rows) {
             for (const BoardEntry &entry : row.entries)
                 EXPECT_DOUBLE_EQ(cells->cellFor(entry.key)->height(), cells->cellFor(row.entries[0].key)->height());
         }
@@ -386,7 +386,7 @@ TEST_F(WallMountBoard, BodyTextIsScaledAroundTheEruptionCardAndTheTitles)
     // Network pressure below 3 bar: the eruption card keeps its 40 px title.
     valueOverrides.insert(u"distribution.pressure"_s, 2.1);
     slide();
-    ASSERT_TRUE(waitUntil([&] { return board()->hasEruption(); }));
+    ASSERT_TRUE(waitUntil([&] { return board()->state().hasEruption; }));
     qml.settle();
     QQuickItem *card = qml.visibleItem(u"board-eruption-card"_s);
     ASSERT_TRUE(card);
