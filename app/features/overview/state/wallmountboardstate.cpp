@@ -2,6 +2,8 @@
 
 #include "core/freshness/freshnessclock.h"
 #include "core/kernel/asyncmap.h"
+#include "dashboard_state/freshness/freshnessnotifier.h"
+#include "data/sites/activesiteprovider.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +32,11 @@ const Provider<WallMountBoardState> wallMountBoardStateProvider(u"wallMountBoard
     in.page = ref.watch(commandCenterStateProvider).boardPage;
     in.now = ref.watch(freshnessClockProvider)();
     return wallMountBoardState(in);
+});
+
+const Provider<BoardTopStripState> boardTopStripStateProvider(u"boardTopStripStateProvider"_s, [](Ref &ref) {
+    const std::optional<Site> &site = ref.watch(activeSiteProvider);
+    return BoardTopStripState{site ? site->name : QString(), ref.watch(freshnessProvider)};
 });
 
 } // namespace korvo

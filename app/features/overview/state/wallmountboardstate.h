@@ -8,6 +8,7 @@
 
 #include "core/kernel/asyncvalue.h"
 #include "core/kernel/providers.h"
+#include "dashboard_state/freshness/freshness.h"
 #include "features/overview/state/commandcenterstate.h"
 #include "features/overview/state/wallboard.h"
 
@@ -44,5 +45,15 @@ struct WallMountBoardInputs {
 
 // The board of the active site's overview.
 extern const Provider<WallMountBoardState> wallMountBoardStateProvider;
+
+// What the board's top strip shows beside its clock: the active site's name
+// (empty without a site) and the data freshness.
+struct BoardTopStripState {
+    QString siteName;
+    Freshness freshness;
+    bool operator==(const BoardTopStripState &) const = default;
+};
+
+extern const Provider<BoardTopStripState> boardTopStripStateProvider;
 
 } // namespace korvo

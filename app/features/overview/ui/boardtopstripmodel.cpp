@@ -1,10 +1,9 @@
 #include "features/overview/ui/boardtopstripmodel.h"
 
 #include "core/freshness/freshnessclock.h"
-#include "dashboard_state/freshness/freshnessnotifier.h"
-#include "data/sites/activesiteprovider.h"
 #include "design_system/formats/korvoformats.h"
 #include "features/overview/state/wallboard.h"
+#include "features/overview/state/wallmountboardstate.h"
 #include "ui/appearance/wallmountpref.h"
 
 using namespace Qt::StringLiterals;
@@ -38,13 +37,10 @@ void BoardTopStripModel::exitBoard()
 
 void BoardTopStripModel::attached()
 {
-    listen(activeSiteProvider, [this](const std::optional<Site> &site) {
-        m_siteName = site ? site->name : QString();
-        Q_EMIT changed();
-    }, true);
-    listen(freshnessProvider, [this](const Freshness &freshness) {
-        m_status = freshness.status;
-        m_lastUpdated = freshness.lastUpdated.value_or(QDateTime());
+    listen(boardTopStripStateProvider, [this](const BoardTopStripState &state) {
+        m_siteName = state.siteName;
+        m_status = state.freshness.status;
+        m_lastUpdated = state.freshness.lastUpdated.value_or(QDateTime());
         Q_EMIT changed();
     }, true);
     m_now = container().read(freshnessClockProvider);
