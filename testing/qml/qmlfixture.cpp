@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -150,7 +151,11 @@ void QmlFixture::click(const QQuickItem *target)
     ASSERT_TRUE(target);
     // Layouts settle when the window draws: a dialog that just opened may
     // still move its buttons into place. Read the target's place after that.
+    // The frame may also end the target (an entry that played out): then
+    // the test fails instead of reading a deleted item.
+    const QPointer<const QQuickItem> held(target);
     drawn();
+    ASSERT_TRUE(held) << "the item to click went away while the window drew";
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
     settle();
@@ -167,7 +172,9 @@ void QmlFixture::hover(const QQuickItem *target)
 {
     ASSERT_TRUE(target);
     // Layouts settle when the window draws: read the target's place after that.
+    const QPointer<const QQuickItem> held(target);
     drawn();
+    ASSERT_TRUE(held) << "the item to hover went away while the window drew";
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     hover(centre - QPointF(2, 0));
     hover(centre);

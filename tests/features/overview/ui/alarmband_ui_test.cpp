@@ -7,6 +7,7 @@
 
 #include "domain/session/actingas.h"
 #include "features/overview/ui/alarmbandmodel.h"
+#include "qml/steppeduntil.h"
 #include "ui/motion/flipresort.h"
 
 #include <QPointer>
@@ -208,6 +209,9 @@ TEST_F(AlarmBandScreen, TheCardsAlertResolvesTheNextPanelBecomesTheCardAndTheOld
 
     router.go(u"/"_s);
     qml.settle();
+    // The play-out runs on Qt's animation clock, which the test moves: the
+    // leaving card stays while it is pressed, however slow the machine.
+    korvo::testing::SteppedAnimationDriver animations;
 
     // Alert 101 on the card's panel resolves; the turbidity stays in alarm
     // (the breach band's now), and the P1 speed's panel becomes the card.
@@ -219,14 +223,14 @@ TEST_F(AlarmBandScreen, TheCardsAlertResolvesTheNextPanelBecomesTheCardAndTheOld
     // A press on the leaving card opens nothing.
     qml.click(leaving);
     EXPECT_EQ(router.location(), u"/"_s);
-    if (leaving) {
-        EXPECT_TRUE(qml.itemIn(leaving, u"alarm-band-card"_s)) << "it plays out as it was shown";
-    }
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(qml.itemIn(leaving, u"alarm-band-card"_s)) << "it plays out as it was shown";
     ASSERT_TRUE(cell(u"p:4"_s));
     EXPECT_TRUE(qml.itemIn(cell(u"p:4"_s), u"alarm-band-card"_s, true)) << "the next one is the card";
     EXPECT_EQ(bandModel()->view().count, 4);
 
-    ASSERT_TRUE(waitUntil([&] { return qml.item(u"band-leaving-p:5"_s) == nullptr; }, 3000)) << "played out";
+    ASSERT_TRUE(korvo::testing::stepUntil(
+        animations, [&] { return qml.item(u"band-leaving-p:5"_s) == nullptr; }, u"the leaving card played out"_s));
     EXPECT_EQ(bandModel()->view().display.size(), 4);
 }
 
