@@ -5,11 +5,22 @@
 #include "features/oncall/data/oncallboard.h"
 #include "features/oncall/state/escalationtimeline.h"
 
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
 namespace korvo::EscalationStepper {
+
+// The marker beside a person: a dot when they can be reached now, the
+// warning glyph when they cannot, else nothing. The on-call views register
+// it for QML (EntryMarker.EntryMarker.reachable).
+namespace EntryMarkerNs {
+Q_NAMESPACE
+enum class EntryMarker { none, reachable, unreachable };
+Q_ENUM_NS(EntryMarker)
+} // namespace EntryMarkerNs
+using EntryMarker = EntryMarkerNs::EntryMarker;
 
 // "Unknown", "Never", "Once", "<n> times".
 [[nodiscard]] QString repeatValue(std::optional<int> repeat);
@@ -20,7 +31,6 @@ namespace korvo::EscalationStepper {
 // "is on this step", "is paged directly" or "is on call now".
 [[nodiscard]] QString entryVerb(const StepOnCallEntry &entry);
 
-enum class EntryMarker { none, reachable, unreachable };
 struct EntryLine {
     EntryMarker marker = EntryMarker::none;
     QString text;

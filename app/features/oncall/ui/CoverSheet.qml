@@ -39,7 +39,7 @@ KorvoModalBody {
                 ColumnLayout {
                     id: kindEntry
                     required property int index
-                    readonly property var row: sheet.kindRows[index]
+                    readonly property coverKindRowItem row: sheet.kindRows[index]
                     spacing: 0
                     KorvoRowDivider {
                         visible: kindEntry.index > 0

@@ -8,7 +8,7 @@ import Korvo.OnCall
 RowLayout {
     id: stepRow
 
-    required property var row
+    required property escalationStepperRow row
     property bool actionable: false
     signal activated(int index)
 
@@ -129,7 +129,7 @@ RowLayout {
                         model: stepRow.row.chips
                         Rectangle {
                             id: chip
-                            required property var modelData
+                            required property escalationChipItem modelData
                             implicitWidth: chipText.implicitWidth + 5 * stepRow.u
                             implicitHeight: Math.max(9 * stepRow.u, chipText.implicitHeight + 2 * stepRow.u)
                             radius: Fernlo.elevation.pillRadius
@@ -167,18 +167,18 @@ RowLayout {
                     model: stepRow.row.lines
                     RowLayout {
                         id: line
-                        required property var modelData
+                        required property escalationLineItem modelData
                         required property int index
                         objectName: "escalation-step-line-" + stepRow.row.index + "-" + line.index
                         Layout.fillWidth: true
                         spacing: 1.5 * stepRow.u
                         StatusDot {
-                            visible: line.modelData.marker === "reachable"
+                            visible: line.modelData.marker === EntryMarker.EntryMarker.reachable
                             color: Fernlo.colors.success
                             diameter: 2 * stepRow.u
                         }
                         IconGlyph {
-                            visible: line.modelData.marker === "unreachable"
+                            visible: line.modelData.marker === EntryMarker.EntryMarker.unreachable
                             icon: Icon.TriangleAlert
                             size: 4 * stepRow.u
                             color: Fernlo.colors.warningText
@@ -188,8 +188,8 @@ RowLayout {
                             wrapMode: Text.Wrap
                             text: line.modelData.text
                             font: Fernlo.type.bodySmall.font
-                            color: line.modelData.marker === "unreachable" ? Fernlo.colors.warningText
-                                                                            : Fernlo.colors.textSecondary
+                            color: line.modelData.marker === EntryMarker.EntryMarker.unreachable
+                                   ? Fernlo.colors.warningText : Fernlo.colors.textSecondary
                             Accessible.ignored: true
                         }
                     }

@@ -52,151 +52,152 @@ ColumnLayout {
 
         Loader {
             id: rowLoader
-            required property var modelData
+            required property escalationStepperRow modelData
             Layout.fillWidth: true
-            sourceComponent: modelData.kind === "step" ? stepComponent
-                           : modelData.kind === "wait" ? waitComponent : repeatComponent
-        }
-    }
+            sourceComponent: modelData.kind === EscalationStepKind.EscalationStepKind.step ? stepComponent
+                           : modelData.kind === EscalationStepKind.EscalationStepKind.wait ? waitComponent
+                                                                                           : repeatComponent
 
-    Component {
-        id: stepComponent
-        EscalationStepRow {
-            row: parent ? parent.modelData : ({})
-            actionable: root.actionable
-            onActivated: index => root.stepActivated(index)
-        }
-    }
-
-    Component {
-        id: waitComponent
-        RowLayout {
-            id: wait
-            readonly property var row: parent ? parent.modelData : ({})
-            objectName: "escalation-wait-" + wait.row.index
-            spacing: 4 * root.u
-
-            ColumnLayout {
-                Layout.preferredWidth: 10 * root.u
-                Layout.fillHeight: true
-                spacing: 0
-                RailLine { Layout.fillHeight: true }
-                Disc {
-                    across: 7 * root.u
-                    color: Fernlo.colors.surface
-                    IconGlyph {
-                        anchors.centerIn: parent
-                        icon: Icon.Clock
-                        size: 4 * root.u
-                        color: Fernlo.colors.textSecondary
-                    }
-                }
-                RailLine { Layout.fillHeight: true }
-            }
-
-            OnCallTapTarget {
-                objectName: "escalation-wait-target-" + wait.row.index
-                Layout.fillWidth: true
-                // As tall as its text, at least a touch target.
-                Layout.preferredHeight: Math.max(implicitHeight, Fernlo.spacing.minTarget)
-                radius: Fernlo.elevation.nestedRadius
-                tapAction: root.actionable ? () => root.waitActivated(wait.row.index) : null
-                Accessible.role: root.actionable ? Accessible.Button : Accessible.StaticText
-                Accessible.name: wait.row.spoken
-
-                Text {
-                    objectName: "escalation-wait-text-" + wait.row.index
-                    width: parent ? parent.width : implicitWidth
-                    height: Math.max(implicitHeight, Fernlo.spacing.minTarget)
-                    verticalAlignment: Text.AlignVCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.StyledText
-                    font: Fernlo.type.bodySmall.font
-                    color: Fernlo.colors.textSecondary
-                    text: wait.row.leadHtml + "<b><font color=\"" + Fernlo.colors.textPrimary + "\">"
-                          + wait.row.delayHtml + "</font></b>" + wait.row.tailHtml
-                    Accessible.ignored: true
-                }
-            }
-        }
-    }
-
-    Component {
-        id: repeatComponent
-        RowLayout {
-            id: repeat
-            readonly property var row: parent ? parent.modelData : ({})
-            objectName: "escalation-repeat"
-            spacing: 4 * root.u
-
-            ColumnLayout {
-                Layout.preferredWidth: 10 * root.u
-                Layout.alignment: Qt.AlignTop
-                spacing: 0
-                RailLine {
-                    objectName: "escalation-repeat-rail"
-                    implicitHeight: root.u
-                    opacity: repeat.row.hasSteps ? 1 : 0
-                }
-                Disc {
-                    color: Fernlo.colors.surface
-                    IconGlyph {
-                        anchors.centerIn: parent
-                        icon: Icon.RefreshCw
-                        size: 5 * root.u
-                        color: Fernlo.colors.textSecondary
-                    }
+            Component {
+                id: stepComponent
+                EscalationStepRow {
+                    row: rowLoader.modelData
+                    actionable: root.actionable
+                    onActivated: index => root.stepActivated(index)
                 }
             }
 
-            OnCallTapTarget {
-                objectName: "escalation-repeat-box"
-                Layout.fillWidth: true
-                Layout.topMargin: root.u
-                radius: Fernlo.elevation.nestedRadius
-                tapAction: root.actionable ? () => root.repeatActivated() : null
-                Accessible.role: root.actionable ? Accessible.Button : Accessible.StaticText
-                Accessible.name: repeat.row.spoken
-
-                Rectangle {
-                    width: parent ? parent.width : implicitWidth
-                    implicitHeight: repeatText.implicitHeight + 6 * root.u
-                    radius: Fernlo.elevation.nestedRadius
-                    color: "transparent"
-                    border.width: Fernlo.elevation.borderWidth
-                    border.color: Fernlo.colors.borderSubtle
+            Component {
+                id: waitComponent
+                RowLayout {
+                    id: wait
+                    readonly property escalationStepperRow row: rowLoader.modelData
+                    objectName: "escalation-wait-" + wait.row.index
+                    spacing: 4 * root.u
 
                     ColumnLayout {
-                        id: repeatText
-                        anchors.fill: parent
-                        anchors.margins: 3 * root.u
-                        spacing: root.u
-                        RowLayout {
-                            Layout.fillWidth: true
-                            Text {
-                                Layout.fillWidth: true
-                                text: repeat.row.title
-                                font: Fernlo.type.labelStrong.font
-                                color: Fernlo.colors.textPrimary
-                                wrapMode: Text.Wrap
-                                Accessible.ignored: true
-                            }
-                            Text {
-                                objectName: "escalation-repeat-value"
-                                text: repeat.row.value
-                                font: Fernlo.type.labelStrong.font
-                                color: Fernlo.colors.textPrimary
-                                Accessible.ignored: true
+                        Layout.preferredWidth: 10 * root.u
+                        Layout.fillHeight: true
+                        spacing: 0
+                        RailLine { Layout.fillHeight: true }
+                        Disc {
+                            across: 7 * root.u
+                            color: Fernlo.colors.surface
+                            IconGlyph {
+                                anchors.centerIn: parent
+                                icon: Icon.Clock
+                                size: 4 * root.u
+                                color: Fernlo.colors.textSecondary
                             }
                         }
+                        RailLine { Layout.fillHeight: true }
+                    }
+
+                    OnCallTapTarget {
+                        objectName: "escalation-wait-target-" + wait.row.index
+                        Layout.fillWidth: true
+                        // As tall as its text, at least a touch target.
+                        Layout.preferredHeight: Math.max(implicitHeight, Fernlo.spacing.minTarget)
+                        radius: Fernlo.elevation.nestedRadius
+                        tapAction: root.actionable ? () => root.waitActivated(wait.row.index) : null
+                        Accessible.role: root.actionable ? Accessible.Button : Accessible.StaticText
+                        Accessible.name: wait.row.spoken
+
                         Text {
-                            objectName: "escalation-repeat-explanation"
-                            Layout.fillWidth: true
-                            text: repeat.row.explanation
+                            objectName: "escalation-wait-text-" + wait.row.index
+                            width: parent ? parent.width : implicitWidth
+                            height: Math.max(implicitHeight, Fernlo.spacing.minTarget)
+                            verticalAlignment: Text.AlignVCenter
                             wrapMode: Text.Wrap
+                            textFormat: Text.StyledText
                             font: Fernlo.type.bodySmall.font
                             color: Fernlo.colors.textSecondary
+                            text: wait.row.leadHtml + "<b><font color=\"" + Fernlo.colors.textPrimary + "\">"
+                                  + wait.row.delayHtml + "</font></b>" + wait.row.tailHtml
                             Accessible.ignored: true
+                        }
+                    }
+                }
+            }
+
+            Component {
+                id: repeatComponent
+                RowLayout {
+                    id: repeat
+                    readonly property escalationStepperRow row: rowLoader.modelData
+                    objectName: "escalation-repeat"
+                    spacing: 4 * root.u
+
+                    ColumnLayout {
+                        Layout.preferredWidth: 10 * root.u
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 0
+                        RailLine {
+                            objectName: "escalation-repeat-rail"
+                            implicitHeight: root.u
+                            opacity: repeat.row.hasSteps ? 1 : 0
+                        }
+                        Disc {
+                            color: Fernlo.colors.surface
+                            IconGlyph {
+                                anchors.centerIn: parent
+                                icon: Icon.RefreshCw
+                                size: 5 * root.u
+                                color: Fernlo.colors.textSecondary
+                            }
+                        }
+                    }
+
+                    OnCallTapTarget {
+                        objectName: "escalation-repeat-box"
+                        Layout.fillWidth: true
+                        Layout.topMargin: root.u
+                        radius: Fernlo.elevation.nestedRadius
+                        tapAction: root.actionable ? () => root.repeatActivated() : null
+                        Accessible.role: root.actionable ? Accessible.Button : Accessible.StaticText
+                        Accessible.name: repeat.row.spoken
+
+                        Rectangle {
+                            width: parent ? parent.width : implicitWidth
+                            implicitHeight: repeatText.implicitHeight + 6 * root.u
+                            radius: Fernlo.elevation.nestedRadius
+                            color: "transparent"
+                            border.width: Fernlo.elevation.borderWidth
+                            border.color: Fernlo.colors.borderSubtle
+
+                            ColumnLayout {
+                                id: repeatText
+                                anchors.fill: parent
+                                anchors.margins: 3 * root.u
+                                spacing: root.u
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: repeat.row.title
+                                        font: Fernlo.type.labelStrong.font
+                                        color: Fernlo.colors.textPrimary
+                                        wrapMode: Text.Wrap
+                                        Accessible.ignored: true
+                                    }
+                                    Text {
+                                        objectName: "escalation-repeat-value"
+                                        text: repeat.row.value
+                                        font: Fernlo.type.labelStrong.font
+                                        color: Fernlo.colors.textPrimary
+                                        Accessible.ignored: true
+                                    }
+                                }
+                                Text {
+                                    objectName: "escalation-repeat-explanation"
+                                    Layout.fillWidth: true
+                                    text: repeat.row.explanation
+                                    wrapMode: Text.Wrap
+                                    font: Fernlo.type.bodySmall.font
+                                    color: Fernlo.colors.textSecondary
+                                    Accessible.ignored: true
+                                }
+                            }
                         }
                     }
                 }

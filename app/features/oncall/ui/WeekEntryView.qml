@@ -22,7 +22,7 @@ RowLayout {
         implicitHeight: 4 * view.u
         StatusDot {
             objectName: "oncall-week-dot"
-            visible: view.entry.marker === "reachable"
+            visible: view.entry.marker === EntryMarker.EntryMarker.reachable
             x: view.u
             y: view.u
             diameter: 2 * view.u
@@ -30,7 +30,7 @@ RowLayout {
         }
         IconGlyph {
             objectName: "oncall-week-warning"
-            visible: view.entry.marker === "unreachable"
+            visible: view.entry.marker === EntryMarker.EntryMarker.unreachable
             icon: Icon.TriangleAlert
             size: 4 * view.u
             color: Fernlo.colors.warningText

@@ -3,68 +3,45 @@
 #include "features/oncall/state/escalationsteppertexts.h"
 #include "features/oncall/state/escalationtimeline.h"
 
-#include <QVariantMap>
-
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
 namespace es = EscalationStepper;
 
-QString entryMarkerName(es::EntryMarker marker)
-{
-    switch (marker) {
-    case es::EntryMarker::reachable:
-        return u"reachable"_s;
-    case es::EntryMarker::unreachable:
-        return u"unreachable"_s;
-    case es::EntryMarker::none:
-        break;
-    }
-    return u"none"_s;
-}
-
 namespace {
 
-// Step: index, number, title, at, chips [{kind, label}], nothing (no
-// targets), reachesNobody, lines [{marker, text}], note, spoken, first.
-QVariantMap stepRow(const OnCallBoard &board, const ChainStep &step, int index, std::optional<int> start,
-                    const QDateTime &now, bool actionable)
+EscalationStepperRow stepRow(const OnCallBoard &board, const ChainStep &step, int index, std::optional<int> start,
+                             const QDateTime &now, bool actionable)
 {
-    QVariantList chips;
+    EscalationStepperRow row;
+    row.kind = EscalationStepKind::step;
+    row.index = index;
+    row.number = QString::number(index + 1);
+    row.title = u"Step %1"_s.arg(index + 1);
+    row.at = es::atText(start).value_or(QString());
     for (const ChainTarget &target : step.targets)
-        chips.append(QVariantMap{{u"kind"_s, es::targetKindWord(target.kind)},
-                                 {u"label"_s, target.label},
-                                 {u"labelHtml"_s, target.label.toHtmlEscaped()}});
+        row.chips.append({es::targetKindWord(target.kind), target.label, target.label.toHtmlEscaped()});
+    row.nothing = step.targets.isEmpty() ? u"Nothing is on this step."_s : QString();
+    row.reachesNobody = step.reachesNobody;
+    row.reachesNobodyText = step.reachesNobody ? u"Reaches nobody — the escalation stops here."_s : QString();
     const StepOnNow onNow = stepOnNow(board, step, now);
-    QVariantList lines;
     for (const StepOnCallEntry &entry : onNow.entries) {
         const es::EntryLine line = es::entryLine(entry);
-        lines.append(QVariantMap{{u"marker"_s, entryMarkerName(line.marker)}, {u"text"_s, line.text}});
+        row.lines.append({line.marker, line.text});
     }
-    return QVariantMap{
-        {u"kind"_s, u"step"_s},
-        {u"index"_s, index},
-        {u"number"_s, QString::number(index + 1)},
-        {u"title"_s, u"Step %1"_s.arg(index + 1)},
-        {u"at"_s, es::atText(start).value_or(QString())},
-        {u"chips"_s, chips},
-        {u"nothing"_s, step.targets.isEmpty() ? u"Nothing is on this step."_s : QString()},
-        {u"reachesNobody"_s, step.reachesNobody},
-        {u"reachesNobodyText"_s, step.reachesNobody ? u"Reaches nobody — the escalation stops here."_s : QString()},
-        {u"lines"_s, lines},
-        {u"note"_s, es::stepNote(step, onNow).value_or(QString())},
-        {u"spoken"_s, es::stepSpokenLabel(step, index, start, actionable)},
-        {u"first"_s, index == 0},
-    };
+    row.note = es::stepNote(step, onNow).value_or(QString());
+    row.spoken = es::stepSpokenLabel(step, index, start, actionable);
+    row.first = index == 0;
+    return row;
 }
 
 } // namespace
 
-QVariantList escalationStepperRows(const ChainPolicy &policy, const OnCallBoard &board, const QDateTime &now,
-                                   bool actionable)
+QList<EscalationStepperRow> escalationStepperRows(const ChainPolicy &policy, const OnCallBoard &board,
+                                                  const QDateTime &now, bool actionable)
 {
-    QVariantList rows;
+    QList<EscalationStepperRow> rows;
     const QList<std::optional<int>> starts = stepStartMinutes(policy);
     const int n = int(policy.steps.size());
     for (int i = 0; i < n; ++i) {
@@ -73,23 +50,24 @@ QVariantList escalationStepperRows(const ChainPolicy &policy, const OnCallBoard 
         if (es::hasWaitRow(policy, i)) {
             const QString delay = es::waitDelayText(step);
             const QString tail = es::waitTail(i, i == n - 1);
-            rows.append(QVariantMap{{u"kind"_s, u"wait"_s},
-                                    {u"index"_s, i},
-                                    {u"lead"_s, u"Waits "_s},
-                                    {u"delay"_s, delay},
-                                    {u"tail"_s, tail},
-                                    {u"leadHtml"_s, u"Waits "_s.toHtmlEscaped()},
-                                    {u"delayHtml"_s, delay.toHtmlEscaped()},
-                                    {u"tailHtml"_s, tail.toHtmlEscaped()},
-                                    {u"spoken"_s, u"Waits "_s + delay + tail}});
+            EscalationStepperRow wait;
+            wait.kind = EscalationStepKind::wait;
+            wait.index = i;
+            wait.leadHtml = u"Waits "_s.toHtmlEscaped();
+            wait.delayHtml = delay.toHtmlEscaped();
+            wait.tailHtml = tail.toHtmlEscaped();
+            wait.spoken = u"Waits "_s + delay + tail;
+            rows.append(wait);
         }
     }
-    rows.append(QVariantMap{{u"kind"_s, u"repeat"_s},
-                            {u"title"_s, u"Repeat the whole chain"_s},
-                            {u"value"_s, es::repeatValue(policy.repeat)},
-                            {u"explanation"_s, es::repeatExplanation(policy)},
-                            {u"spoken"_s, es::repeatSpokenLabel(policy)},
-                            {u"hasSteps"_s, n > 0}});
+    EscalationStepperRow repeat;
+    repeat.kind = EscalationStepKind::repeat;
+    repeat.title = u"Repeat the whole chain"_s;
+    repeat.value = es::repeatValue(policy.repeat);
+    repeat.explanation = es::repeatExplanation(policy);
+    repeat.spoken = es::repeatSpokenLabel(policy);
+    repeat.hasSteps = n > 0;
+    rows.append(repeat);
     return rows;
 }
 
@@ -121,7 +99,7 @@ void EscalationStepperModel::setActionable(bool actionable)
     Q_EMIT changed();
 }
 
-QVariantList EscalationStepperModel::rows() const
+QList<EscalationStepperRow> EscalationStepperModel::rows() const
 {
     return escalationStepperRows(m_policy, m_board, m_now, m_actionable);
 }

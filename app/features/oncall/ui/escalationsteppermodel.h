@@ -4,13 +4,12 @@
 // are the policy, the board and now; it keeps nothing else.
 
 #include "features/oncall/data/oncallboard.h"
-#include "features/oncall/state/escalationsteppertexts.h"
+#include "features/oncall/ui/escalationstepperrow.h"
 #include "features/oncall/ui/oncallvalues.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
-#include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 Q_DECLARE_METATYPE(korvo::ChainPolicy)
@@ -18,12 +17,9 @@ Q_DECLARE_METATYPE(korvo::OnCallBoard)
 
 namespace korvo {
 
-// "reachable", "unreachable" or "none": how views name a person's marker.
-[[nodiscard]] QString entryMarkerName(EscalationStepper::EntryMarker marker);
-
-// [{kind: "step"|"wait"|"repeat", …}] in drawing order; see the .cpp for the keys.
-[[nodiscard]] QVariantList escalationStepperRows(const ChainPolicy &policy, const OnCallBoard &board,
-                                                 const QDateTime &now, bool actionable);
+// The rows in drawing order.
+[[nodiscard]] QList<EscalationStepperRow> escalationStepperRows(const ChainPolicy &policy, const OnCallBoard &board,
+                                                                const QDateTime &now, bool actionable);
 
 class EscalationStepperModel : public QObject {
     Q_OBJECT
@@ -33,7 +29,7 @@ class EscalationStepperModel : public QObject {
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
     // Whether the caller offers the step, wait and repeat actions.
     Q_PROPERTY(bool actionable READ actionable WRITE setActionable NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<korvo::EscalationStepperRow> rows READ rows NOTIFY changed)
 public:
     explicit EscalationStepperModel(QObject *parent = nullptr) : QObject(parent) {}
     [[nodiscard]] teamui::ChainPolicyValue policy() const { return {m_policy}; }
@@ -44,7 +40,7 @@ public:
     void setNow(const QDateTime &now);
     [[nodiscard]] bool actionable() const { return m_actionable; }
     void setActionable(bool actionable);
-    [[nodiscard]] QVariantList rows() const;
+    [[nodiscard]] QList<EscalationStepperRow> rows() const;
 
 Q_SIGNALS:
     void changed();

@@ -1,9 +1,6 @@
 #include "features/oncall/ui/oncallweekmodel.h"
 
 #include "features/oncall/state/oncallweekcard.h"
-#include "features/oncall/ui/escalationsteppermodel.h"
-
-#include <QVariantMap>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +19,7 @@ WeekCellItem cellRow(const OnCallWeek &week, const WeekLane &lane, int k)
     out.note = look.note;
     for (const card::EntryLook &entry : look.entries)
         out.entries.append(
-            {entry.label, entry.spanLine, entryMarkerName(entry.marker), entry.spanWarning, entry.cover});
+            {entry.label, entry.spanLine, entry.marker, entry.spanWarning, entry.cover});
     out.readEndNote = look.readEndNote;
     out.spoken = card::spokenCell(lane.schedule.name, card::dayName(week, k), cell, readEnd);
     return out;

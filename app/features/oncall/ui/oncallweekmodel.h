@@ -3,6 +3,7 @@
 // schedule with each day's cell, derived anew whenever the board or now
 // changes. See the .cpp for the keys of the rows.
 
+#include "features/oncall/state/escalationsteppertexts.h"
 #include "features/oncall/state/oncallweek.h"
 #include "features/oncall/ui/oncallvalues.h"
 #include "features/oncall/ui/oncallviewtexts.h"
@@ -35,22 +36,25 @@ public:
     friend bool operator==(const WeekDayItem &, const WeekDayItem &) = default;
 };
 
-// One entry of a cell; `marker` is "reachable", "unreachable" or "".
+// One entry of a cell.
 class WeekEntryItem {
     Q_GADGET
     QML_VALUE_TYPE(weekEntryItem)
     Q_PROPERTY(QString label MEMBER label)
     Q_PROPERTY(QString spanLine MEMBER spanLine)
-    Q_PROPERTY(QString marker MEMBER marker)
+    // An EntryMarker, as an int: Qt 6.4's compiled QML cannot read an
+    // enum-typed property of a value type.
+    Q_PROPERTY(int marker READ markerValue)
     Q_PROPERTY(bool spanWarning MEMBER spanWarning)
     Q_PROPERTY(bool cover MEMBER cover)
 
 public:
     QString label;
     QString spanLine;
-    QString marker;
+    EscalationStepper::EntryMarker marker = EscalationStepper::EntryMarker::none;
     bool spanWarning = false;
     bool cover = false;
+    [[nodiscard]] int markerValue() const { return int(marker); }
     friend bool operator==(const WeekEntryItem &, const WeekEntryItem &) = default;
 };
 

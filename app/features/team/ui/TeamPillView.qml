@@ -8,8 +8,8 @@ Loader {
 
     required property teamPillItem pill
 
-    sourceComponent: pill.kind === "attention" ? attention
-                   : pill.kind === "unreachable" ? unreachable : role
+    sourceComponent: pill.kind === TeamPillKind.TeamPillKind.attention ? attention
+                   : pill.kind === TeamPillKind.TeamPillKind.unreachable ? unreachable : role
 
     Component {
         id: role

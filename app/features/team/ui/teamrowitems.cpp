@@ -13,9 +13,17 @@ namespace korvo::teamui {
 TeamPillItem TeamPillItem::of(const TeamPill &pill)
 {
     TeamPillItem item;
-    item.kind = pill.kind == TeamPill::Kind::attention     ? QStringLiteral("attention")
-                : pill.kind == TeamPill::Kind::unreachable ? QStringLiteral("unreachable")
-                                                           : QStringLiteral("role");
+    switch (pill.kind) {
+    case TeamPill::Kind::role:
+        item.kind = TeamPillKind::role;
+        break;
+    case TeamPill::Kind::attention:
+        item.kind = TeamPillKind::attention;
+        break;
+    case TeamPill::Kind::unreachable:
+        item.kind = TeamPillKind::unreachable;
+        break;
+    }
     item.label = pill.label;
     item.emphasis = int(pill.emphasis);
     item.muted = pill.muted;

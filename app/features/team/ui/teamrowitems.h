@@ -21,18 +21,31 @@ class QDateTime;
 
 namespace korvo::teamui {
 
+namespace TeamPillKindNs {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(TeamPillKind)
+// Which pill TeamPillView draws (a TeamPill's kind); QML reads
+// TeamPillKind.TeamPillKind.attention.
+enum class TeamPillKind { role, attention, unreachable };
+Q_ENUM_NS(TeamPillKind)
+} // namespace TeamPillKindNs
+using TeamPillKind = TeamPillKindNs::TeamPillKind;
+
 class TeamPillItem {
     Q_GADGET
     QML_VALUE_TYPE(teamPillItem)
-    Q_PROPERTY(QString kind MEMBER kind) // "role", "attention" or "unreachable", as TeamPillView reads it
+    // A TeamPillKind, as an int: Qt 6.4's compiled QML cannot read an
+    // enum-typed property of a value type.
+    Q_PROPERTY(int kind READ kindValue)
     Q_PROPERTY(QString label MEMBER label)
     Q_PROPERTY(int emphasis MEMBER emphasis) // a RoleEmphasis value
     Q_PROPERTY(bool muted MEMBER muted)
 public:
-    QString kind = QStringLiteral("role");
+    TeamPillKind kind = TeamPillKind::role;
     QString label;
     int emphasis = 2;
     bool muted = false;
+    [[nodiscard]] int kindValue() const { return int(kind); }
     [[nodiscard]] static TeamPillItem of(const TeamPill &pill);
     friend bool operator==(const TeamPillItem &, const TeamPillItem &) = default;
 };
