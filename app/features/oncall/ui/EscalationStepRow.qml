@@ -187,6 +187,7 @@ RowLayout {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             text: line.modelData.text
+                            textFormat: Text.PlainText
                             font: Fernlo.type.bodySmall.font
                             color: line.modelData.marker === EntryMarker.EntryMarker.unreachable
                                    ? Fernlo.colors.warningText : Fernlo.colors.textSecondary
@@ -201,6 +202,7 @@ RowLayout {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     text: stepRow.row.note
+                    textFormat: Text.PlainText
                     font: Fernlo.type.bodySmall.font
                     color: Fernlo.colors.textSecondary
                     Accessible.ignored: true
