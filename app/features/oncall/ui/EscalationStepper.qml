@@ -94,7 +94,7 @@ ColumnLayout {
                 RailLine { Layout.fillHeight: true }
             }
 
-            OnCallTapTarget {
+            KorvoTapTarget {
                 objectName: "escalation-wait-target-" + wait.row.index
                 Layout.fillWidth: true
                 // As tall as its text, at least a touch target.
@@ -149,7 +149,7 @@ ColumnLayout {
                 }
             }
 
-            OnCallTapTarget {
+            KorvoTapTarget {
                 objectName: "escalation-repeat-box"
                 Layout.fillWidth: true
                 Layout.topMargin: root.u
