@@ -1,5 +1,5 @@
-# buttons/: the text button, focus ring, top highlight, pop-up menu and the
-# time range control.
+# buttons/: the text button, focus ring, tap target, top highlight, pop-up
+# menu and the time range control.
 list(APPEND DS_SOURCES
   components/buttons/korvobuttonlook.h components/buttons/korvobuttonlook.cpp
   components/buttons/korvobuttonmodel.h components/buttons/korvobuttonmodel.cpp
@@ -10,6 +10,7 @@ list(APPEND DS_SOURCES
 )
 list(APPEND DS_QML_FILES
   components/buttons/KorvoFocusRing.qml
+  components/buttons/KorvoTapTarget.qml
   components/buttons/KorvoButton.qml
   components/buttons/KorvoTopHighlight.qml
   components/buttons/KorvoIconButton.qml

@@ -5,6 +5,8 @@ import Korvo.DesignSystem
 // The general row of a setting card. Its value sits beside the title when it
 // fits on the title's line, else under it; the decision is KorvoRows'.
 // A row with a tapAction (a function) is one button for assistive technology.
+// It is called through call(), as qmllint (Qt 6.4) warns on calling a var
+// property.
 KorvoFocusRing {
     id: row
     required property string title
@@ -42,11 +44,11 @@ KorvoFocusRing {
     Accessible.selectable: selected
     Accessible.selected: selected
     Accessible.focusable: interactive
-    Accessible.onPressAction: if (interactive) tapAction()
+    Accessible.onPressAction: if (interactive) row.tapAction.call(row)
 
     activatable: interactive
     cornerRadius: Fernlo.elevation.nestedRadius
-    onActivated: tapAction()
+    onActivated: row.tapAction.call(row)
 
     KorvoSelectionChrome {
         anchors.fill: parent
@@ -69,7 +71,7 @@ KorvoFocusRing {
         enabled: row.interactive
         hoverEnabled: true
         cursorShape: row.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: row.tapAction()
+        onClicked: row.tapAction.call(row)
     }
 
     RowLayout {

@@ -1,6 +1,7 @@
-# rows/: setting cards and rows, the segmented choice, the list card, the
-# avatar, member row and role pill, and the status recipe with its pill, dot,
-# tile, fitted word, stat card and sparkline; the nested-surface marker.
+# rows/: setting cards and rows, the one-row message card, the segmented
+# choice, the list card, the avatar, member row and role pill, and the status
+# recipe with its pill, dot, tile, fitted word, stat card and sparkline; the
+# nested-surface marker.
 list(APPEND DS_SOURCES
   components/rows/nestedsurfacescope.h components/rows/nestedsurfacescope.cpp components/rows/enclosingitem.h
   components/rows/korvorowkind.h
@@ -18,6 +19,7 @@ list(APPEND DS_QML_FILES
   components/rows/KorvoSelectionChrome.qml
   components/rows/KorvoSettingRow.qml
   components/rows/KorvoSettingCard.qml
+  components/rows/KorvoMessageCard.qml
   components/rows/DisplaySwitch.qml
   components/rows/KorvoSwitchRow.qml
   components/rows/KorvoDiscloseRow.qml

@@ -1,5 +1,6 @@
 # status/: the connection indicator, ignite flash, freshness cluster, clock,
-# painted text measure, scroll affordance and the offline banner.
+# painted text measure, scroll affordance, the offline banner, the small
+# spinner and the first load's progress.
 list(APPEND DS_SOURCES
   components/status/connectionstatus.h
   components/status/connectionmark.h components/status/connectionmark.cpp
@@ -17,6 +18,8 @@ list(APPEND DS_QML_FILES
   components/status/FreshnessCluster.qml
   components/status/KorvoScrollAffordance.qml
   components/status/OfflineBanner.qml
+  components/status/KorvoSpinner.qml
+  components/status/KorvoLoadProgress.qml
 )
 list(APPEND DS_GALLERY_SOURCES components/status/status_gallery.cpp)
 # The QML type registrar of Qt 6.4 includes headers by file name only.

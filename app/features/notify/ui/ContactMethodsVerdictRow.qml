@@ -24,6 +24,6 @@ KorvoSettingRow {
     }
     Component {
         id: spinner
-        NotifySpinner {}
+        KorvoSpinner {}
     }
 }

@@ -49,7 +49,7 @@ Item {
             KorvoSettingRow {
                 title: root.view.checkingText
                 kind: KorvoRowKind.KorvoRowKind.readOnly
-                trailing: Component { NotifySpinner {} }
+                trailing: Component { KorvoSpinner {} }
             }
         }
     }

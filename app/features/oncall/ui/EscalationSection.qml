@@ -20,7 +20,7 @@ Column {
         view: section.view
     }
 
-    OnCallMessageCard {
+    KorvoMessageCard {
         visible: escalationModel.policies.length === 0
         width: section.width
         rowKey: "escalation-no-policies"

@@ -71,7 +71,7 @@ RowLayout {
         }
     }
 
-    OnCallTapTarget {
+    KorvoTapTarget {
         objectName: "escalation-step-card-" + stepRow.row.index
         Layout.fillWidth: true
         Layout.topMargin: stepRow.u

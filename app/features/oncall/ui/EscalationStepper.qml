@@ -93,7 +93,7 @@ ColumnLayout {
                         RailLine { Layout.fillHeight: true }
                     }
 
-                    OnCallTapTarget {
+                    KorvoTapTarget {
                         objectName: "escalation-wait-target-" + wait.row.index
                         Layout.fillWidth: true
                         // As tall as its text, at least a touch target.
@@ -148,7 +148,7 @@ ColumnLayout {
                         }
                     }
 
-                    OnCallTapTarget {
+                    KorvoTapTarget {
                         objectName: "escalation-repeat-box"
                         Layout.fillWidth: true
                         Layout.topMargin: root.u

@@ -30,7 +30,7 @@ Column {
         formFactor: Fernlo.formFactorFor(board.Window.window ? board.Window.width : board.width)
     }
 
-    OnCallMessageCard {
+    KorvoMessageCard {
         visible: board.view.noRight
         width: board.width
         rowKey: "oncall-no-right"
@@ -45,7 +45,8 @@ Column {
         active: !board.view.noRight
     }
 
-    OnCallProgress {
+    KorvoLoadProgress {
+        objectName: "team-progress"
         visible: face.loadingShown
         width: board.width
     }

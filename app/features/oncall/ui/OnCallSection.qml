@@ -83,7 +83,7 @@ Column {
             }
         }
     }
-    OnCallMessageCard {
+    KorvoMessageCard {
         visible: !section.hasSchedules
         width: section.width
         rowKey: "oncall-no-schedules"
@@ -101,7 +101,7 @@ Column {
             rotationId: modelData
         }
     }
-    OnCallMessageCard {
+    KorvoMessageCard {
         visible: sectionModel.rotationIds.length === 0
         width: section.width
         rowKey: "oncall-no-rotations"

@@ -78,7 +78,7 @@ Item {
 
     Component {
         id: nodeComponent
-        OnCallTapTarget {
+        KorvoTapTarget {
             id: target
             readonly property var node: parent ? parent.node : null
             objectName: node ? "rotation-node-" + node.index : ""

@@ -92,14 +92,14 @@ Column {
             kind: KorvoRowKind.KorvoRowKind.readOnly
             Accessible.description: cell.title
             leading: Component {
-                SecuritySpinner {}
+                KorvoSpinner {}
             }
         }
     }
 
     Component {
         id: trailingSpinner
-        SecuritySpinner {
+        KorvoSpinner {
             objectName: "security-row-spinner"
         }
     }

@@ -26,8 +26,9 @@ KorvoModalBody {
             visible: body.model.stage === StepUpSheetModel.Passkey
             width: parent.width
             height: 12 * Fernlo.spacing.unit
-            StepUpSpinner {
+            KorvoSpinner {
                 objectName: "stepup-passkey-spinner"
+                color: Fernlo.colors.textMuted
                 anchors.centerIn: parent
             }
         }

@@ -19,7 +19,8 @@ KorvoModalBody {
         }
         Row {
             spacing: 2 * Fernlo.spacing.unit
-            StepUpSpinner {
+            KorvoSpinner {
+                color: Fernlo.colors.textMuted
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {

@@ -38,7 +38,7 @@ Rectangle {
         refreshing: hubModel.refreshing
         titleTrailing: screen.view.page === TeamHubModel.PageState.hub && !screen.view.compact ? trailingActions : null
 
-        TeamMessageCard {
+        KorvoMessageCard {
             objectName: "team-page-card"
             visible: screen.view.page !== TeamHubModel.PageState.hub
             width: pageFrame.column.width

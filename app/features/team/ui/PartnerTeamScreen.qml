@@ -39,7 +39,7 @@ Rectangle {
         onRefresh: screen.view.canRead ? function() { partnerModel.refresh() } : null
         refreshing: partnerModel.refreshing
 
-        TeamMessageCard {
+        KorvoMessageCard {
             objectName: "partner-no-access"
             visible: !screen.view.canRead
             width: pageFrame.column.width
@@ -51,7 +51,8 @@ Rectangle {
             status: screen.status
             active: screen.view.canRead
         }
-        TeamProgress {
+        KorvoLoadProgress {
+            objectName: "team-progress"
             visible: face.loadingShown
             width: pageFrame.column.width
         }
@@ -60,7 +61,7 @@ Rectangle {
             visible: face.failedShown
             width: pageFrame.column.width
             spacing: 3 * screen.u
-            TeamMessageCard {
+            KorvoMessageCard {
                 width: parent.width
                 title: screen.status.errorText
                 attention: true
@@ -113,7 +114,7 @@ Rectangle {
                     onClicked: partnerModel.invite()
                 }
             }
-            TeamMessageCard {
+            KorvoMessageCard {
                 objectName: "partner-stale-card"
                 visible: screen.status.stale
                 Layout.fillWidth: true

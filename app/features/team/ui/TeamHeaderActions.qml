@@ -15,7 +15,7 @@ Row {
     spacing: 2 * u
     rightPadding: fill ? 0 : 2 * u
 
-    TeamTapTarget {
+    KorvoTapTarget {
         id: refreshButton
         objectName: "team-header-refresh"
         width: actions.target

@@ -42,7 +42,7 @@ Column {
         }
     }
     Item { width: 1; height: 16; visible: hubView.status.stale }
-    TeamMessageCard {
+    KorvoMessageCard {
         objectName: "team-stale-card"
         visible: hubView.status.stale
         width: hubView.width
@@ -53,7 +53,7 @@ Column {
         tapAction: function() { hubView.hub.refresh() }
     }
     Item { width: 1; height: 16; visible: hubView.view.siteOnCallShown }
-    TeamMessageCard {
+    KorvoMessageCard {
         objectName: "team-site-oncall-card"
         visible: hubView.view.siteOnCallShown
         width: hubView.width

@@ -46,7 +46,8 @@ Flickable {
         y: frame.refreshing ? 0 : frame.contentY
         width: frame.width
         height: frame.refreshing ? 10 * frame.u : Math.max(0, -frame.contentY)
-        TeamProgress {
+        KorvoLoadProgress {
+            objectName: "team-progress"
             anchors.centerIn: parent
             scale: 0.6
         }

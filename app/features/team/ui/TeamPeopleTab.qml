@@ -26,8 +26,9 @@ Item {
         hasEmptyFace: true
     }
 
-    TeamProgress {
+    KorvoLoadProgress {
         id: progress
+        objectName: "team-progress"
         width: tab.width
         visible: face.loadingShown
     }
@@ -38,7 +39,7 @@ Item {
         width: tab.width
         spacing: 3 * tab.u
         visible: face.failedShown
-        TeamMessageCard {
+        KorvoMessageCard {
             width: parent.width
             title: tab.status.errorText
             attention: true
@@ -57,7 +58,7 @@ Item {
         width: tab.width
         spacing: 3 * tab.u
         visible: face.emptyShown
-        TeamMessageCard {
+        KorvoMessageCard {
             width: parent.width
             title: "No members yet"
             subtitle: "Invite the first person to this site."
@@ -110,7 +111,7 @@ Item {
                 font: FernloText.type.caption.font
                 color: Fernlo.colors.textSecondary
             }
-            TeamMessageCard {
+            KorvoMessageCard {
                 objectName: "team-no-site-group"
                 visible: tab.view.noSiteGroupRow.length > 0
                 Layout.fillWidth: true

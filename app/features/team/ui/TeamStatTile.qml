@@ -7,7 +7,7 @@ import Korvo.Team
 // invisible "0" holds its height without one) and the detail, which with
 // attention stands after the warning glyph. One button node labelled
 // "<label>: <value>. <detail>".
-TeamTapTarget {
+KorvoTapTarget {
     id: tile
     required property string label
     property string value

@@ -6,7 +6,7 @@ import Korvo.Team
 // One tab of the team tab bar: the label and, when shown, its count pill,
 // over a bottom border in the accent colour when selected. Tapping the
 // selected tab does nothing. One button node, selected when selected.
-TeamTapTarget {
+KorvoTapTarget {
     id: tabButton
     required property teamTabItem item
     property real padding: 0

@@ -1,11 +1,12 @@
 import QtQuick
 import Korvo.DesignSystem
 
-// The tap target of the on-call views around a piece that can be tapped,
-// the look of the team hub's: without a tapAction it is only its content;
-// with one, a hover tint of the nested surface colour, a press highlight
-// (200 ms) and the focus ring (outset 2) that gives keyboard focus and
-// activation.
+// A piece of a view that can be tapped as a whole (a tile, a tab, a step
+// card): without a tapAction (a function) it is only its content; with one,
+// a hover tint of the nested surface colour, a press highlight (200 ms) and
+// the focus ring (outset 2) that gives keyboard focus and activation. Its
+// content is its first child, whose implicit size it takes. tapAction is
+// called through call(), as qmllint (Qt 6.4) warns on calling a var property.
 KorvoFocusRing {
     id: target
     property var tapAction: null
@@ -20,10 +21,10 @@ KorvoFocusRing {
     activatable: interactive
     cornerRadius: radius
     outset: 2
-    onActivated: target.tapAction()
+    onActivated: target.tapAction.call(target)
 
     Rectangle {
-        objectName: "team-tap-target-ink"
+        objectName: "korvo-tap-target-ink"
         anchors.fill: parent
         radius: target.radius
         color: Fernlo.colors.surfaceNested
@@ -46,6 +47,6 @@ KorvoFocusRing {
     TapHandler {
         id: tap
         enabled: target.interactive
-        onTapped: target.tapAction()
+        onTapped: target.tapAction.call(target)
     }
 }

@@ -1,11 +1,11 @@
 import QtQuick
 import Korvo.DesignSystem
 
-// The centred progress indicator of a first load, with 6 base units of
-// space above and below; still while animations are off.
+// The centred progress indicator of a screen's first load, with 6 base units
+// of space above and below; still while animations are off or it is hidden.
 Item {
     id: progress
-    objectName: "team-progress"
+    objectName: "korvo-load-progress"
     implicitHeight: arc.height + 12 * Fernlo.spacing.unit
 
     ArcSpinnerItem {

@@ -1,8 +1,10 @@
 import QtQuick
 import Korvo.DesignSystem
 
-// The small circular progress of the notify rows (stroke 2); still while
-// animations are off.
+// The small turning arc (stroke 2) of a busy row or a short wait, `size`
+// square, in the accent colour unless the caller gives another; hidden from
+// assistive technology (the row beside it says what runs) and still while
+// animations are off or it is hidden.
 ArcSpinnerItem {
     id: spinner
     property real size: 4 * Fernlo.spacing.unit

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
 
-// A card without header holding one row: the page's no-site and no-access
-// cards, the People tab's failure and empty cards, and the stale and
-// on-call rows (with a tap action).
+// A setting card without header holding one row: a notice (no site, no
+// right), a failure or an empty list, or a stale line with a tap action,
+// which makes the row an action; without one it is read-only. rowKey names
+// the row.
 KorvoSettingCard {
     id: card
     required property string title
