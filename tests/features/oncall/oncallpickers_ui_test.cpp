@@ -351,17 +351,11 @@ Rectangle {
     EXPECT_EQ(text(u"escalation-step-at-1"_s), u"After 5 minutes"_s);
     EXPECT_NE(qml.visibleItem(u"escalation-wait-2"_s), nullptr) << "a repeating chain waits after its last step";
     EXPECT_EQ(text(u"escalation-repeat-explanation"_s), u"It runs steps 1–3 again 2 times, then stops escalating."_s);
-    QQuickItem *line = qml.visibleItem(u"escalation-step-line-1-0"_s);
-    ASSERT_NE(line, nullptr);
+    EXPECT_NE(qml.visibleItem(u"escalation-step-line-1-0"_s), nullptr);
     // Who a step pages comes from the server: shown as written, never read as markup.
-    int lineTexts = 0;
-    for (QQuickItem *child : line->childItems()) {
-        if (child->inherits("QQuickText")) {
-            ++lineTexts;
-            EXPECT_EQ(child->property("textFormat").toInt(), int(Qt::PlainText));
-        }
-    }
-    EXPECT_EQ(lineTexts, 1);
+    QQuickItem *lineText = qml.visibleItem(u"escalation-step-line-text-1-0"_s);
+    ASSERT_NE(lineText, nullptr);
+    EXPECT_EQ(lineText->property("textFormat").toInt(), int(Qt::PlainText));
     EXPECT_NE(qml.visibleItem(u"escalation-step-nobody-2"_s), nullptr);
     EXPECT_NE(qml.visibleItem(u"escalation-step-nothing-2"_s), nullptr);
 

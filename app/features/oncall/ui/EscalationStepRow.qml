@@ -184,6 +184,7 @@ RowLayout {
                             color: Fernlo.colors.warningText
                         }
                         Text {
+                            objectName: "escalation-step-line-text-" + stepRow.row.index + "-" + line.index
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             text: line.modelData.text
