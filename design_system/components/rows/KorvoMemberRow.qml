@@ -46,7 +46,7 @@ KorvoFocusRing {
         spacing: 2 * mr.u
         Repeater {
             model: mr.pills
-            Loader { required property var modelData; sourceComponent: modelData }
+            Loader { required property Component modelData; sourceComponent: modelData }
         }
     }
     component Track: Item {
@@ -60,7 +60,7 @@ KorvoFocusRing {
             spacing: 2 * mr.u
             Repeater {
                 model: track.items.filter(p => p !== null)
-                Loader { required property var modelData; sourceComponent: modelData }
+                Loader { required property Component modelData; sourceComponent: modelData }
             }
         }
     }

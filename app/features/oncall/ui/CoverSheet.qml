@@ -97,7 +97,7 @@ KorvoModalBody {
                 ColumnLayout {
                     id: presetEntry
                     required property int index
-                    readonly property var row: sheet.presetRows[index]
+                    readonly property coverPresetRowItem row: sheet.presetRows[index]
                     spacing: 0
                     KorvoRowDivider {
                         visible: presetEntry.index > 0

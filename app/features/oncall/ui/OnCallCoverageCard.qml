@@ -11,6 +11,8 @@ KorvoSettingCard {
     required property OnCallSectionModel content
     required property OnCallBoardViewModel view
     readonly property coverageItem coverage: content.coverage
+    // A verdict row's value while its index runs past a shrinking list.
+    property verdictRowItem blankVerdict
     header: content.texts.coverage
     caption: coverage.caption || ""
     headerTrailing: (coverage.tally || "").length > 0 ? tally : null
@@ -39,7 +41,7 @@ KorvoSettingCard {
         model: (card.coverage.rows || []).length
         delegate: OnCallVerdictRow {
             required property int index
-            verdict: card.coverage.rows[index] || ({})
+            verdict: card.coverage.rows[index] ?? card.blankVerdict
             divided: index > 0
             content: card.content
             view: card.view
@@ -62,7 +64,7 @@ KorvoSettingCard {
                     delegate: OnCallVerdictRow {
                         required property int index
                         width: parent ? parent.width : 0
-                        verdict: card.coverage.folded[index] || ({})
+                        verdict: card.coverage.folded[index] ?? card.blankVerdict
                         divided: index > 0
                         content: card.content
                         view: card.view

@@ -16,7 +16,9 @@ KorvoSettingCard {
         delegate: Column {
             id: entry
             required property int index
-            readonly property var modelData: card.content.onCallNowRows[index] || ({})
+            readonly property onCallNowRowItem modelData: card.content.onCallNowRows[index] ?? blank
+            // Shown while the index runs past a shrinking list.
+            property onCallNowRowItem blank
             KorvoRowDivider {
                 visible: entry.index > 0
                 width: parent.width

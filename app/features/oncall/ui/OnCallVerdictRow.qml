@@ -6,7 +6,7 @@ import Korvo.OnCall
 // attention mark, and its repair as the tap while no write runs.
 Column {
     id: entry
-    required property var verdict
+    required property verdictRowItem verdict
     required property OnCallSectionModel content
     required property OnCallBoardViewModel view
     property bool divided: false

@@ -21,7 +21,9 @@ ColumnLayout {
     component DaySection: ColumnLayout {
         id: section
         required property int day
-        readonly property var dayRow: list.weekModel.days[day] || ({})
+        readonly property weekDayItem dayRow: list.weekModel.days[day] ?? blankDay
+        // Shown while the week has no such day.
+        property weekDayItem blankDay
         objectName: "oncall-week-section-" + day
         spacing: 3 * list.u
 
@@ -41,7 +43,7 @@ ColumnLayout {
                 id: block
                 required property weekLaneItem modelData
                 required property int index
-                readonly property var cell: modelData.cells[section.day]
+                readonly property weekCellItem cell: modelData.cells[section.day]
                 objectName: "oncall-week-block-" + section.day + "-" + index
                 Layout.fillWidth: true
                 Layout.bottomMargin: index === list.weekModel.lanes.length - 1 ? 2 * list.u : 0
