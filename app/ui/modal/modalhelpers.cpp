@@ -1,8 +1,12 @@
 #include "modalhelpers.h"
 
+#include "modallog.h"
 #include "modalopeners.h"
 
 #include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 
 #include <coroutine>
 
@@ -63,6 +67,23 @@ QCoro::Task<std::optional<QVariant>> showAdaptiveModal(QQuickItem *context, QQml
                                                        QVariantMap properties)
 {
     return awaitModalRoute(openAdaptiveModal(context, builder, properties));
+}
+
+QCoro::Task<std::optional<QVariant>> showSheetFile(QPointer<QQuickItem> context, QUrl url, QVariantMap properties)
+{
+    QQmlEngine *engine = context ? qmlEngine(context.data()) : nullptr;
+    if (!engine) {
+        qCWarning(lcModal) << "no QML engine to show" << url;
+        co_return std::nullopt;
+    }
+    // Lives until the sheet closes, so the objects it made keep their type.
+    QQmlComponent content(engine, url, QQmlComponent::PreferSynchronous);
+    if (content.isError()) {
+        qCWarning(lcModal).noquote() << content.errorString();
+        co_return std::nullopt;
+    }
+    std::optional<QVariant> result = co_await showAdaptiveModal(context.data(), &content, std::move(properties));
+    co_return result;
 }
 
 QCoro::Task<std::optional<QVariant>> showKorvoDialog(QQuickItem *context, QQmlComponent *builder,

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTime>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -32,6 +33,11 @@ namespace korvo::modal {
 
 [[nodiscard]] QCoro::Task<std::optional<QVariant>> showAdaptiveModal(QQuickItem *context, QQmlComponent *builder,
                                                                      QVariantMap properties = {});
+// Makes the sheet in the QML file at `url` (a file of a feature's module)
+// and shows it as showAdaptiveModal does; nothing when `context` has no QML
+// engine, the file does not build, or the sheet was dismissed.
+[[nodiscard]] QCoro::Task<std::optional<QVariant>> showSheetFile(QPointer<QQuickItem> context, QUrl url,
+                                                                 QVariantMap properties);
 [[nodiscard]] QCoro::Task<std::optional<QVariant>> showKorvoDialog(QQuickItem *context, QQmlComponent *builder,
                                                                    QVariantMap properties = {});
 [[nodiscard]] QCoro::Task<std::optional<QVariant>> showKorvoGeneralDialog(QQuickItem *context,

@@ -4,9 +4,6 @@
 #include "features/notify/ui/methodsheetmodels.h"
 #include "ui/modal/modalhelpers.h"
 
-#include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 
 using namespace Qt::StringLiterals;
@@ -15,26 +12,10 @@ namespace korvo {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcNotifySheets, "korvo.notify.sheets")
-
 // Shows the module's `file` through showAdaptiveModal; its value, or none.
 QCoro::Task<std::optional<QVariant>> showSheet(QQuickItem *context, QString file, QVariantMap properties)
 {
-    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
-    if (!engine) {
-        qCWarning(lcNotifySheets) << "no QML engine to show" << file;
-        co_return std::nullopt;
-    }
-    // Kept until the modal closes, so the objects it made keep their type.
-    const auto component = std::make_shared<QQmlComponent>(engine, QUrl(u"qrc:/qt/qml/Korvo/Notify/"_s + file),
-                                                           QQmlComponent::PreferSynchronous);
-    if (component->isError()) {
-        qCWarning(lcNotifySheets).noquote() << component->errorString();
-        co_return std::nullopt;
-    }
-    auto shown = modal::showAdaptiveModal(context, component.get(), std::move(properties));
-    std::optional<QVariant> result = co_await shown;
-    co_return result;
+    return modal::showSheetFile(context, QUrl(u"qrc:/qt/qml/Korvo/Notify/"_s + file), std::move(properties));
 }
 
 bool usable(const std::optional<QVariant> &result) { return result && result->isValid() && !result->isNull(); }

@@ -2,32 +2,15 @@
 
 #include "ui/modal/modalhelpers.h"
 
-#include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-namespace {
-Q_LOGGING_CATEGORY(lcTeamSheets, "korvo.team.sheets")
-}
-
-QCoro::Task<std::optional<QVariant>> showTeamSheet(QPointer<QQuickItem> context, QString file,
-                                                   QVariantMap properties)
+QCoro::Task<std::optional<QVariant>> showTeamSheet(QPointer<QQuickItem> context, QString file, QVariantMap properties)
 {
-    QQmlEngine *engine = context ? qmlEngine(context.data()) : nullptr;
-    if (!engine) {
-        qCWarning(lcTeamSheets) << "no QML engine to show" << file;
-        co_return std::nullopt;
-    }
-    QQmlComponent content(engine, QUrl(u"qrc:/qt/qml/Korvo/Team/"_s + file), QQmlComponent::PreferSynchronous);
-    if (content.isError()) {
-        qCWarning(lcTeamSheets).noquote() << content.errorString();
-        co_return std::nullopt;
-    }
-    co_return co_await modal::showAdaptiveModal(context.data(), &content, std::move(properties));
+    return modal::showSheetFile(std::move(context), QUrl(u"qrc:/qt/qml/Korvo/Team/"_s + file), std::move(properties));
 }
 
 } // namespace korvo
