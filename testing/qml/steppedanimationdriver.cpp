@@ -41,8 +41,15 @@ SteppedAnimationDriver::~SteppedAnimationDriver()
 void SteppedAnimationDriver::advance(qint64 ms)
 {
     runQueuedAnimationWork();
-    m_elapsed += ms;
-    advanceAnimation();
+    // Only while Qt runs this driver, that is while an animation runs. A
+    // tick of a stopped driver would start it (Qt restarts its timers on
+    // every tick) with no animation to time: Qt then takes the time this
+    // driver counts from there on as the start of the next animation's
+    // first step, which would jump that animation ahead by all of it.
+    if (isRunning()) {
+        m_elapsed += ms;
+        advanceAnimation();
+    }
     runQueuedAnimationWork();
 }
 

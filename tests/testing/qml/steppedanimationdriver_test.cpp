@@ -63,6 +63,24 @@ TEST(SteppedAnimationDriverTest, WallTimeWhileNoAnimationRunsDoesNotMoveTheNextO
     EXPECT_EQ(next->state(), QAbstractAnimation::Running);
 }
 
+// A test waits on its condition stepping the clock at every turn, also
+// while nothing animates: the animation that starts at last (a ring over a
+// panel the page has scrolled to) still moves by the step alone.
+TEST(SteppedAnimationDriverTest, StepsWhileNoAnimationRunsDoNotMoveTheNextOne)
+{
+    SteppedAnimationDriver clock;
+    const auto first = steppedStarted(100);
+    clock.advance(100);
+    ASSERT_EQ(first->state(), QAbstractAnimation::Stopped);
+    for (int step = 0; step < 200; ++step)
+        clock.advance(16);
+
+    const auto next = steppedStarted(2000);
+    clock.advance(16);
+    EXPECT_EQ(next->currentTime(), 16);
+    EXPECT_EQ(next->state(), QAbstractAnimation::Running);
+}
+
 TEST(SteppedAnimationDriverTest, ANewClockStartsExactWhileAnOldAnimationStillRuns)
 {
     auto clock = std::make_unique<SteppedAnimationDriver>();
