@@ -10,7 +10,7 @@ Column {
     required property AlertCardItem card
     required property AlertActionsSlot slot
     readonly property real unit: Fernlo.spacing.unit
-    readonly property var quiet: slot.shownQuiet
+    readonly property list<alertCardAction> quiet: slot.shownQuiet
     readonly property real widerQuiet: quiet.length === 2
         ? Math.max(KorvoButtonMetrics.measuredWidth(column, quiet[0].label, quiet[0].hasIcon),
                    KorvoButtonMetrics.measuredWidth(column, quiet[1].label, quiet[1].hasIcon))
@@ -41,7 +41,7 @@ Column {
         Repeater {
             model: column.quiet
             delegate: KorvoButton {
-                required property var modelData
+                required property alertCardAction modelData
                 objectName: "alert-quiet-" + modelData.label
                 label: modelData.label
                 variant: KorvoButtonVariant.Secondary

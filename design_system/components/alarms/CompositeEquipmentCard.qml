@@ -20,7 +20,7 @@ Rectangle {
     property color artColor: Fernlo.colors.textSecondary
     property url ornament
 
-    readonly property var head: EquipmentCards.reading(headline)
+    readonly property compositeReading head: EquipmentCards.reading(headline)
     readonly property var others: EquipmentCards.readingList(readings)
     readonly property string semanticLabel: EquipmentCards.compositeSemanticLabel(title, rollupLabel, headline,
                                                                                    readings)
@@ -164,7 +164,7 @@ Rectangle {
                 model: card.others
                 delegate: Item {
                     id: cell
-                    required property var modelData
+                    required property compositeReading modelData
                     readonly property bool loud: EquipmentCards.statusPillLoud(modelData.color, Fernlo.colors)
                     // The trailing 8 and the flow's 8 make 16 between items.
                     implicitWidth: Math.min(column.implicitWidth, content.width) + 8

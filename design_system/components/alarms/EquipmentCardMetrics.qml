@@ -7,7 +7,7 @@ import Korvo.DesignSystem.Instruments
 Flow {
     id: footer
 
-    property var metrics: [] // maps of SupportingMetric
+    property list<supportingMetric> metrics: []
 
     spacing: 8
     Accessible.ignored: true
@@ -15,7 +15,7 @@ Flow {
     Repeater {
         model: footer.metrics
         delegate: Item {
-            required property var modelData
+            required property supportingMetric modelData
             // The trailing 12 and the flow's 8 make 20 between items.
             implicitWidth: column.implicitWidth + 12
             implicitHeight: column.implicitHeight

@@ -23,7 +23,7 @@ class AlertActionsSlot : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList actions READ actionsList WRITE setActionsList NOTIFY actionsChanged)
     Q_PROPERTY(QVariantList shownActions READ shownActionsList NOTIFY shownChanged)
     Q_PROPERTY(bool shownAcknowledge READ shownAcknowledge NOTIFY shownChanged)
-    Q_PROPERTY(QVariantList shownQuiet READ shownQuietList NOTIFY shownChanged)
+    Q_PROPERTY(QList<korvo::ds::AlertCardAction> shownQuiet READ shownQuiet NOTIFY shownChanged)
     Q_PROPERTY(bool leaving READ leaving NOTIFY shownChanged)
     Q_PROPERTY(bool occupied READ occupied NOTIFY shownChanged)
     Q_PROPERTY(double contentOpacity READ contentOpacity NOTIFY contentOpacityChanged)
@@ -37,7 +37,6 @@ public:
     [[nodiscard]] QVariantList actionsList() const { return alertActionsToVariant(m_actions); }
     void setActionsList(const QVariantList &actions) { setActions(alertActionsFromVariant(actions)); }
     [[nodiscard]] QVariantList shownActionsList() const { return alertActionsToVariant(shownActions()); }
-    [[nodiscard]] QVariantList shownQuietList() const { return alertActionsToVariant(shownQuiet()); }
     // The live actions, or the leaving ones while they fade.
     [[nodiscard]] QList<AlertCardAction> shownActions() const;
     // Whether the shown actions hold Acknowledge, and the others.

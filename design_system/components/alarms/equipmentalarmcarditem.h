@@ -71,7 +71,7 @@ class EquipmentAlarmCardItem : public QQuickItem {
     Q_PROPERTY(QString splitWord READ splitWord NOTIFY inputsChanged)
     Q_PROPERTY(bool limitPresent READ limitPresent NOTIFY inputsChanged)
     Q_PROPERTY(bool sincePresent READ sincePresent NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantList supportingModel READ supporting NOTIFY inputsChanged)
+    Q_PROPERTY(QList<korvo::ds::SupportingMetric> supportingModel READ supportingModel NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::EquipmentCardChoreographyNs::EquipmentCardChoreography choreography READ choreography
                    NOTIFY frameChanged)
     Q_PROPERTY(double borderRamp READ borderRamp NOTIFY frameChanged)
@@ -113,6 +113,7 @@ public:
     void setBreachIndex(int v);
     void resetBreachIndex() { setBreachIndex(-1); }
     [[nodiscard]] QVariantList supporting() const;
+    [[nodiscard]] QList<SupportingMetric> supportingModel() const { return m_texts.supporting; }
     void setSupporting(const QVariantList &v);
     void setSupportingMetrics(const QList<SupportingMetric> &v);
     [[nodiscard]] AlarmLifecycle lifecycle() const { return m_texts.lifecycle; }

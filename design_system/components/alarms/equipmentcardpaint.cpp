@@ -215,13 +215,14 @@ bool EquipmentCards::statusPillLoud(const QColor &color, const FernloColors &col
     return CompositeEquipmentCardWords::statusPillLoud(color, colors);
 }
 
-QVariantMap EquipmentCards::reading(const QVariant &value) const { return CompositeReading::fromVariant(value).toMap(); }
+CompositeReading EquipmentCards::reading(const QVariant &value) const { return CompositeReading::fromVariant(value); }
 
-QVariantList EquipmentCards::readingList(const QVariantList &values) const
+QList<CompositeReading> EquipmentCards::readingList(const QVariantList &values) const
 {
-    QVariantList list;
+    QList<CompositeReading> list;
+    list.reserve(values.size());
     for (const QVariant &value : values)
-        list << CompositeReading::fromVariant(value).toMap();
+        list << CompositeReading::fromVariant(value);
     return list;
 }
 

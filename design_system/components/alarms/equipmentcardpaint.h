@@ -117,8 +117,8 @@ public:
                                                              const QVariant &headline,
                                                              const QVariantList &readings) const;
     Q_INVOKABLE [[nodiscard]] bool statusPillLoud(const QColor &color, const korvo::ds::FernloColors &colors) const;
-    Q_INVOKABLE [[nodiscard]] QVariantMap reading(const QVariant &value) const;
-    Q_INVOKABLE [[nodiscard]] QVariantList readingList(const QVariantList &values) const;
+    Q_INVOKABLE [[nodiscard]] korvo::ds::CompositeReading reading(const QVariant &value) const;
+    Q_INVOKABLE [[nodiscard]] QList<korvo::ds::CompositeReading> readingList(const QVariantList &values) const;
     Q_INVOKABLE [[nodiscard]] QFont withPixelSize(const QFont &font, double size) const;
 };
 

@@ -110,12 +110,13 @@ KorvoFocusRing {
         onDismissed: trigger.finish()
 
         Repeater {
-            model: trigger.control.presets
+            model: trigger.control.presetList
             KorvoMenuItem {
-                required property var modelData
-                label: modelData.label
-                selected: modelData.key === menu.selectedKey
-                onTapped: menu.closeWith(modelData)
+                id: presetItem
+                required property timeRangePreset modelData
+                label: presetItem.modelData.label
+                selected: presetItem.modelData.key === menu.selectedKey
+                onTapped: menu.closeWith(presetItem.modelData)
             }
         }
     }

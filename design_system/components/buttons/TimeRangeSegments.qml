@@ -43,23 +43,23 @@ Rectangle {
 
         Repeater {
             id: segments
-            model: box.control.presets
+            model: box.control.presetList
 
             T.AbstractButton {
                 id: segment
-                required property var modelData
-                readonly property bool active: modelData.key === box.control.activeKey
+                required property timeRangePreset modelData
+                readonly property bool active: segment.modelData.key === box.control.activeKey
 
-                objectName: "segment-" + modelData.key
+                objectName: "segment-" + segment.modelData.key
                 implicitWidth: Math.max(Fernlo.spacing.minTarget, label.implicitWidth + 20)
                 implicitHeight: Fernlo.spacing.minTarget
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true // not left to the platform's hover hint
-                text: modelData.shortLabel
-                Accessible.name: modelData.shortLabel
-                onClicked: box.chosen(modelData)
-                Keys.onReturnPressed: box.chosen(modelData)
-                Keys.onEnterPressed: box.chosen(modelData)
+                text: segment.modelData.shortLabel
+                Accessible.name: segment.modelData.shortLabel
+                onClicked: box.chosen(segment.modelData)
+                Keys.onReturnPressed: box.chosen(segment.modelData)
+                Keys.onEnterPressed: box.chosen(segment.modelData)
 
                 background: Rectangle {
                     radius: 7

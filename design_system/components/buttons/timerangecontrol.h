@@ -80,6 +80,8 @@ class TimeRangeControlModel : public QObject
     Q_PROPERTY(korvo::ds::TimeRangeControlVariantQml::Value variant READ variant WRITE setVariant NOTIFY changed)
     Q_PROPERTY(QString currentKey READ currentKey WRITE setCurrentKey NOTIFY changed)
     Q_PROPERTY(QVariantList presets READ presets WRITE setPresets NOTIFY changed)
+    // The presets as read, for the menu and the segments.
+    Q_PROPERTY(QList<korvo::ds::TimeRangePreset> presetList READ presetList NOTIFY changed)
     Q_PROPERTY(bool refreshable READ refreshable WRITE setRefreshable NOTIFY changed)
     Q_PROPERTY(int activeIndex READ activeIndex NOTIFY changed)
     Q_PROPERTY(QString activeKey READ activeKey NOTIFY changed)

@@ -19,9 +19,12 @@ ThemePickerLayout {
     Repeater {
         model: pickerRoot.choices
         ThemePickerCell {
-            required property var modelData
+            id: themeCell
+            required property themePickerCellChoice modelData
             picker: pickerRoot
-            choice: modelData
+            pickedMode: pickerRoot.mode
+            choice: themeCell.modelData
+            onChosen: mode => pickerRoot.activated(mode)
         }
     }
 }

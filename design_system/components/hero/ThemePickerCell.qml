@@ -6,9 +6,12 @@ import Korvo.DesignSystem
 KorvoFocusRing {
     id: cell
 
-    required property Item picker // the KorvoThemePicker
-    required property var choice
-    readonly property bool selected: picker.mode === choice.mode
+    required property ThemePickerLayout picker // the KorvoThemePicker
+    required property int pickedMode
+    required property themePickerCellChoice choice
+    // The cell was pressed, tapped or activated from the keyboard.
+    signal chosen(int mode)
+    readonly property bool selected: pickedMode === choice.mode
     readonly property bool vertical: picker.vertical
     readonly property real u: Fernlo.spacing.unit
     readonly property real b: Fernlo.elevation.borderWidth
@@ -23,13 +26,13 @@ KorvoFocusRing {
     cornerRadius: Fernlo.elevation.buttonRadius
     outset: 2
     activatable: true
-    onActivated: picker.activated(choice.mode)
+    onActivated: cell.chosen(cell.choice.mode)
 
     Accessible.role: Accessible.Button
     Accessible.name: choice.semanticLabel
     Accessible.checkable: true
     Accessible.checked: selected
-    Accessible.onPressAction: picker.activated(choice.mode)
+    Accessible.onPressAction: cell.chosen(cell.choice.mode)
 
     Rectangle {
         anchors.fill: parent
@@ -111,5 +114,5 @@ KorvoFocusRing {
         }
     }
 
-    TapHandler { onTapped: cell.picker.activated(cell.choice.mode) }
+    TapHandler { onTapped: cell.chosen(cell.choice.mode) }
 }

@@ -53,16 +53,18 @@ ThemePickerLayout::ThemePickerLayout(QQuickItem *parent)
     remeasure();
 }
 
-QVariantList ThemePickerLayout::choices()
+QList<ThemePickerCellChoice> ThemePickerLayout::choices()
 {
-    QVariantList list;
+    QList<ThemePickerCellChoice> list;
     const QMetaEnum modes = QMetaEnum::fromType<AppearanceMode>();
     for (const ThemePickerChoice &c : themePickerChoices()) {
-        list.append(QVariantMap{{u"mode"_s, int(c.mode)},
-                                {u"name"_s, QString::fromLatin1(modes.valueToKey(int(c.mode)))},
-                                {u"label"_s, c.label},
-                                {u"semanticLabel"_s, c.semanticLabel},
-                                {u"caption"_s, c.caption.value_or(QString())}});
+        ThemePickerCellChoice choice;
+        choice.mode = int(c.mode);
+        choice.name = QString::fromLatin1(modes.valueToKey(int(c.mode)));
+        choice.label = c.label;
+        choice.semanticLabel = c.semanticLabel;
+        choice.caption = c.caption.value_or(QString());
+        list.append(choice);
     }
     return list;
 }

@@ -8,6 +8,27 @@
 
 namespace korvo::ds {
 
+// One cell's choice as QML reads it: the mode (an AppearanceMode, as an int),
+// its key name, the label, the assistive label and the caption ("" for none).
+class ThemePickerCellChoice
+{
+    Q_GADGET
+    QML_VALUE_TYPE(themePickerCellChoice)
+    Q_PROPERTY(int mode MEMBER mode CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(QString semanticLabel MEMBER semanticLabel CONSTANT)
+    Q_PROPERTY(QString caption MEMBER caption CONSTANT)
+
+public:
+    int mode = 0;
+    QString name;
+    QString label;
+    QString semanticLabel;
+    QString caption;
+    friend bool operator==(const ThemePickerCellChoice &, const ThemePickerCellChoice &) = default;
+};
+
 // The painted miniature of one mode (the split scene for system). It
 // repaints only when its scene spec changes.
 class ThemeSceneItem : public korvo::ds::ImagePaintedItem
@@ -47,8 +68,8 @@ class ThemePickerLayout : public QQuickItem
     Q_PROPERTY(bool vertical READ vertical NOTIFY layoutChanged)
     Q_PROPERTY(double sceneWidth READ sceneWidth NOTIFY layoutChanged)
     Q_PROPERTY(double sceneHeight READ sceneHeight NOTIFY layoutChanged)
-    // The choices in display order: mode, name, label, semanticLabel, caption.
-    Q_PROPERTY(QVariantList choices READ choices CONSTANT)
+    // The choices in display order.
+    Q_PROPERTY(QList<korvo::ds::ThemePickerCellChoice> choices READ choices CONSTANT)
 
 public:
     explicit ThemePickerLayout(QQuickItem *parent = nullptr);
@@ -67,7 +88,7 @@ public:
     [[nodiscard]] double sceneWidth() const { return m_scene.width(); }
     [[nodiscard]] double sceneHeight() const { return m_scene.height(); }
     [[nodiscard]] const ThemePickerMetrics &metrics() const { return m_metrics; }
-    [[nodiscard]] static QVariantList choices();
+    [[nodiscard]] static QList<ThemePickerCellChoice> choices();
 
     void layoutNow();
 

@@ -53,10 +53,10 @@ TEST(OnCallFrameJumps, BlockersLinkOnlyToWhatTheBoardStillHas)
         EXPECT_EQ(rows[i].blocker, cases[i].blocker) << "in the given order";
         EXPECT_EQ(rows[i].jumpTo, cases[i].jump);
     }
-    const QVariantList forQml = teamui::cantDeleteSheetRows(rows.mid(0, 3));
-    EXPECT_EQ(forQml.at(1).toMap().value(u"title"_s), u"The X escalation policy still pages it."_s);
-    EXPECT_TRUE(forQml.at(1).toMap().value(u"jumps"_s).toBool());
-    EXPECT_FALSE(forQml.at(2).toMap().value(u"jumps"_s).toBool());
+    const QList<teamui::CantDeleteRowItem> forQml = teamui::cantDeleteSheetRows(rows.mid(0, 3));
+    EXPECT_EQ(forQml.at(1).title, u"The X escalation policy still pages it."_s);
+    EXPECT_TRUE(forQml.at(1).jumps);
+    EXPECT_FALSE(forQml.at(2).jumps);
     EXPECT_EQ(deletePolicyQuestion(u"Plant"_s), u"Delete the Plant escalation policy?"_s);
 }
 

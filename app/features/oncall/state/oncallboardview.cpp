@@ -150,22 +150,40 @@ QString deletedText(const QString &name)
     return name + u" deleted"_s;
 }
 
+namespace {
+
+// How one write to the board ended: done, refused by the backend, or failed
+// with an error the app reports.
+struct OnCallAttemptOutcome {
+    std::optional<OnCallRefusal> refusal;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<OnCallAttemptOutcome> settleOnCallAttempt(QCoro::Task<> write)
+{
+    OnCallAttemptOutcome outcome;
+    try {
+        co_await std::move(write);
+    } catch (const OnCallRefusal &refused) {
+        outcome.refusal = refused;
+    } catch (const AppException &) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+} // namespace
+
 QCoro::Task<> runOnCallWrite(OnCallWriteHooks hooks, QString successText)
 {
     bool confirm = false;
     bool confirmHandoff = false;
     for (int attempt = 1; attempt <= kOnCallWriteAttempts; ++attempt) {
-        std::optional<OnCallRefusal> refusal;
-        std::exception_ptr appFailure;
-        try {
-            co_await hooks.attempt(confirm, confirmHandoff);
-        } catch (const OnCallRefusal &refused) {
-            refusal = refused;
-        } catch (const AppException &) {
-            appFailure = std::current_exception();
-        }
-        if (appFailure) {
-            hooks.message(teamErrorText(appFailure));
+        QCoro::Task<> write = hooks.attempt(confirm, confirmHandoff);
+        const OnCallAttemptOutcome outcome = co_await settleOnCallAttempt(std::move(write));
+        const std::optional<OnCallRefusal> &refusal = outcome.refusal;
+        if (outcome.failure) {
+            hooks.message(teamErrorText(outcome.failure));
             co_return;
         }
         if (!refusal) {
@@ -221,17 +239,11 @@ QCoro::Task<> runOnCallDelete(OnCallDeleteHooks hooks, QString doneText)
     if (!confirmed || !hooks.mounted())
         co_return;
     hooks.started();
-    std::optional<OnCallRefusal> refusal;
-    std::exception_ptr appFailure;
-    try {
-        co_await hooks.attempt();
-    } catch (const OnCallRefusal &refused) {
-        refusal = refused;
-    } catch (const AppException &) {
-        appFailure = std::current_exception();
-    }
-    if (appFailure) {
-        hooks.message(teamErrorText(appFailure));
+    QCoro::Task<> write = hooks.attempt();
+    const OnCallAttemptOutcome outcome = co_await settleOnCallAttempt(std::move(write));
+    const std::optional<OnCallRefusal> &refusal = outcome.refusal;
+    if (outcome.failure) {
+        hooks.message(teamErrorText(outcome.failure));
         co_return;
     }
     if (!refusal) {

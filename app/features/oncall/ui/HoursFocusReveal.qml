@@ -1,4 +1,5 @@
 import QtQuick
+import Korvo.Modal
 
 // Keeps the keyboard's item in sight inside a tall sheet: when the focus
 // moves to an item of `body` (a KorvoModalBody) that lies outside its
@@ -6,7 +7,7 @@ import QtQuick
 QtObject {
     id: reveal
 
-    required property Flickable body
+    required property KorvoModalBody body
 
     readonly property Connections watcher: Connections {
         target: reveal.body.Window.window

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
 import Korvo.Modal
+import Korvo.OnCall
 
 // The can't-delete sheet: one row per dependent, naming it. A row that
 // links to its schedule or policy closes the sheet with its index (the
@@ -12,7 +13,7 @@ KorvoModalBody {
     id: root
     objectName: "oncall-cant-delete"
 
-    required property var rows // [{title, jumps}]
+    required property list<cantDeleteRowItem> rows
     property string emptyRow
     property string footnote
 
@@ -36,7 +37,7 @@ KorvoModalBody {
 
                 ColumnLayout {
                     id: entry
-                    required property var modelData
+                    required property cantDeleteRowItem modelData
                     required property int index
                     readonly property alias row: dependentRow
                     Layout.fillWidth: true

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Korvo.DesignSystem
 import Korvo.Modal
+import Korvo.OnCall
 
 // The on-call choice sheet: an optional note, then one select row per
 // choice. A row closes the sheet with its index; with no choices a single
@@ -10,7 +11,7 @@ KorvoModalBody {
     id: root
     objectName: "oncall-choice"
 
-    required property var rows // [{label, detail, attention}]
+    required property list<onCallSheetRowItem> rows
     property string note
     property string emptyNote
 
@@ -46,7 +47,7 @@ KorvoModalBody {
 
                 ColumnLayout {
                     id: entry
-                    required property var modelData
+                    required property onCallSheetRowItem modelData
                     required property int index
                     Layout.fillWidth: true
                     spacing: 0
@@ -60,8 +61,8 @@ KorvoModalBody {
                         objectName: "oncall-choice-" + entry.index
                         Layout.fillWidth: true
                         focus: entry.index === 0
-                        title: entry.modelData.label
-                        subtitle: entry.modelData.detail
+                        title: entry.modelData.title
+                        subtitle: entry.modelData.subtitle
                         attention: entry.modelData.attention
                         kind: KorvoRowKind.KorvoRowKind.select
                         tapAction: () => KorvoModalRoute.close(entry.index)

@@ -7,7 +7,7 @@ import Korvo.OnCall
 // and, for a manager, its actions. Every tap is withheld while a write runs.
 KorvoSettingCard {
     id: card
-    required property var schedule
+    required property scheduleCardItem schedule
     required property OnCallSectionModel content
     required property OnCallBoardViewModel view
     readonly property bool manage: view.state.canManage
@@ -15,10 +15,10 @@ KorvoSettingCard {
     readonly property real u: Fernlo.spacing.unit
     // Cards are kept across board reloads and may show another schedule
     // after one is deleted: the anchor follows the id.
-    readonly property string scheduleId: schedule.id || ""
+    readonly property string scheduleId: schedule.id
     objectName: "oncall-schedule-" + scheduleId
-    header: schedule.header || ""
-    caption: schedule.caption || ""
+    header: schedule.header
+    caption: schedule.caption
 
     onScheduleIdChanged: registerAnchor()
     Component.onCompleted: registerAnchor()
@@ -28,12 +28,12 @@ KorvoSettingCard {
     }
 
     Repeater {
-        model: (card.schedule.rows || []).length
+        model: card.schedule.rowCount
         delegate: Column {
             id: entry
             required property int index
-            readonly property var modelData: card.schedule.rows[index] || ({})
-            readonly property bool tappable: entry.modelData.person === true && card.manage
+            readonly property scheduleRowItem modelData: card.schedule.rowAt(entry.index)
+            readonly property bool tappable: entry.modelData.person && card.manage
             KorvoRowDivider {
                 visible: entry.index > 0
                 width: parent.width
@@ -42,10 +42,10 @@ KorvoSettingCard {
                 objectName: "oncall-schedule-row-" + entry.index
                 width: parent.width
                 kind: entry.tappable ? KorvoRowKind.KorvoRowKind.action : KorvoRowKind.KorvoRowKind.readOnly
-                title: entry.modelData.title || ""
-                subtitle: entry.modelData.subtitle || ""
-                value: entry.modelData.value || ""
-                attention: entry.modelData.attention === true
+                title: entry.modelData.title
+                subtitle: entry.modelData.subtitle
+                value: entry.modelData.value
+                attention: entry.modelData.attention
                 tapAction: entry.tappable && card.free
                            ? function() { card.content.openPerson(card.scheduleId, entry.modelData.targetId) } : null
             }
@@ -53,22 +53,22 @@ KorvoSettingCard {
     }
 
     KorvoRowDivider {
-        visible: (card.schedule.rows || []).length > 0
+        visible: card.schedule.rowCount > 0
     }
     KorvoDiscloseRow {
         objectName: "oncall-shift-list"
-        title: card.schedule.shiftTitle || ""
+        title: card.schedule.shiftTitle
         expanded: card.content.openShiftLists.indexOf(card.scheduleId) >= 0
         onToggleRequested: expanded => card.view.setShiftListOpen(card.scheduleId, expanded)
         body: Component {
             Column {
                 Repeater {
-                    model: (card.schedule.shifts || []).length
+                    model: card.schedule.shiftCount
                     delegate: Column {
                         id: shift
                         required property int index
-                        readonly property var modelData: card.schedule.shifts[index] || ({})
-                        readonly property bool tappable: card.manage && (shift.modelData.userId || "").length > 0
+                        readonly property shiftRowItem modelData: card.schedule.shiftAt(shift.index)
+                        readonly property bool tappable: card.manage && shift.modelData.userId.length > 0
                         width: parent ? parent.width : 0
                         KorvoRowDivider {
                             visible: shift.index > 0
@@ -80,10 +80,10 @@ KorvoSettingCard {
                             indented: true
                             kind: shift.tappable ? KorvoRowKind.KorvoRowKind.action
                                                  : KorvoRowKind.KorvoRowKind.readOnly
-                            title: shift.modelData.title || ""
-                            subtitle: shift.modelData.subtitle || ""
-                            value: shift.modelData.value || ""
-                            attention: shift.modelData.attention === true
+                            title: shift.modelData.title
+                            subtitle: shift.modelData.subtitle
+                            value: shift.modelData.value
+                            attention: shift.modelData.attention
                             tapAction: shift.tappable && card.free
                                        ? function() { card.content.coverShift(card.scheduleId, shift.modelData.userId) }
                                        : null
@@ -121,11 +121,11 @@ KorvoSettingCard {
     }
 
     KorvoRowDivider {
-        visible: card.manage && card.schedule.hasDeletable === true
+        visible: card.manage && card.schedule.hasDeletable
     }
     OnCallDeleteRow {
         objectName: "oncall-delete-schedule"
-        visible: card.manage && card.schedule.hasDeletable === true
+        visible: card.manage && card.schedule.hasDeletable
         title: card.content.texts.deleteSchedule
         leadingIcon: Icon.Trash2
         deletable: card.schedule.deletable

@@ -11,7 +11,7 @@ Column {
     required property OnCallBoardViewModel view
     readonly property real u: Fernlo.spacing.unit
     readonly property bool twoColumns: view.formFactor === KorvoFormFactor.KorvoFormFactor.large
-    readonly property bool hasSchedules: sectionModel.schedules.length > 0
+    readonly property bool hasSchedules: sectionModel.schedules.count > 0
     spacing: 4 * u
 
     OnCallSectionModel {
@@ -73,11 +73,11 @@ Column {
         verticalItemAlignment: Grid.AlignTop
         readonly property real cellWidth: section.twoColumns ? (width - columnSpacing) / 2 : width
         Repeater {
-            model: sectionModel.schedules.length
+            model: sectionModel.schedules.count
             delegate: OnCallScheduleCard {
                 required property int index
                 width: schedules.cellWidth
-                schedule: sectionModel.schedules[index] || ({})
+                schedule: sectionModel.schedules.at(index)
                 content: sectionModel
                 view: section.view
             }

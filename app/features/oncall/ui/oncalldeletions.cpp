@@ -9,12 +9,16 @@ using namespace Qt::StringLiterals;
 
 namespace korvo::teamui {
 
-QVariantList cantDeleteSheetRows(const QList<DependentRow> &rows)
+QList<CantDeleteRowItem> cantDeleteSheetRows(const QList<DependentRow> &rows)
 {
-    QVariantList out;
+    QList<CantDeleteRowItem> out;
     out.reserve(rows.size());
-    for (const DependentRow &row : rows)
-        out.append(QVariantMap{{u"title"_s, blockerSentence(row.blocker)}, {u"jumps"_s, row.jumpTo.has_value()}});
+    for (const DependentRow &row : rows) {
+        CantDeleteRowItem item;
+        item.title = blockerSentence(row.blocker);
+        item.jumps = row.jumpTo.has_value();
+        out.append(item);
+    }
     return out;
 }
 
@@ -23,7 +27,7 @@ QCoro::Task<std::optional<OnCallJump>> showCantDeleteSheet(QPointer<QQuickItem> 
 {
     const QVariantMap properties{
         {u"title"_s, title},
-        {u"rows"_s, cantDeleteSheetRows(rows)},
+        {u"rows"_s, QVariant::fromValue(cantDeleteSheetRows(rows))},
         {u"emptyRow"_s, cantDeleteFallbackRow()},
         {u"footnote"_s, cantDeleteFootnote(rows.size())},
     };

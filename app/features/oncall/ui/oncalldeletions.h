@@ -6,6 +6,7 @@
 #include "features/oncall/data/oncallboard.h"
 #include "features/oncall/state/oncalldependents.h"
 #include "features/oncall/ui/oncallboardviewmodel.h"
+#include "features/oncall/ui/oncallviewtexts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -16,8 +17,8 @@
 
 namespace korvo::teamui {
 
-// The sheet's rows for QML: [{title, jumps}].
-[[nodiscard]] QVariantList cantDeleteSheetRows(const QList<DependentRow> &rows);
+// The sheet's rows: each dependent's sentence and whether it links.
+[[nodiscard]] QList<CantDeleteRowItem> cantDeleteSheetRows(const QList<DependentRow> &rows);
 
 // Shows the sheet over the window of `context`. A row with a jump closes the
 // sheet and completes with that jump; dismissal completes with nothing.

@@ -11,14 +11,17 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-QVariantList choiceRowsForQml(const QList<OnCallChoiceRow> &rows)
+QList<teamui::OnCallSheetRowItem> choiceRowsForQml(const QList<OnCallChoiceRow> &rows)
 {
-    QVariantList out;
+    QList<teamui::OnCallSheetRowItem> out;
     out.reserve(rows.size());
-    for (const OnCallChoiceRow &row : rows)
-        out.append(QVariantMap{{u"label"_s, row.label},
-                               {u"detail"_s, row.detail.value_or(QString())},
-                               {u"attention"_s, row.attention}});
+    for (const OnCallChoiceRow &row : rows) {
+        teamui::OnCallSheetRowItem item;
+        item.title = row.label;
+        item.subtitle = row.detail.value_or(QString());
+        item.attention = row.attention;
+        out.append(item);
+    }
     return out;
 }
 
@@ -28,7 +31,7 @@ QCoro::Task<std::optional<int>> showOnCallChoiceRows(QPointer<QQuickItem> contex
 {
     const QVariantMap properties{
         {u"title"_s, title},
-        {u"rows"_s, choiceRowsForQml(rows)},
+        {u"rows"_s, QVariant::fromValue(choiceRowsForQml(rows))},
         {u"note"_s, note.value_or(QString())},
         {u"emptyNote"_s, emptyNote.value_or(QString(onCallPickerTexts::defaultEmptyNote))},
     };

@@ -6,6 +6,7 @@
 
 #include "features/oncall/data/oncallboard.h"
 #include "features/oncall/state/oncallchoice.h"
+#include "features/oncall/ui/oncallviewtexts.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -53,8 +54,8 @@ template <typename T>
 [[nodiscard]] QCoro::Task<std::optional<QString>> showOnCallTimeZonePicker(QPointer<QQuickItem> context,
                                                                            QString current);
 
-// The choice sheet's rows for QML: [{label, detail, attention}].
-[[nodiscard]] QVariantList choiceRowsForQml(const QList<OnCallChoiceRow> &rows);
+// The choice sheet's rows: the label as the title, the detail as the subtitle.
+[[nodiscard]] QList<teamui::OnCallSheetRowItem> choiceRowsForQml(const QList<OnCallChoiceRow> &rows);
 
 // The text entry sheet's state: the field's text and its trimmed value.
 class OnCallTextEntryModel : public QObject {

@@ -33,31 +33,21 @@ QList<OnCallNowRowItem> onCallNowRowsFor(const OnCallBoard &board)
     return rows;
 }
 
-QVariantMap scheduleCardFor(const OnCallBoard &board, const BoardSchedule &schedule, const QDateTime &now)
+ScheduleCardItem scheduleCardFor(const OnCallBoard &board, const BoardSchedule &schedule, const QDateTime &now)
 {
-    QVariantList rows;
+    ScheduleCardItem card;
+    card.id = schedule.id;
+    card.header = schedule.name.toUpper();
+    card.caption = zoneNote(schedule.timeZone);
     for (const ScheduleCardRow &row : scheduleCardRows(schedule))
-        rows.append(QVariantMap{{u"person"_s, row.kind == ScheduleCardRow::Kind::person},
-                                {u"title"_s, row.title},
-                                {u"subtitle"_s, row.subtitle},
-                                {u"value"_s, row.value},
-                                {u"attention"_s, row.attention},
-                                {u"targetId"_s, row.targetId}});
-    QVariantList shifts;
+        card.rows.append({row.kind == ScheduleCardRow::Kind::person, row.title, row.subtitle, row.value,
+                          row.attention, row.targetId});
+    card.shiftTitle = shiftListTitle(board.days);
     for (const ShiftRowContent &shift : shiftRows(schedule, shiftWindowStart(board, now), now))
-        shifts.append(QVariantMap{{u"title"_s, shift.title},
-                                  {u"subtitle"_s, shift.subtitle},
-                                  {u"value"_s, shift.value},
-                                  {u"attention"_s, shift.attention},
-                                  {u"userId"_s, shift.userId}});
-    return {{u"id"_s, schedule.id},
-            {u"header"_s, schedule.name.toUpper()},
-            {u"caption"_s, zoneNote(schedule.timeZone)},
-            {u"rows"_s, rows},
-            {u"shiftTitle"_s, shiftListTitle(board.days)},
-            {u"shifts"_s, shifts},
-            {u"hasDeletable"_s, schedule.deletable.has_value()},
-            {u"deletable"_s, QVariant::fromValue(deleteRowFields(schedule.deletable.value_or(Deletable{})))}};
+        card.shifts.append({shift.title, shift.subtitle, shift.value, shift.attention, shift.userId});
+    card.hasDeletable = schedule.deletable.has_value();
+    card.deletable = deleteRowFields(schedule.deletable.value_or(Deletable{}));
+    return card;
 }
 
 VerdictRowItem verdictRowFor(const OnCallBoard &board, const OnCallBoardViewModel &view, qsizetype index)
@@ -150,6 +140,21 @@ OnCallEmptyCardTexts OnCallSectionModel::noRotations()
     return emptyCardFor(noRotationsCard());
 }
 
+ScheduleRowItem ScheduleCardItem::rowAt(int index) const
+{
+    return index >= 0 && index < rows.size() ? rows.at(index) : ScheduleRowItem();
+}
+
+ShiftRowItem ScheduleCardItem::shiftAt(int index) const
+{
+    return index >= 0 && index < shifts.size() ? shifts.at(index) : ShiftRowItem();
+}
+
+ScheduleCardItem ScheduleCardList::at(int index) const
+{
+    return index >= 0 && index < cards.size() ? cards.at(index) : ScheduleCardItem();
+}
+
 void OnCallSectionModel::update()
 {
     const OnCallBoard empty;
@@ -162,7 +167,7 @@ void OnCallSectionModel::update()
     if (assignChanged(m_onCallNowRows, onCallNowRowsFor(board)) || nowCaption || nowEmpty)
         Q_EMIT onCallNowChanged();
 
-    QVariantList schedules;
+    QList<ScheduleCardItem> schedules;
     for (const BoardSchedule &schedule : board.schedules)
         schedules.append(scheduleCardFor(board, schedule, now));
     if (assignChanged(m_schedules, schedules))
@@ -183,10 +188,9 @@ void OnCallSectionModel::updateOpenLists()
 {
     QStringList open;
     if (m_view) {
-        for (const QVariant &schedule : std::as_const(m_schedules)) {
-            const QString id = schedule.toMap().value(u"id"_s).toString();
-            if (m_view->shiftListOpen(id))
-                open.append(id);
+        for (const ScheduleCardItem &schedule : std::as_const(m_schedules)) {
+            if (m_view->shiftListOpen(schedule.id))
+                open.append(schedule.id);
         }
     }
     if (assignChanged(m_openShiftLists, open))

@@ -62,6 +62,93 @@ public:
     friend bool operator==(const CoverageItem &, const CoverageItem &) = default;
 };
 
+// A row of a schedule card: a person with their hours (tappable for a
+// manager, `targetId` the person), or a rotation or block placed on it.
+class ScheduleRowItem {
+    Q_GADGET
+    QML_VALUE_TYPE(scheduleRowItem)
+    Q_PROPERTY(bool person MEMBER person)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(bool attention MEMBER attention)
+    Q_PROPERTY(QString targetId MEMBER targetId)
+
+public:
+    bool person = false;
+    QString title;
+    QString subtitle;
+    QString value;
+    bool attention = false;
+    QString targetId;
+    friend bool operator==(const ScheduleRowItem &, const ScheduleRowItem &) = default;
+};
+
+// A shift of the board's window; `userId` is whoever has it ("" for none).
+class ShiftRowItem {
+    Q_GADGET
+    QML_VALUE_TYPE(shiftRowItem)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(bool attention MEMBER attention)
+    Q_PROPERTY(QString userId MEMBER userId)
+
+public:
+    QString title;
+    QString subtitle;
+    QString value;
+    bool attention = false;
+    QString userId;
+    friend bool operator==(const ShiftRowItem &, const ShiftRowItem &) = default;
+};
+
+// One schedule card. The card lists its rows and shifts by index (rowAt,
+// shiftAt: an empty row past the end), so that a change of their texts
+// keeps the rows' delegates.
+class ScheduleCardItem {
+    Q_GADGET
+    QML_VALUE_TYPE(scheduleCardItem)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString header MEMBER header)
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(int rowCount READ rowCount)
+    Q_PROPERTY(QString shiftTitle MEMBER shiftTitle)
+    Q_PROPERTY(int shiftCount READ shiftCount)
+    Q_PROPERTY(bool hasDeletable MEMBER hasDeletable)
+    Q_PROPERTY(korvo::teamui::DeleteRowFields deletable MEMBER deletable)
+
+public:
+    QString id;
+    QString header;
+    QString caption;
+    QList<ScheduleRowItem> rows;
+    QString shiftTitle;
+    QList<ShiftRowItem> shifts;
+    bool hasDeletable = false;
+    DeleteRowFields deletable;
+
+    [[nodiscard]] int rowCount() const { return int(rows.size()); }
+    [[nodiscard]] int shiftCount() const { return int(shifts.size()); }
+    Q_INVOKABLE [[nodiscard]] korvo::teamui::ScheduleRowItem rowAt(int index) const;
+    Q_INVOKABLE [[nodiscard]] korvo::teamui::ShiftRowItem shiftAt(int index) const;
+    friend bool operator==(const ScheduleCardItem &, const ScheduleCardItem &) = default;
+};
+
+// The schedule cards, read by index like the rows of a card.
+class ScheduleCardList {
+    Q_GADGET
+    QML_VALUE_TYPE(scheduleCardList)
+    Q_PROPERTY(int count READ count)
+
+public:
+    QList<ScheduleCardItem> cards;
+
+    [[nodiscard]] int count() const { return int(cards.size()); }
+    Q_INVOKABLE [[nodiscard]] korvo::teamui::ScheduleCardItem at(int index) const;
+    friend bool operator==(const ScheduleCardList &, const ScheduleCardList &) = default;
+};
+
 class OnCallSectionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -76,10 +163,8 @@ class OnCallSectionModel : public QObject {
     Q_PROPERTY(QList<korvo::teamui::OnCallNowRowItem> onCallNowRows READ onCallNowRows NOTIFY onCallNowChanged)
     Q_PROPERTY(bool onCallNowEmpty READ onCallNowEmpty NOTIFY onCallNowChanged)
 
-    // [{id, header, caption, rows: [{person, title, subtitle, value, attention, targetId}],
-    //   shiftTitle, shifts: [{title, subtitle, value, attention, userId}], hasDeletable,
-    //   deletable: {ok, subtitle, value}}]
-    Q_PROPERTY(QVariantList schedules READ schedules NOTIFY schedulesChanged)
+    // The schedule cards, in the board's order.
+    Q_PROPERTY(korvo::teamui::ScheduleCardList schedules READ scheduleList NOTIFY schedulesChanged)
     Q_PROPERTY(QStringList openShiftLists READ openShiftLists NOTIFY openShiftListsChanged)
     Q_PROPERTY(QStringList rotationIds READ rotationIds NOTIFY rotationsChanged)
 
@@ -96,7 +181,8 @@ public:
     [[nodiscard]] QString onCallNowCaption() const { return m_onCallNowCaption; }
     [[nodiscard]] QList<OnCallNowRowItem> onCallNowRows() const { return m_onCallNowRows; }
     [[nodiscard]] bool onCallNowEmpty() const { return m_onCallNowEmpty; }
-    [[nodiscard]] QVariantList schedules() const { return m_schedules; }
+    [[nodiscard]] const QList<ScheduleCardItem> &schedules() const { return m_schedules; }
+    [[nodiscard]] ScheduleCardList scheduleList() const { return {m_schedules}; }
     [[nodiscard]] QStringList openShiftLists() const { return m_openShiftLists; }
     [[nodiscard]] QStringList rotationIds() const { return m_rotationIds; }
     [[nodiscard]] CoverageItem coverage() const { return m_coverage; }
@@ -131,7 +217,7 @@ private:
     QString m_onCallNowCaption;
     QList<OnCallNowRowItem> m_onCallNowRows;
     bool m_onCallNowEmpty = false;
-    QVariantList m_schedules;
+    QList<ScheduleCardItem> m_schedules;
     QStringList m_openShiftLists;
     QStringList m_rotationIds;
     CoverageItem m_coverage;

@@ -136,6 +136,20 @@ public:
     friend bool operator==(const CoverPersonRow &, const CoverPersonRow &) = default;
 };
 
+// A row of the can't-delete sheet: what still points at the object, and
+// whether the board can jump to it.
+class CantDeleteRowItem {
+    Q_GADGET
+    QML_VALUE_TYPE(cantDeleteRowItem)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(bool jumps MEMBER jumps)
+
+public:
+    QString title;
+    bool jumps = false;
+    friend bool operator==(const CantDeleteRowItem &, const CantDeleteRowItem &) = default;
+};
+
 // What OnCallDeleteRow shows of a Deletable; deletable when nothing is known.
 class DeleteRowFields {
     Q_GADGET
