@@ -29,7 +29,7 @@ Column {
             Repeater {
                 model: parent.modelData
                 delegate: AlertTextButton {
-                    required property alertCardAction modelData
+                    required property var modelData
                     readonly property bool acknowledge:
                         modelData.kind === AlertCardActionKind.AlertCardActionKind.acknowledge
                     objectName: "alert-action-" + modelData.label
