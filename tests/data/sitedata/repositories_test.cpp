@@ -11,6 +11,7 @@
 #include "core/network/httpfailure.h"
 #include "data/sitedata/cache/framecodec.h"
 #include "data/sitedata/cache/querycachekey.h"
+#include "data/sitedata/frames/frameparser.h"
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/sitedata/source/datasourceprovider.h"
 #include "data/sitedata/source/queryfailures.h"
@@ -259,6 +260,26 @@ TEST_F(RepositoriesTest, ADamagedQueryRowIsDeletedAndCountsAsAMiss)
     EXPECT_FALSE(gone.value().has_value());
     EXPECT_EQ(repoMessage<CacheException>(repoFailure(runQuery(repository, false))),
               u"Offline with no cached query result"_s);
+    EXPECT_EQ(repoWarnings(*log), QStringList{u"QueryRepository: query cache row unreadable — dropped"_s});
+}
+
+TEST_F(RepositoriesTest, AnAnswerWithAHugeWholeNumberIsServedOfflineAsItCame)
+{
+    // A 64-bit counter's "no value" among ordinary readings, as the service
+    // sends it.
+    const QList<DataFrame> answer = parseGrafanaFrames(
+        R"({"results":{"A":{"frames":[{"schema":{"refId":"A","fields":[{"name":"count","type":"number"}]},)"
+        R"("data":{"values":[[18446744073709551615,10000000000000000000,42]]}}]}}})");
+    ASSERT_EQ(answer.size(), 1);
+    QueryRepository repository = queries();
+    source->result = QueryResult{std::nullopt, answer};
+    (void)repoAwait(runQuery(repository, true));
+    settleWrites();
+
+    source->failure = repoTransportFailure();
+    const QueryAnswer copy = repoAwait(runQuery(repository, false));
+    EXPECT_TRUE(copy.cached.isStale);
+    EXPECT_EQ(copy.cached.data, answer);
 }
 
 TEST_F(RepositoriesTest, CacheFailuresAreLoggedAndTheLiveValueStillServed)

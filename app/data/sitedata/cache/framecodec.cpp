@@ -59,7 +59,11 @@ void writeNumber(QByteArray &out, double value)
 {
     if (!std::isfinite(value))
         throw FrameCodecEncodeError(u"Cannot write the number %1 as JSON"_s.arg(value));
-    out.append(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
+    // Whole numbers from 2^63 up (a 64-bit counter's "no value" among them)
+    // would come out as 20-digit integers that no JSON reader takes back as
+    // a number; the exponent form reads back as the same double.
+    const char format = std::fabs(value) >= 0x1p63 ? 'e' : 'g';
+    out.append(QByteArray::number(value, format, QLocale::FloatingPointShortest));
 }
 
 void writeCell(QByteArray &out, const FieldValues &values, qsizetype row)

@@ -87,7 +87,9 @@ QCoro::Task<std::optional<CachedData<QList<DataFrame>>>> QueryRepository::readCa
     try {
         frames = DataFrameCodec::decode(row->responseBlob.toUtf8());
     } catch (const std::exception &) {
-        // A damaged row: drop it and count the read as a miss.
+        // A damaged row: drop it, say so, and count the read as a miss.
+        m_log->warning(QStringLiteral("QueryRepository"), QStringLiteral("query cache row unreadable — dropped"),
+                       std::current_exception());
     }
     if (!frames) {
         co_await m_database->deleteQuery(key);
