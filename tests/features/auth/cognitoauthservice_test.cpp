@@ -358,3 +358,31 @@ TEST_F(CognitoScriptedAnswersTest, NoServiceListeningIsUnreachable)
         EXPECT_FALSE(failure.request().body.contains("secret-refresh-token"));
     }
 }
+
+TEST(CognitoUserSession, AnAccessTokenExpiryOutOfRangeCountsAsNone)
+{
+    const auto tokenWith = [](const QJsonValue &exp) {
+        const auto part = [](const QByteArray &json) {
+            return json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+        };
+        return QString::fromLatin1(part(R"({"alg":"none"})") + '.'
+                                   + part(QJsonDocument(QJsonObject{{u"exp"_s, exp}}).toJson(QJsonDocument::Compact))
+                                   + ".sig");
+    };
+    const struct {
+        QJsonValue exp;
+        qint64 seconds;
+    } cases[] = {
+        {1700000000.9, 1700000000},
+        {253402300799.0, 253402300799},
+        {1e300, 0},
+        {-1e300, 0},
+        {253402300800.0, 0},
+        {-5, 0},
+        {u"1700000000"_s, 0},
+    };
+    for (const auto &c : cases) {
+        const CognitoUserSession session{u"id"_s, tokenWith(c.exp), u"rt"_s};
+        EXPECT_EQ(session.accessTokenExpiration(), c.seconds) << c.exp.toDouble();
+    }
+}

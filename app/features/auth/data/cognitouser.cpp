@@ -44,7 +44,11 @@ qint64 CognitoUserSession::accessTokenExpiration() const
         return 0;
     try {
         const QJsonValue exp = decodeJwtPayload(accessToken).value(u"exp"_s);
-        return exp.isDouble() ? static_cast<qint64>(exp.toDouble()) : 0;
+        // Only instants up to the end of year 9999 (what a date-time holds)
+        // count; anything else is no expiry, which the session then refreshes.
+        constexpr double latest = 253402300799.0;
+        const double seconds = exp.isDouble() ? exp.toDouble() : 0;
+        return seconds >= 0 && seconds <= latest ? static_cast<qint64>(seconds) : 0;
     } catch (const std::exception &) {
         return 0;
     }
