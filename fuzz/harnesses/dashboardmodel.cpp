@@ -2,6 +2,7 @@
 // offline cache hand them over.
 #include "harness.h"
 
+#include "core/json/jsontext.h"
 #include "core/json/modelreaderror.h"
 #include "data/sitedata/model/dashboard.h"
 #include "data/sitedata/model/sitedashboardsjson.h"
@@ -15,7 +16,7 @@ int dashboardModel(const uint8_t *data, size_t size)
     const QJsonObject object = QJsonDocument::fromJson(bytes(data, size)).object();
     try {
         const Dashboard dashboard = Dashboard::fromJson(object);
-        const QByteArray text = QJsonDocument(dashboard.toJson()).toJson(QJsonDocument::Compact);
+        const QByteArray text = compactJsonText(dashboard.toJson());
         require(Dashboard::fromJson(QJsonDocument::fromJson(text).object()) == dashboard,
                 "a written dashboard reads back equal");
     } catch (const ModelReadError &) {

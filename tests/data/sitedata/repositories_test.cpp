@@ -190,6 +190,17 @@ TEST_F(RepositoriesTest, AFetchedDashboardIsFreshAndWrittenThrough)
     EXPECT_TRUE(repoAwait(repository.cachedDashboard(u"pumps"_s)).has_value());
 }
 
+TEST_F(RepositoriesTest, ATitleOpeningWithAByteOrderMarkReadsBackFromTheCopyUnchanged)
+{
+    source->dashboard = repoDashboard(QChar(0xFEFF) + u"Pumps"_s);
+    DashboardRepository repository = dashboards();
+    (void)repoAwait(repository.getDashboard(u"pumps"_s, true));
+    settleWrites();
+    const CachedData<Dashboard> cached = repoAwait(repository.getDashboard(u"pumps"_s, false));
+    EXPECT_TRUE(cached.isStale);
+    EXPECT_EQ(cached.data, source->dashboard);
+}
+
 TEST_F(RepositoriesTest, AnUnreachableServiceServesTheCopyOrSaysThereIsNone)
 {
     DashboardRepository repository = dashboards();

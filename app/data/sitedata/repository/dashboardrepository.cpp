@@ -1,5 +1,6 @@
 #include "data/sitedata/repository/dashboardrepository.h"
 
+#include "core/json/jsontext.h"
 #include "core/json/modelreaderror.h"
 #include "core/kernel/clock.h"
 #include "core/log/applog.h"
@@ -130,7 +131,7 @@ QCoro::Task<std::optional<CachedData<Dashboard>>> DashboardRepository::readCache
 void DashboardRepository::writeCache(const QString &uid, const Dashboard &dashboard, const QDateTime &fetchedAt)
 {
     // Written out on the database's thread; the copy shares the dashboard's data.
-    auto text = [dashboard] { return QString::fromUtf8(QJsonDocument(dashboard.toJson()).toJson(QJsonDocument::Compact)); };
+    auto text = [dashboard] { return QString::fromUtf8(compactJsonText(dashboard.toJson())); };
     m_database->upsertDashboard(m_slug, fetchedAt, std::function<QString()>(std::move(text)), uid).then([] {}, [log = m_log, uid](std::exception_ptr error) {
         log->warning(QStringLiteral("DashboardRepository"),
                      QStringLiteral("dashboard cache write failed for %1 — serving live").arg(uid), std::move(error));
