@@ -280,6 +280,22 @@ TEST_F(MemberFlows, PhoneFlowWritesOnceAndReports)
     EXPECT_TRUE(busy.usernames().isEmpty());
 }
 
+// The phone text ends with its own full stop; the failed reload adds one sentence.
+TEST_F(MemberFlows, PhoneSavedWhileTheRosterReloadFailsReadsAsTwoSentences)
+{
+    server.on("PUT", u"/clients/north-basin/team/ann/phone"_s,
+              [](const RecordedRequest &) { return ScriptedResponse{204, {}, {}}; });
+    team = "{\"not\":\"a roster\"}";
+    MemberFlowEntry ann = entryFor(u"ann"_s, u"ann@example.com"_s, FlRole::operatorRole, AccountState::active);
+    fireAndForget(setPhone(scope(), ann), u"test"_s);
+    settle();
+    type(u"+15551234567"_s);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return !snackText().isEmpty(); }, u"a snack bar"_s));
+    EXPECT_EQ(snackText().toStdString(), "Mobile number saved. ann@example.com will be asked to verify it. "
+                                         "The roster could not be refreshed — pull to refresh.");
+}
+
 // Two members' flows overlap: each keeps its own mark until its own write ends.
 TEST_F(MemberFlows, OverlappingFlowsOnTwoMembers)
 {

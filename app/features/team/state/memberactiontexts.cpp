@@ -97,6 +97,11 @@ QString phoneSavedText(const QString &email, bool removed)
     return u"Mobile number saved. "_s + email + u" will be asked to verify it."_s;
 }
 
-QString rosterNotRefreshedSuffix() { return u". The roster could not be refreshed — pull to refresh."_s; }
+QString withRosterNotRefreshed(const QString &text)
+{
+    // A text that ends its own sentence takes the note as a second one.
+    const QString note = u"The roster could not be refreshed — pull to refresh."_s;
+    return text.endsWith(u'.') ? text + u' ' + note : text + u". "_s + note;
+}
 
 } // namespace korvo

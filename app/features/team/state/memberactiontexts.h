@@ -45,7 +45,8 @@ struct ConfirmTexts {
 [[nodiscard]] QString removedText(const QString &email);
 [[nodiscard]] QString credentialSentText(const QString &email, bool resend);
 [[nodiscard]] QString phoneSavedText(const QString &email, bool removed);
-// Appended when the write landed but the list could not be read again.
-[[nodiscard]] QString rosterNotRefreshedSuffix();
+// The success text with a note that the write landed but the list could not
+// be read again.
+[[nodiscard]] QString withRosterNotRefreshed(const QString &text);
 
 } // namespace korvo

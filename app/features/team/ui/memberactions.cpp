@@ -101,7 +101,7 @@ QCoro::Task<> runTeamMutation(modal::SnackBarMessenger messenger, std::function<
         better = successText();
     QString text = better.value_or(successFallback);
     if (refreshFailed && refreshFailed())
-        text += rosterNotRefreshedSuffix();
+        text = withRosterNotRefreshed(text);
     messenger.show(text);
 }
 
