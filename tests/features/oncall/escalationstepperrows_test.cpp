@@ -67,6 +67,19 @@ TEST(EscalationStepperRows, KindsInDrawingOrder)
     EXPECT_EQ(rows.at(3).spoken, u"Waits 5 minutes for an acknowledgement, then starts again from step 1"_s);
 }
 
+TEST(EscalationStepperRows, AZeroWaitReadsAsAnImmediateStep)
+{
+    const QDateTime now(QDate(2026, 11, 4), QTime(15, 0), Qt::UTC);
+    ChainPolicy policy = rowsPolicy(2, 1);
+    policy.steps[0].delayMinutes = 0;
+    policy.steps[1].delayMinutes = 0;
+    const QList<EscalationStepperRow> rows = escalationStepperRows(policy, {}, now, false);
+    ASSERT_EQ(kindsOf(rows), (QList<Kind>{Kind::step, Kind::wait, Kind::step, Kind::wait, Kind::repeat}));
+    EXPECT_EQ(rows.at(1).spoken, u"Moves to step 2 straight away, without waiting for an acknowledgement"_s);
+    EXPECT_EQ(rows.at(1).delayHtml, u"straight away"_s);
+    EXPECT_EQ(rows.at(3).spoken, u"Starts again from step 1 straight away, without waiting for an acknowledgement"_s);
+}
+
 TEST(EscalationStepperRows, MarksWhoAStepPagesNow)
 {
     const QDateTime now(QDate(2026, 11, 4), QTime(15, 0), Qt::UTC);

@@ -108,6 +108,15 @@ QString waitTail(int index, bool last)
     return u" for an acknowledgement, then moves to step %1"_s.arg(index + 2);
 }
 
+WaitText waitText(const ChainStep &step, int index, bool last)
+{
+    if (step.delayMinutes == 0) {
+        const QString move = last ? u"Starts again from step 1 "_s : u"Moves to step %1 "_s.arg(index + 2);
+        return {move, u"straight away"_s, u", without waiting for an acknowledgement"_s};
+    }
+    return {u"Waits "_s, waitDelayText(step), waitTail(index, last)};
+}
+
 QString repeatExplanation(const ChainPolicy &policy)
 {
     if (!policy.repeat)

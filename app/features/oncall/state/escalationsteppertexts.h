@@ -49,6 +49,15 @@ struct EntryLine {
 // The delay words, or "an unknown time".
 [[nodiscard]] QString waitDelayText(const ChainStep &step);
 [[nodiscard]] QString waitTail(int index, bool last);
+// The wait row's text in three parts, the middle one emphasised: "Waits " +
+// the delay + the tail, or, for a step that does not wait, the move named
+// first and "straight away" in the middle.
+struct WaitText {
+    QString lead;
+    QString delay;
+    QString tail;
+};
+[[nodiscard]] WaitText waitText(const ChainStep &step, int index, bool last);
 
 [[nodiscard]] QString repeatExplanation(const ChainPolicy &policy);
 [[nodiscard]] QString repeatSpokenLabel(const ChainPolicy &policy);

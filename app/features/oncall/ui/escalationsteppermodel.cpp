@@ -48,15 +48,14 @@ QList<EscalationStepperRow> escalationStepperRows(const ChainPolicy &policy, con
         const ChainStep &step = policy.steps.at(i);
         rows.append(stepRow(board, step, i, starts.at(i), now, actionable));
         if (es::hasWaitRow(policy, i)) {
-            const QString delay = es::waitDelayText(step);
-            const QString tail = es::waitTail(i, i == n - 1);
+            const es::WaitText text = es::waitText(step, i, i == n - 1);
             EscalationStepperRow wait;
             wait.kind = EscalationStepKind::wait;
             wait.index = i;
-            wait.leadHtml = u"Waits "_s.toHtmlEscaped();
-            wait.delayHtml = delay.toHtmlEscaped();
-            wait.tailHtml = tail.toHtmlEscaped();
-            wait.spoken = u"Waits "_s + delay + tail;
+            wait.leadHtml = text.lead.toHtmlEscaped();
+            wait.delayHtml = text.delay.toHtmlEscaped();
+            wait.tailHtml = text.tail.toHtmlEscaped();
+            wait.spoken = text.lead + text.delay + text.tail;
             rows.append(wait);
         }
     }
