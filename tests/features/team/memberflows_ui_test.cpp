@@ -57,6 +57,7 @@ protected:
     void SetUp() override
     {
         TeamFixture::SetUp();
+        busy.setScope(u"north-basin"_s); // as the team hub does for its site
         server.on("GET", u"/clients/north-basin/team"_s,
                   [this](const RecordedRequest &) { return ScriptedResponse{200, {}, team}; });
         claims.roles = {{u"north-basin"_s, FlRole::clientAdmin}, {u"south-works"_s, FlRole::clientAdmin}};

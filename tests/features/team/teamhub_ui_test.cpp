@@ -152,7 +152,7 @@ TEST_F(TeamHubUi, RefreshReadsEverythingAgainAndBusyRowsTakeNoTaps)
         },
         u"requestsTo(/clients/nb/team) > team && requestsTo(/clients/nb/oncall/board) > board && requestsTo(/clients/nb/oncall) > summary"_s));
 
-    hub()->busy()->mark(u"ben"_s);
+    hub()->busy()->mark(u"nb"_s, u"ben"_s);
     settle();
     auto *ben = qml.item(u"team-member-row-ben"_s);
     auto *dev = qml.item(u"team-member-row-dev"_s);
@@ -160,8 +160,8 @@ TEST_F(TeamHubUi, RefreshReadsEverythingAgainAndBusyRowsTakeNoTaps)
     ASSERT_NE(dev, nullptr);
     EXPECT_FALSE(ben->isEnabled());
     EXPECT_TRUE(dev->isEnabled());
-    hub()->busy()->mark(u"dev"_s);
-    hub()->busy()->clear(u"ben"_s);
+    hub()->busy()->mark(u"nb"_s, u"dev"_s);
+    hub()->busy()->clear(u"nb"_s, u"ben"_s);
     settle();
     EXPECT_TRUE(ben->isEnabled());
     EXPECT_FALSE(dev->isEnabled());
@@ -181,6 +181,31 @@ TEST_F(TeamHubUi, SiteSwitchReadsTheOtherSitesTeam)
                              u"qml.item(team-member-row-zed) != nullptr"_s));
     EXPECT_EQ(hub()->state().counts.value(0), u"1"_s);
     EXPECT_EQ(qml.item(u"team-member-row-ben"_s), nullptr);
+}
+
+// A flow still running for Ben at one site leaves the other site's Ben free.
+TEST_F(TeamHubUi, ABusyMarkStaysWithItsSite)
+{
+    server.on("GET", u"/clients/sw/team"_s, korvo::testing::always(200, R"([{"username": "ben", "email": "ben@sw.example",
+        "role": "operator", "state": "active"}])"));
+    FlClaims claims = claimsAt(u"nb"_s, FlRole::manager);
+    claims.roles.append({u"sw"_s, FlRole::manager});
+    makeContainer(claims);
+    showHub(800);
+    ASSERT_TRUE(listShown());
+    hub()->busy()->mark(u"nb"_s, u"ben"_s);
+    settle();
+    ASSERT_FALSE(qml.item(u"team-member-row-ben"_s)->isEnabled());
+
+    container->read(currentClientIdProvider.notifier()).set(u"sw"_s);
+    ASSERT_TRUE(settledUntil([&] { return hub()->state().counts.value(0) == u"1"_s; }, u"the other site's team"_s));
+    EXPECT_TRUE(qml.item(u"team-member-row-ben"_s)->isEnabled());
+    EXPECT_TRUE(hub()->busy()->usernames().isEmpty());
+
+    container->read(currentClientIdProvider.notifier()).set(u"nb"_s);
+    ASSERT_TRUE(settledUntil([&] { return hub()->busy()->usernames() == QStringList{u"ben"_s}; }, u"back at the first site"_s));
+    settle();
+    EXPECT_FALSE(qml.item(u"team-member-row-ben"_s)->isEnabled());
 }
 
 TEST_F(TeamHubUi, PicturesAtThreeWidthsInThreeAppearances)

@@ -199,7 +199,7 @@ QCoro::Task<> setPhone(MemberFlowScope scope, MemberFlowEntry entry)
     if (!phone)
         co_return;
     const TeamMember member = entry.subject.member;
-    const BusyMark busy(scope.busy, member.username);
+    const BusyMark busy(scope.busy, scope.slug, member.username);
     ProviderContainer *container = scope.container;
     const QString slug = scope.slug;
     const std::optional<QString> number = phone->number;
@@ -221,7 +221,7 @@ QCoro::Task<> confirmCredentialAction(MemberFlowScope scope, MemberFlowEntry ent
         co_await modal::showKorvoConfirm(scope.context.data(), specOf(credentialConfirmTexts(member, resend)));
     if (!confirmed)
         co_return;
-    const BusyMark busy(scope.busy, member.username);
+    const BusyMark busy(scope.busy, scope.slug, member.username);
     ProviderContainer *container = scope.container;
     const QString slug = scope.slug;
     const std::function<QCoro::Task<>()> run = [container, slug, member, resend]() -> QCoro::Task<> {
@@ -246,7 +246,7 @@ QCoro::Task<> confirmRemove(MemberFlowScope scope, MemberFlowEntry entry)
         scope.context.data(), specOf(removeConfirmTexts(member, entry.isLastClientAdmin, scope.siteName)));
     if (!confirmed)
         co_return;
-    const BusyMark busy(scope.busy, member.username);
+    const BusyMark busy(scope.busy, scope.slug, member.username);
     ProviderContainer *container = scope.container;
     const QString slug = scope.slug;
     const std::function<QCoro::Task<>()> run = [container, slug, member]() -> QCoro::Task<> {
@@ -271,7 +271,7 @@ QCoro::Task<> showChangeRole(MemberFlowScope scope, MemberFlowEntry entry)
         co_await modal::showKorvoConfirm(scope.context.data(), roleConfirmSpec(entry, *role, scope.siteName));
     if (!confirmed)
         co_return;
-    const BusyMark busy(scope.busy, member.username);
+    const BusyMark busy(scope.busy, scope.slug, member.username);
     ProviderContainer *container = scope.container;
     const QString slug = scope.slug;
     const FlRole newRole = *role;
@@ -286,15 +286,16 @@ QCoro::Task<> showChangeRole(MemberFlowScope scope, MemberFlowEntry entry)
 QCoro::Task<> viewAsMember(MemberFlowScope scope, MemberFlowEntry entry)
 {
     const QPointer<BusyMembers> busy = scope.busy;
+    const QString slug = scope.slug;
     const QString username = entry.subject.member.username;
     // The start marks the member once confirmed and unmarks it when over.
-    const ViewAsBusySetter setter = [busy, username](std::optional<QString> who) {
+    const ViewAsBusySetter setter = [busy, slug, username](std::optional<QString> who) {
         if (!busy)
             return;
         if (who)
-            busy->mark(username);
+            busy->mark(slug, username);
         else
-            busy->clear(username);
+            busy->clear(slug, username);
     };
     co_await startViewingAs(scope.context, scope.container, entry.subject.identifier, setter, username);
 }

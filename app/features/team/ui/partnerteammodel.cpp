@@ -38,6 +38,7 @@ void PartnerTeamModel::setPartner(const QString &partner)
     if (m_partner == partner)
         return;
     m_partner = partner;
+    m_busy->setScope(partner);
     Q_EMIT inputsChanged();
 }
 

@@ -56,7 +56,7 @@ QCoro::Task<> partnerChangeRole(PartnerScope scope, MemberFlowEntry entry)
         scope.context.data(), modal::KorvoConfirmSpec{texts.title, texts.message, texts.confirmLabel});
     if (!confirmed)
         co_return;
-    const BusyMark busy(scope.busy, member.username);
+    const BusyMark busy(scope.busy, scope.slug, member.username);
     ProviderContainer *container = scope.container;
     const QString slug = scope.slug;
     const FlRole newRole = *role;
@@ -79,7 +79,7 @@ QCoro::Task<> partnerRemove(PartnerScope scope, MemberFlowEntry entry)
         scope.context.data(), modal::KorvoConfirmSpec{u"Remove member?"_s, message, u"Remove"_s});
     if (!confirmed)
         co_return;
-    const BusyMark busy(scope.busy, member.username);
+    const BusyMark busy(scope.busy, scope.slug, member.username);
     ProviderContainer *container = scope.container;
     const QString slug = scope.slug;
     co_await runTeamMutation(
@@ -116,14 +116,15 @@ QCoro::Task<> openPartnerMember(PartnerScope scope, MemberFlowEntry entry)
     }
     case MemberSheetAction::viewAs: {
         const QPointer<BusyMembers> busy = scope.busy;
+        const QString slug = scope.slug;
         const QString username = entry.subject.member.username;
-        auto setter = [busy, username](std::optional<QString> who) {
+        auto setter = [busy, slug, username](std::optional<QString> who) {
             if (!busy)
                 return;
             if (who)
-                busy->mark(username);
+                busy->mark(slug, username);
             else
-                busy->clear(username);
+                busy->clear(slug, username);
         };
         co_await startViewingAs(scope.context, scope.container, entry.subject.identifier, setter, username);
         break;

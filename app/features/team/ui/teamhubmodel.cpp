@@ -25,6 +25,7 @@ TeamHubModel::TeamHubModel(QObject *parent)
                    const ds::FernloSpacing spacing = themed ? ds::flSpacing(m_context)
                                                             : ds::FernloSpacing::standard();
                    m_state = state;
+                   m_busy->setScope(state.slug.value_or(QString()));
                    m_view = TeamHubView::of(state, spacing, m_width, themed ? tracksFitAt(m_context) : true);
                    return statusOf(state.roster, &HubRoster::isEmpty);
                },
