@@ -374,6 +374,24 @@ TEST_F(MemberFlows, SiteSwitchedDuringAnInvite)
     EXPECT_EQ(server.requests().last().rawPath, "/clients/north-basin/team") << "the list read again after it";
 }
 
+// The invitation went out but its answer cannot be read: the general
+// sentence, and the list read again so that a retry would see the member.
+TEST_F(MemberFlows, AnInviteWithAnUnreadableAnswerSaysSoAndReadsTheListAgain)
+{
+    server.on("POST", u"/clients/north-basin/team"_s,
+              [](const RecordedRequest &) { return ScriptedResponse{200, {}, R"(["created"])"}; });
+    fireAndForget(showAddMember(branch(), container.get(), claims, u"north-basin"_s, u"North Basin"_s), u"test"_s);
+    settle();
+    ASSERT_TRUE(visible(u"invite-sheet"_s));
+    type(u"cy@example.com"_s);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return !snackText().isEmpty(); }, u"a snack bar"_s));
+    EXPECT_EQ(snackText().toStdString(), "Something went wrong. Please try again.");
+    EXPECT_EQ(writes(), "POST /clients/north-basin/team");
+    EXPECT_EQ(server.requests().last().rawPath, "/clients/north-basin/team") << "the list read again after it";
+    EXPECT_EQ(server.requests().last().method, "GET");
+}
+
 TEST_F(MemberFlows, ViewAsFromTheSheet)
 {
     claims.superAdmin = true;

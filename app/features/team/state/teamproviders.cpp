@@ -1,5 +1,7 @@
 #include "features/team/state/teamproviders.h"
 
+#include "core/json/modelreaderror.h"
+#include "core/network/appexception.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "domain/session/actinggate.h"
 #include "domain/session/claimsproviders.h"
@@ -73,8 +75,17 @@ QCoro::Task<AddMemberOutcome> TeamList::addMember(QString email, FlRole role)
 {
     const AliveGuard keep = guard();
     const std::shared_ptr<TolvanTeamClient> client = clientForWrite();
-    const AddMemberResult result = co_await client->addMember(m_key, email, role);
+    AddMemberResult result;
+    bool unreadable = false;
+    try {
+        result = co_await client->addMember(m_key, email, role);
+    } catch (const ModelReadError &) {
+        // The invitation went out; only its answer could not be read.
+        unreadable = true;
+    }
     co_await reload();
+    if (unreadable)
+        throw ApiException(u"The invitation's answer could not be read"_s);
     co_return result.outcome;
 }
 
@@ -135,8 +146,17 @@ QCoro::Task<AddMemberOutcome> PartnerTeamList::addMember(QString email, FlRole r
 {
     const AliveGuard keep = guard();
     const std::shared_ptr<TolvanTeamClient> client = clientForWrite();
-    const AddMemberResult result = co_await client->addPartnerMember(m_key, email, role);
+    AddMemberResult result;
+    bool unreadable = false;
+    try {
+        result = co_await client->addPartnerMember(m_key, email, role);
+    } catch (const ModelReadError &) {
+        // The invitation went out; only its answer could not be read.
+        unreadable = true;
+    }
     co_await reload();
+    if (unreadable)
+        throw ApiException(u"The invitation's answer could not be read"_s);
     co_return result.outcome;
 }
 
