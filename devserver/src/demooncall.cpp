@@ -743,6 +743,8 @@ OnCallAnswer DemoOnCall::createCover(const QString &slug, const QJsonObject &bod
     if (!QStringList{u"add"_s, u"off"_s, u"replace"_s}.contains(c.intent) || !start || !end || *end <= *start
         || (needsAdd && !ocPerson(site, c.add)) || (needsRemove && !ocPerson(site, c.remove)))
         return ocBad(u"A cover needs an intent, a window that ends after it starts and the people it names."_s);
+    if (*end <= now())
+        return ocRefuse(409, u"cover_ended"_s, u"This cover window has already ended. Pick a window that is still ahead."_s);
     c.start = *start;
     c.end = *end;
     for (const Cover &other : s->covers) {

@@ -208,6 +208,14 @@ TEST_F(DevBackendOnCall, CoverBookedThenUndone)
     runTask(manager->deleteCover(kNb, cover.id, cover.scheduleId));
     runTask(manager->createCover(kNb, u"sch-day"_s, CoverIntent::add, start.addSecs(3600), start.addSecs(2 * 3600),
                                  u"gu-marek"_s, std::nullopt));
+
+    // A window that has already ended is refused, in words the app shows.
+    const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-20 * 3600);
+    const auto ended = failureOf<OnCallRefusal>(manager->createCover(
+        kNb, u"sch-day"_s, CoverIntent::add, past, past.addSecs(4 * 3600), u"gu-marek"_s, std::nullopt));
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->code, u"cover_ended"_s);
+    EXPECT_EQ(ended->message, u"This cover window has already ended. Pick a window that is still ahead."_s);
 }
 
 TEST_F(DevBackendOnCall, RoleGates)

@@ -276,6 +276,27 @@ TEST_F(CoverUi, ARefusedConflictNamesWhoAndWhenAndReadsNothing)
     EXPECT_FALSE(model()->busy());
 }
 
+// The board was read a day and 16 hours ago and nothing was read since: a
+// toggle shows the stamp's true age, and "Cover a shift" offers windows from
+// the time it was pressed.
+TEST_F(CoverUi, ScenarioHoursAfterTheLastReadTheStampAgesAndCoverStartsNow)
+{
+    hubNow = [this] { return clock->nowUtc(); };
+    showBoard();
+    EXPECT_EQ(model()->state().stamp, u"Read 0s ago · next 14 days"_s) << "its read time lies ahead";
+    clock->advance(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::hours(40)).count());
+    model()->setWeekOpen(!model()->weekOpen());
+    ASSERT_TRUE(settledUntil([&] { return model()->state().stamp != u"Read 0s ago · next 14 days"_s; },
+                             u"the stamp aged"_s));
+    EXPECT_EQ(model()->state().stamp, u"Read 16h ago · next 14 days"_s);
+
+    qml.click(u"oncall-cover-shift"_s);
+    ASSERT_TRUE(waitFor(u"cover-sheet"_s));
+    EXPECT_EQ(prop(u"cover-preset-0"_s, "subtitle"), u"Today 8:00 AM until Today 12:00 PM"_s);
+    press(Qt::Key_Escape);
+    settle();
+}
+
 TEST_F(CoverUi, ScenarioTheBoardReloadsWhileTheSheetIsOpen)
 {
     server.on("POST", kCoverPath, korvo::testing::always(200, R"({"id": "cov-9"})"));

@@ -115,6 +115,9 @@ protected:
         settle();
     }
 
+    // The screens' clock; a test may let it follow a virtual clock.
+    std::function<QDateTime()> hubNow = [] { return kHubNow; };
+
     void serveTeam(int status, const QByteArray &body)
     {
         server.on("GET", u"/clients/nb/team"_s, korvo::testing::always(status, body));
@@ -129,7 +132,7 @@ protected:
             overrideWithValue(activeSiteProvider, std::optional<Site>(Site{u"North Basin Water Works"_s, u"nb"_s})),
             overrideWithValue(realClaimsProvider, claims),
             overrideWithValue(effectiveIdentityProvider, std::optional<EffectiveIdentity>(me)),
-            overrideWithValue(freshnessClockProvider, std::function<QDateTime()>([] { return kHubNow; })),
+            overrideWithValue(freshnessClockProvider, std::function<QDateTime()>([this] { return hubNow(); })),
         };
         overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
         container = std::make_unique<ProviderContainer>(std::move(overrides));

@@ -38,6 +38,10 @@ OnCallBoardViewModel::OnCallBoardViewModel(QObject *parent)
     : ScreenViewModel(parent)
 {
     connect(this, &OnCallBoardViewModel::inputsChanged, this, &OnCallBoardViewModel::inputChanged);
+    // Busy changes and toggles rebuild too, so the stamp, the week and every
+    // "now" question follow the clock between board reads.
+    connect(this, &OnCallBoardViewModel::busyChanged, this, &OnCallBoardViewModel::inputChanged);
+    connect(this, &OnCallBoardViewModel::openListsChanged, this, &OnCallBoardViewModel::inputChanged);
     watchState([this]() -> const auto & { return onCallBoardStateProvider(m_siteId); },
                [this](const OnCallBoardState &state) { return apply(state); }, teamErrorText);
 }
@@ -95,6 +99,13 @@ ScreenStatus OnCallBoardViewModel::apply(const OnCallBoardState &state)
     if (m_content.board)
         seedOpenShiftLists();
     return statusOf(state.board, [](const OnCallBoard &) { return false; });
+}
+
+QDateTime OnCallBoardViewModel::now() const
+{
+    if (!isAttached() || container().isDisposed())
+        return m_content.now;
+    return container().read(onCallClockProvider)();
 }
 
 void OnCallBoardViewModel::setFormFactor(int formFactor)

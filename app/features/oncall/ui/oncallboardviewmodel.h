@@ -73,7 +73,9 @@ public:
     [[nodiscard]] bool busy() const { return m_busy; }
     // The board shown, if any.
     [[nodiscard]] const std::optional<OnCallBoard> &currentBoard() const { return m_content.board; }
-    [[nodiscard]] QDateTime now() const { return m_content.now; }
+    // The clock read now, for an action that starts; the content holds the
+    // reading of its last build.
+    [[nodiscard]] QDateTime now() const;
     [[nodiscard]] bool canEditChain() const { return m_content.canEditChain; }
     [[nodiscard]] bool canManage() const { return m_content.canManage; }
     [[nodiscard]] int formFactor() const { return m_formFactor; }
