@@ -34,6 +34,13 @@ bool AppRouter::canPop() const
     return !m_overlays.isEmpty() || (shellShown() && m_branches[m_currentBranch].size() > 1);
 }
 
+bool AppRouter::namesRoute(const QString &location) const
+{
+    if (!location.startsWith(u'/') || location.startsWith(QStringLiteral("//")) || location.contains(u'\\'))
+        return false;
+    return !m_table.match(parseLocation(location)).isEmpty();
+}
+
 void AppRouter::go(const QString &location, const std::optional<SettingsBackTo> &extra)
 {
     apply(resolve(location), Mode::go, extra);

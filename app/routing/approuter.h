@@ -46,6 +46,9 @@ public:
     [[nodiscard]] const RoutePage *fullWindowPage() const;
     [[nodiscard]] const QList<RoutePage> &branchStack(int branch) const;
     [[nodiscard]] bool canPop() const;
+    // Whether `location` is one of the app's own: a path from the root that
+    // a route names (before any redirect).
+    [[nodiscard]] bool namesRoute(const QString &location) const;
 
     // Replaces what is shown with the pages `location` names. A branch
     // location selects that branch and sets its stack; the other branches

@@ -182,7 +182,10 @@ std::optional<NavigationTarget> decodeAppLinkTarget(const QString &payload)
         return std::nullopt;
     const QJsonObject object = document.object();
     const QJsonValue location = object.value(u"l"_s);
-    if (!location.isString() || location.toString().isEmpty())
+    // Only a path of this app: "7" or "//host/..." would be read relative to
+    // something else, or as another host.
+    const QString path = location.toString();
+    if (!location.isString() || !path.startsWith(u'/') || path.startsWith(u"//"_s) || path.contains(u'\\'))
         return std::nullopt;
     const QJsonValue site = object.value(u"c"_s);
     std::optional<QString> clientId;

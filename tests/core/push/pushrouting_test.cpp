@@ -67,6 +67,11 @@ TEST(AppLinkTarget, DecodesOnlyAnObjectWithALocation)
         {uR"({"c":7,"l":"/x"})"_s, LocatedTarget{std::nullopt, u"/x"_s}},
         {uR"({"l":"/x"})"_s, LocatedTarget{std::nullopt, u"/x"_s}},
         {uR"({"c":"acme","l":""})"_s, std::nullopt},
+        // Only a path of the app: not relative, not another host.
+        {uR"({"l":"7"})"_s, std::nullopt},
+        {uR"({"l":"//team?tab=oncall"})"_s, std::nullopt},
+        {uR"({"l":"/\\evil.example"})"_s, std::nullopt},
+        {uR"({"l":"https://evil.example/alerts"})"_s, std::nullopt},
         {uR"({"c":"acme","l":5})"_s, std::nullopt},
         {uR"({"c":"acme"})"_s, std::nullopt},
         {uR"([{"l":"/x"}])"_s, std::nullopt},

@@ -125,6 +125,26 @@ TEST_F(RootView, NotificationClickSwitchesAndStoresTheNamedSite)
     view.reset();
 }
 
+// A notification's payload is outside input: a location that is not one of
+// the app's, or a site the user does not have, opens nothing and stores nothing.
+TEST_F(RootView, NotificationTargetsOutsideTheAppOrTheUsersSitesAreDropped)
+{
+    korvo::testing::SignedInApp app;
+    open(app);
+    const auto router = app.container->read(appRouterProvider);
+    router->go(u"/dashboards"_s);
+    const QString siteBefore = app.container->read(currentClientIdProvider).value_or(QString());
+    for (const QString &payload : {uR"({"l":"7"})"_s, uR"({"l":"//team?tab=oncall"})"_s, uR"({"l":"/no/such/page"})"_s,
+                                   uR"({"l":"/alerts","c":"someone-elses-site"})"_s}) {
+        app.notifier->click(payload);
+        runPendingTurns();
+        EXPECT_EQ(router->location(), u"/dashboards"_s) << qPrintable(payload);
+        EXPECT_EQ(app.container->read(currentClientIdProvider).value_or(QString()), siteBefore) << qPrintable(payload);
+        EXPECT_NE(readPersistedSiteSlug(*app.preferences), u"someone-elses-site"_s);
+    }
+    view.reset();
+}
+
 TEST_F(RootView, DeepLinksAreFollowedEachTimeTheyArrive)
 {
     korvo::testing::SignedInApp app;

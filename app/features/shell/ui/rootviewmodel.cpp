@@ -9,10 +9,13 @@
 #include "core/errors/reporterror.h"
 #include "core/freshness/freshnessclock.h"
 #include "core/kernel/async.h"
+#include "core/log/logprovider.h"
 #include "core/push/pushproviders.h"
 #include "core/push/pushrouting.h"
 #include "data/shellfeeds/shellfeeds.h"
 #include "data/sites/activesiteprovider.h"
+#include "data/sites/clientsprovider.h"
+#include "domain/session/claimsproviders.h"
 #include "domain/session/sessionstate.h"
 #include "ui/appearance/wallmountpref.h"
 #include "features/shell/state/approuterprovider.h"
@@ -22,6 +25,7 @@
 #include "routing/ui/featureviews.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -126,6 +130,9 @@ void RootViewModel::attached()
     m_pushSubscriptions.push_back(c.read(localNotifierProvider)->taps().listen([this](const QString &payload) {
         if (const auto target = decodeAppLinkTarget(payload))
             navigateToTarget(*target);
+        else
+            container().read(logProvider)->warning(QStringLiteral("navigation"),
+                                                   QStringLiteral("notification target dropped: unreadable payload"));
     }));
     // Dev build only: start at KORVO_DEV_OPEN (an in-app location such as
     // the "/approve/<id>" the dev backend prints; this platform has no push
@@ -137,14 +144,43 @@ void RootViewModel::attached()
     }
 }
 
+namespace {
+
+// A site the user has: in the site list once it is read, else among the
+// sites of the claims. Signed out nothing is known yet; the site then only
+// preselects, and the site list read after sign-in decides.
+bool knownSite(ProviderContainer &c, const QString &slug)
+{
+    const std::optional<FlClaims> claims = c.read(flClaimsProvider);
+    if (!claims)
+        return true;
+    const AsyncValue<QList<Site>> sites = c.read(clientsProvider);
+    if (sites.hasValue() && !sites.isLoading())
+        return std::any_of(sites.value().cbegin(), sites.value().cend(), [&](const Site &s) { return s.slug == slug; });
+    return claims->superAdmin || claims->entitledSites().contains(slug);
+}
+
+} // namespace
+
 void RootViewModel::navigateToTarget(const NavigationTarget &target)
 {
     ProviderContainer &c = container();
+    // Targets come from outside (notifications, links): only the app's own
+    // locations and the user's own sites pass.
+    const QString location = routing::routeLocation(target.route);
+    if (!m_router->namesRoute(location)) {
+        c.read(logProvider)->warning(QStringLiteral("navigation"), QStringLiteral("notification target dropped: not a location of this app"));
+        return;
+    }
     if (target.clientId && !target.clientId->isEmpty()) {
+        if (!knownSite(c, *target.clientId)) {
+            c.read(logProvider)->warning(QStringLiteral("navigation"), QStringLiteral("notification target dropped: not a site of this user"));
+            return;
+        }
         c.read(currentClientIdProvider.notifier()).set(*target.clientId);
         writePersistedSiteSlug(*c.read(preferencesProvider), *target.clientId);
     }
-    m_router->go(routing::routeLocation(target.route));
+    m_router->go(location);
 }
 
 void RootViewModel::onResumeForPush()
