@@ -1,6 +1,9 @@
 #include "core/errors/reporterror.h"
 
+#include "core/errors/repeatingfailure.h"
+
 #include <QDebug>
+#include <QSet>
 
 #include <cxxabi.h>
 
@@ -10,6 +13,22 @@ using namespace Qt::StringLiterals;
 namespace {
 DebugErrorReporter g_debugReporter;
 ErrorReporter *g_reporter = &g_debugReporter;
+// The keys of the repeating failures the installed reporter has had.
+QSet<QString> g_repeatsReported;
+
+// The key of a repeating failure, or none.
+std::optional<QString> repeatKeyOf(const std::exception_ptr &error)
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const RepeatingFailure &failure) {
+        return failure.repeatKey();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
 } // namespace
 
 void DebugErrorReporter::report(std::exception_ptr error, const QString &context, const std::optional<StackTrace> &)
@@ -19,11 +38,20 @@ void DebugErrorReporter::report(std::exception_ptr error, const QString &context
 
 ErrorReporter &errorReporter() { return *g_reporter; }
 
-void installErrorReporter(ErrorReporter *reporter) { g_reporter = reporter ? reporter : &g_debugReporter; }
+void installErrorReporter(ErrorReporter *reporter)
+{
+    g_reporter = reporter ? reporter : &g_debugReporter;
+    g_repeatsReported.clear();
+}
 
 void reportError(std::exception_ptr error, const QString &context, const std::optional<StackTrace> &stack)
 {
     try {
+        if (const std::optional<QString> key = repeatKeyOf(error)) {
+            if (g_repeatsReported.contains(*key))
+                return;
+            g_repeatsReported.insert(*key);
+        }
         g_reporter->report(std::move(error), context, stack);
     } catch (...) {
         // A sink never fails its caller.

@@ -1,11 +1,15 @@
 #include "core/push/pushservice.h"
 
+#include "core/errors/repeatingfailure.h"
 #include "core/errors/reporterror.h"
 #include "core/kernel/async.h"
 #include "core/kernel/clock.h"
 #include "core/push/channelcall.h"
 #include "core/push/pushrouting.h"
 #include "core/push/windowspushchannelbridge.h"
+
+#include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +18,35 @@ namespace korvo {
 namespace {
 
 constexpr qint64 wrongServerIdentity = 0x80004015;
+
+// Showing a notification failed because this machine has no notification
+// service (the desktop's notification daemon is not there, there is no
+// session bus, or nothing serves the host's channel). Every show fails the
+// same way until one comes, so the error sink hears of it once in a run.
+class NotificationServiceMissing final : public std::runtime_error, public RepeatingFailure {
+public:
+    explicit NotificationServiceMissing(const std::string &why)
+        : std::runtime_error("no notification service: " + why)
+    {
+    }
+    [[nodiscard]] QString repeatKey() const override { return QStringLiteral("notification-service-missing"); }
+};
+
+// Whether a failed "showToast" answer says that the notification service is missing.
+bool notificationServiceMissing(const std::string &hostMessage)
+{
+    // The host answers a failed show with the platform's own error: on the
+    // desktop the session bus's errors for a name that nobody owns and no
+    // service file starts, or its own words for a missing bus.
+    static const char *const missing[] = {
+        "org.freedesktop.DBus.Error.ServiceUnknown",
+        "org.freedesktop.DBus.Error.NameHasNoOwner",
+        "org.freedesktop.DBus.Error.Spawn.",
+        "no D-Bus session bus",
+    };
+    return std::any_of(std::begin(missing), std::end(missing),
+                       [&](const char *m) { return hostMessage.find(m) != std::string::npos; });
+}
 
 // A handler's failure ends neither stream: it goes to the error sink and
 // the next element is handled as usual.
@@ -319,7 +352,15 @@ QCoro::Task<> WindowsLocalNotifier::show(QString title, QString body, std::optio
     std::optional<QString> launch;
     if (payload)
         launch = encodeLaunchArgument(LaunchPairs{{u"payload"_s, *payload}});
-    co_await m_bridge.showToast(std::move(title), std::move(body), std::move(tag), std::move(launch));
+    try {
+        co_await m_bridge.showToast(std::move(title), std::move(body), std::move(tag), std::move(launch));
+    } catch (const ChannelErrorException &e) {
+        if (!notificationServiceMissing(e.message))
+            throw;
+        throw NotificationServiceMissing(e.what());
+    } catch (const MissingHandlerException &e) {
+        throw NotificationServiceMissing(e.what());
+    }
 }
 
 QCoro::Task<> WindowsLocalNotifier::cancelByTag(QString tag)

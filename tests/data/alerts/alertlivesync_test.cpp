@@ -22,6 +22,7 @@
 #include "domain/session/sessiontoken.h"
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
+#include "errors/recordingreporter.h"
 #include "settle/settle.h"
 #include "websocket/fakewebsocketserver.h"
 
@@ -363,6 +364,50 @@ TEST_F(AlertLiveSyncTest, WithoutPushTheLiveSyncsNotificationReachesTheHost)
     EXPECT_EQ(target->clientId, u"north"_s);
     EXPECT_TRUE(target->route.location.startsWith(u"/alerts"_s));
     EXPECT_TRUE(isLocalToastLaunch(text("launch")));
+    watchers.clear();
+    container.reset();
+}
+
+// A wall without a notification service: every new alert's toast fails at
+// the host the same way. The failure still ends each show, but the error
+// tracker hears of the missing service once in the run, not once per alert;
+// a failure of another kind is still reported.
+TEST_F(AlertLiveSyncTest, AMissingNotificationServiceIsReportedOncePerRun)
+{
+    RecordingReporter reporter;
+    channel::ChannelHub hub;
+    channel::MethodChannel hostMethods(hub.hostSide(), "korvo/wns");
+    int toasts = 0;
+    bool serviceGone = true;
+    hostMethods.setCallHandler([&](const channel::MethodCall &call, channel::MethodResponder r) {
+        if (call.method != "showToast") {
+            r.success();
+            return;
+        }
+        ++toasts;
+        if (serviceGone)
+            r.error("notifications", "0x80004005: org.freedesktop.DBus.Error.ServiceUnknown: The name "
+                                     "org.freedesktop.Notifications was not provided by any .service files");
+        else
+            r.error("notifications", "0x80004005: org.freedesktop.DBus.Error.NoReply: Did not receive a reply");
+    });
+    WindowsPushChannelBridge bridge(hub.appSide(), clock.get());
+    hostNotifier = std::make_shared<WindowsLocalNotifier>(bridge);
+    start();
+    for (int i = 0; i < 5; ++i)
+        ws.sendToAll(uR"({"type":"alert","clientId":"north","alertId":"%1","summary":"Pump trip"})"_s.arg(20 + i));
+    ASSERT_TRUE(waitUntil([&] { return toasts == 5; }, u"five toasts asked for"_s));
+    settleUntilQuiet();
+    EXPECT_EQ(reporter.reports.size(), 1u) << reporter.messages().join(u" | "_s).toStdString();
+    ASSERT_FALSE(reporter.reports.empty());
+    EXPECT_TRUE(reporter.messages().first().contains(u"ServiceUnknown"_s));
+
+    // A service that is there but does not answer is another matter.
+    serviceGone = false;
+    ws.sendToAll(uR"({"type":"alert","clientId":"north","alertId":"30","summary":"Pump trip"})"_s);
+    ASSERT_TRUE(waitUntil([&] { return toasts == 6; }, u"the sixth toast"_s));
+    settleUntilQuiet();
+    EXPECT_EQ(reporter.reports.size(), 2u);
     watchers.clear();
     container.reset();
 }

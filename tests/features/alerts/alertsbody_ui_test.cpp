@@ -18,6 +18,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace korvo;
 using namespace Qt::StringLiterals;
 
@@ -373,4 +375,37 @@ TEST(AlertsBodyUi, TheArrivalRowIsBroughtIntoViewAt15Percent)
                                       [](const AlertsBodyElement &e) { return e.key == u"alert-w6"_s; });
     ASSERT_NE(arrival, elements.cend());
     EXPECT_EQ(arrival->entrance, ds::AlertEntrance::arrival);
+}
+
+// A socket event reloads the list and then the history. With a finger on the
+// list, the history landing second is no change of the user's own: the new
+// row still waits for the finger to lift, and the history shows with it.
+TEST(AlertsBodyUi, HistoryLandingAfterASocketEventDoesNotBringInRowsUnderTheFinger)
+{
+    BodyWindow w;
+    w.setAlerts({bodyAlert(u"a"_s), bodyAlert(u"b"_s)});
+    QWindow *win = w.qml.window.get();
+    QTest::mousePress(win, Qt::LeftButton, {}, QPoint(250, 400));
+
+    const Alert arrived = bodyAlert(u"c"_s, AlertSeverity::critical);
+    w.setAlerts({arrived, bodyAlert(u"a"_s), bodyAlert(u"b"_s)});
+    EXPECT_FALSE(w.shows(u"alert-c"_s));
+    AlertTimelineEvent fired;
+    fired.kind = AlertTimelineKind::fired;
+    fired.at = arrived.startsAt;
+    fired.alertId = arrived.fingerprint;
+    fired.name = arrived.alertname;
+    fired.severity = arrived.severity;
+    fired.fromHistory = true;
+    w.body->setProperty("historyEvents", QVariant::fromValue(TimelineEventListValue{{fired}}));
+    w.qml.settle();
+    EXPECT_FALSE(w.shows(u"alert-c"_s)) << "the finger is still down";
+    EXPECT_EQ(w.model()->list()->current()->activeIds, (QStringList{u"a"_s, u"b"_s}));
+
+    QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(250, 400));
+    w.qml.settle();
+    EXPECT_TRUE(w.shows(u"alert-c"_s));
+    const QList<AlertTimelineEvent> &events = w.model()->events();
+    EXPECT_TRUE(std::any_of(events.cbegin(), events.cend(),
+                            [](const AlertTimelineEvent &e) { return e.fromHistory && e.alertId == u"c"_s; }));
 }

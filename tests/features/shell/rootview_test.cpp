@@ -13,8 +13,14 @@
 #include "http/spin.h"
 #include "settle/settle.h"
 #include "push/fakepushservice.h"
+#include "settle/windowshown.h"
+#include "core/config/applifecycle.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QScopeGuard>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -163,6 +169,49 @@ TEST_F(RootView, DeepLinksAreFollowedEachTimeTheyArrive)
     runPendingTurns();
     EXPECT_EQ(router->currentBranch(), 2);
     view.reset();
+}
+
+// On the desktop, focus moving to another window and back (alt-tab) is no
+// return of the app: nothing is read again. The window coming back from
+// minimized is, once.
+TEST_F(RootView, AltTabIsNoResumeButAWindowBackFromMinimizedIs)
+{
+    korvo::testing::SignedInApp app(korvo::testing::signedInWith({{u"plant-a"_s, FlRole::manager}}), push);
+    QQuickWindow window;
+    window.resize(320, 240);
+    window.show();
+    ASSERT_TRUE(korvo::testing::exposed(&window));
+    view = std::make_unique<RootViewModel>(window.contentItem());
+    const auto dropView = qScopeGuard([&] { view.reset(); }); // before the window takes its items
+    view->attachTo(*app.container);
+    runPendingTurns();
+    (void)registrations(app);
+    QList<AppLifecycleState> states;
+    auto keep = app.container->listen(appLifecycleProvider,
+                                      [&](const AppLifecycleState &state) { states.append(state); });
+    const int reads = push->permissionReads;
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    ASSERT_NE(gui, nullptr);
+
+    for (int i = 0; i < 3; ++i) {
+        Q_EMIT gui->applicationStateChanged(Qt::ApplicationInactive);
+        runPendingTurns();
+        Q_EMIT gui->applicationStateChanged(Qt::ApplicationActive);
+        runPendingTurns();
+    }
+    EXPECT_TRUE(states.isEmpty()) << "alt-tab changed the lifecycle " << states.size() << " times";
+    EXPECT_EQ(push->permissionReads, reads);
+
+    window.showMinimized();
+    Q_EMIT gui->applicationStateChanged(Qt::ApplicationInactive);
+    runPendingTurns();
+    ASSERT_FALSE(states.isEmpty());
+    EXPECT_EQ(states.last(), AppLifecycleState::hidden);
+    window.showNormal();
+    Q_EMIT gui->applicationStateChanged(Qt::ApplicationActive);
+    runPendingTurns();
+    EXPECT_EQ(states, (QList<AppLifecycleState>{AppLifecycleState::hidden, AppLifecycleState::resumed}));
+    EXPECT_EQ(push->permissionReads, reads + 1);
 }
 
 } // namespace

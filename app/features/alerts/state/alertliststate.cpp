@@ -5,6 +5,8 @@
 #include "data/sites/fleetstatusprovider.h"
 #include "features/alerts/state/alertlistscreenstate.h"
 
+#include "core/kernel/asyncmap.h"
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
@@ -54,7 +56,11 @@ AlertListState alertListState(const AlertListInputs &in)
     state.alerts = in.alerts;
     state.body = alertListBody(in.alerts);
     state.unmatchedBreaches = in.unmatchedBreaches;
-    if (const QList<AlertTimelineEvent> *events = in.history.valueOrNull())
+    // Only the history of the site shown: after a switch the previous
+    // site's events stay out while the new one's load, and when they fail.
+    const std::optional<QString> site = in.site ? std::optional<QString>(in.site->slug) : std::nullopt;
+    const QList<AlertTimelineEvent> *events = in.history.valueOrNull();
+    if (events && in.historySite == site)
         state.historyEvents = *events;
     state.historyFailed = in.history.hasError();
     if (in.site)
@@ -69,8 +75,19 @@ const Family<Provider<AlertListState>, QString> alertListStateProvider =
         in.unmatchedBreaches = ref.watch(alarmConditionsProvider).unmatchedPanelBreaches();
         in.site = ref.watch(activeSiteProvider);
         in.fleet = ref.watch(fleetStatusProvider);
-        in.history = ref.watch(alertHistoryProvider(historyKey));
+        const AsyncValue<SiteAlertHistory> history = ref.watch(siteAlertHistoryProvider(historyKey));
+        in.history = mapAsync(history, [](const SiteAlertHistory &read) { return read.events; });
+        if (const SiteAlertHistory *read = history.valueOrNull())
+            in.historySite = read->site;
         return alertListState(in);
+    });
+
+const Family<FutureProvider<SiteAlertHistory>, QString> siteAlertHistoryProvider = family<QString>(
+    u"siteAlertHistoryProvider"_s, [](Ref ref, QString historyKey) -> QCoro::Task<SiteAlertHistory> {
+        const std::optional<Site> site = ref.watch(activeSiteProvider);
+        const Future<QList<AlertTimelineEvent>> read = ref.watch(alertHistoryProvider(historyKey).future());
+        QList<AlertTimelineEvent> events = co_await read;
+        co_return SiteAlertHistory{site ? std::optional<QString>(site->slug) : std::nullopt, std::move(events)};
     });
 
 } // namespace korvo

@@ -29,7 +29,22 @@ struct AlertListInputs {
     std::optional<Site> site;
     AsyncValue<FleetStatus> fleet;
     AsyncValue<QList<AlertTimelineEvent>> history;
+    // The slug of the site whose history `history`'s value is (none: read
+    // without a site). After a switch the value kept while the new site's
+    // history loads, or beside its failure, is the previous site's.
+    std::optional<QString> historySite;
 };
+
+// One site's alert history as it was read: the site's slug beside the events.
+struct SiteAlertHistory {
+    std::optional<QString> site;
+    QList<AlertTimelineEvent> events;
+    friend bool operator==(const SiteAlertHistory &, const SiteAlertHistory &) = default;
+};
+
+// The alert history of the window of this key for the chosen site, with the
+// site it was read for.
+extern const Family<FutureProvider<SiteAlertHistory>, QString> siteAlertHistoryProvider;
 
 struct AlertListState {
     // The alert list as loaded: its value is the current one, or the one

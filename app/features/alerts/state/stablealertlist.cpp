@@ -204,8 +204,13 @@ void StableAlertList::closingDone(const QString &panelKey)
 
 void StableAlertList::compareUserInputs(const AlertsBodyInputs &before, const AlertsBodyInputs &after)
 {
+    // Only what the user did: the filter, opening or closing the breach group
+    // (or a landing) and another history window. Fresh history comes with
+    // every socket event, often after the list itself; it shows at the next
+    // adoption like any other outside change, so it never brings in rows
+    // held back under a finger.
     if (before.severityFilter != after.severityFilter || before.breachRevealCount != after.breachRevealCount
-        || before.historyKey != after.historyKey || before.historyEvents != after.historyEvents)
+        || before.historyKey != after.historyKey)
         m_adoptNext = true;
 }
 

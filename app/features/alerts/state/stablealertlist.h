@@ -82,7 +82,8 @@ public:
 
     // The inputs the user controls changed: the next build adopts.
     void noteUserChange() { m_adoptNext = true; }
-    // Compares the user's inputs with those of the last build and notes a change.
+    // Compares the user's inputs with those of the last build and notes a
+    // change (not the history's events: they are no change of the user's).
     void compareUserInputs(const AlertsBodyInputs &before, const AlertsBodyInputs &after);
 
     // Interaction signals.

@@ -29,26 +29,9 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace korvo {
-
-namespace {
-// The platform's application state as the live synchronisers follow it.
-AppLifecycleState lifecycleStateOf(Qt::ApplicationState state)
-{
-    switch (state) {
-    case Qt::ApplicationActive:
-        return AppLifecycleState::resumed;
-    case Qt::ApplicationInactive:
-        return AppLifecycleState::inactive;
-    case Qt::ApplicationHidden:
-        return AppLifecycleState::hidden;
-    case Qt::ApplicationSuspended:
-        return AppLifecycleState::paused;
-    }
-    return AppLifecycleState::resumed;
-}
-} // namespace
 
 namespace {
 
@@ -116,13 +99,18 @@ void RootViewModel::attached()
         true));
     // 4: token refreshes; the registrar posts each token itself.
     m_pushSubscriptions.push_back(registrar->tokenRefreshes().listen([](const QString &) {}));
-    // 5: the app's return to the foreground.
+    // 5: the app's return to the foreground: its window coming back from
+    // minimized or hidden, not every change of focus.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        m_appState = app->applicationState();
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            container().read(appLifecycleProvider.notifier()).set(lifecycleStateOf(state));
-            if (state == Qt::ApplicationActive)
-                onResumeForPush();
+            m_appState = state;
+            followLifecycle();
         });
+    }
+    if (auto *item = qobject_cast<QQuickItem *>(parent())) {
+        connect(item, &QQuickItem::windowChanged, this, [this](QQuickWindow *window) { followWindow(window); });
+        followWindow(item->window());
     }
     // 6: foreground messages.
     m_pushSubscriptions.push_back(c.read(foregroundNotifierProvider)->start());
@@ -190,6 +178,34 @@ void RootViewModel::onResumeForPush()
     const AsyncValue<AuthState> session = c.read(sessionStateProvider);
     if (session.hasValue() && isAuthenticated(session.value()))
         fireAndForget(c.read(deviceRegistrarProvider)->syncIfPermissionChanged(), QStringLiteral("zone"));
+}
+
+void RootViewModel::followWindow(QWindow *window)
+{
+    if (window == m_window)
+        return;
+    disconnect(m_windowConnection);
+    m_window = window;
+    m_windowSeen = false;
+    if (window)
+        m_windowConnection = connect(window, &QWindow::visibilityChanged, this, [this] { followLifecycle(); });
+    followLifecycle();
+}
+
+void RootViewModel::followLifecycle()
+{
+    if (!isAttached())
+        return;
+    const bool shown = m_window && m_window->isVisible() && m_window->visibility() != QWindow::Minimized
+                       && m_window->visibility() != QWindow::Hidden;
+    m_windowSeen = m_windowSeen || shown;
+    const AppLifecycleState next = desktopLifecycleState(m_appState, shown || !m_windowSeen);
+    AppLifecycle &lifecycle = container().read(appLifecycleProvider.notifier());
+    if (lifecycle.state() == next)
+        return;
+    lifecycle.set(next);
+    if (next == AppLifecycleState::resumed)
+        onResumeForPush();
 }
 
 void RootViewModel::onSession(const std::optional<AuthState> &previous, const std::optional<AuthState> &next)

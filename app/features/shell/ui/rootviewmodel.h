@@ -10,6 +10,8 @@
 #include "design_system/tokens/appearancemode.h"
 #include "domain/entities/authstate.h"
 
+#include <QPointer>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -59,6 +61,11 @@ protected:
 
 private:
     void onSession(const std::optional<AuthState> &previous, const std::optional<AuthState> &next);
+    // The window whose state is the app's lifecycle (the root view's).
+    void followWindow(QWindow *window);
+    // Sets the lifecycle from the application state and the window; a
+    // change to resumed is the app's return.
+    void followLifecycle();
     void afterSignIn();
 
     std::shared_ptr<routing::AppRouter> m_router;
@@ -68,6 +75,12 @@ private:
     bool m_reduceMotion = false;
     QString m_reportBoundaryKey;
     ds::NowSource *m_clock = nullptr;
+    Qt::ApplicationState m_appState = Qt::ApplicationActive;
+    QPointer<QWindow> m_window;
+    QMetaObject::Connection m_windowConnection;
+    // Until the window was shown once it counts as shown: a window that
+    // has not appeared yet is no app gone to the background.
+    bool m_windowSeen = false;
 };
 
 } // namespace korvo
