@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 using namespace korvo;
 using namespace Qt::StringLiterals;
 
@@ -142,6 +144,34 @@ TEST_F(RootView, DeepLinksAreFollowedEachTimeTheyArrive)
     app.links->send(QUrl(u"https://"_s + domains.shortLinkDomain + u"/x"_s));
     runPendingTurns();
     EXPECT_EQ(router->currentBranch(), 2);
+    view.reset();
+}
+
+// A full-screen recorder belongs to the page and site it was opened on. A
+// tapped notification that opens another page, or the same page of another
+// site, moves the place, and the root closes what was opened over it; a
+// navigation that keeps both does not.
+TEST_F(RootView, ScenarioATappedNotificationMovesThePlaceTheRecorderBelongsTo)
+{
+    korvo::testing::SignedInApp app;
+    open(app);
+    const auto router = app.container->read(appRouterProvider);
+    router->go(u"/dashboards/d/abc"_s);
+    korvo::testing::settleUntilQuiet();
+    QSignalSpy moved(view.get(), &RootViewModel::placeChanged);
+
+    router->go(u"/dashboards/d/abc"_s);
+    korvo::testing::settleUntilQuiet();
+    EXPECT_EQ(moved.count(), 0) << "the same page of the same site";
+
+    app.notifier->click(uR"({"l":"/dashboards/d/abc","c":"plant-b"})"_s);
+    korvo::testing::settleUntilQuiet();
+    ASSERT_EQ(app.container->read(currentClientIdProvider), u"plant-b"_s);
+    EXPECT_EQ(moved.count(), 1) << "the same page of another site";
+
+    app.notifier->click(uR"({"l":"/alerts?show=critical"})"_s);
+    korvo::testing::settleUntilQuiet();
+    EXPECT_EQ(moved.count(), 2) << "another page";
     view.reset();
 }
 

@@ -878,6 +878,9 @@ TEST_F(RecorderPanelTest, ScenarioOfflineWithALateFloorTheFullScreenKeepsTheTile
         EXPECT_EQ(chartState->layout()->stateAt(double(inlet.points[i].timeMs)), TimeState::value) << i;
     }
 
+    fixture.hover(chart->mapToScene(QPointF(chart->width() - 2, 2)));
+    fixture.picture(u"recorder"_s, u"fullscreen-offline-late-floor"_s);
+
     // Zoomed in, a drag on the plot pans to earlier times; no caliper.
     const QPointF middle = chart->mapToScene(QPointF(chart->width() / 2, chart->height() / 3));
     fixture.hover(middle);
@@ -897,6 +900,7 @@ TEST_F(RecorderPanelTest, ScenarioOfflineWithALateFloorTheFullScreenKeepsTheTile
     fixture.settle();
     EXPECT_FALSE(chartState->caliperPinned()) << "a drag pans, it does not measure";
     EXPECT_LT(chartState->viewStartMs(), startBefore);
+    fixture.picture(u"recorder"_s, u"fullscreen-offline-panned"_s);
 
     // The page or the site changed under it (a tapped notification): it closes.
     EXPECT_EQ(RecorderFullscreenHost::closeAllIn(qmlEngine(chart)), 1);
