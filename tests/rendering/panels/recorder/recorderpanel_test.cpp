@@ -878,6 +878,18 @@ TEST_F(RecorderPanelTest, ScenarioOfflineWithALateFloorTheFullScreenKeepsTheTile
         EXPECT_EQ(chartState->layout()->stateAt(double(inlet.points[i].timeMs)), TimeState::value) << i;
     }
 
+    QObject *popup = fixture.window->contentItem()->findChild<QObject *>(u"korvo-recorder-fullscreen"_s);
+    ASSERT_TRUE(popup);
+    {
+        // The fade runs on Qt's animation clock, stepped here a frame at a time.
+        testing::SteppedAnimationDriver stepped;
+        ASSERT_TRUE(korvo::testing::waitUntil(
+            [&] {
+                stepped.advance(16);
+                return popup->property("opacity").toDouble() == 1.0;
+            },
+            u"the full-screen recorder faded in"_s));
+    }
     fixture.hover(chart->mapToScene(QPointF(chart->width() - 2, 2)));
     fixture.picture(u"recorder"_s, u"fullscreen-offline-late-floor"_s);
 
