@@ -1,6 +1,7 @@
 #include "rendering/recorder/panbuffer.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,34 @@ DataFrame bufferKeepRows(const DataFrame &frame, const std::vector<qsizetype> &r
     return DataFrame(std::move(fields), frame.name(), frame.refId());
 }
 
+// The frames with only the rows timed in [startMs, endMs); frames without a
+// time field or without a kept row go, frames with nothing to drop stay as they are.
+QList<DataFrame> bufferTrim(const QList<DataFrame> &frames, std::int64_t startMs, std::int64_t endMs)
+{
+    QList<DataFrame> kept;
+    for (const DataFrame &frame : frames) {
+        const int timeIndex = PanBuffer::timeFieldIndex(frame);
+        if (timeIndex < 0)
+            continue;
+        const FieldValues &times = frame.fields()[timeIndex].values();
+        std::vector<qsizetype> rows;
+        rows.reserve(static_cast<std::size_t>(times.size()));
+        for (qsizetype row = 0; row < times.size(); ++row) {
+            const double t = times.number(row);
+            if (!(std::abs(t) < bufferInt64Bound))
+                continue;
+            const auto ms = static_cast<std::int64_t>(t);
+            if (startMs <= ms && ms < endMs)
+                rows.push_back(row);
+        }
+        if (rows.empty())
+            continue;
+        // Nothing to trim: keep the frame and its columns as they came.
+        kept.append(static_cast<qsizetype>(rows.size()) == times.size() ? frame : bufferKeepRows(frame, rows));
+    }
+    return kept;
+}
+
 double bufferDistance(const PanChunkSpan &span, double centreMs)
 {
     const double mid = (static_cast<double>(span.startMs) + static_cast<double>(span.endMs)) / 2.0;
@@ -64,8 +93,20 @@ double bufferDistance(const PanChunkSpan &span, double centreMs)
 } // namespace
 
 PanBuffer::PanBuffer(PanChunkGeometry geometry, std::int64_t memoryCapBytes)
-    : m_geometry(geometry), m_capBytes(memoryCapBytes), m_coverage(std::make_shared<Coverage>())
+    : m_geometry(geometry)
+    , m_capBytes(memoryCapBytes)
+    , m_coverage(std::make_shared<Coverage>())
+    , m_ground(std::make_shared<Coverage>())
 {
+}
+
+void PanBuffer::seed(const QList<DataFrame> &frames, std::int64_t startMs, std::int64_t endMs)
+{
+    if (startMs >= endMs)
+        return;
+    m_seed = bufferTrim(frames, startMs, endMs);
+    m_seedSpan = PanChunkSpan{startMs, endMs};
+    m_ground->add(startMs, endMs);
 }
 
 QString PanBuffer::frameKey(const DataFrame &frame)
@@ -105,35 +146,16 @@ std::int64_t PanBuffer::frameBytes(const DataFrame &frame)
 void PanBuffer::adopt(std::int64_t index, const QList<DataFrame> &frames)
 {
     const PanChunkSpan span = m_geometry.canonical(index);
-    QList<DataFrame> kept;
+    QList<DataFrame> kept = bufferTrim(frames, span.startMs, span.endMs);
     std::int64_t bytes = 0;
-    for (const DataFrame &frame : frames) {
-        const int timeIndex = timeFieldIndex(frame);
-        if (timeIndex < 0)
-            continue;
-        const FieldValues &times = frame.fields()[timeIndex].values();
-        std::vector<qsizetype> rows;
-        rows.reserve(static_cast<std::size_t>(times.size()));
-        for (qsizetype row = 0; row < times.size(); ++row) {
-            const double t = times.number(row);
-            if (!(std::abs(t) < bufferInt64Bound))
-                continue;
-            const auto ms = static_cast<std::int64_t>(t);
-            if (span.startMs <= ms && ms < span.endMs)
-                rows.push_back(row);
-        }
-        if (rows.empty())
-            continue;
-        // Nothing to trim: keep the frame and its columns as they came.
-        DataFrame trimmed = static_cast<qsizetype>(rows.size()) == times.size() ? frame : bufferKeepRows(frame, rows);
-        bytes += frameBytes(trimmed);
-        kept.append(std::move(trimmed));
-    }
+    for (const DataFrame &frame : kept)
+        bytes += frameBytes(frame);
     m_bytes -= m_chunkBytes.contains(index) ? m_chunkBytes[index] : 0;
     m_chunks[index] = std::move(kept);
     m_chunkBytes[index] = bytes;
     m_bytes += bytes;
     m_coverage->add(span.startMs, span.endMs);
+    m_ground->add(span.startMs, span.endMs);
 }
 
 QList<DataFrame> PanBuffer::framesUntil(const QList<DataFrame> &frames, std::int64_t lastMs)
@@ -164,14 +186,62 @@ QList<DataFrame> PanBuffer::framesUntil(const QList<DataFrame> &frames, std::int
 
 QList<DataFrame> PanBuffer::framesFor(std::int64_t fromMs, std::int64_t toMs) const
 {
-    QList<QString> keys;
-    QHash<QString, QList<const DataFrame *>> groups;
+    // The pieces overlapping the window in time order: held chunks, and the
+    // seed's rows in the stretches no chunk holds.
+    struct Piece {
+        std::int64_t startMs;
+        const QList<DataFrame> *frames;
+        bool seed;
+    };
+    std::vector<Piece> pieces;
     for (const auto &[index, frames] : m_chunks) {
         const PanChunkSpan span = m_geometry.canonical(index);
-        if (!(span.startMs < toMs && fromMs < span.endMs))
+        if (span.startMs < toMs && fromMs < span.endMs)
+            pieces.push_back({span.startMs, &frames, false});
+    }
+    if (pieces.empty())
+        return {};
+    std::vector<QList<DataFrame>> seedPieces;
+    if (m_seedSpan && !m_seed.isEmpty()) {
+        const QList<CoverageRun> gaps = m_coverage->gapsIn(std::max(fromMs, m_seedSpan->startMs),
+                                                           std::min(toMs, m_seedSpan->endMs));
+        seedPieces.reserve(static_cast<std::size_t>(gaps.size()));
+        for (const CoverageRun &gap : gaps) {
+            QList<DataFrame> part = bufferTrim(m_seed, gap.startMs, gap.endMs);
+            if (part.isEmpty())
+                continue;
+            seedPieces.push_back(std::move(part));
+            pieces.push_back({gap.startMs, &seedPieces.back(), true});
+        }
+    }
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.startMs < b.startMs; });
+
+    // The columns of each key the chunks hold: the seed adds rows to a frame
+    // of the same columns, never a frame of its own.
+    const auto columnsOf = [](const DataFrame &frame) {
+        QStringList names;
+        for (const Field &field : frame.fields())
+            names.append(field.name());
+        return names;
+    };
+    QHash<QString, QStringList> chunkColumns;
+    for (const Piece &piece : pieces) {
+        if (piece.seed)
             continue;
-        for (const DataFrame &frame : frames) {
+        for (const DataFrame &frame : *piece.frames) {
             const QString key = frameKey(frame);
+            if (!chunkColumns.contains(key))
+                chunkColumns.insert(key, columnsOf(frame));
+        }
+    }
+
+    QList<QString> keys;
+    QHash<QString, QList<const DataFrame *>> groups;
+    for (const Piece &piece : pieces) {
+        for (const DataFrame &frame : *piece.frames) {
+            const QString key = frameKey(frame);
+            if (piece.seed && chunkColumns.value(key) != columnsOf(frame))
+                continue;
             auto it = groups.find(key);
             if (it == groups.end()) {
                 keys.append(key);
@@ -240,6 +310,10 @@ QList<std::int64_t> PanBuffer::evictOverCap(double viewStartMs, double viewEndMs
         m_chunkBytes.erase(*farthest);
         m_chunks.erase(*farthest);
         m_coverage->remove(span.startMs, span.endMs);
+        m_ground->remove(span.startMs, span.endMs);
+        // The seed's rows there are stitched in again.
+        if (m_seedSpan)
+            m_ground->add(std::max(span.startMs, m_seedSpan->startMs), std::min(span.endMs, m_seedSpan->endMs));
         evicted.append(*farthest);
     }
     return evicted;

@@ -339,6 +339,11 @@ void RecorderChartState::clearCursor()
     setCursorTimes(std::nullopt, m_pinnedMs);
 }
 
+void RecorderChartState::panStarted()
+{
+    setCursorTimes(std::nullopt, std::nullopt);
+}
+
 bool RecorderChartState::key(int key)
 {
     if (!m_layout)

@@ -103,6 +103,8 @@ public:
     Q_INVOKABLE void hover(double x);
     Q_INVOKABLE void hoverLeft();
     Q_INVOKABLE void clearCursor();
+    // A pan began elsewhere (the navigator strip): the cursor and the caliper go.
+    Q_INVOKABLE void panStarted();
     // Qt::Key values; whether the key was used.
     Q_INVOKABLE bool key(int key);
     // A window asked for by the navigator, clamped to the full range.

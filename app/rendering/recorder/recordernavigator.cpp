@@ -192,6 +192,9 @@ void RecorderNavigator::dragStart(double x)
         return;
     m_drag = recorderNavigatorDragStart(m_extent, m_view, width(), x);
     Q_EMIT dragModeChanged();
+    // Dragging the strip pans the chart: as a drag on the plot does, it
+    // clears a cursor or caliper whose instants would slide off the view.
+    m_chart->panStarted();
     if (m_drag.jump)
         m_chart->applyWindow(m_drag.jump->startMs, m_drag.jump->endMs);
 }

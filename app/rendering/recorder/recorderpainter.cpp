@@ -48,7 +48,17 @@ std::optional<QPointF> RecorderPaintContext::penTipAnchor() const
     const std::optional<RecorderPoint> last = primary->last();
     if (!last)
         return std::nullopt;
-    return QPointF(layout.xOfMs(double(last->timeMs)), yClamped(layout, *primaryScale, last->value));
+    // The marks of the present reading stay inside the plot. A last sample
+    // just past the view's end (within the 1 % that still counts as the live
+    // end) is marked at the plot's right edge; one further out of view
+    // (zoomed into the past) has no mark.
+    const QRectF &plot = layout.plot();
+    const double slack = 0.5;
+    double x = layout.xOfMs(double(last->timeMs));
+    if (!(x >= plot.left() - slack && x <= plot.right() + 0.01 * plot.width() + slack))
+        return std::nullopt;
+    x = std::min(x, plot.right());
+    return QPointF(x, yClamped(layout, *primaryScale, last->value));
 }
 
 std::optional<RecorderPaintContext> RecorderPaintContext::of(const RecorderPainterInputs &in)

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSignalSpy>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -212,6 +213,34 @@ TEST_F(RootView, AltTabIsNoResumeButAWindowBackFromMinimizedIs)
     runPendingTurns();
     EXPECT_EQ(states, (QList<AppLifecycleState>{AppLifecycleState::hidden, AppLifecycleState::resumed}));
     EXPECT_EQ(push->permissionReads, reads + 1);
+}
+
+// A full-screen recorder belongs to the page and site it was opened on. A
+// tapped notification that opens another page, or the same page of another
+// site, moves the place, and the root closes what was opened over it; a
+// navigation that keeps both does not.
+TEST_F(RootView, ScenarioATappedNotificationMovesThePlaceTheRecorderBelongsTo)
+{
+    korvo::testing::SignedInApp app;
+    open(app);
+    const auto router = app.container->read(appRouterProvider);
+    router->go(u"/dashboards/d/abc"_s);
+    korvo::testing::settleUntilQuiet();
+    QSignalSpy moved(view.get(), &RootViewModel::placeChanged);
+
+    router->go(u"/dashboards/d/abc"_s);
+    korvo::testing::settleUntilQuiet();
+    EXPECT_EQ(moved.count(), 0) << "the same page of the same site";
+
+    app.notifier->click(uR"({"l":"/dashboards/d/abc","c":"plant-b"})"_s);
+    korvo::testing::settleUntilQuiet();
+    ASSERT_EQ(app.container->read(currentClientIdProvider), u"plant-b"_s);
+    EXPECT_EQ(moved.count(), 1) << "the same page of another site";
+
+    app.notifier->click(uR"({"l":"/alerts?show=critical"})"_s);
+    korvo::testing::settleUntilQuiet();
+    EXPECT_EQ(moved.count(), 2) << "another page";
+    view.reset();
 }
 
 } // namespace

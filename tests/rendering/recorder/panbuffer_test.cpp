@@ -370,7 +370,7 @@ TEST(PanChunkQueue, ScenarioPanningBackThroughChunkedHistory)
     const double floorMs = double(pbGeometry.canonical(0).startMs);
     const double endMs = double(pbGeometry.canonical(30).startMs);
     queue.setLimits(std::int64_t(floorMs), std::int64_t(endMs));
-    const PanDomain domain{floorMs, endMs, buffer->sharedCoverage()};
+    const PanDomain domain{floorMs, endMs, buffer->sharedGround()};
 
     // The view at the end of the range: chunks 28 and 29, and 27 before them.
     queue.setView(pbMid(28), endMs);
@@ -481,6 +481,33 @@ TEST(PanChunkQueue, RunsThePanSourcesFetch)
     failing.setView(pbMid(5), pbMid(5) + 1);
     EXPECT_EQ(failing.failed(), (QSet<std::int64_t>{4, 5, 6}));
     EXPECT_EQ(failing.lastError(), u"query failed"_s);
+}
+
+// The tile's own samples seed the buffer: their span is ground from the
+// start; stitched, they fill the stretches no held chunk covers, under the
+// key and columns the chunks have, and a chunk supersedes them where held.
+TEST(PanBuffer, TheSeedIsGroundAndFillsWhereNoChunkIsHeld)
+{
+    PanBuffer buffer(pbGeometry);
+    const std::int64_t from = pbGeometry.canonical(3).startMs + 60 * 60000;
+    const std::int64_t to = pbGeometry.canonical(5).startMs + 60 * 60000;
+    buffer.seed({pbSeries(from, to), pbSeries(from, to, u"level"_s, std::nullopt, 1)}, from, to + 1);
+    EXPECT_TRUE(buffer.ground().covers(from, to + 1));
+    EXPECT_FALSE(buffer.coverage().containsInstant(from)) << "no chunk is held";
+    EXPECT_TRUE(buffer.framesFor(from, to).isEmpty()) << "the seed alone adds nothing to the tile's pens";
+
+    // Chunk 3 and 5 land, chunk 4 failed: the seed fills chunk 4's stretch.
+    buffer.adopt(3, {pbAnswer(3)});
+    buffer.adopt(5, {pbAnswer(5)});
+    const QList<DataFrame> frames = buffer.framesFor(from, to);
+    ASSERT_EQ(frames.size(), 1) << "a seed frame no chunk has is left out";
+    const std::vector<std::int64_t> times = pbTimes(frames.front());
+    EXPECT_EQ(times.front(), pbGeometry.canonical(3).startMs);
+    EXPECT_EQ(times.back(), pbGeometry.canonical(6).startMs - 60000);
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    EXPECT_EQ(std::adjacent_find(times.begin(), times.end()), times.end()) << "nothing twice";
+    EXPECT_EQ(times.size(), 3u * 256u) << "every minute of chunks 3 to 5";
+    EXPECT_TRUE(buffer.ground().covers(pbGeometry.canonical(3).startMs, pbGeometry.canonical(6).startMs));
 }
 
 } // namespace

@@ -448,5 +448,60 @@ TEST(RecorderChart, ScenarioARangeChangeWhileZoomed)
     EXPECT_LE(c.state->viewEndMs(), kChartT0 + 100 * kChartMin);
 }
 
+// A caliper pinned on the plot, then the view panned with the navigator
+// strip: as a drag on the plot does, the pan clears the measurement rather
+// than leaving its box pinned to instants that slide off the view.
+TEST(RecorderChart, ScenarioANavigatorPanClearsAPinnedCaliper)
+{
+    Chart c(true);
+    c.pannable();
+    const QPoint at = c.plotPoint(0.3).toPoint();
+    QTest::mousePress(c.win(), Qt::LeftButton, {}, at);
+    c.delays.advance(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+    QTest::mouseMove(c.win(), c.plotPoint(0.5).toPoint());
+    QTest::mouseRelease(c.win(), Qt::LeftButton, {}, c.plotPoint(0.5).toPoint());
+    ASSERT_TRUE(c.state->caliperPinned());
+
+    RecorderNavigator *nav = c.navigator();
+    ASSERT_TRUE(nav);
+    const double start = c.state->viewStartMs();
+    const QPointF boxMiddle = nav->mapToScene(QPointF(nav->box().center().x(), nav->height() / 2));
+    c.drag(boxMiddle, boxMiddle - QPointF(40, 0));
+    EXPECT_LT(c.state->viewStartMs(), start) << "the strip panned the view";
+    EXPECT_FALSE(c.state->caliperPinned());
+    EXPECT_FALSE(c.state->cursorShown());
+    EXPECT_FALSE(c.cursor->painter() && c.cursor->painter()->inputs().pinnedTimeMs) << "the box is gone";
+}
+
+// Zoomed into the past on a chart without a domain (always "at the live
+// end"), the last sample lies right of the plot: no pen tip, pill or
+// reading line is drawn out there. Back at the full view the tip sits on
+// the plot's right edge again.
+TEST(RecorderChart, PenTipsStayInsideThePlot)
+{
+    Chart c(true);
+    c.state->setSeries(chartPens());
+    ASSERT_TRUE(c.state->hasLayout());
+    const QRectF plot = c.state->plotRect();
+    ASSERT_TRUE(c.tip->painter());
+    std::optional<QPointF> anchor = c.tip->painter()->penTipAnchor();
+    ASSERT_TRUE(anchor);
+    EXPECT_NEAR(anchor->x(), plot.right(), 0.5);
+
+    for (int i = 0; i < 4; ++i)
+        c.wheel(c.plotPoint(0.05), 120);
+    ASSERT_TRUE(c.state->windowed());
+    ASSERT_LT(c.state->viewEndMs(), kChartT0 + 180 * kChartMin) << "the last sample is out of view";
+    ASSERT_TRUE(c.tip->painter());
+    EXPECT_FALSE(c.tip->painter()->penTipAnchor());
+    EXPECT_FALSE(c.base->painter()->penTipAnchor()) << "nor the pill and reading line of the base layer";
+
+    QTest::mouseDClick(c.win(), Qt::LeftButton, {}, c.plotPoint(0.5).toPoint());
+    ASSERT_FALSE(c.state->windowed());
+    anchor = c.tip->painter()->penTipAnchor();
+    ASSERT_TRUE(anchor);
+    EXPECT_NEAR(anchor->x(), plot.right(), 0.5);
+}
+
 } // namespace
 } // namespace korvo

@@ -20,6 +20,7 @@
 #include "ui/appearance/wallmountpref.h"
 #include "features/shell/state/approuterprovider.h"
 #include "l10n/applocalizations.h"
+#include "rendering/panels/recorder/recorderfullscreenmodel.h"
 #include "routing/approuter.h"
 #include "routing/routelocation.h"
 #include "routing/ui/featureviews.h"
@@ -78,6 +79,30 @@ void RootViewModel::attached()
         m_reduceMotion = on;
         Q_EMIT reduceMotionChanged();
     }, true);
+
+    // Where the user is. A full-screen recorder left open over another page
+    // or site would show one place's chart under another and fetch for a
+    // tile that has gone: it closes when either changes.
+    m_placeLocation = m_router->location();
+    connect(m_router.get(), &routing::AppRouter::changed, this, [this] {
+        if (m_router->location() == m_placeLocation)
+            return;
+        m_placeLocation = m_router->location();
+        Q_EMIT placeChanged();
+    });
+    const std::optional<Site> site = c.read(activeSiteProvider);
+    m_placeSite = site ? std::optional(site->slug) : std::nullopt;
+    listen(activeSiteProvider, [this](const std::optional<Site> &site) {
+        const std::optional<QString> slug = site ? std::optional(site->slug) : std::nullopt;
+        if (slug == m_placeSite)
+            return;
+        m_placeSite = slug;
+        Q_EMIT placeChanged();
+    });
+    connect(this, &RootViewModel::placeChanged, this, [this] {
+        if (const QQmlEngine *engine = qmlEngine(this))
+            RecorderFullscreenHost::closeAllIn(engine);
+    });
 
     // 1: push and toast routes.
     m_pushSubscriptions.push_back(c.read(pushServiceProvider)->deepLinkRoutes().listen(

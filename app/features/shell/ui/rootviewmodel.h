@@ -55,6 +55,9 @@ public:
 Q_SIGNALS:
     void themeChanged();
     void reduceMotionChanged();
+    // Where the user is changed: the location shown or the active site. The
+    // full-screen recorder belongs to the place it was opened on and closes.
+    void placeChanged();
 
 protected:
     void attached() override;
@@ -69,6 +72,8 @@ private:
     void afterSignIn();
 
     std::shared_ptr<routing::AppRouter> m_router;
+    QString m_placeLocation;
+    std::optional<QString> m_placeSite;
     std::vector<PushSubscription> m_pushSubscriptions;
     ds::AppearanceMode m_appearance = ds::AppearanceMode::dark;
     bool m_wallMount = false;

@@ -211,7 +211,32 @@ void RecorderFullscreenModel::pushToChart()
         m_chart->setDomain(m_state->domain());
 }
 
+namespace {
+
+// The views open now, in every engine.
+QList<QPointer<QObject>> &openFullscreenViews()
+{
+    static QList<QPointer<QObject>> views;
+    return views;
+}
+
+} // namespace
+
 RecorderFullscreenHost::RecorderFullscreenHost(QObject *parent) : QObject(parent) {}
+
+int RecorderFullscreenHost::closeAllIn(const QQmlEngine *engine)
+{
+    QList<QPointer<QObject>> &views = openFullscreenViews();
+    views.removeAll(nullptr);
+    int closed = 0;
+    for (const QPointer<QObject> &view : QList<QPointer<QObject>>(views)) {
+        if (view && qmlEngine(view) == engine && view->property("visible").toBool()) {
+            QMetaObject::invokeMethod(view, "close");
+            ++closed;
+        }
+    }
+    return closed;
+}
 
 QObject *RecorderFullscreenHost::open(QQuickItem *from, RecorderTrendModel *trend)
 {
@@ -233,6 +258,8 @@ QObject *RecorderFullscreenHost::open(QQuickItem *from, RecorderTrendModel *tren
     view->setParent(window->contentItem());
     QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
     connect(view, SIGNAL(closed()), view, SLOT(deleteLater()));
+    openFullscreenViews().removeAll(nullptr);
+    openFullscreenViews().append(view);
     QMetaObject::invokeMethod(view, "open");
     return view;
 }

@@ -139,7 +139,9 @@ private:
 
 // Opens the full-screen recorder over a tapped tile's window. The view
 // belongs to the window, not to the tile: a tile rebuilt or gone (a resize,
-// a new grid) leaves it open, and it deletes itself once closed.
+// a new grid) leaves it open, and it deletes itself once closed. It belongs
+// to the page and site it was opened on: whoever follows those closes it
+// when either changes (closeAllIn).
 class RecorderFullscreenHost : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -150,6 +152,10 @@ public:
     // The opened view (a RecorderFullscreenView), or null when `from` is in
     // no window or the trend has nothing to show.
     Q_INVOKABLE QObject *open(QQuickItem *from, korvo::RecorderTrendModel *trend);
+
+    // Closes every full-screen recorder open in `engine`'s windows (the page
+    // or the site changed under it); returns how many.
+    static int closeAllIn(const QQmlEngine *engine);
 };
 
 } // namespace korvo

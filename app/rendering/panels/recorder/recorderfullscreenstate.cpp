@@ -3,6 +3,7 @@
 #include "core/kernel/async.h"
 
 #include <QCoroTask>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -219,11 +220,13 @@ std::optional<QString> RecorderFullscreenState::historyNote(double width) const
 
 std::optional<std::int64_t> RecorderFullscreenState::effectiveFloorMs() const
 {
-    if (m_floorMs)
-        return m_floorMs;
-    if (m_seedWindow)
-        return roundRecorderMs(m_seedWindow->startMs);
-    return std::nullopt;
+    const std::optional<std::int64_t> seedStart =
+        m_seedWindow ? std::optional(roundRecorderMs(m_seedWindow->startMs)) : std::nullopt;
+    // The floor is a week past the earliest weekly bucket, so it may lie
+    // after samples the tile showed: the view still reaches those.
+    if (m_floorMs && seedStart)
+        return std::min(*m_floorMs, *seedStart);
+    return m_floorMs ? m_floorMs : seedStart;
 }
 
 bool RecorderFullscreenState::canPan() const
@@ -237,6 +240,11 @@ void RecorderFullscreenState::ensureBuffer()
     if (m_buffer || !canPan())
         return;
     m_buffer = std::make_shared<PanBuffer>(m_config.panSource->geometry);
+    // The tile's own samples are ground the chart has from the start: its
+    // line is drawn whole before, and without, any fetched chunk.
+    if (m_seedWindow && !m_config.frames.isEmpty())
+        m_buffer->seed(m_config.frames, roundRecorderMs(m_seedWindow->startMs),
+                       roundRecorderMs(m_seedWindow->endMs) + 1);
     m_queue = std::make_unique<PanChunkQueue>(m_buffer, m_fetch, m_maxInFlight);
     m_queue->setOnChanged([this] {
         materialise();
@@ -262,7 +270,7 @@ std::optional<PanDomain> RecorderFullscreenState::domain()
     if (!floor || *floor >= m_config.panSource->endMs)
         return std::nullopt;
     ensureBuffer();
-    return PanDomain{double(*floor), double(m_config.panSource->endMs), m_buffer->sharedCoverage()};
+    return PanDomain{double(*floor), double(m_config.panSource->endMs), m_buffer->sharedGround()};
 }
 
 void RecorderFullscreenState::onViewWindow(double startMs, double endMs)
@@ -322,14 +330,27 @@ bool RecorderFullscreenState::toggle(int index)
 
 QList<RecorderSeries> RecorderFullscreenState::shownPens() const
 {
-    QSet<QString> hiddenLabels;
+    // A pen is known by its label and which pen of that label it is: two
+    // fields may share a display name ("value"), and the mapping keeps their
+    // order, so the key carries over to the pens built from fetched chunks.
+    const auto keysOf = [](const QList<RecorderSeries> &pens) {
+        QList<std::pair<QString, int>> keys;
+        QHash<QString, int> seen;
+        keys.reserve(pens.size());
+        for (const RecorderSeries &pen : pens)
+            keys.append({pen.label, seen[pen.label]++});
+        return keys;
+    };
+    const QList<std::pair<QString, int>> tileKeys = keysOf(m_config.series);
+    QSet<std::pair<QString, int>> hiddenKeys;
     for (const int index : m_hidden) {
-        if (index >= 0 && index < m_config.series.size())
-            hiddenLabels.insert(m_config.series.at(index).label);
+        if (index >= 0 && index < tileKeys.size())
+            hiddenKeys.insert(tileKeys.at(index));
     }
     QList<RecorderSeries> pens = m_materialised ? *m_materialised : m_config.series;
-    for (RecorderSeries &pen : pens)
-        pen.visible = !hiddenLabels.contains(pen.label);
+    const QList<std::pair<QString, int>> keys = keysOf(pens);
+    for (qsizetype i = 0; i < pens.size(); ++i)
+        pens[i].visible = !hiddenKeys.contains(keys.at(i));
     return pens;
 }
 

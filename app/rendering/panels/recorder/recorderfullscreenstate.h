@@ -97,7 +97,8 @@ public:
     // Shows a hidden pen, hides a shown one unless it is the last one shown.
     // Returns whether anything changed.
     bool toggle(int index);
-    // The fetched pens (the tile's until a chunk lands), hidden ones by label.
+    // The fetched pens (the tile's until a chunk lands), hidden ones by
+    // label and place among the pens of that label.
     [[nodiscard]] QList<RecorderSeries> shownPens() const;
     // The pen rack shows with more than three pens besides setpoint series.
     [[nodiscard]] bool rackShown() const { return m_penIndices.size() > 3; }

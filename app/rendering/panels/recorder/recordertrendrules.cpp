@@ -129,7 +129,8 @@ std::optional<std::int64_t> seedBucketMs(const QList<RecorderSeries> &pens)
 
 QString recorderNoDataText(const Panel &panel)
 {
-    if (panel.fieldConfig && panel.fieldConfig->defaults.noValue)
+    // An empty text counts as none, as in the readings: the tile is never blank.
+    if (panel.fieldConfig && panel.fieldConfig->defaults.noValue && !panel.fieldConfig->defaults.noValue->isEmpty())
         return *panel.fieldConfig->defaults.noValue;
     return u"No data"_s;
 }

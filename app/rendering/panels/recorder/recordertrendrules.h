@@ -36,7 +36,7 @@ namespace korvo {
 // (first seen wins a tie), when it occurs at least three times; else none.
 [[nodiscard]] std::optional<std::int64_t> seedBucketMs(const QList<RecorderSeries> &pens);
 
-// The panel defaults' noValue, else "No data".
+// The panel defaults' noValue unless empty, else "No data".
 [[nodiscard]] QString recorderNoDataText(const Panel &panel);
 
 // Some pen has a sample with a value.

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -497,6 +498,128 @@ TEST(RecorderFullscreenState, AnswersAfterClosingOrAChangedQueryChangeNothing)
     open.onViewWindow(double(tileStartMs - 24 * hourMs), double(endMs - 24 * hourMs));
     EXPECT_EQ(second.asked.size(), asked) << "nothing more is fetched";
     ASSERT_TRUE(open.domain()) << "the held ground stays reachable";
+}
+
+// Two fields share the display name "value": hiding one hides that pen only,
+// in the tile's pens and in those built from fetched chunks, and the other
+// can never be hidden as well, so a chip never reads as shown over a hidden trace.
+TEST(RecorderFullscreenState, PensWithTheSameLabelHideOneByOne)
+{
+    Fixture f;
+    f.floor.setValue(endMs - yearMs);
+    RecorderFullscreen config = f.config({pen(u"value"_s), pen(u"value"_s)});
+    // Each chunk maps to two pens named "value", as the tile's frames do.
+    config.panSource->materialise = [](const QList<DataFrame> &frames) {
+        QList<RecorderSeries> pens;
+        for (const DataFrame &frame : frames) {
+            std::vector<RecorderPoint> points;
+            for (qsizetype i = 0; i < frame.fields()[0].values().size(); ++i)
+                points.push_back(RecorderPoint{std::int64_t(frame.fields()[0].values().number(i)), 2.0});
+            RecorderSeries p;
+            p.label = u"value"_s;
+            p.points = RecorderPoints(points);
+            pens.append(p);
+            pens.append(p);
+        }
+        return pens;
+    };
+    Fetches fetches;
+    RecorderFullscreenState state(std::move(config), fetches.starter());
+    const auto visible = [&] {
+        QList<bool> out;
+        for (const RecorderSeries &p : state.shownPens())
+            out.append(p.visible);
+        return out;
+    };
+    ASSERT_TRUE(state.toggle(0));
+    EXPECT_EQ(visible(), (QList<bool>{false, true}));
+    EXPECT_FALSE(state.toggle(1)) << "the last shown pen stays";
+    EXPECT_EQ(visible(), (QList<bool>{false, true}));
+
+    state.start();
+    settle();
+    state.onViewWindow(double(tileStartMs), double(endMs));
+    fetches.answerAll();
+    ASSERT_TRUE(state.materialised());
+    EXPECT_EQ(visible(), (QList<bool>{false, true})) << "the same pen stays hidden after chunks land";
+    ASSERT_TRUE(state.toggle(0));
+    ASSERT_TRUE(state.toggle(1));
+    EXPECT_EQ(visible(), (QList<bool>{true, false}));
+}
+
+// The tile's own window is ground the chart has: offline it draws the
+// tile's line whole; with a chunk inside it failing and the others landing,
+// the tile's samples fill that chunk's stretch, so nothing is bridged or lost.
+TEST(RecorderFullscreenState, ScenarioTheTilesWindowStaysDrawnWhenChunksFail)
+{
+    // The tile's frame: the flow over its last six hours, a value 1 a minute.
+    FieldValues times(true);
+    FieldValues values;
+    for (std::int64_t t = tileStartMs; t <= endMs; t += bucket) {
+        times.appendNumber(double(t));
+        values.appendNumber(1.0);
+    }
+    const QList<DataFrame> tileFrames{
+        DataFrame({Field(u"time"_s, FieldType::time, times), Field(u"flow"_s, FieldType::number, values)}, u"flow"_s,
+                  u"A"_s)};
+    const PanChunkGeometry geometry = recorderTileChunkGeometry(bucket);
+    const std::int64_t failing = geometry.chunkIndexAt(tileStartMs + 3 * hourMs);
+
+    for (const bool someLand : {false, true}) {
+        SCOPED_TRACE(someLand ? "one chunk fails" : "offline");
+        Fixture f;
+        f.floor.setValue(endMs - yearMs);
+        RecorderFullscreen config = f.config({pen(u"flow"_s)});
+        config.frames = tileFrames;
+        config.panSource->materialise = [](const QList<DataFrame> &frames) {
+            QList<RecorderSeries> pens;
+            for (const DataFrame &frame : frames) {
+                std::vector<RecorderPoint> points;
+                for (qsizetype i = 0; i < frame.fields()[0].values().size(); ++i)
+                    points.push_back(RecorderPoint{std::int64_t(frame.fields()[0].values().number(i)),
+                                                   frame.fields()[1].values().number(i)});
+                RecorderSeries p;
+                p.label = frame.name().value_or(QString());
+                p.points = RecorderPoints(std::move(points));
+                pens.append(p);
+            }
+            return pens;
+        };
+        Fetches fetches;
+        RecorderFullscreenState state(std::move(config), fetches.starter());
+        state.start();
+        settle();
+        const std::optional<PanDomain> opened = state.domain();
+        ASSERT_TRUE(opened);
+        for (const std::int64_t t : {tileStartMs, tileStartMs + hourMs, endMs})
+            EXPECT_TRUE(opened->containsInstant(double(t))) << t;
+        EXPECT_TRUE(opened->covers(double(tileStartMs), double(endMs)));
+
+        state.onViewWindow(double(tileStartMs), double(endMs));
+        fetches.answerAll([&](std::int64_t index) { return !someLand || index == failing; });
+        const std::optional<PanDomain> domain = state.domain();
+        ASSERT_TRUE(domain);
+        EXPECT_TRUE(domain->covers(double(tileStartMs), double(endMs)));
+        EXPECT_FALSE(state.buffer()->coverage().containsInstant(tileStartMs + 3 * hourMs))
+            << "the failed chunk is not held";
+        const QList<RecorderSeries> pens = state.shownPens();
+        ASSERT_EQ(pens.size(), 1);
+        // Every minute of the tile's window has its sample: from the tile
+        // (value 1) where no chunk is held, from the chunks (2) elsewhere.
+        std::set<std::int64_t> seen;
+        std::int64_t previous = std::numeric_limits<std::int64_t>::min();
+        for (const RecorderPoint &p : pens[0].points) {
+            EXPECT_GT(p.timeMs, previous) << "ascending, nothing twice";
+            previous = p.timeMs;
+            seen.insert(p.timeMs);
+            const bool inFailed = geometry.chunkIndexAt(p.timeMs) == failing;
+            if (someLand && p.timeMs >= tileStartMs && p.timeMs <= endMs) {
+                EXPECT_EQ(p.value, inFailed ? 1.0 : 2.0) << p.timeMs;
+            }
+        }
+        for (std::int64_t t = tileStartMs; t <= endMs; t += bucket)
+            EXPECT_TRUE(seen.contains(t)) << t;
+    }
 }
 
 } // namespace

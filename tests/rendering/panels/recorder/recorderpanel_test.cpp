@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <stdexcept>
 #include <array>
 #include <optional>
 #include <vector>
@@ -134,11 +135,20 @@ class ScriptedPanFeed : public RecorderPanFeed {
 public:
     QList<DataFrame> chunk;
     std::vector<std::array<qint64, 4>> asked;
+    // The floor's answer; every chunk fails (offline) when set.
+    qint64 floorMs = t0 - 86'400'000;
+    bool offline = false;
     [[nodiscard]] qint64 endMs() const override { return t0 + 3'600'000; }
-    QCoro::Task<qint64> floor() override { co_return t0 - 86'400'000; }
+    QCoro::Task<qint64> floor() override
+    {
+        const qint64 answer = floorMs;
+        co_return answer;
+    }
     QCoro::Task<QList<DataFrame>> fetchChunk(qint64 index, qint64 startMs, qint64 endMs, qint64 bucketMs) override
     {
         asked.push_back({index, startMs, endMs, bucketMs});
+        if (offline)
+            throw std::runtime_error("offline");
         QList<DataFrame> result = chunk;
         co_return result;
     }
@@ -287,13 +297,19 @@ protected:
 
 TEST_F(RecorderPanelTest, ATileWithOnlyNullValuesShowsNoDataAndIgnoresTaps)
 {
-    for (const bool withNoValue : {false, true}) {
+    // An empty noValue counts as none: the tile never goes blank.
+    const struct {
+        std::optional<QString> noValue;
+        QString shown;
+    } cases[] = {{std::nullopt, u"No data"_s}, {u"Pumps idle"_s, u"Pumps idle"_s}, {u""_s, u"No data"_s}};
+    for (const auto &c : cases) {
+        const bool withNoValue = c.noValue.has_value();
         const QJsonObject json = flowPanel([&](QJsonObject &p) {
             if (!withNoValue)
                 return;
             QJsonObject config = p.value(u"fieldConfig"_s).toObject();
             QJsonObject defaults = config.value(u"defaults"_s).toObject();
-            defaults.insert(u"noValue"_s, u"Pumps idle"_s);
+            defaults.insert(u"noValue"_s, *c.noValue);
             config.insert(u"defaults"_s, defaults);
             p.insert(u"fieldConfig"_s, config);
         });
@@ -303,7 +319,7 @@ TEST_F(RecorderPanelTest, ATileWithOnlyNullValuesShowsNoDataAndIgnoresTaps)
         EXPECT_FALSE(trend->hasData());
         QQuickItem *text = fixture.visibleItem(u"korvo-recorder-nodata"_s);
         ASSERT_TRUE(text);
-        EXPECT_EQ(text->property("text").toString(), withNoValue ? u"Pumps idle"_s : u"No data"_s);
+        EXPECT_EQ(text->property("text").toString(), c.shown);
         EXPECT_FALSE(fixture.visibleItem(u"korvo-recorder-legend"_s));
 
         QSignalSpy asked(trend, &RecorderTrendModel::fullscreenRequested);
@@ -816,6 +832,93 @@ TEST_F(RecorderPanelTest, TappingATileOpensTheFullScreenRecorderWhoseControlsAns
     EXPECT_LT(chartState->viewEndMs() - chartState->viewStartMs(), before);
     QTest::keyClick(fixture.window.get(), Qt::Key_Escape);
     EXPECT_TRUE(korvo::testing::waitUntil([&] { return !screen; }, u"!screen"_s));
+}
+
+// Opened offline, on a panel whose floor (a week past its earliest weekly
+// bucket) lies after the tile's first sample and even after the range's end:
+// the tile's own line stays whole (its window is ground the chart has), the
+// view still reaches the tile's first sample, and a drag on the plot pans
+// rather than measures. A change of page or site then closes the screen.
+TEST_F(RecorderPanelTest, ScenarioOfflineWithALateFloorTheFullScreenKeepsTheTilesLineAndPans)
+{
+    feed.floorMs = t0 + 2 * 3'600'000;
+    feed.offline = true;
+    ASSERT_TRUE(show(flowPanel(), flowFrames(30), {900, 640}));
+    QQuickItem *face = fixture.visibleItem(u"korvo-recorder-face"_s);
+    ASSERT_TRUE(face);
+    tapAt(face->mapToScene(QPointF(face->width() / 2, face->height() / 2)));
+    ASSERT_TRUE(korvo::testing::waitUntil(
+        [&] { return fixture.visibleItem(u"korvo-recorder-fullscreen-chart"_s) != nullptr; },
+        u"the full-screen chart shows"_s));
+    QPointer<RecorderFullscreenModel> screen = fixture.window->contentItem()->findChild<RecorderFullscreenModel *>();
+    ASSERT_TRUE(screen);
+    QQuickItem *chart = fixture.visibleItem(u"korvo-recorder-fullscreen-chart"_s);
+    auto *chartState = chart->property("chartState").value<RecorderChartState *>();
+    ASSERT_TRUE(chartState);
+    ASSERT_TRUE(korvo::testing::waitUntil(
+        [&] { return screen->state()->floorMs().has_value() && chartState->hasLayout(); },
+        u"the floor resolved and the chart laid out"_s));
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !feed.asked.empty() && screen->state()->inFlight().isEmpty(); },
+                                          u"the chunk fetches failed"_s));
+    EXPECT_FALSE(screen->state()->failed().isEmpty());
+    EXPECT_FALSE(screen->state()->materialised()) << "nothing was fetched";
+
+    // The view reaches the tile's first sample: the floor is the earlier of the two.
+    ASSERT_TRUE(chartState->hasDomain()) << "a floor past the range's end leaves the chart a domain";
+    const std::optional<PanDomain> &domain = chartState->layout()->domain();
+    ASSERT_TRUE(domain);
+    EXPECT_LE(domain->floorMs, double(t0));
+
+    // The tile's line is whole: every neighbouring pair of its samples lies on
+    // covered ground and every sample reads as a value, not as unfetched.
+    const RecorderSeries &inlet = screen->pens().series.front();
+    ASSERT_EQ(inlet.points.size(), 30u);
+    for (std::size_t i = 1; i < inlet.points.size(); ++i) {
+        EXPECT_TRUE(domain->covers(double(inlet.points[i - 1].timeMs), double(inlet.points[i].timeMs))) << i;
+        EXPECT_EQ(chartState->layout()->stateAt(double(inlet.points[i].timeMs)), TimeState::value) << i;
+    }
+
+    QObject *popup = fixture.window->contentItem()->findChild<QObject *>(u"korvo-recorder-fullscreen"_s);
+    ASSERT_TRUE(popup);
+    {
+        // The fade runs on Qt's animation clock, stepped here a frame at a time.
+        testing::SteppedAnimationDriver stepped;
+        ASSERT_TRUE(korvo::testing::waitUntil(
+            [&] {
+                stepped.advance(16);
+                return popup->property("opacity").toDouble() == 1.0;
+            },
+            u"the full-screen recorder faded in"_s));
+    }
+    fixture.hover(chart->mapToScene(QPointF(chart->width() - 2, 2)));
+    fixture.picture(u"recorder"_s, u"fullscreen-offline-late-floor"_s);
+
+    // Zoomed in, a drag on the plot pans to earlier times; no caliper.
+    const QPointF middle = chart->mapToScene(QPointF(chart->width() / 2, chart->height() / 3));
+    fixture.hover(middle);
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent wheel(middle, middle, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(fixture.window.get(), &wheel);
+    }
+    fixture.settle();
+    const double startBefore = chartState->viewStartMs();
+    const QPointF from = middle;
+    const QPointF to = middle + QPointF(200, 0);
+    QTest::mousePress(fixture.window.get(), Qt::LeftButton, {}, from.toPoint());
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(fixture.window.get(), (from + (to - from) * i / 5).toPoint(), 20);
+    QTest::mouseRelease(fixture.window.get(), Qt::LeftButton, {}, to.toPoint());
+    fixture.settle();
+    EXPECT_FALSE(chartState->caliperPinned()) << "a drag pans, it does not measure";
+    EXPECT_LT(chartState->viewStartMs(), startBefore);
+    fixture.picture(u"recorder"_s, u"fullscreen-offline-panned"_s);
+
+    // The page or the site changed under it (a tapped notification): it closes.
+    EXPECT_EQ(RecorderFullscreenHost::closeAllIn(qmlEngine(chart)), 1);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return !screen; }, u"the full-screen recorder closed"_s));
+    EXPECT_FALSE(fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s));
+    EXPECT_EQ(RecorderFullscreenHost::closeAllIn(qmlEngine(root)), 0);
 }
 
 } // namespace
