@@ -54,16 +54,19 @@ QCoro::Task<> ReconnectingSocket::attempt(bool fromTimer)
         credentials = co_await m_credentials();
     } catch (...) {
         m_opening = false;
-        if (!fromTimer)
-            throw;
-        // A reconnect that could not get its credentials counts as a failed
-        // attempt: the next step of the back-off follows.
+        // An attempt that could not get its credentials (offline with a token
+        // to renew) counts as a failed attempt: the next step of the back-off
+        // follows, the first attempt's too, or nothing would try again once
+        // the network is back. Only the first attempt tells its caller.
+        const std::exception_ptr error = std::current_exception();
         if (!m_closed) {
             if (m_handlers.onDropped)
                 m_handlers.onDropped(false);
             if (!m_closed)
                 scheduleReconnect();
         }
+        if (!fromTimer)
+            std::rethrow_exception(error);
         co_return;
     }
     m_opening = false;
@@ -125,6 +128,8 @@ void ReconnectingSocket::confirmConnected()
 
 void ReconnectingSocket::markConnected()
 {
+    // The handshake went through: the session was taken.
+    m_renewed = false;
     m_handshake = {};
     m_connected = true;
     m_attempt = 0;
@@ -191,6 +196,12 @@ QCoro::Task<> ReconnectingSocket::onRefused()
     if (m_renewed) {
         // Refused with a token renewed for the purpose: the peer no longer
         // takes this session.
+        if (!m_handlers.onSessionExpired) {
+            // Nobody to tell: the client goes on with its back-off and renews
+            // again only after a handshake went through.
+            scheduleReconnect();
+            co_return;
+        }
         m_renewed = false;
         co_await expire();
         co_return;
@@ -225,8 +236,12 @@ QCoro::Task<> ReconnectingSocket::onRefused()
 QCoro::Task<> ReconnectingSocket::expire()
 {
     const auto self = shared_from_this();
-    if (!m_handlers.onSessionExpired)
-        co_return; // nobody to tell: the client stays down until opened again
+    if (!m_handlers.onSessionExpired) {
+        // Nobody to tell: the client goes on with its back-off.
+        if (!m_closed)
+            scheduleReconnect();
+        co_return;
+    }
     try {
         co_await m_handlers.onSessionExpired();
         co_return;
