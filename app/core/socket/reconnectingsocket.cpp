@@ -8,6 +8,19 @@
 
 namespace korvo {
 
+namespace {
+bool isSignedOutFailure(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthException &auth) {
+        return auth.reason() == AuthFailureReason::unauthenticated;
+    } catch (...) {
+    }
+    return false;
+}
+} // namespace
+
 std::shared_ptr<ReconnectingSocket> ReconnectingSocket::create(QUrl address, Credentials credentials,
                                                                Transport transport,
                                                                std::shared_ptr<TimerFactory> timers,
@@ -59,7 +72,9 @@ QCoro::Task<> ReconnectingSocket::attempt(bool fromTimer)
         // follows, the first attempt's too, or nothing would try again once
         // the network is back. Only the first attempt tells its caller.
         const std::exception_ptr error = std::current_exception();
-        if (!m_closed) {
+        // Signed out: there is no token to wait for, and the caller hears it.
+        const bool signedOut = !fromTimer && isSignedOutFailure(error);
+        if (!m_closed && !signedOut) {
             if (m_handlers.onDropped)
                 m_handlers.onDropped(false);
             if (!m_closed)
