@@ -62,7 +62,9 @@ QJsonObject goAlertNode(const DemoAlert &alert)
             {u"alertID"_s, double(alert.id)},
             {u"status"_s, goAlertStatus(alert)},
             {u"summary"_s, u"[FIRING:1] %1 (%2)"_s.arg(alert.spec.rule, alert.spec.equipment)},
-            {u"details"_s, alert.spec.summary},
+            // As the on-call service's alerting integration files it: under
+            // the alerting service's fingerprint as its dedup key.
+            {u"details"_s, u"%1\n\nDedup key: %2"_s.arg(alert.spec.summary, alert.fingerprint)},
             {u"serviceID"_s, u"svc-"_s + alert.slug},
             {u"createdAt"_s, iso(alert.startsAt)}};
 }

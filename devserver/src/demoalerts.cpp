@@ -72,8 +72,9 @@ DemoAlert DemoAlertStore::raise(const QString &slug, const DemoAlertSpec &spec)
     alert.id = m_nextId++;
     alert.spec = spec;
     alert.startsAt = m_clock.nowUtc();
-    // Stable per rule, equipment and site, like the alerting service's.
-    const QByteArray key = (slug + u'|' + spec.rule + u'|' + spec.equipment).toUtf8();
+    // Stable per label set (rule, severity, equipment and site), like the
+    // alerting service's: a critical of a rule is another alert than its warning.
+    const QByteArray key = (slug + u'|' + spec.rule + u'|' + spec.severity + u'|' + spec.equipment).toUtf8();
     alert.fingerprint = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
     m_alerts.append(alert);
     Q_EMIT alertChanged(alert, DemoAlertChange::created);

@@ -21,6 +21,9 @@ int onCallAnswers(const uint8_t *data, size_t size)
     for (qsizetype i = 0; i < read.alerts.size(); ++i) {
         require(merged.at(i).onCallId == read.alerts.at(i).alertID, "the on-call number is not kept");
         require(merged.at(i).fingerprint == QString::number(read.alerts.at(i).alertID), "the fingerprint is not the number");
+        // The one alert that names the rule's fingerprint takes the rule's details.
+        if (read.alerts.at(i).dedupKey == rule.fingerprint)
+            require(merged.at(i).alertname == rule.alertname, "a dedup key did not take its alert");
     }
     return 0;
 }

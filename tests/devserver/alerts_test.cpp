@@ -159,6 +159,37 @@ TEST_F(DevBackendAlerts, TheAppsSourceListsAcknowledgesAndShelvesTheStoresAlerts
     EXPECT_EQ(refused->message(), u"The on-call service refused the acknowledgement: alert %1 is closed"_s.arg(paged.id));
 }
 
+// The simulated chlorine warning stands; a critical of the same rule is
+// raised (as POST /dev/alerts/raise does): two rows, each with its own
+// severity, each acknowledged on its own.
+TEST_F(DevBackendAlerts, ACriticalOfAStandingWarningsRuleIsItsOwnRow)
+{
+    const dev::DemoAlert warning = store.raise(u"north-basin"_s, {u"Chlorine residual low"_s, u"warning"_s,
+                                                                  u"Free chlorine residual"_s, u"Chlorine dosing"_s,
+                                                                  u"plant-overview"_s, 6});
+    const dev::DemoAlert critical = store.raise(u"north-basin"_s, {u"Chlorine residual low"_s, u"critical"_s,
+                                                                   u"Chlorine residual 0.18 mg/L"_s, u"CL-2"_s,
+                                                                   u"plant-overview"_s, 4});
+    const auto source = sourceAt(u"north-basin"_s, token);
+    QList<Alert> alerts = runTask(source->activeAlerts());
+    ASSERT_EQ(alerts.size(), 2);
+    QHash<QString, Alert> byId;
+    for (const Alert &a : alerts)
+        byId.insert(a.fingerprint, a);
+    ASSERT_TRUE(byId.contains(QString::number(warning.id)));
+    ASSERT_TRUE(byId.contains(QString::number(critical.id)));
+    EXPECT_EQ(byId[QString::number(warning.id)].severity, AlertSeverity::warning);
+    EXPECT_EQ(byId[QString::number(critical.id)].severity, AlertSeverity::critical);
+    EXPECT_EQ(byId[QString::number(critical.id)].labels.value(u"equipment"_s), u"CL-2"_s);
+    EXPECT_EQ(byId[QString::number(critical.id)].panelId, 4);
+
+    runTask(source->acknowledge(QString::number(critical.id)));
+    EXPECT_EQ(store.alert(critical.id)->state, dev::DemoAlertState::acknowledged);
+    EXPECT_EQ(store.alert(warning.id)->state, dev::DemoAlertState::firing);
+    for (const Alert &a : runTask(source->activeAlerts()))
+        EXPECT_EQ(a.acknowledged, a.fingerprint == QString::number(critical.id)) << a.fingerprint.toStdString();
+}
+
 TEST_F(DevBackendAlerts, RefusesCallersWithoutAValidToken)
 {
     for (const auto &[method, path] : {std::pair<QByteArray, QString>{"GET", u"/grafana/north-basin/api/alertmanager/grafana/api/v2/alerts"_s},

@@ -8,6 +8,19 @@
 
 namespace korvo {
 
+namespace {
+bool isSignedOutFailure(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthException &auth) {
+        return auth.reason() == AuthFailureReason::unauthenticated;
+    } catch (...) {
+    }
+    return false;
+}
+} // namespace
+
 std::shared_ptr<ReconnectingSocket> ReconnectingSocket::create(QUrl address, Credentials credentials,
                                                                Transport transport,
                                                                std::shared_ptr<TimerFactory> timers,
@@ -54,16 +67,21 @@ QCoro::Task<> ReconnectingSocket::attempt(bool fromTimer)
         credentials = co_await m_credentials();
     } catch (...) {
         m_opening = false;
-        if (!fromTimer)
-            throw;
-        // A reconnect that could not get its credentials counts as a failed
-        // attempt: the next step of the back-off follows.
-        if (!m_closed) {
+        // An attempt that could not get its credentials (offline with a token
+        // to renew) counts as a failed attempt: the next step of the back-off
+        // follows, the first attempt's too, or nothing would try again once
+        // the network is back. Only the first attempt tells its caller.
+        const std::exception_ptr error = std::current_exception();
+        // Signed out: there is no token to wait for, and the caller hears it.
+        const bool signedOut = !fromTimer && isSignedOutFailure(error);
+        if (!m_closed && !signedOut) {
             if (m_handlers.onDropped)
                 m_handlers.onDropped(false);
             if (!m_closed)
                 scheduleReconnect();
         }
+        if (!fromTimer)
+            std::rethrow_exception(error);
         co_return;
     }
     m_opening = false;
@@ -125,6 +143,8 @@ void ReconnectingSocket::confirmConnected()
 
 void ReconnectingSocket::markConnected()
 {
+    // The handshake went through: the session was taken.
+    m_renewed = false;
     m_handshake = {};
     m_connected = true;
     m_attempt = 0;
@@ -191,6 +211,12 @@ QCoro::Task<> ReconnectingSocket::onRefused()
     if (m_renewed) {
         // Refused with a token renewed for the purpose: the peer no longer
         // takes this session.
+        if (!m_handlers.onSessionExpired) {
+            // Nobody to tell: the client goes on with its back-off and renews
+            // again only after a handshake went through.
+            scheduleReconnect();
+            co_return;
+        }
         m_renewed = false;
         co_await expire();
         co_return;
@@ -225,8 +251,12 @@ QCoro::Task<> ReconnectingSocket::onRefused()
 QCoro::Task<> ReconnectingSocket::expire()
 {
     const auto self = shared_from_this();
-    if (!m_handlers.onSessionExpired)
-        co_return; // nobody to tell: the client stays down until opened again
+    if (!m_handlers.onSessionExpired) {
+        // Nobody to tell: the client goes on with its back-off.
+        if (!m_closed)
+            scheduleReconnect();
+        co_return;
+    }
     try {
         co_await m_handlers.onSessionExpired();
         co_return;

@@ -6,8 +6,9 @@
 // reports of its channel arrive. A channel silent for longer than its window
 // counts as dropped. With a session behind the credentials, a refused
 // handshake renews the session's token once and tries again at once; refused
-// again, the user is told the session expired. Reading and writing messages
-// is its user's.
+// again, the user is told the session expired (with nobody to tell, the
+// back-off goes on). Every failed attempt, the first one too, goes on the
+// back-off. Reading and writing messages is its user's.
 
 #include "core/kernel/clock.h"
 #include "core/kernel/future.h"
@@ -77,7 +78,7 @@ public:
 
     // Opens a channel unless one is open or opening (a pending reconnect
     // goes at once); ends when the attempt has ended. Fails when getting
-    // the credentials failed.
+    // the credentials failed; a reconnect then waits on the back-off.
     QCoro::Task<> open();
     // Closes the channel and stops reconnecting until the next open.
     Future<void> close();

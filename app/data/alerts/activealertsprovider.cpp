@@ -12,6 +12,9 @@ using namespace Qt::StringLiterals;
 const Provider<std::shared_ptr<AlertFetchCoalescer>> alertFetchCoalescerProvider(
     u"alertFetchCoalescerProvider"_s, [](Ref &) { return std::make_shared<AlertFetchCoalescer>(); }, KeepAlive);
 
+const Provider<std::shared_ptr<AlertWriteCount>> alertWriteCountProvider(
+    u"alertWriteCountProvider"_s, [](Ref &) { return std::make_shared<AlertWriteCount>(); }, KeepAlive);
+
 bool alertByPriority(const Alert &a, const Alert &b)
 {
     if (a.acknowledged != b.acknowledged)
@@ -38,7 +41,7 @@ const FutureProvider<QList<Alert>> activeAlertsProvider(
         }
         const std::shared_ptr<AlertSource> source = ref.watch(alertSourceProvider);
         const std::shared_ptr<AlertFetchCoalescer> coalescer = ref.read(alertFetchCoalescerProvider);
-        const AlertFetchKey key{site->slug, source};
+        const AlertFetchKey key{site->slug, source, ref.read(alertWriteCountProvider)->writes};
         const Future<QList<Alert>> fetch = coalescer->run(key, [source] { return source->activeAlerts(); });
         // The shared list stays untouched; each build sorts its own copy.
         QList<Alert> alerts = co_await fetch;

@@ -15,13 +15,16 @@
 
 namespace korvo {
 
-// A fetch's key: the site's slug and the very source object.
+// A fetch's key: the site's slug, the very source object and the number of
+// alert writes done before it left, so a read after a write never joins a
+// fetch that left before it (and would bring the state from before).
 struct AlertFetchKey {
     QString slug;
     std::shared_ptr<AlertSource> source;
+    quint64 writes = 0;
     friend bool operator==(const AlertFetchKey &a, const AlertFetchKey &b)
     {
-        return a.slug == b.slug && a.source.get() == b.source.get();
+        return a.slug == b.slug && a.source.get() == b.source.get() && a.writes == b.writes;
     }
 };
 
@@ -29,6 +32,13 @@ using AlertFetchCoalescer = SingleFlight<AlertFetchKey, QList<Alert>>;
 
 // Kept for the run, so a fetch under way is shared across a drop of the list.
 extern const Provider<std::shared_ptr<AlertFetchCoalescer>> alertFetchCoalescerProvider;
+
+// The alert writes (acknowledge, shelve, un-shelve) that ended, counted for
+// the run.
+struct AlertWriteCount {
+    quint64 writes = 0;
+};
+extern const Provider<std::shared_ptr<AlertWriteCount>> alertWriteCountProvider;
 
 // Pending while the site list loads without a chosen site; empty once it has
 // loaded without one.

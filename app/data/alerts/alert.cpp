@@ -28,7 +28,8 @@ bool sameAlert(const Alert &a, const Alert &b)
            && a.acknowledged == b.acknowledged && a.dashboardUid == b.dashboardUid && a.panelId == b.panelId
            && a.ackBy == b.ackBy && a.ackAt == b.ackAt && a.labels == b.labels && a.silencedBy == b.silencedBy
            && a.silenceEndsAt == b.silenceEndsAt && a.silenceCreatedBy == b.silenceCreatedBy
-           && a.silenceStartsAt == b.silenceStartsAt && a.onCallId == b.onCallId;
+           && a.silenceStartsAt == b.silenceStartsAt && a.onCallId == b.onCallId
+           && a.onCallStale == b.onCallStale;
 }
 
 bool sameAlerts(const QList<Alert> &a, const QList<Alert> &b)

@@ -52,6 +52,10 @@ struct Alert {
     // The on-call service's alert number, for an alert that came from it;
     // only such alerts can be acknowledged.
     std::optional<qint64> onCallId{};
+    // The on-call service could not be read for this list: `acknowledged`,
+    // `ackBy` and `ackAt` are as last known (false and none for an alert
+    // not known to it before), not the service's word now.
+    bool onCallStale = false;
 
     [[nodiscard]] bool isShelved() const { return silenceEndsAt.has_value(); }
     [[nodiscard]] bool canAcknowledge() const { return onCallId.has_value(); }

@@ -34,6 +34,8 @@ QString acknowledgeFailureNotice(const std::exception_ptr &error)
 
 void invalidateAfterAlertAction(const Ref &ref)
 {
+    // The reload must not join a fetch that left before the write.
+    ++ref.read(alertWriteCountProvider)->writes;
     ref.invalidate(activeAlertsProvider);
     ref.invalidate(alertHistoryProvider);
 }

@@ -36,7 +36,8 @@ public:
 inline const NotifierProvider<AlertAck> alertAckProvider(QStringLiteral("alertAckProvider"), KeepAlive);
 inline const NotifierProvider<AlertSilence> alertSilenceProvider(QStringLiteral("alertSilenceProvider"), KeepAlive);
 
-// What every alert action does once it succeeded: the alert list loads again.
+// What every alert action does once it succeeded: the alert list loads
+// again, with a fetch that starts after the write.
 void invalidateAfterAlertAction(const Ref &ref);
 
 // The refusal of an action while viewing as someone with actions off (its

@@ -184,6 +184,40 @@ AlertmanagerAlerts parseAlertmanagerAlerts(const QJsonValue &body)
     return out;
 }
 
+QString onCallDedupKey(const QJsonValue &details)
+{
+    static const QStringList names{u"dedupkey"_s, u"dedup_key"_s, u"dedup key"_s, u"dedup"_s, u"fingerprint"_s};
+    QJsonObject object;
+    if (details.isObject()) {
+        object = details.toObject();
+    } else if (details.isString()) {
+        const QString text = details.toString();
+        // Details written as a JSON object, as some integrations store them.
+        if (text.trimmed().startsWith(u'{')) {
+            const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+            if (document.isObject())
+                object = document.object();
+        }
+        if (object.isEmpty()) {
+            for (const QStringView line : QStringView(text).split(u'\n')) {
+                const qsizetype colon = line.indexOf(u':');
+                if (colon <= 0)
+                    continue;
+                const QString name = line.left(colon).trimmed().toString().toLower();
+                const QString value = line.mid(colon + 1).trimmed().toString();
+                if (names.contains(name) && !value.isEmpty() && !value.contains(u' '))
+                    return value;
+            }
+            return {};
+        }
+    }
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (names.contains(it.key().toLower()) && it.value().isString() && !it.value().toString().trimmed().isEmpty())
+            return it.value().toString().trimmed();
+    }
+    return {};
+}
+
 GoAlertAlerts parseGoAlertAlerts(const QJsonObject &data)
 {
     GoAlertAlerts out;
@@ -224,6 +258,8 @@ GoAlertAlerts parseGoAlertAlerts(const QJsonObject &data)
         alert.alertID = *alertID;
         alert.summary = summary.toString();
         alert.acknowledged = status.isString() && status.toString() == u"StatusAcknowledged"_s;
+        // Details of another shape only cost the key: the alert is matched by name.
+        alert.dedupKey = onCallDedupKey(o.value("details"_L1));
         out.alerts.append(alert);
     }
     return out;

@@ -32,6 +32,9 @@ struct GoAlertAlert {
     qint64 alertID = 0;
     QString summary;
     bool acknowledged = false;
+    // The key the alerting service raised it under (its fingerprint), when
+    // the alert's details carry one; empty otherwise.
+    QString dedupKey{};
 };
 
 struct GoAlertAlerts {
@@ -60,6 +63,12 @@ struct ActiveSilence {
 // ModelTypeError; an element that is no object or fails to read is left out
 // and named in `errors`.
 [[nodiscard]] AlertmanagerAlerts parseAlertmanagerAlerts(const QJsonValue &body);
+
+// The stable key in an on-call alert's details: a details object's
+// "dedupKey", "dedup_key", "dedup" or "fingerprint" text, or in a details
+// text a line "Dedup key: <key>" (also "Dedup:", "Fingerprint:"; any
+// letter case). Empty when there is none.
+[[nodiscard]] QString onCallDedupKey(const QJsonValue &details);
 
 // The `data` member of the on-call service's alert search: alerts.nodes, in order.
 [[nodiscard]] GoAlertAlerts parseGoAlertAlerts(const QJsonObject &data);

@@ -1,6 +1,6 @@
 #pragma once
 // Joining the two services' views of the site's alarms: each on-call alert
-// takes the details of the alerting-service alert its summary names, the
+// takes the details of the alerting-service alert it stands for, the
 // unclaimed alerting-service alerts follow, and a standing silence marks an
 // alert as shelved.
 
@@ -17,6 +17,13 @@ namespace korvo {
 // The index of the first alert with a non-empty name that occurs, in any
 // letter case, in `summary`; none when no alert qualifies.
 [[nodiscard]] std::optional<qsizetype> matchGrafana(const QList<Alert> &grafana, const QString &summary);
+
+// The alerting-service alert each on-call alert stands for, by index: the
+// one whose fingerprint is the on-call alert's dedup key; else, by name
+// (matchGrafana's rule), the first that no other on-call alert took; else
+// the first that matches, shared. None when nothing matches.
+[[nodiscard]] QList<std::optional<qsizetype>> matchOnCall(const QList<Alert> &grafana,
+                                                          const QList<GoAlertAlert> &onCall);
 
 // The on-call alerts first (in their order, each with its match's details and
 // its acknowledgement attribution), then the alerting-service alerts that no

@@ -109,7 +109,8 @@ QString alertsWsUrl(const QString &baseUrl)
 
 std::shared_ptr<TolvanAlertSocket> TolvanAlertSocket::create(QString address, TokenGetter token,
                                                              std::shared_ptr<TimerFactory> timers,
-                                                             SocketChannelConnector connector)
+                                                             SocketChannelConnector connector,
+                                                             std::shared_ptr<AuthTokenController> session)
 {
     const QUrl url(address);
     auto socket = std::shared_ptr<TolvanAlertSocket>(new TolvanAlertSocket(std::move(address), std::move(token)));
@@ -118,6 +119,9 @@ std::shared_ptr<TolvanAlertSocket> TolvanAlertSocket::create(QString address, To
     ReconnectingSocket::Settings settings;
     settings.backoffMs.assign(backoffMs.begin(), backoffMs.end());
     settings.context = u"alert-socket"_s;
+    // No sign-out of its own: a session the backend no longer takes is the
+    // HTTP clients' and the data socket's to end.
+    settings.session = std::move(session);
     ReconnectingSocket::Handlers handlers;
     handlers.onFrame = [weak](const ChannelFrame &frame) {
         if (const auto self = weak.lock())
@@ -196,7 +200,8 @@ const Provider<std::shared_ptr<AlertSocket>> alertSocketProvider(
         const std::shared_ptr<AuthTokenController> session = ref.watch(authTokenControllerProvider);
         const TimeServices time = ref.watch(clockProvider);
         auto socket = TolvanAlertSocket::create(
-            alertsWsUrl(config->apiBaseUrl()), [session] { return session->getIdToken(); }, time.timers);
+            alertsWsUrl(config->apiBaseUrl()), [session] { return session->getIdToken(); }, time.timers,
+            connectSocketChannel, session);
         ref.onDispose([socket] { fireAndForget(socket->disconnect(), u"alert-socket"_s); });
         return socket;
     },

@@ -23,6 +23,8 @@
 
 namespace korvo {
 
+class AuthTokenController;
+
 enum class AlertSocketKind { created, acknowledged, closed };
 
 // One frame of the alert socket.
@@ -67,9 +69,13 @@ public:
     using TokenGetter = std::function<QCoro::Task<QString>()>;
     static constexpr std::array<qint64, 5> backoffMs{1000, 2000, 5000, 15000, 30000};
 
+    // With `session`, a refused handshake renews its token once and tries
+    // again at once, as the data socket does; refused again, the back-off
+    // goes on without renewing until a handshake goes through.
     [[nodiscard]] static std::shared_ptr<TolvanAlertSocket> create(QString address, TokenGetter token,
                                                                    std::shared_ptr<TimerFactory> timers,
-                                                                   SocketChannelConnector connector = connectSocketChannel);
+                                                                   SocketChannelConnector connector = connectSocketChannel,
+                                                                   std::shared_ptr<AuthTokenController> session = nullptr);
 
     [[nodiscard]] LiveStream<AlertSocketEvent> events() const override { return m_events.stream(); }
     [[nodiscard]] LiveStream<bool> connectionState() const override { return m_connectionState.stream(); }

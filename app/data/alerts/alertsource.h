@@ -23,7 +23,8 @@ public:
     // The site's standing alerts, in no particular order.
     virtual QCoro::Task<QList<Alert>> activeAlerts() = 0;
     // Acknowledges the alert in the on-call service. Alerts that did not come
-    // from it cannot be acknowledged: nothing is sent for them.
+    // from it cannot be acknowledged: nothing is sent for them, and the call
+    // fails.
     virtual QCoro::Task<> acknowledge(QString fingerprint) = 0;
     // Shelves the alert until `endsAt` with a silence matching its labels.
     virtual QCoro::Task<> silence(Alert alert, std::optional<QString> createdBy, QDateTime endsAt) = 0;

@@ -36,6 +36,12 @@ QCoro::Task<QList<GoAlertAlert>> GoAlertClient::activeAlerts()
     // Keeps the transport alive while the call runs.
     const GraphQlTransport transport = m_transport;
     const GraphQlAnswer answer = co_await transport(activeAlertsQuery, variables, false);
+    // An answer of errors alone is a failed read, not a service without alerts.
+    if (!answer.errors.isEmpty() && !answer.data.value("alerts"_L1).isObject()) {
+        const QString first = answer.errors.first().toObject().value("message"_L1).toString();
+        throw ApiException(first.isEmpty() ? u"The on-call service could not list its alerts."_s
+                                           : u"The on-call service could not list its alerts: "_s + first);
+    }
     GoAlertAlerts read = parseGoAlertAlerts(answer.data);
     for (const QString &error : std::as_const(read.errors))
         qCWarning(lcGoAlert).noquote() << u"on-call alert left out: "_s + error;

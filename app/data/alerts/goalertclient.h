@@ -31,7 +31,8 @@ public:
     explicit GoAlertClient(GraphQlTransport transport) : m_transport(std::move(transport)) {}
 
     // The unacknowledged and acknowledged alerts, at most 100. Nodes that
-    // cannot be read are left out (with a warning).
+    // cannot be read are left out (with a warning); an answer of GraphQL
+    // errors without an alert list throws ApiException.
     QCoro::Task<QList<GoAlertAlert>> activeAlerts();
     // Throws ApiException when the service answers with GraphQL errors.
     QCoro::Task<> acknowledge(qint64 alertID);

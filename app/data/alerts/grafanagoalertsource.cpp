@@ -1,5 +1,6 @@
 #include "data/alerts/grafanagoalertsource.h"
 
+#include "core/errors/stateerror.h"
 #include "core/json/modelreaderror.h"
 #include "core/kernel/clockprovider.h"
 #include "core/kernel/future.h"
@@ -57,16 +58,16 @@ QCoro::Task<QList<Alert>> GrafanaGoAlertSource::grafanaFiring()
     co_return read.alerts;
 }
 
-QCoro::Task<QList<GoAlertAlert>> GrafanaGoAlertSource::goAlertAlerts()
+QCoro::Task<std::optional<QList<GoAlertAlert>>> GrafanaGoAlertSource::goAlertAlerts()
 {
     const std::shared_ptr<GoAlertClient> onCall = m_onCall;
     try {
         QList<GoAlertAlert> alerts = co_await onCall->activeAlerts();
-        co_return alerts;
+        co_return std::optional<QList<GoAlertAlert>>(std::move(alerts));
     } catch (const std::exception &error) {
         qCInfo(lcAlertSource).noquote() << u"on-call alerts unavailable: "_s + QString::fromUtf8(error.what());
     }
-    co_return QList<GoAlertAlert>{};
+    co_return std::optional<QList<GoAlertAlert>>{};
 }
 
 QCoro::Task<QHash<QString, AckAttribution>> GrafanaGoAlertSource::ackAttribution()
@@ -102,21 +103,54 @@ QCoro::Task<QList<Alert>> GrafanaGoAlertSource::activeAlerts()
     const std::shared_ptr<GrafanaGoAlertSource> self = shared_from_this();
     // All four start now; the alerting read is awaited first and fails the call.
     const Future<QList<Alert>> grafana = Future<QList<Alert>>::fromTask(grafanaFiring());
-    const Future<QList<GoAlertAlert>> onCall = Future<QList<GoAlertAlert>>::fromTask(goAlertAlerts());
+    const Future<std::optional<QList<GoAlertAlert>>> onCall =
+        Future<std::optional<QList<GoAlertAlert>>>::fromTask(goAlertAlerts());
     const Future<QHash<QString, AckAttribution>> attribution =
         Future<QHash<QString, AckAttribution>>::fromTask(ackAttribution());
     const Future<QHash<QString, ActiveSilence>> silences =
         Future<QHash<QString, ActiveSilence>>::fromTask(activeSilences());
 
     const QList<Alert> grafanaAlerts = co_await grafana;
-    const QList<GoAlertAlert> onCallAlerts = co_await onCall;
-    const QHash<QString, AckAttribution> acks = co_await attribution;
+    const std::optional<QList<GoAlertAlert>> onCallRead = co_await onCall;
+    QHash<QString, AckAttribution> acks = co_await attribution;
     const QHash<QString, ActiveSilence> standing = co_await silences;
 
+    QList<GoAlertAlert> onCallAlerts;
+    if (onCallRead) {
+        onCallAlerts = *onCallRead;
+        const QList<std::optional<qsizetype>> matches = matchOnCall(grafanaAlerts, onCallAlerts);
+        self->m_lastOnCall.clear();
+        for (qsizetype i = 0; i < onCallAlerts.size(); ++i) {
+            const std::optional<qsizetype> match = matches.at(i);
+            self->m_lastOnCall.append({onCallAlerts.at(i), match ? grafanaAlerts.at(*match).fingerprint : QString()});
+        }
+        self->m_lastAttribution = acks;
+    } else {
+        // The on-call service is out: its alerts as last read stand for the
+        // same alerting-service alerts (by their fingerprints), as long as
+        // those still fire; those that stood for none are kept as they were.
+        QSet<QString> firing;
+        for (const Alert &alert : grafanaAlerts)
+            firing.insert(alert.fingerprint);
+        for (const KnownOnCall &known : std::as_const(self->m_lastOnCall)) {
+            if (!known.matched.isEmpty() && !firing.contains(known.matched))
+                continue;
+            GoAlertAlert alert = known.alert;
+            if (!known.matched.isEmpty())
+                alert.dedupKey = known.matched;
+            onCallAlerts.append(alert);
+        }
+        for (auto it = self->m_lastAttribution.constBegin(); it != self->m_lastAttribution.constEnd(); ++it) {
+            if (!acks.contains(it.key()))
+                acks.insert(it.key(), it.value());
+        }
+    }
+
     QList<Alert> merged = mergeAlerts(grafanaAlerts, onCallAlerts, acks);
-    for (const Alert &alert : std::as_const(merged)) {
+    for (Alert &alert : merged) {
         if (alert.onCallId)
             self->m_onCallIds.insert(alert.fingerprint, *alert.onCallId);
+        alert.onCallStale = !onCallRead;
     }
     if (standing.isEmpty())
         co_return merged;
@@ -131,8 +165,12 @@ QCoro::Task<> GrafanaGoAlertSource::acknowledge(QString fingerprint)
 {
     const auto known = m_onCallIds.constFind(fingerprint);
     if (known == m_onCallIds.constEnd()) {
-        qCInfo(lcAlertSource).noquote() << u"not acknowledged: %1 is no on-call alert of %2"_s.arg(fingerprint, m_slug);
-        co_return;
+        // Most often an alarm of the site shown a moment ago (the site was
+        // switched under the tap): it is no alert of this site, and sending
+        // its number here could acknowledge another site's alert. Never a
+        // silent success.
+        throw StateError(u"Alert %1 is not an on-call alert listed at %2; it was not acknowledged."_s.arg(
+            fingerprint, m_slug.isEmpty() ? u"no site"_s : m_slug));
     }
     const qint64 id = *known;
     const std::shared_ptr<GoAlertClient> onCall = m_onCall;

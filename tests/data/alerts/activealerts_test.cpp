@@ -14,6 +14,10 @@
 #include "domain/session/sessiontoken.h"
 #include "settle/settle.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
 using namespace korvo;
 using namespace korvo::test;
 using namespace Qt::StringLiterals;
@@ -298,4 +302,213 @@ TEST_F(AlertSourceFixture, TheViewAsGateRefusesActionsBeforeAnyRequest)
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(posts[0].body).object().value(u"createdBy"_s).toString(), u"ana@example.com"_s);
     ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", alertsRoute).size() == 1; })) << "reloaded after shelving";
+}
+
+// A critical raised under the same rule name as a standing warning: both
+// show, each with its own severity and its own Acknowledge, and
+// acknowledging the critical acknowledges it (not the warning) and the list
+// shows it so.
+TEST_F(AlertSourceFixture, TwoAlertsOfOneRuleAreTwoRowsEachAcknowledgedOnItsOwn)
+{
+    serveTheSite();
+    server.on("GET", alertsRoute, always(200, R"([
+        {"fingerprint": "aa00000000000001", "startsAt": "2024-06-12T09:00:00Z",
+         "labels": {"alertname": "Chlorine residual low", "severity": "warning", "equipment": "Dosing"}},
+        {"fingerprint": "aa00000000000002", "startsAt": "2024-06-12T11:30:00Z",
+         "labels": {"alertname": "Chlorine residual low", "severity": "critical", "equipment": "Dosing"}}])"));
+    QSet<int> acked;
+    server.on("POST", graphQlRoute, [&acked](const RecordedRequest &request) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (request.body.contains("updateAlerts")) {
+            for (const QJsonValue &id : body[u"variables"_s][u"input"_s][u"alertIDs"_s].toArray())
+                acked.insert(id.toInt());
+            return answer(200, R"({"data": {"updateAlerts": []}})");
+        }
+        QJsonArray nodes;
+        // The on-call service lists the newer one first.
+        for (const auto &[id, key] : {std::pair{4102, "aa00000000000002"}, std::pair{4101, "aa00000000000001"}}) {
+            nodes.append(QJsonObject{
+                {u"alertID"_s, id},
+                {u"status"_s, acked.contains(id) ? u"StatusAcknowledged"_s : u"StatusUnacknowledged"_s},
+                {u"summary"_s, u"[FIRING:1] Chlorine residual low (Dosing)"_s},
+                {u"details"_s, u"Free chlorine below limit\n\nDedup key: "_s + QString::fromLatin1(key)}});
+        }
+        return answer(200, QJsonDocument(QJsonObject{{u"data"_s, QJsonObject{{u"alerts"_s, QJsonObject{{u"nodes"_s, nodes}}}}}}).toJson());
+    });
+    std::vector<Override> overrides = siteOverrides();
+    overrides.push_back(overrideWithValue(alertSourceProvider, std::shared_ptr<AlertSource>(source)));
+    ProviderContainer container(std::move(overrides));
+    container.read(currentClientIdProvider.notifier()).set(u"north"_s);
+    auto sub = container.listen(activeAlertsProvider, [](const AsyncValue<QList<Alert>> &) {});
+    ASSERT_TRUE(settledList(container));
+    QList<Alert> list = container.read(activeAlertsProvider).value();
+    ASSERT_EQ(fingerprints(list), (QStringList{u"4102"_s, u"4101"_s}));
+    EXPECT_EQ(list[0].severity, AlertSeverity::critical);
+    EXPECT_EQ(list[1].severity, AlertSeverity::warning);
+    EXPECT_TRUE(list[0].canAcknowledge());
+    EXPECT_TRUE(list[1].canAcknowledge());
+
+    runTask(container.read(alertAckProvider.notifier()).acknowledge(u"4102"_s));
+    EXPECT_EQ(acked, QSet<int>{4102});
+    ASSERT_TRUE(spinUntil([&] {
+        const AsyncValue<QList<Alert>> v = container.read(activeAlertsProvider);
+        return !v.isLoading() && v.hasValue() && v.value().last().acknowledged;
+    }));
+    list = container.read(activeAlertsProvider).value();
+    EXPECT_EQ(fingerprints(list), (QStringList{u"4101"_s, u"4102"_s}));
+    EXPECT_FALSE(list[0].acknowledged) << "the warning stands unacknowledged";
+    EXPECT_EQ(list[1].severity, AlertSeverity::critical);
+}
+
+// A socket event (or a resume, or a catch-up) starts a fetch; the user then
+// acknowledges, shelves or un-shelves. The reload after the write must not
+// settle on that earlier fetch, which left before the write and brings the
+// state from before it: it fetches anew, and the list ends on the new state.
+TEST(ActiveAlertsActions, TheReadAfterAWriteStartsAfterIt)
+{
+    const QStringList actions{u"acknowledge"_s, u"shelve"_s, u"unshelve"_s};
+    for (const QString &action : actions) {
+        SCOPED_TRACE(action.toStdString());
+        auto north = std::make_shared<GatedSource>(u"north"_s);
+        std::vector<Override> overrides = siteOverrides();
+        overrides.push_back(overrideWithValue(alertSourceProvider, std::shared_ptr<AlertSource>(north)));
+        korvo::testing::SettleOnExit settleOnExit;
+        ProviderContainer container(std::move(overrides));
+        container.read(currentClientIdProvider.notifier()).set(u"north"_s);
+        auto sub = container.listen(activeAlertsProvider, [](const AsyncValue<QList<Alert>> &) {});
+        runPendingTurns();
+        ASSERT_EQ(north->calls, 1);
+        Alert before = alert(u"42"_s, AlertSeverity::critical, false, u"2024-06-12T09:00:00Z"_s);
+        north->gates.front().setValue({before});
+        ASSERT_TRUE(settledList(container));
+
+        // The event's fetch leaves before the write.
+        container.invalidate(activeAlertsProvider);
+        ASSERT_TRUE(spinUntil([&] { return north->calls == 2; }));
+        if (action == u"acknowledge")
+            runTask(container.read(alertAckProvider.notifier()).acknowledge(u"42"_s));
+        else if (action == u"shelve")
+            runTask(container.read(alertSilenceProvider.notifier()).shelve(before, QDateTime::currentDateTimeUtc().addSecs(3600)));
+        else
+            runTask(container.read(alertSilenceProvider.notifier()).unshelve(before));
+        korvo::testing::settleUntilQuiet();
+        EXPECT_EQ(north->calls, 3) << "the reload after the write fetches anew";
+
+        // The earlier fetch answers with the state from before the write, the
+        // new one with the state after it: the list ends on the latter.
+        Alert after = before;
+        after.acknowledged = true;
+        north->gates.at(1).setValue({before});
+        if (north->gates.size() > 2)
+            north->gates.at(2).setValue({after});
+        ASSERT_TRUE(settledList(container));
+        korvo::testing::settleUntilQuiet();
+        ASSERT_EQ(container.read(activeAlertsProvider).value().size(), 1);
+        EXPECT_TRUE(container.read(activeAlertsProvider).value().at(0).acknowledged);
+    }
+}
+
+// The overview's alarm band shows north's critical 42; the user switches to
+// south and taps Acknowledge on the band before it has caught up. The
+// action reads the site now (south), which never listed 42: nothing is
+// sent to either site, and the action fails with the usual notice instead
+// of reading as done.
+TEST_F(AlertSourceFixture, AnAcknowledgementRightAfterASiteSwitchFailsWithTheUsualNotice)
+{
+    serveTheSite();
+    server.on("GET", u"/grafana/south/api/alertmanager/grafana/api/v2/alerts"_s, always(200, "[]"));
+    server.on("GET", u"/grafana/south/api/alertmanager/grafana/api/v2/silences"_s, always(200, "[]"));
+    server.on("POST", u"/goalert/south/graphql"_s, always(200, R"({"data": {"alerts": {"nodes": []}}})"));
+    const auto south = HttpClient::create(server.baseUrl().toString() + u"/grafana/south"_s, HttpTimeouts{},
+                                          {}, *clock);
+    std::vector<Override> overrides = siteOverrides();
+    overrides.push_back(overrideWithValue(tolvanHttpProvider, backend));
+    overrides.push_back(overrideWithValue(siteApiHttpProvider(u"north"_s), site));
+    overrides.push_back(overrideWithValue(siteApiHttpProvider(u"south"_s), south));
+    overrides.push_back(
+        overrideWith(alertSourceProvider, [](Ref &ref) { return ref.watch(grafanaGoAlertSourceProvider); }));
+    ProviderContainer container(std::move(overrides));
+    container.read(currentClientIdProvider.notifier()).set(u"north"_s);
+    auto sub = container.listen(activeAlertsProvider, [](const AsyncValue<QList<Alert>> &) {});
+    ASSERT_TRUE(settledList(container));
+    ASSERT_TRUE(container.read(activeAlertsProvider).value().last().canAcknowledge());
+
+    // The tap comes a turn after the switch: the site's source is south's.
+    container.read(currentClientIdProvider.notifier()).set(u"south"_s);
+    runPendingTurns();
+    const auto sourceNow = std::dynamic_pointer_cast<GrafanaGoAlertSource>(container.read(alertSourceProvider));
+    ASSERT_TRUE(sourceNow && sourceNow->slug() == u"south"_s);
+    server.clearRequests();
+    std::exception_ptr failure;
+    try {
+        runTask(container.read(alertAckProvider.notifier()).acknowledge(u"42"_s));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ASSERT_TRUE(failure) << "the acknowledgement must not read as done";
+    EXPECT_EQ(acknowledgeFailureNotice(failure), u"Couldn't acknowledge this alarm. Try again."_s);
+    korvo::testing::settleUntilQuiet();
+    for (const RecordedRequest &request : server.requests())
+        EXPECT_FALSE(request.body.contains("updateAlerts")) << request.path.toStdString();
+}
+
+// The on-call service goes out while critical 42 stands acknowledged. The
+// list keeps 42 under its own id, acknowledged as last known, marked as not
+// knowing the on-call state now; it never turns into a new unacknowledged
+// alert under the alerting service's fingerprint. An alert that resolves
+// meanwhile goes; when the service is back the mark goes too.
+TEST_F(AlertSourceFixture, AnOnCallOutageKeepsTheLastKnownAcknowledgement)
+{
+    serveTheSite();
+    bool onCallDown = false;
+    server.on("POST", graphQlRoute, [&onCallDown](const RecordedRequest &) {
+        // Both ways the backend reports the service down: a refusal, and
+        // an answer of errors alone.
+        static int outages = 0;
+        if (onCallDown)
+            return ++outages % 2 ? answer(404, R"({"message": "goalert unreachable"})")
+                                 : answer(200, R"({"data": null, "errors": [{"message": "upstream timeout"}]})");
+        return answer(200, goAlertBody);
+    });
+    std::vector<Override> overrides = siteOverrides();
+    overrides.push_back(overrideWithValue(alertSourceProvider, std::shared_ptr<AlertSource>(source)));
+    ProviderContainer container(std::move(overrides));
+    container.read(currentClientIdProvider.notifier()).set(u"north"_s);
+    auto sub = container.listen(activeAlertsProvider, [](const AsyncValue<QList<Alert>> &) {});
+    ASSERT_TRUE(settledList(container));
+    const auto reload = [&] {
+        container.invalidate(activeAlertsProvider);
+        runPendingTurns();
+        EXPECT_TRUE(settledList(container));
+        korvo::testing::settleUntilQuiet();
+        return container.read(activeAlertsProvider).value();
+    };
+    const auto rows = [](const QList<Alert> &alerts) {
+        QStringList out;
+        for (const Alert &a : alerts)
+            out << a.fingerprint + (a.acknowledged ? u" ack"_s : u" new"_s) + (a.onCallStale ? u" stale"_s : QString());
+        return out;
+    };
+    EXPECT_EQ(rows(container.read(activeAlertsProvider).value()),
+              (QStringList{u"9f3c2a1b00000002 new"_s, u"42 ack"_s}));
+
+    onCallDown = true;
+    for (int outage = 0; outage < 2; ++outage) {
+        const QList<Alert> during = reload();
+        EXPECT_EQ(rows(during), (QStringList{u"9f3c2a1b00000002 new stale"_s, u"42 ack stale"_s})) << outage;
+        ASSERT_EQ(during.size(), 2);
+        EXPECT_EQ(during[1].ackBy, u"ana@example.com"_s);
+        EXPECT_EQ(during[1].severity, AlertSeverity::critical);
+        EXPECT_TRUE(during[1].canAcknowledge());
+    }
+
+    // The critical resolves while the service is still out: it goes.
+    server.on("GET", alertsRoute, always(200, R"([
+        {"fingerprint": "9f3c2a1b00000002", "startsAt": "2024-06-12T11:00:00Z",
+         "labels": {"alertname": "Chlorine low", "severity": "warning", "equipment": "Dosing"}}])"));
+    EXPECT_EQ(rows(reload()), QStringList{u"9f3c2a1b00000002 new stale"_s});
+
+    server.on("GET", alertsRoute, always(200, grafanaAlertsBody));
+    onCallDown = false;
+    EXPECT_EQ(rows(reload()), (QStringList{u"9f3c2a1b00000002 new"_s, u"42 ack"_s}));
 }

@@ -8,6 +8,7 @@
 #include "core/errors/stateerror.h"
 #include "core/kernel/async.h"
 #include "core/kernel/clockprovider.h"
+#include "core/network/appexception.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "core/network/httpclient.h"
 #include "core/push/pushproviders.h"
@@ -316,6 +317,35 @@ TEST_F(AlertLiveSyncTest, DownForHoursThenBackReconcilesOnce)
     EXPECT_EQ(source->reads, reads + 1);
     EXPECT_EQ(notifier->tagReads, tagReads + 1);
     EXPECT_EQ(ws.openClients(), 1);
+}
+
+// A wall display starts offline with a token to renew: the first connect
+// cannot get it. Once the network is back the socket connects on its own
+// back-off (nobody touches the window), catches up, and a new alert reaches
+// the list and the notifications.
+TEST_F(AlertLiveSyncTest, AnOfflineStartConnectsOnceTheNetworkIsBackWithoutAResume)
+{
+    session->failGetIdTokenWith(
+        std::make_exception_ptr(AuthException(u"refresh failed"_s, AuthFailureReason::unreachable)));
+    start();
+    EXPECT_TRUE(container->read(alertLiveSyncProvider).hasError());
+    EXPECT_EQ(ws.handshakes().size(), 0);
+    EXPECT_EQ(nextWait(), 1000);
+    clock->advance(1000);
+    EXPECT_EQ(nextWait(), 2000);
+
+    session->failGetIdTokenWith(nullptr);
+    const int reads = source->reads;
+    clock->advance(2000);
+    ASSERT_TRUE(waitUntil([&] { return socket()->isConnected(); }, u"the socket connected once online"_s));
+    ASSERT_TRUE(waitUntil([&] { return source->reads > reads; }, u"the catch-up after the connect"_s));
+    settle();
+    ws.sendToAll(uR"({"type":"alert","clientId":"north","alertId":"21","summary":"Chlorine residual low"})"_s);
+    ASSERT_TRUE(waitUntil([&] { return !notifier->shown.isEmpty(); }, u"the new alert's notification"_s));
+    settle();
+    EXPECT_EQ(notifier->shown.first().at(2), u"north:21"_s);
+    EXPECT_EQ(source->reads, reads + 2) << "the catch-up, then the event's refresh";
+    EXPECT_EQ(ws.handshakes().size(), 1);
 }
 
 TEST_F(AlertLiveSyncTest, SignedOutTheLiveSyncFails)

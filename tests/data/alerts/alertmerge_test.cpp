@@ -183,3 +183,64 @@ TEST(GoAlertNodes, AMalformedNodeFailsAlone)
     EXPECT_EQ(read.errors.size(), 2);
     EXPECT_TRUE(parseGoAlertAlerts(QJsonObject{}).alerts.isEmpty());
 }
+
+// Two alerts of one rule (a warning standing, then a critical of the same
+// name): each on-call alert takes its own alerting-service alert, by the
+// dedup key in its details where it has one, else the one not yet taken.
+TEST(MergeAlerts, AlertsOfOneRuleEachTakeTheirOwnDetails)
+{
+    const QList<Alert> rules{grafana(u"fw"_s, u"Chlorine residual low"_s, AlertSeverity::warning),
+                             grafana(u"fc"_s, u"Chlorine residual low"_s, AlertSeverity::critical),
+                             grafana(u"fp"_s, u"Pump trip"_s)};
+    const QString summary = u"[FIRING:1] Chlorine residual low (Dosing)"_s;
+    const struct {
+        const char *what;
+        QList<GoAlertAlert> pages;
+        QStringList names; // the severity each on-call alert shows, then the unclaimed fingerprints
+    } cases[] = {
+        {"keys name each its own, whatever the order",
+         {{4102, summary, false, u"fc"_s}, {4101, summary, true, u"fw"_s}},
+         {u"4102:critical"_s, u"4101:warning"_s, u"fp"_s}},
+        {"no keys: the untaken one",
+         {{4101, summary, true}, {4102, summary, false}},
+         {u"4101:warning"_s, u"4102:critical"_s, u"fp"_s}},
+        {"a keyed alert keeps its own from a key-less one before it",
+         {{4103, summary, false}, {4101, summary, true, u"fw"_s}},
+         {u"4103:critical"_s, u"4101:warning"_s, u"fp"_s}},
+        {"a key that names nothing falls back to the name",
+         {{4101, summary, true, u"gone"_s}},
+         {u"4101:warning"_s, u"fc"_s, u"fp"_s}},
+        {"more on-call alerts than rules: the last one shares",
+         {{1, summary, false}, {2, summary, false}, {3, summary, false}},
+         {u"1:warning"_s, u"2:critical"_s, u"3:warning"_s, u"fp"_s}},
+    };
+    for (const auto &c : cases) {
+        QStringList got;
+        for (const Alert &a : mergeAlerts(rules, c.pages, {}))
+            got << (a.onCallId ? a.fingerprint + u':' + alertSeverityWord(a.severity) : a.fingerprint);
+        EXPECT_EQ(got, c.names) << c.what;
+    }
+}
+
+TEST(GoAlertNodes, TheDedupKeyComesFromTheDetails)
+{
+    const struct {
+        const char *details;
+        QString key;
+    } cases[] = {
+        {R"("DP above 70 kPa\n\nDedup key: 9f3c2a1b00000002")", u"9f3c2a1b00000002"_s},
+        {R"("fingerprint: abc")", u"abc"_s},
+        {R"("{\"dedup_key\": \"k-1\", \"source\": \"grafana\"}")", u"k-1"_s},
+        {R"({"fingerprint": "k-2"})", u"k-2"_s},
+        {R"("Summary: a line with words")", QString()},
+        {R"("no key here")", QString()},
+        {R"(17)", QString()},
+        {R"({"dedup": 5})", QString()},
+    };
+    for (const auto &c : cases) {
+        const QByteArray text = QByteArray(R"({"alerts": {"nodes": [{"alertID": 1, "details": )") + c.details + "}]}}";
+        const GoAlertAlerts read = parseGoAlertAlerts(mergeJson(text.constData()).toObject());
+        ASSERT_EQ(read.alerts.size(), 1) << c.details << " (details never fail the node)";
+        EXPECT_EQ(read.alerts[0].dedupKey, c.key) << c.details;
+    }
+}

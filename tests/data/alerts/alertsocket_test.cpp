@@ -80,7 +80,7 @@ protected:
         });
         socket = TolvanAlertSocket::create(
             server.url(u"/ws/alerts"_s).toString(), [this]() -> QCoro::Task<QString> { return session->getIdToken(); },
-            clock);
+            clock, connectSocketChannel, session);
         eventSub = socket->events().listen([this](const AlertSocketEvent &event) { events << event.toString(); });
         stateSub = socket->connectionState().listen([this](const bool &up) { states << up; });
     }
@@ -146,16 +146,77 @@ TEST_F(AlertSocketTest, ABearerThePeerRefusesBacksOffOneTwoFiveFifteenThirtyThir
         clock->advance(waits.last());
     }
     EXPECT_EQ(waits, (QList<qint64>{1000, 2000, 5000, 15000, 30000, 30000}));
-    EXPECT_TRUE(waitUntil([&] { return server.handshakes().size() == 7; }, u"the seventh handshake"_s));
-    for (const RecordedHandshake &handshake : server.handshakes())
-        EXPECT_EQ(handshake.headers.value("authorization"), QByteArray("Bearer tok-1"));
+    // The first refusal renews the token once and tries again at once; the
+    // renewed one refused too, the back-off goes on without renewing again.
+    EXPECT_TRUE(waitUntil([&] { return server.handshakes().size() == 8; }, u"the eighth handshake"_s));
+    EXPECT_EQ(session->refreshCalls(), 1);
+    EXPECT_EQ(session->logoutCalls(), 0) << "the alert socket signs nobody out";
+    const QByteArrayList sent = [&] {
+        QByteArrayList out;
+        for (const RecordedHandshake &handshake : server.handshakes())
+            out << handshake.headers.value("authorization");
+        return out;
+    }();
+    EXPECT_EQ(sent.first(), QByteArray("Bearer tok-1"));
+    for (qsizetype i = 1; i < sent.size(); ++i)
+        EXPECT_EQ(sent.at(i), QByteArray("Bearer renewed-1")) << i;
 
     // Accepted again: connected, and the next drop waits one second.
-    accepted = "tok-1";
+    accepted = "renewed-1";
     clock->advance(nextWait());
     ASSERT_TRUE(waitUntil([&] { return socket->isConnected(); }, u"the socket connected"_s));
     server.dropClients();
     EXPECT_EQ(nextWait(), 1000);
+}
+
+// The backend refuses a token the app still thinks valid (revoked, or the
+// backend's keys rotated): the socket renews it once and is back at once,
+// instead of knocking with the same token every thirty seconds.
+TEST_F(AlertSocketTest, ARefusedHandshakeRenewsTheTokenOnceAndConnectsAtOnce)
+{
+    accepted = "tok-2";
+    session->queueRefreshTokens({u"tok-2"_s});
+    const Future<void> attempt = Future<void>::fromTask(socket->connect());
+    ASSERT_TRUE(waitUntil([&] { return socket->isConnected(); }, u"the socket connected with the renewed token"_s));
+    settleUntilQuiet();
+    EXPECT_TRUE(attempt.isSettled());
+    ASSERT_EQ(server.handshakes().size(), 2);
+    EXPECT_EQ(server.handshakes().at(1).headers.value("authorization"), QByteArray("Bearer tok-2"));
+    EXPECT_EQ(session->refreshCalls(), 1);
+    EXPECT_EQ(states, (QList<bool>{false, true}));
+    server.sendToAll(uR"({"type":"alert","clientId":"north","alertId":"5"})"_s);
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }, u"an event on the renewed channel"_s));
+
+    // Later the backend turns the new token away too (rotated again): one
+    // renewal again, since a handshake went through in between.
+    accepted = "tok-3";
+    session->queueRefreshTokens({u"tok-3"_s});
+    server.dropClients();
+    clock->advance(nextWait());
+    ASSERT_TRUE(waitUntil([&] { return socket->isConnected(); }, u"the socket back with the next token"_s));
+    EXPECT_EQ(session->refreshCalls(), 2);
+}
+
+// Offline at start with a token to renew: the first connect cannot get it.
+// It goes on the back-off like any failed attempt, so the socket is back
+// once the network is, without a resume or a new connect.
+TEST_F(AlertSocketTest, AFirstConnectWithoutATokenGoesOnTheBackOff)
+{
+    session->failGetIdTokenWith(
+        std::make_exception_ptr(AuthException(u"refresh failed"_s, AuthFailureReason::unreachable)));
+    const Future<void> attempt = Future<void>::fromTask(socket->connect());
+    ASSERT_TRUE(waitUntil([&] { return attempt.isSettled(); }, u"the first connect to end"_s));
+    EXPECT_TRUE(attempt.hasError()) << "the caller hears of the failure";
+    EXPECT_EQ(nextWait(), 1000);
+    clock->advance(1000);
+    EXPECT_EQ(nextWait(), 2000) << "still offline: the next step";
+    EXPECT_EQ(states, (QList<bool>{false, false}));
+
+    session->failGetIdTokenWith(nullptr);
+    clock->advance(2000);
+    ASSERT_TRUE(waitUntil([&] { return socket->isConnected(); }, u"the socket connected once online"_s));
+    EXPECT_EQ(server.handshakes().size(), 1);
+    EXPECT_EQ(clock->pendingTimers(), 0);
 }
 
 TEST_F(AlertSocketTest, RepeatedConnectOpensOneChannelAndOneTimer)

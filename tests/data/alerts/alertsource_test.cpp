@@ -79,12 +79,13 @@ TEST_F(AlertSourceFixture, AcknowledgesOnlyAlertsTheOnCallServiceListed)
             return answer(200, R"({"data": {"updateAlerts": [{"id": "n1", "alertID": 42, "status": "StatusAcknowledged"}]}})");
         return answer(200, goAlertBody);
     });
-    // Before the list is read nothing is known to be the on-call service's.
-    runTask(source->acknowledge(u"42"_s));
+    // Before the list is read nothing is known to be the on-call service's:
+    // the call fails rather than reading as done.
+    EXPECT_TRUE(failureOf<StateError>(source->acknowledge(u"42"_s)));
     (void)runTask(source->activeAlerts());
     server.clearRequests();
     for (const QString &fingerprint : {u"9f3c2a1b00000002"_s, u"43"_s, u"0x2a"_s, QString()})
-        runTask(source->acknowledge(fingerprint));
+        EXPECT_TRUE(failureOf<StateError>(source->acknowledge(fingerprint))) << fingerprint.toStdString();
     EXPECT_TRUE(server.requests().isEmpty());
 
     runTask(source->acknowledge(u"42"_s));
