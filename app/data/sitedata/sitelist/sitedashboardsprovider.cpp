@@ -114,9 +114,12 @@ QCoro::Task<SiteDashboards> cachedSiteDashboards(std::shared_ptr<KorvoDatabase> 
             newest = one.fetchedAt;
     }
     list.cachedAt = newest.isValid() ? newest : QDateTime();
-    if (overviewUid && std::any_of(list.dashboards.cbegin(), list.dashboards.cend(),
-                                   [&](const SiteDashboard &d) { return d.uid == *overviewUid; }))
-        list.overviewUid = overviewUid;
+    for (SiteDashboard &dashboard : list.dashboards) {
+        if (overviewUid && dashboard.uid == *overviewUid) {
+            dashboard.isOverview = true;
+            list.overviewUid = overviewUid;
+        }
+    }
     co_return list;
 }
 
