@@ -74,7 +74,7 @@ const OverviewPanelReadingFamily overviewPanelReadingProvider =
         const auto panel = std::find_if(panels.cbegin(), panels.cend(),
                                         [&](const Panel &p) { return p.id == key.panelId; });
         if (panel != panels.cend())
-            state.reading = resolvePanelReading(held->data, *panel, theme);
+            state.reading = resolveWorstPanelReading(held->data, *panel, theme);
         return state;
     });
 

@@ -78,7 +78,8 @@ using OverviewPanelReadingFamily = Family<Provider<OverviewPanelReadingState>, P
 // dashboardProvider's value when it holds one, else cachedDashboardProvider's
 // (always stale), else none.
 extern const ResolvedOverviewModelFamily resolvedOverviewModelProvider;
-// panelDataProvider's frames resolved against the panel of the resolved model.
+// panelDataProvider's frames resolved against the panel of the resolved
+// model; a bar-gauge bank reads as its worst bar (resolveWorstPanelReading).
 extern const OverviewPanelReadingFamily overviewPanelReadingProvider;
 // The snapshot of the active site's overview dashboard; none without an
 // overview target or a resolved dashboard.

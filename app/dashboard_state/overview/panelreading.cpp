@@ -3,6 +3,7 @@
 #include "grafana_compat/display/displayprocessor.h"
 #include "grafana_compat/formats/valueformats.h"
 #include "grafana_compat/reducers/reducers.h"
+#include "rendering/panels/bargauge/bargaugepanel.h"
 
 #include <QRegularExpression>
 
@@ -114,16 +115,33 @@ bool operator==(const PanelReading &a, const PanelReading &b)
            && std::equal(a.samples.cbegin(), a.samples.cend(), b.samples.cbegin(), b.samples.cend(), sameNumber);
 }
 
-std::optional<PanelReading> resolvePanelReading(const QList<DataFrame> &frames, const Panel &panel,
-                                                const KorvoGrafanaTheme &theme)
+namespace {
+
+// Where a reading's percentage steps stand: the field's min and max, else the
+// lowest and highest of its samples. A range of no width (one row, a flat
+// series) or none at all places them as the display processor does, on the
+// min or 0 and the max or 100, so that the grade and the colour agree.
+PercentThresholdRange readingRange(const FieldConfigDefaults &config, const QList<double> &samples)
 {
-    if (!panel.fieldConfig)
-        return std::nullopt;
-    const Field *found = valueFieldOf(frames);
-    if (!found)
-        return std::nullopt;
-    const FieldConfigDefaults config = mergedConfig(panel.fieldConfig->defaults, found->config());
-    const Field field = found->copyWith(std::nullopt, std::nullopt, std::nullopt, config);
+    std::optional<double> low;
+    std::optional<double> high;
+    for (const double sample : samples) {
+        if (!std::isfinite(sample))
+            continue;
+        low = low ? std::min(*low, sample) : sample;
+        high = high ? std::max(*high, sample) : sample;
+    }
+    const PercentThresholdRange range = percentThresholdRange(config.min, config.max, low, high);
+    const double width = range.upper - range.lower;
+    if (std::isfinite(width) && width > 0)
+        return range;
+    return PercentThresholdRange{config.min.value_or(0.0), config.max.value_or(100.0)};
+}
+
+std::optional<PanelReading> readingOfField(const Field &found, const Panel &panel, const KorvoGrafanaTheme &theme)
+{
+    const FieldConfigDefaults config = mergedConfig(panel.fieldConfig->defaults, found.config());
+    const Field field = found.copyWith(std::nullopt, std::nullopt, std::nullopt, config);
 
     const QJsonValue current = reduceFieldValue(ReducerID::lastNotNull, field).value_or(QJsonValue(QJsonValue::Null));
     if (current.isNull() && (!config.noValue || config.noValue->isEmpty()))
@@ -139,16 +157,7 @@ std::optional<PanelReading> resolvePanelReading(const QList<DataFrame> &frames, 
     reading.thresholds = config.thresholds;
     reading.samples = numericSamples(field.values());
     reading.config = config;
-
-    std::optional<double> low;
-    std::optional<double> high;
-    for (const double sample : std::as_const(reading.samples)) {
-        if (!std::isfinite(sample))
-            continue;
-        low = low ? std::min(*low, sample) : sample;
-        high = high ? std::max(*high, sample) : sample;
-    }
-    reading.range = percentThresholdRange(config.min, config.max, low, high);
+    reading.range = readingRange(config, reading.samples);
     const std::optional<double> graded = std::isnan(reading.value) ? std::nullopt : std::optional(reading.value);
     reading.health = readingHealth(config.thresholds, graded, reading.range);
 
@@ -160,6 +169,54 @@ std::optional<PanelReading> resolvePanelReading(const QList<DataFrame> &frames, 
         return formattedValueToString(getDisplayProcessor(copy, theme)(QJsonValue(value)));
     };
     return reading;
+}
+
+int readingRank(HealthLevel level)
+{
+    switch (level) {
+    case HealthLevel::alarm:
+        return 3;
+    case HealthLevel::warning:
+        return 2;
+    case HealthLevel::healthy:
+        return 1;
+    case HealthLevel::unknown:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<PanelReading> resolvePanelReading(const QList<DataFrame> &frames, const Panel &panel,
+                                                const KorvoGrafanaTheme &theme)
+{
+    if (!panel.fieldConfig)
+        return std::nullopt;
+    const Field *found = valueFieldOf(frames);
+    if (!found)
+        return std::nullopt;
+    return readingOfField(*found, panel, theme);
+}
+
+std::optional<PanelReading> resolveWorstPanelReading(const QList<DataFrame> &frames, const Panel &panel,
+                                                     const KorvoGrafanaTheme &theme)
+{
+    if (!panel.fieldConfig || panel.type != u"bargauge"_s)
+        return resolvePanelReading(frames, panel, theme);
+    // A bank draws one bar per row (as its tile and the dashboard's summary
+    // read them); the panel reads as its worst bar, the first of equals.
+    std::optional<PanelReading> worst;
+    QList<Field> seen;
+    for (const auto &bar : BargaugePanel::instrumentBars(panel, frames)) {
+        if (seen.contains(bar.second))
+            continue;
+        seen.append(bar.second);
+        std::optional<PanelReading> row = readingOfField(bar.second, panel, theme);
+        if (row && (!worst || readingRank(row->health) > readingRank(worst->health)))
+            worst = std::move(row);
+    }
+    return worst ? worst : resolvePanelReading(frames, panel, theme);
 }
 
 std::optional<BreachInfo> activeBoundary(const PanelReading &reading)

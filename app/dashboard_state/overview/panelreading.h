@@ -73,6 +73,13 @@ struct PlantHealth {
 // defaults, no such field, or no value and no no-value text.
 [[nodiscard]] std::optional<PanelReading> resolvePanelReading(const QList<DataFrame> &frames, const Panel &panel,
                                                               const KorvoGrafanaTheme &theme);
+// The panel's reading as the overview judges it: a bar-gauge bank by the
+// worst of its bars (alarm, warning, healthy, unknown; the first of equals),
+// so that a bar in alarm after the first is never missed; any other panel
+// as resolvePanelReading reads it.
+[[nodiscard]] std::optional<PanelReading> resolveWorstPanelReading(const QList<DataFrame> &frames,
+                                                                   const Panel &panel,
+                                                                   const KorvoGrafanaTheme &theme);
 
 // The boundary of a reading at alarm; none otherwise.
 [[nodiscard]] std::optional<BreachInfo> breachInfoFor(const PanelReading &reading);

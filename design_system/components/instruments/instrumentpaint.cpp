@@ -152,8 +152,11 @@ InstrumentPaintContext InstrumentPaintContext::forAppearance(AppearanceMode mode
 
 InstrumentIndicator InstrumentIndicator::of(const InstrumentReading &r)
 {
+    // A state word (running, off) from data that stopped arriving is marked
+    // stale as a number would be: it may no longer be the state.
     if (r.mapped())
-        return {r.family(), std::nullopt, r.family() != InstrumentFamily::neutral};
+        return {r.family(), r.stale() ? std::optional(u"STALE"_s) : std::nullopt,
+                r.family() != InstrumentFamily::neutral};
     if (r.noData())
         return {InstrumentFamily::neutral, u"NO DATA"_s, false};
     if (r.family() == InstrumentFamily::neutral)

@@ -291,7 +291,7 @@ void InstrumentTileItem::relayout()
         if (mapped && fit.mappedFit) {
             // Under a label row the indicator stands at that row's end.
             if (slot != InstrumentIndicatorSlot::labelRow)
-                lockup.indicator(false);
+                lockup.indicator(fit.showWord);
             if (lockup.x > 0)
                 lockup.gap(Paint::kLockupGap);
             lockup.text(paint.mappedTextValue(), fit.mappedFit->style, fit.mappedFit->maxWidth);

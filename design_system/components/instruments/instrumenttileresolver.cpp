@@ -261,8 +261,14 @@ InstrumentTileFit InstrumentTileResolver::fitRung(InstrumentRung rung) const
         QList<Line> lines;
 
         if (m_reading.mapped()) {
-            const double gap = noWord > 0 ? noWord + kTileGlyphWordGap : 0;
             const double full = paint.measure(paint.mappedTextValue(), paint.mappedWord()).width;
+            // The stale mark goes before the state word where both fit whole;
+            // under a label row it stands at that row's end.
+            fit.showWord = slot == InstrumentIndicatorSlot::labelRow
+                               ? wordUp
+                               : hasWord && withWord + kTileGlyphWordGap + full <= W;
+            const double ind = fit.showWord ? withWord : noWord;
+            const double gap = ind > 0 ? ind + kTileGlyphWordGap : 0;
             double room = W - gap;
             fit.labelShown = labelFits;
             fit.labelWidth = labelRoom;
@@ -288,8 +294,9 @@ InstrumentTileFit InstrumentTileResolver::fitRung(InstrumentRung rung) const
             if (fit.labelShown && slot == InstrumentIndicatorSlot::beforeValue)
                 fit.labelWidth = W8 - gap - word;
             fit.valueFits = (slot == InstrumentIndicatorSlot::labelRow ? 0 : gap) + word <= W;
-            fit.showWord = false;
             lines.append(fit.mappedFit->line);
+            if (fit.showWord && slot != InstrumentIndicatorSlot::labelRow && wordLine)
+                lines.append(*wordLine);
             if (inlineLabel)
                 lines.append(labelLine);
         } else {

@@ -4,7 +4,8 @@ import Korvo.DesignSystem
 
 // A titled status value on its status colour (the overview's status slots
 // and the equipment headline). Without a reading it shows the no-data look
-// and reads "<title>: no data"; stale tiles are drawn at 85 % opacity.
+// and reads "<title>: no data"; stale tiles are drawn at 85 % opacity and
+// carry the "STALE" mark beside their title.
 Rectangle {
     id: tile
     property bool fillsSpace: false
@@ -35,15 +36,31 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: tile.pad
         spacing: Fernlo.spacing.unit
-        Text {
+        RowLayout {
             Layout.fillWidth: true
-            text: tile.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            font: FernloText.type.caption.font
-            color: tile.recipe.flooded ? tile.recipe.foreground : Fernlo.colors.textSecondary
-            Accessible.ignored: true
+            spacing: Fernlo.spacing.unit * 2
+            Text {
+                Layout.fillWidth: true
+                text: tile.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font: FernloText.type.caption.font
+                color: tile.recipe.flooded ? tile.recipe.foreground : Fernlo.colors.textSecondary
+                Accessible.ignored: true
+            }
+            // A state from data that stopped arriving may no longer hold:
+            // marked as a number's instrument marks it.
+            Text {
+                objectName: "status-tile-stale"
+                visible: tile.stale && tile.hasValue
+                text: KorvoRows.staleMark()
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                font: FernloText.type.microStrong.font
+                color: tile.recipe.flooded ? tile.recipe.foreground : Fernlo.colors.textSecondary
+                Accessible.ignored: true
+            }
         }
         FittedWord {
             visible: tile.fillsSpace

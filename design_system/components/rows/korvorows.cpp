@@ -57,6 +57,11 @@ QString KorvoRows::expandedStateText(bool expanded) const
     return korvo::ds::expandedStateText(expanded);
 }
 
+QString KorvoRows::staleMark() const
+{
+    return korvo::ds::statusTileStaleMark();
+}
+
 SelectionChromeSpec KorvoRows::selectionChrome(const FernloColors &colors, const FernloEffects &effects,
                                                const FernloElevation &elevation) const
 {

@@ -32,6 +32,8 @@ public:
     Q_INVOKABLE [[nodiscard]] QString rowValue(const QString &subtitle, const QString &value) const;
     // The disclose row's expanded state in words: Qt Quick 6.4 cannot report it as a state.
     Q_INVOKABLE [[nodiscard]] QString expandedStateText(bool expanded) const;
+    // The mark of a status tile whose data stopped arriving: "STALE", as a number's instrument says it.
+    Q_INVOKABLE [[nodiscard]] QString staleMark() const;
     Q_INVOKABLE [[nodiscard]] korvo::ds::SelectionChromeSpec selectionChrome(const korvo::ds::FernloColors &colors,
                                                                              const korvo::ds::FernloEffects &effects,
                                                                              const korvo::ds::FernloElevation &elevation) const;

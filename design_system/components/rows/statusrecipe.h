@@ -94,6 +94,8 @@ public:
 // Spoken label of a status tile: "<title>: <value>[, stale data]", or
 // "<title>: no data" without a value.
 [[nodiscard]] QString statusTileLabel(const QString &title, const QString &value, bool stale, bool hasValue);
+// The word a stale status tile shows beside its title.
+[[nodiscard]] inline QString statusTileStaleMark() { return QStringLiteral("STALE"); }
 
 // The fitted word's choice for a text measured (one line, large style) at
 // `measured` in a box of `available` (an infinite side is unbounded): the

@@ -164,6 +164,89 @@ TEST(PanelReadingTest, PercentageThresholdsAreJudgedOnTheFieldsRange)
     EXPECT_EQ(boundaryInfoFor(*mid), std::nullopt);
 }
 
+TEST(PanelReadingTest, ARangeOfNoWidthGradesOnTheDisplayRangeSoGradeAndColourAgree)
+{
+    // Green, orange from 50 %, red from 80 %, no min or max: the display
+    // processor colours on 0..100, and the grade must say what the colour says.
+    const Panel open = prPanel(R"({"thresholds":{"mode":"percentage","steps":[{"color":"green","value":null},
+        {"color":"orange","value":50},{"color":"red","value":80}]}})");
+    const Panel atFloor = prPanel(R"({"min":95,"thresholds":{"mode":"percentage","steps":[{"color":"green","value":null},
+        {"color":"orange","value":50},{"color":"red","value":80}]}})");
+    const struct {
+        const char *name;
+        const Panel &panel;
+        QList<QJsonValue> cells;
+        HealthLevel health;
+        QString colour;
+        std::optional<BreachInfo> breach;
+    } cases[] = {
+        {"one row at 95", open, {95}, HealthLevel::alarm, u"red"_s, BreachInfo{80, true}},
+        {"one row at 60", open, {60}, HealthLevel::warning, u"orange"_s, std::nullopt},
+        {"one row at 10", open, {10}, HealthLevel::healthy, u"green"_s, std::nullopt},
+        {"a flat series at 95", open, {95, 95, QJsonValue(), 95}, HealthLevel::alarm, u"red"_s, BreachInfo{80, true}},
+        {"min 95, one row at 95: 95..100", atFloor, {95}, HealthLevel::healthy, u"green"_s, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<PanelReading> reading = resolvePanelReading(prFrames(c.cells), c.panel, prTheme());
+        ASSERT_TRUE(reading) << c.name;
+        EXPECT_EQ(reading->health, c.health) << c.name;
+        EXPECT_EQ(reading->color, prTheme().getColorByName(c.colour)) << c.name;
+        EXPECT_EQ(breachInfoFor(*reading), c.breach) << c.name;
+    }
+}
+
+// One frame: a time field and one number field per bar, one row each, as a
+// "latest" query answers a bank of filters.
+QList<DataFrame> prBankFrames(const QList<std::pair<QString, double>> &bars)
+{
+    FieldValues times(true);
+    times.appendNumber(1'700'000'000'000.0);
+    QList<Field> fields{Field(u"time"_s, FieldType::time, times)};
+    for (const auto &[name, value] : bars) {
+        FieldValues values;
+        values.appendNumber(value);
+        fields.append(Field(name, FieldType::number, values));
+    }
+    return {DataFrame(fields, std::nullopt, u"A"_s)};
+}
+
+TEST(PanelReadingTest, ABankReadsAsItsWorstBar)
+{
+    // The overview's "Filter differential pressure": 0..0.5 bar, orange from
+    // 50 %, red from 70 % (0.35 bar).
+    Panel bank = prPanel(R"({"unit":"suffix:bar","decimals":2,"min":0,"max":0.5,"thresholds":{"mode":"percentage",
+        "steps":[{"color":"green","value":null},{"color":"orange","value":50},{"color":"red","value":70}]}})");
+    bank.type = u"bargauge"_s;
+    const struct {
+        const char *name;
+        QList<std::pair<QString, double>> bars;
+        HealthLevel health;
+        QString text;
+    } cases[] = {
+        {"the second bar in alarm", {{u"f1"_s, 0.12}, {u"f2"_s, 0.36}, {u"f3"_s, 0.26}, {u"f4"_s, 0.11}},
+         HealthLevel::alarm, u"0.36 bar"_s},
+        {"a warning after the first", {{u"f1"_s, 0.12}, {u"f2"_s, 0.2}, {u"f3"_s, 0.26}, {u"f4"_s, 0.3}},
+         HealthLevel::warning, u"0.26 bar"_s},
+        {"all healthy: the first", {{u"f1"_s, 0.12}, {u"f2"_s, 0.2}}, HealthLevel::healthy, u"0.12 bar"_s},
+    };
+    for (const auto &c : cases) {
+        const std::optional<PanelReading> reading = resolveWorstPanelReading(prBankFrames(c.bars), bank, prTheme());
+        ASSERT_TRUE(reading) << c.name;
+        EXPECT_EQ(reading->health, c.health) << c.name;
+        EXPECT_EQ(reading->text, c.text) << c.name;
+    }
+    // A stat over the same frames reads its first value field; so does the
+    // plain resolution of the bank (one field's reading).
+    Panel stat = bank;
+    stat.type = u"stat"_s;
+    const QList<DataFrame> two = prBankFrames({{u"f1"_s, 0.12}, {u"f2"_s, 0.36}});
+    for (const std::optional<PanelReading> &first :
+         {resolveWorstPanelReading(two, stat, prTheme()), resolvePanelReading(two, bank, prTheme())}) {
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->text, u"0.12 bar"_s);
+    }
+}
+
 PanelReading prReading(double value, HealthLevel health, QList<ThresholdStep> steps)
 {
     PanelReading reading;

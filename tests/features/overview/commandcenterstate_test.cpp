@@ -62,6 +62,10 @@ TEST(CommandCenterState, PageByListAndTarget)
         {"a target", listOf(u"plant-overview"_s), target, ScreenPhase::loading, target},
         // Offline, the kept list names no overview but the target stays.
         {"kept list", listOf(std::nullopt, QDateTime::currentDateTime()), target, ScreenPhase::loading, target},
+        // Offline, the kept list names no overview and none is known: the
+        // overview could not be loaded (no fact about the site).
+        {"kept list, no overview known", listOf(std::nullopt, QDateTime::currentDateTime()), std::nullopt,
+         ScreenPhase::failed, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,6 +93,44 @@ TEST(HealthBreakdown, ContributionRowsWorstFirst)
     EXPECT_EQ(contributionRows({filters}, s, &breakdown, buildAlarmConditions(&s, {}, fx::uid)).size(), 1);
 }
 
+TEST(HealthBreakdown, AnAlertOnAChartedPanelInsideItsLimitsStandsOnItsGroupNotOffTheOverview)
+{
+    // The alert rule fires below the panel's own thresholds: no breach takes
+    // it, yet it names a tile of this overview (dashboard uid and panel id).
+    const QList<Panel> panels{fx::panel(1, u"Raw water flow"_s), fx::panel(2, u"P1 motor speed"_s),
+                              fx::panel(3, u"Network pressure"_s)};
+    const OverviewSnapshot s = fx::snapshot(panels, {{1, fx::reading(H::healthy)},
+                                                     {2, fx::reading(H::healthy)},
+                                                     {3, fx::reading(H::healthy)}});
+    const CcGroup intake = fx::group(u"Intake"_s, {panels[0], panels[1]});
+    const CcGroup distribution = fx::group(u"Distribution"_s, {panels[2]});
+    HealthBreakdown breakdown;
+    for (const CcGroup &g : {intake, distribution})
+        breakdown.contributions.append({g, groupContributionOf(g, s, staleIds({}))});
+    Alert otherDashboard = fx::alert(u"other"_s, S::critical, 3);
+    otherDashboard.dashboardUid = u"water-quality"_s;
+    const AlarmConditions conditions =
+        buildAlarmConditions(&s, {fx::alert(u"speed"_s, S::warning, 2), fx::alert(u"loose"_s, S::warning),
+                                  fx::alert(u"gone"_s, S::critical, 99), otherDashboard},
+                             fx::uid);
+    ASSERT_TRUE(conditions.panelBreaches.isEmpty());
+
+    const QList<ContributionRow> rows = contributionRows({intake, distribution}, s, &breakdown, conditions);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].title, u"Intake"_s);
+    EXPECT_EQ(rows[0].value, u"1 warning"_s);
+    EXPECT_EQ(rows[0].tone, HealthTextTone::warning);
+    EXPECT_EQ(rows[0].detail, u"2 threshold readings · 1 firing alert rule"_s);
+    EXPECT_EQ(rows[0].bar, (GroupContribution{2, 0, 0, 0, 0, 0})) << "the bar shows the readings";
+    EXPECT_EQ(rows[1].value, u"healthy"_s);
+    EXPECT_EQ(rows[2].title, u"Not on this overview"_s);
+    EXPECT_EQ(rows[2].value, u"2 critical · 1 warning"_s)
+        << "no panel id, a panel not on the overview, another dashboard's panel";
+    EXPECT_EQ(offOverviewAlertCounts(conditions, s), (FiringAlertCounts{2, 1}));
+    EXPECT_TRUE(healthExplanation(breakdown, conditions, s)
+                    .rest.contains(u" Includes 3 firing alert rules over data this overview doesn't chart."_s));
+}
+
 TEST(HealthBreakdown, SheetTexts)
 {
     EXPECT_EQ(healthCountsLine(9, 1, 2), u"9 healthy · 1 warning · 2 critical"_s);

@@ -4,7 +4,9 @@
 #include "data/alerts/activealertsprovider.h"
 #include "data/sitedata/pipeline/paneldata.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
+#include "features/overview/state/healthbreakdown.h"
 #include "features/overview/state/herostate.h"
+#include "features/overview/state/systemgroups.h"
 #include "core/connectivity/connectivityproviders.h"
 #include "ui/appearance/appearanceproviders.h"
 
@@ -78,8 +80,9 @@ protected:
             overrideWithValue(onlineStatusProvider, true),
         };
         auto script = this->script;
-        overrides.push_back(overrideWith(dashboardProvider(scKey), [](Ref) -> QCoro::Task<CachedData<Dashboard>> {
-            co_return CachedData<Dashboard>{Dashboard::fromJson(QJsonDocument::fromJson(scDashboardJson).object()),
+        const QByteArray json = dashboardJson;
+        overrides.push_back(overrideWith(dashboardProvider(scKey), [json](Ref) -> QCoro::Task<CachedData<Dashboard>> {
+            co_return CachedData<Dashboard>{Dashboard::fromJson(QJsonDocument::fromJson(json).object()),
                                             QDateTime::fromMSecsSinceEpoch(1'700'000'100'000), false};
         }));
         overrides.push_back(overrideWith(cachedDashboardProvider(scKey),
@@ -137,6 +140,7 @@ protected:
     }
     void retry(int panelId) { container->invalidate(panelDataProvider(PanelKey{scKey.uid, panelId, scKey.slug})); }
 
+    QByteArray dashboardJson = scDashboardJson;
     std::shared_ptr<ScScript> script = std::make_shared<ScScript>();
     std::unique_ptr<ProviderContainer> container;
     Subscription heroSub;
@@ -205,6 +209,66 @@ TEST_F(OverviewScenario, APanelFailingWhileTheHeroShowsItsStatistics)
                        "UNWATCHED: 0, none breaching\n"
                        "ASSETS ONLINE: 3 / 3, reporting fresh data");
     EXPECT_EQ(container->read(unackedAlertBadgeProvider), (UnackedAlertBadge{false, 0}));
+}
+
+// Percentage steps without min or max over a "latest" query's one row: the
+// display processor colours 95 on 0..100, red past 80 %, and every part of
+// the overview must count what the tile shows in red.
+constexpr auto scPercentDashboardJson = R"({"uid":"plant-overview","title":"Plant overview","panels":[
+  {"id":100,"type":"row","title":"Clearwell","gridPos":{"x":0,"y":0,"w":24,"h":1}},
+  {"id":1,"type":"stat","title":"Clearwell level","gridPos":{"x":0,"y":1,"w":6,"h":4},
+   "fieldConfig":{"defaults":{"unit":"percent","thresholds":{"mode":"percentage","steps":[
+     {"color":"green","value":null},{"color":"orange","value":50},{"color":"red","value":80}]}},"overrides":[]}},
+  {"id":2,"type":"stat","title":"Clearwell inflow","gridPos":{"x":6,"y":1,"w":6,"h":4},
+   "fieldConfig":{"defaults":{"thresholds":{"mode":"absolute","steps":[
+     {"color":"green","value":null},{"color":"red","value":90}]}},"overrides":[]}},
+  {"id":101,"type":"row","title":"Filters","gridPos":{"x":0,"y":5,"w":24,"h":1}},
+  {"id":3,"type":"stat","title":"Filter runtime","gridPos":{"x":0,"y":6,"w":6,"h":4},
+   "fieldConfig":{"defaults":{"thresholds":{"mode":"absolute","steps":[
+     {"color":"green","value":null},{"color":"red","value":90}]}},"overrides":[]}}]})";
+
+TEST_F(OverviewScenario, AOneRowPercentageReadingDrawnRedIsCountedAsAnAlarmEverywhere)
+{
+    dashboardJson = scPercentDashboardJson;
+    script->values = {{1, 95}, {2, 40}, {3, 20}};
+    start();
+    settle();
+    const std::optional<OverviewSnapshot> s = container->read(overviewSnapshotProvider);
+    ASSERT_TRUE(s);
+    const PanelReading *level = s->readingOf(1);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->color, KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark).getColorByName(u"red"_s))
+        << "the tile draws it red";
+    EXPECT_EQ(level->health, HealthLevel::alarm) << "graded as the colour says";
+    EXPECT_EQ(s->plantHealth.healthy, 2);
+
+    // The breach, the hero, the statistics and the promoted group all count it.
+    const AlarmConditions conditions = container->read(alarmConditionsProvider);
+    ASSERT_EQ(conditions.criticalPanelBreaches().size(), 1);
+    EXPECT_EQ(breachInfoFor(conditions.criticalPanelBreaches()[0].reading), (BreachInfo{80, true}));
+    EXPECT_EQ(hero(), ds::LumoHeroState(ds::LumoHeroAlarm{2, 0, 1, u"Clearwell level"_s}));
+    EXPECT_EQ(stats(), "CRITICAL CONDITIONS: 1, 0 alarms · 1 breach\n"
+                       "UNWATCHED: 1, no alert rule\n"
+                       "ASSETS ONLINE: 3 / 3, reporting fresh data");
+    const QList<CcGroup> groups = *composeOverviewCached(s->dashboard);
+    ASSERT_EQ(groups.size(), 2);
+    const QList<CcGroup> promoted = promoteGroups(groups, &*s);
+    EXPECT_EQ(promoted[0].title, u"Clearwell"_s);
+    EXPECT_EQ(groupHealthOf(promoted[0], &*s).faults, 1);
+    EXPECT_EQ(groupsHeaderNote(groups, &*s), std::optional<QString>(u"1 needs attention · promoted first"_s));
+    const HealthBreakdown breakdown = healthBreakdownOf(*s, [](int) { return false; });
+    const QList<ContributionRow> rows = contributionRows(groups, *s, &breakdown, conditions);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows[0].accessibleLabel(), u"Clearwell: 1 critical, 2 threshold readings"_s);
+
+    // The reading falls back under the orange step: the colour and the grade move together.
+    script->values[1] = 30;
+    retry(1);
+    settle();
+    const std::optional<OverviewSnapshot> calm = container->read(overviewSnapshotProvider);
+    ASSERT_TRUE(calm && calm->readingOf(1));
+    EXPECT_EQ(calm->readingOf(1)->health, HealthLevel::healthy);
+    EXPECT_EQ(hero(), ds::LumoHeroState(ds::LumoHeroHealthy{3}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 
+#include "core/config/configproviders.h"
+#include "core/config/preferencestore.h"
 #include "core/kernel/async.h"
 #include "core/network/appexception.h"
 #include "core/network/clients/httpclientproviders.h"
@@ -14,6 +16,8 @@
 #include "data/sites/clientsprovider.h"
 
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <memory>
@@ -45,9 +49,60 @@ bool backendUnreachable(const HttpFailure &failure)
     return !status || *status >= 500;
 }
 
-// The list made of the site's dashboards the offline cache holds.
+// The overview uid each site's list named when the backend last answered,
+// by site slug, kept on this device beside the dashboards it keeps, so that
+// a start without a connection still knows which of them is the overview.
+const QString keptOverviewUidsKey = u"kept_overview_uids"_s;
+
+QJsonObject keptOverviewUids(const PreferenceStore &preferences)
+{
+    const std::optional<QString> text = preferences.getString(keptOverviewUidsKey);
+    if (!text)
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
+    return document.isObject() ? document.object() : QJsonObject();
+}
+
+std::optional<QString> keptOverviewUid(const PreferenceStore *preferences, const QString &slug)
+{
+    if (!preferences)
+        return std::nullopt;
+    const QJsonValue uid = keptOverviewUids(*preferences).value(slug);
+    if (!uid.isString() || uid.toString().isEmpty())
+        return std::nullopt;
+    return uid.toString();
+}
+
+// Keeps the overview the backend named for the site (forgets it when it
+// named none); writes only a change.
+void keepOverviewUid(PreferenceStore *preferences, const QString &slug, const std::optional<QString> &uid)
+{
+    if (!preferences)
+        return;
+    QJsonObject kept = keptOverviewUids(*preferences);
+    const QJsonValue now = uid ? QJsonValue(*uid) : QJsonValue(QJsonValue::Undefined);
+    if (kept.value(slug) == now)
+        return;
+    if (uid)
+        kept.insert(slug, *uid);
+    else
+        kept.remove(slug);
+    preferences->setString(keptOverviewUidsKey, QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
+}
+
+std::shared_ptr<PreferenceStore> preferencesOrNone(Ref &ref)
+{
+    try {
+        return ref.watch(preferencesProvider);
+    } catch (const std::exception &) {
+        return nullptr; // then nothing is kept
+    }
+}
+
+// The list made of the site's dashboards the offline cache holds, naming the
+// overview the backend last named when that dashboard is among them.
 QCoro::Task<SiteDashboards> cachedSiteDashboards(std::shared_ptr<KorvoDatabase> database, std::shared_ptr<AppLog> log,
-                                                 QString slug)
+                                                 QString slug, std::optional<QString> overviewUid)
 {
     const QList<CachedData<Dashboard>> cached = co_await cachedDashboardsOf(std::move(database), std::move(log), slug);
     SiteDashboards list;
@@ -59,6 +114,12 @@ QCoro::Task<SiteDashboards> cachedSiteDashboards(std::shared_ptr<KorvoDatabase> 
             newest = one.fetchedAt;
     }
     list.cachedAt = newest.isValid() ? newest : QDateTime();
+    for (SiteDashboard &dashboard : list.dashboards) {
+        if (overviewUid && dashboard.uid == *overviewUid) {
+            dashboard.isOverview = true;
+            list.overviewUid = overviewUid;
+        }
+    }
     co_return list;
 }
 
@@ -74,6 +135,7 @@ const FutureProvider<SiteDashboards> siteDashboardsProvider(
             co_return SiteDashboards{};
         }
         std::shared_ptr<HttpClient> client = ref.watch(tolvanHttpProvider);
+        const std::shared_ptr<PreferenceStore> preferences = preferencesOrNone(ref);
         const bool online = watchOnline(ref);
         const QString slug = site->slug;
         std::exception_ptr unreachable;
@@ -90,8 +152,11 @@ const FutureProvider<SiteDashboards> siteDashboardsProvider(
             if (!ref.mounted())
                 co_return SiteDashboards{}; // overtaken: nobody reads this run
             try {
-                co_return co_await fetchSiteDashboards(std::move(client), slug,
-                                                       kept ? HttpRetry::off : HttpRetry::allowed);
+                SiteDashboards answered = co_await fetchSiteDashboards(std::move(client), slug,
+                                                                       kept ? HttpRetry::off : HttpRetry::allowed);
+                if (ref.mounted())
+                    keepOverviewUid(preferences.get(), slug, answered.overviewUid);
+                co_return answered;
             } catch (const HttpFailure &failure) {
                 if (!backendUnreachable(failure))
                     throw;
@@ -102,7 +167,8 @@ const FutureProvider<SiteDashboards> siteDashboardsProvider(
         if (!ref.mounted())
             co_return SiteDashboards{}; // overtaken: nobody reads this run
         std::shared_ptr<KorvoDatabase> database = ref.watch(korvoDatabaseProvider);
-        SiteDashboards cached = co_await cachedSiteDashboards(std::move(database), ref.read(logProvider), slug);
+        SiteDashboards cached = co_await cachedSiteDashboards(std::move(database), ref.read(logProvider), slug,
+                                                              keptOverviewUid(preferences.get(), slug));
         if (cached.dashboards.isEmpty()) {
             if (unreachable)
                 std::rethrow_exception(unreachable);

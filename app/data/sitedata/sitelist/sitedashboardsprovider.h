@@ -16,8 +16,9 @@ using OverviewTarget = SiteDashboardKey;
 
 // GET "/dashboards/<slug>" on the backend for the active site, its slug set
 // on the list. Offline, or when the backend cannot be reached, the site's
-// dashboards the offline cache holds, with `cachedAt` set (no overview; it
-// fails as the fetch did when the cache holds none). Without an active site:
+// dashboards the offline cache holds, with `cachedAt` set and the overview
+// the backend last named for the site when that dashboard is kept (it fails
+// as the fetch did when the cache holds none). Without an active site:
 // pending while the site list loads, then an empty list without a slug.
 extern const FutureProvider<SiteDashboards> siteDashboardsProvider;
 
@@ -27,7 +28,7 @@ extern const Provider<std::optional<SiteDashboards>> currentSiteDashboardsProvid
 
 // The current list's overview dashboard, under the list's slug (else the
 // active site's); nothing without one. A list of the dashboards kept on this
-// device names no overview: it keeps the one the backend last named for the
+// device that names no overview keeps the one the backend last named for the
 // site this run, while that dashboard is among the kept ones.
 extern const Provider<std::optional<OverviewTarget>> overviewTargetProvider;
 

@@ -2,6 +2,7 @@
 
 #include "core/connectivity/connectivityproviders.h"
 #include "core/kernel/asyncmap.h"
+#include "core/network/appexception.h"
 #include "data/sitedata/repository/repositoryproviders.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "features/overview/state/herostate.h"
@@ -46,9 +47,16 @@ CommandCenterState commandCenterState(const CommandCenterInputs &in)
     state.target = shownTarget(in.target);
     if (!state.target) {
         // The list is known and names no overview: the empty page; else the
-        // list loads, failed, or is another site's.
-        if (in.list && !in.list->overviewUid)
-            state.page = state.boardPage = Page::data(OverviewPage{});
+        // list loads, failed, or is another site's. A list made of the
+        // dashboards this device keeps, the backend not asked, tells nothing
+        // of the site: the overview could not be loaded.
+        if (in.list && !in.list->overviewUid) {
+            if (in.list->cachedAt)
+                state.page = state.boardPage =
+                    Page::error(std::make_exception_ptr(CacheException(u"The overview is not known offline"_s)));
+            else
+                state.page = state.boardPage = Page::data(OverviewPage{});
+        }
         return state;
     }
     const auto page = [&in](const CachedData<Dashboard> &dashboard) { return pageOf(dashboard.data, in); };

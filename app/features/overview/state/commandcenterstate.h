@@ -8,7 +8,8 @@
 // site whose list names no overview has an empty page. Built from the site's
 // list and target, the connectivity, the wall-mount preference, the
 // dashboard's live and kept copies and the overview's providers by pure
-// builders.
+// builders. Offline, a list made of the dashboards this device keeps that
+// names no overview fails the page: that is no fact about the site.
 
 #include "core/kernel/asyncvalue.h"
 #include "core/kernel/providers.h"

@@ -18,7 +18,37 @@ QString breakdownCounted(int n, const QString &one, const QString &many)
     return QString::number(n) + u' ' + (n == 1 ? one : many);
 }
 
+// Whether the alert names one of the panels by the join rule: the overview
+// dashboard's uid and the panel's id.
+bool namesPanelOf(const Alert &alert, const QString &overviewUid, const QList<Panel> &panels)
+{
+    if (!alert.panelId || alert.dashboardUid != overviewUid)
+        return false;
+    return std::any_of(panels.cbegin(), panels.cend(), [&](const Panel &panel) {
+        return panel.id == *alert.panelId && panelKindOf(panel).loadsData;
+    });
+}
+
+// The standing alerts no breach took (the conditions' own, unjoined) that
+// name one of the panels.
+FiringAlertCounts unjoinedOn(const AlarmConditions &conditions, const QString &overviewUid,
+                             const QList<Panel> &panels)
+{
+    FiringAlertCounts counts;
+    for (const Alert &alert : conditions.criticalAlerts)
+        counts.critical += namesPanelOf(alert, overviewUid, panels) ? 1 : 0;
+    for (const Alert &alert : conditions.warningAlerts)
+        counts.warning += namesPanelOf(alert, overviewUid, panels) ? 1 : 0;
+    return counts;
+}
+
 } // namespace
+
+FiringAlertCounts offOverviewAlertCounts(const AlarmConditions &conditions, const OverviewSnapshot &snapshot)
+{
+    const FiringAlertCounts on = unjoinedOn(conditions, snapshot.dashboard.uid, renderablePanels(snapshot.dashboard));
+    return {int(conditions.criticalAlerts.size()) - on.critical, int(conditions.warningAlerts.size()) - on.warning};
+}
 
 const GroupContribution *HealthBreakdown::contributionOf(const CcGroup &group) const
 {
@@ -127,7 +157,10 @@ HealthExplanation healthExplanation(const std::optional<HealthBreakdown> &breakd
         text.rest += u" 1 stale reading counts at its last value."_s;
     else if (stale > 1)
         text.rest += u" "_s + QString::number(stale) + u" stale readings count at their last value."_s;
-    const int unjoined = int(conditions.criticalAlerts.size() + conditions.warningAlerts.size());
+    // Alerts that name a panel of this overview are charted, though their
+    // reading stands inside its limits.
+    const FiringAlertCounts off = offOverviewAlertCounts(conditions, snapshot);
+    const int unjoined = off.critical + off.warning;
     if (unjoined >= 1)
         text.rest += u" Includes "_s + breakdownCounted(unjoined, u"firing alert rule"_s, u"firing alert rules"_s)
                      + u" over data this overview doesn't chart."_s;
@@ -143,12 +176,19 @@ QString ContributionRow::accessibleLabel() const
     return title + u": "_s + value + u", "_s + detail;
 }
 
-ContributionRow groupContributionRow(const QString &title, const GroupContribution &c)
+ContributionRow groupContributionRow(const QString &title, const GroupContribution &readings,
+                                     const FiringAlertCounts &firing)
 {
     ContributionRow row;
     row.title = title;
-    const int graded = c.graded();
+    const int graded = readings.graded();
+    GroupContribution c = readings;
+    c.critical += firing.critical;
+    c.warning += firing.warning;
     QStringList detail{breakdownCounted(graded, u"threshold reading"_s, u"threshold readings"_s)};
+    if (firing.critical + firing.warning > 0)
+        detail.append(breakdownCounted(firing.critical + firing.warning, u"firing alert rule"_s,
+                                       u"firing alert rules"_s));
     if (c.stale > 0)
         detail.append(QString::number(c.stale) + u" stale"_s);
     if (c.noValue > 0)
@@ -169,7 +209,7 @@ ContributionRow groupContributionRow(const QString &title, const GroupContributi
         row.tone = c.critical > 0 ? HealthTextTone::critical : HealthTextTone::warning;
     }
     if (graded > 0)
-        row.bar = c;
+        row.bar = readings;
     return row;
 }
 
@@ -190,13 +230,15 @@ QList<ContributionRow> contributionRows(const QList<CcGroup> &groups, const Over
     for (const CcGroup &group : promoteGroups(groups, &snapshot)) {
         if (group.title.isEmpty() || !breakdown)
             continue;
+        // An alert whose panel reads inside its limits joins no breach; it
+        // still stands on this group's tile.
         if (const GroupContribution *contribution = breakdown->contributionOf(group))
-            rows.append(groupContributionRow(group.title, *contribution));
+            rows.append(groupContributionRow(group.title, *contribution,
+                                             unjoinedOn(conditions, snapshot.dashboard.uid, groupPanels(group))));
     }
-    const int critical = int(conditions.criticalAlerts.size());
-    const int warning = int(conditions.warningAlerts.size());
-    if (critical + warning > 0)
-        rows.append(offOverviewRow(HealthDetailsTexts::offOverviewTitle(), critical, warning));
+    const FiringAlertCounts off = offOverviewAlertCounts(conditions, snapshot);
+    if (off.critical + off.warning > 0)
+        rows.append(offOverviewRow(HealthDetailsTexts::offOverviewTitle(), off.critical, off.warning));
     return rows;
 }
 

@@ -103,6 +103,18 @@ struct HealthExplanation {
 // Which colour a value text takes.
 enum class HealthTextTone { muted, success, critical, warning };
 
+// Standing alerts by severity.
+struct FiringAlertCounts {
+    int critical = 0;
+    int warning = 0;
+
+    friend bool operator==(const FiringAlertCounts &, const FiringAlertCounts &) = default;
+};
+// The alerts no breach took that name no panel of the overview (by its
+// dashboard's uid and a panel id): the alerts over data it does not chart.
+[[nodiscard]] FiringAlertCounts offOverviewAlertCounts(const AlarmConditions &conditions,
+                                                       const OverviewSnapshot &snapshot);
+
 // One row of "CONTRIBUTION BY SYSTEM · WORST FIRST".
 struct ContributionRow {
     QString title;
@@ -117,12 +129,17 @@ struct ContributionRow {
 
     friend bool operator==(const ContributionRow &, const ContributionRow &) = default;
 };
-// The promoted groups that have a title and a contribution, then "Not on
-// this overview" when alerts stand on data the overview does not chart.
+// The promoted groups that have a title and a contribution (counting the
+// alerts that name the group's panels while their readings stand inside
+// their limits), then "Not on this overview" when alerts stand on data the
+// overview does not chart.
 [[nodiscard]] QList<ContributionRow> contributionRows(const QList<CcGroup> &groups, const OverviewSnapshot &snapshot,
                                                       const HealthBreakdown *breakdown,
                                                       const AlarmConditions &conditions);
-[[nodiscard]] ContributionRow groupContributionRow(const QString &title, const GroupContribution &contribution);
+// `firing`: alerts on the group's panels that joined no breach; they count
+// beside the readings' grades and the detail names them.
+[[nodiscard]] ContributionRow groupContributionRow(const QString &title, const GroupContribution &contribution,
+                                                   const FiringAlertCounts &firing = {});
 [[nodiscard]] ContributionRow offOverviewRow(const QString &title, int critical, int warning);
 
 // "FIRING, BY ONSET": the warning and critical alerts, longest-firing first.

@@ -224,7 +224,10 @@ TEST(InstrumentIndicatorOf, FollowsTheRowsTopToBottom)
         {spec(F::warning, D::none, false, false, false, false), {F::warning, u"WARN"_s, true}},
         {spec(F::alarm, D::none, false, false, false, false), {F::alarm, u"ALARM"_s, true}},
         {spec(F::alarm, D::high, false, true, false, true), {F::alarm, std::nullopt, true}},
-        {spec(F::neutral, D::none, false, true, true, false), {F::neutral, std::nullopt, false}},
+        // A state word from stale data is marked as a number is.
+        {spec(F::neutral, D::none, false, true, true, false), {F::neutral, u"STALE"_s, false}},
+        {spec(F::alarm, D::none, false, true, true, false), {F::alarm, u"STALE"_s, true}},
+        {spec(F::neutral, D::none, false, true, false, false), {F::neutral, std::nullopt, false}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(InstrumentIndicator::of(c.spec.make()), c.expected) << c.spec.make().toString().toStdString();

@@ -154,6 +154,60 @@ TEST_F(InstrumentTileTest, PiecesFollowTheFit)
     EXPECT_FALSE(face->fit()->labelRow);
 }
 
+// A state tile from data that stopped arriving ("Running" of a pump, "Off" of
+// a dosing pump) carries the STALE mark a number tile carries, in every form
+// that has room for it; fresh, it carries none.
+TEST_F(InstrumentTileTest, AStaleStateWordIsMarkedLikeAStaleNumber)
+{
+    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
+    ASSERT_TRUE(root);
+    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
+    ASSERT_TRUE(tile);
+    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    ASSERT_TRUE(face);
+    const auto reading = [](const QString &state, InstrumentFamily family, bool mapped, bool stale) {
+        return InstrumentReading(u"Dosing pump"_s, state, std::nullopt, std::nullopt, 1, family,
+                                 InstrumentDirection::none, false, mapped,
+                                 mapped ? std::optional(state) : std::nullopt, mapped, std::nullopt, std::nullopt, {},
+                                 std::nullopt, false, stale, false, std::nullopt, false, {});
+    };
+    const auto texts = [&] {
+        QStringList out;
+        for (const auto &piece : face->pieces()) {
+            if (!piece.glyph)
+                out.append(piece.text);
+        }
+        return out;
+    };
+    const struct {
+        InstrumentForm form;
+        QSize size;
+    } forms[] = {{InstrumentForm::comfortable, {240, 160}}, {InstrumentForm::ledger, {260, 40}},
+                 {InstrumentForm::phone, {240, 160}}};
+    for (const auto &form : forms) {
+        SCOPED_TRACE(static_cast<int>(form.form));
+        tile->setProperty("form", static_cast<int>(form.form));
+        tile->setSize(form.size);
+        tile->setProperty("reading", QVariant::fromValue(reading(u"12.5"_s, InstrumentFamily::neutral, false, true)));
+        ASSERT_TRUE(face->fit());
+        EXPECT_TRUE(texts().contains(u"STALE"_s)) << "a stale number: " << texts().join(u'|').toStdString();
+        for (const auto &[state, family] : {std::pair{u"Off"_s, InstrumentFamily::neutral},
+                                            std::pair{u"Tripped"_s, InstrumentFamily::alarm}}) {
+            tile->setProperty("reading", QVariant::fromValue(reading(state, family, true, true)));
+            ASSERT_TRUE(face->fit());
+            EXPECT_TRUE(face->fit()->showWord) << state.toStdString();
+            EXPECT_TRUE(texts().contains(u"STALE"_s)) << state.toStdString() << ": " << texts().join(u'|').toStdString();
+            for (const auto &piece : face->pieces()) {
+                EXPECT_GE(piece.origin.x(), 0);
+                EXPECT_LE(piece.origin.x(), form.size.width()) << piece.text.toStdString();
+            }
+            tile->setProperty("reading", QVariant::fromValue(reading(state, family, true, false)));
+            ASSERT_TRUE(face->fit());
+            EXPECT_FALSE(texts().contains(u"STALE"_s)) << state.toStdString() << " fresh";
+        }
+    }
+}
+
 // A value too wide for its row never pushes the glyph past it, where the
 // clip hides it: in the value row the glyph stands before the value, in
 // every form, and it always starts inside the tile.

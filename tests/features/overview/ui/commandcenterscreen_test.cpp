@@ -5,6 +5,7 @@
 // slide, a site switch). Each width is also written as a picture.
 #include "commandcenterfixture.h"
 
+#include "dashboard_state/dashboardsummaryproviders.h"
 #include "features/overview/ui/commandcenterlayout.h"
 #include "features/overview/ui/healthdetailsmodel.h"
 #include "features/overview/ui/herostatstripmodel.h"
@@ -35,6 +36,28 @@ protected:
     {
         network->change({ConnectivityResult::none});
         ASSERT_TRUE(waitUntil([&] { return model()->state().offline && model()->state().stale; }));
+    }
+    // The health details sheet's contribution rows as spoken, opened from the hero.
+    QStringList healthContributions()
+    {
+        router.go(u"/"_s);
+        qml.settle();
+        QQuickItem *details = visible(u"korvo-hero-details"_s);
+        if (!details)
+            return {};
+        qml.click(details);
+        if (!waitUntil([&] { return visible(u"health-details-sheet"_s) != nullptr; }, 3000))
+            return {};
+        qml.settle();
+        QStringList rows;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->objectName() == u"health-contribution"_s)
+                rows << item->property("modelData").value<HealthContributionItem>().accessible;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(qml.shown()->window()->contentItem());
+        return rows;
     }
     void pressKey(QQuickItem *item, Qt::Key key)
     {
@@ -448,6 +471,93 @@ TEST_F(CommandCenterScreen, ASiteSwitchFollowsTheNewSitesOverview)
     EXPECT_FALSE(visible(u"overview-trends-link"_s));
     for (const QString &title : northTitles)
         EXPECT_FALSE(qml.visibleItem(title)) << "nothing of the old site stays";
+}
+
+// The overview walked beside the wall: a bar of the filters' bank in alarm
+// is one the overview's cards, sections, hero and health sheet count, and
+// an alert rule firing on a tile whose reading is inside its limits stands
+// with that tile's group, not off the overview.
+TEST_F(CommandCenterScreen, EveryBankRowTheWallMarksInAlarmCountsOnTheOverview)
+{
+    // Filter 2 at 0.36 bar: 72 % of its 0..0.5 bar, past the red step at 70 %.
+    // Filter 1 leads the bank and reads 0.12 bar.
+    valueOverrides.insert(u"filter.f2.dp"_s, 0.36);
+    // The P1 speed rule fires at 84 % though the panel's own steps start at 90 %.
+    Alert speed;
+    speed.fingerprint = u"speed-1"_s;
+    speed.alertname = u"P1 motor speed high"_s;
+    speed.severity = AlertSeverity::warning;
+    speed.startsAt = QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC);
+    speed.dashboardUid = u"plant-overview"_s;
+    speed.panelId = 4;
+    alerts = {speed};
+    showScreen(1400);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+
+    // The wall: the dashboard's own readings mark the bank in alarm.
+    const SiteDashboardKey page{u"north"_s, u"plant-overview"_s};
+    Subscription wall = container->listen(dashboardReadingStatesProvider(page), [](const DashboardReadings &) {});
+    ASSERT_TRUE(waitUntil([&] {
+        const DashboardReadings r = container->read(dashboardReadingStatesProvider(page));
+        return r.pending == 0 && !r.readings.isEmpty();
+    }));
+    QList<int> wallAlarms;
+    for (const DashboardPanelReading &r : container->read(dashboardReadingStatesProvider(page)).readings) {
+        if (!r.state.noData && r.state.family == SafetyFamily::alarm)
+            wallAlarms << r.panel.id;
+    }
+    ASSERT_EQ(wallAlarms, QList<int>{7}) << "the wall marks the filters' bank";
+
+    // The overview counts every one of them.
+    const std::optional<OverviewSnapshot> s = container->read(overviewSnapshotProvider);
+    ASSERT_TRUE(s);
+    for (const int id : wallAlarms) {
+        ASSERT_TRUE(s->readingOf(id)) << id;
+        EXPECT_EQ(s->readingOf(id)->health, HealthLevel::alarm) << id;
+        EXPECT_EQ(s->readingOf(id)->text, u"0.36 bar"_s);
+    }
+    const AlarmConditions conditions = container->read(alarmConditionsProvider);
+    ASSERT_EQ(conditions.criticalPanelBreaches().size(), 1);
+    EXPECT_EQ(conditions.criticalPanelBreaches()[0].panel.id, 7);
+    EXPECT_EQ(model()->state().heroState.kind(), ds::LumoHeroKind::Alarm) << "the hero counts the breach";
+    auto *stats = qml.shown()->findChild<HeroStatStripModel *>();
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->items()[0].value, u"1"_s);
+    const QList<OverviewGroupCard> &cards = model()->state().groupCards;
+    ASSERT_FALSE(cards.isEmpty());
+    EXPECT_EQ(cards[0].title, u"Treatment"_s) << "the card in alarm comes first";
+    EXPECT_EQ(cards[0].pillLabel, u"CRITICAL"_s);
+    EXPECT_EQ(model()->state().groupsNote, u"1 needs attention \u00B7 promoted first"_s);
+
+    const QStringList rows = healthContributions();
+    EXPECT_EQ(rows.value(0), u"Treatment: 1 critical, 3 threshold readings"_s) << rows.join(u" | "_s).toStdString();
+    EXPECT_TRUE(rows.contains(u"Intake: 1 warning, 4 threshold readings \u00B7 1 firing alert rule"_s))
+        << rows.join(u" | "_s).toStdString();
+    for (const QString &row : rows)
+        EXPECT_FALSE(row.startsWith(u"Not on this overview"_s)) << "the alert names a tile of this overview";
+    qml.picture(pictures, u"bank-alarm-1400"_s);
+}
+
+// During an outage a state tile says its state may be old, as a number
+// tile does: the pump's running state carries the STALE mark.
+TEST_F(CommandCenterScreen, StateTilesAreMarkedStaleDuringAnOutage)
+{
+    showScreen(1400);
+    ASSERT_TRUE(waitForPage());
+    qml.settle();
+    EXPECT_FALSE(visible(u"status-tile-stale"_s)) << "fresh data: no mark";
+
+    goOffline();
+    qml.settle();
+    QQuickItem *headline = visible(u"composite-card-headline-tile"_s);
+    ASSERT_TRUE(headline) << "the intake pump's running state";
+    QQuickItem *mark = qml.itemIn(headline, u"status-tile-stale"_s, true);
+    ASSERT_TRUE(mark) << "no STALE mark on the state tile";
+    EXPECT_EQ(mark->property("text").toString(), u"STALE"_s);
+    const QRectF tile = headline->mapRectToScene(headline->boundingRect());
+    const QRectF word = mark->mapRectToScene(mark->boundingRect());
+    EXPECT_TRUE(tile.contains(word)) << "the mark stands inside its tile";
 }
 
 } // namespace
