@@ -8,7 +8,6 @@
 
 namespace korvo {
 
-namespace {
 bool isSignedOutFailure(const std::exception_ptr &error)
 {
     try {
@@ -19,7 +18,6 @@ bool isSignedOutFailure(const std::exception_ptr &error)
     }
     return false;
 }
-} // namespace
 
 std::shared_ptr<ReconnectingSocket> ReconnectingSocket::create(QUrl address, Credentials credentials,
                                                                Transport transport,

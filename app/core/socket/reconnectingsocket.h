@@ -17,11 +17,15 @@
 #include <QCoroTask>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace korvo {
+
+// Whether a failed connect failed because nobody is signed in.
+[[nodiscard]] bool isSignedOutFailure(const std::exception_ptr &error);
 
 class AuthTokenController;
 

@@ -122,21 +122,6 @@ const Provider<std::optional<OverviewSnapshot>> overviewSnapshotProvider(
         return snapshot;
     });
 
-int healthRank(HealthLevel level)
-{
-    switch (level) {
-    case HealthLevel::alarm:
-        return 3;
-    case HealthLevel::warning:
-        return 2;
-    case HealthLevel::healthy:
-        return 1;
-    case HealthLevel::unknown:
-        break;
-    }
-    return 0;
-}
-
 HealthLevel compositeHealthOf(const CcCompositeSlot &slot, const OverviewSnapshot *snapshot)
 {
     if (!snapshot)

@@ -94,7 +94,5 @@ extern const Provider<std::optional<OverviewSnapshot>> overviewSnapshotProvider;
 // a composite without members.
 [[nodiscard]] const CcMemberSlot *compositeHeadlineOf(const CcCompositeSlot &slot, const OverviewSnapshot *snapshot);
 
-// alarm 3, warning 2, healthy 1, unknown 0.
-[[nodiscard]] int healthRank(HealthLevel level);
 
 } // namespace korvo

@@ -171,21 +171,6 @@ std::optional<PanelReading> readingOfField(const Field &found, const Panel &pane
     return reading;
 }
 
-int readingRank(HealthLevel level)
-{
-    switch (level) {
-    case HealthLevel::alarm:
-        return 3;
-    case HealthLevel::warning:
-        return 2;
-    case HealthLevel::healthy:
-        return 1;
-    case HealthLevel::unknown:
-        break;
-    }
-    return 0;
-}
-
 } // namespace
 
 std::optional<PanelReading> resolvePanelReading(const QList<DataFrame> &frames, const Panel &panel,
@@ -213,7 +198,7 @@ std::optional<PanelReading> resolveWorstPanelReading(const QList<DataFrame> &fra
             continue;
         seen.append(bar.second);
         std::optional<PanelReading> row = readingOfField(bar.second, panel, theme);
-        if (row && (!worst || readingRank(row->health) > readingRank(worst->health)))
+        if (row && (!worst || healthRank(row->health) > healthRank(worst->health)))
             worst = std::move(row);
     }
     return worst ? worst : resolvePanelReading(frames, panel, theme);
@@ -349,6 +334,21 @@ PlantHealth computePlantHealth(const QList<HealthLevel> &levels)
             ++health.healthy;
     }
     return health;
+}
+
+int healthRank(HealthLevel level)
+{
+    switch (level) {
+    case HealthLevel::alarm:
+        return 3;
+    case HealthLevel::warning:
+        return 2;
+    case HealthLevel::healthy:
+        return 1;
+    case HealthLevel::unknown:
+        break;
+    }
+    return 0;
 }
 
 } // namespace korvo

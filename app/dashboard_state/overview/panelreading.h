@@ -108,4 +108,7 @@ struct PlantHealth {
 
 [[nodiscard]] PlantHealth computePlantHealth(const QList<HealthLevel> &levels);
 
+// alarm 3, warning 2, healthy 1, unknown 0.
+[[nodiscard]] int healthRank(HealthLevel level);
+
 } // namespace korvo

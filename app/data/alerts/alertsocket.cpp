@@ -36,17 +36,6 @@ QString kindName(AlertSocketKind kind)
     return {};
 }
 
-bool isSignedOut(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthException &auth) {
-        return auth.reason() == AuthFailureReason::unauthenticated;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 AlertSocket::~AlertSocket() = default;
@@ -151,7 +140,7 @@ std::shared_ptr<TolvanAlertSocket> TolvanAlertSocket::create(QString address, To
             }
             if (failure) {
                 // Signed out: no further attempt until the next connect.
-                if (isSignedOut(failure))
+                if (isSignedOutFailure(failure))
                     (void)self->m_client->close();
                 std::rethrow_exception(failure);
             }
