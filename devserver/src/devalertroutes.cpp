@@ -32,12 +32,17 @@ DevAlertRoutes::DevAlertRoutes(QHttpServer &server, DemoAlertStore &store, QByte
     server.route(u"/dev/alerts/raise"_s, Method::Post, [this](const QHttpServerRequest &request) {
         if (!devCaller(m_devToken, request))
             return QHttpServerResponse(QJsonObject{{u"detail"_s, u"forbidden"_s}}, Status::Forbidden);
-        const QString site = QJsonDocument::fromJson(request.body()).object().value(u"site"_s).toString();
+        const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
+        const QString site = body.value(u"site"_s).toString();
         if (!isDemoSite(site))
             return QHttpServerResponse(QJsonObject{{u"detail"_s, u"unknown site"_s}}, Status::NotFound);
-        const DemoAlert alert = m_store.raise(site, {u"Chlorine residual low"_s, u"critical"_s,
-                                                     u"Chlorine residual 0.18 mg/L"_s, u"CL-2"_s,
-                                                     u"plant-overview"_s, 4});
+        // A critical by default; "warning" raises the same rule's warning, so
+        // that two alerts of one rule can stand side by side.
+        const bool warning = body.value(u"severity"_s).toString() == u"warning"_s;
+        const DemoAlert alert = m_store.raise(site, {u"Chlorine residual low"_s, warning ? u"warning"_s : u"critical"_s,
+                                                     warning ? u"Chlorine residual 0.35 mg/L"_s
+                                                             : u"Chlorine residual 0.18 mg/L"_s,
+                                                     u"CL-2"_s, u"plant-overview"_s, 4});
         return QHttpServerResponse(QJsonObject{{u"alertId"_s, alert.id}}, Status::Ok);
     });
 }
