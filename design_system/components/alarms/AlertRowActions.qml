@@ -29,9 +29,8 @@ Column {
             Repeater {
                 model: parent.modelData
                 delegate: AlertTextButton {
-                    required property var modelData
-                    readonly property bool acknowledge:
-                        modelData.kind === AlertCardActionKind.AlertCardActionKind.acknowledge
+                    required property alertCardAction modelData
+                    readonly property bool acknowledge: modelData.acknowledges
                     objectName: "alert-action-" + modelData.label
                     label: modelData.label
                     outlined: acknowledge

@@ -81,11 +81,15 @@ struct AlertCardAction {
     Q_PROPERTY(QString label MEMBER label CONSTANT)
     Q_PROPERTY(int icon MEMBER icon CONSTANT)
     Q_PROPERTY(bool hasIcon READ hasIcon CONSTANT)
+    // Compiled QML compares an enum read from a value type wrongly; the
+    // acknowledge look reads this instead.
+    Q_PROPERTY(bool acknowledges READ acknowledges CONSTANT)
 public:
     AlertCardActionKind kind = AlertCardActionKind::acknowledge;
     QString label;
     int icon = -1;
     [[nodiscard]] bool hasIcon() const { return icon >= 0; }
+    [[nodiscard]] bool acknowledges() const { return kind == AlertCardActionKind::acknowledge; }
     friend bool operator==(const AlertCardAction &, const AlertCardAction &) = default;
 };
 
