@@ -284,6 +284,42 @@ TEST(AlertsBodyUi, AFilterThatExcludesEverythingShowsFilteredEmptyAndTheBreachGr
     EXPECT_FALSE(w.shows(u"hdr-now"_s));
 }
 
+// The on-call service goes out under a list the user has seen: the same
+// alerts come back marked as last known. The list says who acknowledged is
+// as last known, and nothing erupts or waits behind the chip; the note goes
+// when the service answers again.
+TEST(AlertsBodyUi, AnOnCallOutageMarksTheListWithoutAnyNewArrival)
+{
+    BodyWindow w;
+    const QList<Alert> seen{bodyAlert(u"c"_s, AlertSeverity::critical, true), bodyAlert(u"w"_s)};
+    w.setAlerts(seen);
+    w.frames.advance(2500);
+    EXPECT_FALSE(w.shows(u"on-call-unknown"_s));
+
+    QList<Alert> outage = seen;
+    for (Alert &a : outage)
+        a.onCallStale = true;
+    w.clock->advance(30'000);
+    w.setAlerts(outage);
+    ASSERT_TRUE(w.shows(u"on-call-unknown"_s));
+    const QQuickItem *note = w.qml.visibleItem(u"alerts-on-call-unknown"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->property("text").toString(),
+              u"The on-call service can't be reached right now, so who acknowledged each alert is as last known."_s);
+    EXPECT_LT(w.yOf(u"hdr-now"_s), w.yOf(u"on-call-unknown"_s));
+    EXPECT_TRUE(w.shows(u"hdr-acked"_s));
+    EXPECT_EQ(w.chip(), nullptr);
+    EXPECT_TRUE(w.model()->list()->erupting().isEmpty());
+    w.frames.advance(2500);
+    w.qml.picture(u"alerts-body"_s, u"on-call-unknown"_s);
+
+    w.clock->advance(30'000);
+    w.setAlerts(seen);
+    w.frames.advance(2500);
+    EXPECT_FALSE(w.shows(u"on-call-unknown"_s));
+    EXPECT_TRUE(w.model()->list()->erupting().isEmpty());
+}
+
 TEST(AlertsBodyUi, Pictures)
 {
     for (const int width : {500, 1400}) {

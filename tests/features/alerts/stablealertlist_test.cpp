@@ -275,6 +275,10 @@ TEST(StableAlertList, UserChangesAdoptMidScroll)
 
 TEST(StableAlertList, ContentKeysInOrder)
 {
+    const auto stale = [](Alert a) {
+        a.onCallStale = true;
+        return a;
+    };
     struct Case {
         const char *name;
         QList<Alert> alerts;
@@ -299,6 +303,13 @@ TEST(StableAlertList, ContentKeysInOrder)
          true,
          {},
          {u"hdr-now"_s, u"hdr-breaches"_s, u"breach-explainer"_s, u"breach-4"_s, u"breach-9"_s}},
+        {"on-call state as last known",
+         {stale(alert(u"a"_s)), stale(alert(u"b"_s)), stale(alert(u"c"_s, AlertSeverity::warning, true))},
+         {},
+         false,
+         {},
+         {u"alert-a"_s, u"hdr-now"_s, u"on-call-unknown"_s, u"hdr-active"_s, u"alert-b"_s, u"hdr-acked"_s,
+          u"alert-c"_s}},
         {"filtered empty",
          {alert(u"a"_s)},
          {breach(4)},

@@ -76,6 +76,14 @@ AlertsBodyContent alertsBodyContent(const StableAlertList &list, const AlertsBod
         e.key = u"hdr-now"_s;
         e.focusAbove = c.hasFocusRow;
         c.elements.append(e);
+        // The on-call service could not be read: who acknowledged is what
+        // was last known, and the list says so.
+        if (std::any_of(inputs.alerts.cbegin(), inputs.alerts.cend(), [](const Alert &a) { return a.onCallStale; })) {
+            AlertsBodyElement note;
+            note.kind = AlertsBodyElementKind::onCallUnknown;
+            note.key = u"on-call-unknown"_s;
+            c.elements.append(note);
+        }
     }
 
     if (c.filteredEmpty) {

@@ -15,6 +15,7 @@ namespace korvo {
 enum class AlertsBodyElementKind {
     alertRow,       // "alert-<id>"
     zoneHeader,     // "hdr-now"
+    onCallUnknown,  // "on-call-unknown"
     activeHeader,   // "hdr-active"
     ackedHeader,    // "hdr-acked"
     nothingElse,    // "now-nothing-else"

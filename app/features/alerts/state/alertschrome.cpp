@@ -34,6 +34,11 @@ QString zoneCaption(bool focusAbove)
 
 QString nothingElse() { return u"Nothing else is standing."_s; }
 
+QString onCallUnknown()
+{
+    return u"The on-call service can't be reached right now, so who acknowledged each alert is as last known."_s;
+}
+
 QString breachExplainer() { return u"Readings outside limits with no alert rule configured."_s; }
 
 QString filteredEmpty() { return u"No alerts match the selected filters"_s; }

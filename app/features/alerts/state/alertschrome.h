@@ -22,6 +22,8 @@ namespace korvo::alertschrome {
 // "Everything else standing" under a focus card, else "Everything standing".
 [[nodiscard]] QString zoneCaption(bool focusAbove);
 [[nodiscard]] QString nothingElse();
+// Under the zone header while the on-call service cannot be read.
+[[nodiscard]] QString onCallUnknown();
 [[nodiscard]] QString breachExplainer();
 [[nodiscard]] QString filteredEmpty();
 [[nodiscard]] QString dismiss();

@@ -3,7 +3,8 @@ import Korvo.DesignSystem
 import Korvo.Alerts
 
 // The list's headers and notes: the zone header, group headers, the breach
-// group's header and explainer, "nothing else" and the filtered-empty note.
+// group's header and explainer, "nothing else", the filtered-empty note and
+// the note that the on-call state is as last known.
 Item {
     id: slot
     property alertsBodyEntry entry
@@ -24,6 +25,7 @@ Item {
             case AlertsEntryKind.AlertsEntryKind.breachExplainer: return explainer
             case AlertsEntryKind.AlertsEntryKind.nothingElse: return nothingElse
             case AlertsEntryKind.AlertsEntryKind.filteredEmpty: return filteredEmpty
+            case AlertsEntryKind.AlertsEntryKind.onCallUnknown: return onCallUnknown
             default: return null
             }
         }
@@ -48,4 +50,5 @@ Item {
     Component { id: explainer; BreachExplainer { } }
     Component { id: nothingElse; NothingElse { } }
     Component { id: filteredEmpty; FilteredEmpty { } }
+    Component { id: onCallUnknown; OnCallUnknown { } }
 }

@@ -13,6 +13,7 @@ AlertsEntryKind entryKind(AlertsBodyElementKind kind)
     case AlertsBodyElementKind::ackedHeader: return AlertsEntryKind::groupHeader;
     case AlertsBodyElementKind::nothingElse: return AlertsEntryKind::nothingElse;
     case AlertsBodyElementKind::filteredEmpty: return AlertsEntryKind::filteredEmpty;
+    case AlertsBodyElementKind::onCallUnknown: return AlertsEntryKind::onCallUnknown;
     case AlertsBodyElementKind::breachHeader: return AlertsEntryKind::breachHeader;
     case AlertsBodyElementKind::breachExplainer: return AlertsEntryKind::breachExplainer;
     case AlertsBodyElementKind::breachRow: return AlertsEntryKind::breach;

@@ -28,6 +28,7 @@ enum class AlertsEntryKind {
     breach,
     leavingBreach,
     closingBreach,
+    onCallUnknown,
 };
 Q_ENUM_NS(AlertsEntryKind)
 } // namespace AlertsEntryKindNs

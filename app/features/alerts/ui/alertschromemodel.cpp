@@ -6,6 +6,7 @@ namespace korvo {
 
 QString AlertsChrome::zoneTitle() { return alertschrome::zoneTitle(); }
 QString AlertsChrome::nothingElse() { return alertschrome::nothingElse(); }
+QString AlertsChrome::onCallUnknown() { return alertschrome::onCallUnknown(); }
 QString AlertsChrome::breachExplainer() { return alertschrome::breachExplainer(); }
 QString AlertsChrome::filteredEmpty() { return alertschrome::filteredEmpty(); }
 QString AlertsChrome::dismiss() { return alertschrome::dismiss(); }

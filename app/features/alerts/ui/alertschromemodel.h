@@ -16,6 +16,7 @@ class AlertsChrome : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString zoneTitle READ zoneTitle CONSTANT)
     Q_PROPERTY(QString nothingElse READ nothingElse CONSTANT)
+    Q_PROPERTY(QString onCallUnknown READ onCallUnknown CONSTANT)
     Q_PROPERTY(QString breachExplainer READ breachExplainer CONSTANT)
     Q_PROPERTY(QString filteredEmpty READ filteredEmpty CONSTANT)
     Q_PROPERTY(QString dismiss READ dismiss CONSTANT)
@@ -28,6 +29,7 @@ public:
 
     [[nodiscard]] static QString zoneTitle();
     [[nodiscard]] static QString nothingElse();
+    [[nodiscard]] static QString onCallUnknown();
     [[nodiscard]] static QString breachExplainer();
     [[nodiscard]] static QString filteredEmpty();
     [[nodiscard]] static QString dismiss();
