@@ -98,6 +98,7 @@ bool IdentityServer::start(quint16 port)
     options.clientId = m_settings.clientId;
     options.issuer = issuer();
     options.signingKey = m_signingKey;
+    options.tokenLifetimeS = m_settings.tokenLifetimeS;
     m_pool = std::make_unique<testing::FakeIdentityProvider>(std::move(options), m_clock);
     m_browser = std::make_unique<FakeAuthServer>(m_settings.clientId);
     m_browser->setPublicBase(QUrl(issuer()));

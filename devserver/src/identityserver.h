@@ -25,6 +25,8 @@ public:
         QString clientId = QStringLiteral("devclient");
         // The host name in the issuer and the endpoints, as the app calls them.
         QString host = QStringLiteral("localhost");
+        // How long the pool's access and ID tokens last.
+        qint64 tokenLifetimeS = 3600;
     };
 
     // `clock` stamps and checks the tokens; it must outlive the server.

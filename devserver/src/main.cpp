@@ -2,6 +2,11 @@
 // It listens on 127.0.0.1 only: the error collector on 8444 (HTTP), the
 // identity provider on 8445 and the backend on 8443 (HTTPS, with the local CA
 // of scripts/devcerts.sh).
+//
+//   korvo-devserver [--token-lifetime <seconds>]
+//
+// --token-lifetime shortens the sign-in tokens (an hour by default), for walks
+// that need a session close to its renewal.
 #include "alertroutes.h"
 #include "commandroutes.h"
 #include "demoalerts.h"
@@ -22,6 +27,7 @@
 #include "teamroutes.h"
 #include "viewasroutes.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QHttpServer>
@@ -48,6 +54,21 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
 
+    QCommandLineParser arguments;
+    arguments.addHelpOption();
+    const QCommandLineOption tokenLifetime(QStringLiteral("token-lifetime"),
+                                           QStringLiteral("How long sign-in tokens last, in seconds (default 3600)."),
+                                           QStringLiteral("seconds"), QStringLiteral("3600"));
+    arguments.addOption(tokenLifetime);
+    arguments.process(app);
+    IdentityServer::Settings identitySettings;
+    bool lifetimeRead = false;
+    identitySettings.tokenLifetimeS = arguments.value(tokenLifetime).toLongLong(&lifetimeRead);
+    if (!lifetimeRead || identitySettings.tokenLifetimeS < 60 || identitySettings.tokenLifetimeS > 86400) {
+        QTextStream(stderr) << "korvo-devserver: --token-lifetime takes 60 to 86400 seconds" << Qt::endl;
+        return 2;
+    }
+
     const DevFolder folder;
     QSslConfiguration tls;
     DemoAccount demo;
@@ -72,7 +93,7 @@ int main(int argc, char **argv)
     if (collectorServer.listen(QHostAddress::LocalHost, collectorPort) == 0)
         return portTaken(collectorPort);
 
-    IdentityServer identity({}, tls);
+    IdentityServer identity(identitySettings, tls);
     if (!identity.start(identityPort))
         return portTaken(identityPort);
     addDemoPeople(identity, demo, manager, operatorAccount, adminAccount);

@@ -1,13 +1,23 @@
 #include "core/connectivity/qtconnectivityservice.h"
 
+#include "core/connectivity/routewatcher.h"
+
+#include <QLoggingCategory>
+
 using namespace Qt::StringLiterals;
 
 namespace korvo {
+
+namespace {
+Q_LOGGING_CATEGORY(lcConnectivity, "korvo.connectivity")
+} // namespace
 
 QtConnectivityService::QtConnectivityService(QObject *parent)
     : ConnectivityService(parent)
 {
 }
+
+QtConnectivityService::~QtConnectivityService() = default;
 
 Future<QList<ConnectivityResult>> QtConnectivityService::checkConnectivity()
 {
@@ -58,6 +68,15 @@ bool QtConnectivityService::ensureBackend()
         return false;
     }
     m_info = info;
+    if (m_info->backendName() == u"glib"_s) {
+        auto routes = std::make_unique<RouteWatcher>();
+        if (routes->watching()) {
+            m_routes = std::move(routes);
+            m_lastRouted = current();
+            connect(m_routes.get(), &RouteWatcher::changed, this, &QtConnectivityService::onRoutesChanged);
+            return true;
+        }
+    }
     const auto publish = [this] { Q_EMIT connectivityChanged(current()); };
     connect(m_info, &QNetworkInformation::reachabilityChanged, this, publish);
     connect(m_info, &QNetworkInformation::transportMediumChanged, this, publish);
@@ -66,7 +85,20 @@ bool QtConnectivityService::ensureBackend()
 
 QList<ConnectivityResult> QtConnectivityService::current() const
 {
+    if (m_routes)
+        return {systemHasDefaultRoute() ? ConnectivityResult::other : ConnectivityResult::none};
     return resultsFor(m_info->reachability(), m_info->transportMedium());
+}
+
+void QtConnectivityService::onRoutesChanged()
+{
+    // Most announcements (an address, another link) change nothing here.
+    const QList<ConnectivityResult> now = current();
+    if (now == m_lastRouted)
+        return;
+    m_lastRouted = now;
+    qCInfo(lcConnectivity) << (isOnline(now) ? "a route out is back: online" : "no route out: offline");
+    Q_EMIT connectivityChanged(now);
 }
 
 } // namespace korvo

@@ -1,6 +1,7 @@
 #include "core/connectivity/connectivityproviders.h"
 #include "core/connectivity/fakeconnectivityservice.h"
 #include "core/connectivity/qtconnectivityservice.h"
+#include "core/connectivity/routewatcher.h"
 #include "core/kernel/nextturn.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,60 @@ TEST(ConnectivityTest, QtReachabilityMapsToResults)
     EXPECT_EQ(QtConnectivityService::resultsFor(Reach::Site, Medium::Cellular), QList<R>{R::mobile});
     EXPECT_EQ(QtConnectivityService::resultsFor(Reach::Online, Medium::Unknown), QList<R>{R::other});
     EXPECT_EQ(QtConnectivityService::resultsFor(Reach::Unknown, Medium::Unknown), QList<R>{R::other});
+}
+
+// The routing tables as the kernel writes them: a default route that is up
+// counts, one that rejects or runs over the loopback does not, and a broken
+// line is skipped.
+TEST(ConnectivityTest, ADefaultRouteIsAnyUpRouteOutOfTheMachine)
+{
+    constexpr auto header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const struct {
+        const char *name;
+        QByteArray table;
+        bool route;
+    } ipv4[] = {
+        {"empty", "", false},
+        {"header alone", header, false},
+        {"default via a gateway",
+         QByteArray(header) + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
+                              "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n",
+         true},
+        {"only the local network",
+         QByteArray(header) + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n", false},
+        {"default route down", QByteArray(header) + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n",
+         false},
+        {"default reject route",
+         QByteArray(header) + "eth0\t00000000\t00000000\t0201\t0\t0\t0\t00000000\t0\t0\t0\n", false},
+        {"broken line, then a default route",
+         QByteArray(header) + "eth0\t00000000\n"
+                              "wlan0\t00000000\t0100A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0",
+         true},
+        {"flags not a number", QByteArray(header) + "eth0\t00000000\t010200C0\tzz\t0\t0\t0\t00000000\t0\t0\t0\n",
+         false},
+    };
+    for (const auto &c : ipv4)
+        EXPECT_EQ(korvo::hasDefaultRouteIpv4(c.table), c.route) << c.name;
+
+    const QByteArray zero(32, '0');
+    const struct {
+        const char *name;
+        QByteArray table;
+        bool route;
+    } ipv6[] = {
+        {"the loopback's reject default", zero + " 00 " + zero + " 00 " + zero + " ffffffff 00000001 00000000 00200200 lo\n",
+         false},
+        {"default via a router", "fd000000000000000000000000000000 40 " + zero + " 00 " + zero
+                                     + " 00000100 00000001 00000000 00000001 eth0\n" + zero + " 00 " + zero
+                                     + " 00 fd000000000000000000000000000001 00000400 00000005 00000000 00000003 eth0\n",
+         true},
+        {"only link-local", "fe800000000000000000000000000000 40 " + zero + " 00 " + zero
+                                + " 00000100 00000002 00000000 00000001 eth0\n",
+         false},
+        {"truncated", zero + " 00 " + zero, false},
+    };
+    for (const auto &c : ipv6)
+        EXPECT_EQ(korvo::hasDefaultRouteIpv6(c.table), c.route) << c.name;
 }
 
 // Whatever this machine's network, the real service answers at once, with a
