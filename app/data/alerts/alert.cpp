@@ -29,7 +29,7 @@ bool sameAlert(const Alert &a, const Alert &b)
            && a.ackBy == b.ackBy && a.ackAt == b.ackAt && a.labels == b.labels && a.silencedBy == b.silencedBy
            && a.silenceEndsAt == b.silenceEndsAt && a.silenceCreatedBy == b.silenceCreatedBy
            && a.silenceStartsAt == b.silenceStartsAt && a.onCallId == b.onCallId
-           && a.onCallStale == b.onCallStale;
+           && a.alertingFingerprint == b.alertingFingerprint && a.onCallStale == b.onCallStale;
 }
 
 bool sameAlerts(const QList<Alert> &a, const QList<Alert> &b)

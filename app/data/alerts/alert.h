@@ -52,6 +52,10 @@ struct Alert {
     // The on-call service's alert number, for an alert that came from it;
     // only such alerts can be acknowledged.
     std::optional<qint64> onCallId{};
+    // For an on-call alert: the alerting service's fingerprint of the alert
+    // it stands for, under which the same alert is listed while the on-call
+    // service is out of reach.
+    std::optional<QString> alertingFingerprint{};
     // The on-call service could not be read for this list: `acknowledged`,
     // `ackBy` and `ackAt` are as last known (false and none for an alert
     // not known to it before), not the service's word now.

@@ -87,6 +87,7 @@ QList<Alert> mergeAlerts(const QList<Alert> &grafana, const QList<GoAlertAlert> 
             alert.panelId = match->panelId;
             alert.labels = match->labels;
             alert.silencedBy = match->silencedBy;
+            alert.alertingFingerprint = match->fingerprint;
         }
         if (ack != attribution.constEnd()) {
             alert.ackBy = ack->ackBy;

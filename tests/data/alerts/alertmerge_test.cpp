@@ -196,28 +196,32 @@ TEST(MergeAlerts, AlertsOfOneRuleEachTakeTheirOwnDetails)
     const struct {
         const char *what;
         QList<GoAlertAlert> pages;
-        QStringList names; // the severity each on-call alert shows, then the unclaimed fingerprints
+        // The severity each on-call alert shows and the fingerprint it stands
+        // for, then the unclaimed fingerprints.
+        QStringList names;
     } cases[] = {
         {"keys name each its own, whatever the order",
          {{4102, summary, false, u"fc"_s}, {4101, summary, true, u"fw"_s}},
-         {u"4102:critical"_s, u"4101:warning"_s, u"fp"_s}},
+         {u"4102:critical:fc"_s, u"4101:warning:fw"_s, u"fp"_s}},
         {"no keys: the untaken one",
          {{4101, summary, true}, {4102, summary, false}},
-         {u"4101:warning"_s, u"4102:critical"_s, u"fp"_s}},
+         {u"4101:warning:fw"_s, u"4102:critical:fc"_s, u"fp"_s}},
         {"a keyed alert keeps its own from a key-less one before it",
          {{4103, summary, false}, {4101, summary, true, u"fw"_s}},
-         {u"4103:critical"_s, u"4101:warning"_s, u"fp"_s}},
+         {u"4103:critical:fc"_s, u"4101:warning:fw"_s, u"fp"_s}},
         {"a key that names nothing falls back to the name",
          {{4101, summary, true, u"gone"_s}},
-         {u"4101:warning"_s, u"fc"_s, u"fp"_s}},
+         {u"4101:warning:fw"_s, u"fc"_s, u"fp"_s}},
         {"more on-call alerts than rules: the last one shares",
          {{1, summary, false}, {2, summary, false}, {3, summary, false}},
-         {u"1:warning"_s, u"2:critical"_s, u"3:warning"_s, u"fp"_s}},
+         {u"1:warning:fw"_s, u"2:critical:fc"_s, u"3:warning:fw"_s, u"fp"_s}},
     };
     for (const auto &c : cases) {
         QStringList got;
         for (const Alert &a : mergeAlerts(rules, c.pages, {}))
-            got << (a.onCallId ? a.fingerprint + u':' + alertSeverityWord(a.severity) : a.fingerprint);
+            got << (a.onCallId ? a.fingerprint + u':' + alertSeverityWord(a.severity) + u':'
+                                     + a.alertingFingerprint.value_or(u"-"_s)
+                               : a.fingerprint);
         EXPECT_EQ(got, c.names) << c.what;
     }
 }

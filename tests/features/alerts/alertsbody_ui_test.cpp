@@ -313,10 +313,38 @@ TEST(AlertsBodyUi, AnOnCallOutageMarksTheListWithoutAnyNewArrival)
     w.frames.advance(2500);
     w.qml.picture(u"alerts-body"_s, u"on-call-unknown"_s);
 
+    // A critical that first fires during the outage is listed under the
+    // alerting service's fingerprint, and erupts once.
+    Alert fresh = bodyAlert(u"9f3c"_s, AlertSeverity::critical);
+    fresh.onCallStale = true;
+    outage.append(fresh);
     w.clock->advance(30'000);
-    w.setAlerts(seen);
+    w.setAlerts(outage);
+    EXPECT_TRUE(w.model()->list()->erupting().contains(u"9f3c"_s));
+    w.frames.advance(2500);
+
+    // The service is back: that critical is now its on-call alert, under
+    // the on-call number. The user saw it already: nothing erupts again.
+    QList<Alert> back = seen;
+    Alert paged = bodyAlert(u"77"_s, AlertSeverity::critical);
+    paged.alertingFingerprint = u"9f3c"_s;
+    paged.onCallId = 77;
+    back.append(paged);
+    w.clock->advance(30'000);
+    w.setAlerts(back);
     w.frames.advance(2500);
     EXPECT_FALSE(w.shows(u"on-call-unknown"_s));
+    EXPECT_TRUE(w.shows(u"alert-77"_s));
+    EXPECT_TRUE(w.model()->list()->erupting().isEmpty());
+    EXPECT_EQ(w.chip(), nullptr);
+
+    // Scrolled away, the same rename waits behind no chip either.
+    w.setAlerts(outage + manyWarnings());
+    w.frames.advance(2500);
+    w.drag(300);
+    w.clock->advance(1000);
+    w.setAlerts(back + manyWarnings());
+    EXPECT_EQ(w.chip(), nullptr);
     EXPECT_TRUE(w.model()->list()->erupting().isEmpty());
 }
 

@@ -129,8 +129,12 @@ ListStructure StableAlertList::adopt(const ListStructure &target, const QList<Al
             if (!firingCritical(a))
                 continue;
             const QString &id = a.fingerprint;
-            const bool isNew = !m_seen.contains(id);
-            const bool escalated = !isNew && !m_lastCritical.contains(id);
+            // An on-call alert first listed under the alerting service's
+            // fingerprint (the on-call service was out) is one already seen.
+            const std::optional<QString> &alias = a.alertingFingerprint;
+            const bool isNew = !m_seen.contains(id) && !(alias && m_seen.contains(*alias));
+            const bool escalated = !isNew && !m_lastCritical.contains(id)
+                                   && !(alias && m_lastCritical.contains(*alias));
             if (isNew && scrolledAway())
                 m_held.insert(id);
             else if (isNew || escalated)
