@@ -7,6 +7,7 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/fonts/korvofonts.h"
+#include "domain/session/signinkeeping.h"
 #include "features/shell/state/approuterprovider.h"
 #include "features/shell/ui/appshellmodel.h"
 #include "render/offscreenrender.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QQmlEngine>
+#include <QSignalSpy>
 
 
 using namespace korvo;
@@ -128,6 +130,48 @@ TEST_F(Shell, PicturesAtThreeWidths)
         QDir().mkpath(out);
         image.save(out + u"/shell-%1.png"_s.arg(width));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The sign-in lands in memory only (a keyring that cannot keep it): the shell
+// says so once per run, on its snack bar.
+TEST_F(Shell, SaysOnceThatTheSignInIsNotKept)
+{
+    QSignalSpy messages(model.get(), &AppShellModel::message);
+    runPendingTurns();
+    EXPECT_EQ(messages.count(), 0) << "kept sign-ins need no word";
+
+    SignInKeepingNotifier &keeping = app.container->read(signInKeepingProvider.notifier());
+    keeping.keptInMemoryOnly();
+    runPendingTurns();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), u"Your sign-in won't be kept after Fernlo closes."_s);
+
+    // A renewal kept in memory again, and a shell made anew after a new sign-in.
+    keeping.keptInMemoryOnly();
+    runPendingTurns();
+    model = std::make_unique<AppShellModel>();
+    QSignalSpy again(model.get(), &AppShellModel::message);
+    model->attachTo(*app.container);
+    runPendingTurns();
+    EXPECT_EQ(messages.count() + again.count(), 1);
+}
+
+TEST_F(Shell, ASignInKeptInMemoryBeforeTheShellShowsIsToldWhenItShows)
+{
+    model.reset();
+    app.container->read(signInKeepingProvider.notifier()).keptInMemoryOnly();
+    runPendingTurns();
+    model = std::make_unique<AppShellModel>();
+    QSignalSpy messages(model.get(), &AppShellModel::message);
+    model->attachTo(*app.container);
+    EXPECT_EQ(messages.count(), 0) << "not while the shell is still being made";
+    runPendingTurns();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), signInNotKeptNotice());
 }
 
 } // namespace
