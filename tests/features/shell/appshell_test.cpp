@@ -10,7 +10,10 @@
 #include "domain/session/signinkeeping.h"
 #include "features/shell/state/approuterprovider.h"
 #include "features/shell/ui/appshellmodel.h"
+#include "qml/delaytimerson.h"
+#include "qml/qmlfixture.h"
 #include "render/offscreenrender.h"
+#include "settle/settle.h"
 #include "routing/ui/routerview.h"
 
 #include <gtest/gtest.h>
@@ -175,3 +178,34 @@ TEST_F(Shell, ASignInKeptInMemoryBeforeTheShellShowsIsToldWhenItShows)
 }
 
 } // namespace
+
+// The notice over the real shell: the shared snack bar shows the one line,
+// then goes on its own, and a shell shown again says nothing more.
+TEST(ShellNotice, TheSnackBarShowsTheLineOnceOverTheShell)
+{
+    korvo::testing::SignedInApp app;
+    const korvo::testing::DelayTimersOn delayTimers{app.clock}; // the snack bar's four seconds
+    app.container->read(signInKeepingProvider.notifier()).keptInMemoryOnly();
+    const std::shared_ptr<routing::AppRouter> router = app.container->read(appRouterProvider);
+    {
+        korvo::testing::QmlFixture qml({.appFonts = true});
+        attachContainer(&qml.engine, app.container.get());
+        routing::RouterView::attachRouter(&qml.engine, router.get());
+        qml.settler = [] { (void)korvo::testing::settleUntilQuiet(); };
+        ASSERT_TRUE(qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(1300, 800)));
+        const QQuickItem *line = qml.visibleItem(u"korvo-snackbar-text"_s);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->property("text").toString(), signInNotKeptNotice());
+        qml.picture(u"shell"_s, u"sign-in-not-kept"_s);
+        app.clock.advance(4'000);
+        qml.settle();
+        EXPECT_FALSE(qml.visibleItem(u"korvo-snackbar-text"_s));
+
+        qml.clear();
+        (void)korvo::testing::settleUntilQuiet();
+        ASSERT_TRUE(qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(1300, 800)));
+        EXPECT_FALSE(qml.visibleItem(u"korvo-snackbar-text"_s));
+        qml.clear();
+        (void)korvo::testing::settleUntilQuiet();
+    }
+}
