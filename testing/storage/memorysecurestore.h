@@ -4,6 +4,8 @@
 
 #include "core/storage/securestore.h"
 
+#include <qt6keychain/keychain.h>
+
 #include <QHash>
 
 #include <coroutine>
@@ -15,14 +17,28 @@ namespace korvo::testing {
 class MemorySecureStore final : public SecureStore {
 public:
     // Hold: each call waits until resumeHeld(), then goes on as in the mode of that moment.
-    enum class Mode { Normal, Fail, Hang, Hold };
+    // NoLoginCollection: a Secret Service without a usable login collection
+    // (gnome-keyring started on demand, nobody to create the keyring), as
+    // QtKeychain reports it: every write fails with OtherError and the
+    // service's message; reads find nothing, removals succeed. With
+    // `failReads`, reads fail the same way.
+    enum class Mode { Normal, Fail, Hang, Hold, NoLoginCollection };
     Mode mode = Mode::Normal;
+    bool failReads = false;
     QHash<QString, QString> values;
     int writes = 0;
+    int failedWrites = 0;
+    int reads = 0;
 
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
         co_await gate();
+        ++reads;
+        if (mode == Mode::NoLoginCollection) {
+            if (failReads)
+                throw noLoginCollection("secure store read failed");
+            co_return std::nullopt;
+        }
         if (values.contains(key))
             co_return values.value(key);
         co_return std::nullopt;
@@ -30,6 +46,10 @@ public:
     QCoro::Task<> write(QString key, QString value) override
     {
         co_await gate();
+        if (mode == Mode::NoLoginCollection) {
+            ++failedWrites;
+            throw noLoginCollection("secure store write failed");
+        }
         ++writes;
         values.insert(key, value);
     }
@@ -45,6 +65,15 @@ public:
         const std::vector<std::coroutine_handle<>> held = std::exchange(m_held, {});
         for (const std::coroutine_handle<> handle : held)
             handle.resume();
+    }
+
+    // What KeychainSecureStore throws for a job that failed this way.
+    static SecureStoreError noLoginCollection(const char *what)
+    {
+        return SecureStoreError(std::string(what)
+                                    + ": Object does not exist at path \u201c/org/freedesktop/secrets/collection/"
+                                      "login\u201d",
+                                QKeychain::OtherError);
     }
 
 private:

@@ -99,7 +99,9 @@ TEST_F(DeviceIdentity, ReconciliationMakesBothStoresAgree)
 
 TEST_F(DeviceIdentity, ASecureStoreThatFailsOrHangsNeverFailsReconciliation)
 {
-    for (auto mode : {MemorySecureStore::Mode::Fail, MemorySecureStore::Mode::Hang}) {
+    // NoLoginCollection: a keyring that answers but refuses every write.
+    for (auto mode : {MemorySecureStore::Mode::Fail, MemorySecureStore::Mode::Hang,
+                      MemorySecureStore::Mode::NoLoginCollection}) {
         clearDeviceIdCache();
         prefs.remove(key);
         secure.mode = mode;

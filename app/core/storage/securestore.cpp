@@ -40,7 +40,7 @@ std::unique_ptr<Job> makeJob(const QString &service, const QString &key)
 
 [[noreturn]] void fail(const QKeychain::Job &job, const char *what)
 {
-    throw SecureStoreError(std::string(what) + ": " + job.errorString().toStdString());
+    throw SecureStoreError(std::string(what) + ": " + job.errorString().toStdString(), int(job.error()));
 }
 } // namespace
 

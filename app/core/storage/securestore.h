@@ -12,7 +12,14 @@
 namespace korvo {
 
 struct SecureStoreError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit SecureStoreError(const std::string &what, int keychainError = 0)
+        : std::runtime_error(what)
+        , keychainError(keychainError)
+    {
+    }
+    // QtKeychain's error of the failed job (QKeychain::Error; OtherError for
+    // a keyring without a usable collection), 0 when it came from elsewhere.
+    int keychainError;
 };
 
 class SecureStore {

@@ -1,10 +1,14 @@
 // The sign-in flows of the session notifier against a fake identity provider
 // and a fake sign-in backend.
 #include "auth/sessionfixture.h"
+#include "domain/session/signinkeeping.h"
 #include "features/auth/ui/loginstatus.h"
 #include "features/auth/ui/logintexts.h"
 
 #include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QStandardPaths>
 
 using namespace korvo;
 using namespace korvo::testing;
@@ -357,4 +361,108 @@ TEST(SignInOrder, ASignInDuringTheRestoreKeepsItsSession)
     f.settle();
     EXPECT_FALSE(f.value().isLoading());
     EXPECT_TRUE(isAuthenticated(f.state()));
+}
+
+namespace {
+
+// Files under `root` whose bytes hold `text`.
+QStringList filesHolding(const QString &root, const QString &text)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toUtf8()))
+            found << file.fileName();
+    }
+    return found;
+}
+
+// Where the app could put files of its own in this test run.
+QStringList writableRoots(const SessionFixture &f)
+{
+    QStringList roots{f.dir.path()};
+    for (const auto location : {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation,
+                                QStandardPaths::CacheLocation, QStandardPaths::GenericConfigLocation})
+        roots << QStandardPaths::writableLocation(location);
+    return roots;
+}
+
+} // namespace
+
+// gnome-keyring started on demand with no login keyring (an auto-login wall
+// PC): the Secret Service answers, but every write fails with OtherError.
+TEST(KeyringWithoutLoginCollection, SignInKeptInMemoryToldOnceAndNeverBlamed)
+{
+    auto secure = std::make_shared<MemorySecureStore>();
+    secure->mode = MemorySecureStore::Mode::NoLoginCollection;
+    SessionFixture f(secure);
+    f.service->onLogin = [&f](const QString &, const QString &) -> PasswordLoginResult {
+        return PasswordLoginSuccess{f.expiringIn(3600, u"login"_s)};
+    };
+    f.start();
+    ASSERT_FALSE(f.value().hasError());
+    SignInKeepingNotifier &keeping = f.container->read(signInKeepingProvider.notifier());
+    EXPECT_FALSE(f.container->read(signInKeepingProvider)) << "nothing to tell before a sign-in";
+
+    f.finish(f.session().loginWithPassword(u"ana@example.com"_s, u"right"_s));
+    EXPECT_EQ(auth::signInFailureLine(f.value(), false, false), std::nullopt) << "the details are never blamed";
+    ASSERT_FALSE(f.value().hasError()) << f.failure().toStdString();
+    ASSERT_TRUE(isAuthenticated(f.state()));
+    EXPECT_EQ(f.stored(), f.expiringIn(3600, u"login"_s)) << "kept in memory for this run";
+    EXPECT_GT(secure->failedWrites, 0);
+    EXPECT_TRUE(secure->values.isEmpty());
+    EXPECT_TRUE(f.container->read(signInKeepingProvider));
+    EXPECT_TRUE(keeping.takeNotice());
+    EXPECT_FALSE(keeping.takeNotice()) << "told once";
+
+    // Renewals go to memory without asking the keyring again, and tell nothing new.
+    const int failedWrites = secure->failedWrites;
+    f.service->onRefresh = [&](const QString &) { return f.expiringIn(3600, u"renewed"_s); };
+    f.finish(f.session().forceRefresh());
+    f.finish(f.session().forceRefresh());
+    ASSERT_TRUE(isAuthenticated(f.state()));
+    EXPECT_EQ(f.stored(), f.expiringIn(3600, u"renewed"_s));
+    EXPECT_EQ(secure->failedWrites, failedWrites);
+    EXPECT_FALSE(keeping.takeNotice());
+
+    // Nothing of the session reached a file in the clear.
+    const Authenticated *session = asAuthenticated(f.state());
+    ASSERT_TRUE(session);
+    for (const QString &root : writableRoots(f)) {
+        EXPECT_EQ(filesHolding(root, session->idToken), QStringList()) << root.toStdString();
+        EXPECT_EQ(filesHolding(root, session->refreshToken), QStringList()) << root.toStdString();
+    }
+
+    f.finish(f.session().logout());
+    EXPECT_EQ(f.stored(), std::nullopt);
+}
+
+// The same keyring when even its reads fail: the start is signed out without
+// an error or a retry, and a sign-in then lands in memory.
+TEST(KeyringWithoutLoginCollection, FailingReadsStartSignedOutAndTheSignInStillWorks)
+{
+    auto secure = std::make_shared<MemorySecureStore>();
+    secure->mode = MemorySecureStore::Mode::NoLoginCollection;
+    secure->failReads = true;
+    SessionFixture f(secure);
+    f.service->onLogin = [&f](const QString &, const QString &) -> PasswordLoginResult {
+        return PasswordLoginSuccess{f.expiringIn(3600, u"login"_s)};
+    };
+    f.start();
+    ASSERT_TRUE(f.value().hasValue());
+    EXPECT_FALSE(f.value().hasError());
+    EXPECT_TRUE(std::holds_alternative<Unauthenticated>(f.state()));
+    const int reads = secure->reads;
+    f.clock.advance(60'000);
+    EXPECT_EQ(secure->reads, reads) << "no retry";
+    EXPECT_EQ(f.reporter.contexts(), QStringList());
+
+    f.finish(f.session().loginWithPassword(u"ana@example.com"_s, u"right"_s));
+    EXPECT_EQ(auth::signInFailureLine(f.value(), false, false), std::nullopt);
+    ASSERT_FALSE(f.value().hasError()) << f.failure().toStdString();
+    ASSERT_TRUE(isAuthenticated(f.state()));
+    EXPECT_TRUE(f.container->read(signInKeepingProvider));
+    EXPECT_EQ(f.stored(), f.expiringIn(3600, u"login"_s));
+    EXPECT_EQ(secure->reads, reads) << "the keyring is not asked again";
 }

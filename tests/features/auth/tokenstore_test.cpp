@@ -82,14 +82,36 @@ TEST(SecureTokenStore, ReadsBothExpiryFormsAndRefusesIncompleteSets)
     EXPECT_EQ(secure->values.size(), 3) << "nothing is removed";
 }
 
-TEST(SecureTokenStore, StorageFailuresPropagate)
+TEST(SecureTokenStore, RefusedReadsAndWritesFallBackToMemoryAFailedClearPropagates)
 {
-    auto secure = std::make_shared<MemorySecureStore>();
-    secure->mode = MemorySecureStore::Mode::Fail;
-    SecureTokenStore store(secure, secretServiceUp);
-    EXPECT_THROW(runNow(store.save(sample(QDateTime::currentDateTimeUtc()))), SecureStoreError);
-    EXPECT_THROW(runNow(store.read()), SecureStoreError);
-    EXPECT_THROW(runNow(store.clear()), SecureStoreError);
+    const AuthTokens tokens = sample(QDateTime(QDate(2024, 1, 1), QTime(1, 0), Qt::UTC));
+    {
+        auto secure = std::make_shared<MemorySecureStore>();
+        secure->mode = MemorySecureStore::Mode::Fail;
+        SecureTokenStore store(secure, secretServiceUp);
+        runNow(store.save(tokens));
+        EXPECT_TRUE(store.inMemoryOnly());
+        EXPECT_EQ(runNow(store.read()), tokens);
+    }
+    {
+        auto secure = std::make_shared<MemorySecureStore>();
+        secure->mode = MemorySecureStore::Mode::Fail;
+        SecureTokenStore store(secure, secretServiceUp);
+        EXPECT_EQ(runNow(store.read()), std::nullopt);
+        EXPECT_TRUE(store.inMemoryOnly());
+        runNow(store.save(tokens));
+        EXPECT_EQ(secure->writes, 0) << "not asked again";
+        EXPECT_EQ(runNow(store.read()), tokens);
+    }
+    {
+        // A working store that fails only the removal: the sign-out fails.
+        auto secure = std::make_shared<MemorySecureStore>();
+        SecureTokenStore store(secure, secretServiceUp);
+        runNow(store.save(tokens));
+        EXPECT_FALSE(store.inMemoryOnly());
+        secure->mode = MemorySecureStore::Mode::Fail;
+        EXPECT_THROW(runNow(store.clear()), SecureStoreError);
+    }
 }
 
 TEST(SecureTokenStore, WithoutASecretServiceOnlyInMemory)

@@ -7,15 +7,20 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/fonts/korvofonts.h"
+#include "domain/session/signinkeeping.h"
 #include "features/shell/state/approuterprovider.h"
 #include "features/shell/ui/appshellmodel.h"
+#include "qml/delaytimerson.h"
+#include "qml/qmlfixture.h"
 #include "render/offscreenrender.h"
+#include "settle/settle.h"
 #include "routing/ui/routerview.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QQmlEngine>
+#include <QSignalSpy>
 
 
 using namespace korvo;
@@ -131,3 +136,76 @@ TEST_F(Shell, PicturesAtThreeWidths)
 }
 
 } // namespace
+
+namespace {
+
+// The sign-in lands in memory only (a keyring that cannot keep it): the shell
+// says so once per run, on its snack bar.
+TEST_F(Shell, SaysOnceThatTheSignInIsNotKept)
+{
+    QSignalSpy messages(model.get(), &AppShellModel::message);
+    runPendingTurns();
+    EXPECT_EQ(messages.count(), 0) << "kept sign-ins need no word";
+
+    SignInKeepingNotifier &keeping = app.container->read(signInKeepingProvider.notifier());
+    keeping.keptInMemoryOnly();
+    runPendingTurns();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), u"Your sign-in won't be kept after Fernlo closes."_s);
+
+    // A renewal kept in memory again, and a shell made anew after a new sign-in.
+    keeping.keptInMemoryOnly();
+    runPendingTurns();
+    model = std::make_unique<AppShellModel>();
+    QSignalSpy again(model.get(), &AppShellModel::message);
+    model->attachTo(*app.container);
+    runPendingTurns();
+    EXPECT_EQ(messages.count() + again.count(), 1);
+}
+
+TEST_F(Shell, ASignInKeptInMemoryBeforeTheShellShowsIsToldWhenItShows)
+{
+    model.reset();
+    app.container->read(signInKeepingProvider.notifier()).keptInMemoryOnly();
+    runPendingTurns();
+    model = std::make_unique<AppShellModel>();
+    QSignalSpy messages(model.get(), &AppShellModel::message);
+    model->attachTo(*app.container);
+    EXPECT_EQ(messages.count(), 0) << "not while the shell is still being made";
+    runPendingTurns();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), signInNotKeptNotice());
+}
+
+} // namespace
+
+// The notice over the real shell: the shared snack bar shows the one line,
+// then goes on its own, and a shell shown again says nothing more.
+TEST(ShellNotice, TheSnackBarShowsTheLineOnceOverTheShell)
+{
+    korvo::testing::SignedInApp app;
+    const korvo::testing::DelayTimersOn delayTimers{app.clock}; // the snack bar's four seconds
+    app.container->read(signInKeepingProvider.notifier()).keptInMemoryOnly();
+    const std::shared_ptr<routing::AppRouter> router = app.container->read(appRouterProvider);
+    {
+        korvo::testing::QmlFixture qml({.appFonts = true});
+        attachContainer(&qml.engine, app.container.get());
+        routing::RouterView::attachRouter(&qml.engine, router.get());
+        qml.settler = [] { (void)korvo::testing::settleUntilQuiet(); };
+        ASSERT_TRUE(qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(1300, 800)));
+        const QQuickItem *line = qml.visibleItem(u"korvo-snackbar-text"_s);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->property("text").toString(), signInNotKeptNotice());
+        qml.picture(u"shell"_s, u"sign-in-not-kept"_s);
+        app.clock.advance(4'000);
+        qml.settle();
+        EXPECT_FALSE(qml.visibleItem(u"korvo-snackbar-text"_s));
+
+        qml.clear();
+        (void)korvo::testing::settleUntilQuiet();
+        ASSERT_TRUE(qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(1300, 800)));
+        EXPECT_FALSE(qml.visibleItem(u"korvo-snackbar-text"_s));
+        qml.clear();
+        (void)korvo::testing::settleUntilQuiet();
+    }
+}

@@ -27,7 +27,7 @@ QCoro::Task<Authenticated> AuthFlows::storeSession(AuthNotifier &auth, AliveGuar
     const std::shared_ptr<TokenStore> store = auth.ref().read(tokenStoreProvider);
     // Built first: a malformed ID token fails the flow before it is stored.
     const Authenticated session = authenticatedFrom(tokens);
-    co_await store->save(tokens);
+    co_await saveSignIn(auth.ref(), store, tokens);
     if (!call.stale() && recordDemoIdentity)
         co_await recordNativeDemoIdentity(auth, call, session.idToken);
     co_return session;

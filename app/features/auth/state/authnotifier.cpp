@@ -181,7 +181,7 @@ QCoro::Task<Authenticated> AuthNotifier::doRefreshFrom(QString refreshToken)
     // Signed out meanwhile: the renewed set must not come back into storage.
     if (!keep.stale() && m_signOuts != signOuts)
         throw notAuthenticated();
-    co_await store->save(tokens);
+    co_await saveSignIn(ref(), store, tokens);
     co_return session;
 }
 

@@ -4,6 +4,7 @@
 #include "core/kernel/async.h"
 #include "core/kernel/future.h"
 #include "core/storage/securestore.h"
+#include "domain/session/signinkeeping.h"
 #include "features/auth/state/authlog.h"
 
 #include <QCoroSignal>
@@ -89,6 +90,12 @@ QCoro::Task<> afterSettled(Future<void> previous, std::shared_ptr<SecureStore> s
     co_await allOf(std::move(steps));
 }
 
+// A refused read or write, for the log.
+QString refusal(const SecureStoreError &error)
+{
+    return u"refused (%1)"_s.arg(QString::fromUtf8(error.what()));
+}
+
 // A removal that nobody waits for still says when the set stays behind.
 void warnIfNotRemoved(const Future<void> &removal)
 {
@@ -157,13 +164,20 @@ QCoro::Task<std::optional<AuthTokens>> SecureTokenStore::read()
     const auto refresh = withTimeout(m_store->read(refreshTokenKey), secretStoreLimitMs);
     const auto expiry = withTimeout(m_store->read(expiryKey), secretStoreLimitMs);
     std::optional<QString> idToken, accessToken, refreshToken, expiryText;
+    QString unusable;
     try {
         idToken = co_await id;
         accessToken = co_await access;
         refreshToken = co_await refresh;
         expiryText = co_await expiry;
     } catch (const TimeoutError &) {
-        keepInMemory();
+        unusable = u"did not answer"_s;
+    } catch (const SecureStoreError &error) {
+        unusable = refusal(error);
+    }
+    if (!unusable.isEmpty()) {
+        // Nothing to restore; what is signed in from now on stays in memory.
+        keepInMemory(unusable);
         co_return std::optional<AuthTokens>(m_memory);
     }
     if (!idToken || !refreshToken || !expiryText)
@@ -186,15 +200,19 @@ QCoro::Task<> SecureTokenStore::save(AuthTokens tokens)
         m_memory = tokens;
         co_return;
     }
-    bool timedOut = false;
+    QString unusable;
     try {
         const Future<void> written = withTimeout(queue(tokens), secretStoreLimitMs);
         co_await written;
     } catch (const TimeoutError &) {
-        timedOut = true;
+        unusable = u"did not answer"_s;
+    } catch (const SecureStoreError &error) {
+        // A keyring without a usable login collection refuses every write:
+        // the sign-in still holds, for this run.
+        unusable = refusal(error);
     }
-    if (timedOut) {
-        keepInMemory();
+    if (!unusable.isEmpty()) {
+        keepInMemory(unusable);
         m_memory = tokens;
     }
 }
@@ -207,7 +225,7 @@ QCoro::Task<> SecureTokenStore::clear()
         // A Secret Service that stopped answering may still hold a set, or
         // receive a late one: it goes once the service answers, without
         // holding up the sign-out.
-        if (m_stalled)
+        if (m_mayHoldSet)
             warnIfNotRemoved(queue(std::nullopt));
         co_return;
     }
@@ -220,7 +238,7 @@ QCoro::Task<> SecureTokenStore::clear()
         timedOut = true;
     }
     if (timedOut) {
-        keepInMemory();
+        keepInMemory(u"did not answer"_s);
         warnIfNotRemoved(removal);
     }
 }
@@ -231,14 +249,22 @@ Future<void> SecureTokenStore::queue(std::optional<AuthTokens> tokens)
     return m_last;
 }
 
-void SecureTokenStore::keepInMemory()
+void SecureTokenStore::keepInMemory(const QString &why)
 {
     if (m_persistent == false)
         return;
     m_persistent = false;
-    m_stalled = true;
-    qCWarning(lcAuth) << "The Secret Service did not answer: sign-ins are kept in memory from now on; what it "
-                         "holds, or still receives, is restored at the next start unless a sign-out removes it";
+    m_mayHoldSet = true;
+    qCWarning(lcAuth).noquote() << u"The Secret Service %1: sign-ins are kept in memory from now on and are not "
+                                   u"restored at the next start; what it holds, or still receives, may be restored "
+                                   u"then unless a sign-out removes it"_s.arg(why);
+}
+
+QCoro::Task<> saveSignIn(Ref ref, std::shared_ptr<TokenStore> store, AuthTokens tokens)
+{
+    co_await store->save(std::move(tokens));
+    if (store->inMemoryOnly() && ref.mounted())
+        ref.read(signInKeepingProvider.notifier()).keptInMemoryOnly();
 }
 
 const Provider<std::shared_ptr<TokenStore>> tokenStoreProvider(

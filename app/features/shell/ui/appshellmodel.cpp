@@ -10,7 +10,9 @@
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/components/navigation/korvonavitem.h"
 #include "design_system/theme/korvoformfactor.h"
+#include "core/kernel/nextturn.h"
 #include "domain/session/actingas.h"
+#include "domain/session/signinkeeping.h"
 #include "data/alerts/activealertsprovider.h"
 #include "data/alerts/alertcounts.h"
 #include "data/alerts/alertlivesync.h"
@@ -38,6 +40,12 @@ AppShellModel::AppShellModel(QObject *parent)
 }
 
 AppShellModel::~AppShellModel() = default;
+
+void AppShellModel::tellSignInNotKept()
+{
+    if (isAttached() && container().read(signInKeepingProvider.notifier()).takeNotice())
+        Q_EMIT message(signInNotKeptNotice());
+}
 
 void AppShellModel::attached()
 {
@@ -132,6 +140,12 @@ void AppShellModel::attached()
                m_router->go(QStringLiteral("/"));
            },
            true);
+    // A sign-in kept in memory only is told once per run, on the next turn,
+    // once the shell and its snack bar are complete.
+    listen(signInKeepingProvider, [this](const bool &inMemoryOnly) {
+        if (inMemoryOnly)
+            nextTurn(this, [this] { tellSignInNotKept(); });
+    }, true);
     listen(wallMountActiveProvider, [this](const bool &on) {
         m_wallMountActive = on;
         Q_EMIT wallMountChanged();

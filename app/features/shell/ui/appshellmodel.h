@@ -113,6 +113,8 @@ protected:
 private:
     void onLanded();
     [[nodiscard]] std::optional<QString> activeSlug() const;
+    // Shows the notice of a sign-in kept in memory only, unless it was shown.
+    void tellSignInNotKept();
 
     std::shared_ptr<routing::AppRouter> m_router;
     ShellBranchTracker m_branches;

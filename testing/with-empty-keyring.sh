@@ -1,0 +1,63 @@
+#!/bin/sh
+# Runs a command inside a private D-Bus session whose Secret Service has no
+# usable login collection: gnome-keyring-daemon started on demand, as on an
+# auto-login wall PC, with no login keyring and nobody to create one. The
+# service answers, reads find nothing, and every write fails with "Object does
+# not exist at path /org/freedesktop/secrets/collection/login". The bus and the
+# daemon run without a display, so the keyring's "choose a password" prompt
+# cannot open over a virtual display the command starts. HOME and the XDG
+# folders point at a fresh temporary folder, removed after. The command's
+# exit code is passed through. testing/with-keyring.sh is the working twin.
+set -eu
+
+if [ "${KORVO_WITH_KEYRING_INSIDE:-}" = 1 ]; then
+    unset KORVO_WITH_KEYRING_INSIDE
+    # No --unlock and no password: no login keyring is made.
+    gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1
+    daemon=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets | awk '{print $2}')
+    if [ -n "${KORVO_OUTER_DISPLAY:-}" ]; then
+        DISPLAY=$KORVO_OUTER_DISPLAY
+        export DISPLAY
+    fi
+    unset KORVO_OUTER_DISPLAY
+    set +e
+    "$@"
+    status=$?
+    set -e
+    if [ -n "$daemon" ]; then
+        kill "$daemon" 2>/dev/null || true
+    fi
+    exit "$status"
+fi
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 <command> [arguments...]" >&2
+    exit 2
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/korvo-empty-keyring.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+trap 'exit 130' INT TERM HUP
+mkdir -p "$tmp/home" "$tmp/config" "$tmp/data" "$tmp/cache" "$tmp/state" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+
+export HOME="$tmp/home"
+export XDG_CONFIG_HOME="$tmp/config"
+export XDG_DATA_HOME="$tmp/data"
+export XDG_CACHE_HOME="$tmp/cache"
+export XDG_STATE_HOME="$tmp/state"
+export XDG_RUNTIME_DIR="$tmp/runtime"
+unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL
+# The bus (and the prompter it would start) gets no display; the command
+# gets it back.
+if [ -n "${DISPLAY:-}" ]; then
+    export KORVO_OUTER_DISPLAY="$DISPLAY"
+fi
+unset DISPLAY
+
+set +e
+KORVO_WITH_KEYRING_INSIDE=1 dbus-run-session -- "$0" "$@"
+status=$?
+set -e
+exit "$status"
