@@ -82,7 +82,7 @@ bool hasDefaultRouteIpv4(QByteArrayView text)
 {
     // Iface Destination Gateway Flags RefCnt Use Metric Mask ...
     return anyLine(text, [](const QList<QByteArrayView> &f) {
-        if (f.size() < 8 || f[0] == "Iface" || f[0] == "lo")
+        if (f.size() < 8 || f[0] == "Iface")
             return false;
         const std::optional<unsigned> flags = hexFlags(f[3]);
         return flags && (*flags & routeUp) && !(*flags & routeReject) && allZero(f[1]) && allZero(f[7]);
@@ -94,7 +94,7 @@ bool hasDefaultRouteIpv6(QByteArrayView text)
     // destination, prefix length, source, source prefix length, next hop,
     // metric, references, use, flags, device
     return anyLine(text, [](const QList<QByteArrayView> &f) {
-        if (f.size() < 10 || f[9] == "lo")
+        if (f.size() < 10)
             return false;
         const std::optional<unsigned> flags = hexFlags(f[8]);
         return flags && (*flags & routeUp) && !(*flags & routeReject) && f[0].size() == 32 && allZero(f[0])

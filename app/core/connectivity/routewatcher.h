@@ -15,9 +15,9 @@ class QSocketNotifier;
 
 namespace korvo {
 
-// A default route that is up and not a reject route, in the text of
-// /proc/net/route (IPv4) or /proc/net/ipv6_route (IPv6); loopback routes
-// don't count. Malformed lines are skipped.
+// A default route that is up and not a reject route (as the loopback's IPv6
+// default is), in the text of /proc/net/route (IPv4) or /proc/net/ipv6_route
+// (IPv6), as GIO counts them. Malformed lines are skipped.
 [[nodiscard]] bool hasDefaultRouteIpv4(QByteArrayView procNetRoute);
 [[nodiscard]] bool hasDefaultRouteIpv6(QByteArrayView procNetIpv6Route);
 

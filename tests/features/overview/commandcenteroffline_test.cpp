@@ -17,6 +17,7 @@
 #include "core/network/clients/clientsteps.h"
 #include "core/storage/sqliteworker.h"
 #include "data/sites/activesiteprovider.h"
+#include "data/sites/clientsprovider.h"
 #include "data/sitedata/sitelist/sitedashboardsprovider.h"
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/timewindow/timerangenotifier.h"
@@ -65,7 +66,9 @@ protected:
     void TearDown() override { stop(); }
 
     // One run of the app: its own container over the device's files.
-    void start(const QString &preferences, QList<ConnectivityResult> connection)
+    // `siteListRead` false: the site list cannot be read (a first start
+    // offline, nothing kept), so no site is chosen.
+    void start(const QString &preferences, QList<ConnectivityResult> connection, bool siteListRead = true)
     {
         network = std::make_shared<korvo::testing::FakeConnectivityService>(std::move(connection));
         const std::shared_ptr<const AppConfig> config =
@@ -79,12 +82,20 @@ protected:
                                   std::make_shared<korvo::testing::FakeAuthTokenController>(u"t0"_s))),
             overrideWithValue(connectivityProvider, std::shared_ptr<ConnectivityService>(network)),
             overrideWithValue(korvoDatabasePathProvider, dir.filePath(u"cache.sqlite"_s)),
-            overrideWithValue(activeSiteProvider, std::optional<Site>(Site{u"North basin"_s, u"north"_s})),
             overrideWithValue(resolvedAppearanceProvider, ds::AppearanceMode::dark),
             overrideWithValue(timeRangeClockProvider,
                               std::function<QDateTime()>([clockRef] { return clockRef->nowUtc().toLocalTime(); })),
             overrideClock(clock),
         };
+        if (siteListRead) {
+            overrides.push_back(
+                overrideWithValue(activeSiteProvider, std::optional<Site>(Site{u"North basin"_s, u"north"_s})));
+        } else {
+            overrides.push_back(overrideWith(clientsProvider, [](Ref) -> QCoro::Task<QList<Site>> {
+                throw CacheException(u"Offline with no kept site list"_s);
+                co_return QList<Site>{};
+            }));
+        }
         for (Override &step : korvo::testing::featureClientSteps())
             overrides.push_back(std::move(step));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
@@ -186,6 +197,20 @@ TEST_F(CommandCenterOffline, ARunStartedOfflineShowsTheOverviewTheBackendLastNam
     EXPECT_EQ(state().target, std::nullopt);
     const ScreenStatus unknown = pageStatus();
     EXPECT_EQ(unknown.phase, ScreenPhase::failed) << "not the empty page of a site without dashboards";
+}
+
+// A first start without a connection on a device that keeps nothing: the
+// site list cannot be read, so no site is chosen. The overview could not be
+// loaded; it never says the site has no dashboards, and nobody is asked.
+TEST_F(CommandCenterOffline, AFirstStartOfflineWithoutTheSiteListFailsRatherThanShowingNoDashboards)
+{
+    start(u"prefs.ini"_s, {ConnectivityResult::none}, false);
+    settlePage();
+    EXPECT_TRUE(state().offline);
+    EXPECT_EQ(state().target, std::nullopt);
+    const ScreenStatus status = pageStatus();
+    EXPECT_EQ(status.phase, ScreenPhase::failed) << "a connection problem stated as a site with no dashboards";
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 } // namespace

@@ -130,8 +130,13 @@ const FutureProvider<SiteDashboards> siteDashboardsProvider(
         const std::optional<Site> site = ref.watch(activeSiteProvider);
         if (!site) {
             // The site list decides whether a site comes; it rebuilds this when it does.
-            if (ref.watch(clientsProvider).isLoading())
+            const AsyncValue<QList<Site>> clients = ref.watch(clientsProvider);
+            if (clients.isLoading())
                 co_await pendingUntilRebuilt(ref);
+            // A site list that could not be read says nothing of the site's
+            // dashboards: its failure, not an empty list.
+            if (clients.hasError() && !clients.hasValue())
+                std::rethrow_exception(clients.error());
             co_return SiteDashboards{};
         }
         std::shared_ptr<HttpClient> client = ref.watch(tolvanHttpProvider);

@@ -50,7 +50,9 @@ CommandCenterState commandCenterState(const CommandCenterInputs &in)
         // list loads, failed, or is another site's. A list made of the
         // dashboards this device keeps, the backend not asked, tells nothing
         // of the site: the overview could not be loaded.
-        if (in.list && !in.list->overviewUid) {
+        if (!in.list && in.listFailure) {
+            state.page = state.boardPage = Page::error(in.listFailure);
+        } else if (in.list && !in.list->overviewUid) {
             if (in.list->cachedAt)
                 state.page = state.boardPage =
                     Page::error(std::make_exception_ptr(CacheException(u"The overview is not known offline"_s)));
@@ -72,6 +74,11 @@ CommandCenterState commandCenterState(const CommandCenterInputs &in)
 const Provider<CommandCenterState> commandCenterStateProvider(u"commandCenterStateProvider"_s, [](Ref &ref) {
     CommandCenterInputs in;
     in.list = ref.watch(currentSiteDashboardsProvider);
+    if (!in.list) {
+        const AsyncValue<SiteDashboards> held = ref.watch(siteDashboardsProvider);
+        if (held.hasError() && !held.hasValue())
+            in.listFailure = held.error();
+    }
     in.target = ref.watch(overviewTargetProvider);
     in.online = ref.watch(onlineStatusProvider);
     in.wallMount = ref.watch(wallMountActiveProvider);

@@ -65,6 +65,9 @@ struct CommandCenterState {
 
 struct CommandCenterInputs {
     std::optional<SiteDashboards> list;
+    // Why the list could not be had (as when the site list could not be
+    // read), while there is none.
+    std::exception_ptr listFailure;
     std::optional<OverviewTarget> target;
     AsyncValue<bool> online;
     bool wallMount = false;
