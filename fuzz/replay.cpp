@@ -54,6 +54,11 @@ constexpr Harness harnesses[] = {
     {"toast_payload", korvo::fuzz::toastPayload},
     {"launch_argument", korvo::fuzz::launchArgument},
     {"overview_dashboard", korvo::fuzz::overviewDashboard},
+    {"error_answers", korvo::fuzz::errorAnswers},
+    {"signin_redirect", korvo::fuzz::signInRedirect},
+    {"alert_mutes", korvo::fuzz::alertMutes},
+    {"variable_options", korvo::fuzz::variableOptions},
+    {"stored_preferences", korvo::fuzz::storedPreferences},
 };
 
 bool replay(const Harness &harness, const QString &path)

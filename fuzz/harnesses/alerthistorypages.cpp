@@ -5,7 +5,9 @@
 
 #include "data/alerts/alerthistory.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace korvo::fuzz {
 

@@ -6,7 +6,9 @@
 #include "core/json/modelreaderror.h"
 #include "data/alerts/alertmerge.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <stdexcept>
 

@@ -17,8 +17,12 @@ int dashboardModel(const uint8_t *data, size_t size)
     try {
         const Dashboard dashboard = Dashboard::fromJson(object);
         const QByteArray text = compactJsonText(dashboard.toJson());
-        require(Dashboard::fromJson(QJsonDocument::fromJson(text).object()) == dashboard,
-                "a written dashboard reads back equal");
+        const Dashboard reread = Dashboard::fromJson(QJsonDocument::fromJson(text).object());
+        // A refused element keeps its JSON as Qt read it, and Qt keeps a raw
+        // U+FEFF that opens a string in its own storage while every read of
+        // that string leaves it out: such values compare unequal though
+        // nothing tells them apart. What the dashboard writes then tells.
+        require(reread == dashboard || compactJsonText(reread.toJson()) == text, "a written dashboard reads back equal");
     } catch (const ModelReadError &) {
     }
     try {

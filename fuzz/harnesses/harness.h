@@ -48,6 +48,11 @@ int teamAnswers(const uint8_t *data, size_t size);
 int alertHistoryPages(const uint8_t *data, size_t size);
 int alertSocketMessage(const uint8_t *data, size_t size);
 int overviewDashboard(const uint8_t *data, size_t size);
+int errorAnswers(const uint8_t *data, size_t size);
+int signInRedirect(const uint8_t *data, size_t size);
+int alertMutes(const uint8_t *data, size_t size);
+int variableOptions(const uint8_t *data, size_t size);
+int storedPreferences(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

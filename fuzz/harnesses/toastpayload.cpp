@@ -1,11 +1,14 @@
 // Toast payloads that reach the host's push stand-in: the parser fails only
-// with its platform error, and a toast built from what it read (texts
-// cleaned as the host cleans them) reads back the same.
+// with its platform error, a toast built from what it read (texts cleaned as
+// the host cleans them) reads back the same, and a click on it leads only to
+// a path of this app.
 #include "harness.h"
 
+#include "core/push/pushrouting.h"
 #include "notificationmodule.h"
 #include "platform/platformerror.h"
 #include "platform/toastcontent.h"
+#include "routing/routelocation.h"
 
 namespace korvo::fuzz {
 
@@ -27,6 +30,11 @@ int toastPayload(const uint8_t *data, size_t size)
         require(false, "a built toast does not parse");
     }
     require(again.title == title && again.body == body && again.launch == launch, "a built toast reads back otherwise");
+    if (const std::optional<NavigationTarget> target = launchTarget(toast.launch)) {
+        const QString location = routing::routeLocation(target->route);
+        require(location.startsWith(u'/') && !location.startsWith(QStringLiteral("//")),
+                "a clicked toast leads off this app's paths");
+    }
     return 0;
 }
 

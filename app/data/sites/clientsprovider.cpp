@@ -135,6 +135,10 @@ void writeCachedClients(PreferenceStore &preferences, const QList<Site> &sites, 
                 + "}";
     }
     text += "]";
+    // Qt's JSON reader drops a raw U+FEFF that opens a string: written escaped,
+    // a name or slug that opens with it reads back unchanged. Outside strings
+    // the text is ASCII, so its UTF-8 can only stand inside one.
+    text.replace("\xEF\xBB\xBF", "\\ufeff");
     preferences.setString(cachedClientsOwnerKey, owner);
     preferences.setString(cachedClientsKey, QString::fromUtf8(text));
 }

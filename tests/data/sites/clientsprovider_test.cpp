@@ -252,3 +252,22 @@ TEST_F(ClientsProviderTest, OfflineTheKeptListServesWithoutARequest)
     ASSERT_TRUE(spinUntil([&] { return !container->read(clientsProvider).isLoading() && sites() == QList<Site>{{u"Alpha"_s, u"a"_s}}; }));
     EXPECT_EQ(server.requests().size(), 1);
 }
+
+// A site whose name or slug opens with U+FEFF is kept as it is: after a
+// restart without a connection the kept list names it exactly as the backend did.
+TEST_F(ClientsProviderTest, AKeptSiteOpeningWithAByteOrderMarkReadsBackAfterARestart)
+{
+    server.on("GET", u"/clients"_s,
+              always(200, R"({"clients":[{"slug":"\ufeffnorth","name":"\ufeffNorth Basin"},{"slug":"east","name":"East"}]})"));
+    start();
+    ASSERT_TRUE(settle());
+    const QList<Site> answered{{u"\uFEFFNorth Basin"_s, u"\uFEFFnorth"_s}, {u"East"_s, u"east"_s}};
+    ASSERT_EQ(sites(), answered);
+    container.reset();
+
+    server.close();
+    store = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
+    start();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sites(), answered);
+}

@@ -41,21 +41,6 @@ QString cellText(const FieldValues &values, qsizetype row)
     return QString::number(values.number(row), 'g', QLocale::FloatingPointShortest);
 }
 
-// The first field of the first frame as texts, empty ones dropped.
-QStringList firstColumnTexts(const QueryResult &result)
-{
-    QStringList out;
-    if (result.frames.isEmpty() || result.frames.first().fields().isEmpty())
-        return out;
-    const FieldValues &values = result.frames.first().fields().first().values();
-    for (qsizetype row = 0; row < values.size(); ++row) {
-        QString text = cellText(values, row);
-        if (!text.isEmpty())
-            out.append(std::move(text));
-    }
-    return out;
-}
-
 QCoro::Task<QStringList> queryVariableOptions(Ref ref, SiteDashboardKey dashboardKey, Dashboard dashboard,
                                               TemplateVariable variable)
 {
@@ -70,7 +55,7 @@ QCoro::Task<QStringList> queryVariableOptions(Ref ref, SiteDashboardKey dashboar
     const QList<Target> targets{target};
     const TimeRange window = ref.watch(timeRangeProvider);
     const QueryResult result = co_await source->query(datasource, values, targets, window, dashboard.templating);
-    co_return firstColumnTexts(result);
+    co_return queryVariableOptionsOf(result);
 }
 
 QCoro::Task<QStringList> buildVariableOptions(Ref ref, VariableOptionsKey key)
@@ -113,6 +98,20 @@ DataSourceRef queryVariableDatasource(Ref &ref, const TemplateValues &values, co
     if (dashboard.korvo && !dashboard.korvo->queries.isEmpty())
         return DataSourceRef{config.slug + consolidatedSourceSuffix, consolidatedSourceType};
     return DataSourceRef{config.slug, defaultSourceType};
+}
+
+QStringList queryVariableOptionsOf(const QueryResult &result)
+{
+    QStringList out;
+    if (result.frames.isEmpty() || result.frames.first().fields().isEmpty())
+        return out;
+    const FieldValues &values = result.frames.first().fields().first().values();
+    for (qsizetype row = 0; row < values.size(); ++row) {
+        QString text = cellText(values, row);
+        if (!text.isEmpty())
+            out.append(std::move(text));
+    }
+    return out;
 }
 
 QStringList customVariableOptions(const QString &query)

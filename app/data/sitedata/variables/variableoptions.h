@@ -5,6 +5,7 @@
 #include "core/kernel/providers.h"
 #include "data/sitedata/interpolation/interpolation.h"
 #include "data/sitedata/model/dashboard.h"
+#include "data/sitedata/source/datasourceprovider.h"
 
 #include <QHashFunctions>
 #include <QStringList>
@@ -38,6 +39,11 @@ extern const Family<FutureProvider<QStringList>, VariableOptionsKey> variableOpt
 // consolidated queries, else the site's default source. Watches the current
 // site's configuration through `ref`.
 [[nodiscard]] DataSourceRef queryVariableDatasource(Ref &ref, const TemplateValues &values, const Dashboard &dashboard);
+
+// The options of a "query" variable from its query's answer: the first
+// field of the first frame as texts (null as empty, whole numbers without a
+// fraction), empty ones dropped.
+[[nodiscard]] QStringList queryVariableOptionsOf(const QueryResult &result);
 
 // The options of a "custom" variable: split at ",", trimmed, empty ones dropped.
 [[nodiscard]] QStringList customVariableOptions(const QString &query);
