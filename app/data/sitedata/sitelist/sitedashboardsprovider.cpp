@@ -2,6 +2,7 @@
 
 #include "core/config/configproviders.h"
 #include "core/config/preferencestore.h"
+#include "core/json/jsontext.h"
 #include "core/kernel/async.h"
 #include "core/network/appexception.h"
 #include "core/network/clients/httpclientproviders.h"
@@ -87,7 +88,8 @@ void keepOverviewUid(PreferenceStore *preferences, const QString &slug, const st
         kept.insert(slug, *uid);
     else
         kept.remove(slug);
-    preferences->setString(keptOverviewUidsKey, QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
+    // Written as the caches write: a uid opening with U+FEFF reads back whole.
+    preferences->setString(keptOverviewUidsKey, QString::fromUtf8(compactJsonText(kept)));
 }
 
 std::shared_ptr<PreferenceStore> preferencesOrNone(Ref &ref)
