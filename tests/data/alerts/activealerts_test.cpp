@@ -76,6 +76,23 @@ std::vector<Override> siteOverrides()
     return out;
 }
 
+// Both demo sites over the clients start-up gives: the backend, each site's
+// client (north's is `north`, south's a new one on `server`) and the real
+// alert source of the chosen site.
+std::vector<Override> bothSitesOverrides(std::shared_ptr<HttpClient> backend, std::shared_ptr<HttpClient> north,
+                                         const korvo::testing::FakeHttpServer &server,
+                                         korvo::testing::VirtualClock &clock)
+{
+    const auto south = HttpClient::create(server.baseUrl().toString() + u"/grafana/south"_s, HttpTimeouts{}, {}, clock);
+    std::vector<Override> overrides = siteOverrides();
+    overrides.push_back(overrideWithValue(tolvanHttpProvider, std::move(backend)));
+    overrides.push_back(overrideWithValue(siteApiHttpProvider(u"north"_s), std::move(north)));
+    overrides.push_back(overrideWithValue(siteApiHttpProvider(u"south"_s), south));
+    overrides.push_back(
+        overrideWith(alertSourceProvider, [](Ref &ref) { return ref.watch(grafanaGoAlertSourceProvider); }));
+    return overrides;
+}
+
 // Waits until the list has a value (or an error) that is not loading.
 bool settledList(ProviderContainer &container)
 {
@@ -180,15 +197,7 @@ TEST_F(AlertSourceFixture, TheSiteSwitchedWhileTheListLoadsDropsTheOldSitesAnswe
               always(200, R"([{"fingerprint": "s1", "labels": {"alertname": "Network pressure low"}}])"));
     server.on("GET", u"/grafana/south/api/alertmanager/grafana/api/v2/silences"_s, always(200, "[]"));
     server.on("POST", u"/goalert/south/graphql"_s, always(200, R"({"data": {}})"));
-    const auto south = HttpClient::create(server.baseUrl().toString() + u"/grafana/south"_s, HttpTimeouts{},
-                                          {}, *clock);
-    std::vector<Override> overrides = siteOverrides();
-    overrides.push_back(overrideWithValue(tolvanHttpProvider, backend));
-    overrides.push_back(overrideWithValue(siteApiHttpProvider(u"north"_s), site));
-    overrides.push_back(overrideWithValue(siteApiHttpProvider(u"south"_s), south));
-    overrides.push_back(
-        overrideWith(alertSourceProvider, [](Ref &ref) { return ref.watch(grafanaGoAlertSourceProvider); }));
-    ProviderContainer container(std::move(overrides));
+    ProviderContainer container(bothSitesOverrides(backend, site, server, *clock));
     container.read(currentClientIdProvider.notifier()).set(u"north"_s);
     QList<QStringList> values;
     auto sub = container.listen(activeAlertsProvider, [&](const AsyncValue<QList<Alert>> &next) {
@@ -419,15 +428,7 @@ TEST_F(AlertSourceFixture, AnAcknowledgementRightAfterASiteSwitchFailsWithTheUsu
     server.on("GET", u"/grafana/south/api/alertmanager/grafana/api/v2/alerts"_s, always(200, "[]"));
     server.on("GET", u"/grafana/south/api/alertmanager/grafana/api/v2/silences"_s, always(200, "[]"));
     server.on("POST", u"/goalert/south/graphql"_s, always(200, R"({"data": {"alerts": {"nodes": []}}})"));
-    const auto south = HttpClient::create(server.baseUrl().toString() + u"/grafana/south"_s, HttpTimeouts{},
-                                          {}, *clock);
-    std::vector<Override> overrides = siteOverrides();
-    overrides.push_back(overrideWithValue(tolvanHttpProvider, backend));
-    overrides.push_back(overrideWithValue(siteApiHttpProvider(u"north"_s), site));
-    overrides.push_back(overrideWithValue(siteApiHttpProvider(u"south"_s), south));
-    overrides.push_back(
-        overrideWith(alertSourceProvider, [](Ref &ref) { return ref.watch(grafanaGoAlertSourceProvider); }));
-    ProviderContainer container(std::move(overrides));
+    ProviderContainer container(bothSitesOverrides(backend, site, server, *clock));
     container.read(currentClientIdProvider.notifier()).set(u"north"_s);
     auto sub = container.listen(activeAlertsProvider, [](const AsyncValue<QList<Alert>> &) {});
     ASSERT_TRUE(settledList(container));
