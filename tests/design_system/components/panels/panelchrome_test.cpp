@@ -252,6 +252,8 @@ TEST_F(PanelChromeQml, KeyboardReachesTryAgainThroughTheRing)
     EXPECT_EQ(c->property("reports").toInt(), 2);
 }
 
+// A tap on a tight face gives its reason first, with "Try again" beside it
+// when a retry action is given; assistive technology still presses retry.
 TEST_F(PanelChromeQml, TightErrorFaceRetriesOnATapOnlyWithARetryAction)
 {
     QQuickItem *c = chrome(u"width: 300; height: 80; title: \"Boiler\"; hasError: true\n"
@@ -263,6 +265,12 @@ TEST_F(PanelChromeQml, TightErrorFaceRetriesOnATapOnlyWithARetryAction)
     ASSERT_TRUE(inner);
     EXPECT_EQ(QQmlProperty::read(inner, u"Accessible.role"_s, qmlContext(inner)).toInt(), int(QAccessible::Button));
     fx.click(face);
+    EXPECT_EQ(c->property("retries").toInt(), 0);
+    QQuickItem *retry = nullptr;
+    ASSERT_TRUE(korvo::testing::waitUntil(
+        [&] { return (retry = fx.visibleItem(u"korvo-panel-error-reason-retry"_s)) != nullptr; }, u"the reason"_s));
+    EXPECT_EQ(fx.visibleItem(u"korvo-panel-error-reason-text"_s)->property("text").toString(), u"Data unavailable"_s);
+    fx.click(retry);
     EXPECT_EQ(c->property("retries").toInt(), 1);
     EXPECT_EQ(c->property("reports").toInt(), 0);
 
