@@ -5,8 +5,9 @@ import Korvo.DesignSystem
 // The chrome's error face: the error glyph on a flat line, the message and
 // the actions "Try again" and "Report this" when there is room for them
 // (PanelChromeRules decides); in the tight form the glyph and the line alone.
-// At any size the message shows on hover; a press on the tight face opens it
-// with "Try again" when a retry action is given.
+// At any size the message shows on hover. A tap on the tight face retries
+// when a retry action is given; held down, or tapped with nothing to retry,
+// it opens the message (with "Try again" when there is one).
 Item {
     id: face
     property string message
@@ -30,8 +31,14 @@ Item {
 
     TapHandler {
         objectName: "korvo-panel-error-tap"
-        enabled: !face.fit.roomy && face.message !== ""
-        onTapped: reason.open()
+        enabled: !face.fit.roomy
+        onTapped: {
+            if (face.tightButton)
+                face.retryAction()
+            else if (face.message !== "")
+                reason.open()
+        }
+        onLongPressed: if (face.message !== "") reason.open()
     }
 
     ToolTipArea {
