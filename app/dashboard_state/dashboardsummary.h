@@ -28,7 +28,7 @@ struct DashboardPanelReading {
 struct DashboardReadings {
     QList<DashboardPanelReading> readings; // in reading order
     int pending = 0;                       // data not arrived yet
-    int unavailable = 0;                   // data failed
+    int unavailable = 0;                   // data failed, or the panel did not read
     int charts = 0;                        // "timeseries" panels
 
     friend bool operator==(const DashboardReadings &, const DashboardReadings &) = default;

@@ -74,6 +74,7 @@ struct SummaryIndex {
     QHash<int, qsizetype> rowOf; // panel id to its entry
     QList<TemplateVariable> templating;
     int charts = 0;
+    int refused = 0; // panels that could not be read: unavailable
 
     // A new dashboard makes a new list.
     friend bool operator==(const SummaryIndex &a, const SummaryIndex &b) { return a.entries == b.entries; }
@@ -93,6 +94,7 @@ const Family<Provider<SummaryIndex>, SiteDashboardKey> summaryIndexProvider =
         index.entries = std::move(entries);
         index.templating = dashboard->templating;
         index.charts = summaryChartCount(*dashboard);
+        index.refused = summaryRefusedCount(*dashboard);
         return index;
     });
 
@@ -192,6 +194,8 @@ DashboardReadings buildReadings(Ref &ref, const SiteDashboardKey &key)
             readings.readings.append(std::move(*reading.reading));
     }
     readings.charts = index.charts;
+    // A tile that cannot be shown is no normal reading.
+    readings.unavailable += index.refused;
     return readings;
 }
 

@@ -29,7 +29,11 @@ const Family<Provider<SectionCounts>, PanelKey> tileRowCountsProvider =
 
 QString refusedPanelMessage(const RefusedElement &refused)
 {
-    return u"Can't show this panel: "_s + refused.fieldAndReason();
+    // The path of what failed goes to the log when the dashboard is read; the
+    // tile says what it means.
+    if (refused.field.startsWith(u"targets"_s))
+        return u"This panel's query isn't one this site can run"_s;
+    return u"This panel's settings can't be read; ask whoever keeps this dashboard to check them"_s;
 }
 
 std::optional<QString> PanelTileContent::errorMessage() const
@@ -43,8 +47,9 @@ PanelTileContent buildPanelTileContent(Ref &ref, const PanelTileKey &key)
 {
     PanelTileContent content;
     content.theme = ref.watch(grafanaThemeProvider);
-    if (key.panel.refused) {
-        // Nothing of it is interpolated or loaded.
+    if (key.panel.refused && !isSectionRow(key.panel)) {
+        // Nothing of it is interpolated or loaded. A refused row still heads
+        // its section, titled as far as it was read.
         content.form = PanelTileForm::error;
         content.refused = true;
         content.panel = key.panel;

@@ -63,7 +63,9 @@ struct PanelTileContent {
     friend bool operator==(const PanelTileContent &, const PanelTileContent &) = default;
 };
 
-// "Can't show this panel: gridPos.w must be a number"
+// What the error card of a refused panel says: "This panel's query isn't one
+// this site can run" for a query it cannot run, else that its settings can't
+// be read.
 [[nodiscard]] QString refusedPanelMessage(const RefusedElement &refused);
 
 // The form and its inputs for a panel; the pins are read, not watched.

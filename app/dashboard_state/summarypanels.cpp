@@ -40,6 +40,27 @@ int summaryChartCount(const Dashboard &dashboard)
     return charts;
 }
 
+namespace {
+
+int refusedIn(const QList<Panel> &panels)
+{
+    int refused = 0;
+    for (const Panel &panel : panels) {
+        // A row that did not read still heads its section: it is shown.
+        refused += panel.refused && !isSectionRow(panel) ? 1 : 0;
+        if (panel.panels)
+            refused += refusedIn(*panel.panels);
+    }
+    return refused;
+}
+
+} // namespace
+
+int summaryRefusedCount(const Dashboard &dashboard)
+{
+    return refusedIn(dashboard.panels);
+}
+
 QList<TemplateVariable> pickableVariables(const Dashboard *dashboard)
 {
     QList<TemplateVariable> variables;

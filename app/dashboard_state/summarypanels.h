@@ -24,6 +24,10 @@ struct SummaryPanel {
 [[nodiscard]] QList<SummaryPanel> summaryPanels(const Dashboard &dashboard);
 // Top-level "timeseries" panels plus those nested in collapsed rows.
 [[nodiscard]] int summaryChartCount(const Dashboard &dashboard);
+// Panels that could not be read, at any depth (those folded into rows
+// included): each is a tile the page cannot show. A row that did not read
+// is not counted: it still heads its section.
+[[nodiscard]] int summaryRefusedCount(const Dashboard &dashboard);
 // The template variables a user may change (every type but "constant"), in
 // order; none without a dashboard.
 [[nodiscard]] QList<TemplateVariable> pickableVariables(const Dashboard *dashboard);

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Korvo.DesignSystem
 import Korvo.DashboardState
 
@@ -60,6 +61,58 @@ Item {
         anchors.fill: parent
         visible: tileModel.hasRenderer
         property int generation: -1
+    }
+
+    // A panel drawn without part of its settings says so in its corner: why,
+    // on hover and on a press.
+    Item {
+        id: without
+        objectName: "korvo-panel-tile-without"
+        visible: tileModel.drawnWithout !== ""
+        width: 24
+        height: 24
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 6
+        Accessible.role: Accessible.Button
+        Accessible.name: tileModel.drawnWithout
+        Accessible.onPressAction: withoutReason.open()
+
+        IconGlyph {
+            anchors.centerIn: parent
+            icon: Icon.Info
+            size: 14
+            color: Fernlo.colors.textMuted
+        }
+        ToolTipArea {
+            active: without.visible && !withoutReason.visible
+            text: tileModel.drawnWithout
+        }
+        TapHandler {
+            enabled: without.visible
+            onTapped: withoutReason.open()
+        }
+        Popup {
+            id: withoutReason
+            objectName: "korvo-panel-tile-without-reason"
+            x: without.width - width
+            y: without.height
+            width: Math.min(280, Math.max(200, tile.width))
+            padding: Fernlo.spacing.unit * 2
+            contentItem: Text {
+                objectName: "korvo-panel-tile-without-text"
+                text: tileModel.drawnWithout
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: FernloText.type.caption.font
+                color: Fernlo.colors.textPrimary
+            }
+            background: Rectangle {
+                color: Fernlo.colors.surfaceRaised
+                border.color: Fernlo.colors.borderSubtle
+                radius: 4
+            }
+        }
     }
 
     function loadRenderer() {

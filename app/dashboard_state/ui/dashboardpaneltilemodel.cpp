@@ -1,4 +1,5 @@
 #include "dashboard_state/ui/dashboardpaneltilemodel.h"
+#include "dashboard_state/ui/paneltiletexts.h"
 
 #include "dashboard_state/panelkinds.h"
 #include "data/sitedata/live/liveproviders.h"
@@ -61,6 +62,14 @@ void DashboardPanelTileModel::setPanelIndex(int index)
     m_panelIndex = index;
     Q_EMIT inputsChanged();
     resubscribe();
+}
+
+QString DashboardPanelTileModel::drawnWithout() const
+{
+    if (m_form != Rendered || !m_content || !m_content->panel.fieldConfig
+        || !m_content->panel.fieldConfig->defaults.unreadMappings)
+        return {};
+    return paneltile::drawnWithoutMappings;
 }
 
 QVariant DashboardPanelTileModel::errorMessage() const
@@ -261,10 +270,12 @@ void DashboardPanelTileModel::apply(const PanelTileContent &content)
     }
     const bool hadRenderer = hasRenderer();
     const QString oldTitle = m_input->title();
-    const bool changedFace = form != m_form || content.panel.title != m_title || content.errorMessage() != m_errorMessage;
+    const QString oldWithout = drawnWithout();
+    bool changedFace = form != m_form || content.panel.title != m_title || content.errorMessage() != m_errorMessage;
     m_form = form;
     m_title = content.panel.title;
     m_errorMessage = content.errorMessage();
+    changedFace = changedFace || drawnWithout() != oldWithout;
 
     bool newRenderer = false;
     // Other forms keep the feeds a view may still hold.

@@ -42,6 +42,9 @@ class DashboardPanelTileModel : public ViewModel {
     Q_PROPERTY(QVariant errorMessage READ errorMessage NOTIFY changed)
     // The error card's "Try again" loads again; a refused panel has none.
     Q_PROPERTY(bool canRetry READ canRetry NOTIFY changed)
+    // Why the drawn panel lacks part of its settings (its value mappings did
+    // not read); empty when it is drawn whole or not drawn.
+    Q_PROPERTY(QString drawnWithout READ drawnWithout NOTIFY changed)
     Q_PROPERTY(bool hasRenderer READ hasRenderer NOTIFY changed)
     Q_PROPERTY(QUrl rendererSource READ rendererSource NOTIFY rendererChanged)
     // The renderer's initial properties: its input, or the unsupported
@@ -76,6 +79,7 @@ public:
     [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] QVariant errorMessage() const;
     [[nodiscard]] bool canRetry() const { return !(m_content && m_content->refused); }
+    [[nodiscard]] QString drawnWithout() const;
     [[nodiscard]] bool hasRenderer() const { return m_form == Row || m_form == Text || m_form == Rendered; }
     [[nodiscard]] QUrl rendererSource() const { return m_rendererSource; }
     [[nodiscard]] QVariantMap rendererProperties() const;

@@ -1,6 +1,7 @@
 #include "data/sitedata/model/dashboard.h"
 #include "core/json/modelreaderror.h"
 #include "data/sitedata/model/sitedashboardsjson.h"
+#include "data/sitedata/pipeline/paneldata.h"
 
 #include <QJsonDocument>
 
@@ -211,14 +212,6 @@ TEST(DashboardModel, AMalformedPanelFailsAloneAndWritesBackAsItCame)
          "korvo.columns[0].column", "must be a string"},
         {"binding as string", R"("korvo": "q")", "korvo", "must be an object"},
         {"fieldConfig without defaults", R"("fieldConfig": {})", "fieldConfig.defaults", "must be an object"},
-        {"unknown mapping type", R"("fieldConfig": {"defaults": {"mappings": [{"type": "text", "options": {}}]}})",
-         "fieldConfig.defaults.mappings[0].type", "Invalid union type \"text\"!"},
-        {"value mapping entry not an object",
-         R"("fieldConfig": {"defaults": {"mappings": [{"type": "value", "options": {"1": "On"}}]}})",
-         "fieldConfig.defaults.mappings[0].options", "must be an object of objects"},
-        {"special match unknown",
-         R"("fieldConfig": {"defaults": {"mappings": [{"type": "special", "options": {"match": "NaN", "result": {}}}]}})",
-         "fieldConfig.defaults.mappings[0]", "`NaN` is not one of the supported values"},
         {"thresholds mode wrong case",
          R"("fieldConfig": {"defaults": {"thresholds": {"mode": "Percentage", "steps": []}}})",
          "fieldConfig.defaults.thresholds.mode", "`Percentage` is not one of the supported values"},
@@ -349,6 +342,176 @@ TEST(DashboardModel, OneRefusedElementOfEachKind)
     EXPECT_FALSE(nested.panels[1].refused.has_value());
     EXPECT_FALSE((*nested.panels[1].panels)[0].refused.has_value());
     EXPECT_TRUE((*nested.panels[1].panels)[1].refused.has_value());
+}
+
+// Leftover queries on panels that never query: exported dashboards carry
+// them on rows and text panels. Those kinds keep them as they came; kinds
+// that query are still refused for them.
+TEST(DashboardModel, TargetsOfPanelsThatLoadNoDataAreKeptUnread)
+{
+    const char *const badTargets[] = {
+        R"([{"refId": "A", "expr": "up{job=\"x\"}"}])", // a non-SQL query
+        R"(["SELECT 1"])",                              // not objects
+        R"({"refId": "A"})",                            // not a list
+        R"("up")",
+    };
+    struct Kind {
+        const char *type;
+        bool refused;
+    };
+    const Kind kinds[] = {{"stat", true}, {"timeseries", true}, {"table", true}, {"graph", true},
+                          {"text", false}, {"row", false}};
+    for (const Kind &kind : kinds) {
+        for (const char *targets : badTargets) {
+            SCOPED_TRACE(std::string(kind.type) + " " + targets);
+            const QByteArray panel = R"({"type": ")" + QByteArray(kind.type)
+                + R"(", "id": 2, "title": "Notes", "gridPos": {"h": 3, "w": 24, "x": 0, "y": 0}, "targets": )"
+                + QByteArray(targets) + "}";
+            const QJsonObject object =
+                QJsonDocument::fromJson(R"({"uid": "u", "title": "t", "panels": [)" + panel + "]}").object();
+            ASSERT_FALSE(object.isEmpty());
+            const Dashboard d = Dashboard::fromJson(object);
+            ASSERT_EQ(d.panels.size(), 1);
+            EXPECT_EQ(d.panels[0].refused.has_value(), kind.refused);
+            EXPECT_TRUE(d.panels[0].targets.isEmpty());
+            if (!kind.refused) {
+                EXPECT_EQ(d.panels[0].type, QString::fromLatin1(kind.type));
+                EXPECT_EQ(d.panels[0].title, u"Notes"_s);
+                EXPECT_TRUE(d.refusedElementNotes().isEmpty());
+            }
+            // Written back unchanged either way.
+            EXPECT_EQ(d.toJson()["panels"_L1][0]["targets"_L1], object["panels"_L1][0]["targets"_L1]);
+            EXPECT_EQ(throughText(d), d);
+        }
+    }
+    // Good targets on a text panel are kept as they came too, never run.
+    const Dashboard text = Dashboard::fromJson(parse(R"({"uid": "u", "title": "t", "panels": [
+        {"type": "text", "id": 1, "gridPos": {"h": 3, "w": 24, "x": 0, "y": 0},
+         "targets": [{"refId": "A", "rawSql": "SELECT 1"}]}]})"));
+    EXPECT_TRUE(text.panels[0].targets.isEmpty());
+    ASSERT_TRUE(text.panels[0].keptTargets.has_value());
+    EXPECT_EQ(text.panels[0].keptTargets->toArray().at(0).toObject().value("rawSql"_L1).toString(), u"SELECT 1"_s);
+    EXPECT_EQ(throughText(text), text);
+}
+
+// A row whose own members do not read still heads its section: its folded
+// panels are read one by one and the good ones are drawn.
+TEST(DashboardModel, ARowThatDoesNotReadKeepsItsFoldedPanels)
+{
+    struct Case {
+        const char *name;
+        const char *rowMember; // spliced into the collapsed row
+        const char *note;
+    };
+    const Case cases[] = {
+        {"place as text", R"("gridPos": {"h": 1, "w": "24", "x": 0, "y": 4})",
+         "panel 10 \"Boilers\" (panels[1]): gridPos.w must be a number"},
+        {"links not objects", R"("gridPos": {"h": 1, "w": 24, "x": 0, "y": 4}, "links": ["x"])",
+         "panel 10 \"Boilers\" (panels[1]): links[0] must be an object"},
+        {"repeat as number", R"("gridPos": {"h": 1, "w": 24, "x": 0, "y": 4}, "repeat": 3)",
+         "panel 10 \"Boilers\" (panels[1]): repeat must be a string"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray json = R"({"uid": "u", "title": "t", "panels": [
+            {"type": "stat", "id": 1, "gridPos": {"h": 4, "w": 6, "x": 0, "y": 0}},
+            {"type": "row", "id": 10, "title": "Boilers", "collapsed": true, )" + QByteArray(c.rowMember) + R"(,
+             "targets": [{"refId": "A", "expr": "x"}], "panels": [
+              {"type": "stat", "id": 11, "gridPos": {"h": 4, "w": 6, "x": 0, "y": 5}, "targets": [{"refId": "A", "rawSql": "SELECT 1"}]},
+              {"type": "stat", "id": 12, "gridPos": {"h": 4, "w": 6, "x": 6, "y": 5}, "targets": [{"refId": "A"}]},
+              {"type": "timeseries", "id": 13, "gridPos": {"h": 8, "w": 12, "x": 12, "y": 5}}]}]})";
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        ASSERT_FALSE(object.isEmpty());
+        const Dashboard d = Dashboard::fromJson(object);
+        ASSERT_EQ(d.panels.size(), 2);
+        const Panel &row = d.panels[1];
+        ASSERT_TRUE(row.refused.has_value());
+        EXPECT_EQ(row.type, u"row"_s);
+        EXPECT_EQ(row.title, u"Boilers"_s);
+        EXPECT_EQ(row.collapsed, true);
+        ASSERT_TRUE(row.panels.has_value());
+        ASSERT_EQ(row.panels->size(), 3);
+        EXPECT_FALSE(row.panels->at(0).refused.has_value());
+        EXPECT_EQ(row.panels->at(0).targets.size(), 1);
+        EXPECT_TRUE(row.panels->at(1).refused.has_value());
+        EXPECT_FALSE(row.panels->at(2).refused.has_value());
+        // The good nested panels are drawable.
+        QList<int> drawable;
+        for (const Panel &panel : renderablePanels(d))
+            drawable.append(panel.id);
+        EXPECT_EQ(drawable, (QList<int>{1, 11, 13}));
+        // Both the row and its bad nested panel are noted; the row is written
+        // back as it came.
+        EXPECT_EQ(d.refusedElementNotes(),
+                  (QStringList{QString::fromUtf8(c.note),
+                               u"panel 12 (panels[1].panels[1]): targets[0].rawSql must be a string"_s}));
+        EXPECT_EQ(d.toJson()["panels"_L1][1], object["panels"_L1][1]);
+        EXPECT_EQ(throughText(d), d);
+    }
+}
+
+// A mapping list that does not read costs the panel its mappings only, as
+// unreadable overrides cost it its overrides: the rest of the panel reads,
+// the list is written back as it came and the log names what failed.
+TEST(DashboardModel, AnUnreadableMappingListIsDroppedAlone)
+{
+    struct Case {
+        const char *name;
+        const char *mappings;
+        const char *field;
+        const char *reason; // the start of the reason
+    };
+    const Case cases[] = {
+        {"older numeric value type", R"([{"id": 0, "type": 1, "value": "1", "text": "On"}])", "mappings[0].type",
+         "Invalid union type \"1\"!"},
+        {"older numeric type as text", R"([{"id": 0, "type": "1", "value": "1", "text": "On"}])", "mappings[0].type",
+         "Invalid union type \"1\"!"},
+        {"older range type", R"([{"type": "value", "options": {"0": {"text": "Off"}}}, {"type": "2", "from": "1", "to": "9"}])",
+         "mappings[1].type", "Invalid union type \"2\"!"},
+        {"unknown mapping type", R"([{"type": "text", "options": {}}])", "mappings[0].type",
+         "Invalid union type \"text\"!"},
+        {"value mapping entry not an object", R"([{"type": "value", "options": {"1": "On"}}])", "mappings[0].options",
+         "must be an object of objects"},
+        {"special match unknown", R"([{"type": "special", "options": {"match": "NaN", "result": {}}}])", "mappings[0]",
+         "`NaN` is not one of the supported values"},
+        {"not a list", R"({"type": "value"})", "mappings", "must be a list"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray json = R"({"uid": "u", "title": "t", "panels": [
+            {"type": "stat", "id": 4, "title": "Pump", "gridPos": {"h": 4, "w": 6, "x": 0, "y": 0},
+             "targets": [{"refId": "A", "rawSql": "SELECT 1"}],
+             "fieldConfig": {"defaults": {"unit": "kPa", "mappings": )" + QByteArray(c.mappings) + R"(},
+                             "overrides": []}}]})";
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        ASSERT_FALSE(object.isEmpty());
+        const Dashboard d = Dashboard::fromJson(object);
+        ASSERT_EQ(d.panels.size(), 1);
+        const Panel &panel = d.panels[0];
+        EXPECT_FALSE(panel.refused.has_value());
+        EXPECT_EQ(panel.targets.size(), 1);
+        ASSERT_TRUE(panel.fieldConfig.has_value());
+        EXPECT_EQ(panel.fieldConfig->defaults.unit, u"kPa"_s);
+        EXPECT_FALSE(panel.fieldConfig->defaults.mappings.has_value());
+        ASSERT_TRUE(panel.fieldConfig->defaults.unreadMappings.has_value());
+        EXPECT_EQ(panel.fieldConfig->defaults.unreadMappings->field.toStdString(), c.field);
+        EXPECT_TRUE(panel.fieldConfig->defaults.unreadMappings->reason.startsWith(QString::fromUtf8(c.reason)))
+            << panel.fieldConfig->defaults.unreadMappings->reason.toStdString();
+        EXPECT_EQ(d.toJson()["panels"_L1][0]["fieldConfig"_L1]["defaults"_L1]["mappings"_L1],
+                  object["panels"_L1][0]["fieldConfig"_L1]["defaults"_L1]["mappings"_L1]);
+        EXPECT_EQ(throughText(d), d);
+        ASSERT_EQ(d.refusedElementNotes().size(), 1);
+        EXPECT_TRUE(d.refusedElementNotes()[0].startsWith(u"panel 4 \"Pump\" (panels[0]): fieldConfig.defaults."_s
+                                                          + QString::fromUtf8(c.field)))
+            << d.refusedElementNotes()[0].toStdString();
+    }
+    // Mappings that read are kept as before.
+    const Dashboard good = Dashboard::fromJson(parse(R"({"uid": "u", "title": "t", "panels": [
+        {"type": "stat", "id": 4, "gridPos": {"h": 4, "w": 6, "x": 0, "y": 0},
+         "fieldConfig": {"defaults": {"mappings": [{"type": "value", "options": {"1": {"text": "On"}}}]}}}]})"));
+    EXPECT_EQ(good.panels[0].fieldConfig->defaults.mappings->size(), 1);
+    EXPECT_FALSE(good.panels[0].fieldConfig->defaults.unreadMappings.has_value());
+    EXPECT_TRUE(good.refusedElementNotes().isEmpty());
 }
 
 TEST(DashboardModel, RefreshFalseMeansNoAutomaticRefresh)

@@ -44,13 +44,35 @@ void notePanels(const QList<Panel> &panels, const QString &listPath, QStringList
             if (!panel.title.isEmpty())
                 name += u" \""_s + panel.title + u'"';
             notes.append(name + u" ("_s + path + u"): "_s + panel.refused->fieldAndReason());
-        } else if (panel.panels) {
-            notePanels(*panel.panels, path + u".panels"_s, notes);
+        } else if (panel.fieldConfig && panel.fieldConfig->defaults.unreadMappings) {
+            QString name = u"panel "_s + QString::number(panel.id);
+            if (!panel.title.isEmpty())
+                name += u" \""_s + panel.title + u'"';
+            notes.append(name + u" ("_s + path + u"): fieldConfig.defaults."_s
+                         + panel.fieldConfig->defaults.unreadMappings->fieldAndReason()
+                         + u" (drawn without its value mappings)"_s);
         }
+        if (panel.panels)
+            notePanels(*panel.panels, path + u".panels"_s, notes);
     }
 }
 
+// A row's folded panels, each read on its own.
+QList<Panel> readNestedPanels(const QJsonArray &panels)
+{
+    QList<Panel> inner;
+    inner.reserve(panels.size());
+    for (const QJsonValue &element : panels)
+        inner.append(Panel::fromListElement(element, inner.isEmpty() ? nullptr : &inner.constLast()));
+    return inner;
+}
+
 } // namespace
+
+bool panelTypeLoadsData(const QString &type)
+{
+    return type != u"row"_s && type != u"text"_s;
+}
 
 QString RefusedElement::fieldAndReason() const
 {
@@ -120,22 +142,23 @@ Panel Panel::fromJson(const QJsonObject &o)
     p.title = optionalString(o, cls, "title"_L1).value_or(QString());
     if (const auto fieldConfig = optionalObject(o, cls, "fieldConfig"_L1))
         p.fieldConfig = nested(u"fieldConfig"_s, [&] { return FieldConfig::fromJson(*fieldConfig); });
-    if (const auto targets = optionalArray(o, cls, "targets"_L1))
+    if (!panelTypeLoadsData(p.type)) {
+        // Nothing runs them: kept as they came, whatever they hold.
+        const QJsonValue targets = rawValue(o, "targets"_L1);
+        if (!targets.isNull() && !(targets.isArray() && targets.toArray().isEmpty()))
+            p.keptTargets = targets;
+    } else if (const auto targets = optionalArray(o, cls, "targets"_L1)) {
         p.targets = objectList<Target>(*targets, cls, "targets"_L1);
+    }
     p.options = optionalObject(o, cls, "options"_L1).value_or(QJsonObject());
     if (const auto datasource = optionalObject(o, cls, "datasource"_L1))
         p.datasource = nested(u"datasource"_s, [&] { return DataSourceRef::fromJson(*datasource); });
     p.description = optionalString(o, cls, "description"_L1);
     if (const auto links = optionalArray(o, cls, "links"_L1))
         p.links = objectList<PanelLink>(*links, cls, "links"_L1);
-    if (const auto panels = optionalArray(o, cls, "panels"_L1)) {
-        // A row's folded panels fail alone, like the dashboard's own.
-        QList<Panel> inner;
-        inner.reserve(panels->size());
-        for (const QJsonValue &element : *panels)
-            inner.append(fromListElement(element, inner.isEmpty() ? nullptr : &inner.constLast()));
-        p.panels = std::move(inner);
-    }
+    // A row's folded panels fail alone, like the dashboard's own.
+    if (const auto panels = optionalArray(o, cls, "panels"_L1))
+        p.panels = readNestedPanels(*panels);
     p.collapsed = optionalBool(o, cls, "collapsed"_L1);
     p.repeat = optionalString(o, cls, "repeat"_L1);
     p.repeatDirection = optionalString(o, cls, "repeatDirection"_L1);
@@ -156,6 +179,15 @@ Panel Panel::fromListElement(const QJsonValue &element, const Panel *previous)
         const QJsonObject o = element.toObject();
         p.id = wholeOrNone(o.value("id"_L1)).value_or(0);
         p.title = o.value("title"_L1).toString();
+        // A row that does not read still heads its section: its folded panels
+        // are read one by one whatever failed in the row itself.
+        if (o.value("type"_L1).toString() == u"row"_s) {
+            p.type = u"row"_s;
+            if (const QJsonValue collapsed = o.value("collapsed"_L1); collapsed.isBool())
+                p.collapsed = collapsed.toBool();
+            if (const QJsonValue nested = o.value("panels"_L1); nested.isArray())
+                p.panels = readNestedPanels(nested.toArray());
+        }
         const QJsonObject grid = o.value("gridPos"_L1).toObject();
         const auto h = wholeOrNone(grid.value("h"_L1));
         const auto w = wholeOrNone(grid.value("w"_L1));
@@ -192,7 +224,7 @@ QJsonObject Panel::toJson() const
         {u"gridPos"_s, gridPos.toJson()},
         {u"title"_s, title},
         {u"fieldConfig"_s, modelOrNull(fieldConfig)},
-        {u"targets"_s, toJsonList(targets)},
+        {u"targets"_s, keptTargets ? *keptTargets : QJsonValue(toJsonList(targets))},
         {u"options"_s, options},
         {u"datasource"_s, modelOrNull(datasource)},
         {u"description"_s, orNull(description)},

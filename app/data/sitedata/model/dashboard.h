@@ -21,18 +21,6 @@ namespace korvo {
 // key, absent values as null, and refused elements as they came, so written
 // JSON reads back equal.
 
-// An element of a dashboard that could not be read, and why.
-struct RefusedElement {
-    QJsonValue json;
-    // The path of what could not be read within the element ("gridPos.w").
-    QString field;
-    QString reason;
-
-    // "<field> <reason>", or the reason alone.
-    [[nodiscard]] QString fieldAndReason() const;
-    friend bool operator==(const RefusedElement &, const RefusedElement &) = default;
-};
-
 struct DataSourceRef {
     QString uid;
     std::optional<QString> type;
@@ -82,9 +70,15 @@ struct PanelLink {
     friend bool operator==(const PanelLink &, const PanelLink &) = default;
 };
 
+// Whether panels of the type run queries. Rows and text panels load no
+// data: their targets are never read, only kept as they came.
+[[nodiscard]] bool panelTypeLoadsData(const QString &type);
+
 // A panel of the grid, or a row whose folded panels are kept nested. A
 // refused panel has no type, keeps the id, place and title it could read
-// and draws as an error card; it loads no data.
+// and draws as an error card; it loads no data. A refused row keeps its type,
+// its collapsed flag and its folded panels (each read on its own), so that
+// it still heads its section.
 struct Panel {
     QString type;
     int id = 0;
@@ -102,6 +96,9 @@ struct Panel {
     std::optional<QString> repeatDirection;
     std::optional<KorvoBinding> korvo;
     std::optional<RefusedElement> refused;
+    // The "targets" of a panel that loads no data, as they came (none when
+    // absent, null or empty); written back in place of `targets`.
+    std::optional<QJsonValue> keptTargets;
 
     [[nodiscard]] static Panel fromJson(const QJsonObject &o);
     // One element of a panel list: a panel, or a refused one placed below

@@ -69,8 +69,17 @@ FieldConfigDefaults FieldConfigDefaults::fromJson(const QJsonObject &o)
     d.max = optionalReal(o, cls, "max"_L1);
     if (const auto thresholds = optionalObject(o, cls, "thresholds"_L1))
         d.thresholds = nested(u"thresholds"_s, [&] { return ThresholdsConfig::fromJson(*thresholds); });
-    if (const auto mappings = optionalArray(o, cls, "mappings"_L1))
-        d.mappings = objectList<ValueMapping>(*mappings, cls, "mappings"_L1);
+    // A mapping list that does not read (the older numeric mapping types
+    // among them) costs the panel its mappings, not the panel.
+    if (const QJsonValue mappings = rawValue(o, "mappings"_L1); !mappings.isNull()) {
+        try {
+            if (!mappings.isArray())
+                typeError(cls, "mappings"_L1, "a list");
+            d.mappings = objectList<ValueMapping>(mappings.toArray(), cls, "mappings"_L1);
+        } catch (const ModelReadError &error) {
+            d.unreadMappings = RefusedElement{mappings, error.field(), error.reason()};
+        }
+    }
     if (const auto color = optionalObject(o, cls, "color"_L1))
         d.color = nested(u"color"_s, [&] { return ColorConfig::fromJson(*color); });
     d.noValue = optionalString(o, cls, "noValue"_L1);
@@ -87,7 +96,7 @@ QJsonObject FieldConfigDefaults::toJson() const
         {u"min"_s, orNull(min)},
         {u"max"_s, orNull(max)},
         {u"thresholds"_s, modelOrNull(thresholds)},
-        {u"mappings"_s, listOrNull(mappings)},
+        {u"mappings"_s, unreadMappings ? unreadMappings->json : listOrNull(mappings)},
         {u"color"_s, modelOrNull(color)},
         {u"noValue"_s, orNull(noValue)},
         {u"displayName"_s, orNull(displayName)},

@@ -46,6 +46,18 @@ struct ThresholdsConfig {
     friend bool operator==(const ThresholdsConfig &, const ThresholdsConfig &) = default;
 };
 
+// An element of a dashboard that could not be read, and why.
+struct RefusedElement {
+    QJsonValue json;
+    // The path of what could not be read within the element ("gridPos.w").
+    QString field;
+    QString reason;
+
+    // "<field> <reason>", or the reason alone.
+    [[nodiscard]] QString fieldAndReason() const;
+    friend bool operator==(const RefusedElement &, const RefusedElement &) = default;
+};
+
 // Display settings of a field; every setting may be absent.
 struct FieldConfigDefaults {
     std::optional<QString> unit;
@@ -58,6 +70,9 @@ struct FieldConfigDefaults {
     std::optional<QString> noValue;
     std::optional<QString> displayName;
     std::optional<QJsonObject> custom;
+    // A "mappings" list that did not read: dropped alone (the field shows its
+    // values unmapped, `mappings` stays absent) and written back as it came.
+    std::optional<RefusedElement> unreadMappings;
 
     [[nodiscard]] static FieldConfigDefaults fromJson(const QJsonObject &o);
     [[nodiscard]] QJsonObject toJson() const;

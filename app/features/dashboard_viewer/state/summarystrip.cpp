@@ -53,6 +53,8 @@ SummaryForm summaryFormOf(const DashboardPageSummary &summary)
         return SummaryForm::abnormal;
     if (summary.hasNothingRead())
         return SummaryForm::nothingRead;
+    if (summary.pending == 0 && summary.unavailable > 0)
+        return SummaryForm::partlyRead;
     if (summary.pending == 0)
         return SummaryForm::allNormal;
     return SummaryForm::loading;
@@ -69,6 +71,8 @@ QString summaryHead(const DashboardPageSummary &summary, bool phone)
         return ss::noReadings + ss::separator + ssCount(summary.charts, ss::chart, ss::charts);
     case SummaryForm::allNormal:
         return ss::allNormal + ss::separator + ssCount(counts.readings, ss::reading, ss::readings);
+    case SummaryForm::partlyRead:
+        return ssCount(counts.readings, ss::reading, ss::readings);
     case SummaryForm::loading: {
         const int total = counts.readings + summary.pending + summary.unavailable;
         return ss::loading + ss::separator + QString::number(counts.readings) + ss::of
@@ -123,7 +127,7 @@ QStringList summarySuffixes(const DashboardPageSummary &summary)
         if (count > 0)
             suffixes.append(QString::number(count) + word);
     };
-    if (form == SummaryForm::allNormal)
+    if (form == SummaryForm::allNormal || form == SummaryForm::partlyRead)
         add(summary.counts.noLimits, ss::withoutLimits);
     add(summary.counts.stale, ss::stale);
     add(summary.counts.noData, ss::noData);
@@ -171,6 +175,7 @@ double SummaryStripBody::width(const DashboardPageSummary &summary, SummaryFitCh
     switch (summaryFormOf(summary)) {
     case SummaryForm::allNormal:
     case SummaryForm::nothingRead:
+    case SummaryForm::partlyRead:
         marks = 8 * scale + 4;
         break;
     case SummaryForm::abnormal:
@@ -212,6 +217,7 @@ QList<SummarySpan> SummaryStripBody::spans(const DashboardPageSummary &summary, 
     switch (summaryFormOf(summary)) {
     case SummaryForm::allNormal:
     case SummaryForm::nothingRead:
+    case SummaryForm::partlyRead:
         spans.append(SummarySpan{Kind::ring, {}, secondary, 500, 4});
         spans.append(text(summaryLine(summary, choice.phone, choice.suffixes), secondary));
         return spans;

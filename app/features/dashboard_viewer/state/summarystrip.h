@@ -19,8 +19,10 @@
 namespace korvo {
 
 // nothingRead: nothing pending and every reading failed or came without
-// data; never normal.
-enum class SummaryForm { abnormal, loading, allNormal, noReadings, nothingRead };
+// data; never normal. partlyRead: nothing pending, nothing abnormal, but
+// some panels are unavailable (failed, or not readable at all): the
+// readings are told beside the unavailable count, never as "All normal".
+enum class SummaryForm { abnormal, loading, allNormal, noReadings, nothingRead, partlyRead };
 
 [[nodiscard]] SummaryForm summaryFormOf(const DashboardPageSummary &summary);
 // With `phone` an abnormal head names only the worst reading's label.

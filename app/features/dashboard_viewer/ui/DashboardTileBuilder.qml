@@ -22,6 +22,7 @@ Item {
     // critical emphasis's 32 px blur), so nothing shows cut; the clip lets
     // the hover Qt sends each frame skip the tiles away from the pointer.
     Item {
+        id: clipper
         readonly property real room: 64
         x: -room
         y: -room
@@ -33,8 +34,9 @@ Item {
             model: [cell.ring]
             delegate: Loader {
                 required property string modelData
-                x: parent.room
-                y: parent.room
+                // By id: a delegate on its way out has no parent any more.
+                x: clipper.room
+                y: clipper.room
                 width: cell.width
                 height: cell.height
                 sourceComponent: modelData === "" ? bare : ringed

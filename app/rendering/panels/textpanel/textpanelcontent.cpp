@@ -44,11 +44,15 @@ QString TextPanelContent::markdownOf(TextMode mode, const QString &content)
 
 namespace {
 
-// "<script" or "<style" (any case) as a whole tag name at `at`: the name's
-// length with its "<", else 0.
+// The opening of an element whose body is never shown as text, as a whole
+// tag name (any case) at `at`: the name's length with its "<", else 0. Beside
+// scripts and style sheets these are the elements whose body is a fallback
+// for browsers that cannot show them ("your browser does not support
+// iframes") or content for a browser without scripts.
 qsizetype textPanelHiddenOpen(QStringView text, qsizetype at)
 {
-    for (const QLatin1StringView name : {"<script"_L1, "<style"_L1}) {
+    for (const QLatin1StringView name :
+         {"<script"_L1, "<style"_L1, "<iframe"_L1, "<object"_L1, "<noscript"_L1, "<noframes"_L1}) {
         if (!text.sliced(at).startsWith(name, Qt::CaseInsensitive))
             continue;
         const qsizetype after = at + name.size();
@@ -154,7 +158,7 @@ QString TextPanelContent::withoutHtmlTags(const QString &markdown)
     // Once a search for a closing "-->" or end tag fails, later ones would
     // too: remembered, so that many unclosed openings stay linear.
     bool commentCloses = true;
-    QHash<qsizetype, bool> hiddenCloses; // by the opening's length: script or style
+    QHash<QString, bool> hiddenCloses; // by the hidden element's name
     while (i < text.size()) {
         if (atLineStart) {
             atLineStart = false;
@@ -232,9 +236,12 @@ QString TextPanelContent::withoutHtmlTags(const QString &markdown)
             const qsizetype close = commentCloses ? text.indexOf(u"-->"_s, i + 4) : -1;
             commentCloses = close >= 0;
             skipTo = close < 0 ? -1 : close + 3;
-        } else if (const qsizetype name = textPanelHiddenOpen(text, i); name > 0 && hiddenCloses.value(name, true)) {
-            skipTo = textPanelHiddenEnd(text, i, name);
-            hiddenCloses.insert(name, skipTo >= 0);
+        } else if (const qsizetype name = textPanelHiddenOpen(text, i); name > 0) {
+            const QString key = text.sliced(i + 1, name - 1).toString().toLower();
+            if (hiddenCloses.value(key, true)) {
+                skipTo = textPanelHiddenEnd(text, i, name);
+                hiddenCloses.insert(key, skipTo >= 0);
+            }
         }
         if (skipTo < 0) {
             const QRegularExpressionMatch match =

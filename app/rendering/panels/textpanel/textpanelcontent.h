@@ -21,8 +21,8 @@ public:
     // block, its fence longer than any backtick run inside it; Markdown loses
     // its inline HTML tags (see withoutHtmlTags).
     [[nodiscard]] static QString markdownOf(TextMode mode, const QString &content);
-    // Markdown with its HTML tags, comments and the bodies of <script> and
-    // <style> removed, the text between tags kept. Code spans, fenced and
+    // Markdown with its HTML tags, comments and the bodies of <script>,
+    // <style>, <iframe>, <object>, <noscript> and <noframes> removed, the text between tags kept. Code spans, fenced and
     // indented code and backslash escapes stay as written.
     [[nodiscard]] static QString withoutHtmlTags(const QString &markdown);
 };
@@ -43,7 +43,8 @@ struct HtmlContent {
     [[nodiscard]] static HtmlContent reduce(const QString &html);
     // Removes every "<...>" (a "<" without a later ">" stays); entities are kept as written.
     [[nodiscard]] static QString stripTags(const QString &html);
-    // Removes comments and <script> and <style> elements with their bodies;
+    // Removes comments and <script>, <style>, <iframe>, <object>, <noscript>
+    // and <noframes> elements with their bodies;
     // one left open runs to the end, as in a browser.
     [[nodiscard]] static QString dropHidden(const QString &html);
 

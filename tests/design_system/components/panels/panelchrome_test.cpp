@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QQmlProperty>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -252,6 +253,8 @@ TEST_F(PanelChromeQml, KeyboardReachesTryAgainThroughTheRing)
     EXPECT_EQ(c->property("reports").toInt(), 2);
 }
 
+// A tap on a tight face retries when a retry action is given; held down, it
+// gives its reason with "Try again" beside it.
 TEST_F(PanelChromeQml, TightErrorFaceRetriesOnATapOnlyWithARetryAction)
 {
     QQuickItem *c = chrome(u"width: 300; height: 80; title: \"Boiler\"; hasError: true\n"
@@ -264,6 +267,28 @@ TEST_F(PanelChromeQml, TightErrorFaceRetriesOnATapOnlyWithARetryAction)
     EXPECT_EQ(QQmlProperty::read(inner, u"Accessible.role"_s, qmlContext(inner)).toInt(), int(QAccessible::Button));
     fx.click(face);
     EXPECT_EQ(c->property("retries").toInt(), 1);
+    EXPECT_FALSE(fx.visibleItem(u"korvo-panel-error-reason-text"_s));
+
+    QObject *tap = nullptr;
+    for (QObject *child : inner->children()) {
+        if (child->objectName() == u"korvo-panel-error-tap"_s)
+            tap = child;
+    }
+    ASSERT_TRUE(tap);
+    tap->setProperty("longPressThreshold", 0.05);
+    QSignalSpy longPresses(tap, SIGNAL(longPressed()));
+    const QPoint at = face->mapToScene(QPointF(face->width() / 2, face->height() / 2)).toPoint();
+    QTest::mousePress(face->window(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !longPresses.isEmpty(); }, u"the long press"_s));
+    // Held past the threshold by the events' own clock too.
+    QTest::mouseRelease(face->window(), Qt::LeftButton, {}, at, 200);
+    EXPECT_EQ(c->property("retries").toInt(), 1) << "a held press gives the reason, it does not retry";
+    QQuickItem *retry = nullptr;
+    ASSERT_TRUE(korvo::testing::waitUntil(
+        [&] { return (retry = fx.visibleItem(u"korvo-panel-error-reason-retry"_s)) != nullptr; }, u"the reason"_s));
+    EXPECT_EQ(fx.visibleItem(u"korvo-panel-error-reason-text"_s)->property("text").toString(), u"Data unavailable"_s);
+    fx.click(retry);
+    EXPECT_EQ(c->property("retries").toInt(), 2);
     EXPECT_EQ(c->property("reports").toInt(), 0);
 
     QQuickItem *plain = chrome(u"y: 200; width: 300; height: 80; title: \"Boiler\"; hasError: true\n"

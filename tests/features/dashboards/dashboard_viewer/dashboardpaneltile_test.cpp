@@ -24,6 +24,7 @@
 
 #include "clock/virtualclock.h"
 #include "http/spin.h"
+#include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
 #include "settle/settle.h"
 #include "ui/viewmodel/containerscope.h"
@@ -517,7 +518,8 @@ TEST_F(PanelTileTest, ARefusedPanelShowsWhatCouldNotBeReadAndLoadsNothing)
     EXPECT_EQ(model->title(), u"Filtered turbidity"_s);
     QQuickItem *message = qml.visibleItem(u"korvo-panel-error-message"_s);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->property("text").toString(), u"Can't show this panel: gridPos.w must be a number"_s);
+    EXPECT_EQ(message->property("text").toString(),
+              u"This panel's settings can't be read; ask whoever keeps this dashboard to check them"_s);
     EXPECT_FALSE(qml.visibleItem(u"korvo-panel-retry"_s));
     EXPECT_EQ(feeds[22]->fetches, 0);
     EXPECT_FALSE(exists(panelDataProvider(PanelKey{tileUid, 22, tileSlug})));
@@ -821,4 +823,124 @@ TEST_F(PanelTileTest, PicturesOfAFiltrationRowInEachForm)
         container.reset();
         feeds.clear();
     }
+}
+
+namespace {
+
+// A tile too small for any sentence (the error face's tight form), with room
+// around it for the pointer to leave.
+constexpr const char *smallTileDocument = R"(
+import QtQuick
+import Korvo.DashboardViewer
+import Korvo.DashboardState
+
+Item {
+    property alias slug: small.slug
+    property alias dashboardUid: small.dashboardUid
+    property alias panels: small.panels
+    property alias panelIndex: small.panelIndex
+    DashboardPanelTile {
+        id: small
+        width: 150
+        height: 64
+    }
+}
+)";
+
+Dashboard tileRefusedAndUnmappedDashboard()
+{
+    return Dashboard::fromJson(QJsonDocument::fromJson(R"({"uid": "odd", "title": "Odd", "panels": [
+        {"type": "stat", "id": 1, "title": "Drum level", "gridPos": {"h": 2, "w": 4, "x": 0, "y": 0},
+         "targets": [{"refId": "A", "expr": "drum_level"}]},
+        {"type": "stat", "id": 2, "title": "Pump state", "gridPos": {"h": 4, "w": 6, "x": 4, "y": 0},
+         "targets": [{"refId": "A", "rawSql": "SELECT 1"}],
+         "fieldConfig": {"defaults": {"mappings": [{"id": 0, "type": 1, "value": "1", "text": "Running"}]},
+                         "overrides": []}}]})").object());
+}
+
+} // namespace
+
+// A failed tile too small for its sentence still shows the error glyph, and
+// gives its reason as a person reaches for it: on hover, and on a press.
+TEST_F(PanelTileTest, ASmallFailedTileGivesItsReasonOnHoverAndPress)
+{
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
+    const Dashboard dashboard = tileRefusedAndUnmappedDashboard();
+    start(dashboard, {});
+    QQuickItem *tile = qml.showSource(smallTileDocument, QSize(300, 160),
+                                      {{u"slug"_s, tileSlug},
+                                       {u"dashboardUid"_s, uid},
+                                       {u"panels"_s, QVariant::fromValue(panels)},
+                                       {u"panelIndex"_s, indexOf(1)}});
+    settle();
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(modelOf(tile)->form(), DashboardPanelTileModel::Error);
+    const QString reason = u"This panel's query isn't one this site can run"_s;
+    // No room for the sentence: the glyph shows instead of an empty line.
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-error-message"_s));
+    QQuickItem *glyph = qml.visibleItem(u"korvo-panel-error-glyph-tight"_s);
+    ASSERT_TRUE(glyph);
+    EXPECT_GT(glyph->width(), 0);
+    qml.picture(u"png-panel-tile"_s, u"tile-refused-small-dark"_s);
+
+    qml.hover(glyph);
+    EXPECT_TRUE(qml.tooltipTexts().isEmpty());
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return qml.tooltipTexts().contains(reason); }, u"the reason on hover"_s));
+
+    // The pointer leaves (the tooltip goes), then a press on the tile.
+    qml.hover(QPointF(290, 150));
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return qml.tooltipTexts().isEmpty(); }, u"the tooltip to go"_s));
+    qml.click(glyph);
+    QQuickItem *pressed = nullptr;
+    EXPECT_TRUE(korvo::testing::waitUntil(
+        [&] { return (pressed = qml.visibleItem(u"korvo-panel-error-reason-text"_s)) != nullptr; },
+        u"the reason on press"_s));
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(pressed->property("text").toString(), reason);
+    // A refused panel has nothing to try again.
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-error-reason-retry"_s));
+}
+
+// A panel whose mapping list does not read is drawn without it, and its
+// corner says so: on hover, and on a press.
+TEST_F(PanelTileTest, APanelDrawnWithoutItsMappingsSaysSo)
+{
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
+    const Dashboard dashboard = tileRefusedAndUnmappedDashboard();
+    start(dashboard, {2});
+    QQuickItem *tile = show(2);
+    ASSERT_TRUE(tile);
+    feeds[2]->answer(tileData(1));
+    settle();
+    DashboardPanelTileModel *model = modelOf(tile);
+    ASSERT_EQ(model->form(), DashboardPanelTileModel::Rendered);
+    const QString reason =
+        u"This panel is drawn without its value mappings: they can't be read, so values show unmapped"_s;
+    EXPECT_EQ(model->drawnWithout(), reason);
+    QQuickItem *mark = qml.visibleItem(u"korvo-panel-tile-without"_s);
+    ASSERT_TRUE(mark);
+    qml.picture(u"png-panel-tile"_s, u"tile-without-mappings-dark"_s);
+
+    qml.hover(mark);
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return qml.tooltipTexts().contains(reason); }, u"the reason on hover"_s));
+    qml.hover(QPointF(10, 190));
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return qml.tooltipTexts().isEmpty(); }, u"the tooltip to go"_s));
+    qml.click(mark);
+    EXPECT_TRUE(korvo::testing::waitUntil(
+        [&] { return qml.visibleItem(u"korvo-panel-tile-without-text"_s) != nullptr; }, u"the reason on press"_s));
+
+    // A panel drawn whole has no mark.
+    qml.clear();
+    start(tileDemoDashboard(), {21});
+    QQuickItem *whole = show(21);
+    feeds[21]->answer(tileData(0.18));
+    settle();
+    ASSERT_EQ(modelOf(whole)->form(), DashboardPanelTileModel::Rendered);
+    EXPECT_TRUE(modelOf(whole)->drawnWithout().isEmpty());
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-tile-without"_s));
 }

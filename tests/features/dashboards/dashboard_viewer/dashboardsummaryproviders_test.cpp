@@ -435,3 +435,80 @@ TEST_F(DashboardSummaryProvidersTest, AnAppearanceChangeRecoloursTheSummary)
     EXPECT_EQ(light.worst->panel.id, 1);
     EXPECT_EQ(light.counts, dark.counts);
 }
+
+// Panels that could not be read are tiles the page cannot show: the summary
+// counts them as unavailable and never reads "All normal" beside them, while
+// a text panel's leftover query refuses nothing.
+TEST_F(DashboardSummaryProvidersTest, RefusedPanelsAreUnavailableAndNeverAllNormal)
+{
+    const auto withPanels = [](const std::function<void(QJsonArray &)> &change) {
+        QJsonObject json = QJsonDocument::fromJson(sprovDashboardJson).object();
+        QJsonArray panels = json.value(u"panels"_s).toArray();
+        change(panels);
+        for (QJsonValueRef panel : panels)
+            panel = sprovWithGrid(panel.toObject());
+        json.insert(u"panels"_s, panels);
+        return Dashboard::fromJson(json);
+    };
+    const QJsonArray nonSql{QJsonObject{{u"refId"_s, u"A"_s}, {u"expr"_s, u"up"_s}}};
+    const QJsonObject text{{u"id"_s, 40}, {u"type"_s, u"text"_s}, {u"targets"_s, nonSql}};
+    const QJsonObject refusedStat{{u"id"_s, 41}, {u"type"_s, u"stat"_s}, {u"targets"_s, nonSql}};
+    struct Case {
+        const char *name;
+        Dashboard dashboard;
+        SummaryForm form;
+        int readings;
+        int unavailable;
+    };
+    const Case cases[] = {
+        {"a text panel with a leftover query", withPanels([&](QJsonArray &p) { p.append(text); }),
+         SummaryForm::allNormal, 5, 0},
+        {"a stat panel with a non-SQL query", withPanels([&](QJsonArray &p) { p.append(refusedStat); }),
+         SummaryForm::partlyRead, 5, 1},
+        {"a closed row that does not read keeps its readings",
+         withPanels([&](QJsonArray &p) {
+             QJsonObject row = p[5].toObject();
+             row.insert(u"repeat"_s, 3);
+             QJsonArray nested = row.value(u"panels"_s).toArray();
+             nested.append(refusedStat);
+             row.insert(u"panels"_s, nested);
+             p[5] = row;
+         }),
+         SummaryForm::partlyRead, 5, 1},
+        {"every summarised panel refused",
+         withPanels([&](QJsonArray &p) {
+             for (QJsonValueRef panel : p) {
+                 QJsonObject o = panel.toObject();
+                 if (o.value(u"type"_s) != u"row"_s)
+                     o.insert(u"targets"_s, nonSql);
+                 panel = o;
+             }
+             p[5] = QJsonObject{{u"id"_s, 20}, {u"type"_s, u"row"_s}};
+         }),
+         SummaryForm::nothingRead, 0, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        subscription = {};
+        container.reset();
+        korvo::testing::settleUntilQuiet();
+        start(c.dashboard);
+        script->values = {{1, 10}, {11, 10}, {12, 10}, {21, 10}, {22, 10}};
+        script->failing.clear();
+        subscription = container->listen(dashboardSummaryProvider(sprovKey), [](const DashboardPageSummary &) {});
+        ASSERT_TRUE(waitUntil([&] {
+            const DashboardPageSummary summary = container->read(dashboardSummaryProvider(sprovKey));
+            return summary.pending == 0 && summary.counts.readings == c.readings;
+        }));
+        const DashboardPageSummary summary = container->read(dashboardSummaryProvider(sprovKey));
+        EXPECT_EQ(summary.unavailable, c.unavailable);
+        EXPECT_EQ(summaryFormOf(summary), c.form);
+        const QString line = summaryLine(summary, false, true);
+        if (c.unavailable > 0) {
+            EXPECT_FALSE(line.contains(u"All normal"_s)) << line.toStdString();
+            EXPECT_TRUE(line.endsWith(QString::number(c.unavailable) + u" unavailable"_s)) << line.toStdString();
+        } else {
+            EXPECT_TRUE(line.startsWith(u"All normal · 5 readings"_s)) << line.toStdString();
+        }
+    }
+}

@@ -1179,9 +1179,104 @@ TEST_F(DashboardViewerScreenTest, APanelThatDoesNotReadFailsAlone)
     ASSERT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"korvo-panel-error-message"_s) != nullptr; }));
     EXPECT_EQ(qml.visibleItem(u"viewer-message"_s), nullptr);
     EXPECT_EQ(qml.visibleItem(u"korvo-panel-error-message"_s)->property("text").toString(),
-              u"Can't show this panel: targets[0].rawSql must be a string"_s);
+              u"This panel's query isn't one this site can run"_s);
     EXPECT_EQ(qml.visibleItem(u"dashboard-viewer-title"_s)->property("text").toString(), u"Boiler house"_s);
     qml.picture(u"png-viewer"_s, u"viewer-refused-panel-900-dark"_s, ds::AppearanceMode::dark);
+}
+
+// A page as exported elsewhere: queries this site cannot run on three
+// tiles of three sizes, a leftover query on a text panel, and a row that
+// does not read with a good panel folded in it. Each refused tile shows the
+// glyph, the page says they are unavailable, and the rest draws.
+TEST_F(DashboardViewerScreenTest, RefusedTilesAtThreeSizesAndTheSummaryBesideThem)
+{
+    korvo::testing::WarningLog warnings;
+    script->json = R"({"uid": "abc", "title": "Boiler house", "panels": [
+        {"type": "text", "id": 1, "title": "Notes", "gridPos": {"h": 3, "w": 24, "x": 0, "y": 0},
+         "options": {"mode": "html", "content": "<p>Shift notes</p><iframe src=\"https://x.test\">If you are seeing this it means that your browser does not support Iframes.</iframe>"},
+         "targets": [{"refId": "A", "expr": "up"}]},
+        {"type": "stat", "id": 2, "title": "Drum level", "gridPos": {"h": 2, "w": 4, "x": 0, "y": 3},
+         "targets": [{"refId": "A", "expr": "drum_level"}]},
+        {"type": "gauge", "id": 3, "title": "Steam pressure", "gridPos": {"h": 4, "w": 8, "x": 4, "y": 3},
+         "targets": [{"refId": "A", "expr": "steam_pressure"}]},
+        {"type": "table", "id": 4, "title": "Feed pumps", "gridPos": {"h": 8, "w": 12, "x": 12, "y": 3},
+         "targets": [{"refId": "A", "query": "pumps"}]},
+        {"type": "row", "id": 10, "title": "Burners", "collapsed": false, "repeat": 3,
+         "gridPos": {"h": 1, "w": 24, "x": 0, "y": 11}, "targets": [{"refId": "A"}], "panels": []},
+        {"type": "text", "id": 11, "title": "Burner notes", "gridPos": {"h": 3, "w": 24, "x": 0, "y": 12},
+         "options": {"mode": "markdown", "content": "All burners on"}}]})";
+    ASSERT_NE(qml.show(viewerScreenUrl, {900, 700}, {{u"uid"_s, u"abc"_s}}), nullptr);
+    ASSERT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"viewer-tile-4"_s) != nullptr; }));
+    qml.settle();
+    qml.drawn();
+    for (const int id : {2, 3, 4}) {
+        QQuickItem *tile = qml.visibleItem(u"viewer-tile-%1"_s.arg(id));
+        ASSERT_NE(tile, nullptr) << id;
+        const bool glyph = korvo::testing::QmlFixture::itemIn(tile, u"korvo-panel-error-glyph"_s, true)
+                           || korvo::testing::QmlFixture::itemIn(tile, u"korvo-panel-error-glyph-tight"_s, true);
+        EXPECT_TRUE(glyph) << id;
+    }
+    // The text panels draw; the row heads its section.
+    QQuickItem *row = qml.visibleItem(u"viewer-tile-10"_s);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(korvo::testing::QmlFixture::itemIn(row, u"korvo-panel-tile-error-card"_s, true), nullptr);
+    EXPECT_NE(qml.visibleItem(u"viewer-tile-1"_s), nullptr);
+    EXPECT_NE(qml.visibleItem(u"viewer-tile-11"_s), nullptr);
+    // Three tiles cannot be shown: never "All normal". The row that did not
+    // read is drawn as its section's header, so it is not among them.
+    QQuickItem *line = nullptr;
+    EXPECT_TRUE(viewerWaitUntil([&] {
+        line = qml.visibleItem(u"summary-strip-line"_s);
+        return line && line->property("spokenLabel").toString() == u"No readings · 3 unavailable"_s;
+    })) << (line ? line->property("spokenLabel").toString().toStdString() : std::string("no strip"));
+    qml.picture(u"png-viewer"_s, u"viewer-refused-three-sizes-900-dark"_s, ds::AppearanceMode::dark);
+    qml.picture(u"png-viewer"_s, u"viewer-refused-three-sizes-900-light"_s, ds::AppearanceMode::light);
+    EXPECT_TRUE(warnings.fromQml().isEmpty()) << warnings.fromQml().join(u'\n').toStdString();
+}
+
+// Scrolling a page of 500 panels to its end and back: tiles are made and
+// dropped all the way, and not one QML warning is logged.
+TEST_F(DashboardViewerScreenTest, ScrollingALargePageLogsNoQmlWarning)
+{
+    korvo::testing::WarningLog warnings;
+    QByteArray panels;
+    for (int i = 0; i < 500; ++i) {
+        const int x = (i % 4) * 6;
+        const int y = (i / 4) * 4;
+        const QByteArray place = "\"gridPos\": {\"h\": 4, \"w\": 6, \"x\": " + QByteArray::number(x) + ", \"y\": "
+                                 + QByteArray::number(y) + "}";
+        if (!panels.isEmpty())
+            panels += ",";
+        if (i % 2 == 0) {
+            panels += "{\"type\": \"text\", \"id\": " + QByteArray::number(i + 1) + ", \"title\": \"Note "
+                      + QByteArray::number(i + 1) + "\", " + place
+                      + ", \"options\": {\"mode\": \"markdown\", \"content\": \"Line\"}}";
+        } else {
+            panels += "{\"type\": \"stat\", \"id\": " + QByteArray::number(i + 1) + ", \"title\": \"Level "
+                      + QByteArray::number(i + 1) + "\", " + place + ", \"targets\": [{\"refId\": \"A\", \"expr\": \"x\"}]}";
+        }
+    }
+    script->json = "{\"uid\": \"abc\", \"title\": \"Wall\", \"panels\": [" + panels + "]}";
+    ASSERT_NE(qml.show(viewerScreenUrl, {900, 600}, {{u"uid"_s, u"abc"_s}}), nullptr);
+    ASSERT_TRUE(viewerWaitUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }));
+    QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
+    qml.settle();
+    const double end = grid->property("contentHeight").toDouble() - grid->height();
+    ASSERT_GT(end, 20'000);
+    const auto scrollTo = [&](double y) {
+        grid->setProperty("contentY", y);
+        qml.settle();
+        qml.drawn();
+    };
+    for (double y = 0; y < end; y += 700)
+        scrollTo(y);
+    scrollTo(end);
+    EXPECT_NE(qml.visibleItem(u"viewer-tile-500"_s), nullptr);
+    for (double y = end; y > 0; y -= 2500)
+        scrollTo(y);
+    scrollTo(0);
+    EXPECT_NE(qml.visibleItem(u"viewer-tile-1"_s), nullptr);
+    EXPECT_TRUE(warnings.fromQml().isEmpty()) << warnings.fromQml().mid(0, 5).join(u'\n').toStdString();
 }
 
 TEST_F(DashboardViewerScreenTest, LeavesOnlyAsTheVisibleTopPageAndAdoptsTheSiteOnANewDashboardLocation)

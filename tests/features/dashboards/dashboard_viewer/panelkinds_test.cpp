@@ -63,6 +63,8 @@ TEST(PanelKindsTest, EveryKindHasItsRowWithEachColumn)
         EXPECT_EQ(&kind, &panelKind(want.renderer));
         EXPECT_EQ(kind.renderer, want.renderer);
         EXPECT_EQ(kind.loadsData, want.loadsData);
+        // The dashboard reader skips the targets of the same kinds.
+        EXPECT_EQ(panelTypeLoadsData(QString::fromLatin1(want.type)), want.loadsData);
         EXPECT_EQ(kind.followsWindow, want.followsWindow);
         EXPECT_EQ(kind.singleValue, want.singleValue);
         EXPECT_EQ(isSingleValue(QString::fromLatin1(want.type)), want.singleValue);

@@ -161,10 +161,47 @@ TEST(SummaryStripTest, APageWithNothingReadIsNeverAllNormal)
         EXPECT_EQ(spans[1].text, c.line);
         EXPECT_EQ(SummaryStripBody::width(c.summary, {false, true}, sstripMeasure, 1), 7.0 * c.line.size() + 12);
     }
-    // One reading with data keeps the page's own forms.
+    // One reading with data beside failed ones is told as it is, never as
+    // "All normal".
     EXPECT_EQ(summaryLine({sstripCounts(0, 0, 0, 0, 0, 1), std::nullopt, 0, 4, 0}, false, true),
-              u"All normal · 1 reading · 4 unavailable"_s);
+              u"1 reading · 4 unavailable"_s);
     EXPECT_EQ(summaryLine({{}, std::nullopt, 2, 3, 0}, false, true), u"Loading · 0 of 5 readings · 3 unavailable"_s);
+}
+
+// Readings beside tiles that could not be shown (failed, or refused when the
+// dashboard was read): the readings with the unavailable count, the neutral
+// ring, and "All normal" only when every panel was read.
+TEST(SummaryStripTest, ReadingsBesideUnavailableTilesAreNeverAllNormal)
+{
+    const struct {
+        const char *name;
+        DashboardPageSummary summary;
+        SummaryForm form;
+        QString line;
+        QString shortLine;
+    } cases[] = {
+        {"5 refused beside 7 readings", {sstripCounts(0, 0, 0, 0, 5, 7), std::nullopt, 0, 5, 0},
+         SummaryForm::partlyRead, u"7 readings · 5 without limits · 5 unavailable"_s, u"7 readings"_s},
+        {"7 of 8 refused", {sstripCounts(0, 0, 0, 0, 0, 1), std::nullopt, 0, 7, 0}, SummaryForm::partlyRead,
+         u"1 reading · 7 unavailable"_s, u"1 reading"_s},
+        {"refused, stale and no data", {sstripCounts(0, 0, 1, 1, 0, 3), std::nullopt, 0, 2, 2},
+         SummaryForm::partlyRead, u"3 readings · 1 stale · 1 no data · 2 unavailable"_s, u"3 readings"_s},
+        {"all refused", {{}, std::nullopt, 0, 4, 0}, SummaryForm::nothingRead, u"No readings · 4 unavailable"_s,
+         u"No readings"_s},
+        {"every panel read", {sstripCounts(0, 0, 0, 0, 0, 7), std::nullopt, 0, 0, 0}, SummaryForm::allNormal,
+         u"All normal · 7 readings"_s, u"All normal · 7 readings"_s},
+    };
+    const ds::FernloColors &colors = ds::FernloColors::forAppearance(ds::AppearanceMode::dark);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(summaryFormOf(c.summary), c.form);
+        EXPECT_EQ(summaryLine(c.summary, false, true), c.line);
+        EXPECT_EQ(summaryLine(c.summary, false, false), c.shortLine);
+        const QList<SummarySpan> spans = SummaryStripBody::spans(c.summary, {false, true}, colors);
+        ASSERT_EQ(spans.size(), 2);
+        EXPECT_EQ(spans[0].kind, SummarySpan::Kind::ring);
+        EXPECT_EQ(spans[1].text, c.line);
+    }
 }
 
 TEST(SummaryStripTest, ReadingLinesAndSeverityWords)

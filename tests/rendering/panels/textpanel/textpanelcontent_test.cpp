@@ -119,6 +119,39 @@ TEST(TextPanelContent, MarkdownKeepsTheTextBetweenInlineHtmlTags)
     EXPECT_EQ(TextPanelContent::markdownOf(Mode::code, u"<b>a</b>"_s), u"```\n<b>a</b>\n```"_s);
 }
 
+// Embedded frames, objects and the fallbacks for browsers without frames or
+// scripts: their bodies are never the panel's text, in HTML or Markdown, and
+// an unclosed one of one kind does not keep another kind's body.
+TEST(TextPanelContent, FallbackBodiesOfFramesAndObjectsAreDropped)
+{
+    const char *fallback = "If you are seeing this it means that your browser does not support Iframes.";
+    const struct {
+        std::string html;
+        HtmlContent expected;
+    } table[] = {
+        {std::string("<p>Line 2</p><iframe src=\"https://x.test/w\" width=\"100%\">") + fallback
+             + " Please use an updated browser.</iframe>",
+         {u"Line 2"_s, false, {}, {}, {}}},
+        {"Flow<IFRAME>a</IFRAME > <object data=\"m.swf\"><param name=a>old</object>high", {u"Flow high"_s, false, {}, {}, {}}},
+        {"<noscript>Turn scripts on</noscript>Level<noframes>No frames</noframes> ok", {u"Level ok"_s, false, {}, {}, {}}},
+        {"<iframes>kept</iframes> <objects>kept</objects>", {u"kept kept"_s, false, {}, {}, {}}},
+        {"a<iframe>never closed <a href=\"u\">x</a>", {u"a"_s, false, {}, {}, {}}},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.html);
+        const HtmlContent got = HtmlContent::reduce(QString::fromStdString(row.html));
+        EXPECT_EQ(got.before, row.expected.before);
+        EXPECT_EQ(got.hasLink, row.expected.hasLink);
+        EXPECT_FALSE(got.before.contains(u"browser"_s));
+    }
+    // Markdown: the same bodies go, and an unclosed <script> does not make a
+    // later, closed <iframe> keep its fallback.
+    EXPECT_EQ(TextPanelContent::withoutHtmlTags(u"Notes <iframe src='u'>fallback</iframe> end"_s), u"Notes  end"_s);
+    EXPECT_EQ(TextPanelContent::withoutHtmlTags(u"<noframes>\nold\n</noframes>\ntext"_s), u"\n\n\ntext"_s);
+    EXPECT_EQ(TextPanelContent::withoutHtmlTags(u"a <script> open\n\nb <iframe>fallback</iframe> c"_s),
+              u"a  open\n\nb  c"_s);
+}
+
 TEST(TextPanelContent, StyleSheetReachesHeadingsLinksCodeAndQuotes)
 {
     const ds::FernloColors &colors = ds::FernloColors::light();
