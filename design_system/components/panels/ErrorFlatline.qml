@@ -27,14 +27,18 @@ Item {
     Accessible.role: tightButton ? Accessible.Button : Accessible.StaticText
     Accessible.name: fit.roomy ? "" : message
     Accessible.description: tightButton ? PanelChromeRules.retryText : ""
-    Accessible.onPressAction: if (face.tightButton) face.retryAction()
+    Accessible.onPressAction: if (face.tightButton) face.retry()
+
+    function retry() {
+        face.retryAction()
+    }
 
     TapHandler {
         objectName: "korvo-panel-error-tap"
         enabled: !face.fit.roomy
         onTapped: {
             if (face.tightButton)
-                face.retryAction()
+                face.retry()
             else if (face.message !== "")
                 reason.open()
         }
@@ -73,7 +77,7 @@ Item {
                 textColor: Fernlo.colors.accent
                 action: function() {
                     reason.close()
-                    face.retryAction()
+                    face.retry()
                 }
             }
         }
