@@ -3,6 +3,7 @@
 #include "harness.h"
 
 #include "features/site_ops/data/sitecommandmodels.h"
+#include "features/site_ops/state/commandhistorystate.h"
 #include "features/site_ops/state/commandsteprows.h"
 #include "features/site_ops/state/commandtexts.h"
 
@@ -17,11 +18,13 @@ int commandAnswers(const uint8_t *data, size_t size)
     const QJsonObject json = QJsonDocument::fromJson(bytes(data, size)).object();
     const SiteCommandList list = SiteCommandList::fromJson(json);
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'718'193'600, Qt::UTC);
-    QList<CommandRun> runs;
-    for (const QJsonValue &value : json.value(QStringLiteral("runs")).toArray()) {
-        if (value.isObject())
-            runs << CommandRun::fromJson(value.toObject());
-    }
+    const CommandRunList listed = CommandRunList::fromJson(json);
+    const QJsonValue entries = json.value(QStringLiteral("runs"));
+    require(!entries.isArray() || listed.runs.size() + listed.unreadable == entries.toArray().size(),
+            "every entry of the runs is read or counted as unreadable");
+    const CommandHistoryRuns history = commandHistoryRuns(listed, now);
+    require((listed.unreadable > 0) == !history.unreadable.isEmpty(), "unreadable runs are said exactly when there are some");
+    QList<CommandRun> runs = listed.runs;
     runs << CommandRun::fromJson(json.value(QStringLiteral("run")).toObject());
     const QHash<QString, CommandRun> newest = newestRunPerCommand(runs);
     for (const CommandRun &run : runs) {
@@ -36,6 +39,8 @@ int commandAnswers(const uint8_t *data, size_t size)
             require(rows.size() == command.steps.size(), "a command with steps has one row per step");
         }
         (void)commandStepRowViews(run.stepResults, {}, false);
+        require((run.unreadableSteps > 0) == !unreadableStepsLine(run.unreadableSteps).isEmpty(),
+                "unreadable steps are said exactly when there are some");
     }
     for (const CommandRun &run : std::as_const(newest))
         require(!run.pending && !run.commandId.isEmpty(), "a newest run is pending or has no command");

@@ -39,6 +39,39 @@ TEST_F(CommandsClientTest, PathsEncodeEachSegment)
     }
 }
 
+// Ids that cannot stand as one segment of their own ("", ".", "..") would
+// name another path ("runs/" is the run list to many servers; dot segments
+// are resolved away): nothing is sent and the failure says so, in the
+// views' fallback sentence. Dots inside an id are an id like any other.
+TEST_F(CommandsClientTest, IdsThatCannotBeASegmentSendNothing)
+{
+    server.setFallback(always(200, R"({"runs": [], "commands": [], "run": {"id": "r", "status": "running"}})"));
+    const QDateTime now = clock.nowUtc();
+    for (const QString &bad : {QString(), u"."_s, u".."_s}) {
+        const auto failures = {
+            failureOf<CommandIdError>(client->list(bad)),
+            failureOf<CommandIdError>(client->runs(bad)),
+            failureOf<CommandIdError>(client->commandHistory(u"nb"_s, bad)),
+            failureOf<CommandIdError>(client->commandHistory(bad, u"c"_s)),
+            failureOf<CommandIdError>(client->runStatus(u"nb"_s, bad)),
+            failureOf<CommandIdError>(client->runStatus(bad, u"r"_s)),
+            failureOf<CommandIdError>(client->challenge(u"nb"_s, bad, u"Run"_s, now)),
+        };
+        for (const auto &failure : failures) {
+            ASSERT_TRUE(failure) << bad.toStdString();
+            EXPECT_EQ(commandErrorText(std::make_exception_ptr(*failure), u"fallback"_s), u"fallback"_s);
+        }
+    }
+    korvo::testing::settleUntilQuiet();
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    runTask(client->runStatus(u"..."_s, u".r."_s));
+    runTask(client->commandHistory(u"nb"_s, u"a..b"_s));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[0].rawPath, QByteArray("/clients/.../commands/runs/.r."));
+    EXPECT_EQ(server.requests()[1].rawPath, QByteArray("/clients/nb/commands/a..b/history"));
+}
+
 TEST_F(CommandsClientTest, ChallengeIsSentOnceWithItsDigest)
 {
     server.on("POST", u"/clients/nb/commands/c1/challenge"_s,
@@ -90,7 +123,12 @@ TEST_F(CommandsClientTest, AnswersReadLenientlyAndBadElementsFailAlone)
     EXPECT_EQ(runs[1].id, u"b"_s);
 
     server.on("GET", u"/clients/nb/commands/c/history"_s, always(200, R"({"runs": {"id": "a"}})"));
-    EXPECT_TRUE(runTask(client->commandHistory(u"nb"_s, u"c"_s)).isEmpty());
+    EXPECT_EQ(runTask(client->commandHistory(u"nb"_s, u"c"_s)), CommandRunList());
+    // The history counts what it could not read.
+    server.on("GET", u"/clients/nb/commands/c/history"_s, always(200, R"({"runs": [{"id": "a"}, "broken", 4]})"));
+    const CommandRunList history = runTask(client->commandHistory(u"nb"_s, u"c"_s));
+    ASSERT_EQ(history.runs.size(), 1);
+    EXPECT_EQ(history.unreadable, 2);
     server.on("GET", u"/clients/nb/commands"_s, always(200, ""));
     EXPECT_EQ(runTask(client->list(u"nb"_s)), SiteCommandList());
 

@@ -127,14 +127,14 @@ TEST(CommandsCardState, SetUpNeedAndTheLoadPassedThrough)
 
 TEST(CommandHistoryState, TheRunsAsTheyLoad)
 {
-    using History = AsyncValue<QList<CommandRun>>;
+    using History = AsyncValue<CommandRunList>;
     CommandHistoryInputs in;
     in.now = QDateTime(QDate(2024, 6, 12), QTime(12, 0), Qt::UTC);
-    const History runs = History::data({
+    const History runs = History::data({{
         CommandRun::fromJson(objectOf(R"({"id": "h1", "status": "failed", "requested_by": {"name": "Ann"},
             "step_results": [{"position": 1, "status": "ok"}]})")),
         CommandRun::fromJson(objectOf(R"({"id": "h0", "status": "succeeded", "source": "vektal"})")),
-    });
+    }});
 
     in.history = History::loading();
     EXPECT_EQ(commandHistoryState(in).runs, AsyncValue<CommandHistoryRuns>::loading());
@@ -159,4 +159,35 @@ TEST(CommandHistoryState, TheRunsAsTheyLoad)
 
     in.history = History::data({});
     EXPECT_TRUE(commandHistoryState(in).runs.value().isEmpty());
+}
+
+// Entries of a history that are no runs, and step reports that are no
+// steps, fail alone: the rest shows, and the sheet says what is missing;
+// a history of nothing but unreadable entries is not "never been run".
+TEST(CommandHistoryState, UnreadableEntriesFailAloneAndAreSaid)
+{
+    CommandHistoryInputs in;
+    in.now = QDateTime(QDate(2024, 6, 12), QTime(12, 0), Qt::UTC);
+    in.history = AsyncValue<CommandRunList>::data(CommandRunList::fromJson(objectOf(R"({"runs": [
+        {"id": "h1", "status": "failed", "step_results": [{"position": 1, "status": "ok"}, "jammed", 4]},
+        "broken", 7,
+        {"id": "h2", "status": "succeeded", "step_results": [null]},
+        {"id": "h0", "status": "succeeded"}]})")));
+    const CommandHistoryRuns runs = commandHistoryState(in).runs.value();
+    EXPECT_EQ(runs.unreadable, u"2 runs couldn't be read."_s);
+    ASSERT_EQ(runs.runs.size(), 3);
+    EXPECT_EQ(runs.runs[0].steps.size(), 1);
+    EXPECT_EQ(runs.runs[0].unreadableSteps, u"2 steps couldn't be read."_s);
+    // Only unreadable steps: the row still opens, to say so.
+    EXPECT_TRUE(runs.runs[1].steps.isEmpty());
+    EXPECT_TRUE(runs.runs[1].hasSteps);
+    EXPECT_EQ(runs.runs[1].unreadableSteps, u"1 step couldn't be read."_s);
+    EXPECT_EQ(runs.runs[1].spokenShow, u"Succeeded, show steps"_s);
+    EXPECT_TRUE(runs.runs[2].unreadableSteps.isEmpty());
+    EXPECT_FALSE(runs.runs[2].hasSteps);
+
+    in.history = AsyncValue<CommandRunList>::data(CommandRunList::fromJson(objectOf(R"({"runs": ["x"]})")));
+    const CommandHistoryRuns onlyBroken = commandHistoryState(in).runs.value();
+    EXPECT_FALSE(onlyBroken.isEmpty()) << "not \"This command has never been run.\"";
+    EXPECT_EQ(onlyBroken.unreadable, u"1 run couldn't be read."_s);
 }

@@ -212,9 +212,9 @@ TEST_F(CommandsState, StoppedFollowerDropsALateAnswer)
 TEST_F(CommandsState, HistoryIsKeyedBySiteAndCommand)
 {
     server.on("GET", u"/clients/nb/commands/p2/history"_s, always(200, R"({"runs": [{"id": "h1", "status": "failed"}]})"));
-    std::optional<AsyncValue<QList<CommandRun>>> seen;
+    std::optional<AsyncValue<CommandRunList>> seen;
     auto sub = container->listen(commandHistoryProvider(CommandHistoryKey{u"nb"_s, u"p2"_s}),
-                                 [&seen](const AsyncValue<QList<CommandRun>> &v) { seen = v; }, true);
+                                 [&seen](const AsyncValue<CommandRunList> &v) { seen = v; }, true);
     ASSERT_TRUE(spinUntil([&] { return seen && seen->hasValue(); }));
-    EXPECT_EQ(seen->value().at(0).id, u"h1"_s);
+    EXPECT_EQ(seen->value().runs.at(0).id, u"h1"_s);
 }

@@ -30,8 +30,9 @@ int asInteger(const QJsonValue &value)
 
 // The object entries of `key`, each read by T::fromJson; every other entry
 // is skipped and logged, so one bad entry loses only itself.
+// `skipped`, when given, counts the entries left out.
 template<typename T>
-QList<T> objectsOf(const QJsonObject &json, const QString &key, const char *what)
+QList<T> objectsOf(const QJsonObject &json, const QString &key, const char *what, int *skipped = nullptr)
 {
     const QJsonValue value = json.value(key);
     if (!value.isArray())
@@ -39,10 +40,13 @@ QList<T> objectsOf(const QJsonObject &json, const QString &key, const char *what
     const QJsonArray array = value.toArray();
     QList<T> out;
     for (qsizetype i = 0; i < array.size(); ++i) {
-        if (array.at(i).isObject())
+        if (array.at(i).isObject()) {
             out.append(T::fromJson(array.at(i).toObject()));
-        else
+        } else {
             qCWarning(lcSiteCommands).noquote() << what << u"entry %1 of \"%2\" is not an object; skipped"_s.arg(i).arg(key);
+            if (skipped)
+                ++*skipped;
+        }
     }
     return out;
 }
@@ -280,7 +284,7 @@ CommandRun CommandRun::fromJson(const QJsonObject &json)
     run.label = jsonOptionalText(json.value("label"_L1));
     run.status = commandRunStatusFromWire(json.value("status"_L1));
     run.pending = json.value("status"_L1) == QJsonValue(u"pending"_s);
-    run.stepResults = objectsOf<CommandStepResult>(json, u"step_results"_s, "Run step result:");
+    run.stepResults = objectsOf<CommandStepResult>(json, u"step_results"_s, "Run step result:", &run.unreadableSteps);
     const QJsonValue by = json.value("requested_by"_L1);
     if (by.isObject()) {
         run.requestedByEmail = jsonOptionalText(by.toObject().value("email"_L1));
@@ -289,6 +293,13 @@ CommandRun CommandRun::fromJson(const QJsonObject &json)
     run.startedAt = parseStepUpUtc(json.value("started_at"_L1));
     run.source = json.value("source"_L1) == QJsonValue(u"vektal"_s) ? CommandRunSource::vektal : CommandRunSource::korvo;
     return run;
+}
+
+CommandRunList CommandRunList::fromJson(const QJsonObject &body)
+{
+    CommandRunList list;
+    list.runs = objectsOf<CommandRun>(body, u"runs"_s, "Command run:", &list.unreadable);
+    return list;
 }
 
 QHash<QString, CommandRun> newestRunPerCommand(const QList<CommandRun> &runs)

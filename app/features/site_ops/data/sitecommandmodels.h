@@ -144,6 +144,8 @@ struct CommandRun {
     CommandRunStatus status = CommandRunStatus::unknown;
     bool pending = false;
     QList<CommandStepResult> stepResults;
+    // Entries of "step_results" that were no objects: left out, and said.
+    int unreadableSteps = 0;
     std::optional<QString> requestedByEmail;
     std::optional<QString> requestedByName;
     std::optional<QDateTime> startedAt;
@@ -151,6 +153,17 @@ struct CommandRun {
 
     [[nodiscard]] static CommandRun fromJson(const QJsonObject &json);
     bool operator==(const CommandRun &) const = default;
+};
+
+// The runs of a list answer and how many of its entries were no objects.
+struct CommandRunList {
+    QList<CommandRun> runs;
+    int unreadable = 0;
+
+    // The body's "runs": each object entry as a run, in order; a value that
+    // is not a list gives no runs.
+    [[nodiscard]] static CommandRunList fromJson(const QJsonObject &body);
+    bool operator==(const CommandRunList &) const = default;
 };
 
 // The newest run of each command id: runs are walked in order, pending runs

@@ -14,12 +14,16 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCommandsClient, "korvo.siteops.client")
 
-QString segment(const QString &value)
+} // namespace
+
+QString TolvanCommandsClient::segment(const QString &value, const char *what)
 {
+    // Empty, the segment would fold into its neighbour ("runs/" is the run
+    // list to many servers); "." and ".." would be resolved away.
+    if (value.isEmpty() || value == "."_L1 || value == ".."_L1)
+        throw CommandIdError(u"The %1 \"%2\" cannot name a resource."_s.arg(QLatin1StringView(what), value));
     return QString::fromLatin1(url::encodePathSegment(value));
 }
-
-} // namespace
 
 TolvanCommandsClient::TolvanCommandsClient(std::shared_ptr<HttpClient> http)
     : m_http(std::move(http))
@@ -28,7 +32,7 @@ TolvanCommandsClient::TolvanCommandsClient(std::shared_ptr<HttpClient> http)
 
 QString TolvanCommandsClient::basePath(const QString &slug)
 {
-    return u"/clients/"_s + segment(slug) + u"/commands"_s;
+    return u"/clients/"_s + segment(slug, "site") + u"/commands"_s;
 }
 
 QCoro::Task<QJsonValue> TolvanCommandsClient::call(QByteArray method, QString path, QJsonValue body)
@@ -58,36 +62,32 @@ QCoro::Task<SiteCommandList> TolvanCommandsClient::list(QString slug)
     co_return SiteCommandList::fromJson(body.toObject());
 }
 
-QCoro::Task<QList<CommandRun>> TolvanCommandsClient::runList(QString path)
+QCoro::Task<CommandRunList> TolvanCommandsClient::runList(QString path)
 {
     const QJsonValue body = co_await call("GET", path, QJsonValue::Undefined);
-    const QJsonValue runs = body.toObject().value("runs"_L1);
-    QList<CommandRun> out;
-    if (!runs.isArray())
-        co_return out;
-    const QJsonArray array = runs.toArray();
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        if (array.at(i).isObject())
-            out.append(CommandRun::fromJson(array.at(i).toObject()));
-        else
-            qCWarning(lcCommandsClient).noquote() << u"run %1 of %2 is not an object; skipped"_s.arg(i).arg(path);
-    }
-    co_return out;
+    CommandRunList list = CommandRunList::fromJson(body.toObject());
+    if (list.unreadable > 0)
+        qCWarning(lcCommandsClient).noquote() << u"%1 entries of the runs of %2 are not runs; skipped"_s.arg(list.unreadable).arg(path);
+    co_return list;
 }
 
 QCoro::Task<QList<CommandRun>> TolvanCommandsClient::runs(QString slug)
 {
-    return runList(basePath(slug) + u"/runs"_s);
+    const QString path = basePath(slug) + u"/runs"_s;
+    const CommandRunList list = co_await runList(path);
+    co_return list.runs;
 }
 
-QCoro::Task<QList<CommandRun>> TolvanCommandsClient::commandHistory(QString slug, QString commandId)
+QCoro::Task<CommandRunList> TolvanCommandsClient::commandHistory(QString slug, QString commandId)
 {
-    return runList(basePath(slug) + u'/' + segment(commandId) + u"/history"_s);
+    const QString path = basePath(slug) + u'/' + segment(commandId, "command") + u"/history"_s;
+    CommandRunList list = co_await runList(path);
+    co_return list;
 }
 
 QCoro::Task<CommandRun> TolvanCommandsClient::runStatus(QString slug, QString runId)
 {
-    const QString path = basePath(slug) + u"/runs/"_s + segment(runId);
+    const QString path = basePath(slug) + u"/runs/"_s + segment(runId, "run");
     const QJsonValue body = co_await call("GET", path, QJsonValue::Undefined);
     // A run is an object; anything else would read as a run of unknown
     // status and be followed for ever.
@@ -105,7 +105,7 @@ QCoro::Task<StepUpChallenge> TolvanCommandsClient::challenge(QString slug, QStri
         {u"confirmed_at"_s, confirmedAtText(now)},
         {u"confirmation_text_sha256"_s, confirmationTextSha256(confirmationText)},
     };
-    const QString path = basePath(slug) + u'/' + segment(commandId) + u"/challenge"_s;
+    const QString path = basePath(slug) + u'/' + segment(commandId, "command") + u"/challenge"_s;
     const QJsonValue answer = co_await call("POST", path, body);
     co_return StepUpChallenge::fromJson(answer.toObject());
 }

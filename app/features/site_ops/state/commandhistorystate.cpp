@@ -7,16 +7,19 @@ using namespace Qt::StringLiterals;
 
 namespace korvo {
 
-CommandHistoryRuns commandHistoryRuns(const QList<CommandRun> &history, const QDateTime &now)
+CommandHistoryRuns commandHistoryRuns(const CommandRunList &history, const QDateTime &now)
 {
     CommandHistoryRuns out;
-    for (const CommandRun &run : historyRuns(history)) {
+    out.unreadable = unreadableRunsLine(history.unreadable);
+    for (const CommandRun &run : historyRuns(history.runs)) {
         HistoryRunLine line;
         line.id = run.id;
         line.title = historyRunTitle(run, now);
         line.subtitle = historyRunSubtitle(run).value_or(QString());
         line.tone = historyRunTone(run.status);
-        line.hasSteps = !run.stepResults.isEmpty();
+        line.unreadableSteps = unreadableStepsLine(run.unreadableSteps);
+        // A run whose steps could not be read opens to say so.
+        line.hasSteps = !run.stepResults.isEmpty() || run.unreadableSteps > 0;
         line.spokenShow = historyRunSpokenLabel(run, now, false);
         line.spokenHide = historyRunSpokenLabel(run, now, true);
         line.steps = commandStepRowViews(run.stepResults, {}, historyRunLive(run.status));
@@ -37,7 +40,7 @@ CommandHistoryState commandHistoryState(const CommandHistoryInputs &in)
         state.runs = AsyncValue<CommandHistoryRuns>::error(in.history.error(), in.history.stackTrace());
         return state;
     }
-    state.runs = mapAsync(in.history, [&](const QList<CommandRun> &history) {
+    state.runs = mapAsync(in.history, [&](const CommandRunList &history) {
         return commandHistoryRuns(history, in.now);
     });
     return state;

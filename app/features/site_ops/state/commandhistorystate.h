@@ -23,15 +23,19 @@ struct HistoryRunLine {
     QString spokenShow; // collapsed
     QString spokenHide; // expanded
     QList<CommandStepRowView> steps;
+    // "1 step couldn't be read."; empty when every step was read.
+    QString unreadableSteps;
 
     bool operator==(const HistoryRunLine &) const = default;
 };
 
 struct CommandHistoryRuns {
     QList<HistoryRunLine> runs;
+    // "2 runs couldn't be read."; empty when every entry was read.
+    QString unreadable;
 
-    // "This command has never been run."
-    [[nodiscard]] bool isEmpty() const { return runs.isEmpty(); }
+    // "This command has never been run.": no run, and none that could not be read.
+    [[nodiscard]] bool isEmpty() const { return runs.isEmpty() && unreadable.isEmpty(); }
     bool operator==(const CommandHistoryRuns &) const = default;
 };
 
@@ -42,11 +46,11 @@ struct CommandHistoryState {
 };
 
 struct CommandHistoryInputs {
-    AsyncValue<QList<CommandRun>> history;
+    AsyncValue<CommandRunList> history;
     QDateTime now;
 };
 
-[[nodiscard]] CommandHistoryRuns commandHistoryRuns(const QList<CommandRun> &history, const QDateTime &now);
+[[nodiscard]] CommandHistoryRuns commandHistoryRuns(const CommandRunList &history, const QDateTime &now);
 [[nodiscard]] CommandHistoryState commandHistoryState(const CommandHistoryInputs &in);
 
 // Keyed by site and command.

@@ -67,8 +67,10 @@ const Family<Provider<CommandsCardState>, QString> commandsCardStateProvider =
         in.allowed = ref.watch(siteCommandsVisibleProvider);
         in.claims = ref.watch(flClaimsProvider);
         in.now = ref.watch(commandsClockProvider)();
-        // Read while hidden too, so the card shows at once when viewing as ends.
-        if (!slug.isEmpty())
+        // Read only while the card may show: a list read while someone is
+        // viewed as is that user's (their factors, the runs they see) and
+        // must not stand under the signed-in user once viewing ends.
+        if (!slug.isEmpty() && in.allowed)
             in.snapshot = ref.watch(siteCommandsProvider(slug));
         return commandsCardState(in);
     });

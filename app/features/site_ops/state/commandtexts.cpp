@@ -182,9 +182,30 @@ QString historyRunSpokenLabel(const CommandRun &run, const QDateTime &now, bool 
     QString spoken = historyRunTitle(run, now);
     if (const auto subtitle = historyRunSubtitle(run))
         spoken += u", "_s + *subtitle;
-    if (!run.stepResults.isEmpty())
+    if (!run.stepResults.isEmpty() || run.unreadableSteps > 0)
         spoken += u", "_s + (expanded ? u"hide"_s : u"show"_s) + u" steps"_s;
     return spoken;
+}
+
+namespace {
+
+QString unreadableLine(int count, const QString &one, const QString &many)
+{
+    if (count <= 0)
+        return {};
+    return QString::number(count) + u' ' + (count == 1 ? one : many) + u" couldn't be read."_s;
+}
+
+} // namespace
+
+QString unreadableRunsLine(int count)
+{
+    return unreadableLine(count, u"run"_s, u"runs"_s);
+}
+
+QString unreadableStepsLine(int count)
+{
+    return unreadableLine(count, u"step"_s, u"steps"_s);
 }
 
 QString commandErrorText(std::exception_ptr error, const QString &fallback)
@@ -192,6 +213,8 @@ QString commandErrorText(std::exception_ptr error, const QString &fallback)
     try {
         std::rethrow_exception(error);
     } catch (const CommandAnswerError &) {
+        return fallback;
+    } catch (const CommandIdError &) {
         return fallback;
     } catch (...) {
     }

@@ -48,6 +48,11 @@ struct CommandRunBanner {
 [[nodiscard]] bool historyRunLive(CommandRunStatus status);
 [[nodiscard]] QString historyRunSpokenLabel(const CommandRun &run, const QDateTime &now, bool expanded);
 
+// "1 run couldn't be read.", "3 runs couldn't be read."; empty for none.
+[[nodiscard]] QString unreadableRunsLine(int count);
+// "1 step couldn't be read."; empty for none.
+[[nodiscard]] QString unreadableStepsLine(int count);
+
 // stepUpErrorText of the failure, or `fallback` when it gives none or the
 // answer itself could not be read.
 [[nodiscard]] QString commandErrorText(std::exception_ptr error, const QString &fallback);

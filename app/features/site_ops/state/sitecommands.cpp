@@ -87,12 +87,12 @@ const Provider<std::function<QDateTime()>> commandsClockProvider(
 const Provider<bool> siteCommandsVisibleProvider(u"siteCommandsVisibleProvider"_s,
                                                  [](Ref &ref) { return !ref.watch(isActingProvider); });
 
-const Family<FutureProvider<QList<CommandRun>>, CommandHistoryKey> commandHistoryProvider =
+const Family<FutureProvider<CommandRunList>, CommandHistoryKey> commandHistoryProvider =
     family<CommandHistoryKey>(u"commandHistoryProvider"_s,
-                              [](Ref ref, CommandHistoryKey key) -> QCoro::Task<QList<CommandRun>> {
+                              [](Ref ref, CommandHistoryKey key) -> QCoro::Task<CommandRunList> {
                                   const std::shared_ptr<TolvanCommandsClient> client =
                                       ref.watch(tolvanCommandsClientProvider);
-                                  QList<CommandRun> runs = co_await client->commandHistory(key.slug, key.commandId);
+                                  CommandRunList runs = co_await client->commandHistory(key.slug, key.commandId);
                                   co_return runs;
                               });
 

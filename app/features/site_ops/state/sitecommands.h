@@ -74,7 +74,8 @@ struct CommandHistoryKey {
     return qHashMulti(seed, key.slug, key.commandId);
 }
 
-// A command's past runs, newest handling left to the backend's order.
-extern const Family<FutureProvider<QList<CommandRun>>, CommandHistoryKey> commandHistoryProvider;
+// A command's past runs in the backend's order, with the number of entries
+// that could not be read.
+extern const Family<FutureProvider<CommandRunList>, CommandHistoryKey> commandHistoryProvider;
 
 } // namespace korvo

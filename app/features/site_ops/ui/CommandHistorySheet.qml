@@ -23,6 +23,8 @@ KorvoModalBody {
         slug: sheet.slug
         commandId: sheet.commandId
         commandLabel: sheet.commandLabel
+        // Another site or identity took over: the sheet closes.
+        onCloseRequested: sheet.KorvoModalRoute.close(undefined)
     }
     ScreenFace {
         id: face
@@ -38,6 +40,16 @@ KorvoModalBody {
         wrapMode: Text.Wrap
         font: Fernlo.type.body.font
         color: face.failedShown ? Fernlo.colors.warningText : Fernlo.colors.textSecondary
+    }
+    Text {
+        objectName: "command-history-unreadable"
+        visible: text.length > 0 && face.readyShown
+        width: sheet.width - 2 * sheet.padding
+        text: sheet.view.unreadable
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: Fernlo.type.caption.font
+        color: Fernlo.colors.warningText
     }
     Column {
         objectName: "command-history-runs"

@@ -23,6 +23,8 @@ KorvoModalBody {
         runId: sheet.runId
         label: sheet.label
         steps: sheet.steps
+        // Another site or identity took over: the sheet closes.
+        onCloseRequested: sheet.KorvoModalRoute.close(undefined)
     }
     CommandToneColor {
         id: bannerColor
@@ -74,6 +76,15 @@ KorvoModalBody {
                 }
             }
         }
+    }
+    Text {
+        objectName: "command-run-unreadable"
+        visible: text.length > 0
+        text: sheetModel.unreadableSteps
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: Fernlo.type.caption.font
+        color: Fernlo.colors.warningText
     }
 
     actions: [

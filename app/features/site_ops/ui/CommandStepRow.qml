@@ -13,7 +13,8 @@ Column {
     bottomPadding: Fernlo.spacing.unit
 
     CommandToneColor {
-        id: dot
+        id: dotColor
+        dot: true
         tone: step.row.dotTone
     }
 
@@ -27,8 +28,9 @@ Column {
         kind: KorvoRowKind.KorvoRowKind.readOnly
         leading: Component {
             StatusDot {
+                objectName: "command-step-dot"
                 diameter: 8
-                color: dot.color
+                color: dotColor.color
             }
         }
     }

@@ -14,7 +14,8 @@ Column {
     spacing: Fernlo.spacing.unit / 2
 
     CommandToneColor {
-        id: dot
+        id: dotColor
+        dot: true
         tone: entry.run.tone
     }
 
@@ -28,8 +29,9 @@ Column {
         tapAction: entry.run.hasSteps ? (() => entry.expanded = !entry.expanded) : null
         leading: Component {
             StatusDot {
+                objectName: "command-history-dot"
                 diameter: 8
-                color: dot.color
+                color: dotColor.color
             }
         }
         trailing: entry.run.hasSteps ? chevron : null
@@ -64,6 +66,16 @@ Column {
                     row: parent.modelData
                 }
             }
+        }
+        Text {
+            objectName: "command-history-unreadable-steps"
+            visible: text.length > 0
+            width: parent.width
+            text: entry.run.unreadableSteps
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Fernlo.type.caption.font
+            color: Fernlo.colors.warningText
         }
     }
 }

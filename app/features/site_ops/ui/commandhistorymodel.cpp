@@ -1,5 +1,7 @@
 #include "features/site_ops/ui/commandhistorymodel.h"
 
+#include "core/config/configproviders.h"
+#include "domain/session/effectiveidentity.h"
 #include "features/site_ops/state/commandtexts.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,21 @@ CommandHistoryModel::CommandHistoryModel(QObject *parent)
                [](std::exception_ptr error) {
                    return commandErrorText(std::move(error), QString(commandtexts::historyFailed));
                });
+}
+
+void CommandHistoryModel::screenAttached()
+{
+    // One site's history never stays open under another site or another user.
+    const auto close = [this] {
+        if (std::exchange(m_closeRequested, true))
+            return;
+        Q_EMIT closeRequested();
+    };
+    listen(currentClientIdProvider, [this, close](const std::optional<QString> &slug) {
+        if (slug != m_slug)
+            close();
+    });
+    listen(effectiveIdentityProvider, [close](const std::optional<EffectiveIdentity> &) { close(); });
 }
 
 void CommandHistoryModel::setSlug(const QString &slug)

@@ -33,12 +33,19 @@ public:
 
 Q_SIGNALS:
     void inputsChanged();
+    // The user moved to another site, or another identity took over: the
+    // sheet closes.
+    void closeRequested();
+
+protected:
+    void screenAttached() override;
 
 private:
     QString m_slug;
     QString m_commandId;
     QString m_label;
     CommandHistoryView m_view;
+    bool m_closeRequested = false;
 };
 
 } // namespace korvo

@@ -33,6 +33,7 @@ CommandHistoryView CommandHistoryView::of(const CommandHistoryState &state, cons
         view.message = QString(commandtexts::historyEmpty);
         return view;
     }
+    view.unreadable = runs->unreadable;
     for (const HistoryRunLine &line : runs->runs) {
         HistoryRunView run;
         run.id = line.id;
@@ -44,6 +45,7 @@ CommandHistoryView CommandHistoryView::of(const CommandHistoryState &state, cons
         run.spokenShow = line.spokenShow;
         run.spokenHide = line.spokenHide;
         run.steps = CommandStepRowItem::of(line.steps);
+        run.unreadableSteps = line.unreadableSteps;
         view.runs << run;
     }
     return view;

@@ -25,6 +25,7 @@ struct HistoryRunView {
     Q_PROPERTY(QString spokenShow MEMBER spokenShow CONSTANT)
     Q_PROPERTY(QString spokenHide MEMBER spokenHide CONSTANT)
     Q_PROPERTY(QList<korvo::CommandStepRowItem> steps MEMBER steps CONSTANT)
+    Q_PROPERTY(QString unreadableSteps MEMBER unreadableSteps CONSTANT)
 public:
     QString id;
     QString key; // "command-history-run-" + id
@@ -35,6 +36,7 @@ public:
     QString spokenShow; // collapsed
     QString spokenHide; // expanded
     QList<CommandStepRowItem> steps;
+    QString unreadableSteps; // "1 step couldn't be read."; empty when all were read
 
     bool operator==(const HistoryRunView &) const = default;
 };
@@ -47,6 +49,8 @@ class CommandHistoryView {
     Q_PROPERTY(QString message MEMBER message)
     Q_PROPERTY(QString messageKey MEMBER messageKey)
     Q_PROPERTY(QList<korvo::HistoryRunView> runs MEMBER runs)
+    // "2 runs couldn't be read."; empty when every entry was read.
+    Q_PROPERTY(QString unreadable MEMBER unreadable)
     Q_PROPERTY(QString closeLabel READ closeLabel CONSTANT)
 
 public:
@@ -54,6 +58,7 @@ public:
     QString message;
     QString messageKey = QStringLiteral("command-history-loading");
     QList<HistoryRunView> runs;
+    QString unreadable;
 
     [[nodiscard]] static QString closeLabel();
     // For the command called `label`, in `status` (whose failure text is the failure sentence).

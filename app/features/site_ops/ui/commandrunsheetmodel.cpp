@@ -1,6 +1,8 @@
 #include "features/site_ops/ui/commandrunsheetmodel.h"
 
+#include "core/config/configproviders.h"
 #include "core/kernel/clockprovider.h"
+#include "domain/session/effectiveidentity.h"
 #include "features/site_ops/state/commandtexts.h"
 #include "features/site_ops/state/sitecommands.h"
 
@@ -54,6 +56,20 @@ void CommandRunSheetModel::setSteps(QList<CommandStep> steps)
 void CommandRunSheetModel::attached()
 {
     follow();
+    // One site's run never stays open under another site or another user.
+    listen(currentClientIdProvider, [this](const std::optional<QString> &slug) {
+        if (slug != m_slug)
+            closeForAnotherPlace();
+    });
+    listen(effectiveIdentityProvider, [this](const std::optional<EffectiveIdentity> &) { closeForAnotherPlace(); });
+}
+
+void CommandRunSheetModel::closeForAnotherPlace()
+{
+    if (m_closed)
+        return;
+    markClosed();
+    Q_EMIT closeRequested();
 }
 
 // The inputs are set once, when the sheet is made; polling starts with the
@@ -109,6 +125,11 @@ QList<CommandStepRowView> CommandRunSheetModel::rows() const
     const QList<CommandStepResult> results =
         m_follower && m_follower->run() ? m_follower->run()->stepResults : QList<CommandStepResult>();
     return commandStepRowViews(results, m_steps, !finished());
+}
+
+QString CommandRunSheetModel::unreadableSteps() const
+{
+    return m_follower && m_follower->run() ? unreadableStepsLine(m_follower->run()->unreadableSteps) : QString();
 }
 
 bool CommandRunSheetModel::finished() const

@@ -27,6 +27,8 @@ class CommandRunSheetModel : public ViewModel {
     Q_PROPERTY(QString startedLine READ startedLine NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QList<korvo::CommandStepRowItem> rows READ rowItems NOTIFY changed)
+    // "1 step couldn't be read." when the site's report held entries that are no steps.
+    Q_PROPERTY(QString unreadableSteps READ unreadableSteps NOTIFY changed)
     Q_PROPERTY(bool finished READ finished NOTIFY changed)
     Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY changed)
 
@@ -52,6 +54,7 @@ public:
     [[nodiscard]] QString errorText() const;
     [[nodiscard]] QList<CommandStepRowView> rows() const;
     [[nodiscard]] QList<CommandStepRowItem> rowItems() const { return CommandStepRowItem::of(rows()); }
+    [[nodiscard]] QString unreadableSteps() const;
     [[nodiscard]] bool finished() const;
     // "Done" once finished, else "Close".
     [[nodiscard]] QString actionLabel() const;
@@ -63,12 +66,16 @@ public:
 Q_SIGNALS:
     void inputsChanged();
     void changed();
+    // The user moved to another site, or another identity took over: the
+    // sheet's run is not theirs to see there, and the sheet closes.
+    void closeRequested();
 
 protected:
     void attached() override;
 
 private:
     void follow();
+    void closeForAnotherPlace();
 
     QString m_slug;
     QString m_runId;

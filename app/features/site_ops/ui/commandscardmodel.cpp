@@ -1,6 +1,7 @@
 #include "features/site_ops/ui/commandscardmodel.h"
 
 #include "core/kernel/async.h"
+#include "domain/session/actingas.h"
 #include "domain/session/claimsproviders.h"
 #include "features/site_ops/state/commandtexts.h"
 #include "features/site_ops/ui/commandrowsmodel.h"
@@ -63,10 +64,25 @@ void CommandsCardModel::setSlug(const QString &slug)
         return;
     m_slug = slug;
     // Another site: its own error lines.
-    m_errors.clear();
-    m_starting.reset();
+    startAfresh();
     Q_EMIT slugChanged();
     inputChanged();
+}
+
+void CommandsCardModel::screenAttached()
+{
+    // Viewing as someone begins or ends: another identity's card.
+    listen(isActingProvider, [this](const bool &) {
+        startAfresh();
+        inputChanged();
+    });
+}
+
+void CommandsCardModel::startAfresh()
+{
+    ++m_generation;
+    m_errors.clear();
+    m_starting.reset();
 }
 
 void CommandsCardModel::onApplicationState(Qt::ApplicationState state)
@@ -134,10 +150,15 @@ QCoro::Task<> CommandsCardModel::reload()
 QCoro::Task<> CommandsCardModel::runFlow(SiteCommand command, QPointer<QQuickItem> context)
 {
     QPointer<CommandsCardModel> self(this);
+    const QString slug = m_slug;
+    const quint64 generation = m_generation;
+    // After each wait: the card is still shown, on the site and for the
+    // identity the flow began with.
+    const auto current = [&self, generation] { return self && self->m_generation == generation; };
     const std::shared_ptr<const SiteOpsModals> modals = container().read(siteOpsModalsProvider);
     // Claims read once, at the press.
     const std::optional<FlClaims> claims = container().read(flClaimsProvider);
-    if (!claims || !claims->canRunCommand(m_slug, command.floor)) {
+    if (!claims || !claims->canRunCommand(slug, command.floor)) {
         m_errors.insert(command.id, commandRoleGateLine(command.floor));
         flowChanged();
         co_return;
@@ -147,29 +168,31 @@ QCoro::Task<> CommandsCardModel::runFlow(SiteCommand command, QPointer<QQuickIte
     spec.message = command.confirmationText;
     spec.confirmLabel = QString(commandtexts::runConfirm);
     const bool confirmed = co_await modals->confirm(context, spec);
-    if (!confirmed || !self)
+    if (!confirmed || !current())
         co_return;
 
     m_starting = command.id;
     m_errors.remove(command.id);
     flowChanged();
-    const QString slug = m_slug;
     std::exception_ptr failure;
     try {
         SiteCommands &notifier = container().read(siteCommandsProvider(slug).notifier());
         const StepUpChallenge challenge = co_await notifier.challenge(command);
-        if (!self)
+        if (!current())
             co_return;
         const QString title = u"Run "_s + command.label;
         const std::optional<StepUpResult> result = co_await modals->stepUp(context, challenge, title);
-        if (!self)
+        if (!current())
             co_return;
         if (!result) {
             m_starting.reset();
             flowChanged();
             co_return;
         }
-        const QString runId = result->runId.value_or(challenge.runId.value_or(QString()));
+        // The result's run id, else the challenge's.
+        QString runId = result->runId.value_or(QString());
+        if (runId.isEmpty())
+            runId = challenge.runId.value_or(QString());
         m_starting.reset();
         if (runId.isEmpty()) {
             m_errors.insert(command.id, QString(commandtexts::verifiedNoRun));
@@ -184,11 +207,13 @@ QCoro::Task<> CommandsCardModel::runFlow(SiteCommand command, QPointer<QQuickIte
         const auto &history = commandHistoryProvider(CommandHistoryKey{slug, command.id});
         if (container().exists(history))
             container().invalidate(history);
+        if (!current())
+            co_return;
         co_await reload();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !self)
+    if (!failure || !current())
         co_return;
     m_starting.reset();
     m_errors.insert(command.id, commandErrorText(failure, QString(commandtexts::couldNotStart)));

@@ -55,7 +55,13 @@ public:
 Q_SIGNALS:
     void slugChanged();
 
+protected:
+    void screenAttached() override;
+
 private:
+    // The flow state belongs to one site and one identity: a change of
+    // either starts it afresh, and a flow still under way keeps out of it.
+    void startAfresh();
     void onApplicationState(Qt::ApplicationState state);
     // The flow state changed: the rows are made again on the next turn.
     void flowChanged() { inputChanged(); }
@@ -66,6 +72,9 @@ private:
     CommandsCardView m_view;
     std::optional<QString> m_starting;
     QHash<QString, QString> m_errors;
+    // Grows with each fresh start; a flow touches the state only while it
+    // is the one it began with.
+    quint64 m_generation = 0;
     QAbstractListModel *m_rowModel = nullptr;
 };
 

@@ -234,3 +234,67 @@ TEST_F(CommandsCard, RefusalsBeforeAnythingIsSent)
     EXPECT_EQ(model.errorLines().value(u"p2"_s), actingReadOnlyMessage(u"Ann"_s));
     EXPECT_EQ(requestsTo("POST", u"/clients/nb/commands/p2/challenge"_s), 0);
 }
+
+// The card moves to another site while a run is being confirmed: the flow
+// begun at the first site sends nothing to either site and leaves no mark or
+// error line on the second site's card.
+TEST_F(CommandsCard, AFlowLeftBehindBySiteSwitchKeepsOutOfTheNewSite)
+{
+    FlClaims both;
+    both.roles = {{u"nb"_s, FlRole::manager}, {u"sb"_s, FlRole::manager}};
+    claims = both;
+    server.on("GET", u"/clients/sb/commands"_s, always(200, kThreeCommands));
+    server.on("GET", u"/clients/sb/commands/runs"_s, always(200, R"({"runs": []})"));
+    for (const QString &site : {u"nb"_s, u"sb"_s})
+        server.on("POST", u"/clients/"_s + site + u"/commands/p2/challenge"_s,
+                  always(409, R"({"detail": {"code": "command_changed", "detail": "Changed"}})"));
+    script.holdMs = 1000;
+    CommandsCardModel &model = open();
+    run(u"p2"_s);
+    ASSERT_EQ(script.confirms.size(), 1);
+
+    model.setSlug(u"sb"_s);
+    ASSERT_TRUE(spinUntil([&] { return shown(model) && requestsTo("GET", u"/clients/sb/commands"_s) == 1; }));
+    clock->advance(1000);
+    settle();
+    EXPECT_EQ(requestsTo("POST", u"/clients/nb/commands/p2/challenge"_s), 0);
+    EXPECT_EQ(requestsTo("POST", u"/clients/sb/commands/p2/challenge"_s), 0);
+    EXPECT_FALSE(model.startingId());
+    EXPECT_TRUE(model.errorLines().isEmpty());
+    EXPECT_TRUE(model.buttonsEnabled());
+
+    // A run started at the new site runs as its own.
+    run(u"p2"_s);
+    clock->advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return !model.errorLines().isEmpty(); }));
+    EXPECT_EQ(requestsTo("POST", u"/clients/sb/commands/p2/challenge"_s), 1);
+    EXPECT_EQ(row(u"p2"_s).error, u"This command changed since you confirmed it. Start again."_s);
+}
+
+// The list is the viewer's own: one read while viewing as someone (who has
+// no verification set up) never stands under the signed-in user afterwards.
+TEST_F(CommandsCard, AListReadWhileViewingAsIsNotShownAfterwards)
+{
+    bool viewing = false;
+    server.on("GET", u"/clients/nb/commands"_s, [&viewing](const RecordedRequest &) {
+        if (!viewing)
+            return korvo::testing::answer(200, kThreeCommands);
+        return korvo::testing::answer(200, R"({"commands": [{"id": "p2", "label": "Start P2"}], "factors": {"ready": false}})");
+    });
+    CommandsCardModel &model = open();
+    ASSERT_EQ(model.state().rows.size(), 3);
+    const int lists = requestsTo("GET", u"/clients/nb/commands"_s);
+
+    viewing = true;
+    viewAs(true);
+    // The app comes back to the front meanwhile.
+    korvo::testing::runTask(model.reload());
+    settle();
+    EXPECT_EQ(requestsTo("GET", u"/clients/nb/commands"_s), lists) << "nothing is read for a hidden card";
+
+    viewing = false;
+    container->read(actingAsProvider.notifier()).stop();
+    ASSERT_TRUE(spinUntil([&] { return shown(model); }));
+    EXPECT_FALSE(model.state().setupNeeded);
+    EXPECT_EQ(model.state().rows.size(), 3);
+}

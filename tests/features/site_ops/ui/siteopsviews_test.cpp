@@ -4,8 +4,10 @@
 // sheet following a run through a lost network; the history's rows.
 #include "siteopsuifixture.h"
 
+#include "core/config/configproviders.h"
 #include "core/kernel/future.h"
 #include "core/passkeys/passkeybridge.h"
+#include "design_system/tokens/fernlocolors.h"
 #include "features/site_ops/ui/commandrunsheetmodel.h"
 #include "features/site_ops/ui/commandscardmodel.h"
 #include "features/stepup/state/stepupproviders.h"
@@ -282,4 +284,228 @@ Item {
         qml.clear();
         settle();
     }
+}
+
+// The sheet's poll: one status request at a time however slow the answer
+// (ticks meanwhile are skipped, not queued), at most one a second, and none
+// once the sheet has closed, however far the clock moves on.
+TEST_F(SiteOpsViews, RunSheetPollNeverOverlapsAndEndsWithTheSheet)
+{
+    const QString path = u"/clients/nb/commands/runs/r9"_s;
+    server.on("GET", path, always(200, R"({"run": {"id": "r9", "status": "running"}})"));
+    QQuickItem *page = qml.showSource("import QtQuick\nItem {}\n", QSize(900, 900), {}, QUrl(u"qrc:/test/page.qml"_s));
+    ASSERT_TRUE(page);
+    Future<> closed = Future<>::fromTask(showCommandRunSheet(page, u"r9"_s, u"nb"_s, u"Start P2"_s));
+    ASSERT_TRUE(spinUntil([&] {
+        QQuickItem *banner = visible(u"command-run-banner"_s);
+        return banner && banner->property("text").toString() == u"Running. Each step reports as it finishes."_s;
+    }));
+    EXPECT_EQ(requestsTo("GET", path), 1);
+
+    // An answer that takes three seconds: no second request meanwhile.
+    server.setHoldAnswers(true);
+    clock->advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return server.heldCount() == 1; }));
+    for (int second = 0; second < 3; ++second) {
+        clock->advance(1000);
+        settle();
+    }
+    EXPECT_EQ(requestsTo("GET", path), 2);
+    server.setHoldAnswers(false);
+    server.releaseHeld();
+    settle();
+    clock->advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", path) == 3; }));
+    settle();
+
+    // Closed while a poll is under way: its answer is dropped, and nothing
+    // more is asked.
+    server.setHoldAnswers(true);
+    clock->advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return server.heldCount() == 1; }));
+    qml.click(u"command-run-close"_s);
+    ASSERT_TRUE(spinUntil([&] { return closed.isSettled(); }));
+    server.setHoldAnswers(false);
+    server.releaseHeld();
+    clock->advance(30'000);
+    settle();
+    EXPECT_EQ(requestsTo("GET", path), 4);
+}
+
+// A run is one site's and one user's: the run sheet and the history sheet
+// close when the user moves to another site or another identity takes over
+// (a view-as session starting mid-run), and the closed sheet asks nothing more.
+TEST_F(SiteOpsViews, SheetsCloseWhenTheSiteOrTheIdentityChanges)
+{
+    for (const QString &site : {u"nb"_s, u"sb"_s})
+        server.on("GET", u"/clients/"_s + site + u"/commands/runs/r9"_s,
+                  always(200, R"({"run": {"id": "r9", "status": "running", "step_results": [{"position": 1, "status": "ok"}]}})"));
+    server.on("GET", u"/clients/nb/commands/p2/history"_s, always(200, R"({"runs": [{"id": "h1", "status": "failed"}]})"));
+    QQuickItem *page = qml.showSource("import QtQuick\nItem {}\n", QSize(900, 900), {}, QUrl(u"qrc:/test/page.qml"_s));
+    ASSERT_TRUE(page);
+    CurrentClientId &site = container->read(currentClientIdProvider.notifier());
+    site.set(u"nb"_s);
+    const auto runningShows = [&] {
+        QQuickItem *banner = visible(u"command-run-banner"_s);
+        return banner && banner->property("text").toString() == u"Running. Each step reports as it finishes."_s;
+    };
+
+    Future<> first = Future<>::fromTask(showCommandRunSheet(page, u"r9"_s, u"nb"_s, u"Start P2"_s));
+    ASSERT_TRUE(spinUntil(runningShows));
+    // The same site chosen again changes nothing.
+    site.set(u"nb"_s);
+    settle();
+    EXPECT_FALSE(first.isSettled());
+    site.set(u"sb"_s);
+    ASSERT_TRUE(spinUntil([&] { return first.isSettled(); }));
+    settle();
+    EXPECT_FALSE(visible(u"command-run-banner"_s));
+    const int askedAtNb = requestsTo("GET", u"/clients/nb/commands/runs/r9"_s);
+    clock->advance(5000);
+    settle();
+    EXPECT_EQ(requestsTo("GET", u"/clients/nb/commands/runs/r9"_s), askedAtNb);
+
+    // Viewing as someone begins mid-run.
+    Future<> second = Future<>::fromTask(showCommandRunSheet(page, u"r9"_s, u"sb"_s));
+    ASSERT_TRUE(spinUntil(runningShows));
+    viewAs(true);
+    ASSERT_TRUE(spinUntil([&] { return second.isSettled(); }));
+    const int askedAtSb = requestsTo("GET", u"/clients/sb/commands/runs/r9"_s);
+    clock->advance(5000);
+    settle();
+    EXPECT_EQ(requestsTo("GET", u"/clients/sb/commands/runs/r9"_s), askedAtSb);
+    container->read(actingAsProvider.notifier()).stop();
+    settle();
+
+    // The history sheet of one site closes when another is chosen.
+    site.set(u"nb"_s);
+    const SiteCommand p2 = SiteCommandList::fromJson(jsonOf(kThreeCommands)).commands[0];
+    Future<> history = Future<>::fromTask(showCommandHistorySheet(page, p2, u"nb"_s));
+    ASSERT_TRUE(waitVisible(u"command-history-run-h1"_s));
+    site.set(u"sb"_s);
+    ASSERT_TRUE(spinUntil([&] { return history.isSettled(); }));
+    settle();
+    EXPECT_FALSE(visible(u"command-history-run-h1"_s));
+}
+
+// A site's answers with entries that are no steps or no runs: what could be
+// read shows, and the sheets say what could not.
+TEST_F(SiteOpsViews, UnreadableStepsAndRunsFailAloneInTheSheets)
+{
+    server.on("GET", u"/clients/nb/commands/runs/r9"_s, always(200, R"({"run": {"id": "r9", "status": "succeeded",
+        "step_results": [{"position": 1, "status": "ok"}, "jammed", {"position": 2, "status": "ok"}]}})"));
+    server.on("GET", u"/clients/nb/commands/p2/history"_s, always(200, R"({"runs": [
+        {"id": "h1", "status": "failed", "step_results": [{"position": 1, "status": "ok"}, 42]}, "broken"]})"));
+    QQuickItem *page = qml.showSource("import QtQuick\nItem {}\n", QSize(900, 900), {}, QUrl(u"qrc:/test/page.qml"_s));
+    ASSERT_TRUE(page);
+    const QList<CommandStep> steps = SiteCommandList::fromJson(jsonOf(kThreeCommands)).commands[0].steps;
+    Future<> sheet = Future<>::fromTask(showCommandRunSheet(page, u"r9"_s, u"nb"_s, u"Start P2"_s, steps));
+    ASSERT_TRUE(waitVisible(u"command-run-unreadable"_s));
+    EXPECT_EQ(visible(u"command-run-unreadable"_s)->property("text").toString(), u"1 step couldn't be read."_s);
+    EXPECT_EQ(visible(u"command-run-banner"_s)->property("text").toString(), u"Done. Every step succeeded."_s);
+    QQuickItem *stepsColumn = visible(u"command-run-steps"_s);
+    ASSERT_TRUE(stepsColumn);
+    int rows = 0;
+    const std::function<void(QQuickItem *)> count = [&](QQuickItem *item) {
+        rows += item->objectName() == u"command-step-row"_s && item->isVisible() ? 1 : 0;
+        for (QQuickItem *child : item->childItems())
+            count(child);
+    };
+    count(stepsColumn);
+    EXPECT_EQ(rows, 2);
+    qml.click(u"command-run-close"_s);
+    ASSERT_TRUE(spinUntil([&] { return sheet.isSettled(); }));
+
+    const SiteCommand p2 = SiteCommandList::fromJson(jsonOf(kThreeCommands)).commands[0];
+    Future<> history = Future<>::fromTask(showCommandHistorySheet(page, p2, u"nb"_s));
+    ASSERT_TRUE(waitVisible(u"command-history-run-h1"_s));
+    EXPECT_EQ(visible(u"command-history-unreadable"_s)->property("text").toString(), u"1 run couldn't be read."_s);
+    QQuickItem *h1 = visible(u"command-history-run-h1"_s);
+    qml.click(QmlFixture::itemIn(h1, u"command-history-row"_s, true));
+    ASSERT_TRUE(spinUntil([&] { return QmlFixture::itemIn(h1, u"command-history-unreadable-steps"_s, true) != nullptr; }));
+    EXPECT_EQ(QmlFixture::itemIn(h1, u"command-history-unreadable-steps"_s)->property("text").toString(),
+              u"1 step couldn't be read."_s);
+    qml.picture(u"site_ops"_s, u"history-unreadable"_s, ds::AppearanceMode::dark);
+    // Status dots take the status colours, not their text colours: a failed
+    // run's dot is critical, its step that went well success.
+    const ds::FernloColors &dark = ds::FernloColors::dark();
+    ASSERT_NE(dark.critical, dark.criticalText);
+    EXPECT_EQ(QmlFixture::itemIn(h1, u"command-history-dot"_s)->property("color").value<QColor>(), dark.critical);
+    EXPECT_EQ(QmlFixture::itemIn(h1, u"command-step-dot"_s)->property("color").value<QColor>(), dark.success);
+    qml.click(u"command-history-close"_s);
+    ASSERT_TRUE(spinUntil([&] { return history.isSettled(); }));
+}
+
+// Scenario: a command run from the card, through the backend's step-up
+// challenge (a texted code), followed in the run sheet to its end, then
+// found in the command's history.
+TEST_F(SiteOpsViews, ACommandFromTheCardThroughStepUpToItsEndAndIntoHistory)
+{
+    server.on("POST", u"/clients/nb/commands/p2/challenge"_s, always(201, kChallenge));
+    server.on("POST", u"/stepup/su_1/code/send"_s, always(200, R"({"sent": true, "masked": "•••• 42", "resend_after_s": 30})"));
+    server.on("POST", u"/stepup/su_1/code/verify"_s, always(200, R"({"status": "verified", "run_id": "r9"})"));
+    int polls = 0;
+    server.on("GET", u"/clients/nb/commands/runs/r9"_s, [&polls](const RecordedRequest &) {
+        static const char *const answers[] = {
+            R"({"run": {"id": "r9", "status": "verified"}})",
+            R"({"run": {"id": "r9", "status": "running", "started_at": "2024-06-12T12:00:00Z",
+                "requested_by": {"name": "Kim Ode"}, "step_results": [{"position": 1, "status": "ok"}]}})",
+            R"({"run": {"id": "r9", "status": "succeeded", "started_at": "2024-06-12T12:00:00Z",
+                "requested_by": {"name": "Kim Ode"},
+                "step_results": [{"position": 1, "status": "ok"}, {"position": 2, "status": "ok"}]}})",
+        };
+        return korvo::testing::answer(200, answers[std::min(polls++, 2)]);
+    });
+    server.on("GET", u"/clients/nb/commands/p2/history"_s, always(200, R"({"runs": [
+        {"id": "r10", "status": "pending"},
+        {"id": "r9", "status": "succeeded", "started_at": "2024-06-12T12:00:00Z", "requested_by": {"name": "Kim Ode"},
+         "step_results": [{"position": 1, "status": "ok"}, {"position": 2, "status": "ok"}]}]})"));
+    showCard();
+    const int lists = requestsTo("GET", u"/clients/nb/commands"_s);
+
+    qml.click(u"commands-run-p2"_s);
+    ASSERT_TRUE(waitVisible(u"korvo-confirm-confirm"_s));
+    qml.click(u"korvo-confirm-confirm"_s);
+    ASSERT_TRUE(waitVisible(u"stepup-row-0"_s));
+    qml.click(u"stepup-row-0"_s);
+    ASSERT_TRUE(waitVisible(u"code-entry-field"_s));
+    settle();
+    for (const char c : std::string("123456"))
+        QTest::keyClick(qml.window.get(), c);
+    settle();
+    qml.click(u"code-entry-check"_s);
+    ASSERT_EQ(requestsTo("POST", u"/stepup/su_1/code/verify"_s), 1);
+
+    // The run sheet, with the command's label and steps, follows the run.
+    const auto banner = [&] {
+        QQuickItem *item = visible(u"command-run-banner"_s);
+        return item ? item->property("text").toString() : QString();
+    };
+    ASSERT_TRUE(spinUntil([&] { return banner() == u"Sending…"_s; }));
+    EXPECT_EQ(visible(u"korvo-modal-body-title"_s)->property("text").toString(), u"Start P2"_s);
+    clock->advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return banner() == u"Running. Each step reports as it finishes."_s; }));
+    qml.settle();
+    qml.picture(u"site_ops"_s, u"scenario-run-sheet-running"_s, ds::AppearanceMode::dark);
+    clock->advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return banner() == u"Done. Every step succeeded."_s; }));
+    EXPECT_EQ(visible(u"command-run-close"_s)->property("label").toString(), u"Done"_s);
+    qml.settle();
+    qml.picture(u"site_ops"_s, u"scenario-run-sheet-done"_s, ds::AppearanceMode::dark);
+    clock->advance(10'000);
+    settle();
+    EXPECT_EQ(polls, 3) << "no poll after the end";
+
+    // Done: the card reads its list again, and the history holds the run.
+    qml.click(u"command-run-close"_s);
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("GET", u"/clients/nb/commands"_s) == lists + 1; }));
+    ASSERT_TRUE(spinUntil([&] { return qml.item(u"commands-history-p2"_s)->isEnabled(); }));
+    qml.click(u"commands-history-p2"_s);
+    ASSERT_TRUE(waitVisible(u"command-history-run-r9"_s));
+    EXPECT_FALSE(visible(u"command-history-run-r10"_s)) << "a pending run is not history";
+    QQuickItem *r9 = visible(u"command-history-run-r9"_s);
+    const QString spoken = QmlFixture::itemIn(r9, u"command-history-row"_s)->property("semanticLabel").toString();
+    EXPECT_TRUE(spoken.startsWith(u"Succeeded · "_s) && spoken.endsWith(u"s ago, by Kim Ode, show steps"_s))
+        << spoken.toStdString();
+    qml.picture(u"site_ops"_s, u"scenario-history"_s, ds::AppearanceMode::dark);
 }
