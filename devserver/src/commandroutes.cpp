@@ -69,7 +69,8 @@ QByteArray commandRequestHeader(const QHttpServerRequest &request, const QByteAr
 } // namespace
 
 CommandRoutes::CommandRoutes(QHttpServer &server, IdentityServer &identity, SecurityRoutes &security, Clock &clock)
-    : m_commands(std::make_shared<DemoCommands>(clock))
+    : m_security(security)
+    , m_commands(std::make_shared<DemoCommands>(clock))
 {
     const std::shared_ptr<DemoCommands> commands = m_commands;
     // Whether a run's challenge has been verified, asked of the user's settings.
@@ -177,5 +178,16 @@ CommandRoutes::CommandRoutes(QHttpServer &server, IdentityServer &identity, Secu
 }
 
 CommandRoutes::~CommandRoutes() = default;
+
+void CommandRoutes::advance()
+{
+    SecurityRoutes &security = m_security;
+    m_commands->advanceAll([&security](const QString &email, const QString &challengeId) {
+        if (challengeId.isEmpty() || email.isEmpty())
+            return false;
+        const std::optional<QString> status = security.backendOf(email).challengeStatus(challengeId);
+        return status == u"verified"_s || status == u"consumed"_s;
+    });
+}
 
 } // namespace korvo::dev

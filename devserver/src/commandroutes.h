@@ -8,7 +8,10 @@
 // - POST /clients/<slug>/commands/<command id>/challenge: checks the
 //   confirmation's digest, the role and the readiness, then opens a step-up
 //   challenge (SecurityRoutes) whose verification starts the run.
-// Refusals answer {"detail": {"code", "detail"}}.
+// Refusals answer {"detail": {"code", "detail"}}. When a started run ends,
+// the finished hook hears of it (main() pushes a "command_result" to the
+// requester's devices); advance() moves every run on to now, so a run ends
+// on time even when nobody reads it.
 
 #include "democommands.h"
 
@@ -28,7 +31,11 @@ public:
                   Clock &clock = defaultClock());
     ~CommandRoutes();
 
+    void setOnFinished(DemoCommands::FinishedRun onFinished) { m_commands->setOnFinished(std::move(onFinished)); }
+    void advance();
+
 private:
+    SecurityRoutes &m_security;
     std::shared_ptr<DemoCommands> m_commands;
 };
 

@@ -170,7 +170,7 @@ void DemoCommands::addPendingRun(const QString &slug, const QString &runId, cons
     m_runs[slug].prepend(run);
 }
 
-void DemoCommands::advance(Run &run, bool verified) const
+void DemoCommands::advance(const QString &slug, Run &run, bool verified)
 {
     const QDateTime now = m_clock.nowUtc();
     if (run.status == u"pending"_s) {
@@ -198,6 +198,8 @@ void DemoCommands::advance(Run &run, bool verified) const
         run.status = u"partial"_s;
     else if (done >= run.steps.size())
         run.status = u"succeeded"_s;
+    if (run.status != u"running"_s && !run.challengeId.isEmpty() && m_onFinished)
+        m_onFinished(slug, toJson(run), run.requestedBy.value(u"email"_s).toString());
 }
 
 QJsonObject DemoCommands::toJson(const Run &run) const

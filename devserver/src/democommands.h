@@ -3,7 +3,8 @@
 // each site's commands (one that runs to success over a few seconds, one
 // whose runs fail at their second step, one not ready to run), a history of
 // past runs, and the runs started by verified challenges, whose steps
-// advance with the clock.
+// advance with the clock; the end of a started run is told to a hook (the
+// backend's push of a "command_result").
 
 #include "core/kernel/clock.h"
 
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -29,6 +31,22 @@ public:
     [[nodiscard]] QJsonArray commands(const QString &slug) const;
     [[nodiscard]] std::optional<QJsonObject> command(const QString &slug, const QString &id) const;
 
+    // Told once when a run started by a challenge ends: the site, the run as
+    // the backend answers it, and the requester's e-mail.
+    using FinishedRun = std::function<void(const QString &slug, const QJsonObject &run, const QString &email)>;
+    void setOnFinished(FinishedRun onFinished) { m_onFinished = std::move(onFinished); }
+
+    // Brings every run up to now, as if each were read; `verified` takes the
+    // requester's e-mail and a challenge id.
+    template<typename F>
+    void advanceAll(F verified)
+    {
+        for (auto &[slug, runs] : m_runs) {
+            for (Run &run : runs)
+                advance(slug, run, verified(run.requestedBy.value(QStringLiteral("email")).toString(), run.challengeId));
+        }
+    }
+
     // A run waiting for its challenge; it starts once `verified` says so.
     void addPendingRun(const QString &slug, const QString &runId, const QJsonObject &command,
                        const QString &challengeId, const QString &email, const QString &name);
@@ -39,7 +57,7 @@ public:
     {
         QJsonArray out;
         for (Run &run : m_runs[slug]) {
-            advance(run, verified(run.challengeId));
+            advance(slug, run, verified(run.challengeId));
             if (commandId.isEmpty() || run.commandId == commandId)
                 out.append(toJson(run));
         }
@@ -50,7 +68,7 @@ public:
     {
         for (Run &run : m_runs[slug]) {
             if (run.id == runId) {
-                advance(run, verified(run.challengeId));
+                advance(slug, run, verified(run.challengeId));
                 return toJson(run);
             }
         }
@@ -72,12 +90,15 @@ private:
         bool failsAtSecondStep = false;
     };
 
-    void advance(Run &run, bool verified) const;
+    // Moves a run on to now; a run started by a challenge that ends here is
+    // told to the finished hook.
+    void advance(const QString &slug, Run &run, bool verified);
     [[nodiscard]] QJsonObject toJson(const Run &run) const;
     void seed();
 
     Clock &m_clock;
     std::map<QString, QList<Run>> m_runs; // newest first
+    FinishedRun m_onFinished;
 };
 
 } // namespace korvo::dev

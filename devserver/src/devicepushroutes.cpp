@@ -61,7 +61,47 @@ QString alertLaunch(const DemoAlert &alert)
     return u"type=alert;clientId="_s + encoded(alert.slug) + u";alertId="_s + encoded(QString::number(alert.id));
 }
 
+// The launch argument of a pushed command result.
+QString commandResultLaunch(const QString &slug, const QString &runId)
+{
+    const auto encoded = [](const QString &v) { return QString::fromLatin1(QUrl::toPercentEncoding(v, "!~*'()")); };
+    return u"type=command_result;clientId="_s + encoded(slug) + u";runId="_s + encoded(runId);
+}
+
+// How a run ended, in a few words for the toast.
+QString commandResultWords(const QString &status)
+{
+    if (status == u"succeeded"_s)
+        return u"Done. Every step succeeded."_s;
+    if (status == u"partial"_s)
+        return u"Partly done. Some steps failed."_s;
+    if (status == u"failed"_s)
+        return u"Failed. No step succeeded."_s;
+    if (status == u"interrupted"_s)
+        return u"Interrupted before it finished."_s;
+    if (status == u"dispatch_failed"_s)
+        return u"Not sent to the site."_s;
+    return u"Finished."_s;
+}
+
 } // namespace
+
+AlertPush commandResultPush(const QUrl &channel, const QString &slug, const QJsonObject &run)
+{
+    const QString runId = run.value(u"id"_s).toString();
+    const QString title = run.value(u"label"_s).toString();
+    const QString body = demoSiteName(slug) + u": "_s + commandResultWords(run.value(u"status"_s).toString());
+    QNetworkRequest request(channel);
+    request.setRawHeader("X-WNS-Type", "wns/toast");
+    request.setRawHeader("X-WNS-Tag", (slug + u":run:"_s + runId).toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"text/xml"_s);
+    request.setTransferTimeout(5000);
+    const QByteArray toast = (u"<toast launch=\""_s + xmlEscaped(commandResultLaunch(slug, runId)) +
+                              u"\"><visual><binding template=\"ToastGeneric\"><text>"_s + xmlEscaped(title) +
+                              u"</text><text>"_s + xmlEscaped(body) + u"</text></binding></visual></toast>"_s)
+                                 .toUtf8();
+    return {request, toast};
+}
 
 QByteArray alertPushToast(const DemoAlert &alert)
 {
@@ -202,11 +242,29 @@ void DevicePushRoutes::onAlertChanged(const DemoAlert &alert, DemoAlertChange ch
 
 void DevicePushRoutes::send(const QString &email, const QString &deviceId, const DemoAlert &alert)
 {
-    const QUrl channel = m_devices[email][deviceId].channel;
-    const AlertPush push = alertPush(channel, alert);
+    const AlertPush push = alertPush(m_devices[email][deviceId].channel, alert);
+    post(email, deviceId, push, u"alert #%1"_s.arg(alert.id));
+}
+
+void DevicePushRoutes::pushCommandResult(const QString &email, const QString &slug, const QJsonObject &run)
+{
+    const auto user = m_devices.constFind(email);
+    if (user == m_devices.cend())
+        return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (auto device = user->cbegin(); device != user->cend(); ++device) {
+        const bool muted = device->mutedUntil && *device->mutedUntil > now;
+        if (!device->channel.isEmpty() && device->notificationsEnabled && !muted && deviceMayRead(device->claims, slug))
+            post(email, device.key(), commandResultPush(device->channel, slug, run),
+                 u"run "_s + run.value(u"id"_s).toString());
+    }
+}
+
+void DevicePushRoutes::post(const QString &email, const QString &deviceId, const AlertPush &push, const QString &what)
+{
+    const QUrl channel = push.request.url();
     QNetworkReply *reply = m_network.post(push.request, push.body);
-    const qint64 alertId = alert.id;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, email, deviceId, channel, alertId] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, email, deviceId, channel, what] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const bool gone = reply->error() == QNetworkReply::ConnectionRefusedError || status == 404 || status == 410;
@@ -217,9 +275,8 @@ void DevicePushRoutes::send(const QString &email, const QString &deviceId, const
                 (*user)[deviceId].channel.clear();
         }
         if (m_log) {
-            m_log(u"push for alert #%1 to device %2…: %3"_s.arg(alertId).arg(deviceId.left(8),
-                                                                      status ? QString::number(status)
-                                                                             : reply->errorString()) +
+            m_log(u"push for %1 to device %2…: %3"_s.arg(what, deviceId.left(8),
+                                                      status ? QString::number(status) : reply->errorString()) +
                   (gone ? u" (channel gone)"_s : QString()));
         }
         Q_EMIT pushed(deviceId, status);

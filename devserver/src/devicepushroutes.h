@@ -35,6 +35,7 @@ namespace korvo::dev {
 
 class DemoAlertStore;
 class IdentityServer;
+struct AlertPush;
 struct DemoAlert;
 enum class DemoAlertChange;
 
@@ -55,6 +56,12 @@ public:
     // What a device of `email` registered with, if it did (for tests).
     [[nodiscard]] std::optional<QJsonObject> registrationOf(const QString &email, const QString &deviceId) const;
 
+    // Pushes the end of a command run (`run` as the backend answers it) to
+    // every device of `email` whose notifications are on and that is not
+    // muted, while the user may still read the site: a toast whose launch
+    // is "type=command_result;clientId=<site>;runId=<run id>".
+    void pushCommandResult(const QString &email, const QString &slug, const QJsonObject &run);
+
 Q_SIGNALS:
     // After a push to a device was answered or failed (for tests).
     void pushed(const QString &deviceId, int status);
@@ -73,6 +80,9 @@ private:
 
     void onAlertChanged(const DemoAlert &alert, DemoAlertChange change);
     void send(const QString &email, const QString &deviceId, const DemoAlert &alert);
+    // Posts `push` to the device's channel and follows the answer; `what`
+    // names it in the log.
+    void post(const QString &email, const QString &deviceId, const AlertPush &push, const QString &what);
 
     IdentityServer &m_identity;
     std::function<void(const QString &)> m_log;
@@ -89,5 +99,7 @@ struct AlertPush {
     QByteArray body;
 };
 [[nodiscard]] AlertPush alertPush(const QUrl &channel, const DemoAlert &alert);
+// The request that pushes the end of a command run to a device's channel.
+[[nodiscard]] AlertPush commandResultPush(const QUrl &channel, const QString &slug, const QJsonObject &run);
 
 } // namespace korvo::dev

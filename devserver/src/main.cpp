@@ -32,6 +32,7 @@
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QTextStream>
+#include <QTimer>
 
 #include <optional>
 #include <stdexcept>
@@ -120,6 +121,16 @@ int main(int argc, char **argv)
     DemoAlertSimulation alertSimulation(alerts);
     MyAlertRoutes myAlerts(backend, identity, alerts, live);
     DevicePushRoutes devicePush(backend, identity, alerts, [&out](const QString &line) { out << line << Qt::endl; });
+    // A started command run that ends is pushed to its requester's devices;
+    // runs move on each second, read or not.
+    siteCommands.setOnFinished([&out, &devicePush](const QString &slug, const QJsonObject &run, const QString &email) {
+        out << "command run " << run.value(QStringLiteral("id")).toString() << " at " << slug << " ended: "
+            << run.value(QStringLiteral("status")).toString() << Qt::endl;
+        devicePush.pushCommandResult(email, slug, run);
+    });
+    QTimer commandTicks;
+    QObject::connect(&commandTicks, &QTimer::timeout, [&siteCommands] { siteCommands.advance(); });
+    commandTicks.start(1000);
     TeamRoutes team(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     ViewAsRoutes viewAs(backend, identity, team.teams(), korvo::defaultClock(),
                         [&out](const QString &line) { out << line << Qt::endl; });

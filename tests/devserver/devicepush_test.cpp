@@ -2,10 +2,16 @@
 // critical alerts, delivered to the host's loopback push stand-in.
 #include "devbackendtest.h"
 
+#include "commandroutes.h"
 #include "demoalerts.h"
 #include "devicepushroutes.h"
+#include "securityroutes.h"
 #include "platform/linuxpush.h"
 #include "platform/toastcontent.h"
+
+#include "core/push/pushrouting.h"
+#include "features/site_ops/data/sitecommandmodels.h"
+#include "routing/routelocation.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -193,4 +199,87 @@ TEST_F(DevBackendDevicePush, TheHostRestartedWhileARegistrationIsInFlight)
     std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArray("{}")));
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return reply->isFinished(); }));
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+}
+
+namespace {
+
+// The dev backend with its commands and device pushes: a run's end goes out
+// as a "command_result" push to the requester's devices.
+class DevBackendCommandPush : public DevBackendDevicePush {
+protected:
+    void SetUp() override
+    {
+        DevBackendTest::SetUp();
+        devToken = folder.writeStepUpToken();
+        security = std::make_unique<dev::SecurityRoutes>(backend, *identity, demo, devToken, [](const QString &) {}, time);
+        commands = std::make_unique<dev::CommandRoutes>(backend, *identity, *security, time);
+        routes = std::make_unique<dev::DevicePushRoutes>(backend, *identity, store);
+        commands->setOnFinished([this](const QString &slug, const QJsonObject &run, const QString &email) {
+            ++finished;
+            routes->pushCommandResult(email, slug, run);
+        });
+        listen();
+        bearer = "Bearer " + idTokenOf(demo.email);
+    }
+    // Starts the command at north-basin and approves its challenge as the other device; the run id.
+    QString approvedRun(const QString &commandId)
+    {
+        const QList<std::pair<QByteArray, QByteArray>> headers{{"Authorization", bearer}};
+        QString text;
+        for (const QJsonValue &c : send("GET", u"/clients/north-basin/commands"_s, headers).body[u"commands"_s].toArray()) {
+            if (c[u"id"_s] == commandId)
+                text = c[u"confirmation_text"_s].toString();
+        }
+        const QJsonObject confirmed{{u"confirmed_at"_s, confirmedAtText(time.nowUtc())},
+                                    {u"confirmation_text_sha256"_s, confirmationTextSha256(text)}};
+        const auto opened = send("POST", u"/clients/north-basin/commands/%1/challenge"_s.arg(commandId), headers,
+                                 QJsonDocument(confirmed).toJson());
+        EXPECT_EQ(opened.status, 201);
+        const QString challenge = opened.body[u"challenge_id"_s].toString();
+        EXPECT_EQ(send("POST", u"/dev/stepup/%1/approve"_s.arg(challenge), {{"X-Dev-Token", devToken}}).status, 200);
+        return opened.body[u"run_id"_s].toString();
+    }
+
+    QByteArray devToken;
+    std::unique_ptr<dev::SecurityRoutes> security;
+    std::unique_ptr<dev::CommandRoutes> commands;
+    int finished = 0;
+};
+
+} // namespace
+
+// A started run ends while nobody reads it: the backend moves it on by
+// itself, pushes its end once to the requester's device, and the toast's
+// launch routes to the run at its site.
+TEST_F(DevBackendCommandPush, AnEndedRunIsPushedAsACommandResult)
+{
+    HostRun host;
+    ASSERT_EQ(registerDevice(device(host.standIn.channelUri())), 204);
+    const QString runId = approvedRun(u"start-transfer-pump-p2"_s);
+    ASSERT_FALSE(runId.isEmpty());
+    commands->advance();
+    EXPECT_EQ(finished, 0) << "running, not ended";
+
+    QSignalSpy pushed(routes.get(), &dev::DevicePushRoutes::pushed);
+    time.advance(2 * dev::DemoCommands::stepSeconds * 1000);
+    commands->advance();
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return pushed.size() == 1; }));
+    EXPECT_EQ(finished, 1);
+    ASSERT_EQ(host.toasts.shown.size(), 1u);
+    const auto &shown = host.toasts.shown[0];
+    EXPECT_EQ(shown.toast.launch, u"type=command_result;clientId=north-basin;runId="_s + runId);
+    EXPECT_EQ(shown.toast.title, u"Start transfer pump P2"_s);
+    EXPECT_EQ(shown.toast.body, u"North Basin Water Works: Done. Every step succeeded."_s);
+    const std::optional<NavigationTarget> target = pushRouteFromData(parseLaunchArgument(shown.toast.launch));
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->clientId, u"north-basin"_s);
+    EXPECT_EQ(routing::routeLocation(target->route), u"/?commandRun="_s + runId);
+
+    // Ended once: later looks push nothing more.
+    time.advance(10'000);
+    commands->advance();
+    EXPECT_EQ(send("GET", u"/clients/north-basin/commands/runs/"_s + runId, {{"Authorization", bearer}}).status, 200);
+    korvo::testing::spinUntil([] { return false; }, 200);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(host.toasts.shown.size(), 1u);
 }
