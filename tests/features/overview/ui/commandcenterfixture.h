@@ -205,10 +205,14 @@ protected:
     {
         auto modals = std::make_shared<SiteOpsModals>();
         QStringList *sheets = &runSheets;
-        modals->runSheet = [sheets](QQuickItem *, QString runId, QString slug, std::optional<QString>,
-                                    QList<CommandStep>) -> QCoro::Task<> {
+        const qint64 *hold = &sheetHoldMs;
+        std::shared_ptr<korvo::testing::VirtualClock> time = clock;
+        modals->runSheet = [sheets, hold, time](QQuickItem *, QString runId, QString slug, std::optional<QString>,
+                                                QList<CommandStep>) -> QCoro::Task<> {
             *sheets << runId + u' ' + slug;
-            co_return;
+            // Open this long on the virtual clock.
+            if (*hold > 0)
+                co_await time->sleep(*hold);
         };
         return modals;
     }
@@ -322,6 +326,7 @@ protected:
     bool northHasOverview = true;
     bool failOverview = false;
     QStringList runSheets;
+    qint64 sheetHoldMs = 0;
 };
 
 } // namespace korvo::cctest

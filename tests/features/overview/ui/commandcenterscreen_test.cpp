@@ -5,10 +5,13 @@
 // slide, a site switch). Each width is also written as a picture.
 #include "commandcenterfixture.h"
 
+#include "core/push/pushrouting.h"
 #include "dashboard_state/dashboardsummaryproviders.h"
 #include "features/overview/ui/commandcenterlayout.h"
 #include "features/overview/ui/healthdetailsmodel.h"
 #include "features/overview/ui/herostatstripmodel.h"
+#include "routing/location.h"
+#include "routing/routelocation.h"
 #include "ui/motion/flipresort.h"
 
 #include <QQuickWindow>
@@ -561,3 +564,45 @@ TEST_F(CommandCenterScreen, StateTilesAreMarkedStaleDuringAnOutage)
 }
 
 } // namespace
+
+// Scenario: a "command_result" push for a run at south is tapped while north
+// is shown. The push names the location "/?commandRun=<run>" at the run's
+// site; the active site becomes south, and the overview of south opens the
+// run's sheet once, for south, never under north. The same run arriving
+// again while the sheet is open opens nothing more.
+TEST_F(CommandCenterScreen, ACommandResultPushFromAnotherSiteLandsAtTheRunsSite)
+{
+    showScreen(1200);
+    ASSERT_TRUE(waitForPage());
+    ASSERT_EQ(model()->state().slug, u"north"_s);
+
+    const std::optional<NavigationTarget> target = pushRouteFromData(
+        {{u"type"_s, u"command_result"_s}, {u"clientId"_s, u" south "_s}, {u"runId"_s, u" run 7/&x=1 "_s}});
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->clientId, u"south"_s);
+    const QString location = routing::routeLocation(target->route);
+    EXPECT_EQ(location, u"/?commandRun=run+7%2F%26x%3D1"_s);
+    EXPECT_EQ(routing::parseLocation(location).value(u"commandRun"), u"run 7/&x=1"_s);
+
+    // As the shell places a tapped push: the site, then the location; the
+    // route hands the new page the run id of the location.
+    sheetHoldMs = 5000;
+    site = Site{u"South works"_s, u"south"_s};
+    container->invalidate(activeSiteProvider);
+    router.go(location);
+    showScreen(1200, routing::parseLocation(router.location()).value(u"commandRun").value_or(QString()));
+    ASSERT_TRUE(waitUntil([&] { return runSheets.size() == 1; }));
+    EXPECT_EQ(runSheets[0], u"run 7/&x=1 south"_s);
+    EXPECT_EQ(model()->state().slug, u"south"_s);
+
+    // The same run again while its sheet is open: frames pass, nothing opens.
+    router.go(location);
+    qml.drawn(2);
+    qml.settle();
+    EXPECT_EQ(runSheets.size(), 1);
+    clock->advance(sheetHoldMs);
+    ASSERT_TRUE(waitUntil([&] { return router.location() == u"/"_s; }));
+    qml.drawn(2);
+    qml.settle();
+    EXPECT_EQ(runSheets.size(), 1);
+}
