@@ -1,5 +1,6 @@
 #include "features/site_ops/ui/commandresultlandingmodel.h"
 
+#include "core/config/configproviders.h"
 #include "core/kernel/async.h"
 #include "features/site_ops/ui/siteopsmodals.h"
 #include "routing/location.h"
@@ -22,6 +23,8 @@ void CommandResultLandingModel::setSlug(const QString &slug)
         return;
     m_slug = slug;
     Q_EMIT inputsChanged();
+    if (isAttached())
+        maybeOpen();
 }
 
 void CommandResultLandingModel::setRunId(const QString &runId)
@@ -53,27 +56,48 @@ void CommandResultLandingModel::setRouter(QObject *router)
 void CommandResultLandingModel::attached()
 {
     maybeOpen();
+    // The run's site chosen after this landing was made.
+    listen(currentClientIdProvider, [this](const std::optional<QString> &) { maybeOpen(); });
 }
 
 void CommandResultLandingModel::maybeOpen()
 {
     if (m_runId.isEmpty() || m_lastOpened == m_runId)
         return;
+    // A run reaches the overview with its site chosen first: a landing of
+    // another site (a page still showing the site before) leaves it to the
+    // landing of the run's site.
+    const std::optional<QString> chosen = container().read(currentClientIdProvider);
+    if (chosen && *chosen != m_slug)
+        return;
     m_lastOpened = m_runId;
     const QString runId = m_runId;
     QPointer<CommandResultLandingModel> self(this);
     afterNextFrame([self, runId] {
         if (self)
-            fireAndForget(self->open(runId), u"commandLanding"_s);
+            self->openIfShown(runId);
     });
 }
 
-// After the window has drawn its next frame; without a window, on the next turn.
+// After the window has drawn its next frame; without a view, on the next
+// turn. A view not in a window yet (its page still being placed) waits for
+// one: a sheet opens only over a window.
 void CommandResultLandingModel::afterNextFrame(std::function<void()> fn)
 {
-    QQuickWindow *window = m_view ? m_view->window() : nullptr;
-    if (!window) {
+    if (!m_view) {
         QTimer::singleShot(0, this, std::move(fn));
+        return;
+    }
+    QQuickWindow *window = m_view->window();
+    if (!window) {
+        auto placed = std::make_shared<QMetaObject::Connection>();
+        *placed = connect(m_view, &QQuickItem::windowChanged, this,
+                          [this, placed, fn = std::move(fn)](QQuickWindow *shown) {
+                              if (!shown)
+                                  return;
+                              QObject::disconnect(*placed);
+                              afterNextFrame(fn);
+                          });
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
@@ -82,6 +106,21 @@ void CommandResultLandingModel::afterNextFrame(std::function<void()> fn)
         fn();
     }, Qt::QueuedConnection);
     window->update();
+}
+
+// A landing taken out of its window after the frame (its page replaced) is
+// no longer shown and opens nothing; one not placed yet waits for a window.
+void CommandResultLandingModel::openIfShown(const QString &runId)
+{
+    if (!m_view)
+        fireAndForget(open(runId), u"commandLanding"_s);
+    else if (m_view->window() && m_view->isVisible())
+        fireAndForget(open(runId), u"commandLanding"_s);
+    else if (!m_view->window())
+        afterNextFrame([self = QPointer<CommandResultLandingModel>(this), runId] {
+            if (self)
+                self->openIfShown(runId);
+        });
 }
 
 QCoro::Task<> CommandResultLandingModel::open(QString runId)

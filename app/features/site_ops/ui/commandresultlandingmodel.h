@@ -1,7 +1,8 @@
 #pragma once
 // The command result landing: when the overview is reached with a run id in
 // its location, opens that run's sheet once, after the next frame, and on
-// closing drops the query from the location if it still names that run.
+// closing drops the query from the location if it still names that run. Only
+// the landing of the chosen site opens it, and only while it is shown.
 
 #include "ui/viewmodel/viewmodel.h"
 
@@ -49,6 +50,7 @@ protected:
 private:
     void maybeOpen();
     void afterNextFrame(std::function<void()> fn);
+    void openIfShown(const QString &runId);
     QCoro::Task<> open(QString runId);
 
     QString m_slug;

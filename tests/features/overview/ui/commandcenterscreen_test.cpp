@@ -584,13 +584,21 @@ TEST_F(CommandCenterScreen, ACommandResultPushFromAnotherSiteLandsAtTheRunsSite)
     EXPECT_EQ(location, u"/?commandRun=run+7%2F%26x%3D1"_s);
     EXPECT_EQ(routing::parseLocation(location).value(u"commandRun"), u"run 7/&x=1"_s);
 
-    // As the shell places a tapped push: the site, then the location; the
-    // route hands the new page the run id of the location.
+    // As the shell places a tapped push: the site chosen, then the location;
+    // the route hands the new page the run id of the location. The page
+    // comes up while the overview still shows north: its landing must not
+    // open south's run under north.
     sheetHoldMs = 5000;
-    site = Site{u"South works"_s, u"south"_s};
-    container->invalidate(activeSiteProvider);
+    container->read(currentClientIdProvider.notifier()).set(u"south"_s);
     router.go(location);
     showScreen(1200, routing::parseLocation(router.location()).value(u"commandRun").value_or(QString()));
+    ASSERT_TRUE(waitForPage());
+    ASSERT_EQ(model()->state().slug, u"north"_s);
+    qml.drawn(2);
+    qml.settle();
+    EXPECT_TRUE(runSheets.isEmpty()) << runSheets.join(u", "_s).toStdString();
+    site = Site{u"South works"_s, u"south"_s};
+    container->invalidate(activeSiteProvider);
     ASSERT_TRUE(waitUntil([&] { return runSheets.size() == 1; }));
     EXPECT_EQ(runSheets[0], u"run 7/&x=1 south"_s);
     EXPECT_EQ(model()->state().slug, u"south"_s);

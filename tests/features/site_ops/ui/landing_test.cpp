@@ -3,6 +3,7 @@
 // while the location still names that run.
 #include "siteopsuifixture.h"
 
+#include "core/config/configproviders.h"
 #include "features/site_ops/ui/commandresultlandingmodel.h"
 #include "qml/qmlfixture.h"
 #include "router/fakerouterenvironment.h"
@@ -110,4 +111,52 @@ TEST_F(Landing, NoRunIdOpensNothing)
     passAFrame();
     EXPECT_TRUE(script.runSheets.isEmpty());
     EXPECT_FALSE(model.lastOpened());
+}
+
+// The overview's page is still being placed when its landing starts: the
+// sheet waits until the landing is in a window (a sheet opens only over one),
+// then opens once, after a frame.
+TEST_F(Landing, OpensOnlyOnceItsViewIsInAWindow)
+{
+    router.go(u"/?commandRun=r1"_s);
+    std::unique_ptr<QQuickItem> page(new QQuickItem);
+    landing = std::make_unique<CommandResultLandingModel>();
+    landing->setSlug(u"nb"_s);
+    landing->setRunId(u"r1"_s);
+    landing->setView(page.get());
+    landing->setRouter(&view);
+    landing->attachTo(*container);
+    passAFrame();
+    clock->advance(5000);
+    settle();
+    EXPECT_TRUE(script.runSheets.isEmpty()) << "no window to open over yet";
+
+    page->setParentItem(item);
+    ASSERT_TRUE(spinUntil([&] { return script.runSheets.size() == 1; }));
+    EXPECT_EQ(script.runSheetsOverAWindow, QList<bool>{true});
+    passAFrame();
+    EXPECT_EQ(script.runSheets.size(), 1);
+    closeSheet();
+    EXPECT_EQ(router.location(), u"/"_s);
+    landing.reset();
+}
+
+// A run reaches the overview with its site chosen first: the landing of the
+// site shown before leaves it alone, and the run opens once the landing is
+// the chosen site's.
+TEST_F(Landing, OnlyTheChosenSitesLandingOpensTheRun)
+{
+    container->read(currentClientIdProvider.notifier()).set(u"sb"_s);
+    router.go(u"/?commandRun=r1"_s);
+    CommandResultLandingModel &model = open(u"r1"_s);
+    passAFrame();
+    clock->advance(5000);
+    settle();
+    EXPECT_TRUE(script.runSheets.isEmpty());
+    EXPECT_FALSE(model.lastOpened());
+
+    model.setSlug(u"sb"_s);
+    ASSERT_TRUE(spinUntil([&] { return script.runSheets.size() == 1; }));
+    EXPECT_EQ(script.runSheets[0], u"r1 sb - 0"_s);
+    closeSheet();
 }

@@ -55,6 +55,7 @@ struct ModalScript {
     QList<modal::KorvoConfirmSpec> confirms;
     QStringList stepUpTitles;
     QStringList runSheets; // "runId slug label steps"
+    QList<bool> runSheetsOverAWindow; // each run sheet's context was shown in a window
     QStringList histories; // "commandId slug"
     int enrollments = 0;
 };
@@ -114,9 +115,10 @@ protected:
             ++s->enrollments;
             return answerAfter(time, s->holdMs, s->enrollment);
         };
-        modals->runSheet = [s, time](QQuickItem *, QString runId, QString slug, std::optional<QString> label,
+        modals->runSheet = [s, time](QQuickItem *context, QString runId, QString slug, std::optional<QString> label,
                                      QList<CommandStep> steps) {
             s->runSheets << u"%1 %2 %3 %4"_s.arg(runId, slug, label.value_or(u"-"_s)).arg(steps.size());
+            s->runSheetsOverAWindow << (context && context->window());
             return closeAfter(time, s->holdMs);
         };
         modals->history = [s, time](QQuickItem *, SiteCommand command, QString slug) {
