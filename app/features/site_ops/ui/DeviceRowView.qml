@@ -4,14 +4,13 @@ import Korvo.SiteOps
 
 // One device's row: its platform glyph, name (with the "This device" pill
 // for this device), subtitle and push word. While it is being removed it
-// shows a spinner at its end and ignores taps.
+// shows a spinner at its end and ignores taps; else a tap opens its sheet.
 KorvoSettingRow {
     id: root
 
     required property deviceRowItem row
-    required property string pillText
-
-    signal tapped()
+    // Opens the row's sheet; the item that asks is the sheet's context.
+    required property DevicesSectionModel devices
 
     objectName: "device-row-" + row.deviceId
     title: row.label
@@ -23,21 +22,19 @@ KorvoSettingRow {
     kind: KorvoRowKind.KorvoRowKind.navigate
     tapAction: () => {
         if (!root.row.busy)
-            root.tapped()
+            root.devices.open(root.row.deviceId, root)
     }
     trailing: row.busy ? busySpinner : null
     titleAdornment: row.thisDevice ? thisDevicePill : null
 
-    Component {
-        id: busySpinner
+    readonly property Component busySpinner: Component {
         KorvoSpinner {
             objectName: "device-row-spinner"
         }
     }
-    Component {
-        id: thisDevicePill
+    readonly property Component thisDevicePill: Component {
         RolePill {
-            label: root.pillText
+            label: DeviceTexts.thisDevice
             emphasis: RoleEmphasis.RoleEmphasis.primary
             Accessible.ignored: true
         }

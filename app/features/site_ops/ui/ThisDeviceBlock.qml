@@ -9,23 +9,21 @@ KorvoSettingCard {
     id: card
     objectName: "devices-this-device-card"
 
-    header: devices.state.thisDeviceHeader
+    header: card.devices.state.thisDeviceHeader
 
-    RouterView { id: routerView }
-    DevicesSectionModel {
-        id: devices
-        onNotificationsRequested: routerView.push(devices.notificationsPath, devices.backToTitle)
+    readonly property RouterView routerView: RouterView {}
+    readonly property DevicesSectionModel devices: DevicesSectionModel {
+        onNotificationsRequested: card.routerView.push(card.devices.notificationsPath, card.devices.backToTitle)
     }
 
     DeviceSpinnerRow {
         objectName: "devices-checking-row"
-        visible: !devices.state.rowsKnown
-        title: devices.state.checkingText
+        visible: !card.devices.state.rowsKnown
+        title: card.devices.state.checkingText
     }
     DeviceRowView {
-        visible: devices.state.rowsKnown
-        row: devices.state.thisDevice
-        pillText: devices.state.pillText
-        onTapped: devices.open(row.deviceId, card)
+        visible: card.devices.state.rowsKnown
+        row: card.devices.state.thisDevice
+        devices: card.devices
     }
 }

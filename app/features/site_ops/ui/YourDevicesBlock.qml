@@ -10,24 +10,23 @@ KorvoSettingCard {
     id: card
     objectName: "devices-yours-card"
 
-    header: devices.state.yourDevicesHeader
-    caption: devices.state.yourDevicesCaption
+    header: card.devices.state.yourDevicesHeader
+    caption: card.devices.state.yourDevicesCaption
 
-    RouterView { id: routerView }
-    DevicesSectionModel {
-        id: devices
+    readonly property RouterView routerView: RouterView {}
+    readonly property DevicesSectionModel devices: DevicesSectionModel {
         reloadWhenShown: true
-        onNotificationsRequested: routerView.push(devices.notificationsPath, devices.backToTitle)
+        onNotificationsRequested: card.routerView.push(card.devices.notificationsPath, card.devices.backToTitle)
     }
 
     DeviceSpinnerRow {
         objectName: "devices-loading-row"
-        visible: !devices.state.rowsKnown
-                 || devices.state.footerLoading
-        title: devices.state.loadingText
+        visible: !card.devices.state.rowsKnown
+                 || card.devices.state.footerLoading
+        title: card.devices.state.loadingText
     }
     Repeater {
-        model: devices.state.rowsKnown ? devices.state.others : []
+        model: card.devices.state.rowsKnown ? card.devices.state.others : []
         delegate: Column {
             id: entry
             required property deviceRowItem modelData
@@ -41,20 +40,19 @@ KorvoSettingCard {
             DeviceRowView {
                 width: parent.width
                 row: entry.modelData
-                pillText: devices.state.pillText
-                onTapped: devices.open(entry.modelData.deviceId, card)
+                devices: card.devices
             }
         }
     }
     KorvoRowDivider {
-        visible: devices.state.rowsKnown && devices.state.footerDivider
+        visible: card.devices.state.rowsKnown && card.devices.state.footerDivider
     }
     KorvoSettingRow {
         objectName: "devices-error-row"
-        visible: devices.state.rowsKnown && devices.state.footerFailed
-        title: devices.state.errorTitle
-        subtitle: devices.state.errorSubtitle
-        value: devices.state.unknownText
+        visible: card.devices.state.rowsKnown && card.devices.state.footerFailed
+        title: card.devices.state.errorTitle
+        subtitle: card.devices.state.errorSubtitle
+        value: card.devices.state.unknownText
         attention: true
         kind: KorvoRowKind.KorvoRowKind.action
         trailing: Component {
@@ -64,12 +62,12 @@ KorvoSettingCard {
                 color: Fernlo.colors.warningText
             }
         }
-        tapAction: () => devices.reload()
+        tapAction: () => card.devices.reload()
     }
     KorvoSettingRow {
         objectName: "devices-no-others-row"
-        visible: devices.state.rowsKnown && devices.state.footerNoOthers
-        title: devices.state.noOthersText
+        visible: card.devices.state.rowsKnown && card.devices.state.footerNoOthers
+        title: card.devices.state.noOthersText
         kind: KorvoRowKind.KorvoRowKind.readOnly
     }
 }

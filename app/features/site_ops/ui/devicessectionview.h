@@ -87,6 +87,17 @@ public:
     bool operator==(const DevicesSectionView &) const = default;
 };
 
+// The words a device row shows by itself, for QML.
+class DeviceTexts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString thisDevice READ thisDevice CONSTANT)
+public:
+    using QObject::QObject;
+    [[nodiscard]] static QString thisDevice() { return devicetexts::thisDevicePill; }
+};
+
 // One read-only line of the sheet's "Details" card.
 struct DeviceDetailLine {
     Q_GADGET
