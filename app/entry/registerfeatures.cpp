@@ -10,6 +10,7 @@
 #include "features/overview/ui/registeroverview.h"
 #include "features/security/ui/registersecurity.h"
 #include "features/settings/ui/registersettings.h"
+#include "features/site_ops/ui/registersiteopssettings.h"
 #include "features/stepup/ui/registerstepup.h"
 #include "features/team/ui/registerteam.h"
 #include "routing/featureregistries.h"
@@ -29,6 +30,7 @@ std::vector<Override> registerFeatures()
     registerAlerts(registries);
     registerNotify(registries);
     registerNotifySettings(registries);
+    registerSiteOpsSettings(registries);
     registerTeam(registries);
     return registryOverrides(registries);
 }

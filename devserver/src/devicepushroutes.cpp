@@ -5,6 +5,7 @@
 #include "identityserver.h"
 #include "signinroutes.h"
 
+#include <QCryptographicHash>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QNetworkProxy>
@@ -160,7 +161,7 @@ DevicePushRoutes::DevicePushRoutes(QHttpServer &server, IdentityServer &identity
                 return deviceDetail(name + u" must be a text when present"_s, Status::BadRequest);
         }
         const QString email = claims->value(u"email"_s).toString();
-        QHash<QString, Device> &devices = m_devices[email];
+        QHash<QString, Device> &devices = devicesOf(email);
         if (!devices.contains(deviceId) && devices.size() >= kMaxDevicesPerUser)
             return deviceDetail(u"too many devices"_s, Status::BadRequest);
         Device &device = devices[deviceId];
@@ -171,6 +172,8 @@ DevicePushRoutes::DevicePushRoutes(QHttpServer &server, IdentityServer &identity
         device.label = optionalText(body, u"label"_s);
         device.osVersion = optionalText(body, u"osVersion"_s);
         device.appVersion = optionalText(body, u"appVersion"_s);
+        device.notificationsReported = device.notificationsEnabled;
+        device.updatedAt = QDateTime::currentDateTimeUtc();
         if (m_log) {
             m_log(u"device %1… registered for %2 (%3, %4, notifications %5)"_s.arg(
                 deviceId.left(8), email, device.label.value_or(u"no name"_s), device.appVersion.value_or(u"no version"_s),
@@ -188,8 +191,9 @@ DevicePushRoutes::DevicePushRoutes(QHttpServer &server, IdentityServer &identity
                                 Status::BadRequest);
         const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
         const QJsonValue until = body.value(u"mutedUntil"_s);
-        const auto device = m_devices[claims->value(u"email"_s).toString()].find(body.value(u"deviceId"_s).toString());
-        if (device == m_devices[claims->value(u"email"_s).toString()].end())
+        QHash<QString, Device> &devices = devicesOf(claims->value(u"email"_s).toString());
+        const auto device = devices.find(body.value(u"deviceId"_s).toString());
+        if (device == devices.end())
             return deviceDetail(u"unknown device"_s, Status::NotFound);
         if (!until.isNull() && !until.isDouble())
             return deviceDetail(u"mutedUntil must be epoch seconds or null"_s, Status::BadRequest);
@@ -197,6 +201,182 @@ DevicePushRoutes::DevicePushRoutes(QHttpServer &server, IdentityServer &identity
                                             : std::optional(QDateTime::fromSecsSinceEpoch(qint64(until.toDouble()), Qt::UTC));
         return QHttpServerResponse(Status::NoContent);
     });
+
+    server.route(u"/me/devices"_s, Method::Get, [this](const QHttpServerRequest &request) {
+        Owner owner = ownerOf(request);
+        if (!owner.email)
+            return std::move(*owner.refusal);
+        return QHttpServerResponse(QJsonObject{{u"devices"_s, listOf(*owner.email)}});
+    });
+
+    server.route(u"/me/devices/<arg>"_s, Method::Delete, [this](const QString &deviceId, const QHttpServerRequest &request) {
+        Owner owner = ownerOf(request);
+        if (!owner.email)
+            return std::move(*owner.refusal);
+        if (!devicesOf(*owner.email).remove(deviceId))
+            return deviceDetail(u"unknown device"_s, Status::NotFound);
+        if (m_log)
+            m_log(u"device %1… removed from %2"_s.arg(deviceId.left(8), *owner.email));
+        return QHttpServerResponse(Status::NoContent);
+    });
+
+    server.route(u"/me/devices/<arg>/test"_s, Method::Post, [this](const QString &deviceId, const QHttpServerRequest &request) {
+        const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
+        if (!claims)
+            return deviceDetail(u"not_authenticated"_s, Status::Unauthorized);
+        if (actingAs(request))
+            return deviceDetail(u"a test push is sent by the device's own user, never while viewing as someone"_s,
+                                Status::BadRequest);
+        return testPush(claims->value(u"email"_s).toString(), deviceId);
+    });
+}
+
+QHash<QString, DevicePushRoutes::Device> &DevicePushRoutes::devicesOf(const QString &email)
+{
+    QHash<QString, Device> &devices = m_devices[email];
+    if (m_seeded.contains(email))
+        return devices;
+    m_seeded.insert(email);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto demoId = [&email](int n) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash((email + u"#demo-device-"_s + QString::number(n)).toUtf8(), QCryptographicHash::Md5)
+                .toHex());
+    };
+    Device phone;
+    phone.demo = true;
+    phone.platform = u"android"_s;
+    phone.label = u"Pixel 8"_s;
+    phone.osVersion = u"Android 14"_s;
+    phone.appVersion = u"3.1.0"_s;
+    phone.notificationsEnabled = true;
+    phone.notificationsReported = true;
+    phone.mutedUntil = now.addSecs(3 * 3600);
+    phone.updatedAt = now.addSecs(-20 * 60);
+    devices.insert(demoId(1), phone);
+    Device laptop;
+    laptop.demo = true;
+    laptop.platform = u"macos"_s;
+    laptop.label = u"Night shift MacBook"_s;
+    laptop.osVersion = u"macOS 14.5"_s;
+    laptop.appVersion = u"3.1.0"_s;
+    laptop.notificationsEnabled = false;
+    laptop.notificationsReported = false;
+    laptop.updatedAt = now.addSecs(-2 * 3600);
+    devices.insert(demoId(2), laptop);
+    Device old;
+    old.demo = true;
+    old.platform = u"windows"_s;
+    old.label = u"Old site PC"_s;
+    old.osVersion = u"Windows 10 (build 19045)"_s;
+    old.appVersion = u"2.7.4"_s;
+    old.channelName = u"beta"_s;
+    old.hasPushToken = false;
+    old.updatedAt = now.addDays(-41);
+    devices.insert(demoId(3), old);
+    return devices;
+}
+
+QJsonArray DevicePushRoutes::listOf(const QString &email)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<QPair<QString, Device>> sorted;
+    const QHash<QString, Device> &devices = devicesOf(email);
+    for (auto it = devices.cbegin(); it != devices.cend(); ++it)
+        sorted.append({it.key(), it.value()});
+    // The order the backend keeps: first registered first (oldest contact first here).
+    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.second.updatedAt < b.second.updatedAt; });
+    QJsonArray out;
+    for (const auto &[id, device] : sorted) {
+        const bool hasToken = device.demo ? device.hasPushToken : !device.channel.isEmpty();
+        const bool muted = device.mutedUntil && *device.mutedUntil > now;
+        QJsonObject json{{u"deviceId"_s, id},
+                         {u"platform"_s, device.platform},
+                         {u"appChannel"_s, device.channelName},
+                         {u"alertsEnabled"_s, device.alertsEnabled},
+                         {u"updatedAt"_s, device.updatedAt.toMSecsSinceEpoch()},
+                         {u"hasPushToken"_s, hasToken},
+                         {u"receivingPush"_s, device.alertsEnabled && hasToken && device.notificationsEnabled && !muted}};
+        if (device.label)
+            json.insert(u"label"_s, *device.label);
+        if (device.osVersion)
+            json.insert(u"osVersion"_s, *device.osVersion);
+        if (device.appVersion)
+            json.insert(u"appVersion"_s, *device.appVersion);
+        if (device.notificationsReported)
+            json.insert(u"notificationsEnabled"_s, *device.notificationsReported);
+        if (device.mutedUntil)
+            json.insert(u"mutedUntil"_s, device.mutedUntil->toSecsSinceEpoch());
+        out.append(json);
+    }
+    return out;
+}
+
+DevicePushRoutes::Owner DevicePushRoutes::ownerOf(const QHttpServerRequest &request)
+{
+    const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
+    if (!claims)
+        return {std::nullopt, deviceDetail(u"not_authenticated"_s, Status::Unauthorized)};
+    if (!actingAs(request))
+        return {claims->value(u"email"_s).toString(), std::nullopt};
+    if (claims->value(u"fl_super_admin"_s) != QJsonValue(true))
+        return {std::nullopt, deviceDetail(u"only staff may view as someone"_s, Status::Forbidden)};
+    const QString username = QString::fromUtf8(request.value("X-Acting-As"));
+    const std::optional<QString> email = m_viewedEmail ? m_viewedEmail(username) : std::nullopt;
+    if (!email)
+        return {std::nullopt, deviceDetail(u"nobody of that user name"_s, Status::NotFound)};
+    return {email, std::nullopt};
+}
+
+QHttpServerResponse DevicePushRoutes::testPush(const QString &email, const QString &deviceId)
+{
+    QHash<QString, Device> &devices = devicesOf(email);
+    const auto device = devices.find(deviceId);
+    if (device == devices.end())
+        return deviceDetail(u"unknown device"_s, Status::NotFound);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString key = email + u'/' + deviceId;
+    if (const auto last = m_lastTest.constFind(key); last != m_lastTest.cend()) {
+        const double waited = double(last->msecsTo(now)) / 1000.0;
+        if (waited < kTestPushSpacingS) {
+            return QHttpServerResponse(
+                QJsonObject{{u"detail"_s, QJsonObject{{u"code"_s, u"too_soon"_s},
+                                                     {u"retryAfterSeconds"_s, kTestPushSpacingS - waited}}}},
+                Status::TooManyRequests);
+        }
+    }
+    m_lastTest.insert(key, now);
+    const auto outcome = [](const QString &word, const QString &message) {
+        return QHttpServerResponse(QJsonObject{{u"outcome"_s, word}, {u"message"_s, message}});
+    };
+    if (!device->alertsEnabled || (device->notificationsReported && !*device->notificationsReported))
+        return outcome(u"notifications_off"_s, u"Notifications are turned off on that device."_s);
+    if (device->demo) {
+        if (!device->hasPushToken)
+            return outcome(u"unregistered"_s, u"That device has no push address. Sign in on it again."_s);
+        // A demo device has no real channel: the push is taken as delivered.
+        return outcome(u"accepted"_s, u"Sent."_s);
+    }
+    if (device->channel.isEmpty())
+        return outcome(u"unregistered"_s, u"That device has no push address. Sign in on it again."_s);
+    QNetworkRequest push(device->channel);
+    push.setRawHeader("X-WNS-Type", "wns/toast");
+    push.setRawHeader("X-WNS-Tag", "test:" + deviceId.toUtf8());
+    push.setHeader(QNetworkRequest::ContentTypeHeader, u"text/xml"_s);
+    push.setTransferTimeout(5000);
+    const QByteArray toast = (u"<toast launch=\"type=test;deviceId="_s + deviceId +
+                              u"\"><visual><binding template=\"ToastGeneric\"><text>Test alert</text><text>"
+                              u"If you can see this, alerts reach this device.</text></binding></visual></toast>"_s)
+                                 .toUtf8();
+    QNetworkReply *reply = m_network.post(push, toast);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, deviceId] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (m_log)
+            m_log(u"test push to device %1…: %2"_s.arg(deviceId.left(8), status ? QString::number(status) : reply->errorString()));
+        Q_EMIT pushed(deviceId, status);
+    });
+    return outcome(u"accepted"_s, u"Sent."_s);
 }
 
 std::optional<QUrl> DevicePushRoutes::channelOf(const QString &email, const QString &deviceId) const
@@ -233,7 +413,7 @@ void DevicePushRoutes::onAlertChanged(const DemoAlert &alert, DemoAlertChange ch
     for (auto user = m_devices.cbegin(); user != m_devices.cend(); ++user) {
         for (auto device = user->cbegin(); device != user->cend(); ++device) {
             const bool muted = device->mutedUntil && *device->mutedUntil > now;
-            if (!device->channel.isEmpty() && device->notificationsEnabled && !muted &&
+            if (!device->demo && !device->channel.isEmpty() && device->notificationsEnabled && !muted &&
                 deviceMayRead(device->claims, alert.slug))
                 send(user.key(), device.key(), alert);
         }

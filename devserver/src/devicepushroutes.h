@@ -8,6 +8,16 @@
 // Both answer 204; without a valid ID token 401; a malformed body 400 (the
 // optional texts, when present, must be texts). Both are the signed-in
 // user's own: an "X-Acting-As" header is refused with 400.
+// - GET /me/devices: {devices: [...]}, the user's devices: those that
+//   registered, and three demo devices of every account (a muted phone, a
+//   laptop with notifications off, an old PC not heard from in weeks). With
+//   "X-Acting-As" (a super admin only, else 403) the viewed user's.
+// - DELETE /me/devices/<id>: 204, or 404 for a device the user does not have;
+//   also for the viewed user.
+// - POST /me/devices/<id>/test: {outcome, message}; a registered device gets
+//   a toast through its channel (launch "type=test;deviceId=<id>"). The same
+//   device again within 15 s: 429 {detail {code "too_soon", retryAfterSeconds
+//   (a fraction)}}. The signed-in user's own: "X-Acting-As" is refused with 400.
 // The channel must be the host's loopback push stand-in,
 // http://127.0.0.1:<port>/wns/<token>: the backend posts to it, so it takes
 // no other address.
@@ -22,7 +32,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QHttpServer>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QObject>
@@ -43,6 +55,8 @@ class DevicePushRoutes : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxDevicesPerUser = 20;
+    // A device's test pushes are at least this far apart.
+    static constexpr double kTestPushSpacingS = 15.0;
 
     // `identity` and `store` must outlive the server's routes. `log` receives
     // one line per push sent and its outcome.
@@ -55,6 +69,14 @@ public:
     [[nodiscard]] std::optional<QUrl> channelOf(const QString &email, const QString &deviceId) const;
     // What a device of `email` registered with, if it did (for tests).
     [[nodiscard]] std::optional<QJsonObject> registrationOf(const QString &email, const QString &deviceId) const;
+    // How a viewed user's user name becomes the e-mail address their devices
+    // are kept under; without it "X-Acting-As" reads as nobody's list.
+    void setViewedUser(std::function<std::optional<QString>(const QString &username)> emailOf)
+    {
+        m_viewedEmail = std::move(emailOf);
+    }
+    // The devices of `email` as GET /me/devices lists them (for tests).
+    [[nodiscard]] QJsonArray listOf(const QString &email);
 
     // Pushes the end of a command run (`run` as the backend answers it) to
     // every device of `email` whose notifications are on and that is not
@@ -76,6 +98,13 @@ private:
         std::optional<QString> label;
         std::optional<QString> osVersion;
         std::optional<QString> appVersion;
+        // The demo devices every account has; they have no channel.
+        bool demo = false;
+        QString channelName = QStringLiteral("stable");
+        bool alertsEnabled = true;
+        bool hasPushToken = true;
+        std::optional<bool> notificationsReported;
+        QDateTime updatedAt;
     };
 
     void onAlertChanged(const DemoAlert &alert, DemoAlertChange change);
@@ -83,10 +112,23 @@ private:
     // Posts `push` to the device's channel and follows the answer; `what`
     // names it in the log.
     void post(const QString &email, const QString &deviceId, const AlertPush &push, const QString &what);
+    // The devices of `email`, with the demo ones added the first time.
+    QHash<QString, Device> &devicesOf(const QString &email);
+    // Whose list a request reads: the signed-in user's, or the viewed user's
+    // for a super admin; none with the answer to give instead.
+    struct Owner {
+        std::optional<QString> email;
+        std::optional<QHttpServerResponse> refusal;
+    };
+    Owner ownerOf(const QHttpServerRequest &request);
+    QHttpServerResponse testPush(const QString &email, const QString &deviceId);
 
     IdentityServer &m_identity;
     std::function<void(const QString &)> m_log;
     QHash<QString, QHash<QString, Device>> m_devices; // by e-mail, then device id
+    QSet<QString> m_seeded;                           // e-mails whose demo devices were added
+    QHash<QString, QDateTime> m_lastTest;             // by e-mail + "/" + device id
+    std::function<std::optional<QString>(const QString &)> m_viewedEmail;
     QNetworkAccessManager m_network;
 };
 

@@ -134,6 +134,12 @@ int main(int argc, char **argv)
     TeamRoutes team(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     ViewAsRoutes viewAs(backend, identity, team.teams(), korvo::defaultClock(),
                         [&out](const QString &line) { out << line << Qt::endl; });
+    devicePush.setViewedUser([teams = team.teams()](const QString &username) -> std::optional<QString> {
+        const std::optional<QJsonObject> target = viewAsTarget(*teams, username);
+        if (!target)
+            return std::nullopt;
+        return target->value(QStringLiteral("email")).toString();
+    });
     OnCallRoutes onCall(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     NotifyRoutes notify(backend, identity, [&out](const QString &line) { out << line << Qt::endl; });
     DevAlertRoutes devAlerts(backend, alerts, stepUpToken);

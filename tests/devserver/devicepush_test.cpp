@@ -16,6 +16,8 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+#include <cmath>
+
 using namespace korvo;
 using namespace Qt::StringLiterals;
 
@@ -282,4 +284,69 @@ TEST_F(DevBackendCommandPush, AnEndedRunIsPushedAsACommandResult)
     korvo::testing::spinUntil([] { return false; }, 200);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(host.toasts.shown.size(), 1u);
+}
+
+// The account's device list: the demo devices beside the registered one,
+// the viewed user's list for a super admin, removal, and test pushes with
+// their refusal when sent again too soon.
+TEST_F(DevBackendDevicePush, ListsRemovesAndTestsTheUsersDevices)
+{
+    HostRun host;
+    identity->pool().addUser({.email = u"root@staff.example"_s,
+                              .password = u"Rootpass1"_s,
+                              .username = u"root"_s,
+                              .claims = {{u"fl_roles"_s, QJsonObject()}, {u"fl_super_admin"_s, true}}});
+    routes->setViewedUser([this](const QString &username) -> std::optional<QString> {
+        return username == u"demo"_s ? std::optional(demo.email) : std::nullopt;
+    });
+    ASSERT_EQ(registerDevice(device(host.standIn.channelUri())), 204);
+
+    EXPECT_EQ(send("GET", u"/me/devices"_s).status, 401);
+    const korvo::test::DevAnswer listed = send("GET", u"/me/devices"_s, {{"Authorization", bearer}});
+    ASSERT_EQ(listed.status, 200);
+    const QJsonArray devices = listed.body.value(u"devices"_s).toArray();
+    ASSERT_EQ(devices.size(), 4) << "three demo devices and this one";
+    QJsonObject mine;
+    QStringList demoIds;
+    for (const QJsonValue &value : devices) {
+        const QJsonObject d = value.toObject();
+        if (d.value(u"deviceId"_s).toString() == kDevice)
+            mine = d;
+        else
+            demoIds << d.value(u"deviceId"_s).toString();
+    }
+    EXPECT_EQ(mine.value(u"hasPushToken"_s), QJsonValue(true));
+    EXPECT_EQ(mine.value(u"receivingPush"_s), QJsonValue(true));
+    EXPECT_TRUE(mine.value(u"updatedAt"_s).isDouble());
+
+    // A staff member viewing as the demo user reads the same list; anyone else is refused.
+    const QByteArray staff = "Bearer " + idTokenOf(u"root@staff.example"_s);
+    const korvo::test::DevAnswer viewed = send("GET", u"/me/devices"_s, {{"Authorization", staff}, {"X-Acting-As", "demo"}});
+    ASSERT_EQ(viewed.status, 200);
+    EXPECT_EQ(viewed.body.value(u"devices"_s).toArray().size(), 4);
+    EXPECT_EQ(send("GET", u"/me/devices"_s, {{"Authorization", bearer}, {"X-Acting-As", "demo"}}).status, 403);
+
+    // Removal, also of a device that is already gone.
+    EXPECT_EQ(send("DELETE", u"/me/devices/"_s + demoIds.at(0), {{"Authorization", bearer}}).status, 204);
+    EXPECT_EQ(send("DELETE", u"/me/devices/"_s + demoIds.at(0), {{"Authorization", bearer}}).status, 404);
+    EXPECT_EQ(send("GET", u"/me/devices"_s, {{"Authorization", bearer}}).body.value(u"devices"_s).toArray().size(), 3);
+
+    // A test push reaches this device through the stand-in; the next one within 15 s is refused.
+    QSignalSpy pushed(routes.get(), &dev::DevicePushRoutes::pushed);
+    const QString testPath = u"/me/devices/"_s + kDevice + u"/test"_s;
+    EXPECT_EQ(send("POST", testPath, {{"Authorization", bearer}, {"X-Acting-As", "demo"}}).status, 400)
+        << "a test push is the signed-in user's own";
+    const korvo::test::DevAnswer sent = send("POST", testPath, {{"Authorization", bearer}});
+    ASSERT_EQ(sent.status, 200);
+    EXPECT_EQ(sent.body.value(u"outcome"_s).toString(), u"accepted"_s);
+    ASSERT_TRUE(korvo::testing::spinUntil([&] { return !host.toasts.shown.empty(); }));
+    EXPECT_EQ(host.toasts.shown[0].toast.launch, u"type=test;deviceId="_s + kDevice);
+    const korvo::test::DevAnswer again = send("POST", testPath, {{"Authorization", bearer}});
+    EXPECT_EQ(again.status, 429);
+    const QJsonObject detail = again.body.value(u"detail"_s).toObject();
+    EXPECT_EQ(detail.value(u"code"_s).toString(), u"too_soon"_s);
+    const double wait = detail.value(u"retryAfterSeconds"_s).toDouble();
+    EXPECT_GT(wait, 0.0);
+    EXPECT_LE(wait, 15.0);
+    EXPECT_NE(wait, std::floor(wait)) << "a fraction, as the backend sends it";
 }

@@ -7,7 +7,7 @@
 #include "core/kernel/async.h"
 #include "core/kernel/container.h"
 #include "core/push/pushproviders.h"
-#include "core/push/receivingpushdevices.h"
+#include "data/devices/receivingpushdevices.h"
 #include "data/notify/selfnotify.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/sites/alertingsites.h"

@@ -1,6 +1,6 @@
 #include "features/notify/ui/notifyreachmodels.h"
 
-#include "core/push/receivingpushdevices.h"
+#include "data/devices/receivingpushdevices.h"
 #include "data/notify/selfnotify.h"
 #include "data/sites/alertingsites.h"
 #include "domain/session/demosession.h"

@@ -1,7 +1,7 @@
 #include "features/notify/ui/siteswitchrowmodels.h"
 
 #include "core/push/pushproviders.h"
-#include "core/push/receivingpushdevices.h"
+#include "data/devices/receivingpushdevices.h"
 #include "data/notify/selfnotify.h"
 #include "domain/session/demosession.h"
 #include "features/notify/state/notifyviewflows.h"

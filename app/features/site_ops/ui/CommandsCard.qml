@@ -12,18 +12,16 @@ Column {
 
     required property string slug
     required property int formFactor
-    readonly property CommandsCardModel model: cardModel
-    readonly property commandsCardView view: cardModel.state
-    readonly property screenStatus status: cardModel.status
+    readonly property CommandsCardModel model: CommandsCardModel {
+        slug: card.slug
+    }
+    readonly property commandsCardView view: card.model.state
+    readonly property screenStatus status: card.model.status
 
     visible: face.readyShown
     height: visible ? implicitHeight : 0
     spacing: 2 * Fernlo.spacing.unit
 
-    CommandsCardModel {
-        id: cardModel
-        slug: card.slug
-    }
     // Only the commands show: nothing while they load or when they could not
     // be read, and no space for a site without commands.
     ScreenFace {
@@ -53,12 +51,12 @@ Column {
             title: card.view.setupTitle
             subtitle: card.view.setupSubtitle
             kind: KorvoRowKind.KorvoRowKind.action
-            tapAction: () => cardModel.setUp(card)
+            tapAction: () => card.model.setUp(card)
         }
     }
 
     Repeater {
-        model: cardModel.rowModel
+        model: card.model.rowModel
         delegate: CommandRow {
             width: card.width
             cardModel: card.model

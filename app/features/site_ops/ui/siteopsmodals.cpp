@@ -1,6 +1,9 @@
 #include "features/site_ops/ui/siteopsmodals.h"
 
+#include "features/site_ops/ui/devicessectionview.h"
 #include "features/site_ops/ui/siteopstypes.h"
+
+#include "ui/viewmodel/containerscope.h"
 
 #include "features/stepup/ui/showstepupsheet.h"
 #include "ui/modal/modalhelpers.h"
@@ -60,6 +63,27 @@ QCoro::Task<> showCommandHistorySheet(QQuickItem *context, SiteCommand command, 
     return showSheet(context, u"CommandHistorySheet.qml"_s, std::move(properties));
 }
 
+QCoro::Task<std::optional<DeviceSheetAction>> showDeviceSheet(QQuickItem *context, DeviceRow row)
+{
+    QDateTime now = QDateTime::currentDateTime();
+    if (ProviderContainer *container = context ? containerOf(context) : nullptr)
+        now = container->read(devicesClockProvider)();
+    QVariantMap properties{{u"sheet"_s, QVariant::fromValue(DeviceSheetView::of(row, now))}};
+    const std::optional<QVariant> result =
+        co_await modal::showSheetFile(QPointer<QQuickItem>(context), QUrl(u"qrc:/qt/qml/Korvo/SiteOps/DeviceSheet.qml"_s),
+                                      std::move(properties));
+    if (!result || !result->canConvert<int>())
+        co_return std::nullopt;
+    switch (result->toInt()) {
+    case int(DeviceSheetAction::remove):
+        co_return DeviceSheetAction::remove;
+    case int(DeviceSheetAction::openNotifications):
+        co_return DeviceSheetAction::openNotifications;
+    default:
+        co_return std::nullopt;
+    }
+}
+
 std::shared_ptr<const SiteOpsModals> appSiteOpsModals(std::function<QCoro::Task<bool>(QQuickItem *context)> enrollment)
 {
     auto modals = std::make_shared<SiteOpsModals>();
@@ -80,6 +104,7 @@ std::shared_ptr<const SiteOpsModals> appSiteOpsModals(std::function<QCoro::Task<
     modals->history = [](QQuickItem *context, SiteCommand command, QString slug) {
         return showCommandHistorySheet(context, std::move(command), std::move(slug));
     };
+    modals->deviceSheet = showDeviceSheet;
     return modals;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/kernel/providers.h"
 #include "features/site_ops/data/sitecommandmodels.h"
+#include "features/site_ops/state/devicessection.h"
 #include "features/stepup/data/stepupmodels.h"
 #include "ui/modal/korvoconfirmspec.h"
 
@@ -34,6 +35,8 @@ struct SiteOpsModals {
         runSheet;
     // A command's history sheet; completes when it closes.
     std::function<QCoro::Task<>(QQuickItem *context, SiteCommand command, QString slug)> history;
+    // A device's sheet; what it was closed with, or none.
+    std::function<QCoro::Task<std::optional<DeviceSheetAction>>(QQuickItem *context, DeviceRow row)> deviceSheet;
 };
 
 // The app's modals. The set-up flow belongs to the security feature, so
@@ -46,6 +49,8 @@ extern const Provider<std::shared_ptr<const SiteOpsModals>> siteOpsModalsProvide
 // Shows CommandRunSheet through showAdaptiveModal and completes when it closes.
 QCoro::Task<> showCommandRunSheet(QQuickItem *context, QString runId, QString slug,
                                   std::optional<QString> label = std::nullopt, QList<CommandStep> steps = {});
+// Shows DeviceSheet through showAdaptiveModal; what it was closed with, or none.
+QCoro::Task<std::optional<DeviceSheetAction>> showDeviceSheet(QQuickItem *context, DeviceRow row);
 // Shows CommandHistorySheet through showAdaptiveModal and completes when it closes.
 QCoro::Task<> showCommandHistorySheet(QQuickItem *context, SiteCommand command, QString slug);
 
