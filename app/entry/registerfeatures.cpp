@@ -10,6 +10,7 @@
 #include "features/overview/ui/registeroverview.h"
 #include "features/security/ui/registersecurity.h"
 #include "features/settings/ui/registersettings.h"
+#include "features/site_ops/ui/registersiteopssettings.h"
 #include "features/stepup/ui/registerstepup.h"
 #include "features/team/ui/registerteam.h"
 #include "routing/featureregistries.h"
@@ -30,6 +31,7 @@ std::vector<Override> registerFeatures()
     registerNotify(registries);
     registerNotifySettings(registries);
     registerTeam(registries);
+    registerSiteOpsSettings(registries);
     return registryOverrides(registries);
 }
 
