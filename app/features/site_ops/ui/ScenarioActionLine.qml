@@ -15,7 +15,7 @@ Item {
     readonly property bool hasDisclosure: line.scenario.description.length > 0
     readonly property bool hasButton: line.scenario.button !== ScenarioButtonKind.None
     readonly property bool sideBySide: line.hasDisclosure && line.hasButton
-                                       && DemoScenariosModel.actionsSideBySide(line.width)
+                                       && line.cardModel.actionsSideBySide(line.width)
     readonly property bool buttonPadded: line.hasButton && !line.sideBySide
 
     visible: line.hasDisclosure || line.hasButton
