@@ -59,6 +59,7 @@ constexpr Harness harnesses[] = {
     {"alert_mutes", korvo::fuzz::alertMutes},
     {"variable_options", korvo::fuzz::variableOptions},
     {"stored_preferences", korvo::fuzz::storedPreferences},
+    {"scenario_answers", korvo::fuzz::scenarioAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)

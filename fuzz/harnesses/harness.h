@@ -53,6 +53,7 @@ int signInRedirect(const uint8_t *data, size_t size);
 int alertMutes(const uint8_t *data, size_t size);
 int variableOptions(const uint8_t *data, size_t size);
 int storedPreferences(const uint8_t *data, size_t size);
+int scenarioAnswers(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
