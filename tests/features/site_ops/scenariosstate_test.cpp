@@ -215,6 +215,7 @@ TEST_F(ScenariosState, TriggerPassesTheGateThenReloadsBeforeARefusalArrives)
     (void)watchBoard();
     // Refused by the gate: nothing is sent and nothing is read again.
     container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}});
+    korvo::testing::settleUntilQuiet();
     const int reads = boardReads();
     const auto gate = failureOf<ActingReadOnlyException>(board().trigger(u"pump"_s));
     ASSERT_TRUE(gate);
@@ -255,7 +256,7 @@ TEST_F(ScenariosState, TriggerPassesTheGateThenReloadsBeforeARefusalArrives)
     EXPECT_EQ(boardReads(), reads + 3);
 }
 
-TEST_F(ScenariosState, GroupsTheBoardAndReadsAgainWhenTheFamilyIsReset)
+TEST_F(ScenariosState, GroupsTheBoardAndReadsAgainForAnotherIdentity)
 {
     (void)watchBoard();
     const std::optional<ScenarioGroups> groups = container->read(scenarioGroupsProvider);
@@ -264,11 +265,22 @@ TEST_F(ScenariosState, GroupsTheBoardAndReadsAgainWhenTheFamilyIsReset)
     EXPECT_EQ((*groups)[ScenarioCardKind::cooling].size(), 1);
     EXPECT_TRUE(container->read(scenarioCoolingCardProvider));
     EXPECT_FALSE(container->read(scenarioRunningCardProvider));
-    // The family is identity-keyed: invalidating it reads the board again.
+    // Viewing as someone reads the board again as them; turning their
+    // actions on reads nothing; ending the session reads it again.
     const int reads = boardReads();
-    container->invalidate(demoScenariosProvider);
+    auto &acting = container->read(actingAsProvider.notifier());
+    acting.adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}});
     korvo::testing::settleUntilQuiet();
     EXPECT_EQ(boardReads(), reads + 1);
+    acting.adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
+    korvo::testing::settleUntilQuiet();
+    EXPECT_EQ(boardReads(), reads + 1);
+    acting.adopt(ActingAs{u"bo"_s, u"Bo"_s, nullptr, true, {}});
+    korvo::testing::settleUntilQuiet();
+    EXPECT_EQ(boardReads(), reads + 2);
+    container->invalidate(demoScenariosProvider);
+    korvo::testing::settleUntilQuiet();
+    EXPECT_EQ(boardReads(), reads + 3);
 }
 
 TEST(DemoScenariosSectionState, StaleAgeCountsFromArrivalAndNeverBelowZero)

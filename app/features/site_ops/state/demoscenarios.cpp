@@ -4,6 +4,7 @@
 #include "core/kernel/async.h"
 #include "core/kernel/nextturn.h"
 #include "core/network/clients/httpclientproviders.h"
+#include "domain/session/actingas.h"
 #include "domain/session/actinggate.h"
 
 using namespace Qt::StringLiterals;
@@ -13,6 +14,19 @@ namespace korvo {
 const Provider<std::shared_ptr<TolvanScenarioClient>> tolvanScenarioClientProvider(
     u"tolvanScenarioClientProvider"_s,
     [](Ref &ref) { return std::make_shared<TolvanScenarioClient>(ref.watch(tolvanHttpProvider)); });
+
+namespace {
+
+// The viewed user's name while viewing as someone, else none: it changes when
+// a view-as session starts, switches or ends, not when its actions are turned
+// on or off.
+const Provider<std::optional<QString>> scenarioViewedUserProvider(
+    u"scenarioViewedUserProvider"_s, [](Ref &ref) -> std::optional<QString> {
+        const std::optional<ActingAs> acting = ref.watch(actingAsProvider);
+        return acting ? std::optional<QString>(acting->username) : std::nullopt;
+    });
+
+} // namespace
 
 const Provider<std::function<QDateTime()>> scenarioClockProvider(
     u"scenarioClockProvider"_s, [](Ref &ref) { return ref.watch(freshnessClockProvider); });
@@ -45,6 +59,8 @@ QCoro::Task<ScenarioBoard> DemoScenarios::build()
     r.onCancel([this] { stopPolling(); });
     r.onResume([this] { startPolling(); });
     r.onDispose([this] { stopPolling(); });
+    // A board read as one person is not shown as another's: a new identity reads it again.
+    (void)r.watch(scenarioViewedUserProvider);
     const std::shared_ptr<TolvanScenarioClient> client = r.watch(tolvanScenarioClientProvider);
     const std::function<QDateTime()> clock = r.watch(scenarioClockProvider);
     co_return co_await client->list(m_clientId, clock);
