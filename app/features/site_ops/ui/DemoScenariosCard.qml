@@ -9,14 +9,13 @@ KorvoSettingCard {
     id: card
     required property int block
 
-    readonly property demoScenariosView view: scenarios.state
+    readonly property demoScenariosView view: card.scenarios.state
 
     objectName: "scenarios-card-" + card.block
     header: card.view.header
     visible: card.view.shown
 
-    DemoScenariosModel {
-        id: scenarios
+    readonly property DemoScenariosModel scenarios: DemoScenariosModel {
         block: card.block
     }
 
@@ -28,9 +27,7 @@ KorvoSettingCard {
         kind: KorvoRowKind.KorvoRowKind.readOnly
     }
     Repeater {
-        model: scenarios.rowModel
-        delegate: ScenarioRow {
-            cardModel: scenarios
-        }
+        model: card.scenarios.rowModel
+        delegate: ScenarioRow {}
     }
 }

@@ -9,23 +9,21 @@ KorvoSettingCard {
     id: card
     objectName: "scenarios-load-card"
 
-    readonly property demoScenariosView view: scenarios.state
-    readonly property screenStatus status: scenarios.status
+    readonly property demoScenariosView view: card.scenarios.state
+    readonly property screenStatus status: card.scenarios.status
 
     visible: card.view.shown
 
-    DemoScenariosModel {
-        id: scenarios
+    readonly property DemoScenariosModel scenarios: DemoScenariosModel {
         block: DemoScenariosBlock.Load
     }
-    ScreenFace {
-        id: face
+    readonly property ScreenFace face: ScreenFace {
         status: card.status
     }
 
     KorvoSettingRow {
         objectName: "scenarios-loading-row"
-        visible: !face.failedShown
+        visible: !card.face.failedShown
         title: card.view.loadingTitle
         kind: KorvoRowKind.KorvoRowKind.readOnly
         trailing: Component {
@@ -34,8 +32,8 @@ KorvoSettingCard {
     }
     ScenarioRetryRow {
         objectName: "scenarios-load-failed-row"
-        visible: face.failedShown
-        scenarios: scenarios
+        visible: card.face.failedShown
+        scenarios: card.scenarios
         title: card.view.loadFailedTitle
         subtitle: card.status.errorText
     }

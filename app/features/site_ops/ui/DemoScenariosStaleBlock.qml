@@ -9,19 +9,18 @@ KorvoSettingCard {
     id: card
     objectName: "scenarios-stale-card"
 
-    readonly property demoScenariosView view: scenarios.state
-    readonly property screenStatus status: scenarios.status
+    readonly property demoScenariosView view: card.scenarios.state
+    readonly property screenStatus status: card.scenarios.status
 
     visible: card.view.shown
 
-    DemoScenariosModel {
-        id: scenarios
+    readonly property DemoScenariosModel scenarios: DemoScenariosModel {
         block: DemoScenariosBlock.Stale
     }
 
     ScenarioRetryRow {
         objectName: "scenarios-stale-row"
-        scenarios: scenarios
+        scenarios: card.scenarios
         title: card.view.staleTitle
         subtitle: card.status.errorText
     }

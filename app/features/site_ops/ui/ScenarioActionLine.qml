@@ -24,23 +24,28 @@ Item {
         : (line.hasDisclosure ? disclosure.implicitHeight : 0)
           + (line.hasButton ? button.implicitHeight + 1.5 * line.u : 0)
 
-    KorvoDiscloseRow {
+    // The disclosure and, while it is open, the description under it.
+    Column {
         id: disclosure
-        objectName: "scenario-what-happens-" + line.scenario.key
         visible: line.hasDisclosure
         width: line.sideBySide ? line.width - button.width - 3 * line.u : line.width
-        title: line.cardModel.state.whatHappens
-        expanded: line.scenario.expanded
-        onToggleRequested: (expanded) => line.cardModel.setExpanded(line.scenario.key, expanded)
-        body: Component {
-            Text {
-                bottomPadding: Fernlo.spacing.unit
-                text: line.scenario.description
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: FernloText.type.body.font
-                color: Fernlo.colors.textSecondary
-            }
+        KorvoDiscloseRow {
+            objectName: "scenario-what-happens-" + line.scenario.key
+            width: parent.width
+            title: line.cardModel.state.whatHappens
+            expanded: line.scenario.expanded
+            onToggleRequested: (expanded) => line.cardModel.setExpanded(line.scenario.key, expanded)
+        }
+        Text {
+            objectName: "scenario-description-" + line.scenario.key
+            visible: line.scenario.expanded
+            width: parent.width
+            bottomPadding: Fernlo.spacing.unit
+            text: line.scenario.description
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: FernloText.type.body.font
+            color: Fernlo.colors.textSecondary
         }
     }
     KorvoButton {

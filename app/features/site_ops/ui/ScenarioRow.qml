@@ -24,21 +24,10 @@ Column {
         visible: row.index > 0
         width: row.width
     }
-    KorvoSettingRow {
+    ScenarioHeaderRow {
         width: row.width
-        title: row.scenario.title
-        subtitle: row.scenario.subtitle
-        value: row.scenario.pillDetail
-        kind: KorvoRowKind.KorvoRowKind.readOnly
-        titleAdornment: Component {
-            StatusPill {
-                objectName: "scenario-pill-" + row.scenario.key
-                label: row.scenario.pillLabel
-                statusColor: tone.color
-                surfaceColor: NestedSurfaceScope.nested ? Fernlo.colors.surfaceNested : "transparent"
-                semanticLabel: row.scenario.pillSpoken
-            }
-        }
+        scenario: row.scenario
+        toneColor: tone.color
     }
     Text {
         objectName: "scenario-error-" + row.scenario.key

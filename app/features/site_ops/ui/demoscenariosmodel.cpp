@@ -32,14 +32,18 @@ int ScenarioRowsModel::rowCount(const QModelIndex &parent) const
 
 QVariant ScenarioRowsModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || role != ScenarioRole)
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role == CardRole)
+        return QVariant::fromValue(qobject_cast<DemoScenariosModel *>(parent()));
+    if (role != ScenarioRole)
         return {};
     return QVariant::fromValue(m_rows.at(index.row()));
 }
 
 QHash<int, QByteArray> ScenarioRowsModel::roleNames() const
 {
-    return {{ScenarioRole, QByteArrayLiteral("scenario")}};
+    return {{ScenarioRole, QByteArrayLiteral("scenario")}, {CardRole, QByteArrayLiteral("cardModel")}};
 }
 
 void ScenarioRowsModel::setRows(const QList<ScenarioRowView> &rows)

@@ -27,7 +27,8 @@ inline constexpr qreal kScenarioActionLineMinWidth = 420;
 class ScenarioRowsModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { ScenarioRole = Qt::UserRole + 1 };
+    // "scenario" (a scenarioRowView) and "cardModel" (the DemoScenariosModel that owns the rows).
+    enum Role { ScenarioRole = Qt::UserRole + 1, CardRole };
     using QAbstractListModel::QAbstractListModel;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
