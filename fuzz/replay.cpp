@@ -60,6 +60,7 @@ constexpr Harness harnesses[] = {
     {"variable_options", korvo::fuzz::variableOptions},
     {"stored_preferences", korvo::fuzz::storedPreferences},
     {"devices_answers", korvo::fuzz::devicesAnswers},
+    {"scenario_answers", korvo::fuzz::scenarioAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -17,6 +17,9 @@ class IdentityServer;
 
 inline constexpr char northBasin[] = "north-basin";
 inline constexpr char southWorks[] = "south-works";
+// The maker's own demo plant: only its staff see it, and only there can they
+// run the simulated faults (scenarioroutes.h).
+inline constexpr char demoPlant[] = "demo";
 inline constexpr char staffEmail[] = "staff@fernlo.example";
 
 // Call once the identity server has started.

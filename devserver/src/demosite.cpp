@@ -117,7 +117,7 @@ QStringList demoSiteSlugs()
 
 bool isDemoSite(const QString &slug)
 {
-    return demoSiteSlugs().contains(slug);
+    return demoSiteSlugs().contains(slug) || slug == QLatin1String(demoPlant);
 }
 
 QString demoSiteName(const QString &slug)
@@ -126,6 +126,8 @@ QString demoSiteName(const QString &slug)
         return u"North Basin Water Works"_s;
     if (slug == QLatin1String(southWorks))
         return u"South Works Treatment Plant"_s;
+    if (slug == QLatin1String(demoPlant))
+        return u"Fernlo Demo Plant"_s;
     return slug;
 }
 
@@ -140,6 +142,9 @@ QStringList demoSitesOf(const QJsonObject &claims)
         if (staff || roles.contains(slug))
             slugs.append(slug);
     }
+    // The maker's demo plant, where staff run the simulated faults.
+    if (staff)
+        slugs.append(QLatin1String(demoPlant));
     return slugs;
 }
 

@@ -20,12 +20,14 @@ inline constexpr char demoOverviewUid[] = "plant-overview";
 
 // The slugs of the demo sites, the ones the demo people hold roles at.
 [[nodiscard]] QStringList demoSiteSlugs();
+// Those, or the maker's demo plant ("demo"), which only staff see.
 [[nodiscard]] bool isDemoSite(const QString &slug);
 // The display name of a demo site ("North Basin Water Works").
 [[nodiscard]] QString demoSiteName(const QString &slug);
 
 // The backend's site list for a caller: {"clients": [{"slug", "name"}, …]},
-// every demo site for staff, else those the roles name, in demo order.
+// every demo site and then the demo plant for staff, else those the roles
+// name, in demo order.
 [[nodiscard]] QJsonObject demoClients(const QJsonObject &claims);
 // The backend's fleet status for the same sites: {"sites": [{"clientId",
 // "activeAlarms", "lastResolvedAt"}, …]}, resolution times in epoch seconds.

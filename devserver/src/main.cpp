@@ -9,6 +9,7 @@
 // that need a session close to its renewal.
 #include "alertroutes.h"
 #include "commandroutes.h"
+#include "scenarioroutes.h"
 #include "demoalerts.h"
 #include "demoalertsimulation.h"
 #include "devalertroutes.h"
@@ -108,6 +109,7 @@ int main(int argc, char **argv)
     LiveRoutes live(backend, identity);
     SiteRoutes sites(backend, identity, &live);
     CommandRoutes siteCommands(backend, identity, security);
+    ScenarioRoutes scenarios(backend, identity);
     // The demo sites' alerts: raised and resolved by the simulated plant.
     DemoAlertStore alerts;
     QObject::connect(&alerts, &DemoAlertStore::alertChanged, [&out](const DemoAlert &alert, DemoAlertChange change) {

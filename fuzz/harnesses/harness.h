@@ -54,6 +54,7 @@ int alertMutes(const uint8_t *data, size_t size);
 int variableOptions(const uint8_t *data, size_t size);
 int storedPreferences(const uint8_t *data, size_t size);
 int devicesAnswers(const uint8_t *data, size_t size);
+int scenarioAnswers(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

@@ -22,12 +22,4 @@ const Provider<bool> canManageCurrentTeamProvider(u"canManageCurrentTeamProvider
     return claims && claims->canManageTeam(site->slug);
 });
 
-const Provider<bool> canControlDemoScenariosProvider(u"canControlDemoScenariosProvider"_s, [](Ref &ref) {
-    const std::optional<Site> site = ref.watch(activeSiteProvider);
-    if (!site || site->slug != u"demo"_s)
-        return false;
-    const std::optional<FlClaims> claims = ref.watch(flClaimsProvider);
-    return claims && claims->superAdmin;
-});
-
 } // namespace korvo

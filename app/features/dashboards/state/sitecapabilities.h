@@ -3,6 +3,9 @@
 // active site's team, run the demo site's scenarios.
 
 #include "core/kernel/providers.h"
+// canControlDemoScenariosProvider lives with the sites, since the site
+// operations' section reads it too.
+#include "data/sites/demoscenarioaccess.h"
 
 namespace korvo {
 
@@ -12,9 +15,5 @@ extern const Provider<bool> canSwitchSitesProvider;
 // A site is active and the claims allow managing its team (a super admin, or
 // a manager or client admin there); false without claims.
 extern const Provider<bool> canManageCurrentTeamProvider;
-
-// The active site's slug is exactly "demo" and the effective claims are a
-// super admin's.
-extern const Provider<bool> canControlDemoScenariosProvider;
 
 } // namespace korvo

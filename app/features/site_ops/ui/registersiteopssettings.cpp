@@ -1,8 +1,10 @@
 #include "features/site_ops/ui/registersiteopssettings.h"
 
 #include "core/device/deviceplatform.h"
+#include "data/sites/demoscenarioaccess.h"
 #include "features/site_ops/state/devicerows.h"
 #include "features/site_ops/state/devicessection.h"
+#include "features/site_ops/state/scenariosection.h"
 #include "routing/featureregistries.h"
 
 #include <QUrl>
@@ -12,6 +14,8 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 namespace {
+
+constexpr char32_t factory = 0xE29F;
 
 QUrl siteOpsQml(const QString &file)
 {
@@ -39,11 +43,41 @@ SettingsSection devicesSection()
     };
 }
 
+SettingsSection demoScenariosSection()
+{
+    return SettingsSection{
+        .id = u"demo-scenarios"_s,
+        .title = QString::fromUtf16(scenariotexts::sectionTitle),
+        .icon = factory,
+        .description = QString::fromUtf16(scenariotexts::sectionDescription),
+        .group = SettingsGroup::adminTools,
+        .position = 0,
+        .blocks =
+            {
+                SettingsCustomBlock{siteOpsQml(u"DemoScenariosLoadBlock.qml"_s), SettingsColumn::start,
+                                    &scenarioBoardMissingProvider},
+                SettingsCustomBlock{siteOpsQml(u"DemoScenariosRunningBlock.qml"_s), SettingsColumn::start,
+                                    &scenarioRunningCardProvider},
+                SettingsCustomBlock{siteOpsQml(u"DemoScenariosAvailableBlock.qml"_s), SettingsColumn::start,
+                                    &scenarioBoardLoadedProvider},
+                SettingsCustomBlock{siteOpsQml(u"DemoScenariosCoolingBlock.qml"_s), SettingsColumn::start,
+                                    &scenarioCoolingCardProvider},
+                SettingsCustomBlock{siteOpsQml(u"DemoScenariosStaleBlock.qml"_s), SettingsColumn::start,
+                                    &scenarioBoardStaleProvider},
+            },
+        .visible = &canControlDemoScenariosProvider,
+        .summary = nullptr,
+        .quick = false,
+        .children = {},
+    };
+}
+
 } // namespace
 
 void registerSiteOpsSettings(FeatureRegistries &registries)
 {
     registries.settings.add(4, devicesSection());
+    registries.settings.add(40, demoScenariosSection());
 }
 
 } // namespace korvo

@@ -4,7 +4,8 @@ namespace korvo {
 
 struct FeatureRegistries;
 
-// The "devices" settings section.
+// The settings sections of site operations: "devices" and, in the admin
+// tools, "Demo scenarios".
 void registerSiteOpsSettings(FeatureRegistries &registries);
 
 } // namespace korvo
