@@ -80,7 +80,8 @@ TEST_F(OverviewFaces, MessageWithoutAnOverview)
     northHasOverview = false;
     showScreen(1200, {}, 900);
     qml.settle();
-    EXPECT_EQ(faces(), u"overview-message"_s);
+    // The face follows the screen's status; wait for it, not for quiet.
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return faces() == u"overview-message"_s; }, u"the face"_s)) << faces().toStdString();
     picture(u"page-no-overview"_s);
 }
 
@@ -89,7 +90,8 @@ TEST_F(OverviewFaces, MessageOfAFailedLoad)
     failOverview = true;
     showScreen(1200, {}, 900);
     qml.settle();
-    EXPECT_EQ(faces(), u"overview-message"_s);
+    // The face follows the screen's status; wait for it, not for quiet.
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return faces() == u"overview-message"_s; }, u"the face"_s)) << faces().toStdString();
     picture(u"page-load-failed"_s);
 }
 
@@ -97,7 +99,8 @@ TEST_F(OverviewFaces, ThePage)
 {
     showScreen(1200, {}, 900);
     qml.settle();
-    EXPECT_EQ(faces(), u"overview-composition"_s);
+    // The face follows the screen's status; wait for it, not for quiet.
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return faces() == u"overview-composition"_s; }, u"the face"_s)) << faces().toStdString();
     picture(u"page-ready"_s);
 }
 
@@ -117,7 +120,8 @@ TEST_F(OverviewFaces, BoardMessageWithoutAnOverview)
     northHasOverview = false;
     showScreen(1920, {}, 1080);
     qml.settle();
-    EXPECT_EQ(faces(), u"overview-message,board-top-strip"_s);
+    // The face follows the screen's status; wait for it, not for quiet.
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return faces() == u"overview-message,board-top-strip"_s; }, u"the face"_s)) << faces().toStdString();
     picture(u"board-no-overview"_s);
 }
 
@@ -127,7 +131,8 @@ TEST_F(OverviewFaces, BoardMessageOfAFailedLoad)
     failOverview = true;
     showScreen(1920, {}, 1080);
     qml.settle();
-    EXPECT_EQ(faces(), u"overview-message,board-top-strip"_s);
+    // The face follows the screen's status; wait for it, not for quiet.
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return faces() == u"overview-message,board-top-strip"_s; }, u"the face"_s)) << faces().toStdString();
     picture(u"board-load-failed"_s);
 }
 
@@ -136,7 +141,8 @@ TEST_F(OverviewFaces, TheBoard)
     boardOn();
     showScreen(1920, {}, 1080);
     qml.settle();
-    EXPECT_EQ(faces(), u"wall-mount-board,board-top-strip"_s);
+    // The face follows the screen's status; wait for it, not for quiet.
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return faces() == u"wall-mount-board,board-top-strip"_s; }, u"the face"_s)) << faces().toStdString();
     picture(u"board-ready"_s);
 }
 
@@ -147,7 +153,8 @@ TEST_F(OverviewFaces, TheBoardWithAnEruption)
     valueOverrides.insert(u"distribution.pressure"_s, 2.4);
     showScreen(1920, {}, 1080);
     qml.settle();
-    EXPECT_EQ(faces(), u"wall-mount-board,board-top-strip"_s);
+    // The face follows the screen's status; wait for it, not for quiet.
+    EXPECT_TRUE(korvo::testing::waitUntil([&] { return faces() == u"wall-mount-board,board-top-strip"_s; }, u"the face"_s)) << faces().toStdString();
     EXPECT_TRUE(qml.visibleItem(u"board-eruption-card"_s));
     picture(u"board-eruption"_s);
 }
