@@ -38,4 +38,23 @@ char32_t platformIconCodePoint(DevicePlatform platform)
     return 0xE3A2; // monitor-smartphone
 }
 
+QString platformLabel(DevicePlatform platform)
+{
+    switch (platform) {
+    case DevicePlatform::ios:
+        return u"iPhone or iPad"_s;
+    case DevicePlatform::android:
+        return u"Android device"_s;
+    case DevicePlatform::web:
+        return u"Web browser"_s;
+    case DevicePlatform::windows:
+        return u"Windows PC"_s;
+    case DevicePlatform::macos:
+        return u"Mac"_s;
+    case DevicePlatform::unknown:
+        break;
+    }
+    return u"Device"_s;
+}
+
 } // namespace korvo

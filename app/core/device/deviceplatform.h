@@ -15,4 +15,8 @@ enum class DevicePlatform { ios, android, web, windows, macos, unknown };
 // globe for web and a monitor with a phone for unknown.
 [[nodiscard]] char32_t platformIconCodePoint(DevicePlatform platform);
 
+// The platform's name for a device without a label of its own: "iPhone or
+// iPad", "Android device", "Web browser", "Windows PC", "Mac", or "Device".
+[[nodiscard]] QString platformLabel(DevicePlatform platform);
+
 } // namespace korvo

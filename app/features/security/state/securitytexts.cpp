@@ -87,21 +87,7 @@ QString approverDeviceTitle(const QString &label, const QString &platformWire)
     const QString trimmed = label.trimmed();
     if (!trimmed.isEmpty())
         return trimmed;
-    switch (devicePlatformFromWire(platformWire)) {
-    case DevicePlatform::ios:
-        return u"iPhone or iPad"_s;
-    case DevicePlatform::android:
-        return u"Android device"_s;
-    case DevicePlatform::web:
-        return u"Web browser"_s;
-    case DevicePlatform::windows:
-        return u"Windows PC"_s;
-    case DevicePlatform::macos:
-        return u"Mac"_s;
-    case DevicePlatform::unknown:
-        break;
-    }
-    return u"Device"_s;
+    return platformLabel(devicePlatformFromWire(platformWire));
 }
 
 QString approverRowSubtitle(const ApprovalDeviceSummary &device, const QDateTime &now)

@@ -17,25 +17,6 @@ namespace korvo {
 
 using ds::KorvoFormats;
 
-QString platformLabel(DevicePlatform platform)
-{
-    switch (platform) {
-    case DevicePlatform::ios:
-        return u"iPhone or iPad"_s;
-    case DevicePlatform::android:
-        return u"Android device"_s;
-    case DevicePlatform::web:
-        return u"Web browser"_s;
-    case DevicePlatform::windows:
-        return u"Windows PC"_s;
-    case DevicePlatform::macos:
-        return u"Mac"_s;
-    case DevicePlatform::unknown:
-        break;
-    }
-    return u"Device"_s;
-}
-
 QString deviceIdShort(const QString &id)
 {
     return id.left(8).toLower();

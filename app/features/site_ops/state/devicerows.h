@@ -38,8 +38,6 @@ struct DeviceRow {
     friend bool operator==(const DeviceRow &, const DeviceRow &) = default;
 };
 
-// "iPhone or iPad", "Android device", "Web browser", "Windows PC", "Mac", "Device".
-[[nodiscard]] QString platformLabel(DevicePlatform platform);
 // The first 8 characters, lower-cased.
 [[nodiscard]] QString deviceIdShort(const QString &id);
 // The age of `time` at `now` ("5m ago"); a time in the future reads as 0.

@@ -25,20 +25,15 @@ const auto &demoScenarioBoard()
 
 } // namespace
 
-int ScenarioRowsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ScenarioRowsModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!validIndex(index))
         return {};
     if (role == CardRole)
         return QVariant::fromValue(qobject_cast<DemoScenariosModel *>(parent()));
     if (role != ScenarioRole)
         return {};
-    return QVariant::fromValue(m_rows.at(index.row()));
+    return QVariant::fromValue(rowAt(index.row()));
 }
 
 QHash<int, QByteArray> ScenarioRowsModel::roleNames() const
@@ -48,22 +43,7 @@ QHash<int, QByteArray> ScenarioRowsModel::roleNames() const
 
 void ScenarioRowsModel::setRows(const QList<ScenarioRowView> &rows)
 {
-    const bool sameKeys = rows.size() == m_rows.size()
-        && std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(),
-                      [](const ScenarioRowView &a, const ScenarioRowView &b) { return a.key == b.key; });
-    if (!sameKeys) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.at(i) == m_rows.at(i))
-            continue;
-        m_rows[i] = rows.at(i);
-        const QModelIndex at = index(int(i));
-        Q_EMIT dataChanged(at, at, {ScenarioRole});
-    }
+    syncRows(rows, [](const ScenarioRowView &a, const ScenarioRowView &b) { return a.key == b.key; }, ScenarioRole);
 }
 
 DemoScenariosModel::DemoScenariosModel(QObject *parent)

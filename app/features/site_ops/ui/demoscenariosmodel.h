@@ -7,6 +7,7 @@
 
 #include "core/kernel/clockprovider.h"
 #include "features/site_ops/ui/demoscenariosview.h"
+#include "ui/viewmodel/keyedrowsmodel.h"
 #include "ui/viewmodel/screenviewmodel.h"
 
 #include <QAbstractListModel>
@@ -24,20 +25,16 @@ inline constexpr qreal kScenarioActionLineMinWidth = 420;
 // The scenario rows as a list model: the same scenarios in the same order
 // update in place, so each row keeps its delegate (focus, hover, the
 // disclosure's animation); any other change resets the list.
-class ScenarioRowsModel : public QAbstractListModel {
+class ScenarioRowsModel : public KeyedRowsModel<ScenarioRowView> {
     Q_OBJECT
 public:
     // "scenario" (a scenarioRowView) and "cardModel" (the DemoScenariosModel that owns the rows).
     enum Role { ScenarioRole = Qt::UserRole + 1, CardRole };
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
     void setRows(const QList<ScenarioRowView> &rows);
-
-private:
-    QList<ScenarioRowView> m_rows;
 };
 
 class DemoScenariosModel : public korvo::ScreenViewModel {
