@@ -11,7 +11,7 @@
 #     --settle S      seconds between opening a screen and measuring (60)
 #     --measure S     seconds measured (60)
 #     --renderers L   comma-separated: software,opengl (both)
-#     --screens L     comma-separated: list,wall,wall-minimized,trends,overview,board,alerts,team,oncall,escalation,notifications
+#     --screens L     comma-separated: list,wall,wall-minimized,trends,overview,board,alerts,team,oncall,escalation,notifications,devices
 #                     (all but trends, overview and board; trends is the trend wall,
 #                     eight live charts; overview is "/"; board is "/" as the
 #                     wall-mount board: the wall-mount display preference on
@@ -70,6 +70,7 @@ for renderer in "${renderer_list[@]}"; do
         oncall) location='/team?tab=oncall' ;;
         escalation) location='/team?tab=escalation' ;;
         notifications) location=/settings/notifications/contact-methods ;;
+        devices) location=/settings/devices ;;
         board|overview) location=/ ;;
         *) location=/dashboards/d/wall-intake-treatment ;;
       esac
