@@ -27,6 +27,14 @@ Item {
         onRendererChanged: tile.loadRenderer()
     }
 
+    // Tells a field report whether this tile was in the window.
+    PanelViewportObserver {
+        objectName: "korvo-panel-viewport-observer"
+        anchors.fill: parent
+        dashboardUid: tile.dashboardUid
+        panelId: tileModel.panelId
+    }
+
     Loader {
         objectName: "korvo-panel-tile-loading"
         anchors.fill: parent

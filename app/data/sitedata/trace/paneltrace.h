@@ -19,6 +19,7 @@
 namespace korvo {
 
 enum class ReportPanelState { ok, error, loading, nodata };
+enum class ReportThresholdState { ok, warning, critical };
 
 struct PanelTrace {
     QString dashboardUid;
@@ -39,7 +40,7 @@ struct PanelTrace {
     std::optional<QString> minText;
     std::optional<QString> maxText;
     std::optional<QString> unit;
-    std::optional<QString> thresholdState;
+    std::optional<ReportThresholdState> thresholdState;
     bool servedFromCache = false;
     std::optional<QDateTime> fetchedAt;
     qint64 queryMs = 0;
@@ -57,7 +58,7 @@ struct PanelFrameSummary {
     std::optional<double> minValue;
     int pointCount = 0;
     int seriesCount = 0;
-    std::optional<QString> thresholdState;
+    std::optional<ReportThresholdState> thresholdState;
     std::optional<QString> unit;
 
     friend bool operator==(const PanelFrameSummary &, const PanelFrameSummary &) = default;
@@ -86,6 +87,8 @@ public:
     // Oldest first.
     [[nodiscard]] QList<PanelTrace> traces() const { return m_traces; }
     [[nodiscard]] std::optional<PanelTrace> traceFor(const QString &dashboardUid, int panelId) const;
+    // The traces of one dashboard, oldest recorded first.
+    [[nodiscard]] QList<PanelTrace> forDashboard(const QString &dashboardUid) const;
     [[nodiscard]] qsizetype size() const { return m_traces.size(); }
 
 private:
