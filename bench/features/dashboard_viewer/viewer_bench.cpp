@@ -5,12 +5,15 @@
 // and 50 switches between two such dashboards, where memory must stay flat;
 // and dashboards of 40, 500 and 2,000 panels opened once each: the time to
 // the first frame, the longest stall of the UI thread (the worst gap of a
-// 1 ms timer), the resident memory and the readings that failed.
+// 1 ms timer), the resident memory and the readings that failed; and the
+// field report's picture of the intake wall's window: the whole capture and
+// the UI thread's longest stall during it.
 #include "siteroutes.h"
 
 #include "core/config/configproviders.h"
 #include "core/connectivity/connectivityproviders.h"
 #include "core/connectivity/fakeconnectivityservice.h"
+#include "core/kernel/future.h"
 #include "core/kernel/nextturn.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "core/network/devtrust.h"
@@ -22,6 +25,7 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/fonts/korvofonts.h"
+#include "features/field_report/ui/appframecapture.h"
 #include "dashboard_state/ui/dashboardpaneltilemodel.h"
 #include "dashboard_state/dashboardsummaryproviders.h"
 #include "dashboard_state/panelkinds.h"
@@ -252,6 +256,9 @@ public:
         m_screen->setSize(viewerBenchWindowSize);
         return true;
     }
+
+    [[nodiscard]] QQuickItem *screen() const { return m_screen.get(); }
+    [[nodiscard]] QQuickWindow &window() { return m_window; }
 
     void closeScreen()
     {
@@ -663,6 +670,72 @@ void BM_ViewerScale(benchmark::State &state)
     state.counters["tile_errors"] = scaled.tileErrors;
 }
 
+// The field report's picture of the 1920 x 1080 window with the intake wall
+// (44 panels) drawn: the whole capture (the frame awaited, the window
+// grabbed, then scaled to 1600 x 900 and encoded off the UI thread) and the
+// UI thread's longest stall meanwhile (the worst gap of a 1 ms timer); and
+// the grab alone, the one step that must run on the UI thread.
+void BM_ViewerScreenshot(benchmark::State &state)
+{
+    ViewerBenchRig &rig = *viewerBenchRig();
+    if (!rig.error().empty()) {
+        state.SkipWithError(rig.error().c_str());
+        return;
+    }
+    rig.freshContainer();
+    if (!rig.open(viewerBenchIntake) || !rig.waitUntilDrawn().ok) {
+        state.SkipWithError("the wall did not draw");
+        return;
+    }
+    rig.screen()->setObjectName(u"korvoReportBoundary"_s);
+    const AppFrameCapture capture(u"korvoReportBoundary"_s,
+                                  std::shared_ptr<TimerFactory>(&defaultTimerFactory(), [](TimerFactory *) {}));
+    double worstStallMs = 0;
+    double grabMs = 0;
+    double bytes = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        qint64 lastTick = 0;
+        qint64 worstGap = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = timer.nsecsElapsed();
+            worstGap = std::max(worstGap, now - lastTick);
+            lastTick = now;
+        });
+        probe.start();
+        const Future<std::optional<QByteArray>> picture =
+            Future<std::optional<QByteArray>>::fromTask(capture.capture());
+        const bool done = korvo::testing::spinUntil([&] { return picture.isSettled(); }, viewerBenchDeadlineMs, false);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        probe.stop();
+        worstGap = std::max(worstGap, timer.nsecsElapsed() - lastTick);
+        if (!done || !picture.value()) {
+            state.SkipWithError("no picture");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        worstStallMs = std::max(worstStallMs, double(worstGap) / 1e6);
+        bytes = double(picture.value()->size());
+        QElapsedTimer grab;
+        grab.start();
+        (void)rig.window().grabWindow();
+        grabMs += double(grab.nsecsElapsed()) / 1e6;
+        ++runs;
+    }
+    rig.closeScreen();
+    rig.dropContainer();
+    if (runs == 0)
+        return;
+    state.counters["stall_max_ms"] = worstStallMs;
+    state.counters["grab_ms"] = grabMs / runs;
+    state.counters["png_kb"] = bytes / 1024;
+}
+
 BENCHMARK(BM_ViewerScale)
     ->Arg(40)
     ->Arg(viewerBenchMidWallPanels)
@@ -673,6 +746,7 @@ BENCHMARK(BM_ViewerScale)
 BENCHMARK_CAPTURE(BM_ViewerOpen, cold, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK_CAPTURE(BM_ViewerOpen, warm, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ViewerSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ViewerScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
