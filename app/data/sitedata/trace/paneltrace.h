@@ -19,6 +19,7 @@
 namespace korvo {
 
 enum class ReportPanelState { ok, error, loading, nodata };
+enum class ReportThresholdState { ok, warning, critical };
 
 struct PanelTrace {
     QString dashboardUid;

@@ -6,6 +6,7 @@
 #include "core/kernel/clockprovider.h"
 #include "core/kernel/providers.h"
 #include "core/network/interceptor.h"
+#include "features/field_report/data/reportrecords.h"
 
 #include <QList>
 #include <QString>
@@ -17,17 +18,6 @@
 namespace korvo {
 
 class Clock;
-
-struct RecentFailure {
-    QString method;
-    QString url;
-    std::optional<int> status;
-    std::optional<QString> message;
-    int count = 1;
-    qint64 atMs = 0;
-
-    bool operator==(const RecentFailure &other) const = default;
-};
 
 class FailureLog {
 public:
