@@ -7,6 +7,7 @@
 #include "core/kernel/providers.h"
 #include "core/network/httpfailure.h"
 #include "core/network/interceptor.h"
+#include "features/field_report/data/reportrecords.h"
 
 #include <QList>
 #include <QString>
@@ -18,17 +19,6 @@
 namespace korvo {
 
 class Clock;
-
-struct RecentFailure {
-    QString method;
-    QString url;
-    std::optional<int> status;
-    std::optional<QString> message;
-    int count = 1;
-    qint64 atMs = 0;
-
-    bool operator==(const RecentFailure &other) const = default;
-};
 
 class FailureLog {
 public:
