@@ -279,6 +279,7 @@ TEST_F(PanelDataTest, OwnQueryServesTheFramesRegistersTheKeyAndTracesTheRun)
     ASSERT_TRUE(trace);
     EXPECT_EQ(trace->state, ReportPanelState::ok);
     EXPECT_EQ(trace->title, u"Panel 3"_s);
+    EXPECT_EQ(trace->siteSlug, u"north"_s) << "dashboards of two sites may share a uid";
     EXPECT_EQ(trace->pointCount, 1);
     EXPECT_EQ(trace->lastValue, 7);
     EXPECT_FALSE(trace->lastText) << "the counting summary writes no texts";

@@ -22,6 +22,9 @@ enum class ReportPanelState { ok, error, loading, nodata };
 enum class ReportThresholdState { ok, warning, critical };
 
 struct PanelTrace {
+    // The site whose dashboard it is: dashboards of two sites may share a
+    // uid, and a report never shows one site's panel under another.
+    QString siteSlug;
     QString dashboardUid;
     int panelId = 0;
     QString title;
