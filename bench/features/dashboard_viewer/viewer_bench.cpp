@@ -112,6 +112,27 @@ void viewerBenchSettle()
     }
 }
 
+// A 1 ms precise timer from its making on: the worst gap between its ticks is
+// how long the UI thread was held at the most.
+struct ViewerBenchStallProbe {
+    ViewerBenchStallProbe()
+    {
+        timer.start();
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [this] {
+            const qint64 now = timer.nsecsElapsed();
+            worstGap = std::max(worstGap, now - lastTick);
+            lastTick = now;
+        });
+        probe.start();
+    }
+    QElapsedTimer timer;
+    qint64 lastTick = 0;
+    qint64 worstGap = 0;
+    QTimer probe;
+};
+
 // The dev backend, a signed-in client of it, a router and one window that
 // shows one viewer screen at a time.
 class ViewerBenchRig {
@@ -326,19 +347,11 @@ public:
     Scaled openScaled(const QString &uid)
     {
         Scaled scaled;
-        QElapsedTimer timer;
-        timer.start();
-        qint64 lastTick = 0;
-        qint64 worstGap = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(1);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = timer.nsecsElapsed();
-            worstGap = std::max(worstGap, now - lastTick);
-            lastTick = now;
-        });
-        probe.start();
+        ViewerBenchStallProbe stalls;
+        QElapsedTimer &timer = stalls.timer;
+        qint64 &lastTick = stalls.lastTick;
+        qint64 &worstGap = stalls.worstGap;
+        QTimer &probe = stalls.probe;
         if (!open(u"/dashboards/d/"_s + uid))
             return scaled;
         const SiteDashboardKey key{viewerBenchSlug, uid};
@@ -695,25 +708,13 @@ void BM_ViewerScreenshot(benchmark::State &state)
     double bytes = 0;
     int runs = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        qint64 lastTick = 0;
-        qint64 worstGap = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(1);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = timer.nsecsElapsed();
-            worstGap = std::max(worstGap, now - lastTick);
-            lastTick = now;
-        });
-        probe.start();
+        ViewerBenchStallProbe stalls;
         const Future<std::optional<QByteArray>> picture =
             Future<std::optional<QByteArray>>::fromTask(capture.capture());
         const bool done = korvo::testing::spinUntil([&] { return picture.isSettled(); }, viewerBenchDeadlineMs, false);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        probe.stop();
-        worstGap = std::max(worstGap, timer.nsecsElapsed() - lastTick);
+        const double seconds = double(stalls.timer.nsecsElapsed()) / 1e9;
+        stalls.probe.stop();
+        const qint64 worstGap = std::max(stalls.worstGap, stalls.timer.nsecsElapsed() - stalls.lastTick);
         if (!done || !picture.value()) {
             state.SkipWithError("no picture");
             break;
