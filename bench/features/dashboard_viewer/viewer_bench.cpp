@@ -49,6 +49,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHttpServer>
@@ -64,6 +65,7 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,6 +112,14 @@ void viewerBenchSettle()
         QCoreApplication::processEvents();
         runPendingTurns();
     }
+}
+
+// CPU time of the calling thread so far.
+double viewerBenchThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // A 1 ms precise timer from its making on: the worst gap between its ticks is
@@ -685,9 +695,9 @@ void BM_ViewerScale(benchmark::State &state)
 
 // The field report's picture of the 1920 x 1080 window with the intake wall
 // (44 panels) drawn: the whole capture (the frame awaited, the window
-// grabbed, then scaled to 1600 x 900 and encoded off the UI thread) and the
-// UI thread's longest stall meanwhile (the worst gap of a 1 ms timer); and
-// the grab alone, the one step that must run on the UI thread.
+// grabbed, then scaled to 1600 x 900 and encoded off the UI thread), the UI
+// thread's CPU time and its longest stall meanwhile (the worst gap of a 1 ms
+// timer); and the grab alone, the one step that must run on the UI thread.
 void BM_ViewerScreenshot(benchmark::State &state)
 {
     ViewerBenchRig &rig = *viewerBenchRig();
@@ -704,15 +714,25 @@ void BM_ViewerScreenshot(benchmark::State &state)
     const AppFrameCapture capture(u"korvoReportBoundary"_s,
                                   std::shared_ptr<TimerFactory>(&defaultTimerFactory(), [](TimerFactory *) {}));
     double worstStallMs = 0;
+    double uiCpuMs = 0;
     double grabMs = 0;
     double bytes = 0;
     int runs = 0;
     for (auto _ : state) {
         ViewerBenchStallProbe stalls;
+        const double uiCpuBefore = viewerBenchThreadCpuMs();
         const Future<std::optional<QByteArray>> picture =
             Future<std::optional<QByteArray>>::fromTask(capture.capture());
-        const bool done = korvo::testing::spinUntil([&] { return picture.isSettled(); }, viewerBenchDeadlineMs, false);
+        // The loop waits idle, as the app's does: a spin would count as the UI thread's work.
+        if (!picture.isSettled()) {
+            QEventLoop idle;
+            picture.whenSettled([&idle](const Future<std::optional<QByteArray>> &) { idle.quit(); });
+            QTimer::singleShot(viewerBenchDeadlineMs, &idle, &QEventLoop::quit);
+            idle.exec();
+        }
+        const bool done = picture.isSettled();
         const double seconds = double(stalls.timer.nsecsElapsed()) / 1e9;
+        uiCpuMs += viewerBenchThreadCpuMs() - uiCpuBefore;
         stalls.probe.stop();
         const qint64 worstGap = std::max(stalls.worstGap, stalls.timer.nsecsElapsed() - stalls.lastTick);
         if (!done || !picture.value()) {
@@ -733,6 +753,7 @@ void BM_ViewerScreenshot(benchmark::State &state)
     if (runs == 0)
         return;
     state.counters["stall_max_ms"] = worstStallMs;
+    state.counters["ui_cpu_ms"] = uiCpuMs / runs;
     state.counters["grab_ms"] = grabMs / runs;
     state.counters["png_kb"] = bytes / 1024;
 }
