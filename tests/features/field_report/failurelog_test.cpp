@@ -114,6 +114,8 @@ TEST(FailureLog, MessagesNameTheKindAndMaskAddressesBeforeTheCut)
         {"a network error naming the whole address",
          HttpFailure(HttpFailureKind::connectionError, {}, std::nullopt, transfer),
          u"connectionError: Error transferring https://api.example/me/devices?access_token=***&page=2 - server replied: "_s},
+        {"header forms", HttpFailure(HttpFailureKind::unknown, {}, std::nullopt, u"refused Cookie: SECRET=1"_s),
+         u"unknown: refused Cookie: [redacted]"_s},
         {"a secret across the cut is masked first",
          HttpFailure(HttpFailureKind::connectionError, {}, std::nullopt, longPrefix + u"?session=SECRETSECRETSECRETSECRET&x=1"_s),
          (u"connectionError: "_s + longPrefix + u"?session=***&x=1"_s).left(200)},

@@ -1,6 +1,7 @@
 #include "features/field_report/state/failurelog.h"
 
 #include "core/kernel/clock.h"
+#include "core/log/secretscrubber.h"
 #include "core/network/clients/clientsteps.h"
 #include "features/field_report/state/redaction.h"
 
@@ -71,9 +72,10 @@ QString failureLogMessage(const HttpFailure &failure)
         detail = failure.response()->statusMessage;
     QString text = httpFailureKindName(failure.kind());
     // A transport error's text names the full address, query and all: mask
-    // it before the cut, so a cut never leaves half a secret readable.
+    // it before the cut, so a cut never leaves half a secret readable. The
+    // log's own scrubbing goes first for the header forms it knows.
     if (!detail.trimmed().isEmpty())
-        text += u": "_s + redactSecrets(detail);
+        text += u": "_s + redactSecrets(scrubSecrets(detail));
     return text.left(FailureLog::messageLimit);
 }
 
