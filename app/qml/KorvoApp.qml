@@ -6,9 +6,12 @@ import Korvo.Modal
 
 // The root view: the theme and motion choices, the clock, the shell or the
 // full-window screen the router shows, and the window's modal layer.
+// A field report's picture is this item's part of the window: the shell or
+// full-window screen, the modal layer and the window's overlay above them.
 Rectangle {
     id: root
 
+    objectName: app.reportBoundaryKey
     color: Fernlo.scaffoldBackground
 
     RootViewModel { id: app }
@@ -27,7 +30,6 @@ Rectangle {
 
     KorvoClock {
         id: clock
-        objectName: app.reportBoundaryKey
         anchors.fill: parent
         now: app.clock
 

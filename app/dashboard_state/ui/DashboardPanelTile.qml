@@ -13,6 +13,10 @@ Item {
     // The placed panels and this tile's panel among them.
     property dashboardPanelList panels
     property int panelIndex: -1
+    // Whether a field report learns if this tile is in the window: the
+    // dashboard grid's tiles are observed; the overview's slots are not, so
+    // a report counts every overview panel as seen.
+    property bool observed: true
 
     implicitWidth: 240
     implicitHeight: 140
@@ -25,6 +29,14 @@ Item {
         panels: tile.panels
         panelIndex: tile.panelIndex
         onRendererChanged: tile.loadRenderer()
+    }
+
+    // Tells a field report whether this tile was in the window.
+    PanelViewportObserver {
+        objectName: "korvo-panel-viewport-observer"
+        anchors.fill: parent
+        dashboardUid: tile.observed ? tile.dashboardUid : ""
+        panelId: tileModel.panelId
     }
 
     Loader {

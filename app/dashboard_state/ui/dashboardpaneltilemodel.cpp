@@ -109,6 +109,13 @@ void DashboardPanelTileModel::attached()
     resubscribe();
 }
 
+int DashboardPanelTileModel::panelId() const
+{
+    if (!m_panels.list || m_panelIndex < 0 || m_panelIndex >= m_panels.list->size())
+        return -1;
+    return m_panels.list->at(m_panelIndex).id;
+}
+
 std::optional<PanelTileKey> DashboardPanelTileModel::key() const
 {
     if (m_slug.isEmpty() || m_dashboardUid.isEmpty() || !m_panels.list || m_panelIndex < 0

@@ -36,6 +36,8 @@ class DashboardPanelTileModel : public ViewModel {
     Q_PROPERTY(QString dashboardUid READ dashboardUid WRITE setDashboardUid NOTIFY inputsChanged)
     Q_PROPERTY(korvo::DashboardPanelList panels READ panels WRITE setPanels NOTIFY inputsChanged)
     Q_PROPERTY(int panelIndex READ panelIndex WRITE setPanelIndex NOTIFY inputsChanged)
+    // The id of the panel at `panelIndex`; -1 without one.
+    Q_PROPERTY(int panelId READ panelId NOTIFY inputsChanged)
     Q_PROPERTY(Form form READ form NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // Null for the chrome's default message.
@@ -74,6 +76,7 @@ public:
     void setPanels(const DashboardPanelList &panels);
     [[nodiscard]] int panelIndex() const { return m_panelIndex; }
     void setPanelIndex(int index);
+    [[nodiscard]] int panelId() const;
 
     [[nodiscard]] Form form() const { return m_form; }
     [[nodiscard]] QString title() const { return m_title; }

@@ -20,15 +20,15 @@ const Field *summaryPrimaryField(const QList<DataFrame> &frames)
     return nullptr;
 }
 
-std::optional<QString> summaryThresholdState(HealthLevel level)
+std::optional<ReportThresholdState> summaryThresholdState(HealthLevel level)
 {
     switch (level) {
     case HealthLevel::healthy:
-        return u"ok"_s;
+        return ReportThresholdState::ok;
     case HealthLevel::warning:
-        return u"warning"_s;
+        return ReportThresholdState::warning;
     case HealthLevel::alarm:
-        return u"critical"_s;
+        return ReportThresholdState::critical;
     case HealthLevel::unknown:
         break;
     }

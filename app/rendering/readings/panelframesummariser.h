@@ -13,7 +13,8 @@ namespace korvo {
 // taken setting by setting from the primary field's configuration, else the
 // panel defaults; last, min and max formatted by the unit's formatter with
 // those decimals (prefix, text and suffix joined); the threshold state from
-// readingHealth of the last value: "ok", "warning", "critical", or absent.
+// readingHealth of the last value (healthy, warning, alarm give ok, warning,
+// critical; unknown gives none).
 [[nodiscard]] PanelFrameSummary summarisePanelFrames(const QList<DataFrame> &frames, const Panel &panel);
 
 // Start-up's override of the data layer's counting summariser.

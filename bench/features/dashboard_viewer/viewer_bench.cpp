@@ -5,12 +5,15 @@
 // and 50 switches between two such dashboards, where memory must stay flat;
 // and dashboards of 40, 500 and 2,000 panels opened once each: the time to
 // the first frame, the longest stall of the UI thread (the worst gap of a
-// 1 ms timer), the resident memory and the readings that failed.
+// 1 ms timer), the resident memory and the readings that failed; and the
+// field report's picture of the intake wall's window: the whole capture and
+// the UI thread's longest stall during it.
 #include "siteroutes.h"
 
 #include "core/config/configproviders.h"
 #include "core/connectivity/connectivityproviders.h"
 #include "core/connectivity/fakeconnectivityservice.h"
+#include "core/kernel/future.h"
 #include "core/kernel/nextturn.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "core/network/devtrust.h"
@@ -22,6 +25,7 @@
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "design_system/fonts/korvofonts.h"
+#include "features/field_report/ui/appframecapture.h"
 #include "dashboard_state/ui/dashboardpaneltilemodel.h"
 #include "dashboard_state/dashboardsummaryproviders.h"
 #include "dashboard_state/panelkinds.h"
@@ -45,6 +49,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHttpServer>
@@ -60,6 +65,7 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,6 +113,35 @@ void viewerBenchSettle()
         runPendingTurns();
     }
 }
+
+// CPU time of the calling thread so far.
+double viewerBenchThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// A 1 ms precise timer from its making on: the worst gap between its ticks is
+// how long the UI thread was held at the most.
+struct ViewerBenchStallProbe {
+    ViewerBenchStallProbe()
+    {
+        timer.start();
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [this] {
+            const qint64 now = timer.nsecsElapsed();
+            worstGap = std::max(worstGap, now - lastTick);
+            lastTick = now;
+        });
+        probe.start();
+    }
+    QElapsedTimer timer;
+    qint64 lastTick = 0;
+    qint64 worstGap = 0;
+    QTimer probe;
+};
 
 // The dev backend, a signed-in client of it, a router and one window that
 // shows one viewer screen at a time.
@@ -253,6 +288,9 @@ public:
         return true;
     }
 
+    [[nodiscard]] QQuickItem *screen() const { return m_screen.get(); }
+    [[nodiscard]] QQuickWindow &window() { return m_window; }
+
     void closeScreen()
     {
         if (!m_screen)
@@ -319,19 +357,11 @@ public:
     Scaled openScaled(const QString &uid)
     {
         Scaled scaled;
-        QElapsedTimer timer;
-        timer.start();
-        qint64 lastTick = 0;
-        qint64 worstGap = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(1);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = timer.nsecsElapsed();
-            worstGap = std::max(worstGap, now - lastTick);
-            lastTick = now;
-        });
-        probe.start();
+        ViewerBenchStallProbe stalls;
+        QElapsedTimer &timer = stalls.timer;
+        qint64 &lastTick = stalls.lastTick;
+        qint64 &worstGap = stalls.worstGap;
+        QTimer &probe = stalls.probe;
         if (!open(u"/dashboards/d/"_s + uid))
             return scaled;
         const SiteDashboardKey key{viewerBenchSlug, uid};
@@ -663,6 +693,71 @@ void BM_ViewerScale(benchmark::State &state)
     state.counters["tile_errors"] = scaled.tileErrors;
 }
 
+// The field report's picture of the 1920 x 1080 window with the intake wall
+// (44 panels) drawn: the whole capture (the frame awaited, the window
+// grabbed, then scaled to 1600 x 900 and encoded off the UI thread), the UI
+// thread's CPU time and its longest stall meanwhile (the worst gap of a 1 ms
+// timer); and the grab alone, the one step that must run on the UI thread.
+void BM_ViewerScreenshot(benchmark::State &state)
+{
+    ViewerBenchRig &rig = *viewerBenchRig();
+    if (!rig.error().empty()) {
+        state.SkipWithError(rig.error().c_str());
+        return;
+    }
+    rig.freshContainer();
+    if (!rig.open(viewerBenchIntake) || !rig.waitUntilDrawn().ok) {
+        state.SkipWithError("the wall did not draw");
+        return;
+    }
+    rig.screen()->setObjectName(u"korvoReportBoundary"_s);
+    const AppFrameCapture capture(u"korvoReportBoundary"_s,
+                                  std::shared_ptr<TimerFactory>(&defaultTimerFactory(), [](TimerFactory *) {}));
+    double worstStallMs = 0;
+    double uiCpuMs = 0;
+    double grabMs = 0;
+    double bytes = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        ViewerBenchStallProbe stalls;
+        const double uiCpuBefore = viewerBenchThreadCpuMs();
+        const Future<std::optional<QByteArray>> picture =
+            Future<std::optional<QByteArray>>::fromTask(capture.capture());
+        // The loop waits idle, as the app's does: a spin would count as the UI thread's work.
+        if (!picture.isSettled()) {
+            QEventLoop idle;
+            picture.whenSettled([&idle](const Future<std::optional<QByteArray>> &) { idle.quit(); });
+            QTimer::singleShot(viewerBenchDeadlineMs, &idle, &QEventLoop::quit);
+            idle.exec();
+        }
+        const bool done = picture.isSettled();
+        const double seconds = double(stalls.timer.nsecsElapsed()) / 1e9;
+        uiCpuMs += viewerBenchThreadCpuMs() - uiCpuBefore;
+        stalls.probe.stop();
+        const qint64 worstGap = std::max(stalls.worstGap, stalls.timer.nsecsElapsed() - stalls.lastTick);
+        if (!done || !picture.value()) {
+            state.SkipWithError("no picture");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        worstStallMs = std::max(worstStallMs, double(worstGap) / 1e6);
+        bytes = double(picture.value()->size());
+        QElapsedTimer grab;
+        grab.start();
+        (void)rig.window().grabWindow();
+        grabMs += double(grab.nsecsElapsed()) / 1e6;
+        ++runs;
+    }
+    rig.closeScreen();
+    rig.dropContainer();
+    if (runs == 0)
+        return;
+    state.counters["stall_max_ms"] = worstStallMs;
+    state.counters["ui_cpu_ms"] = uiCpuMs / runs;
+    state.counters["grab_ms"] = grabMs / runs;
+    state.counters["png_kb"] = bytes / 1024;
+}
+
 BENCHMARK(BM_ViewerScale)
     ->Arg(40)
     ->Arg(viewerBenchMidWallPanels)
@@ -673,6 +768,7 @@ BENCHMARK(BM_ViewerScale)
 BENCHMARK_CAPTURE(BM_ViewerOpen, cold, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK_CAPTURE(BM_ViewerOpen, warm, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ViewerSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ViewerScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "data/sitedata/source/sitedatasourceprovider.h"
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/sitedata/trace/paneltrace.h"
+#include "data/sitedata/trace/panelviewportregistry.h"
 #include "data/sitedata/variables/variablestate.h"
 #include "core/errors/stateerror.h"
 #include "data/timewindow/timerangenotifier.h"
@@ -278,6 +279,7 @@ TEST_F(PanelDataTest, OwnQueryServesTheFramesRegistersTheKeyAndTracesTheRun)
     ASSERT_TRUE(trace);
     EXPECT_EQ(trace->state, ReportPanelState::ok);
     EXPECT_EQ(trace->title, u"Panel 3"_s);
+    EXPECT_EQ(trace->siteSlug, u"north"_s) << "dashboards of two sites may share a uid";
     EXPECT_EQ(trace->pointCount, 1);
     EXPECT_EQ(trace->lastValue, 7);
     EXPECT_FALSE(trace->lastText) << "the counting summary writes no texts";
@@ -299,7 +301,7 @@ protected:
                                       PanelFrameSummary summary = countPanelFrames(frames, panel);
                                       summary.lastText = u"7 units"_s;
                                       summary.unit = u"units"_s;
-                                      summary.thresholdState = u"warning"_s;
+                                      summary.thresholdState = ReportThresholdState::warning;
                                       return summary;
                                   }))};
     }
@@ -320,7 +322,7 @@ TEST_F(PanelDataSummariserTest, TheTraceCarriesTheInstalledSummary)
     EXPECT_EQ(trace->lastValue, 7);
     EXPECT_EQ(trace->lastText, u"7 units"_s);
     EXPECT_EQ(trace->unit, u"units"_s);
-    EXPECT_EQ(trace->thresholdState, u"warning"_s);
+    EXPECT_EQ(trace->thresholdState, ReportThresholdState::warning);
 }
 
 TEST_F(PanelDataTest, ABoundPanelWithAnUnknownQueryUsesItsOwnTargetsWhileTheOtherMemberRuns)
@@ -673,6 +675,87 @@ TEST(PanelTraceStore, KeepsTheNewestTracePerPanelAndAtMost128)
     store.record(trace(200));
     EXPECT_TRUE(store.traceFor(u"d"_s, 2)) << "the oldest was 3, not the re-recorded 2";
     EXPECT_FALSE(store.traceFor(u"d"_s, 3));
+
+    PanelTrace other = trace(7);
+    other.dashboardUid = u"other"_s;
+    store.record(other);
+    store.record(trace(4, u"newer"_s));
+    const QList<PanelTrace> ofD = store.forDashboard(u"d"_s);
+    ASSERT_EQ(ofD.size(), 127);
+    EXPECT_EQ(ofD.first().panelId, 6) << "oldest recorded first";
+    EXPECT_EQ(ofD.last().title, u"newer"_s);
+    EXPECT_EQ(store.forDashboard(u"other"_s), QList<PanelTrace>{other});
+    EXPECT_TRUE(store.forDashboard(u"none"_s).isEmpty());
+}
+
+namespace {
+
+// A tile at a fixed place, or one that cannot say where it is.
+class PdProbe final : public PanelTileProbe {
+public:
+    explicit PdProbe(std::optional<TilePlacement> at, bool throws = false)
+        : m_at(at)
+        , m_throws(throws)
+    {
+    }
+    std::optional<TilePlacement> placement() const override
+    {
+        if (m_throws)
+            throw std::runtime_error("tile gone");
+        return m_at;
+    }
+
+private:
+    std::optional<TilePlacement> m_at;
+    bool m_throws;
+};
+
+} // namespace
+
+TEST(PanelViewportRegistry, APanelIsOnScreenWhenAnyOfItsTilesOverlapsTheWindow)
+{
+    const QSizeF window(1000, 800);
+    const struct {
+        const char *label;
+        QRectF tile;
+        bool visible;
+    } table[] = {
+        {"inside", {10, 10, 200, 100}, true},
+        {"half inside at the bottom", {10, 750, 200, 100}, true},
+        {"half inside at the left", {-100, 10, 200, 100}, true},
+        {"scrolled out below", {10, 900, 200, 100}, false},
+        {"scrolled out above", {10, -300, 200, 100}, false},
+        {"touching the bottom edge", {10, 800, 200, 100}, false},
+        {"touching the right edge", {1000, 10, 200, 100}, false},
+        {"touching the top edge from above", {10, -100, 200, 100}, false},
+        {"empty", {10, 10, 0, 100}, false},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(tileOverlapsWindow(TilePlacement{row.tile, window}), row.visible) << row.label;
+
+    PanelViewportRegistry registry;
+    const PdProbe out(TilePlacement{{10, 900, 200, 100}, window});
+    const PdProbe in(TilePlacement{{10, 10, 200, 100}, window});
+    const PdProbe unplaced(std::nullopt);
+    const PdProbe failing(TilePlacement{{10, 10, 200, 100}, window}, true);
+    EXPECT_FALSE(registry.hasRegistrations(u"d"_s));
+    registry.registerTile(u"d"_s, 1, &out);
+    EXPECT_TRUE(registry.hasRegistrations(u"d"_s));
+    EXPECT_FALSE(registry.hasRegistrations(u"e"_s));
+    EXPECT_FALSE(registry.isOnScreen(u"d"_s, 1));
+    registry.registerTile(u"d"_s, 1, &in); // a second tile of the panel, mid-transition
+    EXPECT_TRUE(registry.isOnScreen(u"d"_s, 1));
+    registry.unregisterTile(u"d"_s, 1, &in);
+    EXPECT_FALSE(registry.isOnScreen(u"d"_s, 1));
+    registry.registerTile(u"d"_s, 2, &unplaced);
+    registry.registerTile(u"d"_s, 3, &failing);
+    EXPECT_FALSE(registry.isOnScreen(u"d"_s, 2));
+    EXPECT_FALSE(registry.isOnScreen(u"d"_s, 3)) << "a tile that cannot say counts as not visible";
+    EXPECT_FALSE(registry.isOnScreen(u"d"_s, 9));
+    registry.unregisterTile(u"d"_s, 9, &in); // nothing registered: nothing happens
+    for (const auto &[id, probe] : {std::pair{1, &out}, std::pair{2, &unplaced}, std::pair{3, &failing}})
+        registry.unregisterTile(u"d"_s, id, probe);
+    EXPECT_FALSE(registry.hasRegistrations(u"d"_s)) << "the tiles empty it as they go";
 }
 
 namespace {

@@ -99,15 +99,15 @@ TEST(PanelFrameSummariser, ThresholdStateGradesTheLastValue)
         QList<double> values;
         std::optional<FieldConfigDefaults> fieldConfig;
         std::optional<FieldConfigDefaults> panelDefaults;
-        std::optional<QString> expected;
+        std::optional<ReportThresholdState> expected;
     };
     const QList<Case> cases = {
-        {"healthy", {90, 10}, std::nullopt, ladder, u"ok"_s},
-        {"warning", {10, 60}, std::nullopt, ladder, u"warning"_s},
-        {"alarm", {10, 80}, std::nullopt, ladder, u"critical"_s},
-        {"the last number, NaN skipped", {85, std::nan("")}, std::nullopt, ladder, u"critical"_s},
-        {"the field's thresholds first", {10}, allRed, ladder, u"critical"_s},
-        {"raw value against percentage steps", {85}, std::nullopt, percentage, u"critical"_s},
+        {"healthy", {90, 10}, std::nullopt, ladder, ReportThresholdState::ok},
+        {"warning", {10, 60}, std::nullopt, ladder, ReportThresholdState::warning},
+        {"alarm", {10, 80}, std::nullopt, ladder, ReportThresholdState::critical},
+        {"the last number, NaN skipped", {85, std::nan("")}, std::nullopt, ladder, ReportThresholdState::critical},
+        {"the field's thresholds first", {10}, allRed, ladder, ReportThresholdState::critical},
+        {"raw value against percentage steps", {85}, std::nullopt, percentage, ReportThresholdState::critical},
         {"a colour without a health word", {10}, std::nullopt, blue, std::nullopt},
         {"no thresholds", {10}, std::nullopt, FieldConfigDefaults{}, std::nullopt},
         {"no number", {std::nan("")}, std::nullopt, ladder, std::nullopt},
@@ -117,6 +117,45 @@ TEST(PanelFrameSummariser, ThresholdStateGradesTheLastValue)
             summarisePanelFrames(pfsFrames({pfsNumbers(u"v"_s, c.values, c.fieldConfig)}), pfsPanel(c.panelDefaults));
         EXPECT_EQ(summary.thresholdState, c.expected) << c.label;
     }
+}
+
+TEST(PanelFrameSummariser, NaNAndTextValuesNeverReachTheSummary)
+{
+    FieldConfigDefaults defaults;
+    defaults.unit = u"percent"_s;
+    defaults.thresholds = pfsLadder();
+    const PanelFrameSummary mixed =
+        summarisePanelFrames(pfsFrames({pfsNumbers(u"v"_s, {3, std::nan(""), 7, 5})}), pfsPanel(defaults));
+    EXPECT_EQ(mixed.minValue, 3);
+    EXPECT_EQ(mixed.maxValue, 7);
+    EXPECT_EQ(mixed.lastValue, 5);
+    EXPECT_EQ(mixed.minText, u"3%"_s);
+    EXPECT_EQ(mixed.lastText, u"5%"_s);
+    EXPECT_EQ(mixed.pointCount, 4) << "NaN still counts as a value";
+
+    // Two value fields: both counted, only the first summarised.
+    const PanelFrameSummary two = summarisePanelFrames(
+        pfsFrames({pfsNumbers(u"a"_s, QList<double>(10, 60)), pfsNumbers(u"b"_s, QList<double>(10, 99))}), pfsPanel(defaults));
+    EXPECT_EQ(two.seriesCount, 2);
+    EXPECT_EQ(two.pointCount, 20);
+    EXPECT_EQ(two.maxValue, 60);
+
+    FieldValues words;
+    words.appendString(u"open"_s);
+    words.appendNull();
+    words.appendNumber(std::nan(""));
+    const PanelFrameSummary none =
+        summarisePanelFrames(pfsFrames({Field(u"state"_s, FieldType::string, words)}), pfsPanel(defaults));
+    EXPECT_EQ(none.seriesCount, 1);
+    EXPECT_EQ(none.pointCount, 3);
+    EXPECT_FALSE(none.lastValue);
+    EXPECT_FALSE(none.minValue);
+    EXPECT_FALSE(none.maxValue);
+    EXPECT_FALSE(none.lastText);
+    EXPECT_FALSE(none.minText);
+    EXPECT_FALSE(none.maxText);
+    EXPECT_FALSE(none.thresholdState) << "no value to grade";
+    EXPECT_EQ(none.unit, u"percent"_s);
 }
 
 TEST(PanelFrameSummariser, StartUpOverrideReplacesTheCountingDefault)
@@ -140,7 +179,7 @@ TEST(PanelFrameSummariser, StartUpOverrideReplacesTheCountingDefault)
     const PanelFrameSummary full = started.read(panelFrameSummariserProvider)(frames, panel);
     EXPECT_EQ(full, summarisePanelFrames(frames, panel));
     EXPECT_EQ(full.lastText, u"55%"_s);
-    EXPECT_EQ(full.thresholdState, u"warning"_s);
+    EXPECT_EQ(full.thresholdState, ReportThresholdState::warning);
 }
 
 } // namespace

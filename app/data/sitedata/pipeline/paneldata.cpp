@@ -113,6 +113,7 @@ void _recordPanelTrace(const Ref &ref, const PanelKey &key, const std::optional<
             summary = summarise(value ? value->data : QList<DataFrame>(), *panel);
         }
         PanelTrace trace;
+        trace.siteSlug = key.slug;
         trace.dashboardUid = key.dashboardUid;
         trace.panelId = key.panelId;
         if (panel) {

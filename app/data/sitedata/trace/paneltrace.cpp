@@ -60,6 +60,16 @@ std::optional<PanelTrace> PanelTraceStore::traceFor(const QString &dashboardUid,
     return std::nullopt;
 }
 
+QList<PanelTrace> PanelTraceStore::forDashboard(const QString &dashboardUid) const
+{
+    QList<PanelTrace> out;
+    for (const PanelTrace &trace : m_traces) {
+        if (trace.dashboardUid == dashboardUid)
+            out.append(trace);
+    }
+    return out;
+}
+
 const Provider<std::shared_ptr<PanelTraceStore>> panelTraceStoreProvider(
     u"panelTraceStoreProvider"_s, [](Ref &) { return std::make_shared<PanelTraceStore>(); }, KeepAlive);
 

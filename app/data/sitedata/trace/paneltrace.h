@@ -19,8 +19,12 @@
 namespace korvo {
 
 enum class ReportPanelState { ok, error, loading, nodata };
+enum class ReportThresholdState { ok, warning, critical };
 
 struct PanelTrace {
+    // The site whose dashboard it is: dashboards of two sites may share a
+    // uid, and a report never shows one site's panel under another.
+    QString siteSlug;
     QString dashboardUid;
     int panelId = 0;
     QString title;
@@ -39,7 +43,7 @@ struct PanelTrace {
     std::optional<QString> minText;
     std::optional<QString> maxText;
     std::optional<QString> unit;
-    std::optional<QString> thresholdState;
+    std::optional<ReportThresholdState> thresholdState;
     bool servedFromCache = false;
     std::optional<QDateTime> fetchedAt;
     qint64 queryMs = 0;
@@ -57,7 +61,7 @@ struct PanelFrameSummary {
     std::optional<double> minValue;
     int pointCount = 0;
     int seriesCount = 0;
-    std::optional<QString> thresholdState;
+    std::optional<ReportThresholdState> thresholdState;
     std::optional<QString> unit;
 
     friend bool operator==(const PanelFrameSummary &, const PanelFrameSummary &) = default;
@@ -86,6 +90,8 @@ public:
     // Oldest first.
     [[nodiscard]] QList<PanelTrace> traces() const { return m_traces; }
     [[nodiscard]] std::optional<PanelTrace> traceFor(const QString &dashboardUid, int panelId) const;
+    // The traces of one dashboard, oldest recorded first.
+    [[nodiscard]] QList<PanelTrace> forDashboard(const QString &dashboardUid) const;
     [[nodiscard]] qsizetype size() const { return m_traces.size(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "core/kernel/clock.h"
 #include "core/log/secretscrubber.h"
 #include "core/network/clients/clientsteps.h"
+#include "features/field_report/state/redaction.h"
 
 #include <QUrlQuery>
 
@@ -64,20 +65,21 @@ QString redactRequestUrl(const QUrl &url)
     return path + u'?' + pairs.join(u'&');
 }
 
-namespace {
-
-// "badResponse: Not Found"; the response's status message (even an empty
-// one) wins over the failure's own; cut to the limit.
-QString failureMessage(const HttpFailure &failure)
+QString failureLogMessage(const HttpFailure &failure)
 {
     QString detail = failure.message();
     if (failure.response() && failure.response()->statusCode > 0)
         detail = failure.response()->statusMessage;
     QString text = httpFailureKindName(failure.kind());
+    // A transport error's text names the full address, query and all: mask
+    // it before the cut, so a cut never leaves half a secret readable. The
+    // log's own scrubbing goes first for the header forms it knows.
     if (!detail.trimmed().isEmpty())
-        text += u": "_s + scrubSecrets(detail);
+        text += u": "_s + redactSecrets(scrubSecrets(detail));
     return text.left(FailureLog::messageLimit);
 }
+
+namespace {
 
 class FailureLogInterceptor final : public Interceptor {
 public:
@@ -98,7 +100,7 @@ public:
                     address = QUrl(failure.request().path);
                 }
                 m_log->record(QString::fromLatin1(failure.request().method), redactRequestUrl(address),
-                              failure.statusCode(), failureMessage(failure));
+                              failure.statusCode(), failureLogMessage(failure));
             } catch (...) {
             }
         }

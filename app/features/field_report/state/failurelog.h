@@ -5,7 +5,9 @@
 
 #include "core/kernel/clockprovider.h"
 #include "core/kernel/providers.h"
+#include "core/network/httpfailure.h"
 #include "core/network/interceptor.h"
+#include "features/field_report/data/reportrecords.h"
 
 #include <QList>
 #include <QString>
@@ -17,17 +19,6 @@
 namespace korvo {
 
 class Clock;
-
-struct RecentFailure {
-    QString method;
-    QString url;
-    std::optional<int> status;
-    std::optional<QString> message;
-    int count = 1;
-    qint64 atMs = 0;
-
-    bool operator==(const RecentFailure &other) const = default;
-};
 
 class FailureLog {
 public:
@@ -50,6 +41,11 @@ private:
 // The path and the decoded query with secret-looking and long values masked;
 // never the scheme, host, port or fragment.
 [[nodiscard]] QString redactRequestUrl(const QUrl &url);
+
+// The failure kind's name, then ": " and the detail when it is not blank: the
+// answer's status message when an answer came (an empty one included), else
+// the failure's own message, its secrets masked; cut to 200 characters.
+[[nodiscard]] QString failureLogMessage(const HttpFailure &failure);
 
 // Records every failure except cancelled ones; never changes a failure.
 [[nodiscard]] std::shared_ptr<Interceptor> failureLogInterceptor(std::shared_ptr<FailureLog> log);

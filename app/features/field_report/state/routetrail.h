@@ -6,7 +6,7 @@
 #include "core/kernel/clockprovider.h"
 #include "core/kernel/providers.h"
 #include "data/shellfeeds/shellfeeds.h"
-#include "features/field_report/state/trailentry.h"
+#include "features/field_report/data/reportrecords.h"
 
 #include <QList>
 

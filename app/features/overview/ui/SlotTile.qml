@@ -68,6 +68,7 @@ DrillWrap {
     Component {
         id: panelTile
         DashboardPanelTile {
+            observed: false
             slug: tile.slug
             dashboardUid: tile.dashboardUid
             panels: slotModel.panels

@@ -20,6 +20,7 @@
 #include "data/sitedata/source/grafanadatasourceprovider.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
 #include "data/sitedata/store/korvodatabaseprovider.h"
+#include "data/sitedata/trace/panelviewportregistry.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
 #include "data/dashboardprefs/dashboardprefs.h"
@@ -155,6 +156,24 @@ protected:
                 check.farOut.append(id);
         }
         return check;
+    }
+
+    // Each tile made is registered for field reports, and on screen exactly
+    // when it overlaps the window; answers how many were in and out.
+    std::pair<int, int> checkViewport(const QString &uid)
+    {
+        const std::shared_ptr<PanelViewportRegistry> registry = self().container->read(panelViewportRegistryProvider);
+        int in = 0;
+        int out = 0;
+        for (const QQuickItem *cell : items(u"dashboard-grid-cell"_s)) {
+            const int id = cell->property("panelId").toInt();
+            const QRectF shown = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
+            const bool overlaps = shown.intersects(QRectF(QPointF(0, 0), QSizeF(cell->window()->size())));
+            EXPECT_EQ(registry->isOnScreen(uid, id), overlaps) << id;
+            ++(overlaps ? in : out);
+        }
+        EXPECT_TRUE(registry->hasRegistrations(uid));
+        return {in, out};
     }
 
     [[nodiscard]] QList<QQuickItem *> items(const QString &name) const
@@ -472,6 +491,10 @@ TEST_F(DashboardViewerBackend, ALargeDashboardMakesTilesOnlyNearTheViewport)
     EXPECT_TRUE(opened.farOut.isEmpty()) << opened.farOut.size();
     EXPECT_LT(opened.tiles.size(), largeWallPanels / 4) << "tiles far below are not made";
     EXPECT_TRUE(opened.tiles.contains(300));
+    const auto [openedIn, openedOut] = checkViewport(u"wall-test-large"_s);
+    EXPECT_GT(openedIn, 0);
+    EXPECT_GT(openedOut, 0) << "tiles made below the window are not on screen";
+    EXPECT_TRUE(container->read(panelViewportRegistryProvider)->isOnScreen(u"wall-test-large"_s, 300));
 
     // The summary counts every panel's reading, tile or none.
     const Dashboard wall = Dashboard::fromJson(dev::demoRepeatedWall(u"wall-test-large"_s, largeWallPanels));
@@ -486,6 +509,9 @@ TEST_F(DashboardViewerBackend, ALargeDashboardMakesTilesOnlyNearTheViewport)
     EXPECT_TRUE(scrolled.missingInView.isEmpty()) << scrolled.missingInView.size();
     EXPECT_TRUE(scrolled.farOut.isEmpty()) << scrolled.farOut.size();
     EXPECT_FALSE(scrolled.tiles.contains(300));
+    EXPECT_FALSE(container->read(panelViewportRegistryProvider)->isOnScreen(u"wall-test-large"_s, 300))
+        << "its tile went, and with it the registration";
+    EXPECT_GT(checkViewport(u"wall-test-large"_s).first, 0);
     // A tile made again shows its data at once, without the loading placeholder.
     for (const QQuickItem *tile : items(u"korvo-panel-tile-loading"_s))
         EXPECT_FALSE(tile->isVisible()) << "a tile made again waits for data it had";

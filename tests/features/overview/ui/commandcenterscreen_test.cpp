@@ -7,6 +7,7 @@
 
 #include "core/push/pushrouting.h"
 #include "dashboard_state/dashboardsummaryproviders.h"
+#include "data/sitedata/trace/panelviewportregistry.h"
 #include "features/overview/ui/commandcenterlayout.h"
 #include "features/overview/ui/healthdetailsmodel.h"
 #include "features/overview/ui/herostatstripmodel.h"
@@ -111,6 +112,10 @@ TEST_F(CommandCenterScreen, ComposesTheOverviewAtEachWidth)
         };
         check(qml.window->contentItem());
         EXPECT_EQ(cards, 2) << "the pump and the reservoir";
+        // Its panel tiles leave the viewport registry alone: a report
+        // counts every overview panel as seen.
+        EXPECT_NE(qml.item(u"korvo-panel-viewport-observer"_s), nullptr);
+        EXPECT_FALSE(container->read(panelViewportRegistryProvider)->hasRegistrations(u"plant-overview"_s));
     }
 }
 
