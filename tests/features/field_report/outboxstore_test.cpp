@@ -178,7 +178,7 @@ TEST(OutboxKill, NoFiledReportIsLost)
     child.setProcessChannelMode(QProcess::SeparateChannels);
     QStringList printed;
     QByteArray buffer;
-    QObject::connect(&child, &QProcess::readyReadStandardOutput, [&] {
+    const auto takeLines = [&] {
         buffer += child.readAllStandardOutput();
         while (buffer.contains('\n')) {
             const qsizetype end = buffer.indexOf('\n');
@@ -187,22 +187,16 @@ TEST(OutboxKill, NoFiledReportIsLost)
             if (line.startsWith(u"kill-"_s))
                 printed.append(line);
         }
-    });
+    };
+    QObject::connect(&child, &QProcess::readyReadStandardOutput, takeLines);
     child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=OutboxKill.ChildFilesReports"_s});
     ASSERT_TRUE(child.waitForStarted());
     korvo::testing::waitUntil([&] { return printed.size() >= 37; }, u"37 filed reports"_s);
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished());
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-    buffer += child.readAllStandardOutput();
     // Lines printed before the kill that were still in the pipe count too.
-    while (buffer.contains('\n')) {
-        const qsizetype end = buffer.indexOf('\n');
-        const QString line = QString::fromUtf8(buffer.left(end));
-        buffer.remove(0, end + 1);
-        if (line.startsWith(u"kill-"_s))
-            printed.append(line);
-    }
+    takeLines();
     ASSERT_LT(printed.size(), 100) << "the child finished before the kill";
 
     auto prefs = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));

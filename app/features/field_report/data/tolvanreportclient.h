@@ -26,6 +26,9 @@ public:
     virtual QCoro::Task<QList<ReportStatus>> listMine();
 
 private:
+    // A request to /me/reports with `options`, its failure as a ReportSubmitFailure.
+    QCoro::Task<QJsonValue> call(RequestOptions options);
+
     std::shared_ptr<HttpClient> m_http;
 };
 
