@@ -11,6 +11,7 @@
 #include "core/log/applog.h"
 #include "core/log/logprovider.h"
 #include "core/network/retryinterceptor.h"
+#include "domain/session/actingas.h"
 #include "domain/session/sessionstate.h"
 #include "features/field_report/state/reportoutboxsync.h"
 #include "http/fakehttpserver.h"
@@ -370,7 +371,9 @@ Authenticated signedIn(const QString &sub)
 
 } // namespace
 
-// Filed while offline, the app restarted, then back online: sent once.
+// Filed while offline, the app restarted, signed in as another user, then
+// as its author under a view-as session, then back online: sent once, by its
+// author, after the view-as session.
 TEST_F(ReportOutbox, AReportFiledOfflineIsSentOnceAfterARestart)
 {
     *offline = true;
@@ -401,7 +404,14 @@ TEST_F(ReportOutbox, AReportFiledOfflineIsSentOnceAfterARestart)
     container.read(testSessionProvider.notifier()).become(signedIn(u"user-b"_s));
     korvo::testing::settleUntilQuiet();
     EXPECT_EQ(sends(), 0);
+    // Viewing as someone else: nothing goes out as the viewed user.
+    ActingAs viewed;
+    viewed.username = u"op1"_s;
+    container.read(actingAsProvider.notifier()).adopt(viewed);
     container.read(testSessionProvider.notifier()).become(signedIn(u"user-a"_s));
+    korvo::testing::settleUntilQuiet();
+    EXPECT_EQ(sends(), 0);
+    container.read(actingAsProvider.notifier()).expire();
     korvo::testing::settleUntilQuiet();
     EXPECT_EQ(sends(), 1);
     (*emitter)->add(true);

@@ -11,12 +11,13 @@ namespace korvo {
 ReportOutboxDrainer::ReportOutboxDrainer(std::shared_ptr<ReportOutboxStore> store,
                                          std::shared_ptr<TolvanReportClient> client, std::shared_ptr<AppLog> log,
                                          std::function<std::optional<QString>()> identity,
-                                         std::function<QDateTime()> now)
+                                         std::function<QDateTime()> now, std::function<bool()> held)
     : m_store(std::move(store))
     , m_client(std::move(client))
     , m_log(std::move(log))
     , m_identity(std::move(identity))
     , m_now(std::move(now))
+    , m_held(std::move(held))
 {
 }
 
@@ -134,7 +135,7 @@ std::optional<FieldReport> ReportOutboxDrainer::decode(const OutboxEntry &entry)
 
 QCoro::Task<DrainCounts> ReportOutboxDrainer::drain()
 {
-    if (m_draining)
+    if (m_draining || (m_held && m_held()))
         co_return DrainCounts{};
     const std::shared_ptr<ReportOutboxDrainer> keep = shared_from_this();
     m_draining = true;
@@ -143,6 +144,10 @@ QCoro::Task<DrainCounts> ReportOutboxDrainer::drain()
         const QList<OutboxEntry> entries = co_await m_store->pending(PrefsReportOutboxStore::capacity);
         const QDateTime now = m_now();
         for (const OutboxEntry &entry : entries) {
+            if (m_held && m_held()) {
+                ++counts.skipped;
+                continue;
+            }
             // Read before each entry: a report must never go out under
             // another user's session, also when the user changes mid-drain.
             const std::optional<QString> identity = m_identity();

@@ -43,15 +43,18 @@ struct DrainCounts {
 class ReportOutboxDrainer : public std::enable_shared_from_this<ReportOutboxDrainer> {
 public:
     // `identity`: the signed-in user's subject (else e-mail), none when
-    // nobody is; `now`: the app's clock. Both are read at the moment of use.
+    // nobody is; `now`: the app's clock; `held`: true while drains must wait
+    // (a view-as session, whose requests go as the viewed user). All are
+    // read at the moment of use.
     ReportOutboxDrainer(std::shared_ptr<ReportOutboxStore> store, std::shared_ptr<TolvanReportClient> client,
                         std::shared_ptr<AppLog> log, std::function<std::optional<QString>()> identity,
-                        std::function<QDateTime()> now);
+                        std::function<QDateTime()> now, std::function<bool()> held = {});
 
     // Throws ReportNotQueued when the report could neither be sent nor saved.
     QCoro::Task<FileOutcome> file(FieldReport report);
     // Sends what waits, oldest first, one after the other. A drain asked for
-    // while one runs returns (0, 0, 0) at once. Never throws.
+    // while one runs, or while drains are held, returns (0, 0, 0) at once.
+    // Never throws.
     QCoro::Task<DrainCounts> drain();
 
     // The wait after a report's `failures`-th failed attempt, in seconds.
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<AppLog> m_log;
     std::function<std::optional<QString>()> m_identity;
     std::function<QDateTime()> m_now;
+    std::function<bool()> m_held;
     QHash<QString, QDateTime> m_nextAttempt;
     bool m_draining = false;
 };

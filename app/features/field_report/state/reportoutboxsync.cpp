@@ -6,6 +6,7 @@
 #include "core/kernel/async.h"
 #include "core/log/logprovider.h"
 #include "core/network/clients/httpclientproviders.h"
+#include "domain/session/actingas.h"
 #include "domain/session/sessionstate.h"
 
 using namespace Qt::StringLiterals;
@@ -34,8 +35,13 @@ const Provider<std::shared_ptr<ReportOutboxDrainer>> reportOutboxDrainerProvider
         auto now = [later]() -> QDateTime {
             return later.mounted() ? later.read(freshnessClockProvider)() : QDateTime::currentDateTimeUtc();
         };
+        // While viewing as someone, requests carry the viewed user: a report
+        // waiting in the outbox is not sent as them (nor refused and dropped
+        // for their read-only session); it goes once the session ends.
+        auto held = [later] { return later.mounted() && later.read(isActingProvider); };
         return std::make_shared<ReportOutboxDrainer>(std::move(store), ref.watch(tolvanReportClientProvider),
-                                                     ref.watch(logProvider), std::move(identity), std::move(now));
+                                                     ref.watch(logProvider), std::move(identity), std::move(now),
+                                                     std::move(held));
     },
     KeepAlive);
 
@@ -53,6 +59,10 @@ std::monostate ReportOutboxSync::build()
     });
     r.listen(sessionStateProvider, [start](const AsyncValue<AuthState> &session) {
         if (session.hasValue() && isAuthenticated(session.value()))
+            start();
+    });
+    r.listen(isActingProvider, [start](bool acting) {
+        if (!acting)
             start();
     });
     start();
