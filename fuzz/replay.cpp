@@ -61,6 +61,8 @@ constexpr Harness harnesses[] = {
     {"stored_preferences", korvo::fuzz::storedPreferences},
     {"devices_answers", korvo::fuzz::devicesAnswers},
     {"scenario_answers", korvo::fuzz::scenarioAnswers},
+    {"outbox_rows", korvo::fuzz::outboxRows},
+    {"report_answers", korvo::fuzz::reportAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -12,9 +12,7 @@ using namespace Qt::StringLiterals;
 using Method = QHttpServerRequest::Method;
 using Status = QHttpServerResponder::StatusCode;
 
-namespace {
-// Loopback callers with the dev folder's token; compared without an early exit.
-bool devCaller(const QByteArray &token, const QHttpServerRequest &request)
+bool isDevCaller(const QByteArray &token, const QHttpServerRequest &request)
 {
     const QByteArray given = request.value("X-Dev-Token");
     if (!request.remoteAddress().isLoopback() || token.isEmpty() || given.size() != token.size())
@@ -24,13 +22,12 @@ bool devCaller(const QByteArray &token, const QHttpServerRequest &request)
         diff |= given[i] ^ token[i];
     return diff == 0;
 }
-} // namespace
 
 DevAlertRoutes::DevAlertRoutes(QHttpServer &server, DemoAlertStore &store, QByteArray devToken)
     : m_store(store), m_devToken(std::move(devToken))
 {
     server.route(u"/dev/alerts/raise"_s, Method::Post, [this](const QHttpServerRequest &request) {
-        if (!devCaller(m_devToken, request))
+        if (!isDevCaller(m_devToken, request))
             return QHttpServerResponse(QJsonObject{{u"detail"_s, u"forbidden"_s}}, Status::Forbidden);
         const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
         const QString site = body.value(u"site"_s).toString();

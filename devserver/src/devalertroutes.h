@@ -9,7 +9,13 @@
 #include <QByteArray>
 #include <QHttpServer>
 
+class QHttpServerRequest;
+
 namespace korvo::dev {
+
+// A loopback caller with the dev folder's token in "X-Dev-Token" (compared
+// without an early exit).
+[[nodiscard]] bool isDevCaller(const QByteArray &token, const QHttpServerRequest &request);
 
 class DemoAlertStore;
 

@@ -13,6 +13,7 @@
 #include "demoalerts.h"
 #include "demoalertsimulation.h"
 #include "devalertroutes.h"
+#include "reportroutes.h"
 #include "demopeople.h"
 #include "devicepushroutes.h"
 #include "devfolder.h"
@@ -145,6 +146,7 @@ int main(int argc, char **argv)
     OnCallRoutes onCall(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     NotifyRoutes notify(backend, identity, [&out](const QString &line) { out << line << Qt::endl; });
     DevAlertRoutes devAlerts(backend, alerts, stepUpToken);
+    ReportRoutes reports(backend, identity, stepUpToken, [&out](const QString &line) { out << line << Qt::endl; });
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 

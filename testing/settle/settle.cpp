@@ -1,6 +1,7 @@
 #include "settle/settle.h"
 
 #include "clock/virtualclock.h"
+#include "core/config/preferencestore.h"
 #include "core/kernel/nextturn.h"
 #include "core/kernel/slicescheduler.h"
 #include "core/network/httptransport.h"
@@ -52,6 +53,8 @@ QString BusyReport::describe() const
         parts << u"%1 virtual-clock timer(s) due"_s.arg(dueTimers);
     if (database > 0)
         parts << u"%1 database task(s) unsettled"_s.arg(database);
+    if (preferences > 0)
+        parts << u"%1 preference write(s) not on disk"_s.arg(preferences);
     return parts.isEmpty() ? u"nothing busy"_s : parts.join(u"; "_s);
 }
 
@@ -65,6 +68,7 @@ BusyReport busyNow()
     report.slices = SliceScheduler::queuedEverywhere();
     report.dueTimers = VirtualClock::dueEverywhere();
     report.database = SqliteWorker::unsettledEverywhere();
+    report.preferences = PreferenceStore::unsettledEverywhere();
     return report;
 }
 

@@ -5,7 +5,7 @@
 // answered (answers held or scripted never to come count as parked, not
 // busy), work queued for the next turn, a slice waiting in a scheduler, a
 // virtual-clock timer already due, database work whose result has not come
-// back. Timers further ahead stay where they are:
+// back, a kept-apart preference write not on disk yet. Timers further ahead stay where they are:
 // the test moves the clock.
 //
 // The wall-time bound is only a deadline for a test that went wrong: reaching
@@ -25,10 +25,12 @@ struct BusyReport {
     int slices = 0;     // jobs waiting in slice schedulers
     int dueTimers = 0;  // virtual-clock timers due now
     int database = 0;   // database work not settled yet
+    int preferences = 0; // kept-apart preference writes not on disk yet
 
     [[nodiscard]] bool quiet() const
     {
-        return transfers <= parked && delayed == 0 && !turns && slices == 0 && dueTimers == 0 && database == 0;
+        return transfers <= parked && delayed == 0 && !turns && slices == 0 && dueTimers == 0 && database == 0
+            && preferences == 0;
     }
     [[nodiscard]] QString describe() const;
 };

@@ -136,6 +136,11 @@ TEST(FieldReportFormat, WritesEveryKeyInOrderAndReadsBackTheSameReport)
     EXPECT_TRUE(text.contains("\"status\":null,\"message\":null,\"count\":3,\"atMs\":6}"));
 
     EXPECT_EQ(FieldReport::fromJson(o), report);
+    // Qt's reader drops a raw byte-order mark opening a string; it goes escaped.
+    FieldReport marked = report;
+    marked.message = QChar(0xfeff) + u"x"_s;
+    marked.logTail = {QString(QChar(0xfeff))};
+    EXPECT_EQ(FieldReport::fromJson(parsed(marked.toJson())), marked);
 
     // Without the picture the key stays, with null; the copy helpers keep the rest.
     EXPECT_TRUE(parsed(report.toJson(false)).value(u"screenshotPng"_s).isNull());

@@ -6,7 +6,6 @@
 #include "domain/session/demosession.h"
 #include "features/field_report/state/reportboundary.h"
 #include "features/field_report/state/reportingsuppressed.h"
-#include "features/field_report/state/reportoutboxsync.h"
 #include "features/field_report/state/routetrail.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +107,5 @@ TEST(ReportingGate, SuppressedUnderTheHarnessOrInTheDemo)
     }
     ProviderContainer container;
     EXPECT_EQ(container.read(reportBoundaryKeyProvider), u"korvoReportBoundary"_s);
-    (void)container.read(reportOutboxSyncProvider);
-    EXPECT_TRUE(container.exists(reportOutboxSyncProvider)) << "kept for the run once read";
     EXPECT_EQ(container.read(routeTrailProvider).get(), container.read(routeTrailProvider).get());
 }

@@ -13,13 +13,27 @@ using namespace Qt::StringLiterals;
 
 namespace korvo::reportjson {
 
+namespace {
+
+// Qt's reader drops a raw U+FEFF at the start of a string, so it goes escaped
+// and every text reads back equal.
+QByteArray stringJson(QStringView text)
+{
+    QByteArray out = jsonString(text);
+    if (text.contains(QChar(0xfeff)))
+        out.replace("\xEF\xBB\xBF", "\\ufeff");
+    return out;
+}
+
+} // namespace
+
 ObjectWriter &ObjectWriter::raw(QStringView key, const QByteArray &json)
 {
-    m_members.append(jsonString(key) + ':' + json);
+    m_members.append(stringJson(key) + ':' + json);
     return *this;
 }
 
-ObjectWriter &ObjectWriter::text(QStringView key, const QString &value) { return raw(key, jsonString(value)); }
+ObjectWriter &ObjectWriter::text(QStringView key, const QString &value) { return raw(key, stringJson(value)); }
 
 ObjectWriter &ObjectWriter::text(QStringView key, const std::optional<QString> &value)
 {
@@ -53,7 +67,7 @@ QByteArray textArray(const QStringList &items)
     QByteArrayList out;
     out.reserve(items.size());
     for (const QString &item : items)
-        out.append(jsonString(item));
+        out.append(stringJson(item));
     return array(out);
 }
 
