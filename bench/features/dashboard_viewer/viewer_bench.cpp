@@ -827,7 +827,8 @@ void BM_ViewerReportCapture(benchmark::State &state)
         line.level = LogLevel::Info;
         line.key = u"http-request"_s;
         line.title = u"http-request"_s;
-        line.message = u"GET /grafana/north-basin/api/ds/query?from=now-6h&token=abc%1 Authorization: Bearer eyJhbGciOi.eyJzdWIi.c2lnbmF0dXJl"_s.arg(i);
+        line.message = u"GET /grafana/north-basin/api/ds/query?from=now-6h&token=abc%1 "
+                       u"Authorization: Bearer eyJhbGciOi.eyJzdWIi.c2lnbmF0dXJl"_s.arg(i);
         log->add(line);
     }
     const std::shared_ptr<ReportCapture> reports = container.read(reportCaptureProvider);
@@ -872,8 +873,9 @@ void BM_ViewerReportCapture(benchmark::State &state)
         return;
     // The panels the report gives from their traces, not as placeholders; a
     // capture note past the 120 lines would tell of a collector that failed.
-    const auto traced = std::count_if(last.page.panels.cbegin(), last.page.panels.cend(),
-                                      [](const ReportPanel &panel) { return panel.state != ReportPanelState::loading; });
+    const auto traced =
+        std::count_if(last.page.panels.cbegin(), last.page.panels.cend(),
+                      [](const ReportPanel &panel) { return panel.state != ReportPanelState::loading; });
     if (!last.screenshotPng || traced == 0 || last.logTail.size() != ReportCapture::logTailLimit) {
         state.SkipWithError("the report lacked its picture or traces, or a collector failed");
         return;
