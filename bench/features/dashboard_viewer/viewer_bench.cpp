@@ -7,9 +7,11 @@
 // the first frame, the longest stall of the UI thread (the worst gap of a
 // 1 ms timer), the resident memory and the readings that failed; and the
 // field report's picture of the intake wall's window: the whole capture and
-// the UI thread's longest stall during it.
+// the UI thread's longest stall during it; and the whole report captured on
+// that page, picture first.
 #include "siteroutes.h"
 
+#include "core/config/appconfig.h"
 #include "core/config/configproviders.h"
 #include "core/connectivity/connectivityproviders.h"
 #include "core/connectivity/fakeconnectivityservice.h"
@@ -19,12 +21,21 @@
 #include "core/network/devtrust.h"
 #include "core/network/httpclient.h"
 #include "core/network/interceptor.h"
+#include "data/shellfeeds/shellfeeds.h"
 #include "data/sitedata/source/grafanadatasourceprovider.h"
 #include "data/sitedata/source/sitedatasourceprovider.h"
 #include "data/sitedata/store/korvodatabaseprovider.h"
 #include "data/sites/activesiteprovider.h"
 #include "data/timewindow/timerangenotifier.h"
+#include "domain/entities/flclaims.h"
+#include "domain/session/claimsproviders.h"
 #include "design_system/fonts/korvofonts.h"
+#include "core/log/applog.h"
+#include "core/log/logprovider.h"
+#include "data/sitedata/trace/paneltrace.h"
+#include "features/field_report/state/failurelog.h"
+#include "features/field_report/state/reportcapture.h"
+#include "features/field_report/state/routetrail.h"
 #include "features/field_report/ui/appframecapture.h"
 #include "dashboard_state/ui/dashboardpaneltilemodel.h"
 #include "dashboard_state/dashboardsummaryproviders.h"
@@ -70,6 +81,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -142,6 +154,20 @@ struct ViewerBenchStallProbe {
     qint64 worstGap = 0;
     QTimer probe;
 };
+
+// Waits for `future` with the event loop idle, as the app's waits: a spin
+// would count as the UI thread's work. False when it did not settle in time.
+template <typename T>
+bool viewerBenchAwait(const Future<T> &future)
+{
+    if (!future.isSettled()) {
+        QEventLoop idle;
+        future.whenSettled([&idle](const Future<T> &) { idle.quit(); });
+        QTimer::singleShot(viewerBenchDeadlineMs, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
+    return future.isSettled();
+}
 
 // The dev backend, a signed-in client of it, a router and one window that
 // shows one viewer screen at a time.
@@ -234,8 +260,9 @@ public:
     // Requests the backend answered so far.
     [[nodiscard]] qint64 requests() const { return m_requests; }
 
-    // A new container with an empty offline cache of its own.
-    void freshContainer()
+    // A new container with an empty offline cache of its own, `extra`
+    // overriding the rig's own.
+    void freshContainer(std::vector<Override> extra = {})
     {
         dropContainer();
         m_cacheDir = std::make_unique<QTemporaryDir>();
@@ -246,6 +273,7 @@ public:
         overrides.push_back(overrideWith(
             activeSiteProvider, [](Ref &) { return std::optional<Site>(Site{u"North basin"_s, viewerBenchSlug}); }));
         overrides.push_back(overrideWithValue(preferencesProvider, m_prefs));
+        std::move(extra.begin(), extra.end(), std::back_inserter(overrides));
         m_container = std::make_unique<ProviderContainer>(std::move(overrides));
         attachContainer(&m_engine, m_container.get());
     }
@@ -289,6 +317,7 @@ public:
     }
 
     [[nodiscard]] QQuickItem *screen() const { return m_screen.get(); }
+    [[nodiscard]] ProviderContainer &container() { return *m_container; }
     [[nodiscard]] QQuickWindow &window() { return m_window; }
 
     void closeScreen()
@@ -723,14 +752,7 @@ void BM_ViewerScreenshot(benchmark::State &state)
         const double uiCpuBefore = viewerBenchThreadCpuMs();
         const Future<std::optional<QByteArray>> picture =
             Future<std::optional<QByteArray>>::fromTask(capture.capture());
-        // The loop waits idle, as the app's does: a spin would count as the UI thread's work.
-        if (!picture.isSettled()) {
-            QEventLoop idle;
-            picture.whenSettled([&idle](const Future<std::optional<QByteArray>> &) { idle.quit(); });
-            QTimer::singleShot(viewerBenchDeadlineMs, &idle, &QEventLoop::quit);
-            idle.exec();
-        }
-        const bool done = picture.isSettled();
+        const bool done = viewerBenchAwait(picture);
         const double seconds = double(stalls.timer.nsecsElapsed()) / 1e9;
         uiCpuMs += viewerBenchThreadCpuMs() - uiCpuBefore;
         stalls.probe.stop();
@@ -758,6 +780,115 @@ void BM_ViewerScreenshot(benchmark::State &state)
     state.counters["png_kb"] = bytes / 1024;
 }
 
+// A whole field report captured on the intake wall's page, as the report
+// button does: the picture of the window (as above), then the capture of
+// everything else with the traces the wall's 44 panels recorded, a full
+// route trail, ten failed requests and a log of 150 lines (the report keeps
+// the last 120, each redacted). The total, the UI thread's CPU time and its
+// longest stall meanwhile, and the capture alone after the picture.
+constexpr int viewerBenchLogLines = 150;
+
+void BM_ViewerReportCapture(benchmark::State &state)
+{
+    ViewerBenchRig &rig = *viewerBenchRig();
+    if (!rig.error().empty()) {
+        state.SkipWithError(rig.error().c_str());
+        return;
+    }
+    // What the app sets at start-up and sign-in, which the report reads.
+    rig.freshContainer({
+        overrideWithValue(appConfigProvider, std::shared_ptr<const AppConfig>(std::make_shared<ProdConfig>())),
+        overrideWith(realClaimsProvider, [](Ref &) {
+            FlClaims claims;
+            claims.roles = {{viewerBenchSlug, FlRole::operatorRole}};
+            return std::optional<FlClaims>(claims);
+        }),
+        overrideWithValue(shellReduceMotionProvider, false),
+    });
+    if (!rig.open(viewerBenchIntake) || !rig.waitUntilDrawn().ok) {
+        state.SkipWithError("the wall did not draw");
+        return;
+    }
+    viewerBenchSettle();
+    rig.screen()->setObjectName(u"korvoReportBoundary"_s);
+    ProviderContainer &container = rig.container();
+    // The places visited before the wall, the wall last: the trail is full.
+    const std::shared_ptr<RouteTrail> trail = container.read(routeTrailProvider);
+    for (int i = 1; i < RouteTrail::limit; ++i)
+        trail->record(i % 2 == 0 ? u"/alerts/a-%1"_s.arg(i) : viewerBenchDistribution + u"?var-line=L%1"_s.arg(i));
+    trail->record(viewerBenchIntake);
+    const std::shared_ptr<FailureLog> failures = container.read(failureLogProvider);
+    for (int i = 0; i < FailureLog::limit; ++i)
+        failures->record(u"POST"_s, u"/grafana/north-basin/api/ds/query?token=t%1"_s.arg(i), 502,
+                         u"badResponse: Bad Gateway"_s);
+    const std::shared_ptr<AppLog> log = container.read(logProvider);
+    for (int i = 0; i < viewerBenchLogLines; ++i) {
+        LogRecord line;
+        line.level = LogLevel::Info;
+        line.key = u"http-request"_s;
+        line.title = u"http-request"_s;
+        line.message = u"GET /grafana/north-basin/api/ds/query?from=now-6h&token=abc%1 "
+                       u"Authorization: Bearer eyJhbGciOi.eyJzdWIi.c2lnbmF0dXJl"_s.arg(i);
+        log->add(line);
+    }
+    const std::shared_ptr<ReportCapture> reports = container.read(reportCaptureProvider);
+    const AppFrameCapture pictures(u"korvoReportBoundary"_s,
+                                   std::shared_ptr<TimerFactory>(&defaultTimerFactory(), [](TimerFactory *) {}));
+    const ReportMedia media{QSizeF(viewerBenchWindowSize), rig.window().effectiveDevicePixelRatio(), std::nullopt};
+    double worstStallMs = 0;
+    double uiCpuMs = 0;
+    double reportMs = 0;
+    FieldReport last;
+    int runs = 0;
+    for (auto _ : state) {
+        ViewerBenchStallProbe stalls;
+        const double uiCpuBefore = viewerBenchThreadCpuMs();
+        const Future<std::optional<QByteArray>> picture =
+            Future<std::optional<QByteArray>>::fromTask(pictures.capture());
+        if (!viewerBenchAwait(picture) || !picture.value()) {
+            state.SkipWithError("no picture");
+            break;
+        }
+        const qint64 pictured = stalls.timer.nsecsElapsed();
+        const Future<FieldReport> report =
+            Future<FieldReport>::fromTask(reports->capture(media, picture.value(), std::nullopt));
+        const bool done = viewerBenchAwait(report);
+        const double seconds = double(stalls.timer.nsecsElapsed()) / 1e9;
+        uiCpuMs += viewerBenchThreadCpuMs() - uiCpuBefore;
+        stalls.probe.stop();
+        const qint64 worstGap = std::max(stalls.worstGap, stalls.timer.nsecsElapsed() - stalls.lastTick);
+        if (!done) {
+            state.SkipWithError("the report was not captured in time");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        worstStallMs = std::max(worstStallMs, double(worstGap) / 1e6);
+        reportMs += double(stalls.timer.nsecsElapsed() - pictured) / 1e6;
+        last = report.value();
+        ++runs;
+    }
+    rig.closeScreen();
+    rig.dropContainer();
+    if (runs == 0)
+        return;
+    // The panels the report gives from their traces, not as placeholders; a
+    // capture note past the 120 lines would tell of a collector that failed.
+    const auto traced =
+        std::count_if(last.page.panels.cbegin(), last.page.panels.cend(),
+                      [](const ReportPanel &panel) { return panel.state != ReportPanelState::loading; });
+    if (!last.screenshotPng || traced == 0 || last.logTail.size() != ReportCapture::logTailLimit) {
+        state.SkipWithError("the report lacked its picture or traces, or a collector failed");
+        return;
+    }
+    state.counters["stall_max_ms"] = worstStallMs;
+    state.counters["ui_cpu_ms"] = uiCpuMs / runs;
+    state.counters["report_ms"] = reportMs / runs;
+    state.counters["panels"] = double(last.page.panels.size());
+    state.counters["traced"] = double(traced);
+    state.counters["log_lines"] = double(last.logTail.size());
+    state.counters["json_kb"] = double(last.toJson().size()) / 1024;
+}
+
 BENCHMARK(BM_ViewerScale)
     ->Arg(40)
     ->Arg(viewerBenchMidWallPanels)
@@ -769,6 +900,7 @@ BENCHMARK_CAPTURE(BM_ViewerOpen, cold, true)->UseManualTime()->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_ViewerOpen, warm, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ViewerSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ViewerScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ViewerReportCapture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,7 +1,11 @@
 // The report client and the outbox drainer against a fake backend on
 // loopback: which refusals are final, the back-off on the virtual clock,
 // reports held for the user who wrote them, one drain at a time, unreadable
-// rows, a restart; and the sync that starts drains.
+// rows, a restart; and the sync that starts drains; and a report captured on
+// a dashboard page, filed while the backend is down, reaching it after a
+// restart.
+#include "reportcapturerig.h"
+
 #include "clock/virtualclock.h"
 #include "core/config/configproviders.h"
 #include "core/connectivity/connectivityproviders.h"
@@ -424,4 +428,86 @@ TEST_F(ReportOutbox, AReportFiledOfflineIsSentOnceAfterARestart)
     EXPECT_TRUE(container.exists(reportOutboxSyncProvider)) << "kept for the run once watched";
     container.dispose();
     korvo::testing::settleUntilQuiet();
+}
+
+// A report captured on a dashboard page with traced panels and a picture,
+// filed while the backend cannot be reached, the app restarted, the backend
+// back: it arrives once, panels and picture intact, its log's secrets masked.
+TEST_F(ReportOutbox, ACapturedDashboardReportFiledWhileTheBackendIsDownArrivesOnceAfterARestart)
+{
+    korvo::test::ReportCaptureRig page;
+    page.setUp();
+    LogRecord leaky;
+    leaky.level = LogLevel::Info;
+    leaky.title = u"http-request"_s;
+    leaky.message = u"GET https://h.example/grafana/north/api/ds/query?token=s3cret&from=now-6h "
+                    u"retried with Bearer opaque-credential-77"_s;
+    page.log->add(leaky);
+    page.container->read(routeTrailProvider)->record(u"/dashboards/d/pumps?var-line=L1"_s);
+    auto held = page.container->listen(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s}),
+                                       [](const AsyncValue<CachedData<Dashboard>> &) {});
+    ASSERT_TRUE(korvo::testing::waitUntil(
+        [&] { return page.container->read(dashboardProvider(SiteDashboardKey{u"north"_s, u"pumps"_s})).hasValue(); },
+        u"the pumps dashboard"_s));
+    for (const auto &[id, title, points] : {std::tuple{1, u"Flow"_s, 12}, std::tuple{3, u"Pressure"_s, 30}}) {
+        PanelTrace trace;
+        trace.siteSlug = u"north"_s;
+        trace.dashboardUid = u"pumps"_s;
+        trace.panelId = id;
+        trace.title = title;
+        trace.state = ReportPanelState::ok;
+        trace.pointCount = points;
+        page.container->read(panelTraceStoreProvider)->record(trace);
+    }
+    const QByteArray picture("\x89PNG\r\n\x1a\n\0\xff wall picture", 23);
+    const FieldReport captured = page.captured(picture, 3);
+    held = {};
+    page.tearDown();
+    ASSERT_EQ(captured.screenshotPng, picture);
+
+    *offline = true;
+    EXPECT_EQ(runTask(drainer->file(captured)).kind, FileOutcome::Kind::queued);
+    EXPECT_EQ(sends(), 0);
+    *offline = false;
+    open(); // the restart
+
+    EXPECT_EQ(runTask(drainer->drain()), (DrainCounts{1, 0, 0}));
+    EXPECT_EQ(runTask(drainer->drain()), (DrainCounts{}));
+    ASSERT_EQ(sends(), 1);
+    EXPECT_TRUE(waiting().isEmpty());
+
+    const QJsonObject got = QJsonDocument::fromJson(server.requests().last().body).object();
+    EXPECT_EQ(got.value(u"reportId"_s).toString(), captured.reportId);
+    EXPECT_EQ(got.value(u"slug"_s).toString(), u"north"_s);
+    EXPECT_EQ(got.value(u"screenshotPng"_s).toString(), QString::fromLatin1(picture.toBase64()));
+    const FieldReport arrived = FieldReport::fromJson(got);
+    EXPECT_EQ(arrived.screenshotPng, picture);
+    EXPECT_EQ(arrived.page.dashboardUid, u"pumps"_s);
+    EXPECT_EQ(arrived.page.suspectPanelId, 3);
+    ASSERT_EQ(arrived.page.panels.size(), 3);
+    const struct {
+        qint64 id;
+        const char *title;
+        ReportPanelState state;
+        int points;
+    } panels[] = {
+        {1, "Flow", ReportPanelState::ok, 12},
+        {3, "Pressure", ReportPanelState::ok, 30},
+        {4, "Notes", ReportPanelState::loading, 0},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(arrived.page.panels[i].panelId, panels[i].id) << i;
+        EXPECT_EQ(arrived.page.panels[i].title, QString::fromLatin1(panels[i].title)) << i;
+        EXPECT_EQ(arrived.page.panels[i].state, panels[i].state) << i;
+        EXPECT_EQ(arrived.page.panels[i].pointCount, panels[i].points) << i;
+    }
+    EXPECT_EQ(arrived.page.panels, captured.page.panels);
+    const QString body = QString::fromUtf8(server.requests().last().body);
+    EXPECT_FALSE(body.contains(u"s3cret"_s));
+    EXPECT_FALSE(body.contains(u"opaque-credential-77"_s));
+    ASSERT_FALSE(arrived.logTail.isEmpty());
+    EXPECT_TRUE(arrived.logTail.last().endsWith(
+        u"[http-request] GET https://h.example/grafana/north/api/ds/query?token=***&from=now-6h "
+        u"retried with Bearer ***"_s))
+        << qPrintable(arrived.logTail.last());
 }
