@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,27 @@ TEST(MarkupBaking, NoPictureRatherThanTheUnmarkedOneWhenBakingFails)
     EXPECT_EQ(bakeMarkup(QByteArray("not a picture"), marked, Qt::red), std::nullopt);
     EXPECT_EQ(bakeMarkup(png, marked, Qt::red, [](const QImage &) { return QByteArray(); }), std::nullopt)
         << "an encoder that gives nothing";
+}
+
+TEST(MarkupBaking, CanvasShowsTheMarksWhereTheyFallOnThePicture)
+{
+    // 400 x 200 picture in a 200 x 200 canvas: scale 0.5, frame from (0, 50) to (200, 150).
+    const QImage picture = busyPicture(400, 200);
+    QImage canvas(200, 200, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    const RedactionMark area{{100, 40, 60, 60}};
+    paintAnnotatorCanvas(painter, canvas.size(), picture, ReportMarkup({area}), std::nullopt, Qt::red, Qt::gray);
+    painter.end();
+
+    EXPECT_TRUE(allPureBlack(canvas, QRect(50, 70, 30, 30))) << "the hidden area, scaled into the frame";
+    EXPECT_EQ(canvas.pixel(100, 20), qRgba(255, 255, 255, 255)) << "nothing is drawn outside the frame";
+    EXPECT_NE(canvas.pixel(20, 100), qRgba(0, 0, 0, 255)) << "the picture outside the area shows";
+
+    QImage untouched(200, 200, QImage::Format_ARGB32);
+    untouched.fill(Qt::white);
+    QPainter empty(&untouched);
+    paintAnnotatorCanvas(empty, untouched.size(), QImage(), ReportMarkup({area}), std::nullopt, Qt::red, Qt::gray);
+    empty.end();
+    EXPECT_EQ(untouched.pixel(100, 100), qRgba(255, 255, 255, 255)) << "nothing before the picture is decoded";
 }

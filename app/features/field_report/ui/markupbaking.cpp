@@ -37,6 +37,26 @@ void paintMarks(QPainter &painter, const ReportMarkup &markup, const QColor &col
     painter.restore();
 }
 
+void paintAnnotatorCanvas(QPainter &painter, QSizeF canvasSize, const QImage &image, const ReportMarkup &markup,
+                          const std::optional<ReportMark> &pending, const QColor &markColour,
+                          const QColor &borderColour)
+{
+    const FittedFrame fit = fittedFrame(image.size(), canvasSize);
+    if (fit.frame.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(fit.frame, image);
+    painter.setPen(QPen(borderColour, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(fit.frame);
+    painter.setClipRect(fit.frame);
+    painter.translate(fit.frame.topLeft());
+    painter.scale(fit.scale, fit.scale);
+    paintMarks(painter, markup, markColour, markStrokeWidth(image.width()), pending);
+    painter.restore();
+}
+
 std::optional<QByteArray> bakeMarkup(const QByteArray &png, const ReportMarkup &markup, const QColor &colour,
                                      const PngEncoder &encode)
 {

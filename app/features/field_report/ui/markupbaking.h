@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QImage;
 class QPainter;
 
 namespace korvo {
@@ -19,6 +20,14 @@ namespace korvo {
 // stroke as an open path in `colour`, so circles always lie over hidden areas.
 void paintMarks(QPainter &painter, const ReportMarkup &markup, const QColor &colour, double strokeWidth,
                 const std::optional<ReportMark> &pending = std::nullopt);
+
+// The annotator's canvas of `canvasSize`: the picture fitted and centred,
+// outlined by a hairline in `borderColour`, with the marks drawn over it at
+// the picture's scale, so the preview shows what baking will produce. Draws
+// nothing while the picture has no size.
+void paintAnnotatorCanvas(QPainter &painter, QSizeF canvasSize, const QImage &image, const ReportMarkup &markup,
+                          const std::optional<ReportMark> &pending, const QColor &markColour,
+                          const QColor &borderColour);
 
 // The screenshot `png` with `markup` burnt in at the picture's own pixel size:
 // hidden areas are erased, not covered. The same bytes when there are no
