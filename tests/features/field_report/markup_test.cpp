@@ -4,7 +4,6 @@
 #include "features/field_report/state/reportmarkup.h"
 #include "features/field_report/ui/markupbaking.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -14,15 +13,6 @@ using namespace korvo;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A picture whose every pixel differs from black, so an erased pixel shows.
 QImage busyPicture(int width, int height)
@@ -155,7 +145,7 @@ TEST(MarkupBaking, HiddenAreasArePureBlackAtThePicturesOwnSize)
     const ReportMarkup markup({CircleMark{{{0, 50}, {320, 50}}}, RedactionMark{{10.4, 20.6, 100.2, 60.1}},
                                CircleMark{{{0, 70}, {320, 70}}}});
 
-    const std::optional<QByteArray> baked = bakeMarkup(pngOf(picture), markup, accent);
+    const std::optional<QByteArray> baked = bakeMarkup(encodePng(picture), markup, accent);
     ASSERT_TRUE(baked);
     const QImage out = QImage::fromData(*baked, "PNG").convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(out.isNull());
@@ -174,7 +164,7 @@ TEST(MarkupBaking, HiddenAreasArePureBlackAtThePicturesOwnSize)
 
 TEST(MarkupBaking, NoPictureRatherThanTheUnmarkedOneWhenBakingFails)
 {
-    const QByteArray png = pngOf(busyPicture(40, 30));
+    const QByteArray png = encodePng(busyPicture(40, 30));
     const ReportMarkup marked({RedactionMark{{0, 0, 10, 10}}});
 
     EXPECT_EQ(bakeMarkup(png, ReportMarkup(), Qt::red), png) << "no marks: the very same bytes";
