@@ -74,9 +74,9 @@ KorvoModalRoute *openKorvoDialog(QQuickItem *context, QQmlComponent *builder, co
 }
 
 KorvoModalRoute *openKorvoGeneralDialog(QQuickItem *context, QQmlComponent *pageBuilder,
-                                        QQmlComponent *transitionBuilder)
+                                        QQmlComponent *transitionBuilder, const QVariantMap &properties)
 {
-    ModalHost::Request r = request(Kind::GeneralDialog, u"KorvoGeneralDialogRoute.qml"_s, pageBuilder, {});
+    ModalHost::Request r = request(Kind::GeneralDialog, u"KorvoGeneralDialogRoute.qml"_s, pageBuilder, properties);
     r.transition = transitionBuilder;
     return ModalHost::open(context, r);
 }

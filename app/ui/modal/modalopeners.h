@@ -24,7 +24,7 @@ KorvoModalRoute *openAdaptiveModal(QQuickItem *context, QQmlComponent *builder, 
 KorvoModalRoute *openKorvoDialog(QQuickItem *context, QQmlComponent *builder, const QVariantMap &properties = {});
 // As a dialog, with the page inside the caller's transition (250 ms).
 KorvoModalRoute *openKorvoGeneralDialog(QQuickItem *context, QQmlComponent *pageBuilder,
-                                        QQmlComponent *transitionBuilder);
+                                        QQmlComponent *transitionBuilder, const QVariantMap &properties = {});
 // Finishes with true only from the confirm button; false otherwise.
 KorvoModalRoute *openKorvoConfirm(QQuickItem *context, const KorvoConfirmSpec &spec);
 // Finishes with the chosen QTime, or nothing.

@@ -93,7 +93,8 @@ private:
 // tests and read by the providers at each capture.
 class ReportCaptureRig {
 public:
-    void setUp()
+    // `extra`: further overrides, of providers the rig leaves alone.
+    void setUp(std::vector<Override> extra = {})
     {
         clock->advanceTo(QDateTime::fromMSecsSinceEpoch(rcInstant, Qt::UTC));
         LogRecord request;
@@ -148,6 +149,8 @@ public:
                                                      dashboard, QDateTime::fromMSecsSinceEpoch(rcInstant, Qt::UTC), false};
                                              }));
         }
+        for (Override &o : extra)
+            overrides.push_back(std::move(o));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     void tearDown()
