@@ -312,6 +312,9 @@ TEST_F(ComposerUi, FilledWithKeysAloneAndSentOnline)
         << shown.evidenceLine.toStdString();
     EXPECT_EQ(textOf(u"field-report-safety-body"_s).left(27), u"It does NOT reach your plan"_s);
 
+    for (const auto mode : {ds::AppearanceMode::light, ds::AppearanceMode::dark, ds::AppearanceMode::highContrast})
+        qml.picture(u"field-report"_s, u"composer-"_s + QString::number(int(mode)), mode);
+
     ASSERT_TRUE(tabTo(u"field-report-category-0"_s));
     key(Qt::Key_Space);
     EXPECT_TRUE(view().categories.at(0).chosen);
@@ -335,6 +338,7 @@ TEST_F(ComposerUi, FilledWithKeysAloneAndSentOnline)
     EXPECT_EQ(textOf(u"field-report-receipt-duplicate"_s), u"<hidden>"_s);
     EXPECT_EQ(waiting(), 0) << "an accepted report leaves the outbox";
     EXPECT_EQ(qml.visibleItem(u"field-report-send"_s)->property("label").toString(), u"Done"_s);
+    qml.picture(u"field-report"_s, u"receipt"_s, ds::AppearanceMode::dark);
 
     key(Qt::Key_Escape);
     EXPECT_TRUE(shell.routes().isEmpty());

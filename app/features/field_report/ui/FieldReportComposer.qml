@@ -20,7 +20,7 @@ Item {
     readonly property real padding: Fernlo.spacing.cardPadding
     readonly property real u: Fernlo.spacing.unit
     readonly property real fixedHeight: header.implicitHeight + safety.implicitHeight + footer.implicitHeight
-                                        + 4 * padding
+                                        + 5 * padding
     // Drives the entrance of the attached-evidence card: 0 to 1 over 360 ms.
     property real reveal: 0
 
@@ -281,7 +281,7 @@ Item {
                             objectName: "field-report-thumbnail"
                             Layout.preferredWidth: 96
                             Layout.preferredHeight: 68
-                            image: content.composer.screenshot
+                            composer: content.composer
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -516,8 +516,8 @@ Item {
                             Accessible.role: Accessible.EditableText
                             Accessible.name: content.view.noteLabel
                             // Tab leaves the note; it never types a tab.
-                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                            Keys.onTabPressed: note.nextItemInFocusChain(true).forceActiveFocus()
+                            Keys.onBacktabPressed: note.nextItemInFocusChain(false).forceActiveFocus()
                             onTextChanged: {
                                 if (text.length > content.view.noteLimit) {
                                     const at = Math.min(cursorPosition, content.view.noteLimit)

@@ -123,8 +123,6 @@ class FieldReportComposerModel : public QObject {
     QML_UNCREATABLE("made by the field report's opener")
     Q_PROPERTY(korvo::fieldreportui::FieldReportComposerView view READ view NOTIFY changed)
     Q_PROPERTY(korvo::ScreenStatus status READ status NOTIFY changed)
-    // The unmarked picture, for the thumbnail.
-    Q_PROPERTY(QImage screenshot READ screenshot NOTIFY screenshotChanged)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
 
 public:
@@ -133,6 +131,7 @@ public:
 
     [[nodiscard]] FieldReportComposerView view() const { return FieldReportComposerView::of(m_state); }
     [[nodiscard]] ScreenStatus status() const;
+    // The unmarked picture, for the thumbnail.
     [[nodiscard]] QImage screenshot() const { return m_screenshot; }
     [[nodiscard]] QString note() const { return m_note; }
     void setNote(const QString &note);

@@ -1,5 +1,7 @@
 #include "features/field_report/ui/reportthumbnail.h"
 
+#include "features/field_report/ui/fieldreportcomposer.h"
+
 #include <QPainter>
 
 namespace korvo::fieldreportui {
@@ -19,22 +21,28 @@ ReportThumbnail::ReportThumbnail(QQuickItem *parent)
     setAntialiasing(true);
 }
 
-void ReportThumbnail::setImage(const QImage &image)
+void ReportThumbnail::setComposer(FieldReportComposerModel *composer)
 {
-    if (image == m_image)
+    if (composer == m_composer)
         return;
-    m_image = image;
+    disconnect(m_changes);
+    m_composer = composer;
+    if (composer)
+        m_changes = connect(composer, &FieldReportComposerModel::screenshotChanged, this, [this] { update(); });
     update();
-    Q_EMIT imageChanged();
+    Q_EMIT composerChanged();
 }
 
 void ReportThumbnail::paint(QPainter *painter)
 {
-    const QRectF source = coverTopSource(m_image.size(), size());
+    if (!m_composer)
+        return;
+    const QImage image = m_composer->screenshot();
+    const QRectF source = coverTopSource(image.size(), size());
     if (source.isEmpty())
         return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(QPointF(0, 0), size()), m_image, source);
+    painter->drawImage(QRectF(QPointF(0, 0), size()), image, source);
 }
 
 } // namespace korvo::fieldreportui

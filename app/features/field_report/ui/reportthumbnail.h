@@ -3,6 +3,7 @@
 // the top, without the user's marks.
 
 #include <QImage>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,23 +13,28 @@ namespace korvo::fieldreportui {
 // aspect kept, taken from the top and centred across.
 [[nodiscard]] QRectF coverTopSource(QSizeF image, QSizeF box);
 
+class FieldReportComposerModel;
+
+// Draws the picture of `composer`'s report.
 class ReportThumbnail : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+    Q_PROPERTY(korvo::fieldreportui::FieldReportComposerModel *composer READ composer WRITE setComposer NOTIFY
+                   composerChanged)
 
 public:
     explicit ReportThumbnail(QQuickItem *parent = nullptr);
 
-    [[nodiscard]] QImage image() const { return m_image; }
-    void setImage(const QImage &image);
+    [[nodiscard]] FieldReportComposerModel *composer() const { return m_composer; }
+    void setComposer(FieldReportComposerModel *composer);
     void paint(QPainter *painter) override;
 
 Q_SIGNALS:
-    void imageChanged();
+    void composerChanged();
 
 private:
-    QImage m_image;
+    QPointer<FieldReportComposerModel> m_composer;
+    QMetaObject::Connection m_changes;
 };
 
 } // namespace korvo::fieldreportui
