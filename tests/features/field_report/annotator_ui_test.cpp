@@ -1,12 +1,14 @@
 // The report annotator as a person uses it: opened over a window on a
 // screenshot, a circle drawn with the mouse and an area hidden past the
-// picture's edge, Undo and Clear, the keyboard, and the ways out: "Done"
-// hands back the marks in image pixels, Back and Escape hand back nothing,
-// and a picture that cannot be decoded closes the page at once.
+// picture's edge, Undo and Clear, touch and the keyboard, and the ways out:
+// "Done" hands back the marks in image pixels (baked as they were seen), Back
+// and Escape hand back nothing, and a picture that cannot be decoded closes
+// the page at once.
 #include "core/kernel/async.h"
 #include "core/kernel/container.h"
 #include "features/field_report/state/reportmarkup.h"
 #include "features/field_report/ui/appframecapture.h"
+#include "features/field_report/ui/markupbaking.h"
 #include "features/field_report/ui/reportannotatormodel.h"
 #include "features/field_report/ui/showreportannotator.h"
 #include "modal/modalshell.h"
@@ -173,6 +175,16 @@ TEST_F(AnnotatorUi, ACircleAndAnAreaHiddenPastTheEdgeComeBackInImagePixelsWithDo
     EXPECT_EQ(hidden->rect.right(), kPicture.width()) << "clamped to the picture's edge";
     EXPECT_EQ(hidden->rect.bottom(), kPicture.height());
     EXPECT_EQ((*outcome)->summary(), u"1 circled · 1 hidden"_s);
+
+    // What the report then carries: the hidden area erased to the picture's
+    // edge, at the picture's own size.
+    const std::optional<QByteArray> baked = bakeMarkup(picturePng(), **outcome, QColor(0, 120, 200));
+    ASSERT_TRUE(baked.has_value());
+    const QImage sent = QImage::fromData(*baked, "PNG");
+    ASSERT_EQ(sent.size(), kPicture.toSize());
+    const QRect erased = hidden->rect.toAlignedRect();
+    for (const QPoint &p : {erased.topLeft() + QPoint(1, 1), erased.bottomRight(), QPoint(399, 199)})
+        EXPECT_EQ(sent.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
 }
 
 TEST_F(AnnotatorUi, StartingMarksCanBeUndoneAndClearedAndBackOrEscapeKeepNothing)
