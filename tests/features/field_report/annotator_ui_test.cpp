@@ -281,7 +281,8 @@ TEST_F(AnnotatorUi, EveryButtonIsReachedWithTabAndPressedFromTheKeyboard)
             reached.append(focus->objectName());
     }
     for (const QString &name : {u"back"_s, u"done"_s, u"circle"_s, u"hide"_s, u"undo"_s, u"clear"_s})
-        EXPECT_TRUE(reached.contains(u"report-annotator-"_s + name)) << name.toStdString() << " " << reached.join(u' ').toStdString();
+        EXPECT_TRUE(reached.contains(u"report-annotator-"_s + name))
+            << name.toStdString() << " not among " << reached.join(u' ').toStdString();
 
     const auto focusOn = [&](const QString &name) {
         for (int i = 0; i < 12 && window->activeFocusItem() != qml.visibleItem(name); ++i)
