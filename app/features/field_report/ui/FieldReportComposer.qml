@@ -307,7 +307,7 @@ Item {
                             }
                         }
                         IconGlyph {
-                            icon: Icon.Eye
+                            icon: Icon.Circle
                             size: 20
                             color: Fernlo.colors.accent
                         }
