@@ -493,3 +493,48 @@ TEST_F(ComposerUi, AReportFiledOfflineIsSentOnceAfterARestartAndListed)
     sync = {};
     list = {};
 }
+
+// A circle drawn in the annotator opened from the composer: the card says
+// so, the thumbnail stays unmarked, and the picture that leaves has it.
+TEST_F(ComposerUi, MarksMadeInTheAnnotatorGoOutBurntIn)
+{
+    server.on("POST", u"/me/reports"_s, always(200, kComposerReceipt));
+    build(QSize(1400, 900));
+    open();
+    waitCaptured();
+    qml.click(u"field-report-markup-card"_s);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QQuickItem *page = qml.visibleItem(u"report-annotator"_s);
+            QObject *annotator = page ? page->property("annotator").value<QObject *>() : nullptr;
+            return annotator && annotator->property("decoded").toBool();
+        },
+        u"the annotator"_s));
+    qml.drawn();
+    QQuickItem *canvas = qml.visibleItem(u"report-annotator-canvas"_s);
+    ASSERT_NE(canvas, nullptr);
+    const QPointF centre = canvas->mapToScene(QPointF(canvas->width() / 2, canvas->height() / 2));
+    QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, centre.toPoint());
+    for (const QPointF step : {QPointF(40, 0), QPointF(40, 40), QPointF(0, 40)})
+        QTest::mouseMove(qml.window.get(), (centre + step).toPoint());
+    QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, (centre + QPointF(0, 40)).toPoint());
+    settle();
+    qml.click(u"report-annotator-done"_s);
+    ASSERT_TRUE(waitUntil([&] { return qml.visibleItem(u"report-annotator"_s) == nullptr; }, u"back"_s));
+    settle();
+    EXPECT_EQ(textOf(u"field-report-markup-line"_s), u"1 circled"_s);
+
+    qml.click(u"field-report-send"_s);
+    ASSERT_TRUE(waitUntil([&] { return view().sent; }, u"sent"_s));
+    ASSERT_EQ(posts().size(), 1);
+    const FieldReport sent = FieldReport::fromJson(QJsonDocument::fromJson(posts().first().body).object());
+    ASSERT_TRUE(sent.screenshotPng.has_value());
+    const QImage baked = QImage::fromData(*sent.screenshotPng, "PNG");
+    QQuickItem *composer = qml.visibleItem(u"field-report-composer"_s);
+    const QImage shown = composer ? composer->property("composer").value<fieldreportui::FieldReportComposerModel *>()
+                                        ->screenshot()
+                                  : QImage();
+    EXPECT_EQ(baked.size(), shown.size());
+    EXPECT_NE(baked.convertToFormat(QImage::Format_ARGB32), shown.convertToFormat(QImage::Format_ARGB32))
+        << "the circle is in the picture sent, not in the thumbnail's";
+}
