@@ -1,10 +1,12 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Reporting
 
 // Makes a whole tile one button: with a tap action, a faint drill glyph in
-// the top-right corner and an ink surface over the tile that takes the tap
-// and the long press; without one the tile shows as it is. Either way the
-// tile is one accessibility container.
+// the top-right corner and an ink surface over the tile that takes the tap;
+// without one the tile shows as it is. With a long-press action, a press
+// held on the tile runs it instead of the tap. Either way the tile is one
+// accessibility container.
 KorvoFocusRing {
     id: wrap
 
@@ -30,9 +32,16 @@ KorvoFocusRing {
             wrap.tapAction()
     }
 
-    Item {
-        id: body
+    PanelLongPressTarget {
+        id: hold
         anchors.fill: parent
+        active: typeof wrap.longPressAction === "function"
+        onLongPress: wrap.longPressAction()
+
+        Item {
+            id: body
+            anchors.fill: parent
+        }
     }
 
     IconGlyph {
@@ -66,6 +75,5 @@ KorvoFocusRing {
         id: tap
         enabled: wrap.drillable
         onTapped: wrap.open()
-        onLongPressed: if (typeof wrap.longPressAction === "function") wrap.longPressAction()
     }
 }

@@ -2,11 +2,14 @@ import QtQuick
 import Korvo.DesignSystem
 import Korvo.DashboardState
 import Korvo.Overview
+import Korvo.Reporting
 
 // One overview slot, drawn by the tile its kind takes (status word, trend
 // chart, equipment card, or the dashboard's own panel tile), as one button
-// that runs `openAction` (the panel's dashboard). A long press would report
-// the panel; field reports are not built yet, so there is none.
+// that runs `openAction` (the panel's dashboard). A long press reports the
+// slot's panel, unless reporting is switched off; the dashboard panel tile
+// shown as a face leaves its own long press to the slot, so that one long
+// press files one report.
 DrillWrap {
     id: tile
 
@@ -23,7 +26,13 @@ DrillWrap {
     implicitHeight: slotModel.tile === SlotTileModel.Composite && face.item && face.item.implicitHeight > 0
                     ? face.item.implicitHeight : 140
     tapAction: openAction
+    longPressAction: report.suppressed ? null : function() { report.open(tile, tile.slot.panelId) }
     label: slotModel.accessibleLabel
+
+    ReportEntryModel {
+        id: report
+        objectName: "slot-report-entry"
+    }
 
     SlotTileModel {
         id: slotModel
@@ -69,6 +78,7 @@ DrillWrap {
         id: panelTile
         DashboardPanelTile {
             observed: false
+            longPressReports: false
             slug: tile.slug
             dashboardUid: tile.dashboardUid
             panels: slotModel.panels
