@@ -7,6 +7,7 @@
 #include "branchpagesmodel.h"
 #include "routerview.h"
 #include "routing/screenregistry.h"
+#include "ui/reporting/reportentrymodel.h"
 #include "core/kernel/container.h"
 #include "ui/viewmodel/containerscope.h"
 
@@ -100,6 +101,40 @@ TEST(BranchPagesModel, AKeptPageWithNewArgumentsIsUpdated)
     EXPECT_EQ(props.value(u"screenProperties"_s).toMap().value(u"location"_s), u"/team?tab=escalation"_s);
     model.setPages({hub});
     EXPECT_EQ(updated.count(), 1);
+}
+
+// Without the field-report feature nothing is offered; with it, the switch
+// is read again when an action starts, so a report asked for in the same
+// turn as reporting went off is not opened, and -1 means no panel.
+TEST(ReportEntryModel, OffByDefaultAndReadsTheSwitchWhenAnActionStarts)
+{
+    korvo::ProviderContainer bare;
+    korvo::ReportEntryModel plain;
+    plain.attachTo(bare);
+    EXPECT_TRUE(plain.suppressed());
+    plain.open(nullptr, 7);
+
+    korvo::testing::ReportRecorder reports;
+    korvo::ProviderContainer providers{std::vector<korvo::Override>{reports.override()}};
+    reports.setSuppressed(providers, false);
+    korvo::ReportEntryModel model;
+    model.attachTo(providers);
+    EXPECT_FALSE(model.suppressed());
+    QSignalSpy changes(&model, &korvo::ReportEntryModel::suppressedChanged);
+    model.open(nullptr, 7);
+    model.open(nullptr);
+    EXPECT_EQ(reports.panels(), (std::vector<std::optional<qint64>>{7, std::nullopt}));
+
+    reports.setSuppressed(providers, true);
+    model.open(nullptr, 8);
+    EXPECT_EQ(reports.opened().size(), 2u) << "off since this turn began";
+    EXPECT_TRUE(model.suppressed());
+    korvo::testing::settleUntilQuiet();
+    EXPECT_EQ(changes.size(), 1);
+    reports.setSuppressed(providers, false);
+    korvo::testing::settleUntilQuiet();
+    EXPECT_FALSE(model.suppressed()) << "follows the switch live";
+    providers.dispose();
 }
 
 class RoutingQml : public ::testing::Test {

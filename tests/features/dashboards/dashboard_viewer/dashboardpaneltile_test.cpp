@@ -995,6 +995,20 @@ TEST_F(PanelTileTest, ALongPressReportsThePanelOnceAndIsNotAlsoTheTilesTap)
     EXPECT_TRUE(korvo::testing::waitUntil(
         [&] { return qml.visibleItem(u"korvo-panel-error-reason-text"_s) != nullptr; }, u"the reason on a tap"_s));
     EXPECT_EQ(reports.opened().size(), 1u);
+
+    // Reporting goes off halfway through a hold (a demo session starts):
+    // the hold comes to nothing.
+    QTest::keyClick(qml.window.get(), Qt::Key_Escape);
+    qml.settle();
+    QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, at);
+    delays.advance(hold / 2);
+    reports.setSuppressed(*container, true);
+    qml.settle();
+    delays.advance(hold);
+    qml.settle();
+    QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, at);
+    qml.settle();
+    EXPECT_EQ(reports.opened().size(), 1u);
 }
 
 // While reporting is off a long press does what the tile does and nothing
