@@ -75,6 +75,7 @@ Item {
                 hasError: true
                 errorMessage: tileModel.errorMessage
                 retryAction: tileModel.canRetry ? function() { tileModel.retry() } : null
+                // Absent while reporting is off.
                 reportAction: reportable.suppressed ? null : function() { reportable.report() }
             }
         }

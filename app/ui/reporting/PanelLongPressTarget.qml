@@ -45,7 +45,7 @@ Item {
         DelayedCondition {
             id: hold
             condition: target.active && press.pressed
-            delay: Qt.styleHints.mousePressAndHoldInterval
+            delay: cancel.holdInterval
             onMetChanged: if (hold.met) target.fire()
         }
     }

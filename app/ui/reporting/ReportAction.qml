@@ -80,7 +80,7 @@ KorvoFocusRing {
         active: action.shown
         text: ReportTexts.actionTooltip
         readonly property bool hovered: hoverWatch.hovered
-        HoverHandler { id: hoverWatch; cursorShape: Qt.PointingHandCursor }
+        HoverHandler { id: hoverWatch }
     }
     TapHandler {
         id: tap

@@ -1,4 +1,3 @@
-import QtQuick
 import Korvo.Reporting
 
 // A dashboard panel's tile that reports the panel on a long press; while

@@ -1,5 +1,5 @@
 pragma Singleton
-import QtQml
+import QtQuick
 
 // The report entry points' own texts.
 QtObject {

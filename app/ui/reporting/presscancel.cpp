@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QQuickWindow>
@@ -82,6 +84,11 @@ private:
 PressCancel::PressCancel(QObject *parent)
     : QObject(parent)
 {
+}
+
+int PressCancel::holdInterval()
+{
+    return QGuiApplication::styleHints()->mousePressAndHoldInterval();
 }
 
 void PressCancel::cancelPressIn(QQuickItem *item)

@@ -15,12 +15,15 @@ namespace korvo {
 class PressCancel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The platform's press-and-hold interval, in milliseconds.
+    Q_PROPERTY(int holdInterval READ holdInterval CONSTANT)
 
 public:
     explicit PressCancel(QObject *parent = nullptr);
     // The next release (or end of touch) in `item`'s window lands outside
     // the window; nothing happens without a window.
     Q_INVOKABLE void cancelPressIn(QQuickItem *item);
+    [[nodiscard]] static int holdInterval();
 };
 
 } // namespace korvo

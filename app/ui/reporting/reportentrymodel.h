@@ -9,7 +9,7 @@
 
 namespace korvo {
 
-class ReportEntryModel : public ViewModel {
+class ReportEntryModel : public korvo::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool suppressed READ suppressed NOTIFY suppressedChanged)

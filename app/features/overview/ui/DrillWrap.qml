@@ -4,14 +4,16 @@ import Korvo.Reporting
 
 // Makes a whole tile one button: with a tap action, a faint drill glyph in
 // the top-right corner and an ink surface over the tile that takes the tap;
-// without one the tile shows as it is. With a long-press action, a press
-// held on the tile runs it instead of the tap. Either way the tile is one
-// accessibility container.
+// without one the tile shows as it is. With a panel to report, a press held
+// on the tile reports it instead of opening, unless reporting is off. Either
+// way the tile is one accessibility container.
 KorvoFocusRing {
     id: wrap
 
     property var tapAction: null
-    property var longPressAction: null
+    // The panel a long press reports (a field report pointing at it); -1
+    // for no long press.
+    property int reportPanelId: -1
     property string label
     readonly property bool drillable: typeof tapAction === "function"
     readonly property bool hovered: hover.hovered
@@ -32,11 +34,11 @@ KorvoFocusRing {
             wrap.tapAction()
     }
 
-    PanelLongPressTarget {
-        id: hold
+    ReportLongPress {
+        objectName: "drill-long-press"
         anchors.fill: parent
-        active: typeof wrap.longPressAction === "function"
-        onLongPress: wrap.longPressAction()
+        panelId: wrap.reportPanelId
+        offered: wrap.reportPanelId >= 0
 
         Item {
             id: body

@@ -2,7 +2,6 @@ import QtQuick
 import Korvo.DesignSystem
 import Korvo.DashboardState
 import Korvo.Overview
-import Korvo.Reporting
 
 // One overview slot, drawn by the tile its kind takes (status word, trend
 // chart, equipment card, or the dashboard's own panel tile), as one button
@@ -26,13 +25,8 @@ DrillWrap {
     implicitHeight: slotModel.tile === SlotTileModel.Composite && face.item && face.item.implicitHeight > 0
                     ? face.item.implicitHeight : 140
     tapAction: openAction
-    longPressAction: report.suppressed ? null : function() { report.open(tile, tile.slot.panelId) }
+    reportPanelId: slot.present ? slot.panelId : -1
     label: slotModel.accessibleLabel
-
-    ReportEntryModel {
-        id: report
-        objectName: "slot-report-entry"
-    }
 
     SlotTileModel {
         id: slotModel

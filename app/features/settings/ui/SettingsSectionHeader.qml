@@ -59,7 +59,7 @@ Column {
         }
         Column {
             width: header.width - tile.width - parent.spacing
-                   - (titleReport.item && titleReport.item.width > 0 ? titleReport.item.width + parent.spacing : 0)
+                   - (titleReportSlot.width > 0 ? titleReportSlot.width + parent.spacing : 0)
             spacing: header.u
             Text {
                 objectName: "settings-header-title"
@@ -84,10 +84,13 @@ Column {
                 Accessible.name: header.description
             }
         }
-        Loader {
-            id: titleReport
-            active: header.backTitle.length === 0
-            sourceComponent: ReportAction {
+        Item {
+            id: titleReportSlot
+            visible: header.backTitle.length === 0
+            width: visible ? titleReport.width : 0
+            height: titleReport.height
+            ReportAction {
+                id: titleReport
                 objectName: "settings-header-report"
                 compact: header.compact
             }

@@ -731,7 +731,8 @@ TEST_F(SlotTileTest, ALongPressReportsTheSlotsPanelOnceAndDoesNotOpen)
         longPress(tile);
         ASSERT_EQ(reports.opened().size(), ++reported) << "panel " << panelId;
         EXPECT_EQ(reports.opened().back().suspectPanelId, std::optional<qint64>(panelId));
-        EXPECT_EQ(reports.opened().back().context.data(), tile);
+        EXPECT_EQ(reports.opened().back().context.data(),
+                  korvo::testing::QmlFixture::itemIn(root, u"drill-long-press"_s));
         EXPECT_EQ(root->property("opened").toInt(), 0) << "a long press is not also a tap, panel " << panelId;
         qml.click(tile);
         EXPECT_EQ(root->property("opened").toInt(), 1) << "panel " << panelId;
