@@ -6,12 +6,18 @@
 // look as they always did. Header-only: a test that includes it links the
 // views that read the entry.
 
+#include "clock/virtualclock.h"
 #include "core/kernel/container.h"
 #include "ui/reporting/reportentry.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QStyleHints>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,5 +63,23 @@ private:
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+// Presses the middle of `item`, holds it past the platform's press-and-hold
+// interval on `delays` (the design system's delay timers), and lets go;
+// `settle` runs after the hold and after the release. QTest stamps the
+// release a moment after the press, so Qt's own handlers would take it for
+// a tap unless something ends the press.
+inline void longPress(QQuickWindow *window, const QQuickItem *item, VirtualClock &delays,
+                      const std::function<void()> &settle)
+{
+    const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    delays.advance(hold + 1);
+    settle();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    delays.advance(hold);
+    settle();
+}
 
 } // namespace korvo::testing

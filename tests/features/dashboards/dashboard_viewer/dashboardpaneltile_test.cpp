@@ -197,10 +197,10 @@ protected:
         return models.back().get();
     }
 
-    // The tile shown in a window.
-    QQuickItem *show(int panelId)
+    // The tile shown in a window (`document` places it).
+    QQuickItem *show(int panelId, const char *document = tileDocument, QSize size = QSize(320, 200))
     {
-        QQuickItem *tile = qml.showSource(tileDocument, QSize(320, 200),
+        QQuickItem *tile = qml.showSource(document, size,
                                           {{u"slug"_s, tileSlug},
                                            {u"dashboardUid"_s, uid},
                                            {u"panels"_s, QVariant::fromValue(panels)},
@@ -963,12 +963,7 @@ TEST_F(PanelTileTest, ALongPressReportsThePanelOnceAndIsNotAlsoTheTilesTap)
     korvo::testing::DelayTimersOn delayTimers{delays};
     start(tileRefusedAndUnmappedDashboard(), {});
     reports.setSuppressed(*container, false);
-    QQuickItem *tile = qml.showSource(smallTileDocument, QSize(300, 160),
-                                      {{u"slug"_s, tileSlug},
-                                       {u"dashboardUid"_s, uid},
-                                       {u"panels"_s, QVariant::fromValue(panels)},
-                                       {u"panelIndex"_s, indexOf(1)}});
-    settle();
+    QQuickItem *tile = show(1, smallTileDocument, QSize(300, 160));
     ASSERT_TRUE(tile);
     QQuickItem *glyph = qml.visibleItem(u"korvo-panel-error-glyph-tight"_s);
     ASSERT_TRUE(glyph);
@@ -1018,23 +1013,12 @@ TEST_F(PanelTileTest, ReportingOffRowsAndTextPanelsTakeNoLongPressAndTheErrorCar
 {
     korvo::testing::VirtualClock delays;
     korvo::testing::DelayTimersOn delayTimers{delays};
-    const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
     const auto longPress = [&](QQuickItem *item) {
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, at);
-        delays.advance(hold + 1);
-        qml.settle();
-        QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, at);
-        qml.settle();
+        korvo::testing::longPress(qml.window.get(), item, delays, [&] { qml.settle(); });
     };
 
     start(tileRefusedAndUnmappedDashboard(), {});
-    QQuickItem *tile = qml.showSource(smallTileDocument, QSize(300, 160),
-                                      {{u"slug"_s, tileSlug},
-                                       {u"dashboardUid"_s, uid},
-                                       {u"panels"_s, QVariant::fromValue(panels)},
-                                       {u"panelIndex"_s, indexOf(1)}});
-    settle();
+    QQuickItem *tile = show(1, smallTileDocument, QSize(300, 160));
     ASSERT_TRUE(tile);
     EXPECT_FALSE(qml.visibleItem(u"long-press-recogniser"_s)) << "no recogniser while reporting is off";
     longPress(qml.visibleItem(u"korvo-panel-error-glyph-tight"_s));

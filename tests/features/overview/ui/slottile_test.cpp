@@ -28,8 +28,6 @@
 
 #include <QAccessible>
 #include <QFile>
-#include <QGuiApplication>
-#include <QStyleHints>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -695,15 +693,8 @@ TEST_F(SlotTileTest, ALongPressReportsTheSlotsPanelOnceAndDoesNotOpen)
     korvo::testing::DelayTimersOn delayTimers{delays};
     start();
     reports.setSuppressed(*container, false);
-    const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
     const auto longPress = [&](QQuickItem *item) {
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, at);
-        delays.advance(hold + 1);
-        qml.settle();
-        QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, at);
-        delays.advance(hold);
-        qml.settle();
+        korvo::testing::longPress(qml.window.get(), item, delays, [&] { qml.settle(); });
     };
     struct Case {
         CcSlot slot;
