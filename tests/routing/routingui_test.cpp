@@ -1,11 +1,13 @@
 #include "router/fakerouterenvironment.h"
 #include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
+#include "qml/reportrecorder.h"
 #include "qml/steppeduntil.h"
 
 #include "branchpagesmodel.h"
 #include "routerview.h"
 #include "routing/screenregistry.h"
+#include "ui/reporting/reportentrymodel.h"
 #include "core/kernel/container.h"
 #include "ui/viewmodel/containerscope.h"
 
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QDir>
 #include <QQmlExpression>
 #include <QFile>
@@ -100,6 +103,40 @@ TEST(BranchPagesModel, AKeptPageWithNewArgumentsIsUpdated)
     EXPECT_EQ(updated.count(), 1);
 }
 
+// Without the field-report feature nothing is offered; with it, the switch
+// is read again when an action starts, so a report asked for in the same
+// turn as reporting went off is not opened, and -1 means no panel.
+TEST(ReportEntryModel, OffByDefaultAndReadsTheSwitchWhenAnActionStarts)
+{
+    korvo::ProviderContainer bare;
+    korvo::ReportEntryModel plain;
+    plain.attachTo(bare);
+    EXPECT_TRUE(plain.suppressed());
+    plain.open(nullptr, 7);
+
+    korvo::testing::ReportRecorder reports;
+    korvo::ProviderContainer providers{std::vector<korvo::Override>{reports.override()}};
+    reports.setSuppressed(providers, false);
+    korvo::ReportEntryModel model;
+    model.attachTo(providers);
+    EXPECT_FALSE(model.suppressed());
+    QSignalSpy changes(&model, &korvo::ReportEntryModel::suppressedChanged);
+    model.open(nullptr, 7);
+    model.open(nullptr);
+    EXPECT_EQ(reports.panels(), (std::vector<std::optional<qint64>>{7, std::nullopt}));
+
+    reports.setSuppressed(providers, true);
+    model.open(nullptr, 8);
+    EXPECT_EQ(reports.opened().size(), 2u) << "off since this turn began";
+    EXPECT_TRUE(model.suppressed());
+    korvo::testing::settleUntilQuiet();
+    EXPECT_EQ(changes.size(), 1);
+    reports.setSuppressed(providers, false);
+    korvo::testing::settleUntilQuiet();
+    EXPECT_FALSE(model.suppressed()) << "follows the switch live";
+    providers.dispose();
+}
+
 class RoutingQml : public ::testing::Test {
 protected:
     RoutingQml()
@@ -136,9 +173,12 @@ protected:
     std::unique_ptr<AppRouter> router;
     // The screens the test registers before it shows a view.
     std::shared_ptr<ScreenRegistry> screens = std::make_shared<ScreenRegistry>();
-    korvo::ProviderContainer providers{std::vector<korvo::Override>{korvo::overrideWith(
-        screenRegistryProvider,
-        [s = screens](korvo::Ref &) { return std::shared_ptr<const ScreenRegistry>(s, s.get()); })}};
+    // Reporting is off until a test switches it on.
+    korvo::testing::ReportRecorder reports;
+    korvo::ProviderContainer providers{std::vector<korvo::Override>{
+        korvo::overrideWith(screenRegistryProvider,
+                            [s = screens](korvo::Ref &) { return std::shared_ptr<const ScreenRegistry>(s, s.get()); }),
+        reports.override()}};
     korvo::testing::QmlFixture fx{{.appFonts = true}};
     // Tooltips show after half a second of hover on this clock.
     korvo::testing::VirtualClock delays;
@@ -250,6 +290,110 @@ TEST_F(RoutingQml, ScreenTitleBackButtonIsAPaddedSquareWithATooltip)
     fx.picture(u"routing"_s, u"screen-title-back"_s);
     fx.click(back);
     EXPECT_EQ(router->location(), u"/dashboards"_s);
+}
+
+// The title row's report button: nothing while reporting is off, following
+// the switch live; icon-only on a compact window, with its word on a wider
+// one; one button for assistive technology named by its tooltip; keys, a
+// tap and the accessible press each open one report without a panel.
+TEST_F(RoutingQml, ScreenTitleReportActionFollowsTheSwitchAndOpensAReport)
+{
+    router->go(u"/dashboards/d/a"_s);
+    QQuickItem *row = fx.create(u"import QtQuick\nimport Korvo.Routing\n"
+                                "ScreenTitle { width: 400; text: \"Boilers\"; withGutter: true }"_s);
+    ASSERT_NE(row, nullptr);
+    fx.settle();
+    fx.drawn();
+    auto *report = findItem(row, u"korvo-screen-title-report"_s);
+    QQuickItem *label = nullptr;
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(report->isVisible());
+    EXPECT_EQ(report->width(), 0);
+    EXPECT_EQ(report->height(), 0);
+    QTest::keyClick(fx.window.get(), Qt::Key_Tab);
+    EXPECT_FALSE(report->hasActiveFocus()) << "not in the tab chain while reporting is off";
+
+    reports.setSuppressed(providers, false);
+    fx.settle();
+    fx.drawn();
+    ASSERT_TRUE(report->isVisible());
+    EXPECT_GE(report->width(), 44);
+    EXPECT_GE(report->height(), 44);
+    EXPECT_TRUE(report->property("compact").toBool()) << "a 400 window is compact";
+    EXPECT_FALSE(findItem(report, u"report-action-word"_s)->isVisible());
+    // The gutter (16) at the end, the title takes the rest.
+    EXPECT_EQ(report->mapToItem(row, QPointF(report->width(), 0)).x(), 400 - 16);
+    label = nullptr;
+    for (QQuickItem *item : report->parentItem()->childItems()) {
+        if (item->property("text").toString() == u"Boilers"_s)
+            label = item;
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->width(), 400 - 2 * 16 - report->width());
+
+    QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(report);
+    ASSERT_NE(a11y, nullptr);
+    EXPECT_EQ(a11y->role(), QAccessible::Button);
+    EXPECT_EQ(a11y->text(QAccessible::Name), u"Report a problem with this screen"_s);
+    EXPECT_EQ(a11y->childCount(), 0) << "the inner glyph and word are not announced";
+
+    fx.hover(QPointF(2, 2));
+    fx.hover(report);
+    delays.advance(500);
+    EXPECT_TRUE(korvo::testing::waitUntil(
+        [&] { return fx.tooltipTexts().contains(u"Report a problem with this screen"_s); }, u"the tooltip"_s));
+
+    report->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(report->property("showRing").toBool());
+    QTest::keyClick(fx.window.get(), Qt::Key_Return);
+    QTest::keyClick(fx.window.get(), Qt::Key_Space);
+    fx.click(report);
+    a11y->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    fx.settle();
+    fx.drawn();
+    ASSERT_EQ(reports.opened().size(), 4u);
+    for (const auto &opened : reports.opened()) {
+        EXPECT_EQ(opened.context.data(), report);
+        EXPECT_EQ(opened.suspectPanelId, std::nullopt);
+    }
+
+    // Off again while shown: gone, and its place opens nothing.
+    const QPointF at = report->mapToScene(QPointF(report->width() / 2, report->height() / 2));
+    reports.setSuppressed(providers, true);
+    fx.settle();
+    fx.drawn();
+    EXPECT_FALSE(report->isVisible());
+    EXPECT_EQ(report->width(), 0);
+    EXPECT_EQ(label->width(), 400 - 2 * 16);
+    QTest::mouseClick(fx.window.get(), Qt::LeftButton, {}, at.toPoint());
+    fx.settle();
+    fx.drawn();
+    EXPECT_EQ(reports.opened().size(), 4u);
+}
+
+TEST_F(RoutingQml, ScreenTitleReportActionShowsItsWordOnAWideWindow)
+{
+    reports.setSuppressed(providers, false);
+    fx.window->resize(800, 300);
+    QQuickItem *row = fx.create(u"import QtQuick\nimport Korvo.Routing\n"
+                                "ScreenTitle { width: 400; text: \"Boilers\" }"_s);
+    ASSERT_NE(row, nullptr);
+    fx.settle();
+    fx.drawn();
+    auto *report = findItem(row, u"korvo-screen-title-report"_s);
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(report->property("compact").toBool()) << "the window's width class, not the row's";
+    QQuickItem *word = findItem(report, u"report-action-word"_s);
+    ASSERT_TRUE(word && word->isVisible());
+    EXPECT_EQ(word->property("text").toString(), u"Report"_s);
+    EXPECT_GT(report->width(), 44);
+    fx.window->resize(500, 300);
+    fx.settle();
+    fx.drawn();
+    EXPECT_TRUE(report->property("compact").toBool());
+    EXPECT_FALSE(word->isVisible());
+    EXPECT_EQ(report->width(), 44);
+    fx.picture(u"routing"_s, u"screen-title-report-compact"_s);
 }
 
 TEST_F(RoutingQml, DetailPagesFadeAndSlideInUnlessSelfAnimated)

@@ -116,6 +116,14 @@ int DashboardPanelTileModel::panelId() const
     return m_panels.list->at(m_panelIndex).id;
 }
 
+bool DashboardPanelTileModel::reportsOnLongPress() const
+{
+    if (!m_panels.list || m_panelIndex < 0 || m_panelIndex >= m_panels.list->size())
+        return false;
+    const QString &type = m_panels.list->at(m_panelIndex).type;
+    return type != u"row"_s && type != u"text"_s;
+}
+
 std::optional<PanelTileKey> DashboardPanelTileModel::key() const
 {
     if (m_slug.isEmpty() || m_dashboardUid.isEmpty() || !m_panels.list || m_panelIndex < 0

@@ -38,6 +38,9 @@ class DashboardPanelTileModel : public ViewModel {
     Q_PROPERTY(int panelIndex READ panelIndex WRITE setPanelIndex NOTIFY inputsChanged)
     // The id of the panel at `panelIndex`; -1 without one.
     Q_PROPERTY(int panelId READ panelId NOTIFY inputsChanged)
+    // A long press on the tile reports its panel: every panel but a row
+    // header and a text panel.
+    Q_PROPERTY(bool reportsOnLongPress READ reportsOnLongPress NOTIFY inputsChanged)
     Q_PROPERTY(Form form READ form NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // Null for the chrome's default message.
@@ -77,6 +80,7 @@ public:
     [[nodiscard]] int panelIndex() const { return m_panelIndex; }
     void setPanelIndex(int index);
     [[nodiscard]] int panelId() const;
+    [[nodiscard]] bool reportsOnLongPress() const;
 
     [[nodiscard]] Form form() const { return m_form; }
     [[nodiscard]] QString title() const { return m_title; }

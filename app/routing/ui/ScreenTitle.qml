@@ -1,9 +1,11 @@
 import QtQuick
 import Korvo.DesignSystem
 import Korvo.Routing
+import Korvo.Reporting
 
 // The title row at the top of a screen inside the shell: an optional back
-// button, the title on one line, an optional trailing element. With
+// button, the title on one line, an optional trailing element, then the
+// report button, icon-only on compact windows. With
 // `withGutter` the row is inset by the page gutter of its own width class,
 // and the back arrow's glyph lines up with that gutter.
 Item {
@@ -53,7 +55,8 @@ Item {
         }
         Text {
             id: label
-            width: row.width - (back.visible ? back.width : 0) - (trailing.item ? trailing.item.width : 0)
+            width: Math.max(0, row.width - (back.visible ? back.width : 0) - (trailing.item ? trailing.item.width : 0)
+                            - report.width)
             anchors.verticalCenter: parent.verticalCenter
             text: title.text
             textFormat: Text.PlainText
@@ -68,6 +71,15 @@ Item {
             id: trailing
             active: title.titleTrailing !== null
             sourceComponent: title.titleTrailing
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        ReportAction {
+            id: report
+            objectName: "korvo-screen-title-report"
+            // The window's width class, not the row's: a narrow pane of a
+            // wide window keeps the word.
+            compact: Fernlo.formFactorFor(title.Window.window ? title.Window.width : title.width)
+                     === KorvoFormFactor.KorvoFormFactor.compact
             anchors.verticalCenter: parent.verticalCenter
         }
     }

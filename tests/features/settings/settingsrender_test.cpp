@@ -4,6 +4,7 @@
 #include "settingstestsections.h"
 
 #include "qml/qmlfixture.h"
+#include "qml/reportrecorder.h"
 #include "settle/settle.h"
 #include "qml/warninglog.h"
 
@@ -69,7 +70,9 @@ protected:
         qml.picture(u"settings-renders"_s, name + (mode == AppearanceMode::dark ? u"-dark"_s : u"-light"_s));
     }
 
-    ProviderContainer container{std::vector<Override>{test::testSettingsSections()}};
+    // Reporting is off until a test switches it on.
+    korvo::testing::ReportRecorder reports;
+    ProviderContainer container{std::vector<Override>{test::testSettingsSections(), reports.override()}};
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
     korvo::testing::WarningLog warnings;
 };
@@ -116,4 +119,56 @@ TEST_F(SettingsRender, HubSectionPageAndPanesTellEachBlockWhereItIs)
     show(QSize(480, 700), {{u"sectionId"_s, u"notifications"_s}, {u"backToTitle"_s, u"Devices"_s}},
          AppearanceMode::light);
     save(u"section-back-to"_s, AppearanceMode::light);
+}
+
+// The section page's report button: with a back link it ends the back
+// link's row, without one it ends the title's row; icon-only while the
+// header is compact; gone while reporting is off.
+TEST_F(SettingsRender, TheSectionHeaderEndsARowWithTheReportButton)
+{
+    const auto visibleReports = [&] {
+        QList<QQuickItem *> out;
+        for (QQuickItem *item : findAll(qml.shown(), u"settings-header-report"_s)) {
+            if (item->isVisible())
+                out.append(item);
+        }
+        return out;
+    };
+    show(QSize(480, 900), {{u"sectionId"_s, u"security"_s}}, AppearanceMode::dark);
+    EXPECT_TRUE(visibleReports().isEmpty()) << "reporting is off";
+
+    reports.setSuppressed(container, false);
+    qml.settle();
+    qml.drawn();
+    QList<QQuickItem *> shown = visibleReports();
+    ASSERT_EQ(shown.size(), 1);
+    QQuickItem *report = shown.first();
+    QQuickItem *back = findAll(qml.shown(), u"settings-back-link"_s).first();
+    QQuickItem *title = findAll(qml.shown(), u"settings-header-title"_s).first();
+    EXPECT_TRUE(report->property("compact").toBool()) << "a header narrower than 600";
+    EXPECT_DOUBLE_EQ(report->mapToScene(QPointF(0, report->height() / 2)).y(),
+                     back->mapToScene(QPointF(0, back->height() / 2)).y())
+        << "on the back link's row";
+    EXPECT_DOUBLE_EQ(report->mapToScene(QPointF(report->width(), 0)).x(),
+                     title->mapToScene(QPointF(title->width(), 0)).x())
+        << "pushed to the far end";
+    save(u"section-report"_s, AppearanceMode::dark);
+    qml.click(report);
+    ASSERT_EQ(reports.opened().size(), 1u);
+    EXPECT_EQ(reports.opened().front().suspectPanelId, std::nullopt);
+
+    show(QSize(1300, 800), {{u"sectionId"_s, u"security"_s}}, AppearanceMode::dark);
+    qml.drawn();
+    shown = visibleReports();
+    ASSERT_EQ(shown.size(), 1);
+    report = shown.first();
+    title = findAll(qml.shown(), u"settings-header-title"_s).first();
+    EXPECT_DOUBLE_EQ(report->mapToScene(QPointF(0, 0)).y(), title->mapToScene(QPointF(0, 0)).y())
+        << "without a back link it ends the title's row";
+    EXPECT_LE(title->mapToScene(QPointF(title->width(), 0)).x(), report->mapToScene(QPointF(0, 0)).x());
+    save(u"panes-report"_s, AppearanceMode::dark);
+
+    reports.setSuppressed(container, true);
+    qml.settle();
+    EXPECT_TRUE(visibleReports().isEmpty());
 }

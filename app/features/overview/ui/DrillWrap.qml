@@ -1,15 +1,19 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Reporting
 
 // Makes a whole tile one button: with a tap action, a faint drill glyph in
-// the top-right corner and an ink surface over the tile that takes the tap
-// and the long press; without one the tile shows as it is. Either way the
-// tile is one accessibility container.
+// the top-right corner and an ink surface over the tile that takes the tap;
+// without one the tile shows as it is. With a panel to report, a press held
+// on the tile reports it instead of opening, unless reporting is off. Either
+// way the tile is one accessibility container.
 KorvoFocusRing {
     id: wrap
 
     property var tapAction: null
-    property var longPressAction: null
+    // The panel a long press reports (a field report pointing at it); -1
+    // for no long press.
+    property int reportPanelId: -1
     property string label
     readonly property bool drillable: typeof tapAction === "function"
     readonly property bool hovered: hover.hovered
@@ -30,9 +34,16 @@ KorvoFocusRing {
             wrap.tapAction()
     }
 
-    Item {
-        id: body
+    ReportLongPress {
+        objectName: "drill-long-press"
         anchors.fill: parent
+        panelId: wrap.reportPanelId
+        offered: wrap.reportPanelId >= 0
+
+        Item {
+            id: body
+            anchors.fill: parent
+        }
     }
 
     IconGlyph {
@@ -66,6 +77,5 @@ KorvoFocusRing {
         id: tap
         enabled: wrap.drillable
         onTapped: wrap.open()
-        onLongPressed: if (typeof wrap.longPressAction === "function") wrap.longPressAction()
     }
 }

@@ -5,8 +5,10 @@ import Korvo.Overview
 
 // One overview slot, drawn by the tile its kind takes (status word, trend
 // chart, equipment card, or the dashboard's own panel tile), as one button
-// that runs `openAction` (the panel's dashboard). A long press would report
-// the panel; field reports are not built yet, so there is none.
+// that runs `openAction` (the panel's dashboard). A long press reports the
+// slot's panel, unless reporting is switched off; the dashboard panel tile
+// shown as a face leaves its own long press to the slot, so that one long
+// press files one report.
 DrillWrap {
     id: tile
 
@@ -23,6 +25,7 @@ DrillWrap {
     implicitHeight: slotModel.tile === SlotTileModel.Composite && face.item && face.item.implicitHeight > 0
                     ? face.item.implicitHeight : 140
     tapAction: openAction
+    reportPanelId: slot.present ? slot.panelId : -1
     label: slotModel.accessibleLabel
 
     SlotTileModel {
@@ -69,6 +72,7 @@ DrillWrap {
         id: panelTile
         DashboardPanelTile {
             observed: false
+            longPressReports: false
             slug: tile.slug
             dashboardUid: tile.dashboardUid
             panels: slotModel.panels

@@ -2,9 +2,12 @@ import QtQuick
 import Korvo.DesignSystem
 import Korvo.Routing
 import Korvo.Settings
+import Korvo.Reporting
 
 // The head of a section page: the back link when there is somewhere to go
 // back to, the icon tile beside the title and description, then a divider.
+// The report button ends the back link's row, or the title's row when there
+// is no back link; icon-only while the header is compact.
 Column {
     id: header
 
@@ -20,12 +23,25 @@ Column {
 
     spacing: 0
 
-    SettingsBackLink {
-        objectName: "settings-back-link"
+    Item {
         visible: header.backTitle.length > 0
-        x: -header.u
-        title: header.backTitle
-        onTapped: header.back()
+        width: header.width
+        height: Math.max(backLink.implicitHeight, backReport.height)
+        SettingsBackLink {
+            id: backLink
+            objectName: "settings-back-link"
+            x: -header.u
+            anchors.verticalCenter: parent.verticalCenter
+            title: header.backTitle
+            onTapped: header.back()
+        }
+        ReportAction {
+            id: backReport
+            objectName: "settings-header-report"
+            compact: header.compact
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+        }
     }
     Item {
         visible: header.backTitle.length > 0
@@ -43,6 +59,7 @@ Column {
         }
         Column {
             width: header.width - tile.width - parent.spacing
+                   - (titleReportSlot.width > 0 ? titleReportSlot.width + parent.spacing : 0)
             spacing: header.u
             Text {
                 objectName: "settings-header-title"
@@ -65,6 +82,17 @@ Column {
                 color: Fernlo.colors.textSecondary
                 Accessible.role: Accessible.StaticText
                 Accessible.name: header.description
+            }
+        }
+        Item {
+            id: titleReportSlot
+            visible: header.backTitle.length === 0
+            width: visible ? titleReport.width : 0
+            height: titleReport.height
+            ReportAction {
+                id: titleReport
+                objectName: "settings-header-report"
+                compact: header.compact
             }
         }
     }

@@ -26,10 +26,15 @@
 #include "http/spin.h"
 #include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
+#include "qml/reportrecorder.h"
 #include "settle/settle.h"
 #include "ui/viewmodel/containerscope.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -151,6 +156,7 @@ protected:
             overrideWithValue(resolvedAppearanceProvider, mode),
             overrideWithValue(dashboardProvider(SiteDashboardKey{tileSlug, dashboard.uid}),
                               CachedData<Dashboard>{dashboard, clock->nowUtc(), false}),
+            reports.override(),
         };
         for (int id : panelIds) {
             auto feed = std::make_shared<TileFeed>();
@@ -191,10 +197,10 @@ protected:
         return models.back().get();
     }
 
-    // The tile shown in a window.
-    QQuickItem *show(int panelId)
+    // The tile shown in a window (`document` places it).
+    QQuickItem *show(int panelId, const char *document = tileDocument, QSize size = QSize(320, 200))
     {
-        QQuickItem *tile = qml.showSource(tileDocument, QSize(320, 200),
+        QQuickItem *tile = qml.showSource(document, size,
                                           {{u"slug"_s, tileSlug},
                                            {u"dashboardUid"_s, uid},
                                            {u"panels"_s, QVariant::fromValue(panels)},
@@ -260,6 +266,8 @@ protected:
     DashboardPanelList panels;
     QString uid;
     std::vector<std::unique_ptr<DashboardPanelTileModel>> models;
+    // Reporting is off until a test switches it on.
+    korvo::testing::ReportRecorder reports;
 };
 
 } // namespace
@@ -943,4 +951,114 @@ TEST_F(PanelTileTest, APanelDrawnWithoutItsMappingsSaysSo)
     ASSERT_EQ(modelOf(whole)->form(), DashboardPanelTileModel::Rendered);
     EXPECT_TRUE(modelOf(whole)->drawnWithout().isEmpty());
     EXPECT_FALSE(qml.visibleItem(u"korvo-panel-tile-without"_s));
+}
+
+// One long press on a data tile files one report on its panel, and the
+// press is not also the tile's tap: the small failed tile, whose tap opens
+// its reason, stays closed. A tap afterwards still opens the reason and
+// reports nothing.
+TEST_F(PanelTileTest, ALongPressReportsThePanelOnceAndIsNotAlsoTheTilesTap)
+{
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
+    start(tileRefusedAndUnmappedDashboard(), {});
+    reports.setSuppressed(*container, false);
+    QQuickItem *tile = show(1, smallTileDocument, QSize(300, 160));
+    ASSERT_TRUE(tile);
+    QQuickItem *glyph = qml.visibleItem(u"korvo-panel-error-glyph-tight"_s);
+    ASSERT_TRUE(glyph);
+    const QPoint at = glyph->mapToScene(QPointF(glyph->width() / 2, glyph->height() / 2)).toPoint();
+    const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+
+    QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, at);
+    delays.advance(hold - 1);
+    qml.settle();
+    EXPECT_TRUE(reports.opened().empty()) << "not held long enough yet";
+    delays.advance(1);
+    qml.settle();
+    ASSERT_EQ(reports.panels(), (std::vector<std::optional<qint64>>{1}));
+    EXPECT_EQ(reports.opened().front().context.data(), qml.item(u"korvo-panel-tile-long-press"_s));
+    // QTest stamps the release a moment after the press, so Qt's own
+    // handlers would count it a tap.
+    QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, at);
+    delays.advance(hold);
+    qml.settle();
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-error-reason-text"_s)) << "the long press is not also a tap";
+    EXPECT_EQ(reports.opened().size(), 1u);
+
+    qml.click(glyph);
+    EXPECT_TRUE(korvo::testing::waitUntil(
+        [&] { return qml.visibleItem(u"korvo-panel-error-reason-text"_s) != nullptr; }, u"the reason on a tap"_s));
+    EXPECT_EQ(reports.opened().size(), 1u);
+
+    // Reporting goes off halfway through a hold (a demo session starts):
+    // the hold comes to nothing.
+    QTest::keyClick(qml.window.get(), Qt::Key_Escape);
+    qml.settle();
+    QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, at);
+    delays.advance(hold / 2);
+    reports.setSuppressed(*container, true);
+    qml.settle();
+    delays.advance(hold);
+    qml.settle();
+    QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, at);
+    qml.settle();
+    EXPECT_EQ(reports.opened().size(), 1u);
+}
+
+// While reporting is off a long press does what the tile does and nothing
+// more; rows and text panels never take a long press; the error card's
+// report action follows the switch and reports its panel.
+TEST_F(PanelTileTest, ReportingOffRowsAndTextPanelsTakeNoLongPressAndTheErrorCardReports)
+{
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
+    const auto longPress = [&](QQuickItem *item) {
+        korvo::testing::longPress(qml.window.get(), item, delays, [&] { qml.settle(); });
+    };
+
+    start(tileRefusedAndUnmappedDashboard(), {});
+    QQuickItem *tile = show(1, smallTileDocument, QSize(300, 160));
+    ASSERT_TRUE(tile);
+    EXPECT_FALSE(qml.visibleItem(u"long-press-recogniser"_s)) << "no recogniser while reporting is off";
+    longPress(qml.visibleItem(u"korvo-panel-error-glyph-tight"_s));
+    EXPECT_TRUE(reports.opened().empty());
+    EXPECT_TRUE(korvo::testing::waitUntil(
+        [&] { return qml.visibleItem(u"korvo-panel-error-reason-text"_s) != nullptr; }, u"the tile's own reason"_s));
+
+    // Rows and text panels, with reporting on.
+    qml.clear();
+    start(tileDemoDashboard(), {28});
+    reports.setSuppressed(*container, false);
+    for (int id : {28, 200}) {
+        QQuickItem *shown = show(id);
+        ASSERT_TRUE(shown);
+        QQuickItem *wrap = qml.item(u"korvo-panel-tile-long-press"_s);
+        ASSERT_TRUE(wrap);
+        EXPECT_FALSE(wrap->property("active").toBool()) << "panel " << id;
+        EXPECT_FALSE(qml.visibleItem(u"long-press-recogniser"_s)) << "panel " << id;
+        longPress(shown);
+        EXPECT_TRUE(reports.opened().empty()) << "panel " << id;
+    }
+
+    // The error card of a refused panel (nothing to try again, so room for
+    // the report action): a report action while reporting is on.
+    qml.clear();
+    start(tileRefusedAndUnmappedDashboard(), {});
+    reports.setSuppressed(*container, true);
+    QQuickItem *refused = show(1);
+    ASSERT_TRUE(refused);
+    ASSERT_EQ(modelOf(refused)->form(), DashboardPanelTileModel::Error);
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-report"_s));
+    reports.setSuppressed(*container, false);
+    settle();
+    QQuickItem *report = qml.visibleItem(u"korvo-panel-report"_s);
+    ASSERT_TRUE(report);
+    qml.click(report);
+    EXPECT_EQ(reports.panels(), (std::vector<std::optional<qint64>>{1}));
+    EXPECT_TRUE(qml.visibleItem(u"long-press-recogniser"_s)) << "a failed data panel takes the long press";
+    reports.setSuppressed(*container, true);
+    settle();
+    EXPECT_FALSE(qml.visibleItem(u"korvo-panel-report"_s));
+    EXPECT_FALSE(qml.visibleItem(u"long-press-recogniser"_s));
 }

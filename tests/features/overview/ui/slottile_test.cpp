@@ -18,7 +18,9 @@
 
 #include "clock/virtualclock.h"
 #include "http/spin.h"
+#include "qml/delaytimerson.h"
 #include "qml/qmlfixture.h"
+#include "qml/reportrecorder.h"
 #include "settle/settle.h"
 #include "ui/viewmodel/containerscope.h"
 
@@ -142,6 +144,7 @@ protected:
             overrideWithValue(overviewTargetProvider, std::optional<OverviewTarget>(stKey)),
             overrideWithValue(onlineStatusProvider, true),
             overrideWithValue(dashboardProvider(stKey), CachedData<Dashboard>{dashboard, clock->nowUtc(), false}),
+            reports.override(),
         };
         overrides.push_back(overrideWith(cachedDashboardProvider(stKey),
                                          [](Ref) -> QCoro::Task<std::optional<CachedData<Dashboard>>> {
@@ -260,6 +263,8 @@ Item {
     std::unique_ptr<ProviderContainer> container;
     Dashboard dashboard;
     QList<CcGroup> groups;
+    // Reporting is off until a test switches it on.
+    korvo::testing::ReportRecorder reports;
 };
 
 SlotTileModel *tileModel(QQuickItem *root)
@@ -309,7 +314,7 @@ TEST_F(SlotTileTest, HoverPressAndTapOpenTheDashboard)
     qml.settle();
     EXPECT_EQ(root->property("opened").toInt(), 1);
 
-    // Reporting is not offered yet, so a long press opens as a press does.
+    // While reporting is off, a long press opens as a press does.
     QObject *tap = nullptr;
     for (QObject *child : korvo::testing::QmlFixture::itemIn(root, u"drill-ink"_s)->parent()->children()) {
         if (child->inherits("QQuickTapHandler"))
@@ -675,4 +680,58 @@ Column {
     EXPECT_GT(tileTop(u"default"_s), 8) << "the caps text with 4 above and below";
     EXPECT_EQ(tileTop(u"bare"_s), 0);
     EXPECT_EQ(qml.find<QQuickItem>(root, u"bare"_s)->height(), 170);
+}
+
+// One long press on a slot files one report on the slot's panel and does
+// not open the dashboard, whatever the slot's face: a panel tile (which
+// leaves its own long press to the slot), a status word, a trend chart, an
+// equipment card. A tap afterwards opens and reports nothing; with
+// reporting off a long press reports nothing.
+TEST_F(SlotTileTest, ALongPressReportsTheSlotsPanelOnceAndDoesNotOpen)
+{
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
+    start();
+    reports.setSuppressed(*container, false);
+    const auto longPress = [&](QQuickItem *item) {
+        korvo::testing::longPress(qml.window.get(), item, delays, [&] { qml.settle(); });
+    };
+    struct Case {
+        CcSlot slot;
+        SlotTileModel::Tile face;
+        QSize size;
+    };
+    const std::vector<Case> cases{
+        {slotOf(1), SlotTileModel::PanelTile, QSize(320, 190)},
+        {CcStatusSlot{panelOf(slotOf(3))}, SlotTileModel::Status, QSize(280, 150)},
+        {slotOf(11), SlotTileModel::Chart, QSize(640, 240)},
+        {slotOf(3), SlotTileModel::Composite, QSize(280, 150)},
+    };
+    std::size_t reported = 0;
+    for (const Case &c : cases) {
+        const qint64 panelId = panelOf(c.slot).id;
+        QQuickItem *root = showTile(c.slot, c.size);
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(tileModel(root)->tile(), c.face);
+        QQuickItem *tile = qml.find<QQuickItem>(root, u"tile"_s);
+        if (c.face == SlotTileModel::PanelTile) {
+            QQuickItem *inner = korvo::testing::QmlFixture::itemIn(root, u"korvo-panel-tile-long-press"_s);
+            ASSERT_NE(inner, nullptr);
+            EXPECT_FALSE(inner->property("active").toBool()) << "the slot reports its face's panel";
+        }
+        longPress(tile);
+        ASSERT_EQ(reports.opened().size(), ++reported) << "panel " << panelId;
+        EXPECT_EQ(reports.opened().back().suspectPanelId, std::optional<qint64>(panelId));
+        EXPECT_EQ(reports.opened().back().context.data(),
+                  korvo::testing::QmlFixture::itemIn(root, u"drill-long-press"_s));
+        EXPECT_EQ(root->property("opened").toInt(), 0) << "a long press is not also a tap, panel " << panelId;
+        qml.click(tile);
+        EXPECT_EQ(root->property("opened").toInt(), 1) << "panel " << panelId;
+        EXPECT_EQ(reports.opened().size(), reported);
+    }
+
+    reports.setSuppressed(*container, true);
+    qml.settle();
+    longPress(qml.find<QQuickItem>(qml.shown(), u"tile"_s));
+    EXPECT_EQ(reports.opened().size(), reported) << "nothing to report while reporting is off";
 }
