@@ -1,6 +1,7 @@
 #include "entry/registerfeatures.h"
 
 #include "features/dashboards/ui/siteswitcher.h"
+#include "features/field_report/ui/showfieldreport.h"
 #include "features/overview/ui/breachinspectormodel.h"
 #include "features/security/ui/enrollment/maybeofferpasskeysignin.h"
 #include "features/security/ui/enrollment/showenrollmentflow.h"
@@ -17,6 +18,8 @@ std::vector<Override> featureViewOverrides()
         siteSwitcherViewsOverride(),
         breachInspectorOpenerOverride(),
         passkeySignInOfferOverride(),
+        // Page titles, tiles and slots open the field report's composer.
+        reportEntryOverride(),
     };
 }
 

@@ -538,3 +538,40 @@ TEST_F(ComposerUi, MarksMadeInTheAnnotatorGoOutBurntIn)
     EXPECT_NE(baked.convertToFormat(QImage::Format_ARGB32), shown.convertToFormat(QImage::Format_ARGB32))
         << "the circle is in the picture sent, not in the thumbnail's";
 }
+
+// The title's report button, as the app wires it: hidden while reporting is
+// off, and pressed with the keyboard it opens the composer; a second press
+// while one report is open opens no second one.
+TEST_F(ComposerUi, TheTitlesReportButtonOpensTheComposerOnce)
+{
+    server.on("POST", u"/me/reports"_s, always(200, kComposerReceipt));
+    auto harness = std::make_shared<bool>(true);
+    build(QSize(1400, 900), {reportEntryOverride(),
+                             overrideWith(runningUnderTestHarnessProvider, [harness](Ref &) { return *harness; })});
+    QQuickItem *loader = qml.create(u"import QtQuick\nLoader { x: 300; y: 20; "
+                                    u"source: \"qrc:/qt/qml/Korvo/Reporting/ReportAction.qml\" }"_s);
+    ASSERT_NE(loader, nullptr);
+    settle();
+    auto *action = loader->property("item").value<QQuickItem *>();
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->isVisible()) << "no button while reporting is off";
+
+    *harness = false;
+    rig.container->invalidate(runningUnderTestHarnessProvider);
+    ASSERT_TRUE(waitUntil([&] { return action->isVisible(); }, u"the button"_s));
+    action->forceActiveFocus();
+    QTest::keyClick(qml.window.get(), Qt::Key_Return);
+    settle();
+    if (!qml.visibleItem(u"field-report-composer"_s))
+        rig.clock->advance(AppFrameCapture::frameWaitMs);
+    ASSERT_TRUE(waitUntil([&] { return qml.visibleItem(u"field-report-composer"_s) != nullptr; }, u"composer"_s));
+    EXPECT_TRUE(fieldReportOpen());
+    QMetaObject::invokeMethod(action, "open");
+    settle();
+    rig.clock->advance(AppFrameCapture::frameWaitMs);
+    settle();
+    EXPECT_EQ(shell.routes().size(), 1) << "one report at a time";
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(shell.routes().isEmpty());
+    EXPECT_FALSE(fieldReportOpen());
+}

@@ -9,6 +9,7 @@
 #include "features/field_report/ui/fieldreportcomposer.h"
 #include "modalhelpers.h"
 #include "modalopeners.h"
+#include "ui/reporting/reportentry.h"
 #include "ui/viewmodel/containerscope.h"
 
 #include <QQmlComponent>
@@ -116,6 +117,13 @@ void openFieldReport(QPointer<QQuickItem> context, std::optional<qint64> suspect
     if (!container)
         return;
     fireAndForget(showFieldReport(context, *container, suspectPanelId), u"field report"_s);
+}
+
+Override reportEntryOverride()
+{
+    return overrideWith(reportEntryProvider, [](Ref &ref) {
+        return ReportEntry{ref.watch(reportingSuppressedProvider), &openFieldReport};
+    });
 }
 
 namespace fieldreportui {

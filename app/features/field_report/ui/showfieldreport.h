@@ -4,7 +4,7 @@
 // composer is shown (a dialog on medium and large windows, a bottom sheet on
 // compact ones) until it is closed.
 
-#include "korvomodalroute.h"
+#include "core/kernel/container.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -32,6 +32,10 @@ QCoro::Task<> showFieldReport(QPointer<QQuickItem> context, ProviderContainer &c
 void openFieldReport(QPointer<QQuickItem> context, std::optional<qint64> suspectPanelId);
 // Whether a report is being opened or composed now.
 [[nodiscard]] bool fieldReportOpen();
+
+// Start-up: the shared screens' report entry points open this composer, and
+// hide while reporting is suppressed.
+[[nodiscard]] Override reportEntryOverride();
 
 namespace fieldreportui {
 

@@ -38,12 +38,16 @@
 #include "routing/approuter.h"
 #include "routing/ui/routerview.h"
 #include "ui/appearance/appearanceproviders.h"
+#include "features/field_report/state/reportcapture.h"
+#include "features/field_report/state/routetrail.h"
+#include "ui/reporting/reportentry.h"
 #include "ui/viewmodel/containerscope.h"
 
 #include "auth/sessionfixture.h"
 #include "devsiteoverrides.h"
 #include "devbackendtest.h"
 #include "qml/qmlfixture.h"
+#include "qml/reportrecorder.h"
 #include "qml/steppedanimationdriver.h"
 #include "qml/warninglog.h"
 #include "router/fakerouterenvironment.h"
@@ -223,6 +227,8 @@ protected:
             korvo::test::devSiteOverrides(port, token, viewerSlug, connectivity, dir.path(), viewerInstant);
         overrides.push_back(overrideWith(activeSiteProvider, [this](Ref &) { return active; }));
         overrides.push_back(overrideWithValue(preferencesProvider, prefs));
+        for (Override &extra : extraOverrides)
+            overrides.push_back(std::move(extra));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         routerState->snapshot = routing::test::signedIn();
         routerState->snapshot.activeSiteSlug = viewerSlug;
@@ -265,6 +271,8 @@ protected:
     }
 
     int batches = 0;
+    // Further overrides of a fixture built on this one, set before SetUp.
+    std::vector<Override> extraOverrides;
     QTemporaryDir dir;
     std::shared_ptr<PreferenceStore> prefs = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
     std::unique_ptr<dev::SiteRoutes> routes;
@@ -933,6 +941,101 @@ TEST_F(DashboardViewerBackend, APushRepaintsOnlyTheTileWhoseReadingChanged)
     }
 }
 
+namespace {
+
+// The viewer with reporting on: a long press captures a report at once, as
+// the composer does when it opens.
+class DashboardViewerReports : public DashboardViewerBackend {
+protected:
+    DashboardViewerReports()
+    {
+        extraOverrides.push_back(overrideWith(reportEntryProvider, [this](Ref &) {
+            return ReportEntry{false, [this](QPointer<QQuickItem>, std::optional<qint64> panel) {
+                                   const std::shared_ptr<ReportCapture> capture =
+                                       container->read(reportCaptureProvider);
+                                   reports.push_back(Future<FieldReport>::fromTask(
+                                       capture->capture(ReportMedia{QSizeF(1600, 1000), 1, std::nullopt}, std::nullopt, panel)));
+                               }};
+        }));
+    }
+    std::vector<Future<FieldReport>> reports;
+    korvo::testing::VirtualClock delays;
+    korvo::testing::DelayTimersOn delayTimers{delays};
+};
+
+} // namespace
+
+// A stat tile held down while a push raises its reading: the report taken
+// when the hold ends carries the reading the tile shows then, and opening it
+// did not also open the tile.
+TEST_F(DashboardViewerReports, ALongPressDuringAPushReportsTheReadingShown)
+{
+    const QString uid = u"wall-intake-treatment"_s;
+    ASSERT_NE(open(u"/dashboards/d/"_s + uid, QSize(1600, 1000)), nullptr);
+    container->read(routeTrailProvider)->record(u"/dashboards/d/"_s + uid);
+    ASSERT_TRUE(contentShown());
+    ASSERT_TRUE(tilesSettled());
+    ASSERT_TRUE(viewerWaitUntil([&] {
+        for (const DashboardPanelTileModel *tile : tileModels()) {
+            if (tile->form() == DashboardPanelTileModel::Loading)
+                return false;
+        }
+        return !tileModels().isEmpty();
+    }, 20'000));
+    qml.settle();
+
+    // A stat panel with a query of its own and a number shown.
+    const std::shared_ptr<PanelKeyRegistry> registry = container->read(panelKeyRegistryProvider);
+    const std::shared_ptr<PanelTraceStore> traces = container->read(panelTraceStoreProvider);
+    const DashboardPanelTileModel *held = nullptr;
+    std::optional<QString> cacheKey;
+    for (const DashboardPanelTileModel *tile : tileModels()) {
+        const std::optional<PanelTileContent> &content = tile->content();
+        if (!content || content->form != PanelTileForm::rendered || content->panel.type != u"stat"_s
+            || !content->data.value)
+            continue;
+        cacheKey = registry->cacheKeyFor(PanelKey{uid, content->panel.id, viewerSlug});
+        const std::optional<PanelTrace> trace = traces->traceFor(uid, content->panel.id);
+        if (cacheKey && registry->panelsFor(*cacheKey).size() == 1 && trace && trace->lastValue) {
+            held = tile;
+            break;
+        }
+    }
+    ASSERT_NE(held, nullptr);
+    const int panelId = held->content()->panel.id;
+    const double before = *traces->traceFor(uid, panelId)->lastValue;
+    auto *tileItem = qobject_cast<QQuickItem *>(held->parent());
+    ASSERT_NE(tileItem, nullptr);
+    const QUrl urlBefore = QUrl(router.location());
+
+    // Pressed; the push arrives during the hold.
+    const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+    const QPoint at = tileItem->mapToScene(QPointF(tileItem->width() / 2, tileItem->height() / 2)).toPoint();
+    QTest::mousePress(qml.window.get(), Qt::LeftButton, {}, at);
+    QSignalSpy rebuilt(held->input(), &PanelInput::changed);
+    container->read(dataPushCacheProvider)
+        ->store(*cacheKey, movedFrames(held->content()->data.value->data, 5'000, 7), 1);
+    container->invalidate(panelDataProvider(PanelKey{uid, panelId, viewerSlug}));
+    ASSERT_TRUE(viewerWaitUntil([&] { return !rebuilt.isEmpty(); }));
+    qml.settle();
+    delays.advance(hold + 1);
+    qml.settle();
+    QTest::mouseRelease(qml.window.get(), Qt::LeftButton, {}, at);
+    delays.advance(hold);
+    qml.settle();
+
+    ASSERT_EQ(reports.size(), 1u) << "one report";
+    ASSERT_TRUE(viewerWaitUntil([&] { return reports.front().isSettled(); }));
+    const FieldReport report = reports.front().value();
+    EXPECT_EQ(report.page.suspectPanelId, panelId);
+    const auto shown = std::find_if(report.page.panels.cbegin(), report.page.panels.cend(),
+                                    [&](const ReportPanel &p) { return p.panelId == panelId; });
+    ASSERT_NE(shown, report.page.panels.cend());
+    ASSERT_TRUE(shown->lastValue.has_value());
+    EXPECT_DOUBLE_EQ(*shown->lastValue, before + 7) << "the reading shown when the hold ended";
+    EXPECT_EQ(QUrl(router.location()), urlBefore) << "the long press is not also the tile's tap";
+}
+
 // The trend wall at rest: the same frames pushed again repaint no chart's
 // traces; frames moved on repaint each chart's traces once, while the pen
 // tips breathe on their own small layers.
@@ -1114,6 +1217,8 @@ protected:
     }
 
     int batches = 0;
+    // Further overrides of a fixture built on this one, set before SetUp.
+    std::vector<Override> extraOverrides;
     QTemporaryDir dir;
     std::shared_ptr<PreferenceStore> prefs = std::make_shared<PreferenceStore>(dir.filePath(u"prefs.ini"_s));
     korvo::testing::QmlFixture qml{{.appFonts = true, .reduceMotion = true}};
