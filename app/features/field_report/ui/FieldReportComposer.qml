@@ -83,7 +83,6 @@ Item {
         }
         KorvoIconButton {
             objectName: "field-report-close"
-            Layout.alignment: Qt.AlignTop
             glyph: Icon.X
             tooltip: content.view.closeTooltip
             onClicked: content.KorvoModalRoute.dismiss()
@@ -111,7 +110,6 @@ Item {
             width: parent.width - 3 * content.u
             spacing: 2 * content.u
             IconGlyph {
-                Layout.alignment: Qt.AlignTop
                 icon: Icon.Info
                 size: 18
                 color: Fernlo.colors.info
@@ -314,7 +312,6 @@ Item {
                     }
                     HoverHandler {
                         id: frozenHover
-                        cursorShape: Qt.PointingHandCursor
                     }
                     TapHandler {
                         onTapped: content.composer.openAnnotator(content)
@@ -388,84 +385,9 @@ Item {
                 }
                 Repeater {
                     model: content.view.categories
-                    delegate: KorvoFocusRing {
-                        id: row
-                        required property composerCategoryItem modelData
-                        objectName: "field-report-category-" + modelData.category
+                    delegate: ComposerCategoryRow {
                         Layout.fillWidth: true
-                        implicitHeight: Math.max(Fernlo.spacing.minTarget, rowLayout.implicitHeight + 3 * content.u)
-                        activatable: true
-                        cornerRadius: Fernlo.elevation.buttonRadius
-                        onActivated: content.composer.chooseCategory(row.modelData.category)
-                        Accessible.role: Accessible.RadioButton
-                        Accessible.name: modelData.title
-                        Accessible.description: modelData.line
-                        Accessible.checkable: true
-                        Accessible.checked: modelData.chosen
-                        Accessible.onPressAction: content.composer.chooseCategory(row.modelData.category)
-
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: Fernlo.elevation.buttonRadius
-                            color: row.modelData.chosen
-                                   ? Qt.rgba(Fernlo.colors.accent.r, Fernlo.colors.accent.g, Fernlo.colors.accent.b, 0.10)
-                                   : "transparent"
-                            border.width: row.modelData.chosen ? 1.5 : 1
-                            border.color: row.modelData.chosen ? Fernlo.colors.accent : Fernlo.colors.borderSubtle
-                        }
-                        RowLayout {
-                            id: rowLayout
-                            x: 2 * content.u
-                            y: 1.5 * content.u
-                            width: parent.width - 4 * content.u
-                            spacing: 2 * content.u
-                            Item {
-                                Layout.preferredWidth: 20
-                                Layout.preferredHeight: 20
-                                IconGlyph {
-                                    anchors.centerIn: parent
-                                    visible: row.modelData.chosen
-                                    icon: Icon.Check
-                                    size: 18
-                                    color: Fernlo.colors.accent
-                                }
-                                Rectangle {
-                                    anchors.centerIn: parent
-                                    visible: !row.modelData.chosen
-                                    width: 16
-                                    height: 16
-                                    radius: 8
-                                    color: "transparent"
-                                    border.width: 1.5
-                                    border.color: Fernlo.colors.textMuted
-                                }
-                            }
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 2
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: row.modelData.title
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font.family: Fernlo.type.body.font.family
-                                    font.pixelSize: Fernlo.type.body.font.pixelSize
-                                    font.weight: row.modelData.chosen ? Font.Bold : Font.Medium
-                                    color: Fernlo.colors.textPrimary
-                                }
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: row.modelData.line
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font: Fernlo.type.caption.font
-                                    color: Fernlo.colors.textSecondary
-                                }
-                            }
-                        }
-                        TapHandler {
-                            onTapped: content.composer.chooseCategory(row.modelData.category)
-                        }
+                        onChoose: (category) => content.composer.chooseCategory(category)
                     }
                 }
 
