@@ -368,7 +368,8 @@ TEST_F(ComposerUi, QueuedDuplicateAndRefusedReports)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
         server.on("POST", u"/me/reports"_s, always(c.status, c.body));
-        build(QSize(1400, 900));
+        // Low enough that the body scrolls.
+        build(QSize(1400, 640));
         open();
         waitCaptured();
         qml.click(u"field-report-send"_s);
@@ -377,6 +378,15 @@ TEST_F(ComposerUi, QueuedDuplicateAndRefusedReports)
         if (c.heading.isEmpty()) {
             EXPECT_FALSE(view().sent);
             EXPECT_EQ(textOf(u"field-report-error"_s), c.error);
+            qml.drawn();
+            QQuickItem *error = qml.visibleItem(u"field-report-error"_s);
+            QQuickItem *body = qml.visibleItem(u"field-report-body"_s);
+            ASSERT_TRUE(error && body);
+            const QRectF seen = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+            EXPECT_TRUE(seen.contains(error->mapRectToScene(QRectF(0, 0, error->width(), error->height()))))
+                << "the error is scrolled into view: body " << seen.y() << "+" << seen.height() << " error at "
+                << error->mapRectToScene(QRectF(0, 0, error->width(), error->height())).y() << " contentY "
+                << body->property("contentY").toDouble() << " of " << body->property("contentHeight").toDouble();
             EXPECT_TRUE(view().canSend) << "the form stays";
             EXPECT_NE(textOf(u"field-report-receipt-heading"_s), u"Saved on this device"_s);
         } else {

@@ -32,6 +32,14 @@ Item {
         status: content.status
     }
 
+    function showError() {
+        if (errorLine.text.length === 0)
+            return
+        const bottom = errorLine.mapToItem(bodyColumn, 0, errorLine.height).y
+        if (bottom > body.contentY + body.height)
+            body.contentY = Math.max(0, Math.min(bottom - body.height, body.contentHeight - body.height))
+    }
+
     onViewChanged: if (content.view.captured && content.reveal === 0 && !revealing.running) {
         if (KorvoMotionSettings.disableAnimations)
             content.reveal = 1
@@ -151,6 +159,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
+        onContentHeightChanged: content.showError()
 
         ColumnLayout {
             id: bodyColumn
@@ -243,6 +252,7 @@ Item {
             }
 
             ColumnLayout {
+                id: form
                 objectName: "field-report-form"
                 visible: face.readyShown && !content.view.sent
                 Layout.fillWidth: true
@@ -470,8 +480,13 @@ Item {
                     }
                 }
                 Text {
+                    id: errorLine
                     objectName: "field-report-error"
                     visible: text.length > 0
+                    // A failure shows where the eye is: the body scrolls to
+                    // it once laid out.
+                    onTextChanged: content.showError()
+                    onYChanged: content.showError()
                     Layout.fillWidth: true
                     text: content.view.errorText
                     textFormat: Text.PlainText
