@@ -22,8 +22,7 @@ const QUrl siteSwitcherContentUrl(u"qrc:/qt/qml/Korvo/Dashboards/SiteSwitcherCon
 const QUrl siteSwitcherDialogUrl(u"qrc:/qt/qml/Korvo/Dashboards/SiteSwitcherDialog.qml"_s);
 
 // The dialog page fades in along an ease-out cubic curve.
-const QByteArray siteSwitcherFade = "import QtQuick\nimport Korvo.Modal\n"
-                                    "KorvoRouteTransition { opacity: 1 - Math.pow(1 - progress, 3) }\n";
+const QUrl siteSwitcherFadeUrl(u"qrc:/qt/qml/Korvo/Modal/KorvoFadeTransition.qml"_s);
 
 std::optional<QString> siteSwitcherSlugOf(const std::optional<QVariant> &value)
 {
@@ -73,8 +72,7 @@ QCoro::Task<std::optional<QString>> openSiteSwitcher(QQuickItem *context, double
         route = modal::openAdaptiveModal(context, &content, {{u"showClose"_s, false}});
     } else if (engine) {
         QQmlComponent page(engine, siteSwitcherDialogUrl);
-        QQmlComponent fade(engine);
-        fade.setData(siteSwitcherFade, QUrl(u"qrc:/korvo/dashboards/sitesswitcherfade.qml"_s));
+        QQmlComponent fade(engine, siteSwitcherFadeUrl);
         route = modal::openKorvoGeneralDialog(context, &page, &fade);
         if (route && route->root()) {
             QObject *dialog = route->root()->objectName() == u"site-switcher-dialog"_s

@@ -26,8 +26,7 @@ const QUrl composerUrl(u"qrc:/qt/qml/Korvo/FieldReport/FieldReportComposer.qml"_
 const QUrl composerDialogUrl(u"qrc:/qt/qml/Korvo/FieldReport/FieldReportComposerDialog.qml"_s);
 
 // The dialog page fades in along an ease-out cubic curve.
-const QByteArray composerFade = "import QtQuick\nimport Korvo.Modal\n"
-                                "KorvoRouteTransition { opacity: 1 - Math.pow(1 - progress, 3) }\n";
+const QUrl composerFadeUrl(u"qrc:/qt/qml/Korvo/Modal/KorvoFadeTransition.qml"_s);
 
 bool g_open = false;
 
@@ -61,8 +60,7 @@ modal::KorvoModalRoute *openComposer(QQuickItem *context, QObject *composer)
         return modal::openAdaptiveModal(context, &content, properties);
     }
     QQmlComponent page(engine, composerDialogUrl);
-    QQmlComponent fade(engine);
-    fade.setData(composerFade, QUrl(u"qrc:/korvo/field_report/composerfade.qml"_s));
+    QQmlComponent fade(engine, composerFadeUrl);
     QVariantMap pageProperties = properties;
     pageProperties.insert(u"dialogWidth"_s, dialog.width());
     pageProperties.insert(u"dialogHeight"_s, dialog.height());

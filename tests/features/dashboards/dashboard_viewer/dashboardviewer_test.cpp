@@ -260,6 +260,17 @@ protected:
     {
         return viewerWaitUntil([&] { return qml.visibleItem(u"dashboard-grid"_s) != nullptr; }, 20'000);
     }
+    // Every tile made has its content (or its failure).
+    bool tilesLoaded()
+    {
+        return viewerWaitUntil([&] {
+            for (const DashboardPanelTileModel *tile : tileModels()) {
+                if (tile->form() == DashboardPanelTileModel::Loading)
+                    return false;
+            }
+            return !tileModels().isEmpty();
+        }, 20'000);
+    }
     // The grid has made every tile near its viewport.
     bool tilesSettled()
     {
@@ -825,13 +836,7 @@ TEST_F(DashboardViewerBackend, APushRepaintsOnlyTheTileWhoseReadingChanged)
     ASSERT_NE(open(u"/dashboards/d/wall-intake-treatment"_s, QSize(1600, 1000)), nullptr);
     ASSERT_TRUE(contentShown());
     ASSERT_TRUE(tilesSettled());
-    ASSERT_TRUE(viewerWaitUntil([&] {
-        for (const DashboardPanelTileModel *tile : tileModels()) {
-            if (tile->form() == DashboardPanelTileModel::Loading)
-                return false;
-        }
-        return !tileModels().isEmpty();
-    }, 20'000));
+    ASSERT_TRUE(tilesLoaded());
     qml.settle();
 
     // The tile of each painted item, by panel id (-1: outside every tile).
@@ -975,13 +980,7 @@ TEST_F(DashboardViewerReports, ALongPressDuringAPushReportsTheReadingShown)
     container->read(routeTrailProvider)->record(u"/dashboards/d/"_s + uid);
     ASSERT_TRUE(contentShown());
     ASSERT_TRUE(tilesSettled());
-    ASSERT_TRUE(viewerWaitUntil([&] {
-        for (const DashboardPanelTileModel *tile : tileModels()) {
-            if (tile->form() == DashboardPanelTileModel::Loading)
-                return false;
-        }
-        return !tileModels().isEmpty();
-    }, 20'000));
+    ASSERT_TRUE(tilesLoaded());
     qml.settle();
 
     // A stat panel with a query of its own and a number shown.
