@@ -1,5 +1,6 @@
 #include "domain/session/actingas.h"
 
+#include "core/config/configproviders.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "domain/session/actingasstart.h"
 #include "domain/session/effectiveidentity.h"
@@ -20,12 +21,25 @@ QCoro::Task<> ActingAsNotifier::start(QString username, std::optional<QString> r
     adopt(started.session);
 }
 
+void ActingAsNotifier::adopt(ActingAs session)
+{
+    setState(std::move(session));
+    identityChanged();
+}
+
+void ActingAsNotifier::update(ActingAs session)
+{
+    if (state())
+        setState(std::move(session));
+}
+
 void ActingAsNotifier::expire()
 {
     if (!state())
         return;
     m_lastEndCause = ActingAsEndCause::expired;
     setState(std::nullopt);
+    identityChanged();
 }
 
 void ActingAsNotifier::stop()
@@ -34,6 +48,12 @@ void ActingAsNotifier::stop()
         return;
     m_lastEndCause = ActingAsEndCause::stopped;
     setState(std::nullopt);
+    identityChanged();
+}
+
+void ActingAsNotifier::identityChanged()
+{
+    ref().read(currentClientIdProvider.notifier()).set(std::nullopt);
 }
 
 } // namespace korvo

@@ -36,7 +36,11 @@ class ActingAsNotifier : public Notifier<std::optional<ActingAs>> {
 public:
     std::optional<ActingAs> build() override { return std::nullopt; }
     // Starts (or replaces) the view-as session.
-    void adopt(ActingAs session) { setState(std::move(session)); }
+    void adopt(ActingAs session);
+    // The same session with a new answer of the backend (actions turned on
+    // or off): nothing that belongs to "me" is let go. Nothing without a
+    // session.
+    void update(ActingAs session);
     // Asks the backend to start viewing as `username` (the reason recorded
     // when given and not blank) and adopts the session it answers with.
     // Failures propagate and leave the state as it was.
@@ -50,6 +54,11 @@ public:
     [[nodiscard]] ActingAsEndCause lastEndCause() const { return m_lastEndCause; }
 
 private:
+    // Another person is "me" now: the site chosen for the last one is let
+    // go, and the choice falls back to the stored or first site of the new
+    // one's list.
+    void identityChanged();
+
     ActingAsEndCause m_lastEndCause = ActingAsEndCause::stopped;
 };
 

@@ -293,6 +293,11 @@ TEST_F(AlertSourceFixture, TheViewAsGateRefusesActionsBeforeAnyRequest)
     server.clearRequests();
 
     container.read(actingAsProvider.notifier()).adopt(ActingAs{u"cy"_s, u"Cy Field"_s, nullptr, false, {}});
+    // The start lets the site go; the app then falls back to the stored one
+    // and reads the viewed user's list.
+    container.read(currentClientIdProvider.notifier()).set(u"north"_s);
+    ASSERT_TRUE(settledList(container));
+    server.clearRequests();
     const auto refused = [&](QCoro::Task<> task) {
         const std::optional<ActingReadOnlyException> e = failureOf<ActingReadOnlyException>(std::move(task));
         return e && e->message().startsWith(u"You're viewing as Cy Field"_s);
@@ -304,7 +309,7 @@ TEST_F(AlertSourceFixture, TheViewAsGateRefusesActionsBeforeAnyRequest)
     EXPECT_TRUE(server.requests().isEmpty()) << "nothing sent, the list not reloaded";
 
     // With actions on, the silence is still the signed-in user's.
-    container.read(actingAsProvider.notifier()).adopt(ActingAs{u"cy"_s, u"Cy Field"_s, nullptr, true, {}});
+    container.read(actingAsProvider.notifier()).update(ActingAs{u"cy"_s, u"Cy Field"_s, nullptr, true, {}});
     server.on("POST", silencesRoute, always(200, R"({"silenceID": "s-9"})"));
     runTask(container.read(alertSilenceProvider.notifier()).shelve(first, clock->nowUtc().addSecs(3600)));
     const QList<RecordedRequest> posts = requestsTo("POST", silencesRoute);

@@ -3,10 +3,21 @@
 #include "core/network/clients/clientsteps.h"
 #include "core/network/errorbody.h"
 
+#include <algorithm>
+
 namespace korvo {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A header value with a line break or another control character could end
+// the header early or add one of its own.
+bool headerSafe(const QString &value)
+{
+    return std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control;
+    });
+}
 
 class ActingAsInterceptor final : public Interceptor {
 public:
@@ -22,10 +33,19 @@ public:
         const QVariant flag = options.extra.value(QLatin1String(actingAsExtraKey));
         const bool actorOnly = flag.isValid() && flag.typeId() == QMetaType::Bool && !flag.toBool();
         const std::optional<ActingAs> session = m_session ? m_session() : std::nullopt;
-        if (session && !actorOnly)
+        if (session && !actorOnly) {
+            // The user name comes from the backend's answer: never sent when
+            // it cannot be one header value, and never sent without it (the
+            // request would go as the viewing administrator).
+            if (!headerSafe(session->username)) {
+                const QString why = u"The name of the user viewed has characters a request cannot carry."_s;
+                co_return RequestStep::reject(HttpFailure(HttpFailureKind::unknown, options, std::nullopt, why,
+                                                          std::make_exception_ptr(FormatError(why.toStdString()))));
+            }
             options.headers.set(u"X-Acting-As"_s, session->username);
-        else
+        } else {
             options.headers.remove(u"X-Acting-As"_s);
+        }
         co_return RequestStep::next(std::move(options));
     }
 
