@@ -6,7 +6,7 @@
 // and sent with its flag, an unused policy deleted, and pictures.
 #include "domain/session/demosession.h"
 #include "features/oncall/state/oncallboarddata.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/oncall/ui/oncallboardviewmodel.h"
 #include "modalhost.h"
 #include "teamhubfixture.h"

@@ -7,7 +7,7 @@
 #include "design_system/components/rows/korvorowkind.h"
 #include "design_system/tokens/appearancemode.h"
 #include "domain/session/demosession.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/oncall/ui/oncallboardviewmodel.h"
 #include "features/oncall/ui/oncallsectionmodel.h"
 #include "modalhost.h"

@@ -2,8 +2,8 @@
 // offsets, the minute, hour and day boundaries, and calendar days read in
 // now's kind of zone under pinned local zones.
 #include "clock/pinnedzone.h"
-#include "features/team/data/wireinstant.h"
-#include "features/team/state/lastactivity.h"
+#include "domain/entities/wireinstant.h"
+#include "ui/people/lastactivity.h"
 
 #include <QJsonArray>
 

@@ -12,7 +12,7 @@
 #include "domain/session/actinggate.h"
 #include "domain/session/claimsproviders.h"
 #include "domain/session/demosession.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/team/state/teamproviders.h"
 #include "features/team/state/teamroster.h"
 #include "settle/settle.h"

@@ -2,7 +2,7 @@
 
 #include "core/network/appexception.h"
 #include "design_system/formats/korvoformats.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "features/oncall/state/escalationactiontexts.h"
 #include "features/oncall/state/escalationsection.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/oncall/ui/escalationpickers.h"
 #include "features/oncall/ui/oncallpickers.h"
 #include "ui/modal/modalhelpers.h"

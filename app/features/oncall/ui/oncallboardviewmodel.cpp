@@ -4,7 +4,7 @@
 #include "core/kernel/async.h"
 #include "features/oncall/state/oncallboarddata.h"
 #include "features/oncall/state/siteoncall.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/oncall/ui/oncalldeletions.h"
 #include "features/oncall/ui/oncallscroll.h"
 #include "routing/approuter.h"

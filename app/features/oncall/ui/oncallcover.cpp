@@ -4,7 +4,7 @@
 #include "core/network/appexception.h"
 #include "features/oncall/state/coversheet.h"
 #include "features/oncall/state/oncallboarddata.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/oncall/ui/coversheetmodel.h"
 #include "ui/modal/modalhelpers.h"
 

@@ -2,7 +2,7 @@
 
 #include "features/oncall/state/oncallsectioncontent.h"
 #include "features/oncall/state/siteoncall.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/oncall/ui/escalationactions.h"
 #include "features/oncall/ui/hourseditor.h"
 #include "features/oncall/ui/oncallcover.h"

@@ -1,7 +1,7 @@
 #include "features/oncall/ui/rotationactions.h"
 
 #include "features/oncall/state/rotationcard.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/oncall/ui/oncallpickers.h"
 #include "features/oncall/ui/rotationsheets.h"
 #include "ui/modal/modalhelpers.h"

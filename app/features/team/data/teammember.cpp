@@ -2,7 +2,7 @@
 
 #include "core/json/lenientjson.h"
 #include "core/json/modelreaderror.h"
-#include "features/team/data/wireinstant.h"
+#include "domain/entities/wireinstant.h"
 
 #include <QJsonArray>
 
@@ -38,10 +38,6 @@ E fromWireIn(const E (&values)[N], const std::optional<QString> &text, E fallbac
 constexpr CredentialState kCredentialStates[] = {CredentialState::invited, CredentialState::active,
                                                  CredentialState::other, CredentialState::unknown};
 constexpr MemberOrigin kOrigins[] = {MemberOrigin::site, MemberOrigin::partner, MemberOrigin::staff};
-constexpr AccountState kAccountStates[] = {AccountState::active,        AccountState::notInvited,
-                                           AccountState::invited,       AccountState::inviteExpired,
-                                           AccountState::resetRequired, AccountState::disabled,
-                                           AccountState::unknown};
 constexpr AddMemberOutcome kOutcomes[] = {AddMemberOutcome::created, AddMemberOutcome::addedExisting,
                                           AddMemberOutcome::alreadyMember};
 
@@ -76,45 +72,6 @@ QString wire(MemberOrigin origin)
 MemberOrigin memberOriginFromWire(const std::optional<QString> &text)
 {
     return fromWireIn(kOrigins, text, MemberOrigin::site);
-}
-
-QString wire(AccountState state)
-{
-    switch (state) {
-    case AccountState::active: return u"active"_s;
-    case AccountState::notInvited: return u"not_invited"_s;
-    case AccountState::invited: return u"invited"_s;
-    case AccountState::inviteExpired: return u"invite_expired"_s;
-    case AccountState::resetRequired: return u"reset_required"_s;
-    case AccountState::disabled: return u"disabled"_s;
-    case AccountState::unknown: break;
-    }
-    return u"unknown"_s;
-}
-
-QString label(AccountState state)
-{
-    switch (state) {
-    case AccountState::active: return u"Active"_s;
-    case AccountState::notInvited: return u"Not invited"_s;
-    case AccountState::invited: return u"Invited"_s;
-    case AccountState::inviteExpired: return u"Invite expired"_s;
-    case AccountState::resetRequired: return u"Reset required"_s;
-    case AccountState::disabled: return u"Disabled"_s;
-    case AccountState::unknown: break;
-    }
-    return QString();
-}
-
-bool attention(AccountState state)
-{
-    return state == AccountState::inviteExpired || state == AccountState::resetRequired
-           || state == AccountState::disabled;
-}
-
-AccountState accountStateFromWire(const std::optional<QString> &text)
-{
-    return fromWireIn(kAccountStates, text, AccountState::unknown);
 }
 
 QString wire(AddMemberOutcome outcome)

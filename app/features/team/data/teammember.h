@@ -3,6 +3,7 @@
 // partners the user can see. Every wire enum keeps its wire text; fromWire
 // takes the value whose text matches exactly and falls back to a fixed one.
 
+#include "domain/entities/accountstate.h"
 #include "domain/entities/flrole.h"
 
 #include <QDateTime>
@@ -24,15 +25,6 @@ enum class CredentialState { invited, active, other, unknown };
 enum class MemberOrigin { site, partner, staff };
 [[nodiscard]] QString wire(MemberOrigin origin);
 [[nodiscard]] MemberOrigin memberOriginFromWire(const std::optional<QString> &text);
-
-// The status of a member's account.
-enum class AccountState { active, notInvited, invited, inviteExpired, resetRequired, disabled, unknown };
-[[nodiscard]] QString wire(AccountState state);
-// "Active", "Not invited", …; empty for unknown.
-[[nodiscard]] QString label(AccountState state);
-// The states that need someone's action.
-[[nodiscard]] bool attention(AccountState state);
-[[nodiscard]] AccountState accountStateFromWire(const std::optional<QString> &text);
 
 // What an invitation did.
 enum class AddMemberOutcome { created, addedExisting, alreadyMember };

@@ -3,9 +3,9 @@
 // label and description, the pills, the Access row and the sheet's action
 // rows. Pure functions of the member record.
 
-#include "design_system/components/rows/statusrecipe.h"
 #include "domain/entities/flrole.h"
 #include "features/team/data/teammember.h"
+#include "ui/people/peoplepills.h"
 
 #include <QList>
 #include <QString>
@@ -18,28 +18,8 @@ namespace korvo {
 // What the member sheet closes with; the opener carries it out.
 enum class MemberSheetAction { changeRole, remove, openPartnerTeam, viewAs, resendInvite, resetPassword, setPhone };
 
-// The emphasis of a role pill (its colour).
-using RoleEmphasis = ds::RoleEmphasis;
-
-// One pill of a member: a role pill (with its emphasis, muted or not), an
-// attention pill or an unreachable pill.
-struct TeamPill {
-    enum class Kind { role, attention, unreachable };
-    Kind kind = Kind::role;
-    QString label;
-    RoleEmphasis emphasis = RoleEmphasis::neutral;
-    bool muted = false;
-
-    bool operator==(const TeamPill &) const = default;
-};
-
 // "View dashboards and alarms, and acknowledge alerts." …
 [[nodiscard]] QString roleDescription(FlRole role);
-[[nodiscard]] RoleEmphasis roleEmphasis(FlRole role);
-
-[[nodiscard]] TeamPill rolePillFor(FlRole role);
-// The state pill; none for unknown.
-[[nodiscard]] std::optional<TeamPill> accountStatePill(AccountState state);
 // The received state, except that unknown counts as disabled for a member
 // whose account is not enabled.
 [[nodiscard]] AccountState effectiveState(const TeamMember &member);

@@ -1,7 +1,7 @@
 #include "features/team/state/membersheetcontent.h"
 
 #include "design_system/formats/korvoformats.h"
-#include "features/team/state/lastactivity.h"
+#include "ui/people/lastactivity.h"
 #include "features/oncall/state/siteoncall.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #include "features/team/state/teamroster.h"
 
-#include "features/team/state/lastactivity.h"
+#include "ui/people/lastactivity.h"
 
 #include <QHash>
 

@@ -6,7 +6,7 @@
 #include "domain/session/claimsproviders.h"
 #include "features/team/state/memberactiontexts.h"
 #include "features/oncall/state/siteoncall.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/team/state/teamproviders.h"
 #include "features/team/ui/busymembers.h"
 #include "features/team/ui/membersheet.h"

@@ -5,7 +5,7 @@
 #include "design_system/icons/korvoicons.h"
 #include "domain/session/actingas.h"
 #include "domain/session/claimsproviders.h"
-#include "features/team/state/lastactivity.h"
+#include "ui/people/lastactivity.h"
 #include "features/oncall/state/siteoncall.h"
 #include "features/team/ui/teammodals.h"
 #include "ui/viewmodel/containerscope.h"

@@ -2,7 +2,7 @@
 
 #include "core/kernel/async.h"
 #include "design_system/theme/fernlo.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/team/state/teamlayout.h"
 #include "features/team/state/teamproviders.h"
 #include "features/team/ui/teamflows.h"

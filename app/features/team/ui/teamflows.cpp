@@ -6,7 +6,7 @@
 #include "core/kernel/container.h"
 #include "domain/session/claimsproviders.h"
 #include "features/team/state/memberactiontexts.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/team/state/teamproviders.h"
 #include "features/team/state/teamroster.h"
 #include "features/team/ui/memberactions.h"

@@ -4,7 +4,7 @@
 #include "design_system/theme/fernlo.h"
 #include "features/oncall/state/oncallboarddata.h"
 #include "features/oncall/state/siteoncall.h"
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 #include "features/team/state/teamproviders.h"
 #include "features/team/ui/teamflows.h"
 #include "features/team/ui/teammeasures.h"

@@ -1,7 +1,7 @@
 #include "features/team/ui/teamrowitems.h"
 
 #include "design_system/components/rows/korvoavatar.h"
-#include "features/team/state/lastactivity.h"
+#include "ui/people/lastactivity.h"
 #include "features/team/state/memberpills.h"
 #include "features/team/state/teamhub.h"
 #include "features/team/state/teamroster.h"

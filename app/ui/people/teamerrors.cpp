@@ -1,4 +1,4 @@
-#include "features/oncall/state/teamerrors.h"
+#include "ui/people/teamerrors.h"
 
 #include "core/kernel/container.h"
 #include "core/network/appexception.h"

@@ -1,4 +1,4 @@
-#include "features/team/state/lastactivity.h"
+#include "ui/people/lastactivity.h"
 
 #include "design_system/formats/korvoformats.h"
 

@@ -5,7 +5,7 @@
 // kind of zone (UTC or local) is the zone the dates are read in.
 
 #include "design_system/components/rows/korvoavatar.h"
-#include "features/team/data/teammember.h"
+#include "domain/entities/accountstate.h"
 
 #include <QDateTime>
 #include <QString>

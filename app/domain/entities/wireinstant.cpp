@@ -1,4 +1,4 @@
-#include "features/team/data/wireinstant.h"
+#include "domain/entities/wireinstant.h"
 
 #include "core/json/lenientjson.h"
 
