@@ -1,0 +1,1 @@
+#include "domain/session/viewasuser.h"
