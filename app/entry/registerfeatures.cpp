@@ -1,6 +1,7 @@
 #include "entry/registerfeatures.h"
 
 #include "core/config/buildsettings.h"
+#include "features/admin/ui/registeradminsettings.h"
 #include "features/alerts/ui/registeralerts.h"
 #include "features/auth/ui/registerauth.h"
 #include "features/dashboard_viewer/ui/registerdashboardviewer.h"
@@ -31,6 +32,7 @@ std::vector<Override> registerFeatures()
     registerNotify(registries);
     registerNotifySettings(registries);
     registerSiteOpsSettings(registries);
+    registerAdminSettings(registries);
     registerTeam(registries);
     return registryOverrides(registries);
 }
