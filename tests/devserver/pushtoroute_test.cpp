@@ -27,6 +27,7 @@
 
 #include "http/spin.h"
 #include "router/locatedtarget.h"
+#include "session/viewingas.h"
 
 #include <korvo/channel/channels.h>
 
@@ -154,7 +155,7 @@ TEST_F(RegisteredPushToRoute, TheRegisteredDeviceGetsTheBackendsPushAndItsClickO
     // The backend client as the app's: the session's token and the view-as step.
     const QByteArray token = idTokenOf(demo.email);
     HttpClient::Chain chain{std::make_shared<korvo::test::BearerInterceptor>(token),
-                            actingAsInterceptor([] { return std::optional(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}}); },
+                            actingAsInterceptor([] { return std::optional(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s)); },
                                                 {})};
     DeviceRegistrar::Services services;
     services.push = service;

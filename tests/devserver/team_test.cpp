@@ -7,7 +7,7 @@
 #include "core/network/appexception.h"
 #include "core/network/devtrust.h"
 #include "domain/entities/flclaims.h"
-#include "domain/session/actingasstart.h"
+#include "domain/session/tolvanadminclient.h"
 #include "features/team/data/tolvanteamclient.h"
 #include "http/taskfailure.h"
 
@@ -140,16 +140,17 @@ TEST_F(DevBackendTeam, EveryWriteChangesTheTeam)
 // A super admin starts viewing as a member of the demo teams; anyone else is refused.
 TEST_F(DevBackendTeam, ViewAsStart)
 {
-    const ActingAsState started =
-        runTask(requestActingAsStart(httpOf(u"root@staff.example"_s), u"otto"_s, u"  checking  "_s));
-    EXPECT_EQ(started.session.username, u"otto"_s);
-    EXPECT_EQ(started.contact.email, u"otto@north-basin.example"_s);
-    ASSERT_TRUE(started.session.claims);
-    EXPECT_EQ(started.session.claims->roleFor(u"north-basin"_s), FlRole::operatorRole);
-    EXPECT_FALSE(started.session.actionsAllowed);
-    EXPECT_FALSE(started.session.clients.isEmpty());
+    const ActingAs started =
+        runTask(TolvanAdminClient(httpOf(u"root@staff.example"_s)).start(u"otto"_s, u"  checking  "_s));
+    EXPECT_EQ(started.username, u"otto"_s);
+    EXPECT_EQ(started.email, u"otto@north-basin.example"_s);
+    ASSERT_TRUE(started.claims);
+    EXPECT_EQ(started.claims->roleFor(u"north-basin"_s), FlRole::operatorRole);
+    EXPECT_FALSE(started.allowActions);
+    EXPECT_FALSE(started.clients.isEmpty());
 
-    EXPECT_EQ(failureOf<AuthException>(requestActingAsStart(httpOf(manager.email), u"otto"_s, std::nullopt))->reason(),
+    EXPECT_EQ(failureOf<AuthException>(TolvanAdminClient(httpOf(manager.email)).start(u"otto"_s, std::nullopt))->reason(),
               AuthFailureReason::unauthorized);
-    EXPECT_TRUE(failureOf<ApiException>(requestActingAsStart(httpOf(u"root@staff.example"_s), u"nobody"_s, std::nullopt)));
+    EXPECT_TRUE(failureOf<ApiException>(
+        TolvanAdminClient(httpOf(u"root@staff.example"_s)).start(u"nobody"_s, std::nullopt)));
 }

@@ -107,7 +107,11 @@ const Provider<QString> muteIdentityProvider(u"muteIdentityProvider"_s, [](Ref &
         subject.reset(); // no session behind this container
     }
     const std::optional<ActingAs> acting = ref.watch(actingAsProvider);
-    return subject.value_or(QString()) + u'\n' + (acting ? acting->username : QString());
+    // Every start, switch, resume and end reads the mutes again, also when
+    // the same person is viewed once more.
+    const int generation = ref.watch(identityGenerationProvider);
+    return subject.value_or(QString()) + u'\n' + (acting ? acting->username : QString()) + u'\n'
+           + QString::number(generation);
 });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/push/pushproviders.h"
 #include "data/devices/receivingpushdevices.h"
 #include "domain/session/actinggate.h"
+#include "domain/session/actingas.h"
 #include "domain/session/effectiveidentity.h"
 
 using namespace Qt::StringLiterals;
@@ -26,6 +27,7 @@ QCoro::Task<QList<DeviceSummary>> DevicesList::build()
 {
     const Ref r = ref();
     (void)r.watch(effectiveIdentityProvider);
+    (void)r.watch(identityGenerationProvider);
     const std::shared_ptr<TolvanDevicesClient> client = r.watch(tolvanDevicesClientProvider);
     co_return co_await client->list();
 }

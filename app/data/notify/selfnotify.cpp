@@ -3,6 +3,7 @@
 #include "core/freshness/freshnessclock.h"
 #include "core/network/clients/httpclientproviders.h"
 #include "domain/session/actinggate.h"
+#include "domain/session/actingas.h"
 #include "domain/session/effectiveidentity.h"
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,7 @@ QCoro::Task<NotifySelf> SelfNotify::build()
     // The backend answers "me" for the viewed user while viewing as someone:
     // a setup read for one person is never shown for another.
     (void)r.watch(effectiveIdentityProvider);
+    (void)r.watch(identityGenerationProvider);
     const std::shared_ptr<TolvanNotifyClient> client = r.watch(tolvanNotifyClientProvider);
     co_return co_await client->read(QString(m_site));
 }

@@ -50,7 +50,7 @@ struct ActingAsTransition {
 // Settings: the decision for a change of the view-as session (`endCause`
 // counts only when `next` is none).
 using ActingAsTransitionRule = std::function<ActingAsTransition(
-    const std::optional<ActingAs> &previous, const std::optional<ActingAs> &next, ActingAsEndCause endCause)>;
+    const std::optional<ActingAs> &previous, const std::optional<ActingAs> &next, std::optional<ActingStopCause> endCause)>;
 extern const Provider<ActingAsTransitionRule> shellActingAsTransitionProvider;
 
 // What the route trail needs of a router: the current location (path and

@@ -15,9 +15,9 @@ QString actingReadOnlyMessage(const QString &name)
 
 std::optional<ActingReadOnlyException> actingReadOnlyRefusal(const std::optional<ActingAs> &session)
 {
-    if (!session || session->actionsAllowed)
+    if (!session || session->allowActions)
         return std::nullopt;
-    return ActingReadOnlyException(actingReadOnlyMessage(session->displayName));
+    return ActingReadOnlyException(actingReadOnlyMessage(session->displayName()));
 }
 
 void requireActionsAllowed(const Ref &ref)

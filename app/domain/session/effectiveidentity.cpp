@@ -10,11 +10,8 @@ namespace korvo {
 const Provider<std::optional<EffectiveIdentity>> effectiveIdentityProvider(
     u"effectiveIdentityProvider"_s, [](Ref &ref) -> std::optional<EffectiveIdentity> {
         const std::optional<ActingAs> acting = ref.watch(actingAsProvider);
-        if (acting) {
-            const std::optional<ViewedContact> contact = ref.watch(viewedContactProvider);
-            return EffectiveIdentity{contact ? contact->email : QString(),
-                                     contact ? contact->name : std::nullopt, acting->username};
-        }
+        if (acting)
+            return EffectiveIdentity{acting->email, acting->name, acting->username};
         std::optional<QString> email;
         std::optional<QString> subject;
         try {

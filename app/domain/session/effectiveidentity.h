@@ -18,24 +18,6 @@ struct EffectiveIdentity {
     friend bool operator==(const EffectiveIdentity &, const EffectiveIdentity &) = default;
 };
 
-// The viewed user's e-mail address and name, as the view-as start gives them
-// with the session (ActingAs carries the user name and display name only).
-struct ViewedContact {
-    QString email;
-    std::optional<QString> name;
-
-    friend bool operator==(const ViewedContact &, const ViewedContact &) = default;
-};
-
-class ViewedContactNotifier : public Notifier<std::optional<ViewedContact>> {
-public:
-    std::optional<ViewedContact> build() override { return std::nullopt; }
-    void set(std::optional<ViewedContact> contact) { setState(std::move(contact)); }
-};
-
-inline const NotifierProvider<ViewedContactNotifier> viewedContactProvider(QStringLiteral("viewedContactProvider"),
-                                                                           KeepAlive);
-
 // While a view-as session is active: the viewed user's e-mail, name and user
 // name. Else, signed in: the user's e-mail, no name and the subject as the
 // user name. Else none.

@@ -1,6 +1,9 @@
 #include "domain/session/tolvanadminclient.h"
 
 #include "core/network/clients/httpclientproviders.h"
+#include "core/network/httpclient.h"
+#include "core/network/httpfailure.h"
+#include "core/network/maphttpexception.h"
 #include "core/url/urlencoding.h"
 
 using namespace Qt::StringLiterals;
@@ -8,6 +11,85 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 TolvanAdminClient::TolvanAdminClient(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
+
+namespace {
+
+const QString kImpersonate = u"/admin/impersonate"_s;
+
+RequestOptions request(QByteArray method, QString path)
+{
+    RequestOptions options;
+    options.method = std::move(method);
+    options.path = std::move(path);
+    return options;
+}
+
+// A write: sent exactly once.
+RequestOptions write(QByteArray method, QString path)
+{
+    RequestOptions options = request(std::move(method), std::move(path));
+    options.retry = HttpRetry::off;
+    return options;
+}
+
+QCoro::Task<HttpResponse> send(std::shared_ptr<HttpClient> http, RequestOptions options)
+{
+    try {
+        co_return co_await http->send(std::move(options));
+    } catch (const HttpFailure &failure) {
+        throwMapped(failure);
+    }
+}
+
+QJsonObject objectOf(const QJsonValue &body) { return body.isObject() ? body.toObject() : QJsonObject(); }
+
+// The session a start or an update answers with; an inactive one is a
+// malformed answer.
+ActingAs activeState(const QJsonValue &body)
+{
+    std::optional<ActingAs> session = ActingAs::fromState(objectOf(body));
+    if (!session)
+        throw FormatError("Tolvan returned an inactive ImpersonationState for a start/update");
+    return std::move(*session);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<ActingAs>> TolvanAdminClient::current()
+{
+    const HttpResponse response = co_await send(m_http, request("GET", kImpersonate));
+    co_return ActingAs::fromState(objectOf(response.data));
+}
+
+QCoro::Task<QList<RecentTarget>> TolvanAdminClient::recent()
+{
+    const HttpResponse response = co_await send(m_http, request("GET", kImpersonate + u"/recent"_s));
+    co_return readRecentTargets(response.data);
+}
+
+QCoro::Task<ActingAs> TolvanAdminClient::start(QString username, std::optional<QString> reason)
+{
+    QJsonObject body{{u"username"_s, username}};
+    if (reason && !reason->trimmed().isEmpty())
+        body.insert(u"reason"_s, reason->trimmed());
+    RequestOptions options = write("POST", kImpersonate);
+    options.setJsonBody(body);
+    const HttpResponse response = co_await send(m_http, std::move(options));
+    co_return activeState(response.data);
+}
+
+QCoro::Task<ActingAs> TolvanAdminClient::setAllowActions(bool allow)
+{
+    RequestOptions options = write("PATCH", kImpersonate);
+    options.setJsonBody(QJsonObject{{u"allow_actions"_s, allow}});
+    const HttpResponse response = co_await send(m_http, std::move(options));
+    co_return activeState(response.data);
+}
+
+QCoro::Task<> TolvanAdminClient::stop()
+{
+    (void)co_await send(m_http, write("DELETE", kImpersonate));
+}
 
 QString TolvanAdminClient::betaAccessPath(const QString &sub)
 {

@@ -20,7 +20,6 @@
 namespace korvo {
 
 class HttpClient;
-struct RecentTarget;
 
 class TolvanAdminClient {
 public:

@@ -1,6 +1,7 @@
 #include "ui/viewas/viewastexts.h"
 
 #include "core/network/appexception.h"
+#include "ui/people/teamerrors.h"
 
 #include <typeinfo>
 
@@ -34,36 +35,16 @@ namespace korvo {
 
 QString viewAsErrorText(const std::exception_ptr &error)
 {
-    const QString fallback = u"Something went wrong. Please try again."_s;
-    if (!error)
-        return fallback;
+    // Matched by the failure's own class: a refused answer of the backend.
     try {
-        std::rethrow_exception(error);
+        if (error)
+            std::rethrow_exception(error);
     } catch (const AppException &failure) {
-        // Matched by the failure's own class, not a base class.
-        const std::type_info &type = typeid(failure);
-        if (type == typeid(ApiException))
+        if (typeid(failure) == typeid(ApiException))
             return u"Couldn't start viewing as them. Try again."_s;
-        if (type == typeid(ActingReadOnlyException))
-            return failure.message();
-        if (type == typeid(AuthException)) {
-            switch (static_cast<const AuthException &>(failure).reason()) {
-            case AuthFailureReason::actingReadOnly:
-                return failure.message();
-            case AuthFailureReason::unauthorized:
-                return u"You do not have permission to do that."_s;
-            default:
-                return u"Your session expired. Sign in again."_s;
-            }
-        }
-        if (type == typeid(ConflictException))
-            return failure.message();
-        if (type == typeid(NetworkException))
-            return u"Check your connection and try again."_s;
-        return fallback;
     } catch (...) {
-        return fallback;
     }
+    return teamErrorText(error);
 }
 
 } // namespace korvo

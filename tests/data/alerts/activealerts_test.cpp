@@ -13,6 +13,7 @@
 #include "domain/session/actingas.h"
 #include "domain/session/sessiontoken.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -292,7 +293,7 @@ TEST_F(AlertSourceFixture, TheViewAsGateRefusesActionsBeforeAnyRequest)
     const Alert first = container.read(activeAlertsProvider).value().at(0);
     server.clearRequests();
 
-    container.read(actingAsProvider.notifier()).adopt(ActingAs{u"cy"_s, u"Cy Field"_s, nullptr, false, {}});
+    container.read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"cy"_s, u"Cy Field"_s));
     // The start lets the site go; the app then falls back to the stored one
     // and reads the viewed user's list.
     container.read(currentClientIdProvider.notifier()).set(u"north"_s);
@@ -309,7 +310,7 @@ TEST_F(AlertSourceFixture, TheViewAsGateRefusesActionsBeforeAnyRequest)
     EXPECT_TRUE(server.requests().isEmpty()) << "nothing sent, the list not reloaded";
 
     // With actions on, the silence is still the signed-in user's.
-    container.read(actingAsProvider.notifier()).update(ActingAs{u"cy"_s, u"Cy Field"_s, nullptr, true, {}});
+    container.read(actingAsProvider.notifier()).update(korvo::testing::viewingAs(u"cy"_s, u"Cy Field"_s, true));
     server.on("POST", silencesRoute, always(200, R"({"silenceID": "s-9"})"));
     runTask(container.read(alertSilenceProvider.notifier()).shelve(first, clock->nowUtc().addSecs(3600)));
     const QList<RecordedRequest> posts = requestsTo("POST", silencesRoute);

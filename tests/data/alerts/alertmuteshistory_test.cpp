@@ -19,6 +19,7 @@
 #include "http/spin.h"
 #include "settle/settle.h"
 #include "http/taskfailure.h"
+#include "session/viewingas.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -237,13 +238,13 @@ TEST(MyAlertMutes, FollowsTheViewedIdentityAndResumesAndNeverFails)
 
     // Viewing as someone else: the viewed user's mutes.
     source->keys = {u"equipment:Boiler 2"_s};
-    container.read(actingAsProvider.notifier()).adopt(ActingAs{u"ben"_s, u"Ben"_s, nullptr, false, {}});
+    container.read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ben"_s, u"Ben"_s));
     runPendingTurns();
     ASSERT_TRUE(settled());
     EXPECT_EQ(container.read(myAlertMutesProvider).value(), source->keys);
     EXPECT_EQ(source->reads, 2);
     // Turning actions on is the same person: nothing is read again.
-    container.read(actingAsProvider.notifier()).adopt(ActingAs{u"ben"_s, u"Ben"_s, nullptr, true, {}});
+    container.read(actingAsProvider.notifier()).update(korvo::testing::viewingAs(u"ben"_s, u"Ben"_s, true));
     runPendingTurns();
     ASSERT_TRUE(settled());
     EXPECT_EQ(source->reads, 2);

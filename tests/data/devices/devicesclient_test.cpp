@@ -18,6 +18,7 @@
 #include "http/spin.h"
 #include "http/taskfailure.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -301,7 +302,7 @@ protected:
     }
     void viewAs(const QString &user, bool actions)
     {
-        container.read(actingAsProvider.notifier()).adopt(ActingAs{user, user, nullptr, actions, {}});
+        container.read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(user, user, actions));
         runPendingTurns();
     }
     [[nodiscard]] QByteArray actingHeaderOfLast(const QByteArray &method) const
@@ -378,7 +379,7 @@ TEST_F(DevicesListTest, AViewAsSessionReadsTheViewedUsersListAndNeverShowsTheOld
     (void)runTask(container.read(tolvanDevicesClientProvider)->testPush(u"a1"_s));
     EXPECT_EQ(actingHeaderOfLast("POST"), "<none>");
 
-    container.read(actingAsProvider.notifier()).stop();
+    container.read(actingAsProvider.notifier()).expire();
     runPendingTurns();
     ASSERT_TRUE(spinUntil([&] { return !state().isLoading(); }));
     EXPECT_EQ(ids(), (QStringList{u"a1"_s, u"a2"_s})) << "the end of the session reads the user's own list";

@@ -13,6 +13,7 @@
 #include "http/spin.h"
 #include "settle/settle.h"
 #include "http/taskfailure.h"
+#include "session/viewingas.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -133,7 +134,7 @@ protected:
     void viewAs(const QString &user, bool actions)
     {
         backend.who = user;
-        container.read(actingAsProvider.notifier()).adopt(ActingAs{user, user.toUpper(), nullptr, actions, {}});
+        container.read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(user, user.toUpper(), actions));
         runPendingTurns();
     }
 
@@ -198,7 +199,7 @@ TEST_F(SelfNotifyTest, FailuresLeaveTheStateAsTheyShould)
     EXPECT_TRUE(failureOf<ActingReadOnlyException>(notifier().rename(u"a1"_s, u"Desk"_s)));
     settleUntilQuiet();
     EXPECT_TRUE(server.requests().isEmpty());
-    container.read(actingAsProvider.notifier()).stop();
+    container.read(actingAsProvider.notifier()).expire();
     runPendingTurns();
     ASSERT_TRUE(settled());
 

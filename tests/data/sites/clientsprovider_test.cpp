@@ -199,7 +199,7 @@ TEST_F(ClientsProviderTest, ViewAsShowsTheViewedUsersSitesWithoutARequestAndKeep
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(cache(), cachedOwn);
 
-    container->read(actingAsProvider.notifier()).stop();
+    container->read(actingAsProvider.notifier()).expire();
     runPendingTurns();
     ASSERT_TRUE(settle());
     EXPECT_EQ(sites(), (QList<Site>{{u"Own"_s, u"own"_s}}));

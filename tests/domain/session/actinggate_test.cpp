@@ -1,6 +1,7 @@
 // The view-as write gate.
 #include "core/kernel/providers.h"
 #include "domain/session/actinggate.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ const Provider<int> gatedWrite(u"gatedWrite"_s, [](Ref &ref) {
 TEST(ActingGate, RefusalOnlyWhileViewingWithActionsOff)
 {
     EXPECT_FALSE(actingReadOnlyRefusal(std::nullopt));
-    EXPECT_FALSE(actingReadOnlyRefusal(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}}));
-    const auto refusal = actingReadOnlyRefusal(ActingAs{u"ann"_s, u"Ann Example"_s, nullptr, false, {}});
+    EXPECT_FALSE(actingReadOnlyRefusal(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, true)));
+    const auto refusal = actingReadOnlyRefusal(korvo::testing::viewingAs(u"ann"_s, u"Ann Example"_s));
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->message(), u"You're viewing as Ann Example \u2014 actions are off while viewing as someone. "
                                   u"Turn them on in Settings \u203a Admin tools."_s);
@@ -33,7 +34,7 @@ TEST(ActingGate, ReadsTheSessionAtEachCall)
     EXPECT_NO_THROW(requireActionsAllowed(container)) << "no session";
 
     auto &session = container.read(actingAsProvider.notifier());
-    session.adopt(ActingAs{u"bo"_s, u"bo@example.com"_s, nullptr, false, {}});
+    session.adopt(korvo::testing::viewingAs(u"bo"_s, u"bo@example.com"_s));
     try {
         requireActionsAllowed(container);
         FAIL() << "a read-only session lets a write through";
@@ -43,8 +44,8 @@ TEST(ActingGate, ReadsTheSessionAtEachCall)
     // Through a build's reference too; the failure becomes the provider's error.
     EXPECT_THROW(container.read(gatedWrite), ActingReadOnlyException);
 
-    session.adopt(ActingAs{u"bo"_s, u"Bo"_s, nullptr, true, {}});
+    session.adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo"_s, true));
     EXPECT_NO_THROW(requireActionsAllowed(container)) << "actions turned on take effect at the next call";
-    session.stop();
+    session.expire();
     EXPECT_NO_THROW(requireActionsAllowed(container));
 }

@@ -3,6 +3,7 @@
 #include "domain/session/actingas.h"
 #include "domain/session/effectiveidentity.h"
 #include "domain/session/sessiontoken.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,17 @@ TEST(EffectiveIdentity, FollowsTheSignInAndTheViewAsSession)
     EXPECT_EQ(me(), (EffectiveIdentity{u"kim@plant.example"_s, std::nullopt, u"sub-kim"_s}));
 
     auto &session = container.read(actingAsProvider.notifier());
-    auto &contact = container.read(viewedContactProvider.notifier());
-    contact.set(ViewedContact{u"bo@plant.example"_s, u"Bo Lind"_s});
-    session.adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}});
+    ActingAs bo = korvo::testing::viewingAs(u"bo"_s, u"Bo Lind"_s);
+    bo.email = u"bo@plant.example"_s;
+    session.adopt(bo);
     EXPECT_EQ(me(), (EffectiveIdentity{u"bo@plant.example"_s, u"Bo Lind"_s, u"bo"_s}));
     // A viewed user without a name.
-    contact.set(ViewedContact{u"cy@plant.example"_s, std::nullopt});
-    session.adopt(ActingAs{u"cy"_s, u"cy@plant.example"_s, nullptr, true, {}});
+    ActingAs cy = korvo::testing::viewingAs(u"cy"_s, std::nullopt, true);
+    cy.email = u"cy@plant.example"_s;
+    session.adopt(cy);
     EXPECT_EQ(me(), (EffectiveIdentity{u"cy@plant.example"_s, std::nullopt, u"cy"_s}));
 
-    session.stop();
+    session.expire();
     EXPECT_EQ(me()->email, u"kim@plant.example"_s);
 
 }

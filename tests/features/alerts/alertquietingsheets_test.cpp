@@ -18,6 +18,7 @@
 #include "qml/qmlfixture.h"
 #include "settle/settle.h"
 #include "ui/viewmodel/containerscope.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +231,7 @@ TEST_F(QuietingSheets, DemoAccountNeverOpensTheMuteSheet)
 TEST_F(QuietingSheets, RefusalsAndFailuresEndInASnackBar)
 {
     // Viewing as someone with actions off: the sheet opens, the refusal follows.
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo Lind"_s));
     open(AlertQuieting::showAlarmMuteSheet, pumpAlert(true));
     ASSERT_EQ(shell.routes().size(), 1);
     qml.click(u"quiet-option-0"_s);
@@ -244,7 +245,7 @@ TEST_F(QuietingSheets, RefusalsAndFailuresEndInASnackBar)
     EXPECT_TRUE(alerts->shelved.isEmpty());
     EXPECT_TRUE(snackText().startsWith(u"You're viewing as Bo Lind"_s)) << snackText().toStdString();
 
-    container->read(actingAsProvider.notifier()).stop();
+    container->read(actingAsProvider.notifier()).expire();
     settle();
     alerts->failure = std::make_exception_ptr(ApiException(u"API error: 500"_s, u"/silences"_s));
     open(AlertQuieting::showShelveSheet, pumpAlert(true));

@@ -26,6 +26,7 @@
 #include "settle/settle.h"
 #include "ui/appearance/appearanceproviders.h"
 #include "ui/viewmodel/containerscope.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -306,7 +307,7 @@ TEST_F(AlertRowUi, ARefusalShowsItsOwnSentenceAnotherFailureIsReportedWithANotic
 
     // Viewing as someone with actions off: the refusal's own sentence, nothing sent, nothing reported.
     source->failure = nullptr;
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo Lind"_s));
     qml.settle();
     ASSERT_TRUE(waitUntil([&] { return action(u"Acknowledge"_s) != nullptr; }));
     qml.click(action(u"Acknowledge"_s));

@@ -18,6 +18,7 @@
 #include "ui/viewmodel/containerscope.h"
 #include "qml/delaytimerson.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +257,7 @@ TEST_F(NudgeFromNotifySetup, PushOffAtTheSiteShowsTheNudgeAndTurnOnClearsIt)
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return cardShown(); }));
 
     // Viewing as someone with actions off: refused with its sentence, nothing sent.
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"dana"_s, u"Dana"_s, nullptr, false, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"dana"_s, u"Dana"_s));
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return server.requests().size() == 2 && cardShown(); }));
     qml.click(qml.visibleItem(u"push-nudge-turn-on"_s));
     qml.settle();
@@ -265,7 +266,7 @@ TEST_F(NudgeFromNotifySetup, PushOffAtTheSiteShowsTheNudgeAndTurnOnClearsIt)
     EXPECT_EQ(error->property("text").toString(), actingReadOnlyMessage(u"Dana"_s));
     EXPECT_EQ(server.requests().size(), 2);
 
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"dana"_s, u"Dana"_s, nullptr, true, {}});
+    container->read(actingAsProvider.notifier()).update(korvo::testing::viewingAs(u"dana"_s, u"Dana"_s, true));
     qml.settle();
     qml.click(qml.visibleItem(u"push-nudge-turn-on"_s));
     ASSERT_TRUE(korvo::testing::spinUntil([&] { return !cardShown(); }));

@@ -9,6 +9,7 @@
 
 #include "auth/fixedsession.h"
 #include "storage/memorysecurestore.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,11 @@ TEST(ClaimsProviders, TheViewedUsersClaimsWhileViewAsCarriesThem)
         flClaimsProvider, [&](const std::optional<FlClaims> &claims) { seen.push_back(claims); }, true);
     auto &actingAs = container.read(actingAsProvider.notifier());
 
-    actingAs.adopt(ActingAs{u"bo"_s, u"Bo"_s, std::make_shared<const FlClaims>(viewed), false, {}});
+    actingAs.adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo"_s, false, std::make_shared<const FlClaims>(viewed)));
     runPendingTurns();
-    actingAs.adopt(ActingAs{u"cy"_s, u"Cy"_s, nullptr, false, {}}); // claims not known yet
+    actingAs.adopt(korvo::testing::viewingAs(u"cy"_s, u"Cy"_s)); // claims not known yet
     runPendingTurns();
-    actingAs.adopt(ActingAs{u"bo"_s, u"Bo"_s, std::make_shared<const FlClaims>(viewed), false, {}});
+    actingAs.adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo"_s, false, std::make_shared<const FlClaims>(viewed)));
     runPendingTurns();
     actingAs.expire();
     runPendingTurns();
@@ -85,7 +86,7 @@ TEST(ClaimsProviders, RealClaimsIgnoreViewAs)
     const FlClaims own = claimsAt(u"plant-1"_s, FlRole::clientAdmin);
     ProviderContainer container(korvo::testing::fixedSession(signedInAs(own)));
     container.read(actingAsProvider.notifier())
-        .adopt(ActingAs{u"bo"_s, u"Bo"_s, std::make_shared<const FlClaims>(), false, {}});
+        .adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo"_s, false, std::make_shared<const FlClaims>()));
     EXPECT_EQ(container.read(realClaimsProvider), own);
     EXPECT_EQ(container.read(flClaimsProvider), FlClaims());
 }

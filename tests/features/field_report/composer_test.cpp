@@ -411,7 +411,7 @@ TEST_F(ComposerUi, ViewingAsSomeoneFilesNothing)
     build(QSize(1400, 900));
     ActingAs viewed;
     viewed.username = u"op1"_s;
-    viewed.displayName = u"Olga Petrov"_s;
+    viewed.name = u"Olga Petrov"_s;
     rig.container->read(actingAsProvider.notifier()).adopt(viewed);
     open();
     waitCaptured();

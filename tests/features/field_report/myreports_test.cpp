@@ -11,6 +11,7 @@
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST_F(MyReportsListTest, FailureStaysUntilReopenedAndIdentityChangesReadAgain)
     EXPECT_EQ(server.requests().constLast().path, u"/me/reports"_s);
 
     server.setHoldAnswers(true);
-    container.read(actingAsProvider.notifier()).adopt(ActingAs{u"ben"_s, u"ben"_s, nullptr, false, {}});
+    container.read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ben"_s, u"ben"_s));
     runPendingTurns();
     ASSERT_TRUE(spinUntil([&] { return gets() == 3; }));
     EXPECT_TRUE(details().isEmpty()) << "ana's reports are not shown while ben's load";

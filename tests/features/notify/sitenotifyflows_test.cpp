@@ -11,6 +11,7 @@
 #include "features/notify/state/sitenotifyflows.h"
 #include "http/spin.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ struct Flows : ::testing::Test {
     QPointer<SiteNotifyFlows> pointer() const { return QPointer<SiteNotifyFlows>(flows.get()); }
     void refuseViewAs()
     {
-        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"dana"_s, u"Dana Reyes"_s, nullptr, false, {}});
+        container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"dana"_s, u"Dana Reyes"_s));
     }
 
     std::shared_ptr<InMemoryNotifyArea> client = std::make_shared<InMemoryNotifyArea>();

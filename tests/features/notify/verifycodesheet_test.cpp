@@ -20,6 +20,7 @@
 #include "qml/qmlfixture.h"
 #include "ui/viewmodel/containerscope.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -329,7 +330,7 @@ TEST_F(VerifySheet, AFailureThatIsNotARefusalClearsBusyShowsAGenericLineAndIsRep
 TEST_F(VerifySheet, ViewAsWithActionsOffShowsTheRefusalAndSendsNothing)
 {
     // Opened from the contact methods while already viewing as someone.
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo Lind"_s));
     settle();
     open({.cooldownEndsAt = std::nullopt, .start = VerifyStart::needsNewCode});
     qml.click(u"verify-send"_s);
@@ -350,7 +351,7 @@ TEST_F(VerifySheet, IdentityChangeWhileOpenClosesTheSheetAndDropsTheAnswer)
     ASSERT_TRUE(model()->busy());
 
     // An administrator starts viewing as someone else with actions on.
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, true, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo Lind"_s, true));
     settle();
     EXPECT_TRUE(out->done);
     EXPECT_FALSE(out->value) << "closed without a result";

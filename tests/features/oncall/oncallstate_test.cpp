@@ -15,6 +15,7 @@
 #include "features/oncall/state/oncallboarddata.h"
 #include "features/oncall/state/siteoncall.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <QJsonArray>
 
@@ -305,8 +306,8 @@ TEST_F(OnCallState, ChangesPassTheViewAsGateThenReload)
     // Viewing as an operator with actions off: refused before any request,
     // and the viewed user's rights (none) apply. The new identity reads the
     // board anew.
-    ActingAs operatorView{u"op"_s, u"Olga"_s, std::make_shared<const FlClaims>(claimsWith(FlRole::operatorRole)),
-                          false, {}};
+    ActingAs operatorView = korvo::testing::viewingAs(
+        u"op"_s, u"Olga"_s, false, std::make_shared<const FlClaims>(claimsWith(FlRole::operatorRole)));
     container->read(actingAsProvider.notifier()).adopt(operatorView);
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kBoardPath) == 3; }, u"requestsTo(kBoardPath) == 3"_s));
     ASSERT_TRUE(settled());
@@ -319,7 +320,7 @@ TEST_F(OnCallState, ChangesPassTheViewAsGateThenReload)
     EXPECT_EQ(container->read(onCallRightsProvider(u"nb"_s)), OnCallRights());
 
     // Actions on: the change goes through; a failed read after it is the unknown board.
-    operatorView.actionsAllowed = true;
+    operatorView.allowActions = true;
     container->read(actingAsProvider.notifier()).adopt(operatorView);
     server.on("GET", kBoardPath, always(404));
     runTask(data().apply(repeat));

@@ -4,6 +4,7 @@
 #include "auth/sessionfixture.h"
 
 #include "features/security/state/passkeyoffer.h"
+#include "session/viewingas.h"
 
 using namespace korvo;
 using namespace korvo::testing;
@@ -99,7 +100,7 @@ TEST_F(PasskeyOfferTest, RefusedWhenShownInTheDemoOrWhileViewingAs)
         {"demo", [](ProviderContainer &c) { c.read(demoSessionProvider.notifier()).set(true); }},
         {"viewing as",
          [](ProviderContainer &c) {
-             c.read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
+             c.read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, true));
          }},
     };
     for (const auto &[name, refuse] : refusals) {

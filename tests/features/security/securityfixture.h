@@ -14,6 +14,7 @@
 #include "http/spin.h"
 #include "passkeys/fakepasskeybridge.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <QJsonDocument>
 
@@ -71,7 +72,7 @@ protected:
     }
     void viewAs(bool actionsAllowed)
     {
-        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}});
+        container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, actionsAllowed));
     }
     [[nodiscard]] qsizetype reads() const { return count("GET"); }
     [[nodiscard]] qsizetype writes() const { return server.requests().size() - reads(); }

@@ -3,6 +3,7 @@
 #include "securityfixture.h"
 
 #include "features/stepup/data/stepupexception.h"
+#include "session/viewingas.h"
 
 #include <functional>
 
@@ -235,10 +236,10 @@ TEST(SecurityProviders, SectionVisibilityFollowsViewAs)
     ProviderContainer container;
     const auto keep = container.listen(securitySectionVisibleProvider, [](bool) {});
     EXPECT_TRUE(container.read(securitySectionVisibleProvider));
-    container.read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
+    container.read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, true));
     runPendingTurns();
     EXPECT_FALSE(container.read(securitySectionVisibleProvider));
-    container.read(actingAsProvider.notifier()).stop();
+    container.read(actingAsProvider.notifier()).expire();
     runPendingTurns();
     EXPECT_TRUE(container.read(securitySectionVisibleProvider));
 }

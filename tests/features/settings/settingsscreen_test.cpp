@@ -9,6 +9,7 @@
 #include "settingsidentityhost.h"
 #include "settingsmetrics.h"
 #include "settingsscreenmodel.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ protected:
     }
     void viewAs(bool actionsAllowed)
     {
-        container.read(actingAsProvider.notifier()).adopt(ActingAs{u"bo"_s, u"Bo"_s, nullptr, actionsAllowed, {}});
+        container.read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo"_s, actionsAllowed));
         runPendingTurns();
     }
 
@@ -120,7 +121,7 @@ TEST_F(SettingsScreenRules, VisibleSectionsByGroupThenPositionAndViewAsHidesSecu
     viewAs(true);
     EXPECT_EQ(idsOf(container.read(visibleSettingsSectionsProvider)),
               (QStringList{u"appearance"_s, u"notifications"_s, u"devices"_s, u"view-as"_s}));
-    container.read(actingAsProvider.notifier()).stop();
+    container.read(actingAsProvider.notifier()).expire();
     runPendingTurns();
     EXPECT_EQ(container.read(visibleSettingsSectionsProvider).first().id, u"security"_s);
 

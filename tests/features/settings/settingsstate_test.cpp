@@ -6,6 +6,7 @@
 #include "features/settings/state/reducemotion.h"
 #include "features/settings/state/wallmount.h"
 #include "features/settings/state/whatsnew.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -114,23 +115,23 @@ TEST_F(SettingsState, WhatsNewOpensTheScreenForUnseenNotesWithoutRecording)
 TEST(ActingAsTransitions, WhatTheShellDoes)
 {
     using Action = ActingAsTransition::Action;
-    const ActingAs bo{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}};
-    const ActingAs boAgain{u"bo"_s, u"Bo L."_s, nullptr, true, {}};
-    const ActingAs cy{u"cy"_s, u"Cy"_s, nullptr, false, {}};
+    const ActingAs bo = korvo::testing::viewingAs(u"bo"_s, u"Bo Lind"_s);
+    const ActingAs boAgain = korvo::testing::viewingAs(u"bo"_s, u"Bo L."_s, true);
+    const ActingAs cy = korvo::testing::viewingAs(u"cy"_s, u"Cy"_s);
     const std::optional<ActingAs> none;
     const struct {
         std::optional<ActingAs> previous;
         std::optional<ActingAs> next;
-        ActingAsEndCause cause;
+        std::optional<ActingStopCause> cause;
         ActingAsTransition expected;
     } table[] = {
-        {none, none, ActingAsEndCause::expired, {}},
-        {bo, boAgain, ActingAsEndCause::stopped, {}},
-        {bo, none, ActingAsEndCause::signedOut, {}},
-        {none, bo, ActingAsEndCause::signedOut, {Action::goHome, {}}},
-        {bo, cy, ActingAsEndCause::stopped, {Action::goHome, {}}},
-        {bo, none, ActingAsEndCause::stopped, {Action::goHome, {}}},
-        {bo, none, ActingAsEndCause::expired,
+        {none, none, ActingStopCause::expired, {}},
+        {bo, boAgain, ActingStopCause::stopped, {}},
+        {bo, none, ActingStopCause::signedOut, {}},
+        {none, bo, ActingStopCause::signedOut, {Action::goHome, {}}},
+        {bo, cy, ActingStopCause::stopped, {Action::goHome, {}}},
+        {bo, none, ActingStopCause::stopped, {Action::goHome, {}}},
+        {bo, none, ActingStopCause::expired,
          {Action::snackBarThenGoHome, u"Stopped viewing as Bo Lind — the hour ran out."_s}},
     };
     for (const auto &row : table)
@@ -142,5 +143,5 @@ TEST(ActingAsTransitions, WhatTheShellDoes)
     auto &notifier = container.read(actingAsProvider.notifier());
     notifier.adopt(bo);
     notifier.expire();
-    EXPECT_EQ(notifier.lastEndCause(), ActingAsEndCause::expired);
+    EXPECT_EQ(notifier.lastStopCause(), ActingStopCause::expired);
 }

@@ -11,6 +11,7 @@
 #include "features/site_ops/state/commandrunfollower.h"
 #include "features/site_ops/state/commandtexts.h"
 #include "features/site_ops/state/sitecommands.h"
+#include "session/viewingas.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -107,13 +108,13 @@ TEST_F(CommandsState, ChallengePassesTheGateFirst)
     const SiteCommand command = snapshot(u"nb"_s).value().commands.at(0);
     SiteCommands &notifier = container->read(siteCommandsProvider(u"nb"_s).notifier());
 
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s));
     const auto refused = failureOf<ActingReadOnlyException>(notifier.challenge(command));
     ASSERT_TRUE(refused);
     EXPECT_EQ(commandErrorText(std::make_exception_ptr(*refused), u"x"_s), actingReadOnlyMessage(u"Ann"_s));
     EXPECT_EQ(requestsTo(u"/clients/nb/commands/p2/challenge"_s), 0);
 
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, true));
     const StepUpChallenge challenge = runTask(notifier.challenge(command));
     EXPECT_EQ(challenge.runId, u"r9"_s);
     const QJsonObject body = QJsonDocument::fromJson(server.requests().last().body).object();

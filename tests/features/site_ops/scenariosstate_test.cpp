@@ -10,6 +10,7 @@
 #include "features/site_ops/state/demoscenarios.h"
 #include "features/site_ops/state/scenariosection.h"
 #include "features/site_ops/state/scenariotexts.h"
+#include "session/viewingas.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -214,7 +215,7 @@ TEST_F(ScenariosState, TriggerPassesTheGateThenReloadsBeforeARefusalArrives)
 {
     (void)watchBoard();
     // Refused by the gate: nothing is sent and nothing is read again.
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s));
     korvo::testing::settleUntilQuiet();
     const int reads = boardReads();
     const auto gate = failureOf<ActingReadOnlyException>(board().trigger(u"pump"_s));
@@ -225,7 +226,7 @@ TEST_F(ScenariosState, TriggerPassesTheGateThenReloadsBeforeARefusalArrives)
     EXPECT_EQ(boardReads(), reads);
 
     // Allowed while viewing as someone: sent (with the view-as header, were the client the app's).
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
+    container->read(actingAsProvider.notifier()).update(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, true));
     server.on("POST", u"/clients/demo/scenarios/pump/trigger"_s, always(200, kReceipt));
     runTask(board().trigger(u"pump"_s));
     EXPECT_EQ(requestsTo("POST", u"/clients/demo/scenarios/pump/trigger"_s), 1);
@@ -269,13 +270,13 @@ TEST_F(ScenariosState, GroupsTheBoardAndReadsAgainForAnotherIdentity)
     // actions on reads nothing; ending the session reads it again.
     const int reads = boardReads();
     auto &acting = container->read(actingAsProvider.notifier());
-    acting.adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}});
+    acting.adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s));
     korvo::testing::settleUntilQuiet();
     EXPECT_EQ(boardReads(), reads + 1);
-    acting.adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
+    acting.update(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, true));
     korvo::testing::settleUntilQuiet();
     EXPECT_EQ(boardReads(), reads + 1);
-    acting.adopt(ActingAs{u"bo"_s, u"Bo"_s, nullptr, true, {}});
+    acting.adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo"_s, true));
     korvo::testing::settleUntilQuiet();
     EXPECT_EQ(boardReads(), reads + 2);
     container->invalidate(demoScenariosProvider);

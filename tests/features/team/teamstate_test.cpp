@@ -16,6 +16,7 @@
 #include "features/team/state/teamproviders.h"
 #include "features/team/state/teamroster.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 using namespace korvo;
 using namespace korvo::test;
@@ -74,7 +75,7 @@ protected:
     void actAs(bool actionsAllowed, const QString &site)
     {
         server.clearRequests();
-        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann Example"_s, nullptr, actionsAllowed, {}});
+        container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann Example"_s, actionsAllowed));
         EXPECT_TRUE(waitUntil([&] { return !server.requests().isEmpty() && !seen[site].isLoading(); },
                               u"!server.requests().isEmpty() && !seen[site].isLoading()"_s));
         server.clearRequests();
@@ -133,7 +134,7 @@ TEST_F(TeamState, WriteIsGateThenCallThenReload)
     EXPECT_TRUE(calls().isEmpty());
 
     // Turning actions on keeps the identity: nothing is read again.
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann Example"_s, nullptr, true, {}});
+    container->read(actingAsProvider.notifier()).update(korvo::testing::viewingAs(u"ann"_s, u"Ann Example"_s, true));
     settleUntilQuiet();
     EXPECT_TRUE(calls().isEmpty());
     runTask(list.removeMember(FlRole::operatorRole, u"bob"_s));
@@ -233,7 +234,7 @@ TEST_F(TeamState, ViewAsReadsTheListsAgain)
     EXPECT_EQ(reads, 1);
     actAs(false, u"nb"_s);
     EXPECT_EQ(reads, 2);
-    container->read(actingAsProvider.notifier()).stop();
+    container->read(actingAsProvider.notifier()).expire();
     ASSERT_TRUE(
         waitUntil([&] { return reads == 3 && !seen[u"nb"_s].isLoading(); }, u"reads == 3 && !seen[nb].isLoading()"_s));
 }

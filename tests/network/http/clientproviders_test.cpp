@@ -18,6 +18,7 @@
 #include "domain/session/betaaccessdenial.h"
 #include "features/admin/data/actingasinterceptor.h"
 #include "features/field_report/state/failurelog.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST_F(ClientProviders, TheBackendClientIdentifiesTheSessionDeviceChannelAndView
     EXPECT_EQ(client->baseUrl(), server.baseUrl().toString());
     EXPECT_EQ(client->timeouts(), (HttpTimeouts{15'000, 15'000, 30'000}));
     ASSERT_TRUE(run(client->get(u"/me"_s)).ok());
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s));
     ASSERT_TRUE(run(client->get(u"/me"_s)).ok());
     ASSERT_TRUE(run(client->get(u"/me/devices"_s, actorOnlyOptions())).ok());
 
@@ -114,7 +115,7 @@ TEST_F(ClientProviders, SiteClientsGoThroughTheProxyWithoutDeviceOrChannel)
     const auto plant = watch(siteApiHttpProvider(u"plant-7"_s));
     EXPECT_EQ(plant.get(), container->read(siteApiHttpProvider(u"plant-7"_s)).get());
     EXPECT_NE(plant.get(), watch(siteApiHttpProvider(u"plant-8"_s)).get());
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s));
     ASSERT_TRUE(run(plant->get(u"/api/search"_s)).ok());
     // A slug is one path segment, whatever it holds.
     ASSERT_TRUE(run(watch(siteApiHttpProvider(u"a/b"_s))->get(u"/api/x"_s)).ok());

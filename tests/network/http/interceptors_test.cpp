@@ -10,6 +10,7 @@
 #include "features/admin/data/actingasinterceptor.h"
 #include "features/beta_access/data/betaaccessinterceptor.h"
 #include "features/field_report/state/failurelog.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST_F(StepTest, ViewAsNamesTheViewedUserExceptOnActorOnlyRequests)
     RequestOptions forged;
     forged.headers.set(u"X-Acting-As"_s, u"mallory"_s);
     ASSERT_TRUE(run(c->get(u"/a"_s, forged)).ok());
-    session = ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}};
+    session = korvo::testing::viewingAs(u"ann"_s, u"Ann"_s);
     ASSERT_TRUE(run(c->get(u"/b"_s)).ok());
     RequestOptions actorOnly = actorOnlyOptions();
     actorOnly.headers.set(u"X-Acting-As"_s, u"ann"_s);
@@ -75,7 +76,7 @@ TEST_F(StepTest, AViewedNameThatCannotBeAHeaderValueSendsNothing)
     const auto c = client({actingAsInterceptor([&] { return session; }, [] {})});
     for (const QString &name : {u"ann\r\nX-Admin: 1"_s, u"ann\n"_s, u"a\tb"_s, u"a\u0000b"_s, u"a\u007fb"_s,
                                u"a\u0085b"_s}) {
-        session = ActingAs{name, u"Ann"_s, nullptr, true, {}};
+        session = korvo::testing::viewingAs(name, u"Ann"_s, true);
         const auto result = run(c->post(u"/w"_s, QJsonObject{}));
         ASSERT_FALSE(result.ok()) << name.toStdString();
         EXPECT_EQ(result.failure->kind(), HttpFailureKind::unknown);
@@ -84,7 +85,7 @@ TEST_F(StepTest, AViewedNameThatCannotBeAHeaderValueSendsNothing)
     EXPECT_TRUE(server.requests().isEmpty()) << "nothing sent";
     ASSERT_TRUE(run(c->get(u"/mine"_s, actorOnlyOptions())).ok());
     EXPECT_FALSE(server.requests().first().headers.contains("x-acting-as"));
-    session = ActingAs{u"ann.o'neil-2"_s, u"Ann"_s, nullptr, true, {}};
+    session = korvo::testing::viewingAs(u"ann.o'neil-2"_s, u"Ann"_s, true);
     ASSERT_TRUE(run(c->get(u"/b"_s)).ok());
     EXPECT_EQ(header(server.requests().last(), "X-Acting-As"), "ann.o'neil-2");
 }
@@ -95,45 +96,10 @@ TEST(ActingAsNotifier, ExpireEndsOnlyAnActiveSession)
     auto &notifier = container.read(actingAsProvider.notifier());
     notifier.expire();
     EXPECT_FALSE(container.read(isActingProvider));
-    notifier.adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
+    notifier.adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, true));
     EXPECT_TRUE(container.read(isActingProvider));
     notifier.expire();
     EXPECT_FALSE(container.read(actingAsProvider).has_value());
-}
-
-// A start, a switch and an end let the chosen site go; with no session,
-// a stop or an expiry changes nothing.
-TEST(ActingAsNotifier, EveryChangeOfPersonLetsTheChosenSiteGo)
-{
-    ProviderContainer container;
-    auto &notifier = container.read(actingAsProvider.notifier());
-    auto &site = container.read(currentClientIdProvider.notifier());
-    const std::function<void()> steps[] = {
-        [&] { notifier.adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}}); },
-        [&] { notifier.adopt(ActingAs{u"bob"_s, u"Bob"_s, nullptr, false, {}}); },
-        [&] { notifier.stop(); },
-        [&] { notifier.adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}}); },
-        [&] { notifier.expire(); },
-    };
-    for (const auto &step : steps) {
-        site.set(u"north"_s);
-        step();
-        EXPECT_EQ(container.read(currentClientIdProvider), std::nullopt);
-    }
-    site.set(u"north"_s);
-    notifier.stop();
-    notifier.expire();
-    EXPECT_EQ(notifier.lastEndCause(), ActingAsEndCause::expired) << "nothing to end: the cause stays";
-    notifier.update(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
-    EXPECT_FALSE(container.read(isActingProvider)) << "no session to update";
-    EXPECT_EQ(container.read(currentClientIdProvider), u"north"_s);
-    notifier.adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}});
-    site.set(u"north"_s);
-    notifier.update(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
-    EXPECT_TRUE(container.read(actingAsProvider)->actionsAllowed);
-    EXPECT_EQ(container.read(currentClientIdProvider), u"north"_s) << "actions on: the site stays";
-    notifier.stop();
-    EXPECT_EQ(notifier.lastEndCause(), ActingAsEndCause::stopped);
 }
 
 TEST(BetaAccess, ParsesDenialsAndMakesTheirAddressSafe)

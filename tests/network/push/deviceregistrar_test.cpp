@@ -18,6 +18,7 @@
 #include "core/push/pushproviders.h"
 #include "domain/session/actingas.h"
 #include "push/fakepushservice.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ protected:
     }
     void viewAsAnn()
     {
-        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}});
+        container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s));
     }
 
     FakeHttpServer server;

@@ -2,6 +2,7 @@
 
 #include "core/freshness/freshnessclock.h"
 #include "design_system/formats/korvoformats.h"
+#include "domain/session/actingas.h"
 #include "domain/session/effectiveidentity.h"
 #include "features/field_report/state/reportoutboxsync.h"
 
@@ -14,6 +15,7 @@ const FutureProvider<QList<ReportStatus>> myReportsProvider(
     u"myReportsProvider"_s, [](Ref ref) -> QCoro::Task<QList<ReportStatus>> {
         // Another identity's reports are never shown under this one.
         (void)ref.watch(effectiveIdentityProvider);
+        (void)ref.watch(identityGenerationProvider);
         const std::shared_ptr<TolvanReportClient> client = ref.watch(tolvanReportClientProvider);
         co_return co_await client->listMine();
     });

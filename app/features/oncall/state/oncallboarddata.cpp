@@ -3,6 +3,7 @@
 #include "core/network/clients/httpclientproviders.h"
 #include "domain/session/actinggate.h"
 #include "domain/session/claimsproviders.h"
+#include "domain/session/actingas.h"
 #include "domain/session/effectiveidentity.h"
 
 #include <QLoggingCategory>
@@ -35,6 +36,7 @@ void watchBoardIdentity(const Ref &ref)
 {
     try {
         (void)ref.watch(effectiveIdentityProvider);
+        (void)ref.watch(identityGenerationProvider);
     } catch (...) {
         // no session behind this container
     }

@@ -2,6 +2,7 @@
 
 #include "core/freshness/freshnessclock.h"
 #include "core/network/clients/httpclientproviders.h"
+#include "domain/session/actingas.h"
 #include "domain/session/effectiveidentity.h"
 
 using namespace Qt::StringLiterals;
@@ -18,6 +19,7 @@ QCoro::Task<OnCallSnapshot> SiteOnCall::build()
     // A new effective identity (view-as) reads the summary again.
     try {
         (void)r.watch(effectiveIdentityProvider);
+        (void)r.watch(identityGenerationProvider);
     } catch (...) {
         // no session behind this container
     }

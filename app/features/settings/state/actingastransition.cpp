@@ -5,7 +5,7 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 ActingAsTransition handleActingAsTransition(const std::optional<ActingAs> &previous,
-                                            const std::optional<ActingAs> &next, ActingAsEndCause endCause)
+                                            const std::optional<ActingAs> &next, std::optional<ActingStopCause> endCause)
 {
     using Action = ActingAsTransition::Action;
     if (previous == next)
@@ -13,11 +13,11 @@ ActingAsTransition handleActingAsTransition(const std::optional<ActingAs> &previ
     if (previous && next && previous->username == next->username)
         return {};
     if (previous && !next) {
-        if (endCause == ActingAsEndCause::signedOut)
+        if (endCause == ActingStopCause::signedOut)
             return {};
-        if (endCause == ActingAsEndCause::expired)
+        if (endCause == ActingStopCause::expired)
             return {Action::snackBarThenGoHome,
-                    u"Stopped viewing as "_s + previous->displayName + u" — the hour ran out."_s};
+                    u"Stopped viewing as "_s + previous->displayName() + u" — the hour ran out."_s};
     }
     return {Action::goHome, {}};
 }

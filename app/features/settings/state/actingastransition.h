@@ -18,6 +18,6 @@ namespace korvo {
 // `next` is none.
 [[nodiscard]] ActingAsTransition handleActingAsTransition(const std::optional<ActingAs> &previous,
                                                           const std::optional<ActingAs> &next,
-                                                          ActingAsEndCause endCause);
+                                                          std::optional<ActingStopCause> endCause);
 
 } // namespace korvo

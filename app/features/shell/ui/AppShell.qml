@@ -40,7 +40,7 @@ AmbientMotionScope {
             width: parent.width
             active: shellModel.acting
             visible: active
-            sourceComponent: ActingAsStrip { model: shellModel }
+            sourceComponent: ActingAsStrip {}
         }
     }
 

@@ -127,11 +127,10 @@ void AppShellModel::attached()
     listen(actingAsProvider,
            [this](const std::optional<ActingAs> *previous, const std::optional<ActingAs> &next) {
                m_acting = next.has_value();
-               m_actingName = next ? next->displayName : QString();
                Q_EMIT actingChanged();
                if (!previous)
                    return;
-               const ActingAsEndCause cause = container().read(actingAsProvider.notifier()).lastEndCause();
+               const std::optional<ActingStopCause> cause = container().read(actingAsProvider.notifier()).lastStopCause();
                const ActingAsTransition step = container().read(shellActingAsTransitionProvider)(*previous, next, cause);
                if (step.action == ActingAsTransition::Action::none)
                    return;
@@ -262,10 +261,6 @@ void AppShellModel::openSiteSwitcher(QQuickItem *context, double windowWidth)
                   QStringLiteral("shell"));
 }
 
-void AppShellModel::stopActing()
-{
-    container().read(actingAsProvider.notifier()).stop();
-}
 
 } // namespace korvo
 

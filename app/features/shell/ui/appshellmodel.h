@@ -47,7 +47,6 @@ class AppShellModel : public ViewModel {
     Q_PROPERTY(QString timeRangeKey READ timeRangeKey NOTIFY timeRangeChanged)
     Q_PROPERTY(QVariantList presets READ presets CONSTANT)
     Q_PROPERTY(bool acting READ acting NOTIFY actingChanged)
-    Q_PROPERTY(QString actingName READ actingName NOTIFY actingChanged)
     Q_PROPERTY(bool wallMountActive READ wallMountActive NOTIFY wallMountChanged)
 
 public:
@@ -74,7 +73,6 @@ public:
     [[nodiscard]] QString timeRangeKey() const { return m_timeRangeKey; }
     [[nodiscard]] QVariantList presets() const;
     [[nodiscard]] bool acting() const { return m_acting; }
-    [[nodiscard]] QString actingName() const { return m_actingName; }
     [[nodiscard]] bool wallMountActive() const { return m_wallMountActive; }
 
     Q_INVOKABLE [[nodiscard]] korvo::AppShellModel::Layout layoutFor(double windowWidth) const;
@@ -87,7 +85,6 @@ public:
     // Ends the time window now (when it matches a preset) and reloads alerts
     // and dashboards.
     Q_INVOKABLE void refresh();
-    Q_INVOKABLE void stopActing();
     // The site chooser's choice: the current and stored site, then the overview.
     Q_INVOKABLE void selectSite(const QString &slug);
     // Opens the site chooser over the window of `context` in the form that fits
@@ -130,7 +127,6 @@ private:
     ds::NowSource *m_clock = nullptr;
     QString m_timeRangeKey;
     bool m_acting = false;
-    QString m_actingName;
     bool m_wallMountActive = false;
     TimeServices m_time; // outlives the timers below
     TimerHandle m_slideTimer;

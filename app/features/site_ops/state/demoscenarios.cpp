@@ -61,6 +61,7 @@ QCoro::Task<ScenarioBoard> DemoScenarios::build()
     r.onDispose([this] { stopPolling(); });
     // A board read as one person is not shown as another's: a new identity reads it again.
     (void)r.watch(scenarioViewedUserProvider);
+    (void)r.watch(identityGenerationProvider);
     const std::shared_ptr<TolvanScenarioClient> client = r.watch(tolvanScenarioClientProvider);
     const std::function<QDateTime()> clock = r.watch(scenarioClockProvider);
     co_return co_await client->list(m_clientId, clock);

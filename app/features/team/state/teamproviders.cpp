@@ -5,6 +5,7 @@
 #include "core/network/clients/httpclientproviders.h"
 #include "domain/session/actinggate.h"
 #include "domain/session/claimsproviders.h"
+#include "domain/session/actingas.h"
 #include "domain/session/effectiveidentity.h"
 
 using namespace Qt::StringLiterals;
@@ -67,6 +68,7 @@ QCoro::Task<QList<TeamMember>> TeamList::build()
 {
     const Ref r = ref();
     (void)r.watch(effectiveIdentityProvider);
+    (void)r.watch(identityGenerationProvider);
     const std::shared_ptr<TolvanTeamClient> client = r.watch(tolvanTeamClientProvider);
     co_return co_await load(client);
 }
@@ -138,6 +140,7 @@ QCoro::Task<QList<TeamMember>> PartnerTeamList::build()
 {
     const Ref r = ref();
     (void)r.watch(effectiveIdentityProvider);
+    (void)r.watch(identityGenerationProvider);
     const std::shared_ptr<TolvanTeamClient> client = r.watch(tolvanTeamClientProvider);
     co_return co_await load(client);
 }
@@ -185,6 +188,7 @@ const Family<AsyncNotifierProvider<PartnerTeamList>, QString> partnerTeamListPro
 const FutureProvider<QList<PartnerSummary>> partnersProvider(
     u"partnersProvider"_s, [](Ref ref) -> QCoro::Task<QList<PartnerSummary>> {
         (void)ref.watch(effectiveIdentityProvider);
+        (void)ref.watch(identityGenerationProvider);
         QList<PartnerSummary> partners;
         try {
             const std::shared_ptr<TolvanTeamClient> client = ref.watch(tolvanTeamClientProvider);

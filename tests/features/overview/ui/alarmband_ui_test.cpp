@@ -9,6 +9,7 @@
 #include "features/overview/ui/alarmbandmodel.h"
 #include "qml/steppeduntil.h"
 #include "ui/motion/flipresort.h"
+#include "session/viewingas.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -193,7 +194,7 @@ TEST_F(AlarmBandScreen, AFailedAcknowledgementIsANoticeAndTheEntryStays)
 
     // Viewing as someone with actions off: the refusal's own sentence, nothing sent.
     container->read(actingAsProvider.notifier())
-        .adopt(ActingAs{u"bo"_s, u"Bo Lind"_s, nullptr, false, {}});
+        .adopt(korvo::testing::viewingAs(u"bo"_s, u"Bo Lind"_s));
     qml.click(ackControl(u"p:4"_s));
     ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 3000));
     EXPECT_TRUE(notices.at(1).at(0).toString().startsWith(u"You're viewing as Bo Lind"_s));

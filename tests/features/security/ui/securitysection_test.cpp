@@ -74,7 +74,7 @@ TEST_F(Section, LeavesTheVisibleSectionsWhileViewingAsSomeoneAndComesBackAfter)
     EXPECT_TRUE(offered());
     viewAs(true); // even with actions allowed
     EXPECT_FALSE(offered());
-    container->read(actingAsProvider.notifier()).stop();
+    container->read(actingAsProvider.notifier()).expire();
     runPendingTurns();
     EXPECT_TRUE(offered());
 }

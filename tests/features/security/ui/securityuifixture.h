@@ -23,6 +23,7 @@
 #include "passkeys/fakepasskeybridge.h"
 #include "security/recordingsecuritymodals.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ protected:
     void viewAs(bool actionsAllowed)
     {
         makeContainer();
-        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}});
+        container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, actionsAllowed));
         settleUntilQuiet();
     }
     [[nodiscard]] QList<RecordedRequest> writes() const

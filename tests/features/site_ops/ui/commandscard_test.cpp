@@ -130,7 +130,7 @@ TEST_F(CommandsCard, HiddenWhileViewingAsSomeone)
     ASSERT_TRUE(shown(model));
     viewAs(true);
     EXPECT_FALSE(shown(model));
-    container->read(actingAsProvider.notifier()).stop();
+    container->read(actingAsProvider.notifier()).expire();
     settle();
     EXPECT_TRUE(shown(model));
 }
@@ -293,7 +293,7 @@ TEST_F(CommandsCard, AListReadWhileViewingAsIsNotShownAfterwards)
     EXPECT_EQ(requestsTo("GET", u"/clients/nb/commands"_s), lists) << "nothing is read for a hidden card";
 
     viewing = false;
-    container->read(actingAsProvider.notifier()).stop();
+    container->read(actingAsProvider.notifier()).expire();
     ASSERT_TRUE(spinUntil([&] { return shown(model); }));
     EXPECT_FALSE(model.state().setupNeeded);
     EXPECT_EQ(model.state().rows.size(), 3);

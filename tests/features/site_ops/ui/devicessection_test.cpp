@@ -20,6 +20,7 @@
 #include "routing/ui/routerview.h"
 #include "router/fakerouterenvironment.h"
 #include "ui/viewmodel/containerscope.h"
+#include "session/viewingas.h"
 
 #include <QJsonArray>
 
@@ -305,7 +306,7 @@ TEST_F(DevicesViews, AViewAsSessionStartedWhileOpenShowsTheViewedUsersDevices)
     showSection();
     EXPECT_EQ(actingOfLast("GET"), "<none>");
 
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ben"_s, u"Ben"_s, nullptr, false, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ben"_s, u"Ben"_s));
     ASSERT_TRUE(waitVisible(u"device-row-b1"_s));
     EXPECT_FALSE(visible(u"device-row-p1"_s)) << "never the signed-in user's devices under the viewed user";
     EXPECT_EQ(actingOfLast("GET"), "ben");
@@ -327,7 +328,7 @@ TEST_F(DevicesViews, AViewAsSessionStartedWhileOpenShowsTheViewedUsersDevices)
     (void)korvo::testing::runTask(container->read(tolvanDevicesClientProvider)->testPush(u"b1"_s));
     EXPECT_EQ(actingOfLast("POST"), "<none>");
 
-    container->read(actingAsProvider.notifier()).stop();
+    container->read(actingAsProvider.notifier()).expire();
     ASSERT_TRUE(waitVisible(u"device-row-p1"_s));
     EXPECT_FALSE(visible(u"device-row-b1"_s));
 }

@@ -14,6 +14,7 @@
 #include "http/fakehttpserver.h"
 #include "http/spin.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ protected:
 
     void viewAs(bool actionsAllowed)
     {
-        container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, actionsAllowed, {}});
+        container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, actionsAllowed));
         korvo::testing::settleUntilQuiet();
     }
     [[nodiscard]] int requestsTo(const QByteArray &method, const QString &path) const

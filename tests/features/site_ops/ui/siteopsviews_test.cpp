@@ -374,7 +374,7 @@ TEST_F(SiteOpsViews, SheetsCloseWhenTheSiteOrTheIdentityChanges)
     clock->advance(5000);
     settle();
     EXPECT_EQ(requestsTo("GET", u"/clients/sb/commands/runs/r9"_s), askedAtSb);
-    container->read(actingAsProvider.notifier()).stop();
+    container->read(actingAsProvider.notifier()).expire();
     settle();
 
     // The history sheet of one site closes when another is chosen.
