@@ -40,7 +40,7 @@ struct AlertCaller {
 std::variant<AlertCaller, QHttpServerResponse> callerAt(const IdentityServer &identity, const QString &slug,
                                                    const QHttpServerRequest &request)
 {
-    const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+    const std::optional<QJsonObject> claims = identity.callerOf(request);
     if (!claims)
         return message(u"not_authenticated"_s, Status::Unauthorized);
     if (!isDemoSite(slug))
