@@ -7,7 +7,8 @@
 // - PUT /me/devices/mute {deviceId, mutedUntil (epoch seconds) or null}.
 // Both answer 204; without a valid ID token 401; a malformed body 400 (the
 // optional texts, when present, must be texts). Both are the signed-in
-// user's own: an "X-Acting-As" header is refused with 400.
+// user's own: an "X-Acting-As" header is refused with 400 (when the access
+// gate, accessgate.h, has not refused it already).
 // - GET /me/devices: {devices: [...]}, the user's devices: those that
 //   registered, and three demo devices of every account (a muted phone, a
 //   laptop with notifications off, an old PC not heard from in weeks). With

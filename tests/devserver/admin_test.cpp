@@ -2,6 +2,7 @@
 // answers as the viewed person, the refusals of the access gate, the people
 // list with beta access, the phone import and account deletion.
 #include "admindirectory.h"
+#include "alertroutes.h"
 #include "adminroutes.h"
 #include "demoalerts.h"
 #include "demoteam.h"
@@ -72,6 +73,7 @@ protected:
         onCall = std::make_unique<dev::OnCallRoutes>(backend, *identity, time);
         myAlerts = std::make_unique<dev::MyAlertRoutes>(backend, *identity, store, *live);
         devices = std::make_unique<dev::DevicePushRoutes>(backend, *identity, store);
+        alerting = std::make_unique<dev::AlertRoutes>(backend, *identity, store);
         listen();
         ASSERT_TRUE(trustCaFile(folder.path() + u"/ca.pem"_s));
     }
@@ -128,6 +130,7 @@ protected:
     std::unique_ptr<dev::OnCallRoutes> onCall;
     std::unique_ptr<dev::MyAlertRoutes> myAlerts;
     std::unique_ptr<dev::DevicePushRoutes> devices;
+    std::unique_ptr<dev::AlertRoutes> alerting;
 };
 
 QStringList slugsOf(const QJsonObject &clients)
@@ -224,6 +227,30 @@ TEST_F(DevBackendAdmin, WritesWaitForActionsAndTheAppReadsTheRefusal)
     EXPECT_EQ(on.body[u"allow_actions"_s], QJsonValue(true));
     runTask(client->setPhone(u"south-works"_s, u"ben"_s, u"+15550101"_s));
     EXPECT_TRUE(printed.contains(u"team: set the phone of ben at south-works to +1 ••• ••• 0101"_s));
+}
+
+// The site's alert search reads with a POST and passes; an acknowledgement
+// waits for actions and is then the admin's.
+TEST_F(DevBackendAdmin, AnAllowedAcknowledgementIsTheAdmins)
+{
+    const dev::DemoAlert alert =
+        store.raise(u"north-basin"_s, {u"Chlorine residual low"_s, u"critical"_s, u"0.18 mg/L"_s, u"CL-2"_s, u"plant-overview"_s, 4});
+    ASSERT_EQ(start(u"otto"_s).status, 200);
+    const QString path = u"/goalert/north-basin/graphql"_s;
+    const QByteArray search = QJsonDocument(QJsonObject{{u"query"_s, u"query Alerts($input: AlertSearchOptions) { alerts(input: $input) { nodes { id } } }"_s}}).toJson();
+    EXPECT_EQ(send("POST", path, as(adminEmail, "otto"), search).status, 200);
+    const QByteArray ack = QJsonDocument(QJsonObject{
+        {u"query"_s, u"mutation UpdateAlertsMutation($input: UpdateAlertsInput!) { updateAlerts(input: $input) { id } }"_s},
+        {u"variables"_s, QJsonObject{{u"input"_s, QJsonObject{{u"alertIDs"_s, QJsonArray{double(alert.id)}},
+                                                             {u"newStatus"_s, u"StatusAcknowledged"_s}}}}}}).toJson();
+    EXPECT_EQ(codeOf(send("POST", path, as(adminEmail, "otto"), ack)), u"impersonating_read_only"_s);
+    EXPECT_FALSE(store.alert(alert.id)->ackBy);
+
+    ASSERT_EQ(send("PATCH", u"/admin/impersonate"_s, as(adminEmail),
+                   QJsonDocument(QJsonObject{{u"allow_actions"_s, true}}).toJson()).status,
+              200);
+    EXPECT_EQ(send("POST", path, as(adminEmail, "otto"), ack).status, 200);
+    EXPECT_EQ(store.alert(alert.id)->ackBy, adminEmail);
 }
 
 // The session runs out an hour after its start on the backend's clock: the
