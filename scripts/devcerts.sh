@@ -42,7 +42,8 @@ fi
 chmod 600 ca.key localhost.key
 
 # The accounts: the shared demo account, a site manager of one's own (the
-# demo account's settings are read-only), an operator and a client admin of the same site. Each password
+# demo account's settings are read-only), an operator and a client admin of the same site, a super admin
+# of the dev backend (who may view the app as others) and an operator at south-works without beta access. Each password
 # has upper- and lower-case letters and digits, as the identity provider's policy asks.
 make_account() { # file e-mail
   if ! grep -q '^email=.' "$1" 2>/dev/null || ! grep -q '^password=.' "$1" 2>/dev/null; then
@@ -60,3 +61,5 @@ make_account demo-account "demo@demo.fernlo.example"
 make_account manager-account "ada@north-basin.example"
 make_account operator-account "otto@north-basin.example"
 make_account admin-account "ingrid@north-basin.example"
+make_account superadmin-account "vera@admin.korvo-dev.example"
+make_account nobeta-account "bea@south-works.example"

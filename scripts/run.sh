@@ -46,6 +46,8 @@ echo "Demo account: $(sed -n 's/^email=//p' "$devdir/demo-account") / $(sed -n '
 echo "Your own account (a manager at north-basin): $(sed -n 's/^email=//p' "$devdir/manager-account") / $(sed -n 's/^password=//p' "$devdir/manager-account")"
 echo "An operator at north-basin: $(sed -n 's/^email=//p' "$devdir/operator-account") / $(sed -n 's/^password=//p' "$devdir/operator-account")"
 echo "A client admin at north-basin: $(sed -n 's/^email=//p' "$devdir/admin-account") / $(sed -n 's/^password=//p' "$devdir/admin-account")"
+echo "A super admin, who can view the app as others (Settings › Admin tools): $(sed -n 's/^email=//p' "$devdir/superadmin-account") / $(sed -n 's/^password=//p' "$devdir/superadmin-account")"
+echo "An operator at south-works without beta access (a super admin can turn it on): $(sed -n 's/^email=//p' "$devdir/nobeta-account") / $(sed -n 's/^password=//p' "$devdir/nobeta-account")"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display found; starting the app on a virtual one (xvfb-run)"

@@ -40,7 +40,7 @@ struct AlertCaller {
 std::variant<AlertCaller, QHttpServerResponse> callerAt(const IdentityServer &identity, const QString &slug,
                                                    const QHttpServerRequest &request)
 {
-    const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+    const std::optional<QJsonObject> claims = identity.callerOf(request);
     if (!claims)
         return message(u"not_authenticated"_s, Status::Unauthorized);
     if (!isDemoSite(slug))
@@ -48,7 +48,10 @@ std::variant<AlertCaller, QHttpServerResponse> callerAt(const IdentityServer &id
     const bool staff = claims->value(u"fl_super_admin"_s) == QJsonValue(true);
     if (!staff && !claims->value(u"fl_roles"_s).toObject().contains(slug))
         return message(u"forbidden"_s, Status::Forbidden);
-    return AlertCaller{claims->value(u"email"_s).toString()};
+    // An acknowledgement while viewing as someone (with actions on) is the
+    // viewing admin's.
+    const QJsonValue by = claims->value(u"acting_by"_s);
+    return AlertCaller{(by.isString() ? by : claims->value(u"email"_s)).toString()};
 }
 
 QString goAlertStatus(const DemoAlert &alert)

@@ -41,7 +41,7 @@ struct Caller {
 
 Caller callerOf(const IdentityServer &identity, const QString &slug, const QHttpServerRequest &request)
 {
-    const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+    const std::optional<QJsonObject> claims = identity.callerOf(request);
     if (!claims)
         return {{}, refuse(u"not_authenticated"_s, u"Sign in first."_s, Status::Unauthorized)};
     if (!isDemoSite(slug))

@@ -47,6 +47,8 @@ DemoTeamMember person(QString username, QString email, QString name, QString rol
 
 } // namespace
 
+QString maskedPhoneText(const QString &number) { return maskedPhone(number); }
+
 QJsonObject DemoTeamMember::toJson() const
 {
     QJsonObject json{{u"username"_s, username}, {u"email"_s, email}, {u"role"_s, role}, {u"enabled"_s, enabled},
@@ -126,7 +128,9 @@ DemoTeams::DemoTeams(Clock &clock)
     DemoTeamMember kai = person(u"kai"_s, u"kai@south-works.example"_s, QString(), u"operator"_s);
     kai.state = u"not_invited"_s;
     kai.credential = u"other"_s;
-    m_sites.insert(QLatin1String(southWorks), {nora, demo, ben, kai, rui, staff});
+    // An operator whose account has no beta access (demopeople.h).
+    DemoTeamMember bea = seen(person(u"bea"_s, u"bea@south-works.example"_s, u"Bea Lindqvist"_s, u"operator"_s), 6 * 86400);
+    m_sites.insert(QLatin1String(southWorks), {nora, demo, ben, bea, kai, rui, staff});
 
     DemoTeamMember rafa = seen(person(u"rafa"_s, u"rafa@aquaserv.example"_s, u"Rafa Ortiz"_s, u"manager"_s), 2 * 3600);
     auto partnerOwn = [](DemoTeamMember m) {
@@ -382,6 +386,35 @@ TeamAnswer DemoTeams::setPhone(const QJsonObject &claims, const QString &site, c
     member->phoneVerified = false;
     m_lastEvent = u"team: set the phone of %1 at %2 to %3"_s.arg(username, site, *member->phoneMasked);
     return {204, QJsonValue()};
+}
+
+QList<DemoTeamMember> DemoTeams::membersOf(const Team &team) const
+{
+    const QList<DemoTeamMember> *list = members(team);
+    return list ? *list : QList<DemoTeamMember>();
+}
+
+bool DemoTeams::hasPhone(const QString &site, const QString &username) const
+{
+    const QList<DemoTeamMember> *list = members(Team{false, site});
+    if (!list)
+        return false;
+    for (const DemoTeamMember &member : *list) {
+        if (member.username == username && member.phoneMasked)
+            return true;
+    }
+    return false;
+}
+
+bool DemoTeams::importPhone(const QString &site, const QString &username, const QString &number)
+{
+    DemoTeamMember *member = siteMember(members(Team{false, site}), username);
+    if (!member)
+        return false;
+    member->phoneMasked = maskedPhone(number);
+    member->phoneVerified = true;
+    m_lastEvent = u"team: imported the on-call phone %1 for %2 at %3"_s.arg(*member->phoneMasked, username, site);
+    return true;
 }
 
 TeamAnswer DemoTeams::resetPassword(const QJsonObject &claims, const QString &site, const QString &username)

@@ -70,6 +70,14 @@ public:
     TeamAnswer resetPassword(const QJsonObject &claims, const QString &site, const QString &username);
     TeamAnswer resendInvite(const QJsonObject &claims, const QString &site, const QString &username);
 
+    // The members of a team as kept, in team order; empty for an unknown team.
+    [[nodiscard]] QList<DemoTeamMember> membersOf(const Team &team) const;
+    // Whether the site member has a phone for verification codes.
+    [[nodiscard]] bool hasPhone(const QString &site, const QString &username) const;
+    // Gives the site member `number` (E.164) as their verified phone, as the
+    // administrators' phone import does; false for nobody of that name.
+    bool importPhone(const QString &site, const QString &username, const QString &number);
+
     // A line for the backend's output after each write.
     [[nodiscard]] const QString &lastEvent() const { return m_lastEvent; }
 
@@ -89,6 +97,10 @@ private:
     QHash<QString, QList<DemoTeamMember>> m_partners;
     QString m_lastEvent;
 };
+
+// "+1 ••• ••• 4567": an E.164 number as the backend shows it, with the
+// country code and the last four digits.
+[[nodiscard]] QString maskedPhoneText(const QString &number);
 
 // {"detail": {"code", "detail"}}, as the backend refuses.
 [[nodiscard]] TeamAnswer teamRefusal(int status, const QString &code, const QString &detail);

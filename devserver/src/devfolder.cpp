@@ -72,6 +72,23 @@ std::optional<DemoAccount> DevFolder::adminAccount() const
     return accountIn(u"admin-account"_s);
 }
 
+std::optional<DemoAccount> DevFolder::superAdminAccount() const
+{
+    return optionalAccountIn(u"superadmin-account"_s);
+}
+
+std::optional<DemoAccount> DevFolder::noBetaAccount() const
+{
+    return optionalAccountIn(u"nobeta-account"_s);
+}
+
+std::optional<DemoAccount> DevFolder::optionalAccountIn(const QString &file) const
+{
+    if (!QFile::exists(m_path + u'/' + file))
+        return std::nullopt;
+    return accountIn(file);
+}
+
 DemoAccount DevFolder::accountIn(const QString &file) const
 {
     DemoAccount account;

@@ -34,6 +34,12 @@ public:
     [[nodiscard]] std::optional<DemoAccount> operatorAccount() const;
     // A client admin at north-basin; none in a folder made before it existed.
     [[nodiscard]] std::optional<DemoAccount> adminAccount() const;
+    // A super admin of the dev backend who signs in with a password; none in
+    // a folder made before it existed.
+    [[nodiscard]] std::optional<DemoAccount> superAdminAccount() const;
+    // An operator at south-works without beta access; none in a folder made
+    // before it existed.
+    [[nodiscard]] std::optional<DemoAccount> noBetaAccount() const;
     // A new random token for the step-up dev routes, written to
     // "dev-stepup-token" (readable by the user only) for scripts/dev-stepup.sh.
     // Throws std::runtime_error when it cannot be written.
@@ -42,6 +48,7 @@ public:
 private:
     [[nodiscard]] QByteArray read(const QString &name) const;
     [[nodiscard]] DemoAccount accountIn(const QString &file) const;
+    [[nodiscard]] std::optional<DemoAccount> optionalAccountIn(const QString &file) const;
 
     QString m_path;
 };

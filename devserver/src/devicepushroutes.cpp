@@ -314,18 +314,10 @@ QJsonArray DevicePushRoutes::listOf(const QString &email)
 
 DevicePushRoutes::Owner DevicePushRoutes::ownerOf(const QHttpServerRequest &request)
 {
-    const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
+    const std::optional<QJsonObject> claims = m_identity.callerOf(request);
     if (!claims)
         return {std::nullopt, deviceDetail(u"not_authenticated"_s, Status::Unauthorized)};
-    if (!actingAs(request))
-        return {claims->value(u"email"_s).toString(), std::nullopt};
-    if (claims->value(u"fl_super_admin"_s) != QJsonValue(true))
-        return {std::nullopt, deviceDetail(u"only staff may view as someone"_s, Status::Forbidden)};
-    const QString username = QString::fromUtf8(request.value("X-Acting-As"));
-    const std::optional<QString> email = m_viewedEmail ? m_viewedEmail(username) : std::nullopt;
-    if (!email)
-        return {std::nullopt, deviceDetail(u"nobody of that user name"_s, Status::NotFound)};
-    return {email, std::nullopt};
+    return {claims->value(u"email"_s).toString(), std::nullopt};
 }
 
 QHttpServerResponse DevicePushRoutes::testPush(const QString &email, const QString &deviceId)

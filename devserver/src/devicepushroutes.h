@@ -7,11 +7,12 @@
 // - PUT /me/devices/mute {deviceId, mutedUntil (epoch seconds) or null}.
 // Both answer 204; without a valid ID token 401; a malformed body 400 (the
 // optional texts, when present, must be texts). Both are the signed-in
-// user's own: an "X-Acting-As" header is refused with 400.
+// user's own: an "X-Acting-As" header is refused with 400 (when the access
+// gate, accessgate.h, has not refused it already).
 // - GET /me/devices: {devices: [...]}, the user's devices: those that
 //   registered, and three demo devices of every account (a muted phone, a
 //   laptop with notifications off, an old PC not heard from in weeks). With
-//   "X-Acting-As" (a super admin only, else 403) the viewed user's.
+//   "X-Acting-As" of a live view-as session the viewed user's.
 // - DELETE /me/devices/<id>: 204, or 404 for a device the user does not have;
 //   also for the viewed user.
 // - POST /me/devices/<id>/test: {outcome, message}; a registered device gets
@@ -69,12 +70,6 @@ public:
     [[nodiscard]] std::optional<QUrl> channelOf(const QString &email, const QString &deviceId) const;
     // What a device of `email` registered with, if it did (for tests).
     [[nodiscard]] std::optional<QJsonObject> registrationOf(const QString &email, const QString &deviceId) const;
-    // How a viewed user's user name becomes the e-mail address their devices
-    // are kept under; without it "X-Acting-As" reads as nobody's list.
-    void setViewedUser(std::function<std::optional<QString>(const QString &username)> emailOf)
-    {
-        m_viewedEmail = std::move(emailOf);
-    }
     // The devices of `email` as GET /me/devices lists them (for tests).
     [[nodiscard]] QJsonArray listOf(const QString &email);
 
@@ -114,8 +109,9 @@ private:
     void post(const QString &email, const QString &deviceId, const AlertPush &push, const QString &what);
     // The devices of `email`, with the demo ones added the first time.
     QHash<QString, Device> &devicesOf(const QString &email);
-    // Whose list a request reads: the signed-in user's, or the viewed user's
-    // for a super admin; none with the answer to give instead.
+    // Whose list a request reads: the caller's (the viewed user's during a
+    // view-as session, IdentityServer::callerOf); none with the answer to
+    // give instead.
     struct Owner {
         std::optional<QString> email;
         std::optional<QHttpServerResponse> refusal;
@@ -128,7 +124,6 @@ private:
     QHash<QString, QHash<QString, Device>> m_devices; // by e-mail, then device id
     QSet<QString> m_seeded;                           // e-mails whose demo devices were added
     QHash<QString, QDateTime> m_lastTest;             // by e-mail + "/" + device id
-    std::function<std::optional<QString>(const QString &)> m_viewedEmail;
     QNetworkAccessManager m_network;
 };
 

@@ -1,6 +1,7 @@
 #include "identityserver.h"
 
 #include "idp/fakeidpserver.h"
+#include "signinroutes.h"
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -82,6 +83,7 @@ IdentityServer::IdentityServer(Settings settings, const QSslConfiguration &tls, 
     : m_settings(std::move(settings))
     , m_clock(clock)
     , m_signingKey(randomKey())
+    , m_viewAs(clock)
 {
     sslSetup(tls);
 }
@@ -131,9 +133,86 @@ std::optional<QJsonObject> IdentityServer::verifyIdToken(const QString &token) c
     const QJsonValue expiry = payload.value(u"exp"_s);
     if (payload.value(u"iss"_s) != issuer() || payload.value(u"aud"_s) != m_settings.clientId
         || payload.value(u"token_use"_s) != u"id"_s || !expiry.isDouble()
-        || static_cast<qint64>(expiry.toDouble()) <= m_clock.nowUtc().toSecsSinceEpoch())
+        || static_cast<qint64>(expiry.toDouble()) <= m_clock.nowUtc().toSecsSinceEpoch()
+        || m_disabled.contains(payload.value(u"sub"_s).toString()))
         return std::nullopt;
     return payload;
+}
+
+QString actingAsHeader(const QHttpServerRequest &request)
+{
+    return QString::fromUtf8(request.value("X-Acting-As")).trimmed();
+}
+
+std::optional<QJsonObject> IdentityServer::callerOf(const QHttpServerRequest &request) const
+{
+    const std::optional<QJsonObject> claims = verifyIdToken(bearerToken(request));
+    const QString viewed = actingAsHeader(request);
+    if (!claims || viewed.isEmpty())
+        return claims;
+    if (claims->value(u"fl_super_admin"_s) != QJsonValue(true))
+        return std::nullopt;
+    const std::optional<ViewAsSessions::Session> session = m_viewAs.live(claims->value(u"sub"_s).toString());
+    if (!session || session->username() != viewed)
+        return std::nullopt;
+    const QJsonObject target = session->target;
+    QJsonObject caller = target.value(u"claims"_s).toObject();
+    caller.insert(u"sub"_s, target.value(u"sub"_s).isString() ? target.value(u"sub"_s) : target.value(u"username"_s));
+    caller.insert(u"cognito:username"_s, target.value(u"username"_s));
+    caller.insert(u"email"_s, target.value(u"email"_s));
+    if (target.value(u"name"_s).isString())
+        caller.insert(u"name"_s, target.value(u"name"_s));
+    caller.insert(u"fl_super_admin"_s, false);
+    caller.insert(u"acting_by"_s, claims->value(u"email"_s));
+    return caller;
+}
+
+void IdentityServer::setBetaAccess(const QString &sub, bool enabled) { m_betaAccess.insert(sub, enabled); }
+
+namespace {
+
+QByteArray headerOf(const QHttpServerRequest &request, QByteArrayView name)
+{
+    for (const auto &[key, value] : request.headers()) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+void writePoolAnswer(QHttpServerResponder &responder, const testing::FakeIdpAnswer &answer)
+{
+    const QByteArray bytes = QJsonDocument(answer.body).toJson(QJsonDocument::Compact);
+    const auto code = static_cast<QHttpServerResponder::StatusCode>(answer.status);
+    if (answer.errorType.isEmpty())
+        responder.write(bytes, {{"Content-Type", "application/x-amz-json-1.1"}}, code);
+    else
+        responder.write(bytes, {{"Content-Type", "application/x-amz-json-1.1"}, {"x-amzn-ErrorType", answer.errorType.toLatin1()}},
+                        code);
+}
+
+} // namespace
+
+// The pool's API as FakeIdpServer serves it, except that an answer handing
+// tokens to an account that is turned off becomes the pool's refusal.
+void IdentityServer::answerPool(const QHttpServerRequest &request, QHttpServerResponder &responder)
+{
+    static const QByteArray prefix = "AWSCognitoIdentityProviderService.";
+    const QByteArray target = headerOf(request, "X-Amz-Target");
+    if (request.method() != QHttpServerRequest::Method::Post || !target.startsWith(prefix)
+        || !headerOf(request, "Content-Type").startsWith("application/x-amz-json-1.1")) {
+        testing::answerIdpRequest(*m_pool, request, responder);
+        return;
+    }
+    testing::FakeIdpAnswer answer = m_pool->handle(QString::fromLatin1(target.mid(prefix.size())), request.body());
+    const QString idToken = answer.body.value(u"AuthenticationResult"_s).toObject().value(u"IdToken"_s).toString();
+    if (!idToken.isEmpty()
+        && m_disabled.contains(testing::FakeIdentityProvider::tokenPayload(idToken).value(u"sub"_s).toString())) {
+        answer.status = 400;
+        answer.errorType = u"NotAuthorizedException"_s;
+        answer.body = QJsonObject{{u"__type"_s, answer.errorType}, {u"message"_s, u"User is disabled."_s}};
+    }
+    writePoolAnswer(responder, answer);
 }
 
 bool IdentityServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -144,14 +223,23 @@ bool IdentityServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
     const QString path = request.url().path();
     const QHttpServerRequest::Method method = request.method();
     if (path == u"/"_s) {
-        testing::answerIdpRequest(*m_pool, request, responder);
+        answerPool(request, responder);
     } else if (method == QHttpServerRequest::Method::Get
                && path == u'/' + m_settings.poolId + QLatin1String(FakeAuthServer::discoveryPath)) {
         write(responder, m_browser->discovery());
     } else if (method == QHttpServerRequest::Method::Get && path == QLatin1String(FakeAuthServer::authorizePath)) {
         write(responder, m_browser->authorize(recorded(request)));
     } else if (method == QHttpServerRequest::Method::Post && path == QLatin1String(FakeAuthServer::tokenPath)) {
-        write(responder, m_browser->token(recorded(request)));
+        ScriptedResponse answer = m_browser->token(recorded(request));
+        const QString idToken = QJsonDocument::fromJson(answer.body).object().value(u"id_token"_s).toString();
+        if (!idToken.isEmpty() && m_disabled.contains(segment(idToken.toLatin1().split('.').value(1)).value(u"sub"_s).toString()))
+            answer = ScriptedResponse{
+                .status = 400,
+                .headers = {{"Content-Type", "application/json"}},
+                .body = QJsonDocument(QJsonObject{{u"error"_s, u"invalid_grant"_s},
+                                                  {u"error_description"_s, u"User is disabled."_s}})
+                            .toJson(QJsonDocument::Compact)};
+        write(responder, answer);
     } else {
         return false;
     }

@@ -33,14 +33,19 @@ struct LiveRoutes::LiveClient {
 
 namespace {
 
-// Whether the holder of `token` may read `slug`, the rule of the site routes.
-bool liveMayRead(const IdentityServer &identity, const QString &slug, const QString &token)
+// Whether a caller with `claims` may read `slug`, the rule of the site routes.
+bool liveMayRead(const std::optional<QJsonObject> &claims, const QString &slug)
 {
-    const std::optional<QJsonObject> claims = identity.verifyIdToken(token);
     if (!claims || !isDemoSite(slug))
         return false;
     const bool staff = claims->value(u"fl_super_admin"_s) == QJsonValue(true);
     return staff || claims->value(u"fl_roles"_s).toObject().contains(slug);
+}
+
+// The same for the holder of `token` (the sockets, which are their own user's).
+bool liveMayRead(const IdentityServer &identity, const QString &slug, const QString &token)
+{
+    return liveMayRead(identity.verifyIdToken(token), slug);
 }
 
 QString liveBearer(const QNetworkRequest &request)
@@ -90,23 +95,23 @@ LiveRoutes::LiveRoutes(QHttpServer &server, IdentityServer &identity, Clock &clo
                          responder.write(Status::UpgradeRequired);
                          return;
                      }
-                     const QString token = bearerToken(request);
-                     if (!m_identity.verifyIdToken(token))
+                     const std::optional<QJsonObject> claims = m_identity.callerOf(request);
+                     if (!claims)
                          responder.write(Status::Unauthorized);
-                     else if (!liveMayRead(m_identity, slug, token))
+                     else if (!liveMayRead(claims, slug))
                          responder.write(Status::Forbidden);
                  });
     server.route(u"/grafana/<arg>/api/live/ws"_s, upgradeOnly);
 
     server.route(u"/grafana/<arg>/api/org"_s, Method::Get, [&identity](const QString &slug, const QHttpServerRequest &request) {
-        if (!liveMayRead(identity, slug, bearerToken(request)))
+        if (!liveMayRead(identity.callerOf(request), slug))
             return QHttpServerResponse(QJsonObject{{u"message"_s, u"Unauthorized"_s}}, Status::Unauthorized);
         return QHttpServerResponse(QJsonObject{{u"id"_s, 1}, {u"name"_s, u"Main Org."_s}});
     });
 
     server.route(u"/dev/dashboards/<arg>/<arg>/touch"_s, Method::Post,
                  [this, &identity](const QString &slug, const QString &uid, const QHttpServerRequest &request) {
-                     if (!liveMayRead(identity, slug, bearerToken(request)))
+                     if (!liveMayRead(identity.callerOf(request), slug))
                          return QHttpServerResponse(QJsonObject{{u"detail"_s, u"forbidden"_s}}, Status::Forbidden);
                      if (!demoDashboardAt(slug, uid))
                          return QHttpServerResponse(QJsonObject{{u"message"_s, u"Dashboard not found"_s}}, Status::NotFound);

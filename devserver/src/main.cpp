@@ -7,6 +7,9 @@
 //
 // --token-lifetime shortens the sign-in tokens (an hour by default), for walks
 // that need a session close to its renewal.
+#include "accessgate.h"
+#include "admindirectory.h"
+#include "adminroutes.h"
 #include "alertroutes.h"
 #include "commandroutes.h"
 #include "scenarioroutes.h"
@@ -78,6 +81,8 @@ int main(int argc, char **argv)
     DemoAccount manager;
     std::optional<DemoAccount> operatorAccount;
     std::optional<DemoAccount> adminAccount;
+    std::optional<DemoAccount> superAdminAccount;
+    std::optional<DemoAccount> noBetaAccount;
     QByteArray stepUpToken;
     try {
         tls = folder.serverTls();
@@ -85,6 +90,8 @@ int main(int argc, char **argv)
         manager = folder.managerAccount();
         operatorAccount = folder.operatorAccount();
         adminAccount = folder.adminAccount();
+        superAdminAccount = folder.superAdminAccount();
+        noBetaAccount = folder.noBetaAccount();
         stepUpToken = folder.writeStepUpToken();
     } catch (const std::runtime_error &error) {
         QTextStream(stderr) << "korvo-devserver: " << error.what() << "; run scripts/devcerts.sh" << Qt::endl;
@@ -99,10 +106,12 @@ int main(int argc, char **argv)
     IdentityServer identity(identitySettings, tls);
     if (!identity.start(identityPort))
         return portTaken(identityPort);
-    addDemoPeople(identity, demo, manager, operatorAccount, adminAccount);
+    addDemoPeople(identity, demo, manager, operatorAccount, adminAccount, superAdminAccount, noBetaAccount);
 
     QHttpServer backend;
     backend.sslSetup(tls);
+    // First: it sees every request before the routes (beta access, view-as).
+    installAccessGate(backend, identity);
     SignInRoutes signIn(backend, identity, demo, [&out](const QString &email, const QUrl &link) {
         out << "password reset link for " << email << ": " << link.toString(QUrl::FullyEncoded) << Qt::endl;
     });
@@ -135,14 +144,9 @@ int main(int argc, char **argv)
     QObject::connect(&commandTicks, &QTimer::timeout, [&siteCommands] { siteCommands.advance(); });
     commandTicks.start(1000);
     TeamRoutes team(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
-    ViewAsRoutes viewAs(backend, identity, team.teams(), korvo::defaultClock(),
-                        [&out](const QString &line) { out << line << Qt::endl; });
-    devicePush.setViewedUser([teams = team.teams()](const QString &username) -> std::optional<QString> {
-        const std::optional<QJsonObject> target = viewAsTarget(*teams, username);
-        if (!target)
-            return std::nullopt;
-        return target->value(QStringLiteral("email")).toString();
-    });
+    ViewAsRoutes viewAs(backend, identity, team.teams(), [&out](const QString &line) { out << line << Qt::endl; });
+    AdminRoutes admin(backend, identity, std::make_shared<AdminDirectory>(identity, team.teams(), superAdminAccount), demo,
+                      korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     OnCallRoutes onCall(backend, identity, korvo::defaultClock(), [&out](const QString &line) { out << line << Qt::endl; });
     NotifyRoutes notify(backend, identity, [&out](const QString &line) { out << line << Qt::endl; });
     DevAlertRoutes devAlerts(backend, alerts, stepUpToken);
@@ -154,6 +158,12 @@ int main(int argc, char **argv)
     out << "korvo-devserver: identity provider on " << identity.endpoint().toString() << " (issuer "
         << identity.issuer() << ")" << Qt::endl;
     out << "korvo-devserver: backend on https://localhost:" << backendPort << Qt::endl;
+    if (superAdminAccount)
+        out << "korvo-devserver: " << superAdminAccount->email
+            << " is a super admin: Settings › Admin tools views the app as others and manages beta access" << Qt::endl;
+    if (noBetaAccount)
+        out << "korvo-devserver: " << noBetaAccount->email << " has no beta access until a super admin turns it on"
+            << Qt::endl;
     out << "korvo-devserver: step-up codes print here; answer as the other device with "
            "scripts/dev-stepup.sh approve|deny <challenge id>, or raise a command with scripts/dev-stepup.sh request"
         << Qt::endl;

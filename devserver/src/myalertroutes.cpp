@@ -142,7 +142,7 @@ MyAlertRoutes::MyAlertRoutes(QHttpServer &server, IdentityServer &identity, Demo
     });
 
     server.route(u"/me/alerts"_s, Method::Get, [this](const QHttpServerRequest &request) {
-        const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
+        const std::optional<QJsonObject> claims = m_identity.callerOf(request);
         if (!claims)
             return mineDetail(u"not_authenticated"_s, Status::Unauthorized);
         QJsonArray alerts;
@@ -166,7 +166,7 @@ MyAlertRoutes::MyAlertRoutes(QHttpServer &server, IdentityServer &identity, Demo
     });
 
     server.route(u"/me/alert-mutes"_s, Method::Get | Method::Put | Method::Delete, [this](const QHttpServerRequest &request) {
-        const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
+        const std::optional<QJsonObject> claims = m_identity.callerOf(request);
         if (!claims)
             return mineDetail(u"not_authenticated"_s, Status::Unauthorized);
         const QString email = claims->value(u"email"_s).toString();
@@ -211,7 +211,7 @@ MyAlertRoutes::MyAlertRoutes(QHttpServer &server, IdentityServer &identity, Demo
     });
 
     server.route(u"/me/alerts/history"_s, Method::Get, [this](const QHttpServerRequest &request) {
-        const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
+        const std::optional<QJsonObject> claims = m_identity.callerOf(request);
         if (!claims)
             return mineDetail(u"not_authenticated"_s, Status::Unauthorized);
         const QUrlQuery query(request.url());

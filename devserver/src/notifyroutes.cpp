@@ -487,7 +487,7 @@ NotifyRoutes::NotifyRoutes(QHttpServer &server, IdentityServer &identity, LinePr
 {
     const std::shared_ptr<State> state = m_state;
     server.route<NotifyPathRule>([state](const QHttpServerRequest &request) {
-        const std::optional<QJsonObject> claims = state->identity.verifyIdToken(bearerToken(request));
+        const std::optional<QJsonObject> claims = state->identity.callerOf(request);
         const QString email = claims ? claims->value(u"email"_s).toString() : QString();
         if (email.isEmpty())
             return fail(Status::Unauthorized, u"not_authenticated"_s, u"Sign in again."_s);

@@ -28,7 +28,7 @@ QHttpServerResponse onCallRefusal(const QString &code, const QString &detail, St
 std::optional<QHttpServerResponse> onCallGate(const IdentityServer &identity, const DemoOnCall &state,
                                               const QString &slug, const QHttpServerRequest &request, OnCallNeed need)
 {
-    const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+    const std::optional<QJsonObject> claims = identity.callerOf(request);
     if (!claims)
         return onCallRefusal(u"not_authenticated"_s, u"Sign in first."_s, Status::Unauthorized);
     if (!state.hasSite(slug))

@@ -33,7 +33,7 @@ ReportRoutes::ReportRoutes(QHttpServer &server, IdentityServer &identity, QByteA
     , m_clock(clock)
 {
     server.route(u"/me/reports"_s, Method::Post, [this](const QHttpServerRequest &request) {
-        const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
+        const std::optional<QJsonObject> claims = m_identity.callerOf(request);
         if (!claims)
             return reportDetail(u"not_authenticated"_s, Status::Unauthorized);
         if (m_refusal)
@@ -80,7 +80,7 @@ ReportRoutes::ReportRoutes(QHttpServer &server, IdentityServer &identity, QByteA
     });
 
     server.route(u"/me/reports"_s, Method::Get, [this](const QHttpServerRequest &request) {
-        const std::optional<QJsonObject> claims = m_identity.verifyIdToken(bearerToken(request));
+        const std::optional<QJsonObject> claims = m_identity.callerOf(request);
         if (!claims)
             return reportDetail(u"not_authenticated"_s, Status::Unauthorized);
         const QString limitText = QUrlQuery(request.url()).queryItemValue(u"limit"_s);

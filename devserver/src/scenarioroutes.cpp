@@ -261,7 +261,7 @@ struct ScenarioCaller {
 
 ScenarioCaller scenarioCaller(const IdentityServer &identity, const QString &slug, const QHttpServerRequest &request)
 {
-    const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+    const std::optional<QJsonObject> claims = identity.callerOf(request);
     if (!claims)
         return {{}, refuse(u"Sign in first."_s, Status::Unauthorized)};
     if (slug != QLatin1String(demoPlant))

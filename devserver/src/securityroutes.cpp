@@ -144,7 +144,7 @@ SecurityRoutes::SecurityRoutes(QHttpServer &server, IdentityServer &identity, De
     const std::shared_ptr<State> state = m_state;
 
     server.route<SecurityPathRule>([state](const QHttpServerRequest &request) {
-        const std::optional<QJsonObject> claims = state->identity.verifyIdToken(bearerToken(request));
+        const std::optional<QJsonObject> claims = state->identity.callerOf(request);
         const QString email = claims ? claims->value(u"email"_s).toString() : QString();
         if (email.isEmpty())
             return json({{u"detail"_s, u"not_authenticated"_s}}, Status::Unauthorized);

@@ -71,7 +71,7 @@ SignInRoutes::SignInRoutes(QHttpServer &server, IdentityServer &identity, DemoAc
     server.route(u"/auth/invite"_s, Method::Post, [] { return detail(u"invite_invalid"_s, Status::BadRequest); });
 
     server.route(u"/me"_s, Method::Get, [&identity, demo](const QHttpServerRequest &request) {
-        const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+        const std::optional<QJsonObject> claims = identity.callerOf(request);
         if (!claims)
             return detail(u"not_authenticated"_s, Status::Unauthorized);
         QJsonObject me{

@@ -2,7 +2,8 @@
 // The backend's sign-in routes on the dev backend's HTTPS server: the demo
 // credential, the password-reset e-mail, invitations (the dev site has sent
 // none) and GET /me, which answers the claims of a valid ID token of the
-// identity server and whether it is the demo account's.
+// identity server (the viewed person's during a view-as session,
+// IdentityServer::callerOf) and whether it is the demo account's.
 
 #include "devfolder.h"
 

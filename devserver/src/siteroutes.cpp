@@ -31,7 +31,7 @@ QHttpServerResponse siteDetail(const QString &text, Status status)
 std::optional<QHttpServerResponse> refusal(const IdentityServer &identity, const QString &slug,
                                            const QHttpServerRequest &request)
 {
-    const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+    const std::optional<QJsonObject> claims = identity.callerOf(request);
     if (!claims)
         return siteDetail(u"not_authenticated"_s, Status::Unauthorized);
     if (!isDemoSite(slug))
@@ -50,14 +50,14 @@ SiteRoutes::SiteRoutes(QHttpServer &server, IdentityServer &identity, LiveRoutes
     (void)demoDashboards();
 
     server.route(u"/clients"_s, Method::Get, [&identity](const QHttpServerRequest &request) {
-        const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+        const std::optional<QJsonObject> claims = identity.callerOf(request);
         if (!claims)
             return siteDetail(u"not_authenticated"_s, Status::Unauthorized);
         return QHttpServerResponse(demoClients(*claims));
     });
 
     server.route(u"/me/fleet"_s, Method::Get, [&identity](const QHttpServerRequest &request) {
-        const std::optional<QJsonObject> claims = identity.verifyIdToken(bearerToken(request));
+        const std::optional<QJsonObject> claims = identity.callerOf(request);
         if (!claims)
             return siteDetail(u"not_authenticated"_s, Status::Unauthorized);
         return QHttpServerResponse(demoFleet(*claims, QDateTime::currentDateTimeUtc()));

@@ -28,7 +28,7 @@ QHttpServerResponse respond(const TeamAnswer &answer)
 // The verified claims of the caller, or none.
 std::optional<QJsonObject> claimsOf(const IdentityServer &identity, const QHttpServerRequest &request)
 {
-    return identity.verifyIdToken(bearerToken(request));
+    return identity.callerOf(request);
 }
 
 QHttpServerResponse unauthenticated()

@@ -37,7 +37,7 @@ public:
     ~TeamRoutes();
 
     // The teams these routes serve (the view-as start looks people up in them).
-    [[nodiscard]] std::shared_ptr<const DemoTeams> teams() const { return m_teams; }
+    [[nodiscard]] std::shared_ptr<DemoTeams> teams() const { return m_teams; }
 
 private:
     std::shared_ptr<DemoTeams> m_teams;

@@ -3,6 +3,7 @@
 // set-up makes: the identity provider with the demo people, and a backend
 // server that each test fixture adds its routes to before listen().
 
+#include "accessgate.h"
 #include "demopeople.h"
 #include "devfolder.h"
 #include "identityserver.h"
@@ -48,8 +49,11 @@ protected:
         identity = std::make_unique<dev::IdentityServer>(
             dev::IdentityServer::Settings{.host = QStringLiteral("127.0.0.1")}, tls, time);
         ASSERT_TRUE(identity->start(0));
-        dev::addDemoPeople(*identity, demo, manager, folder.operatorAccount(), folder.adminAccount());
+        dev::addDemoPeople(*identity, demo, manager, folder.operatorAccount(), folder.adminAccount(),
+                           folder.superAdminAccount(), folder.noBetaAccount());
         backend.sslSetup(tls);
+        // As the dev backend does: before every route.
+        dev::installAccessGate(backend, *identity);
     }
 
     // Requests a test left running end before the servers go. (Sockets are

@@ -4,8 +4,10 @@
 
 #include "commandroutes.h"
 #include "demoalerts.h"
+#include "demoteam.h"
 #include "devicepushroutes.h"
 #include "securityroutes.h"
+#include "viewasroutes.h"
 #include "platform/linuxpush.h"
 #include "platform/toastcontent.h"
 
@@ -130,7 +132,8 @@ TEST_F(DevBackendDevicePush, KeepsWhatTheAppSendsAndRefusesTheViewAsHeader)
     EXPECT_EQ(registerDevice(numberLabel), 400);
     EXPECT_EQ(send("POST", u"/me/devices"_s, {{"Authorization", bearer}, {"X-Acting-As", "ann"}},
                    QJsonDocument(full).toJson()).status,
-              400);
+              403)
+        << "only a super admin with a session may send the header";
     EXPECT_EQ(routes->registrationOf(demo.email, kDevice), std::nullopt);
 
     ASSERT_EQ(registerDevice(full), 204);
@@ -143,7 +146,7 @@ TEST_F(DevBackendDevicePush, KeepsWhatTheAppSendsAndRefusesTheViewAsHeader)
     const QJsonObject unmute{{u"deviceId"_s, kDevice}, {u"mutedUntil"_s, QJsonValue::Null}};
     EXPECT_EQ(send("PUT", u"/me/devices/mute"_s, {{"Authorization", bearer}, {"X-Acting-As", "ann"}},
                    QJsonDocument(unmute).toJson()).status,
-              400);
+              403);
     EXPECT_EQ(send("PUT", u"/me/devices/mute"_s, {{"Authorization", bearer}}, QJsonDocument(unmute).toJson()).status,
               204);
 }
@@ -296,9 +299,8 @@ TEST_F(DevBackendDevicePush, ListsRemovesAndTestsTheUsersDevices)
                               .password = u"Rootpass1"_s,
                               .username = u"root"_s,
                               .claims = {{u"fl_roles"_s, QJsonObject()}, {u"fl_super_admin"_s, true}}});
-    routes->setViewedUser([this](const QString &username) -> std::optional<QString> {
-        return username == u"demo"_s ? std::optional(demo.email) : std::nullopt;
-    });
+    const dev::DemoTeams teams(time);
+    identity->viewAs().start(u"root"_s, *dev::viewAsTarget(teams, u"demo"_s), QString());
     ASSERT_EQ(registerDevice(device(host.standIn.channelUri())), 204);
 
     EXPECT_EQ(send("GET", u"/me/devices"_s).status, 401);
@@ -334,8 +336,10 @@ TEST_F(DevBackendDevicePush, ListsRemovesAndTestsTheUsersDevices)
     // A test push reaches this device through the stand-in; the next one within 15 s is refused.
     QSignalSpy pushed(routes.get(), &dev::DevicePushRoutes::pushed);
     const QString testPath = u"/me/devices/"_s + kDevice + u"/test"_s;
-    EXPECT_EQ(send("POST", testPath, {{"Authorization", bearer}, {"X-Acting-As", "demo"}}).status, 400)
-        << "a test push is the signed-in user's own";
+    // A test push is the signed-in user's own: with actions on, the route
+    // itself refuses the header.
+    identity->viewAs().setAllowActions(u"root"_s, true);
+    EXPECT_EQ(send("POST", testPath, {{"Authorization", staff}, {"X-Acting-As", "demo"}}).status, 400);
     const korvo::test::DevAnswer sent = send("POST", testPath, {{"Authorization", bearer}});
     ASSERT_EQ(sent.status, 200);
     EXPECT_EQ(sent.body.value(u"outcome"_s).toString(), u"accepted"_s);

@@ -27,7 +27,7 @@ protected:
     {
         DevBackendTest::SetUp();
         routes = std::make_unique<dev::TeamRoutes>(backend, *identity, time);
-        viewAs = std::make_unique<dev::ViewAsRoutes>(backend, *identity, routes->teams(), time);
+        viewAs = std::make_unique<dev::ViewAsRoutes>(backend, *identity, routes->teams());
         // A super admin in the pool (staff sign in through the browser).
         identity->pool().addUser({.email = u"root@staff.example"_s,
                                   .password = u"Rootpass1"_s,
