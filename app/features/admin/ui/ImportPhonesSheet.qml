@@ -67,7 +67,7 @@ KorvoModalBody {
                 id: entry
                 required property importPhonesSiteRow modelData
                 required property int index
-                width: sheet.width - 2 * sheet.padding
+                width: parent ? parent.width : 0
                 KorvoRowDivider {
                     visible: entry.index > 0
                     width: parent.width
