@@ -2,6 +2,7 @@
 // The answer of a phone import or of its dry run
 // (POST /admin/security/import-phones).
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -30,9 +31,18 @@ struct ImportPhonesReport {
 
     // The sum of the sites' imported counts.
     [[nodiscard]] int totalImported() const;
-    // An empty or non-object answer reads as an empty object.
-    [[nodiscard]] static ImportPhonesReport fromJson(const QJsonValue &body);
+    // An empty or non-object answer reads as an empty object. The sites come
+    // in `siteOrder` (the order of the answer's text, which a QJsonObject
+    // does not keep); sites it does not name follow in key order.
+    [[nodiscard]] static ImportPhonesReport fromJson(const QJsonValue &body, const QStringList &siteOrder = {});
+    // The answer's own bytes: the sites in the order the text lists them.
+    [[nodiscard]] static ImportPhonesReport fromAnswer(const QByteArray &body);
     bool operator==(const ImportPhonesReport &other) const = default;
 };
+
+// The keys of the object under `member` of the top-level object of the JSON
+// `text`, in the order they are written (a repeated key where it is first
+// written); empty when the text is not an object or `member` is no object.
+[[nodiscard]] QStringList jsonMemberKeysInOrder(const QByteArray &text, const QString &member);
 
 } // namespace korvo

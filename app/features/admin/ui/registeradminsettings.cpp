@@ -1,5 +1,6 @@
 #include "features/admin/ui/registeradminsettings.h"
 
+#include "features/admin/state/importphonessection.h"
 #include "routing/featureregistries.h"
 
 namespace korvo {
@@ -13,6 +14,7 @@ void registerAdminSettings(FeatureRegistries &registries)
     // developer
 
     // import-phones
+    registries.settings.add(12, importPhonesSection());
 
     // beta-access
 
