@@ -1,5 +1,6 @@
 #include "features/admin/ui/registeradminsettings.h"
 
+#include "features/admin/state/betaaccesssection.h"
 #include "routing/featureregistries.h"
 
 namespace korvo {
@@ -15,6 +16,7 @@ void registerAdminSettings(FeatureRegistries &registries)
     // import-phones
 
     // beta-access
+    registries.settings.add(13, betaAccessSection());
 
 }
 
