@@ -47,7 +47,6 @@ Rectangle {
         activeFocusOnTab: true
         font: Fernlo.type.body.font
         color: Fernlo.colors.textPrimary
-        EnterKey.type: Qt.EnterKeySearch
         Accessible.role: Accessible.EditableText
         Accessible.name: ViewAsListTexts.searchPlaceholder
         onTextEdited: field.edited(text)

@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Layouts
 import Korvo.DesignSystem
 import Korvo.ViewAs
 
 // A list that could not be read: a warning row with the failure's sentence
 // and a "Try again" button. From 420 pixels wide the button stands beside
-// the row; narrower, under it at the end.
-GridLayout {
+// the row (three spacing units between them); narrower, under it at the end
+// with one spacing unit below.
+Item {
     id: retry
 
     required property string title
@@ -20,12 +20,14 @@ GridLayout {
     readonly property real u: Fernlo.spacing.unit
     readonly property bool sideBySide: width >= ViewAsListTexts.retrySideBySideWidth
 
-    columns: sideBySide ? 2 : 1
-    columnSpacing: 3 * u
-    rowSpacing: 0
+    implicitHeight: sideBySide ? Math.max(row.implicitHeight, button.implicitHeight)
+                               : row.implicitHeight + button.implicitHeight + u
+    height: implicitHeight
 
     KorvoSettingRow {
-        Layout.fillWidth: true
+        id: row
+        width: retry.sideBySide ? retry.width - button.width - 3 * retry.u : retry.width
+        y: retry.sideBySide ? (retry.height - height) / 2 : 0
         title: retry.title
         subtitle: retry.detail
         kind: KorvoRowKind.KorvoRowKind.readOnly
@@ -38,9 +40,10 @@ GridLayout {
         }
     }
     KorvoButton {
+        id: button
         objectName: retry.buttonKey
-        Layout.alignment: retry.sideBySide ? Qt.AlignVCenter : Qt.AlignRight
-        Layout.bottomMargin: retry.sideBySide ? 0 : retry.u
+        x: retry.width - width
+        y: retry.sideBySide ? (retry.height - height) / 2 : row.height
         label: ViewAsListTexts.tryAgain
         variant: KorvoButtonVariant.Secondary
         semanticLabel: retry.retryLabel

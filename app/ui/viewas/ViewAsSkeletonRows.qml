@@ -9,8 +9,6 @@ Column {
 
     required property int count
 
-    readonly property real u: Fernlo.spacing.unit
-
     Accessible.role: Accessible.StatusBar
     Accessible.name: ViewAsListTexts.loading
 
@@ -19,7 +17,8 @@ Column {
         delegate: Column {
             id: entry
             required property int index
-            width: skeleton.width
+            readonly property real u: Fernlo.spacing.unit
+            width: parent ? parent.width : 0
 
             KorvoRowDivider {
                 visible: entry.index > 0
@@ -33,27 +32,27 @@ Column {
 
                 Rectangle {
                     id: circle
-                    x: skeleton.u
+                    x: entry.u
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 5 * skeleton.u
+                    width: 5 * entry.u
                     height: width
                     radius: width / 2
                     color: Fernlo.colors.surfaceRaised
                 }
                 Column {
                     anchors.left: circle.right
-                    anchors.leftMargin: 3 * skeleton.u
+                    anchors.leftMargin: 3 * entry.u
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: skeleton.u
+                    spacing: entry.u
                     Rectangle {
-                        width: 18 * skeleton.u
-                        height: 1.5 * skeleton.u
+                        width: 18 * entry.u
+                        height: 1.5 * entry.u
                         radius: height / 2
                         color: Fernlo.colors.surfaceRaised
                     }
                     Rectangle {
-                        width: 10 * skeleton.u
-                        height: 1.5 * skeleton.u
+                        width: 10 * entry.u
+                        height: 1.5 * entry.u
                         radius: height / 2
                         color: Fernlo.colors.surfaceRaised
                     }

@@ -51,7 +51,7 @@ Column {
             id: entry
             required property betaAccessRowItem modelData
             required property int index
-            width: body.width
+            width: parent ? parent.width : 0
 
             KorvoRowDivider {
                 visible: entry.index > 0
