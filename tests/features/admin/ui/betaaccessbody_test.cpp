@@ -307,3 +307,34 @@ TEST_F(BetaAccessBody, AViewAsSessionHidesTheSection)
     settleUntilQuiet();
     EXPECT_TRUE(container->read(betaAccessVisibleProvider));
 }
+
+TEST_F(BetaAccessBody, TheRetryButtonStandsBesideItsRowFrom420PixelsAndUnderItBelow)
+{
+    for (const int width : {420, 419}) {
+        SCOPED_TRACE(width);
+        QQuickItem *page = qml.showSource(R"(import QtQuick
+import Korvo.ViewAs
+Item {
+    ViewAsRetryRow {
+        objectName: "retry"
+        width: parent.width
+        title: "Couldn't load people"
+        detail: "Check your connection and try again."
+        retryLabel: "Retry loading people"
+        buttonKey: "retry-button"
+    }
+})", QSize(width, 300));
+        ASSERT_TRUE(page);
+        QQuickItem *retry = qml.item(u"retry"_s);
+        QQuickItem *button = qml.item(u"retry-button"_s);
+        ASSERT_TRUE(retry && button);
+        const QRectF box = button->mapRectToItem(retry, QRectF(0, 0, button->width(), button->height()));
+        EXPECT_DOUBLE_EQ(box.right(), retry->width()) << "aligned to the end";
+        if (width >= 420) {
+            EXPECT_LT(retry->height(), 2 * box.height()) << "beside the row: one line";
+        } else {
+            EXPECT_GE(retry->height(), 2 * box.height()) << "under the row: two lines";
+            EXPECT_DOUBLE_EQ(retry->height() - box.bottom(), 4.0) << "one spacing unit below";
+        }
+    }
+}
