@@ -61,6 +61,7 @@ constexpr Harness harnesses[] = {
     {"stored_preferences", korvo::fuzz::storedPreferences},
     {"devices_answers", korvo::fuzz::devicesAnswers},
     {"scenario_answers", korvo::fuzz::scenarioAnswers},
+    {"directory_answers", korvo::fuzz::directoryAnswers},
     {"outbox_rows", korvo::fuzz::outboxRows},
     {"report_answers", korvo::fuzz::reportAnswers},
     {"import_phones_answers", korvo::fuzz::importPhonesAnswers},

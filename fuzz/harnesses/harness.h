@@ -55,6 +55,7 @@ int variableOptions(const uint8_t *data, size_t size);
 int storedPreferences(const uint8_t *data, size_t size);
 int devicesAnswers(const uint8_t *data, size_t size);
 int scenarioAnswers(const uint8_t *data, size_t size);
+int directoryAnswers(const uint8_t *data, size_t size);
 int outboxRows(const uint8_t *data, size_t size);
 int reportAnswers(const uint8_t *data, size_t size);
 int importPhonesAnswers(const uint8_t *data, size_t size);

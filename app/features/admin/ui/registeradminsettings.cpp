@@ -1,5 +1,6 @@
 #include "features/admin/ui/registeradminsettings.h"
 
+#include "features/admin/state/betaaccesssection.h"
 #include "features/admin/state/importphonessection.h"
 #include "routing/featureregistries.h"
 
@@ -17,6 +18,7 @@ void registerAdminSettings(FeatureRegistries &registries)
     registries.settings.add(12, importPhonesSection());
 
     // beta-access
+    registries.settings.add(13, betaAccessSection());
 
 }
 
