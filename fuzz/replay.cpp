@@ -63,6 +63,7 @@ constexpr Harness harnesses[] = {
     {"scenario_answers", korvo::fuzz::scenarioAnswers},
     {"outbox_rows", korvo::fuzz::outboxRows},
     {"report_answers", korvo::fuzz::reportAnswers},
+    {"account_deletion_answers", korvo::fuzz::accountDeletionAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)
