@@ -22,6 +22,7 @@
 #include "errors/recordingreporter.h"
 #include "settle/settle.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -293,6 +294,7 @@ TEST_F(AccountDeletionFlowTest, AScheduledDeletionWipesTheDeviceThenSignsOut)
     EXPECT_FALSE(flow.demo());
     ASSERT_FALSE(cacheEmpty());
     ASSERT_FALSE(outboxEmpty());
+    ASSERT_TRUE(QFile::exists(run.preferences->apartPath(PrefsReportOutboxStore::key())));
 
     EXPECT_EQ(await(flow.send()), AccountDeletionResult(AccountDeletionScheduled{utc(2027, 1, 5, 10)}));
     EXPECT_TRUE(signedIn()) << "nothing happens while the sheet is open";
@@ -302,6 +304,8 @@ TEST_F(AccountDeletionFlowTest, AScheduledDeletionWipesTheDeviceThenSignsOut)
     EXPECT_TRUE(cacheEmpty());
     EXPECT_TRUE(outboxEmpty());
     EXPECT_FALSE(run.preferences->contains(PrefsReportOutboxStore::key()));
+    EXPECT_FALSE(QFile::exists(run.preferences->apartPath(PrefsReportOutboxStore::key())))
+        << "the outbox's file is gone from the disk";
     EXPECT_FALSE(signedIn());
     EXPECT_FALSE(run.stored()) << "the tokens are gone";
 }

@@ -14,11 +14,6 @@ KorvoModalBody {
 
     title: sheet.title
 
-    Connections {
-        target: root.sheet
-        function onCloseRequested() { root.KorvoModalRoute.close(true) }
-    }
-
     Column {
         spacing: 2 * Fernlo.spacing.unit
 
@@ -68,7 +63,12 @@ KorvoModalBody {
             variant: KorvoButtonVariant.Primary
             enabled: !root.sheet.sending
             busy: root.sheet.sending
-            onClicked: root.sheet.primary()
+            onClicked: {
+                if (root.sheet.primaryCloses)
+                    root.KorvoModalRoute.close(true)
+                else
+                    root.sheet.send()
+            }
         }
     ]
 }

@@ -128,15 +128,9 @@ QString AccountDeletionSheetModel::primaryLabel() const
 
 QString AccountDeletionSheetModel::cancelLabel() { return accountdeletiontexts::cancel(); }
 
-void AccountDeletionSheetModel::primary()
+void AccountDeletionSheetModel::send()
 {
-    if (m_sending || m_closed)
-        return;
-    if (!offersCancel()) {
-        Q_EMIT closeRequested();
-        return;
-    }
-    if (!m_send)
+    if (m_sending || m_closed || primaryCloses() || !m_send)
         return;
     m_sending = true;
     m_result.reset();

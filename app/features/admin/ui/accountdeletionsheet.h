@@ -47,6 +47,9 @@ class AccountDeletionSheetModel : public QObject {
     // The failure notice under the facts; empty unless the last send failed.
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
     Q_PROPERTY(bool offersCancel READ offersCancel NOTIFY changed)
+    // The primary button closes the sheet (after a refusal or once scheduled)
+    // instead of sending.
+    Q_PROPERTY(bool primaryCloses READ primaryCloses NOTIFY changed)
     Q_PROPERTY(QString primaryLabel READ primaryLabel NOTIFY changed)
     Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
 
@@ -65,18 +68,18 @@ public:
     [[nodiscard]] QStringList paragraphs() const;
     [[nodiscard]] QString notice() const;
     [[nodiscard]] bool offersCancel() const;
+    [[nodiscard]] bool primaryCloses() const { return !offersCancel(); }
     [[nodiscard]] QString primaryLabel() const;
     [[nodiscard]] static QString cancelLabel();
 
-    // The primary button: sends while asking or after a failure (nothing
-    // while sending), closes after a refusal or once scheduled.
-    Q_INVOKABLE void primary();
+    // Sends while asking or after a failure; nothing while sending, once
+    // closed, or when the primary button closes the sheet.
+    Q_INVOKABLE void send();
     // The sheet is closed: a later answer is no longer shown.
     void markClosed() { m_closed = true; }
 
 Q_SIGNALS:
     void changed();
-    void closeRequested();
 
 private:
     static QCoro::Task<> runSend(QPointer<AccountDeletionSheetModel> self, Future<AccountDeletionResult> sent);

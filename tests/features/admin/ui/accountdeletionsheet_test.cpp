@@ -106,6 +106,7 @@ TEST_F(AccountDeletionSheetUi, AFailureOffersTryAgainThenTheScheduledMessageAndO
     server.enqueue("POST", kPath, answer(503, R"({"detail":"busy"})"));
     server.enqueue("POST", kPath, answer(200, R"({"status":"scheduled"})"));
     open();
+    EXPECT_EQ(textOf(u"korvo-modal-body-title"_s), u"Delete your account?"_s);
     EXPECT_EQ(textOf(u"account-deletion-paragraph-0"_s),
               u"Deleting turns your account (ana@example.com) off at once and signs you out on every device."_s);
     EXPECT_EQ(textOf(u"account-deletion-notice"_s), u"<hidden>"_s);
