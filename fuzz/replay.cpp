@@ -65,6 +65,7 @@ constexpr Harness harnesses[] = {
     {"outbox_rows", korvo::fuzz::outboxRows},
     {"report_answers", korvo::fuzz::reportAnswers},
     {"import_phones_answers", korvo::fuzz::importPhonesAnswers},
+    {"account_deletion_answers", korvo::fuzz::accountDeletionAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -32,6 +32,7 @@
 #include "features/field_report/state/failurelog.h"
 #include "features/field_report/state/fieldreportshellfeeds.h"
 #include "features/field_report/state/markappstart.h"
+#include "features/field_report/state/reportoutboxclear.h"
 #include "features/settings/state/settingsshellfeeds.h"
 #include "features/shell/state/approuterprovider.h"
 #include "routing/routelocation.h"
@@ -76,6 +77,8 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
     // What the shell reads of the features whose destinations it shows.
     for (const auto &feeds : {dashboardsShellFeeds(), settingsShellFeeds(), fieldReportShellFeeds()})
         overrides.insert(overrides.end(), feeds.begin(), feeds.end());
+    // What account deletion empties besides the cache database.
+    overrides.push_back(reportOutboxClearOverride());
     // The features' screens, settings sections and the views they lend.
     for (Override &feature : features)
         overrides.push_back(std::move(feature));

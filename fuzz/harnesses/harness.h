@@ -59,6 +59,7 @@ int directoryAnswers(const uint8_t *data, size_t size);
 int outboxRows(const uint8_t *data, size_t size);
 int reportAnswers(const uint8_t *data, size_t size);
 int importPhonesAnswers(const uint8_t *data, size_t size);
+int accountDeletionAnswers(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

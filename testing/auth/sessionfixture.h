@@ -214,8 +214,10 @@ inline QCoro::Task<bool> secretServiceUp()
 // One app run: the container with the fakes, on the virtual clock.
 class SessionFixture {
 public:
+    // `extra`: further overrides of the run (a backend, a database path...).
     explicit SessionFixture(std::shared_ptr<MemorySecureStore> secure = std::make_shared<MemorySecureStore>(),
-                            std::shared_ptr<PasskeyBridge> bridge = std::make_shared<UnavailablePasskeyBridge>())
+                            std::shared_ptr<PasskeyBridge> bridge = std::make_shared<UnavailablePasskeyBridge>(),
+                            std::vector<Override> extra = {})
         : secure(std::move(secure))
         , bridge(std::move(bridge))
     {
@@ -232,6 +234,8 @@ public:
         };
         for (Override &session : sessionOverrides())
             overrides.push_back(std::move(session));
+        for (Override &more : extra)
+            overrides.push_back(std::move(more));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         demo = container->listen(demoSessionProvider, [](bool) {});
     }

@@ -2,6 +2,7 @@
 
 #include "core/network/authtokencontroller.h"
 #include "core/network/clients/clientsteps.h"
+#include "domain/session/accountdatasteps.h"
 #include "domain/session/claimsproviders.h"
 #include "domain/session/sessionstate.h"
 #include "domain/session/sessiontoken.h"
@@ -49,6 +50,15 @@ private:
     Ref m_ref;
 };
 
+// The user's own sign-out through the session notifier of `ref`'s container.
+QCoro::Task<> signOutThrough(Ref ref)
+{
+    if (!ref.mounted())
+        throw AuthException(u"Not authenticated"_s, AuthFailureReason::unauthenticated);
+    AuthNotifier &session = ref.read(authProvider.notifier());
+    co_await session.logout();
+}
+
 } // namespace
 
 std::vector<Override> sessionOverrides()
@@ -92,6 +102,13 @@ std::vector<Override> sessionOverrides()
                          if (const Authenticated *signedIn = asAuthenticated(session.valueOrNull()))
                              return signedIn->email;
                          return std::nullopt;
+                     }),
+        // The sign-out of a flow that ends the account's session itself
+        // (account deletion), as the sign-out action does it.
+        overrideWith(sessionSignOutProvider,
+                     [](Ref &ref) -> SessionSignOut {
+                         (void)ref.watch(authProvider.notifier());
+                         return [ref] { return signOutThrough(ref); };
                      }),
         // Each flow sets the method before it publishes the session, so it
         // is read again with every change of the session.
