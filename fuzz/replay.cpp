@@ -63,6 +63,7 @@ constexpr Harness harnesses[] = {
     {"scenario_answers", korvo::fuzz::scenarioAnswers},
     {"outbox_rows", korvo::fuzz::outboxRows},
     {"report_answers", korvo::fuzz::reportAnswers},
+    {"beta_denial", korvo::fuzz::betaDenial},
 };
 
 bool replay(const Harness &harness, const QString &path)

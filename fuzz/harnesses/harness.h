@@ -57,6 +57,7 @@ int devicesAnswers(const uint8_t *data, size_t size);
 int scenarioAnswers(const uint8_t *data, size_t size);
 int outboxRows(const uint8_t *data, size_t size);
 int reportAnswers(const uint8_t *data, size_t size);
+int betaDenial(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

@@ -1,5 +1,6 @@
 #include "features/admin/ui/registeradminsettings.h"
 
+#include "features/admin/state/developersection.h"
 #include "routing/featureregistries.h"
 
 namespace korvo {
@@ -11,6 +12,7 @@ void registerAdminSettings(FeatureRegistries &registries)
     // view-as
 
     // developer
+    registries.settings.add(9, developerSection());
 
     // import-phones
 

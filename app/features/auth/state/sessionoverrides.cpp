@@ -49,6 +49,14 @@ private:
     Ref m_ref;
 };
 
+QCoro::Task<> signOutOf(Ref ref)
+{
+    if (!ref.mounted())
+        throw AuthException(u"Not authenticated"_s, AuthFailureReason::unauthenticated);
+    AuthNotifier &session = ref.read(authProvider.notifier());
+    co_await session.logout();
+}
+
 } // namespace
 
 std::vector<Override> sessionOverrides()
@@ -62,6 +70,12 @@ std::vector<Override> sessionOverrides()
                      [](Ref &ref) -> std::shared_ptr<AuthTokenController> {
                          (void)ref.watch(authProvider.notifier());
                          return std::make_shared<SessionTokenController>(ref);
+                     }),
+        // The user's own sign-out, for screens outside this feature.
+        overrideWith(sessionSignOutProvider,
+                     [](Ref &ref) -> SessionSignOut {
+                         (void)ref.watch(authProvider.notifier());
+                         return [ref] { return signOutOf(ref); };
                      }),
         // The shell's view of the session, as the notifier holds it.
         overrideWith(sessionStateProvider, [](Ref &ref) { return ref.watch(authProvider); }),

@@ -5,7 +5,8 @@
 // connections (sessionIdTokenProvider) with the user's subject
 // (sessionSubjectProvider) and e-mail (sessionEmailProvider), the signed-in user's own claims
 // (realClaimsProvider), how the session began (signInMethodProvider) and the
-// session's state as the app shell reads it (sessionStateProvider).
+// session's state as the app shell reads it (sessionStateProvider) with the
+// user's own sign-out (sessionSignOutProvider).
 // Tests that run a session install them too.
 
 #include "core/kernel/providers.h"
