@@ -60,7 +60,7 @@ Item {
         height: parent.height - y
         clip: true
         model: logs.rows
-        footer: Item { height: 4 * root.u }
+        footer: Item { height: 4 * Fernlo.spacing.unit }
         boundsBehavior: Flickable.StopAtBounds
 
         delegate: Column {
@@ -72,7 +72,7 @@ Item {
 
             objectName: "dev-log-row-" + row.index
             width: ListView.view.width
-            topPadding: 2 * root.u
+            topPadding: 2 * Fernlo.spacing.unit
 
             Text {
                 objectName: "dev-log-header"
@@ -83,7 +83,7 @@ Item {
                 font: FernloText.type.caption.font
                 color: row.warning ? Fernlo.colors.warningText : Fernlo.colors.textSecondary
             }
-            Item { width: 1; height: 0.5 * root.u }
+            Item { width: 1; height: 0.5 * Fernlo.spacing.unit }
             Text {
                 objectName: "dev-log-message"
                 width: row.width
@@ -93,7 +93,7 @@ Item {
                 font: FernloText.type.body.font
                 color: Fernlo.colors.textPrimary
             }
-            Item { width: 1; height: 2 * root.u }
+            Item { width: 1; height: 2 * Fernlo.spacing.unit }
             KorvoRowDivider { width: row.width }
         }
     }

@@ -41,7 +41,7 @@ class DevLogsModel : public korvo::ViewModel {
     QML_ELEMENT
     // An item of the page: the confirmation opens over its window.
     Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
-    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+    Q_PROPERTY(korvo::DevLogRowsModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QString copyAllLabel READ copyAllLabel CONSTANT)
     Q_PROPERTY(QString clearLabel READ clearLabel CONSTANT)

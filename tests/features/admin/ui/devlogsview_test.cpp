@@ -84,7 +84,12 @@ TEST_F(DevLogsViewTest, ABurstRebuildsOnceAndCopyAllTakesTheNewestFirst)
     QSignalSpy resets(model()->rows(), &QAbstractItemModel::modelReset);
     for (int i = 0; i < 200; ++i)
         log->info(u"line %1"_s.arg(i));
-    log->error(u"http-error"_s, u"GET /sites failed"_s);
+    LogRecord failure;
+    failure.level = LogLevel::Error;
+    failure.key = u"http-error"_s;
+    failure.title = u"HTTP error"_s;
+    failure.message = u"GET /sites failed"_s;
+    log->add(failure);
     EXPECT_EQ(resets.count(), 0) << "nothing is rebuilt inside the burst";
     settle();
     EXPECT_EQ(resets.count(), 1) << "one rebuild for the whole burst";
@@ -105,7 +110,7 @@ TEST_F(DevLogsViewTest, ABurstRebuildsOnceAndCopyAllTakesTheNewestFirst)
 
     qml.click(u"dev-logs-copy"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), devLogsCopyText(log->history()));
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(u"[http-error] GET /sites failed"_s))
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(u"[HTTP error] GET /sites failed"_s))
         << QGuiApplication::clipboard()->text().left(80).toStdString();
 }
 
