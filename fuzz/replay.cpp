@@ -66,6 +66,7 @@ constexpr Harness harnesses[] = {
     {"report_answers", korvo::fuzz::reportAnswers},
     {"import_phones_answers", korvo::fuzz::importPhonesAnswers},
     {"account_deletion_answers", korvo::fuzz::accountDeletionAnswers},
+    {"beta_denial", korvo::fuzz::betaDenial},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -4,6 +4,7 @@
 #include "features/admin/ui/registeradminsettings.h"
 #include "features/alerts/ui/registeralerts.h"
 #include "features/auth/ui/registerauth.h"
+#include "features/beta_access/ui/registerbetaaccess.h"
 #include "features/dashboard_viewer/ui/registerdashboardviewer.h"
 #include "features/dashboards/ui/registerdashboards.h"
 #include "features/notify/ui/registernotify.h"
@@ -22,6 +23,7 @@ std::vector<Override> registerFeatures()
 {
     FeatureRegistries registries;
     registerAuth(registries);
+    registerBetaAccess(registries);
     registerStepUp(registries);
     registerSettings(registries);
     registerSecurity(registries);

@@ -60,6 +60,7 @@ int outboxRows(const uint8_t *data, size_t size);
 int reportAnswers(const uint8_t *data, size_t size);
 int importPhonesAnswers(const uint8_t *data, size_t size);
 int accountDeletionAnswers(const uint8_t *data, size_t size);
+int betaDenial(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

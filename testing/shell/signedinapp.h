@@ -90,10 +90,11 @@ struct FakeFeatureViews {
 
 struct SignedInApp {
     // `push` and `localNotifier`, when given, stand in for the defaults
-    // (the services over a host's bridge, say).
+    // (the services over a host's bridge, say); `extra` adds the test's own.
     explicit SignedInApp(AuthState session = signedInWith({{QStringLiteral("plant-a"), FlRole::manager},
                                                             {QStringLiteral("plant-b"), FlRole::manager}}),
-                         std::shared_ptr<PushService> push = {}, std::shared_ptr<LocalNotifier> localNotifier = {})
+                         std::shared_ptr<PushService> push = {}, std::shared_ptr<LocalNotifier> localNotifier = {},
+                         std::vector<Override> extra = {})
     {
         clock.installAsDefault();
         preferences = PreferenceStore::load(dir.filePath(QStringLiteral("prefs.ini")));
@@ -138,6 +139,9 @@ struct SignedInApp {
         overrides.push_back(overrideWith(settingsRegistryProvider, [r = registries](Ref &) {
             return std::shared_ptr<const SettingsRegistry>(r, &r->settings);
         }));
+        // The test's own services (a sign-in backend, an opener...).
+        for (Override &given : extra)
+            overrides.push_back(std::move(given));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     // What the test started (a device registration, say) ends here, while the

@@ -23,6 +23,7 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
     } screens[] = {
         {RouteKind::splash, "qrc:/qt/qml/Korvo/Auth/SplashScreen.qml"},
         {RouteKind::login, "qrc:/qt/qml/Korvo/Auth/LoginScreen.qml"},
+        {RouteKind::betaAccess, "qrc:/qt/qml/Korvo/BetaAccess/BetaAccessScreen.qml"},
         {RouteKind::commandCenter, "qrc:/qt/qml/Korvo/Overview/CommandCenterScreen.qml"},
         {RouteKind::approval, "qrc:/qt/qml/Korvo/StepUp/ApprovalScreen.qml"},
         {RouteKind::dashboardList, "qrc:/qt/qml/Korvo/Dashboards/DashboardListScreen.qml"},
@@ -40,6 +41,6 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
     QStringList sections;
     for (const SettingsSection &section : container.read(settingsRegistryProvider)->sections())
         sections.append(section.id);
-    EXPECT_EQ(sections, (QStringList{u"notifications"_s, u"devices"_s, u"security"_s, u"import-phones"_s, u"beta-access"_s,
-                                     u"demo-scenarios"_s}));
+    EXPECT_EQ(sections, (QStringList{u"notifications"_s, u"devices"_s, u"developer"_s, u"security"_s, u"import-phones"_s,
+                                     u"beta-access"_s, u"demo-scenarios"_s}));
 }

@@ -8,4 +8,9 @@ const Provider<AsyncValue<AuthState>> sessionStateProvider = unimplementedProvid
     u"sessionStateProvider"_s,
     u"sessionStateProvider must be overridden with the session's state (the sign-in feature's at start-up)."_s);
 
+const Provider<SessionSignOut> sessionSignOutProvider = unimplementedProvider<SessionSignOut>(
+    u"sessionSignOutProvider"_s,
+    u"sessionSignOutProvider must be overridden with the session's sign-out (the sign-in feature's at start-up)."_s,
+    KeepAlive);
+
 } // namespace korvo

@@ -7,8 +7,17 @@
 #include "core/kernel/providers.h"
 #include "domain/entities/authstate.h"
 
+#include <QCoroTask>
+
+#include <functional>
+
 namespace korvo {
 
 extern const Provider<AsyncValue<AuthState>> sessionStateProvider;
+
+// The user's own sign-out (it also clears a beta-access denial), for screens
+// outside the sign-in feature. Provided by the sign-in feature at start-up.
+using SessionSignOut = std::function<QCoro::Task<>()>;
+extern const Provider<SessionSignOut> sessionSignOutProvider;
 
 } // namespace korvo

@@ -272,6 +272,8 @@ TEST_F(BffClientTest, SignedInProfileOfTheBrowserSession)
         ADD_FAILURE() << "a beta-access denial must be thrown";
     } catch (const BetaAccessRequiredException &e) {
         EXPECT_EQ(e.denial().message, u"Not yet"_s);
+        EXPECT_EQ(e.toString(), u"BetaAccessRequiredException("_s + e.denial().productionUrl + u')');
+        EXPECT_STREQ(e.what(), e.toString().toUtf8().constData());
     }
     answer("GET", u"/auth/me"_s, 500);
     EXPECT_THROW(finish(client->fetchMe()), HttpFailure);

@@ -123,6 +123,37 @@ TEST(BetaAccess, ParsesDenialsAndMakesTheirAddressSafe)
     EXPECT_FALSE(parse(403, R"(["beta_access_required"])"));
 }
 
+TEST(BetaAccess, TheDenialsAddressStaysOnTheMakersDomain)
+{
+    const BetaAccessSites sites{u"https://app.fernlo.example"_s, u"fernlo.example"_s};
+    const QString production = sites.productionUrl;
+    const struct {
+        const char *given; // the JSON of "productionUrl"; null: the key is missing
+        QString opens;
+    } cases[] = {
+        {nullptr, production},
+        {R"("http://app.fernlo.example/x")", production},
+        {R"("https://user@app.fernlo.example/")", production},
+        {R"("https://app.other.example/")", production},
+        {R"("https://evilfernlo.example/")", production},
+        {R"("https://fernlo.example.evil.example/")", production},
+        {R"("")", production},
+        {R"("  ")", production},
+        {R"(null)", production},
+        {R"("https://web.fernlo.example/start?x=1")", u"https://web.fernlo.example/start?x=1"_s},
+        {R"("  https://WEB.Fernlo.Example/a/../b  ")", u"https://web.fernlo.example/b"_s},
+        {R"("https://fernlo.example")", u"https://fernlo.example"_s},
+    };
+    for (const auto &c : cases) {
+        const QByteArray body = c.given ? R"({"error":"beta_access_required","productionUrl":)" + QByteArray(c.given) + "}"
+                                        : QByteArray(R"({"error":"beta_access_required"})");
+        const auto denial = parseBetaAccessDenial(403, jsonOf(body.constData()), sites);
+        ASSERT_TRUE(denial) << body.constData();
+        EXPECT_EQ(denial->productionUrl, c.opens) << body.constData();
+        EXPECT_EQ(denial->message, QString()) << "no message: empty";
+    }
+}
+
 TEST_F(StepTest, BetaAccessRecordsTheFirstDenialWhileItsProviderLives)
 {
     ProviderContainer container;

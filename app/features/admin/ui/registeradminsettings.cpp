@@ -1,6 +1,7 @@
 #include "features/admin/ui/registeradminsettings.h"
 
 #include "features/admin/state/betaaccesssection.h"
+#include "features/admin/state/developersection.h"
 #include "features/admin/state/importphonessection.h"
 #include "routing/featureregistries.h"
 
@@ -13,6 +14,7 @@ void registerAdminSettings(FeatureRegistries &registries)
     // view-as
 
     // developer
+    registries.settings.add(9, developerSection());
 
     // import-phones
     registries.settings.add(12, importPhonesSection());

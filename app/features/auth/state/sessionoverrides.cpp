@@ -51,7 +51,7 @@ private:
 };
 
 // The user's own sign-out through the session notifier of `ref`'s container.
-QCoro::Task<> signOutThrough(Ref ref)
+QCoro::Task<> signOutOf(Ref ref)
 {
     if (!ref.mounted())
         throw AuthException(u"Not authenticated"_s, AuthFailureReason::unauthenticated);
@@ -72,6 +72,14 @@ std::vector<Override> sessionOverrides()
                      [](Ref &ref) -> std::shared_ptr<AuthTokenController> {
                          (void)ref.watch(authProvider.notifier());
                          return std::make_shared<SessionTokenController>(ref);
+                     }),
+        // The user's own sign-out, as the sign-out action does it, for the
+        // screens and flows outside this feature (the beta-access screen,
+        // account deletion).
+        overrideWith(sessionSignOutProvider,
+                     [](Ref &ref) -> SessionSignOut {
+                         (void)ref.watch(authProvider.notifier());
+                         return [ref] { return signOutOf(ref); };
                      }),
         // The shell's view of the session, as the notifier holds it.
         overrideWith(sessionStateProvider, [](Ref &ref) { return ref.watch(authProvider); }),
@@ -102,13 +110,6 @@ std::vector<Override> sessionOverrides()
                          if (const Authenticated *signedIn = asAuthenticated(session.valueOrNull()))
                              return signedIn->email;
                          return std::nullopt;
-                     }),
-        // The sign-out of a flow that ends the account's session itself
-        // (account deletion), as the sign-out action does it.
-        overrideWith(sessionSignOutProvider,
-                     [](Ref &ref) -> SessionSignOut {
-                         (void)ref.watch(authProvider.notifier());
-                         return [ref] { return signOutThrough(ref); };
                      }),
         // Each flow sets the method before it publishes the session, so it
         // is read again with every change of the session.
