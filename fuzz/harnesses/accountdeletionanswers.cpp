@@ -5,6 +5,7 @@
 #include "features/admin/state/accountdeletionclient.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonDocument>
 
 namespace korvo::fuzz {

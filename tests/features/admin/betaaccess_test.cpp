@@ -8,6 +8,7 @@
 #include "features/admin/state/betaaccess.h"
 #include "features/admin/state/betaaccesssection.h"
 #include "settle/settle.h"
+#include "session/viewingas.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST(BetaAccessSection, OnlySuperAdminsWhoAreNotViewingAsSomeone)
         if (row.acting) {
             // The viewed person's claims (a super admin's too) change nothing.
             auto viewed = std::make_shared<const FlClaims>(admin);
-            container.read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, viewed, true, {}});
+            container.read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, true, viewed));
         }
         EXPECT_EQ(container.read(betaAccessVisibleProvider), row.visible);
         container.dispose();

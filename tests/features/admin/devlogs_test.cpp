@@ -1,6 +1,7 @@
 // The developer section and its log viewer's state: which builds list the
 // section, each row's header line, the order of the rows and of the copied
 // text, and the confirmed clearing of the log.
+#include "domain/session/claimsproviders.h"
 #include "core/config/appconfig.h"
 #include "core/config/configproviders.h"
 #include "core/kernel/future.h"
@@ -34,6 +35,8 @@ QStringList listedSections(std::shared_ptr<const AppConfig> config)
     registerAdminSettings(*registries);
     ProviderContainer container({
         overrideWithValue(appConfigProvider, std::move(config)),
+        // Signed out: the other admin tools stay hidden.
+        overrideWithValue(realClaimsProvider, std::optional<FlClaims>()),
         overrideWith(settingsRegistryProvider,
                      [registries](Ref &) {
                          return std::shared_ptr<const SettingsRegistry>(registries, &registries->settings);

@@ -13,6 +13,7 @@
 #include "ui/people/lastactivity.h"
 #include "ui/viewas/viewasdirectory.h"
 #include "ui/viewas/viewasproviders.h"
+#include "session/viewingas.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -206,7 +207,7 @@ TEST_F(ViewAsDirectoryProviders, MatchesFollowTheQueryAndLeaveTheAdministratorOu
 
     // Viewing as Ann leaves the administrator out still, and Ann in.
     container->read(viewAsQueryProvider.notifier()).set(u""_s);
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, false, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s));
     settleUntilQuiet();
     ASSERT_TRUE(matches());
     EXPECT_EQ(matches()->total, 2);

@@ -18,6 +18,7 @@
 #include "settle/settle.h"
 #include "ui/viewas/viewasproviders.h"
 #include "ui/viewmodel/containerscope.h"
+#include "session/viewingas.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -297,7 +298,7 @@ TEST_F(BetaAccessBody, AViewAsSessionHidesTheSection)
     ASSERT_TRUE(waitVisible(u"beta-access-user:ann"_s));
     const Subscription keep = container->listen(betaAccessVisibleProvider, [](bool) {});
     EXPECT_TRUE(container->read(betaAccessVisibleProvider));
-    container->read(actingAsProvider.notifier()).adopt(ActingAs{u"ann"_s, u"Ann"_s, nullptr, true, {}});
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, true));
     settleUntilQuiet();
     EXPECT_FALSE(container->read(betaAccessVisibleProvider));
     // The administrator is still the one left out of the list.
