@@ -243,12 +243,7 @@ QCoro::Task<ImportPhonesReport> TolvanAdminClient::importPhones(bool dryRun)
     options.path = u"/admin/security/import-phones"_s;
     options.queryParameters = {{u"dry_run"_s, dryRun ? u"true"_s : u"false"_s}};
     options.retry = HttpRetry::off;
-    HttpResponse response;
-    try {
-        response = co_await m_http->send(std::move(options));
-    } catch (const HttpFailure &failure) {
-        throwMapped(failure);
-    }
+    const HttpResponse response = co_await send(std::move(options));
     // The body's own text keeps the sites' order; the parsed value does not.
     const QStringList order = jsonMemberKeysInOrder(response.body, u"clients"_s);
     co_return ImportPhonesReport::fromJson(response.data, order);

@@ -32,15 +32,6 @@ RequestOptions write(QByteArray method, QString path)
     return options;
 }
 
-QCoro::Task<HttpResponse> send(std::shared_ptr<HttpClient> http, RequestOptions options)
-{
-    try {
-        co_return co_await http->send(std::move(options));
-    } catch (const HttpFailure &failure) {
-        throwMapped(failure);
-    }
-}
-
 QJsonObject objectOf(const QJsonValue &body) { return body.isObject() ? body.toObject() : QJsonObject(); }
 
 // The session a start or an update answers with; an inactive one is a
@@ -57,13 +48,13 @@ ActingAs activeState(const QJsonValue &body)
 
 QCoro::Task<std::optional<ActingAs>> TolvanAdminClient::current()
 {
-    const HttpResponse response = co_await send(m_http, request("GET", kImpersonate));
+    const HttpResponse response = co_await send(request("GET", kImpersonate));
     co_return ActingAs::fromState(objectOf(response.data));
 }
 
 QCoro::Task<QList<RecentTarget>> TolvanAdminClient::recent()
 {
-    const HttpResponse response = co_await send(m_http, request("GET", kImpersonate + u"/recent"_s));
+    const HttpResponse response = co_await send(request("GET", kImpersonate + u"/recent"_s));
     co_return readRecentTargets(response.data);
 }
 
@@ -74,7 +65,7 @@ QCoro::Task<ActingAs> TolvanAdminClient::start(QString username, std::optional<Q
         body.insert(u"reason"_s, reason->trimmed());
     RequestOptions options = write("POST", kImpersonate);
     options.setJsonBody(body);
-    const HttpResponse response = co_await send(m_http, std::move(options));
+    const HttpResponse response = co_await send(std::move(options));
     co_return activeState(response.data);
 }
 
@@ -82,13 +73,22 @@ QCoro::Task<ActingAs> TolvanAdminClient::setAllowActions(bool allow)
 {
     RequestOptions options = write("PATCH", kImpersonate);
     options.setJsonBody(QJsonObject{{u"allow_actions"_s, allow}});
-    const HttpResponse response = co_await send(m_http, std::move(options));
+    const HttpResponse response = co_await send(std::move(options));
     co_return activeState(response.data);
 }
 
 QCoro::Task<> TolvanAdminClient::stop()
 {
-    (void)co_await send(m_http, write("DELETE", kImpersonate));
+    (void)co_await send(write("DELETE", kImpersonate));
+}
+
+QCoro::Task<HttpResponse> TolvanAdminClient::send(RequestOptions options)
+{
+    try {
+        co_return co_await m_http->send(std::move(options));
+    } catch (const HttpFailure &failure) {
+        throwMapped(failure);
+    }
 }
 
 QString TolvanAdminClient::betaAccessPath(const QString &sub)

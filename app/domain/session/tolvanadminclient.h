@@ -6,6 +6,7 @@
 // are encoded as one path segment.
 
 #include "core/kernel/providers.h"
+#include "core/network/httpclient.h"
 #include "domain/session/actingas.h"
 #include "domain/session/importphonesreport.h"
 #include "domain/session/viewasuser.h"
@@ -19,7 +20,6 @@
 
 namespace korvo {
 
-class HttpClient;
 
 class TolvanAdminClient {
 public:
@@ -51,6 +51,9 @@ public:
     [[nodiscard]] const std::shared_ptr<HttpClient> &http() const { return m_http; }
 
 private:
+    // One request; HTTP failures arrive mapped (AppException).
+    QCoro::Task<HttpResponse> send(RequestOptions options);
+
     std::shared_ptr<HttpClient> m_http;
 };
 

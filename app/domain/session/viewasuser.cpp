@@ -122,12 +122,7 @@ QCoro::Task<QList<ViewAsUser>> TolvanAdminClient::listUsers()
 {
     RequestOptions options;
     options.path = u"/admin/users"_s;
-    HttpResponse response;
-    try {
-        response = co_await m_http->send(std::move(options));
-    } catch (const HttpFailure &failure) {
-        throwMapped(failure);
-    }
+    const HttpResponse response = co_await send(std::move(options));
     co_return readViewAsUsers(response.data);
 }
 
@@ -138,12 +133,7 @@ QCoro::Task<bool> TolvanAdminClient::setBetaAccess(QString sub, bool enabled)
     options.path = betaAccessPath(sub);
     options.setJsonBody(QJsonObject{{u"enabled"_s, enabled}});
     options.retry = HttpRetry::off;
-    HttpResponse response;
-    try {
-        response = co_await m_http->send(std::move(options));
-    } catch (const HttpFailure &failure) {
-        throwMapped(failure);
-    }
+    const HttpResponse response = co_await send(std::move(options));
     const QJsonValue answered =
         response.data.isObject() ? response.data.toObject().value(u"betaAccess"_s) : QJsonValue();
     if (!answered.isBool())
