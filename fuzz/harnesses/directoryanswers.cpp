@@ -1,7 +1,11 @@
-// The user directory's answer (GET /admin/users) read into people, and each
-// person's derived texts and place in a search, from the same bytes.
+// The administration answers read from the same bytes: the user directory
+// (GET /admin/users) into people with their derived texts and place in a
+// search, the view-as state (GET/POST/PATCH /admin/impersonate) and the
+// recent targets (GET /admin/impersonate/recent).
 #include "harness.h"
 
+#include "domain/entities/flclaims.h"
+#include "domain/session/actingas.h"
 #include "ui/viewas/viewasdirectory.h"
 
 #include <QJsonArray>
@@ -32,6 +36,19 @@ int directoryAnswers(const uint8_t *data, size_t size)
     }
     const ViewAsMatches matches = filterViewAsUsers(users, QStringLiteral("a"), QString(), QString());
     require(matches.rows.size() <= kViewAsRowCap && matches.rows.size() <= matches.total, "the cap");
+
+    if (const std::optional<ActingAs> session = ActingAs::fromState(body.toObject())) {
+        require(session->claims != nullptr, "a session without claims");
+        require(session->expiresAt.isValid() && session->expiresAt.timeSpec() == Qt::UTC, "an expiry not in UTC");
+        require(session->minutesLeft(now) >= 0, "negative minutes");
+        require(!session->roleLabelAt(std::nullopt).isEmpty(), "an empty role label");
+        for (const Site &site : session->clients)
+            require(!site.slug.isEmpty() && !site.name.isEmpty(), "a site without slug or name");
+    }
+    for (const RecentTarget &target : readRecentTargets(body)) {
+        require(target.startedAt.isValid(), "an invalid start");
+        require(!target.site || !target.site->trimmed().isEmpty(), "a blank site label");
+    }
     return 0;
 }
 
