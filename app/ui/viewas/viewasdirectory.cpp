@@ -2,6 +2,7 @@
 
 #include "ui/people/lastactivity.h"
 
+#include <QSet>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -141,6 +142,21 @@ QString viewAsNoMatch(const QString &query)
 QString viewAsNoOneText()
 {
     return u"No one to pick from"_s;
+}
+
+QList<RecentTarget> recentTargetsToShow(const QList<RecentTarget> &recent)
+{
+    QList<RecentTarget> shown;
+    QSet<QString> seen;
+    for (const RecentTarget &target : recent) {
+        if (shown.size() >= kViewAsRecentCap)
+            break;
+        if (seen.contains(target.username))
+            continue;
+        seen.insert(target.username);
+        shown.append(target);
+    }
+    return shown;
 }
 
 } // namespace korvo

@@ -3,6 +3,7 @@
 // list show them: the derived texts of one person, the search filter with its
 // cap, and the lines that stand in for rows. Pure: "now" comes in.
 
+#include "domain/session/actingas.h"
 #include "domain/session/viewasuser.h"
 
 #include <QDateTime>
@@ -61,5 +62,12 @@ namespace viewas {
 [[nodiscard]] QString viewAsNoMatch(const QString &query);
 // What a list says when nobody but the signed-in person is in it.
 [[nodiscard]] QString viewAsNoOneText();
+
+// At most this many recent targets are offered.
+inline constexpr int kViewAsRecentCap = 5;
+
+// The first entry of each user name, in list order, then the first
+// kViewAsRecentCap of those.
+[[nodiscard]] QList<RecentTarget> recentTargetsToShow(const QList<RecentTarget> &recent);
 
 } // namespace korvo

@@ -36,6 +36,13 @@ const FutureProvider<QList<ViewAsUser>> viewAsUsersProvider(
         co_return co_await client->listUsers();
     });
 
+const FutureProvider<QList<RecentTarget>> viewAsRecentProvider(
+    u"viewAsRecentProvider"_s, [](Ref ref) -> QCoro::Task<QList<RecentTarget>> {
+        (void)ref.watch(actingAsProvider);
+        const std::shared_ptr<TolvanAdminClient> client = ref.watch(tolvanAdminClientProvider);
+        co_return co_await client->recent();
+    });
+
 const NotifierProvider<ViewAsQuery> viewAsQueryProvider(u"viewAsQueryProvider"_s);
 
 std::optional<ViewAsMatches> directoryMatches(Ref &ref, const QString &query)

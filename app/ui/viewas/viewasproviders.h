@@ -17,6 +17,11 @@ namespace korvo {
 // (the retry rows) or the client is rebuilt: no automatic retry.
 extern const FutureProvider<QList<ViewAsUser>> viewAsUsersProvider;
 
+// The people viewed recently (GET /admin/impersonate/recent), newest first.
+// It watches the session, so every start, switch, change of allowed actions
+// and end reads the list again.
+extern const FutureProvider<QList<RecentTarget>> viewAsRecentProvider;
+
 // The picker's search text, as typed; forgotten once nobody watches it.
 class ViewAsQuery : public Notifier<QString> {
 public:

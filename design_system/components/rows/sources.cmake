@@ -27,6 +27,7 @@ list(APPEND DS_QML_FILES
   components/rows/KorvoListCard.qml
   components/rows/KorvoAvatar.qml
   components/rows/RolePill.qml
+  components/rows/AttentionPill.qml
   components/rows/KorvoMemberRow.qml
   components/rows/StatusPill.qml
   components/rows/StatusDot.qml

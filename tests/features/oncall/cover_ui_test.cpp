@@ -6,11 +6,13 @@
 #include "clock/pinnedzone.h"
 #include "clock/virtualclock.h"
 #include "core/kernel/clockprovider.h"
+#include "domain/session/actingas.h"
 #include "features/oncall/state/oncallboarddata.h"
 #include "features/oncall/ui/oncallboardviewmodel.h"
 #include "features/oncall/ui/oncallcover.h"
 #include "teamhubfixture.h"
 #include "ui/modal/modalhost.h"
+#include "session/viewingas.h"
 #include "settle/settle.h"
 
 #include <QJsonDocument>
@@ -343,6 +345,31 @@ TEST_F(CoverUi, ScenarioTheSiteSwitchesWhileTheSheetIsOpen)
     // The night shift is North Basin's: booked there, not at the site now shown.
     EXPECT_EQ(requests("POST", kCoverPath).size(), 1);
     EXPECT_TRUE(requests("POST", u"/clients/sw/oncall/cover"_s).isEmpty());
+    EXPECT_FALSE(model()->busy());
+}
+
+TEST_F(CoverUi, ScenarioViewingAsSomeoneStartsWhileTheSheetIsOpen)
+{
+    server.on("POST", kCoverPath, korvo::testing::always(200, R"({"id": "cov-4"})"));
+    showBoard();
+    auto flow = cover(personOf(u"u-ben"_s));
+    const qsizetype boardReads = requests("GET", kCoverBoardPath).size();
+
+    // A super admin starts viewing as Ann (actions off) from another window:
+    // the board is read again as Ann's, the sheet stays as it was.
+    container->read(actingAsProvider.notifier())
+        .adopt(korvo::testing::viewingAs(u"ann"_s, u"Ann"_s, false,
+                                         std::make_shared<FlClaims>(claimsAt(u"nb"_s, FlRole::manager))));
+    ASSERT_TRUE(settledUntil([&] { return requests("GET", kCoverBoardPath).size() == boardReads + 1; },
+                             u"the board read again"_s));
+    EXPECT_EQ(prop(u"cover-coming-off"_s, "value"), u"Ben Kruger"_s);
+
+    // Booking is refused before anything is sent, with the one sentence.
+    pickCyAndBook();
+    ASSERT_TRUE(settledUntil([&] { return flow.isSettled(); }, u"flow.isSettled()"_s));
+    EXPECT_TRUE(requests("POST", kCoverPath).isEmpty());
+    EXPECT_EQ(snackText(), u"You're viewing as Ann — actions are off while viewing as someone. "
+                           u"Turn them on in Settings › Admin tools."_s);
     EXPECT_FALSE(model()->busy());
 }
 

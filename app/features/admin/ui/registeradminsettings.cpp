@@ -3,6 +3,7 @@
 #include "features/admin/state/betaaccesssection.h"
 #include "features/admin/state/developersection.h"
 #include "features/admin/state/importphonessection.h"
+#include "features/admin/state/viewassection.h"
 #include "routing/featureregistries.h"
 
 namespace korvo {
@@ -12,6 +13,7 @@ void registerAdminSettings(FeatureRegistries &registries)
     (void)registries;
 
     // view-as
+    registries.settings.add(10, viewAsSection());
 
     // developer
     registries.settings.add(9, developerSection());

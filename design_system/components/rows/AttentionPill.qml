@@ -1,6 +1,5 @@
 import QtQuick
 import Korvo.DesignSystem
-import Korvo.Team
 
 // A pill that asks for attention: the warning recipe on the surface it lies
 // on (outlined in the primary text colour under the high-contrast emphasis),
@@ -10,6 +9,7 @@ Rectangle {
     id: pill
     required property string label
     property int glyph: -1 // an Icon value, or -1 for none
+    property real glyphSize: 12
 
     readonly property real u: Fernlo.spacing.unit
     readonly property bool plain: Fernlo.effects.plainEmphasis
@@ -38,7 +38,7 @@ Rectangle {
             visible: pill.glyph >= 0
             anchors.verticalCenter: parent.verticalCenter
             icon: Math.max(pill.glyph, 0)
-            size: TeamMeasures.glyphSize(pill)
+            size: pill.glyphSize
             color: Fernlo.colors.warningText
             Accessible.ignored: true
         }
