@@ -26,9 +26,11 @@ QCoro::Task<> changeAllowActions(QPointer<QQuickItem> context, ProviderContainer
     if (!session || session->allowActions == wanted)
         co_return;
     if (wanted) {
-        const bool confirmed = co_await modal::showKorvoConfirm(
-            context.data(), modal::KorvoConfirmSpec{u"Turn actions on?"_s, actingConfirmActionsBody(session->displayName()),
-                                             u"Turn on"_s});
+        // A local, not a braced temporary in the awaited call: GCC 12 destroys
+        // that temporary twice and frees the message the dialog still shows.
+        const modal::KorvoConfirmSpec spec{u"Turn actions on?"_s, actingConfirmActionsBody(session->displayName()),
+                                           u"Turn on"_s};
+        const bool confirmed = co_await modal::showKorvoConfirm(context.data(), spec);
         if (!confirmed || !context)
             co_return;
     }
