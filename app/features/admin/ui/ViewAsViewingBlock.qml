@@ -23,6 +23,7 @@ KorvoSettingCard {
         KorvoIdentityHeader {
             objectName: "view-as-identity"
             width: body.width
+            inset: true
             leading: KorvoAvatar {
                 identity: card.view.avatarIdentity
                 diameter: 56
