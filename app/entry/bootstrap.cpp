@@ -1,6 +1,7 @@
 #include "entry/bootstrap.h"
 
 #include "core/config/configproviders.h"
+#include "core/device/screensaverwakelock.h"
 #include "core/deeplinks/deeplinkproviders.h"
 #include "core/deeplinks/routelocator.h"
 #include "core/kernel/async.h"
@@ -39,6 +40,7 @@
 #include "routing/ui/routerview.h"
 #include "features/update/state/desktopupdater.h"
 #include "rendering/readings/panelframesummariser.h"
+#include "l10n/applocalizations.h"
 
 #include <QLoggingCategory>
 #include <QQuickView>
@@ -91,6 +93,12 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
                                           std::optional<WindowsPushCapabilities>(app.capabilities)));
     overrides.push_back(
         overrideWithValue(localNotifierProvider, std::shared_ptr<LocalNotifier>(app.localNotifier)));
+    // The wall-mount board holds the screen awake through the desktop's
+    // screen saver; made when the board first asks.
+    overrides.push_back(overrideWith(wakeLockServiceProvider, [](Ref &) -> std::shared_ptr<WakeLockService> {
+        return std::make_shared<ScreenSaverWakeLockService>(lookupAppLocalizations(QLocale(QLocale::English)).appTitle(),
+                                                            QStringLiteral("Showing the wall-mount board"));
+    }));
     for (Override &hook : pushSiteHookOverrides())
         overrides.push_back(std::move(hook));
     for (Override &hook : notifySitePushOverrides())

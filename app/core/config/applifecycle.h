@@ -2,7 +2,8 @@
 // Where the app stands in its lifecycle: shown and in use, shown without
 // focus, hidden, paused or detached. The shell sets it from the platform's
 // application state and its window; the live synchronisers follow it, and a
-// change to `resumed` is the app's return to the foreground.
+// change to `resumed` is the app's return to the foreground. Beside it,
+// whether a window of the app is shown.
 
 #include "core/kernel/providers.h"
 
@@ -33,5 +34,18 @@ public:
 }
 
 inline const NotifierProvider<AppLifecycle> appLifecycleProvider(QStringLiteral("appLifecycleProvider"), KeepAlive);
+
+// Whether a window of the app is shown (visible and not minimized), unlike the
+// lifecycle also false before the window first appears. The root view sets it
+// from its window; what only makes sense while someone can see the app (the
+// screen wake lock) watches it.
+class AppWindowShown : public Notifier<bool> {
+public:
+    bool build() override { return false; }
+    void set(bool shown) { setState(shown); }
+};
+
+inline const NotifierProvider<AppWindowShown> appWindowShownProvider(QStringLiteral("appWindowShownProvider"),
+                                                                     KeepAlive);
 
 } // namespace korvo

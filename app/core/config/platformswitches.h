@@ -17,7 +17,7 @@ public:
     virtual void release() = 0;
 };
 
-// The one in use here: desktop screens follow the user's own power settings.
+// The default where start-up installs none: the screen follows its power settings.
 class NoopWakeLockService final : public WakeLockService {
 public:
     void keepAwake() override {}

@@ -1,5 +1,6 @@
 // Device preferences, wall mount and its wake lock, what's new after sign-in
 // and the shell's reaction to view-as changes.
+#include "core/config/applifecycle.h"
 #include "core/config/configproviders.h"
 #include "ui/appearance/appearanceproviders.h"
 #include "features/settings/state/actingastransition.h"
@@ -54,6 +55,7 @@ TEST_F(SettingsState, TheWallMountBoardNeedsThePreferenceAndTheDarkAppearanceAnd
     auto wakeLock = std::make_shared<CountingWakeLock>();
     store->setString(u"appearance_mode"_s, u"light"_s);
     auto container = make({overrideWithValue(wakeLockServiceProvider, std::shared_ptr<WakeLockService>(wakeLock))});
+    container->read(appWindowShownProvider.notifier()).set(true);
     auto sub = container->listen(wallMountWakeLockProvider, [](std::monostate) {});
 
     container->read(wallMountPrefProvider.notifier()).isEnabled(true);
@@ -75,6 +77,33 @@ TEST_F(SettingsState, TheWallMountBoardNeedsThePreferenceAndTheDarkAppearanceAnd
     EXPECT_EQ(wakeLock->held, 1);
     container.reset();
     EXPECT_EQ(wakeLock->held, 0) << "released when the container goes";
+}
+
+TEST_F(SettingsState, TheWakeLockAlsoWaitsForAShownWindow)
+{
+    auto wakeLock = std::make_shared<CountingWakeLock>();
+    store->setString(u"appearance_mode"_s, u"dark"_s);
+    store->setBool(u"wall_mount_display"_s, true);
+    auto container = make({overrideWithValue(wakeLockServiceProvider, std::shared_ptr<WakeLockService>(wakeLock))});
+    auto sub = container->listen(wallMountWakeLockProvider, [](std::monostate) {});
+    runPendingTurns();
+    EXPECT_TRUE(container->read(wallMountActiveProvider));
+    EXPECT_EQ(wakeLock->held, 0) << "no window shown yet";
+
+    AppWindowShown &window = container->read(appWindowShownProvider.notifier());
+    window.set(true);
+    runPendingTurns();
+    EXPECT_EQ(wakeLock->held, 1);
+    window.set(false);
+    runPendingTurns();
+    EXPECT_EQ(wakeLock->held, 0) << "hidden or minimized";
+    container->read(wallMountPrefProvider.notifier()).isEnabled(false);
+    window.set(true);
+    runPendingTurns();
+    EXPECT_EQ(wakeLock->held, 0) << "shown, without the board";
+    container->read(wallMountPrefProvider.notifier()).isEnabled(true);
+    runPendingTurns();
+    EXPECT_EQ(wakeLock->held, 1);
 }
 
 TEST_F(SettingsState, WhatsNewOnlyRecordsOnAFirstRunAndAnOlderSequence)

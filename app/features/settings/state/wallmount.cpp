@@ -1,5 +1,6 @@
 #include "features/settings/state/wallmount.h"
 
+#include "core/config/applifecycle.h"
 #include "core/config/configproviders.h"
 
 using namespace Qt::StringLiterals;
@@ -10,7 +11,9 @@ const Provider<std::monostate> wallMountWakeLockProvider(
     u"wallMountWakeLockProvider"_s,
     [](Ref &ref) {
         const auto service = ref.watch(wakeLockServiceProvider);
-        if (ref.watch(wallMountActiveProvider)) {
+        // Nobody looks at a board whose window is hidden or minimized.
+        const bool active = ref.watch(wallMountActiveProvider);
+        if (active && ref.watch(appWindowShownProvider)) {
             service->keepAwake();
             ref.onDispose([service] { service->release(); });
         }

@@ -10,8 +10,9 @@
 namespace korvo {
 
 // Kept for the run once the shell watches it: asks the wake-lock service to
-// keep the screen on while the board is active and releases it when the
-// board ends (or the provider goes).
+// keep the screen on while the board is active and a window of the app is
+// shown (core/config/applifecycle.h), and releases it when either ends (or
+// the provider goes).
 extern const Provider<std::monostate> wallMountWakeLockProvider;
 
 } // namespace korvo

@@ -224,6 +224,7 @@ void RootViewModel::followLifecycle()
     const bool shown = m_window && m_window->isVisible() && m_window->visibility() != QWindow::Minimized
                        && m_window->visibility() != QWindow::Hidden;
     m_windowSeen = m_windowSeen || shown;
+    container().read(appWindowShownProvider.notifier()).set(shown);
     const AppLifecycleState next = desktopLifecycleState(m_appState, shown || !m_windowSeen);
     AppLifecycle &lifecycle = container().read(appLifecycleProvider.notifier());
     if (lifecycle.state() == next)

@@ -66,8 +66,9 @@ private:
     void onSession(const std::optional<AuthState> &previous, const std::optional<AuthState> &next);
     // The window whose state is the app's lifecycle (the root view's).
     void followWindow(QWindow *window);
-    // Sets the lifecycle from the application state and the window; a
-    // change to resumed is the app's return.
+    // Sets whether the window is shown, and the lifecycle from the
+    // application state and the window; a change to resumed is the app's
+    // return.
     void followLifecycle();
     void afterSignIn();
 

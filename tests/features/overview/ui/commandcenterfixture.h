@@ -197,6 +197,8 @@ protected:
         };
         for (Override &step : korvo::testing::featureClientSteps())
             overrides.push_back(std::move(step));
+        for (const Override &given : extraOverrides)
+            overrides.push_back(given);
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         korvo::attachContainer(&qml.engine, container.get());
     }
@@ -312,6 +314,8 @@ protected:
     korvo::routing::AppRouter router{std::make_unique<korvo::routing::test::FakeRouterEnvironment>(state)};
     korvo::testing::QmlFixture qml;
     std::unique_ptr<ProviderContainer> container;
+    // The test's own services, added last.
+    std::vector<Override> extraOverrides;
     std::optional<Site> site = Site{u"North basin"_s, u"north"_s};
     QList<Alert> alerts;
     int alertLoads = 0;
