@@ -18,6 +18,7 @@ set(KORVO_USER_POOL_ENDPOINT  "https://cognito-idp.${_korvo_pool_region}.amazona
 set(KORVO_USER_POOL_ISSUER    "${KORVO_USER_POOL_ENDPOINT}${KORVO_USER_POOL_ID}" CACHE STRING "The user pool's token issuer (base of its OpenID discovery document)")
 set(KORVO_WNS_REMOTE_ID       "00000000-0000-0000-0000-000000000000" CACHE STRING "Push remote identifier")
 set(KORVO_SITE_OVERRIDES "" CACHE STRING "Per-site dashboard-service overrides: slug=https://address;...")
+set(KORVO_BUILD_NUMBER "" CACHE STRING "Build number shown after the version, e.g. CI's run number (empty: the version alone)")
 set(KORVO_DATA_PING_INTERVAL_MS "30000" CACHE STRING "How often the backend sends a frame on the data socket (ms); two intervals of silence count as a drop")
 
 # The maker's domains: web app, backend and sites live under the first; the

@@ -26,7 +26,10 @@ extern const char siteOverrides[];
 // host, and the domain of the short links that open the alerts.
 extern const char makerDomain[];
 extern const char shortLinkDomain[];
+// This build's version (the project's) and its build number, which CI or
+// the developer passes as KORVO_BUILD_NUMBER; empty when none was given.
 extern const char version[];
+extern const char buildNumber[];
 // How often the backend sends a frame ("data" or "ping") on the data socket.
 extern const long long dataPingIntervalMs;
 extern const bool devBuild;

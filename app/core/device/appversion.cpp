@@ -14,7 +14,7 @@ QString appVersionText(const QString &version, const QString &build)
 }
 
 const FutureProvider<QString> appVersionProvider(u"appVersionProvider"_s, [](Ref) -> QCoro::Task<QString> {
-    co_return appVersionText(QString::fromUtf8(build::version), QString());
+    co_return appVersionText(QString::fromUtf8(build::version), QString::fromUtf8(build::buildNumber));
 });
 
 } // namespace korvo

@@ -10,7 +10,8 @@ namespace korvo {
 // The version, then " (" + build + ")" when the build number is not empty.
 [[nodiscard]] QString appVersionText(const QString &version, const QString &build);
 
-// This build's version text; this platform has no separate build number.
+// This build's version text, from the version and build number that the
+// build was given.
 extern const FutureProvider<QString> appVersionProvider;
 
 } // namespace korvo

@@ -1,6 +1,7 @@
 #include "data/dashboardprefs/dashboardprefs.h"
 
 #include "core/config/configproviders.h"
+#include "core/deviceprefs/devicepreference.h"
 
 #include <array>
 
@@ -44,7 +45,11 @@ DashboardDensityPref dashboardDensityPrefFromName(const std::optional<QString> &
 
 DashboardDensityPref DashboardDensityPrefNotifier::build()
 {
-    return dashboardDensityPrefFromName(ref().watch(preferencesProvider)->getString(dashboardDensityKey));
+    QStringList names;
+    for (const auto &entry : dashboardDensityNames)
+        names.append(entry.second);
+    const std::optional<qsizetype> at = readNamedPreference(ref(), dashboardDensityKey, names);
+    return at ? dashboardDensityNames.at(*at).first : DashboardDensityPref::automatic;
 }
 
 void DashboardDensityPrefNotifier::pref(DashboardDensityPref pref)
@@ -55,7 +60,7 @@ void DashboardDensityPrefNotifier::pref(DashboardDensityPref pref)
 
 bool DashboardFillPrefNotifier::build()
 {
-    return ref().watch(preferencesProvider)->getBool(dashboardFillKey).value_or(true);
+    return readBoolPreference(ref(), dashboardFillKey, true);
 }
 
 void DashboardFillPrefNotifier::isEnabled(bool on)

@@ -1,7 +1,10 @@
 #include "ui/appearance/appearanceproviders.h"
 
 #include "core/config/configproviders.h"
+#include "core/deviceprefs/devicepreference.h"
 #include "ui/appearance/portalappearancesource.h"
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -9,6 +12,9 @@ namespace korvo {
 
 namespace {
 const QString appearanceModeKey = u"appearance_mode"_s;
+// In declaration order: the first equal name wins.
+constexpr std::array<AppearanceMode, 4> appearanceModes = {AppearanceMode::system, AppearanceMode::light,
+                                                           AppearanceMode::dark, AppearanceMode::highContrast};
 } // namespace
 
 const Provider<std::shared_ptr<AppearanceSignalsSource>> appearanceSignalsSourceProvider(
@@ -42,14 +48,17 @@ const NotifierProvider<PlatformAppearanceSignals> platformAppearanceSignalsProvi
 
 AppearanceMode AppearanceModeNotifier::build()
 {
-    const auto preferences = ref().watch(preferencesProvider);
-    return appearanceModeFromName(preferences->getString(appearanceModeKey));
+    QStringList names;
+    for (const AppearanceMode mode : appearanceModes)
+        names.append(appearanceModeName(mode));
+    const std::optional<qsizetype> at = readNamedPreference(ref(), appearanceModeKey, names);
+    return at ? appearanceModes.at(*at) : AppearanceMode::dark;
 }
 
 void AppearanceModeNotifier::mode(AppearanceMode mode)
 {
-    ref().read(preferencesProvider)->setString(appearanceModeKey, appearanceModeName(mode));
     setState(mode);
+    ref().read(preferencesProvider)->setString(appearanceModeKey, appearanceModeName(mode));
 }
 
 const NotifierProvider<AppearanceModeNotifier> appearanceModeProvider(u"appearanceModeProvider"_s);

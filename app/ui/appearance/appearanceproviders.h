@@ -31,7 +31,7 @@ extern const NotifierProvider<PlatformAppearanceSignals> platformAppearanceSigna
 class AppearanceModeNotifier : public Notifier<AppearanceMode> {
 public:
     [[nodiscard]] AppearanceMode build() override;
-    // Stores and publishes a new choice.
+    // Publishes the choice at once, then stores it.
     void mode(AppearanceMode mode);
 };
 

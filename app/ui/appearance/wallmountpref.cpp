@@ -1,6 +1,7 @@
 #include "ui/appearance/wallmountpref.h"
 
 #include "core/config/configproviders.h"
+#include "core/deviceprefs/devicepreference.h"
 #include "ui/appearance/appearanceproviders.h"
 
 using namespace Qt::StringLiterals;
@@ -13,7 +14,7 @@ const QString wallMountKey = u"wall_mount_display"_s;
 
 bool WallMountPrefNotifier::build()
 {
-    return ref().watch(preferencesProvider)->getBool(wallMountKey).value_or(false);
+    return readBoolPreference(ref(), wallMountKey, false);
 }
 
 void WallMountPrefNotifier::isEnabled(bool on)

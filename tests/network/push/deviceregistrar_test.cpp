@@ -180,7 +180,8 @@ TEST_F(Registration, ThreeQuickSyncsGiveThreePostsOneAfterTheOtherWithoutTheView
         EXPECT_EQ(body.value(u"channelUri"_s).toString(), *push->tokenAnswer);
         EXPECT_EQ(body.value(u"platform"_s).toString(), u"windows"_s);
         EXPECT_EQ(body.value(u"notificationsEnabled"_s), QJsonValue(true));
-        EXPECT_EQ(body.value(u"appVersion"_s).toString(), QString::fromUtf8(build::version));
+        EXPECT_EQ(body.value(u"appVersion"_s).toString(),
+                  appVersionText(QString::fromUtf8(build::version), QString::fromUtf8(build::buildNumber)));
         EXPECT_TRUE(r.body.startsWith(R"({"deviceId":)")) << r.body.toStdString();
     }
     EXPECT_EQ(state(), PushRegistration::registered);

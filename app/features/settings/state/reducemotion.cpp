@@ -1,6 +1,7 @@
 #include "features/settings/state/reducemotion.h"
 
 #include "core/config/configproviders.h"
+#include "core/deviceprefs/devicepreference.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,7 +13,7 @@ const QString reduceMotionKey = u"reduce_motion"_s;
 
 bool ReduceMotionNotifier::build()
 {
-    return ref().watch(preferencesProvider)->getBool(reduceMotionKey).value_or(false);
+    return readBoolPreference(ref(), reduceMotionKey, false);
 }
 
 void ReduceMotionNotifier::isEnabled(bool on)
