@@ -5,11 +5,15 @@
 
 #include "core/kernel/providers.h"
 
+#include <QCoroTask>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
+#include <variant>
 
 namespace korvo {
 
@@ -42,6 +46,102 @@ struct SettingsCustomBlock {
     const Provider<bool> *visible = nullptr; // null: always
 };
 
+// The rows of a card block. Each kind may carry a visibility provider (null:
+// always shown); the settings screen watches it and the providers a row shows.
+
+// A switch showing `value`; flipping it calls `onChanged` with the new value.
+struct SettingsToggle {
+    QString label;
+    const Provider<bool> *value = nullptr;
+    std::function<void(ProviderContainer &, bool)> onChanged = {};
+    std::optional<QString> subtitle = {};
+    char32_t icon = 0; // 0: no glyph
+    const Provider<bool> *visible = nullptr;
+};
+
+// Goes to "/settings/" + target ("developer/logs"); the summary's text is its value.
+struct SettingsNavigate {
+    QString label;
+    QString target;
+    char32_t icon = 0;
+    const Provider<SettingsSummary> *summary = nullptr; // null: the empty summary
+    const Provider<bool> *visible = nullptr;
+};
+
+// Runs `onTap` with the tapped row and the container. A destructive action
+// shows the fixed destructive glyph instead of its own icon.
+struct SettingsAction {
+    QString label;
+    std::function<QCoro::Task<>(QObject *row, ProviderContainer &)> onTap = {};
+    std::optional<QString> subtitle = {};
+    char32_t icon = 0;
+    bool destructive = false;
+    const Provider<bool> *visible = nullptr;
+};
+// The glyph of every destructive action (Lucide).
+inline constexpr char32_t kSettingsDestructiveGlyph = 0xE18E;
+
+// Opens the address that `uri` gives in the external browser.
+struct SettingsLink {
+    QString label;
+    char32_t icon = 0;
+    const Provider<QUrl> *uri = nullptr;
+    const Provider<bool> *visible = nullptr;
+};
+
+// A read-only row showing the text `value` gives (nothing for none).
+struct SettingsValue {
+    QString label;
+    const Provider<std::optional<QString>> *value = nullptr;
+    const Provider<bool> *visible = nullptr;
+};
+
+// A row the section draws itself: a QML component (a qrc:/qt/qml/... URL).
+struct SettingsCustomItem {
+    QUrl component = {};
+    const Provider<bool> *visible = nullptr;
+};
+
+using SettingsItem =
+    std::variant<SettingsToggle, SettingsNavigate, SettingsAction, SettingsLink, SettingsValue, SettingsCustomItem>;
+// The visibility provider of any item kind; null for always.
+[[nodiscard]] inline const Provider<bool> *visibilityOf(const SettingsItem &item)
+{
+    return std::visit([](const auto &kind) { return kind.visible; }, item);
+}
+
+// A card of rows with the title as its header, drawn by the settings screen.
+struct SettingsCardBlock {
+    QString title;
+    QList<SettingsItem> items = {};
+    SettingsColumn column = SettingsColumn::start;
+    const Provider<bool> *visible = nullptr; // null: always
+};
+
+// One block of a section page: a custom block or a card block, with the
+// column and visibility of either at hand.
+struct SettingsBlock {
+    SettingsBlock(SettingsCustomBlock custom) // NOLINT: a block of either kind stands for a block
+        : column(custom.column)
+        , visible(custom.visible)
+        , content(std::move(custom))
+    {
+    }
+    SettingsBlock(SettingsCardBlock card) // NOLINT
+        : column(card.column)
+        , visible(card.visible)
+        , content(std::move(card))
+    {
+    }
+
+    [[nodiscard]] const SettingsCustomBlock *custom() const { return std::get_if<SettingsCustomBlock>(&content); }
+    [[nodiscard]] const SettingsCardBlock *card() const { return std::get_if<SettingsCardBlock>(&content); }
+
+    SettingsColumn column;
+    const Provider<bool> *visible; // null: always
+    std::variant<SettingsCustomBlock, SettingsCardBlock> content;
+};
+
 // A sub-page; its id is the path segment below its section.
 struct SettingsChild {
     QString id;
@@ -60,7 +160,7 @@ struct SettingsSection {
     QString description = {};
     SettingsGroup group = SettingsGroup::identity;
     int position = 0; // order within the group, ascending; may be negative
-    QList<SettingsCustomBlock> blocks = {};
+    QList<SettingsBlock> blocks = {};
     const Provider<bool> *visible = &alwaysVisible; // null counts as always
     const Provider<SettingsSummary> *summary = nullptr; // null: no status line
     bool quick = false; // drawn inline on the hub; the default detail of the two panes

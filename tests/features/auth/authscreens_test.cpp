@@ -5,7 +5,7 @@
 
 #include "core/config/configproviders.h"
 #include "ui/viewmodel/containerscope.h"
-#include "features/auth/ui/linklauncher.h"
+#include "ui/links/linklauncher.h"
 #include "features/auth/ui/registerauth.h"
 #include "routing/screenregistry.h"
 

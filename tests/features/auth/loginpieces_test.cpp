@@ -2,7 +2,7 @@
 // fields, the legal links with a fake link launcher, and the splash reveal.
 #include "core/config/configproviders.h"
 #include "features/auth/ui/legallinksmodel.h"
-#include "features/auth/ui/linklauncher.h"
+#include "ui/links/linklauncher.h"
 #include "features/auth/ui/maskingtextcontroller.h"
 #include "features/auth/ui/splashreveal.h"
 #include "qml/steppedanimationdriver.h"

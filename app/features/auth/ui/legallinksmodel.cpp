@@ -2,7 +2,7 @@
 
 #include "core/config/configproviders.h"
 #include "core/kernel/async.h"
-#include "linklauncher.h"
+#include "ui/links/linklauncher.h"
 #include "logintexts.h"
 
 #include <QPointer>

@@ -16,9 +16,9 @@ Item {
 
     implicitHeight: body.twoColumns ? Math.max(start.implicitHeight, end.implicitHeight) : single.implicitHeight
 
-    component Block: Loader {
+    component Block: SettingsBlockView {
         required property SettingsEntry modelData
-        source: modelData.component
+        entry: modelData
     }
 
     Column {

@@ -28,17 +28,24 @@ SettingsEntryData sectionRow(const SettingsSection &section, const SettingsEntry
     return row;
 }
 
+// The view of a custom block; none for a card block, which the hub and the
+// index do not draw inline yet.
+QUrl componentOf(const SettingsBlock &block)
+{
+    return block.custom() ? block.custom()->component : QUrl();
+}
+
 // The first visible block of an identity section in its host.
 std::optional<SettingsEntryData> identityEntry(const SettingsSection &section, const SettingsEntrySource &source,
                                                const QString &placement, bool selected)
 {
-    const QList<SettingsCustomBlock> blocks = source.visibleBlocks(section);
+    const QList<SettingsBlock> blocks = source.visibleBlocks(section);
     if (blocks.isEmpty())
         return std::nullopt;
     SettingsEntryData entry;
     entry.kind = SettingsEntryKind::Identity;
     entry.sectionId = section.id;
-    entry.component = blocks.first().component;
+    entry.component = componentOf(blocks.first());
     entry.column = blocks.first().column;
     entry.placement = placement;
     entry.selected = selected;
@@ -70,10 +77,10 @@ QString SettingsEntryData::key() const
         + (extraRowTitle.isEmpty() ? QString() : u"|all"_s);
 }
 
-QList<SettingsCustomBlock> SettingsEntrySource::visibleBlocks(const SettingsSection &section) const
+QList<SettingsBlock> SettingsEntrySource::visibleBlocks(const SettingsSection &section) const
 {
-    QList<SettingsCustomBlock> kept;
-    for (const SettingsCustomBlock &block : section.blocks) {
+    QList<SettingsBlock> kept;
+    for (const SettingsBlock &block : section.blocks) {
         if (!block.visible || visible(*block.visible))
             kept.append(block);
     }
@@ -107,13 +114,13 @@ QList<SettingsEntryData> settingsHubEntries(const QList<SettingsSection> &sectio
                 card.rows.append(sectionRow(section, source, kOnHub, false));
                 continue;
             }
-            const QList<SettingsCustomBlock> blocks = source.visibleBlocks(section);
+            const QList<SettingsBlock> blocks = source.visibleBlocks(section);
             if (blocks.isEmpty())
                 continue;
             SettingsEntryData quick;
             quick.kind = SettingsEntryKind::Quick;
             quick.sectionId = section.id;
-            quick.component = blocks.first().component;
+            quick.component = componentOf(blocks.first());
             quick.placement = kOnHub;
             quick.title = section.title;
             if (blocks.size() > 1)
@@ -153,17 +160,22 @@ QList<SettingsEntryData> settingsBodyEntries(const SettingsSection &section, con
 {
     QList<SettingsEntryData> entries;
     int index = 0;
-    for (const SettingsCustomBlock &block : section.blocks) {
+    const SettingsItemSource items{source.visible, source.summary, source.text};
+    for (const SettingsBlock &block : section.blocks) {
         ++index;
         if (block.visible && !source.visible(*block.visible))
             continue;
         SettingsEntryData entry;
-        entry.kind = SettingsEntryKind::Block;
+        entry.kind = block.card() ? SettingsEntryKind::CardBlock : SettingsEntryKind::Block;
         entry.sectionId = section.id;
-        entry.component = block.component;
+        entry.component = componentOf(block);
         entry.column = block.column;
         entry.placement = kOnPage;
         entry.label = QString::number(index); // two blocks may share a component
+        if (const SettingsCardBlock *card = block.card()) {
+            entry.title = card->title;
+            entry.items = settingsItemRows(*card, index - 1, items);
+        }
         entries.append(entry);
     }
     return entries;
@@ -172,8 +184,10 @@ QList<SettingsEntryData> settingsBodyEntries(const SettingsSection &section, con
 SettingsEntry::SettingsEntry(SettingsEntryData data, QObject *parent)
     : QObject(parent)
     , m_data(std::move(data))
+    , m_items(new SettingsItemRowsModel(this))
 {
     syncSettingsEntries(m_rows, m_data.rows, this);
+    m_items->setRows(m_data.items);
 }
 
 void SettingsEntry::update(const SettingsEntryData &data)
@@ -183,7 +197,20 @@ void SettingsEntry::update(const SettingsEntryData &data)
     m_data = data;
     if (syncSettingsEntries(m_rows, m_data.rows, this))
         Q_EMIT rowsChanged();
+    m_items->setRows(m_data.items);
     Q_EMIT changed();
+}
+
+void SettingsEntry::toggle(const SettingsItemRow &row, bool value)
+{
+    if (auto *actions = dynamic_cast<SettingsItemActions *>(parent()))
+        actions->toggleItem(row, value);
+}
+
+QString SettingsEntry::activate(const SettingsItemRow &row, QQuickItem *view)
+{
+    auto *actions = dynamic_cast<SettingsItemActions *>(parent());
+    return actions ? actions->activateItem(row, view) : QString();
 }
 
 QList<QObject *> SettingsEntry::rows() const

@@ -5,8 +5,10 @@
 // per entry and decides nothing.
 
 #include "routing/settingssection.h"
+#include "settingsitemrow.h"
 
 #include <QObject>
+#include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,7 +28,8 @@ public:
         Card,     // a group's card of hub rows (`rows`)
         Label,    // an index group label and its caption
         Row,      // a hub or index row of a section
-        Block,    // one block of a section page
+        Block,    // one custom block of a section page
+        CardBlock, // one card block of a section page: its title and `items`
     };
     Q_ENUM(Kind)
 };
@@ -46,6 +49,7 @@ struct SettingsEntryData {
     bool attention = false;
     QString extraRowTitle;
     QList<SettingsEntryData> rows;
+    QList<SettingsItemRow> items; // a card block's visible rows
 
     // Entries with the same key are the same thing on screen: a change of
     // anything else updates the delegate in place.
@@ -53,12 +57,14 @@ struct SettingsEntryData {
     bool operator==(const SettingsEntryData &other) const = default;
 };
 
-// What the entries read: a block's visibility and a section's summary.
+// What the entries read: a block's or an item's visibility, a toggle's
+// value, a section's or a row's summary and a value row's text.
 struct SettingsEntrySource {
     std::function<bool(const Provider<bool> &)> visible;
     std::function<SettingsSummary(const Provider<SettingsSummary> &)> summary;
+    std::function<std::optional<QString>(const Provider<std::optional<QString>> &)> text;
 
-    [[nodiscard]] QList<SettingsCustomBlock> visibleBlocks(const SettingsSection &section) const;
+    [[nodiscard]] QList<SettingsBlock> visibleBlocks(const SettingsSection &section) const;
     [[nodiscard]] SettingsSummary summaryOf(const SettingsSection &section) const;
 };
 
@@ -75,6 +81,17 @@ struct SettingsEntrySource {
 // The visible blocks of a section page, in declaration order.
 [[nodiscard]] QList<SettingsEntryData> settingsBodyEntries(const SettingsSection &section,
                                                            const SettingsEntrySource &source);
+
+// What the rows of a card block do; the screen's model answers for the
+// entries it owns.
+class SettingsItemActions {
+public:
+    virtual ~SettingsItemActions() = default;
+    virtual void toggleItem(const SettingsItemRow &row, bool value) = 0;
+    // Runs an action or opens a link (`view` the row drawn); for a navigate
+    // row, the path to go to, else "".
+    virtual QString activateItem(const SettingsItemRow &row, QQuickItem *view) = 0;
+};
 
 // One entry as QML sees it. Its key never changes; the rest follows update().
 class SettingsEntry : public QObject {
@@ -95,6 +112,7 @@ class SettingsEntry : public QObject {
     Q_PROPERTY(bool attention READ attention NOTIFY changed)
     Q_PROPERTY(QString extraRowTitle READ extraRowTitle NOTIFY changed)
     Q_PROPERTY(QList<QObject *> rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(korvo::SettingsItemRowsModel *items READ items CONSTANT)
 
 public:
     explicit SettingsEntry(SettingsEntryData data, QObject *parent = nullptr);
@@ -116,6 +134,10 @@ public:
     [[nodiscard]] bool attention() const { return m_data.attention; }
     [[nodiscard]] QString extraRowTitle() const { return m_data.extraRowTitle; }
     [[nodiscard]] QList<QObject *> rows() const;
+    [[nodiscard]] SettingsItemRowsModel *items() const { return m_items; }
+    // A card block's row flipped or tapped, handed to the owning model.
+    Q_INVOKABLE void toggle(const korvo::SettingsItemRow &row, bool value);
+    Q_INVOKABLE QString activate(const korvo::SettingsItemRow &row, QQuickItem *view);
 
 Q_SIGNALS:
     void changed();
@@ -124,6 +146,7 @@ Q_SIGNALS:
 private:
     SettingsEntryData m_data;
     QList<SettingsEntry *> m_rows;
+    SettingsItemRowsModel *m_items;
 };
 
 // Brings `entries` (owned by `owner`) in line with `data`: updated in place

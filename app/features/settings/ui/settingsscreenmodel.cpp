@@ -1,8 +1,11 @@
 #include "settingsscreenmodel.h"
 
+#include "core/kernel/async.h"
 #include "core/kernel/nextturn.h"
 #include "routing/settingsregistry.h"
 #include "settingstexts.h"
+#include "ui/links/linklauncher.h"
+#include "ui/modal/modalhost.h"
 
 #include <QLoggingCategory>
 
@@ -138,6 +141,65 @@ QList<QObject *> SettingsScreenModel::endBlocks() const
 
 QString SettingsScreenModel::sectionPath(const QString &id) const { return u"/settings/"_s + id; }
 
+const SettingsItem *SettingsScreenModel::itemOf(const SettingsItemRow &row) const
+{
+    if (!m_shown || row.block < 0 || row.block >= m_shown->blocks.size())
+        return nullptr;
+    const SettingsCardBlock *card = m_shown->blocks.at(row.block).card();
+    if (!card || row.item < 0 || row.item >= card->items.size())
+        return nullptr;
+    return &card->items.at(row.item);
+}
+
+void SettingsScreenModel::toggleItem(const SettingsItemRow &row, bool value)
+{
+    const SettingsItem *item = itemOf(row);
+    const auto *toggle = item ? std::get_if<SettingsToggle>(item) : nullptr;
+    if (toggle && toggle->onChanged && isAttached())
+        toggle->onChanged(container(), value);
+}
+
+QString SettingsScreenModel::activateItem(const SettingsItemRow &row, QQuickItem *view)
+{
+    const SettingsItem *item = itemOf(row);
+    if (!item || !isAttached())
+        return {};
+    if (const auto *navigate = std::get_if<SettingsNavigate>(item))
+        return u"/settings/"_s + navigate->target;
+    if (const auto *action = std::get_if<SettingsAction>(item); action && action->onTap)
+        fireAndForget(runActionNow(*action, view), u"settings"_s);
+    if (const auto *link = std::get_if<SettingsLink>(item))
+        fireAndForget(openLinkNow(*link, view), u"settings"_s);
+    return {};
+}
+
+QCoro::Task<> SettingsScreenModel::runActionNow(SettingsAction action, QPointer<QObject> view)
+{
+    // Only for a row still on screen; the action outlives the model.
+    if (!view)
+        co_return;
+    co_await action.onTap(view.data(), container());
+}
+
+QCoro::Task<> SettingsScreenModel::openLinkNow(SettingsLink link, QPointer<QQuickItem> view)
+{
+    // The snack-bar host first: the row may be gone by the answer.
+    QPointer<modal::ModalHost> host = view ? modal::ModalHost::of(view.data()) : nullptr;
+    bool opened = false;
+    try {
+        const QUrl uri = link.uri ? container().read(*link.uri) : QUrl();
+        const LinkLauncher launch = container().read(settingsLinkLauncherProvider);
+        opened = co_await launch(uri);
+    } catch (const std::exception &failure) {
+        qCWarning(lcSettings) << "a settings link failed:" << failure.what();
+        opened = false;
+    } catch (...) {
+        opened = false;
+    }
+    if (!opened && host)
+        host->showSnackBar(settingsCouldntOpen(link.label));
+}
+
 void SettingsScreenModel::attached()
 {
     listen(visibleSettingsSectionsProvider, [this](const QList<SettingsSection> &) { scheduleRebuild(); });
@@ -187,6 +249,7 @@ void SettingsScreenModel::rebuild()
         return;
     std::set<const Provider<bool> *> visibilities;
     std::set<const Provider<SettingsSummary> *> summaries;
+    std::set<const Provider<std::optional<QString>> *> texts;
     SettingsEntrySource source;
     source.visible = [&](const Provider<bool> &provider) {
         visibilities.insert(&provider);
@@ -199,6 +262,15 @@ void SettingsScreenModel::rebuild()
         } catch (const std::exception &failure) {
             qCWarning(lcSettings) << "a settings summary failed:" << failure.what();
             return SettingsSummary{};
+        }
+    };
+    source.text = [&](const Provider<std::optional<QString>> &provider) -> std::optional<QString> {
+        texts.insert(&provider);
+        try {
+            return container().read(provider);
+        } catch (const std::exception &failure) {
+            qCWarning(lcSettings) << "a settings value failed:" << failure.what();
+            return std::nullopt;
         }
     };
 
@@ -227,6 +299,9 @@ void SettingsScreenModel::rebuild()
         watched.push_back(container().listen(*provider, [this](const bool &) { scheduleRebuild(); }));
     for (const Provider<SettingsSummary> *provider : summaries)
         watched.push_back(container().listen(*provider, [this](const SettingsSummary &) { scheduleRebuild(); }));
+    for (const Provider<std::optional<QString>> *provider : texts)
+        watched.push_back(
+            container().listen(*provider, [this](const std::optional<QString> &) { scheduleRebuild(); }));
     m_watched = std::move(watched);
 
     Q_EMIT shownChanged();

@@ -8,13 +8,15 @@
 #include "settingsentries.h"
 #include "settingsmetrics.h"
 
+#include <QPointer>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace korvo {
 
-class SettingsScreenModel : public ViewModel {
+class SettingsScreenModel : public ViewModel, public SettingsItemActions {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString sectionId READ sectionId WRITE setSectionId NOTIFY inputsChanged)
@@ -85,6 +87,11 @@ public:
 
     // The route of a section: "/settings/" + id.
     Q_INVOKABLE [[nodiscard]] QString sectionPath(const QString &id) const;
+    // A toggle calls its on-changed; an action runs; a link opens (on
+    // failure "Couldn't open " + its label in the window's snack bar); a
+    // navigate row answers "/settings/" + its target.
+    void toggleItem(const SettingsItemRow &row, bool value) override;
+    QString activateItem(const SettingsItemRow &row, QQuickItem *view) override;
 
 Q_SIGNALS:
     void inputsChanged();
@@ -104,6 +111,10 @@ private:
     void rebuild();
     void scheduleRebuild();
     void resolveShown(const QList<SettingsSection> &visible);
+    // The shown section's item that `row` stands for, or null.
+    [[nodiscard]] const SettingsItem *itemOf(const SettingsItemRow &row) const;
+    QCoro::Task<> runActionNow(SettingsAction action, QPointer<QObject> view);
+    QCoro::Task<> openLinkNow(SettingsLink link, QPointer<QQuickItem> view);
 
     QString m_sectionId;
     QString m_childId;

@@ -9,6 +9,7 @@ namespace korvo {
 
 [[nodiscard]] QString settingsScreenTitle();                       // "Settings"
 [[nodiscard]] QString settingsBackLinkLabel(const QString &title); // "Back to " + title
+[[nodiscard]] QString settingsCouldntOpen(const QString &label);   // "Couldn't open " + label
 
 class SettingsTexts : public QObject {
     Q_OBJECT

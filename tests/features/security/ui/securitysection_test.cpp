@@ -54,9 +54,11 @@ TEST_F(Section, IsRegisteredWithItsFiveBlocksInTheirColumns)
     EXPECT_TRUE(section->children.isEmpty());
 
     QStringList blocks;
-    for (const SettingsCustomBlock &block : section->blocks) {
+    for (const SettingsBlock &block : section->blocks) {
         EXPECT_EQ(block.visible, nullptr);
-        blocks << block.component.toString() + (block.column == SettingsColumn::start ? u" start"_s : u" end"_s);
+        ASSERT_TRUE(block.custom());
+        blocks << block.custom()->component.toString()
+                + (block.column == SettingsColumn::start ? u" start"_s : u" end"_s);
     }
     EXPECT_EQ(blocks, (QStringList{
                           u"qrc:/qt/qml/Korvo/Security/SecurityEntryBlock.qml start"_s,

@@ -1,6 +1,6 @@
 #pragma once
-// Opens a link in the external browser. The sign-in screen's legal links use
-// it; tests replace it.
+// Opens a link in the external browser. The sign-in screen's legal links and
+// the settings' link rows use it; tests replace it.
 
 #include "core/kernel/providers.h"
 
