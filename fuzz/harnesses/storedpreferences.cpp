@@ -29,6 +29,8 @@ QStringList keysOf(const QString &path)
     QStringList keys{QStringLiteral("cached_clients"),     QStringLiteral("cached_clients_owner"),
                      QStringLiteral("kept_overview_uids"), QStringLiteral("active_site_slug"),
                      QStringLiteral("appearance_mode"),    QStringLiteral("reduce_motion"),
+                     QStringLiteral("dashboard_density"),  QStringLiteral("dashboard_fill"),
+                     QStringLiteral("haptics_enabled"),    QStringLiteral("wall_mount_display"),
                      QStringLiteral("whats_new_last_seen_seq")};
     const QSettings settings(path, QSettings::IniFormat);
     for (const QString &key : settings.allKeys()) {

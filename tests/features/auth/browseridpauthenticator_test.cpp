@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <QTcpServer>
 #include <QUrlQuery>
 
@@ -32,9 +34,20 @@ const QString browserClientId = u"devclient"_s;
 const QByteArray signedInPage = "Signed in. You can close this window and return to Fernlo.";
 const QByteArray failedPage = "Sign-in failed — you can close this window.";
 
-// A loopback port that nothing holds now; the fixed 8770 stays free for the app.
+// A loopback port that nothing holds now; the fixed 8770 stays free for the
+// app. It is taken below the system's ephemeral range (32768 and up), so no
+// other test's server that listens on port 0 can be handed it while this test
+// checks that the sign-in let it go.
 quint16 freePort()
 {
+    static std::mt19937 pick(std::random_device{}());
+    std::uniform_int_distribution<int> range(20000, 32000);
+    for (int tries = 0; tries < 200; ++tries) {
+        const auto port = quint16(range(pick));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
