@@ -41,6 +41,6 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
     QStringList sections;
     for (const SettingsSection &section : container.read(settingsRegistryProvider)->sections())
         sections.append(section.id);
-    EXPECT_EQ(sections, (QStringList{u"notifications"_s, u"devices"_s, u"developer"_s, u"view-as"_s, u"security"_s, u"import-phones"_s,
+    EXPECT_EQ(sections, (QStringList{u"notifications"_s, u"devices"_s, u"preferences"_s, u"developer"_s, u"view-as"_s, u"security"_s, u"import-phones"_s,
                                      u"beta-access"_s, u"demo-scenarios"_s}));
 }

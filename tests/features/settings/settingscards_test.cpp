@@ -10,6 +10,7 @@
 
 #include "core/kernel/nextturn.h"
 #include "features/settings/state/reducemotion.h"
+#include "features/settings/state/preferencessection.h"
 #include "features/settings/ui/registersettings.h"
 #include "features/shell/state/approuterprovider.h"
 #include "routing/approuter.h"
@@ -362,4 +363,27 @@ TEST_F(SettingsCardScreen, AnItemAndABlockThatComeAndGoWhileShownLeaveNoGap)
     EXPECT_NEAR(tops.at(1) - bottoms.at(0), 16, 0.5);
     EXPECT_NEAR(tops.at(2) - bottoms.at(1), 16, 0.5);
     qml.picture(u"settings-cards"_s, u"sample-changed"_s);
+}
+
+TEST_F(SettingsCardScreen, ThePreferencesSectionSwitchesHapticsForThisDevice)
+{
+    router->go(u"/settings"_s);
+    router->push(u"/settings/preferences"_s);
+    settle();
+    QQuickItem *haptics = row(u"Haptics"_s);
+    ASSERT_TRUE(haptics);
+    EXPECT_TRUE(haptics->property("value").toBool()) << "on by default";
+    EXPECT_EQ(haptics->property("subtitle").toString(), u"Vibration on alerts and key actions"_s);
+    EXPECT_EQ(app.container->read(preferencesSummaryProvider), (SettingsSummary{u"Haptics on"_s, false}));
+
+    qml.click(haptics);
+    settle();
+    EXPECT_FALSE(row(u"Haptics"_s)->property("value").toBool());
+    EXPECT_EQ(app.container->read(preferencesSummaryProvider), (SettingsSummary{u"Haptics off"_s, false}));
+    EXPECT_EQ(app.preferences->getBool(u"haptics_enabled"_s), false) << "kept on this device";
+
+    ASSERT_TRUE(tabTo(row(u"Haptics"_s)));
+    key(Qt::Key_Space);
+    EXPECT_TRUE(row(u"Haptics"_s)->property("value").toBool());
+    EXPECT_EQ(app.preferences->getBool(u"haptics_enabled"_s), true);
 }

@@ -1,5 +1,6 @@
 #include "features/settings/ui/registersettings.h"
 
+#include "features/settings/state/preferencessection.h"
 #include "routing/featureregistries.h"
 
 #include <QUrl>
@@ -10,6 +11,7 @@ void registerSettings(FeatureRegistries &registries)
 {
     registries.screens.registerScreen(routing::RouteKind::settings,
                                             QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Settings/SettingsScreen.qml")));
+    registries.settings.add(5, preferencesSection());
 }
 
 } // namespace korvo
