@@ -127,7 +127,7 @@ TEST_F(AccountDeletionClientTest, SentOnceAndNeverFails)
     EXPECT_EQ(runTask(client->request()), AccountDeletionResult(AccountDeletionFailed{503}));
     // Past every retry delay: nothing is sent again.
     clock.advance(120'000);
-    spinFor(50);
+    ASSERT_TRUE(settleUntilQuiet());
     EXPECT_EQ(server.requests().size(), 1);
 
     // No answer at all: a failure without a status.
@@ -320,7 +320,7 @@ TEST_F(AccountDeletionFlowTest, DismissedWhileTheRequestRunsStillWipesAndSignsOu
 
     // The sheet is gone; the flow waits for the answer.
     const Future<void> finished = Future<void>::fromTask(flow.finish());
-    spinFor(20);
+    ASSERT_TRUE(settleUntilQuiet());
     EXPECT_FALSE(finished.isSettled());
     EXPECT_TRUE(signedIn());
     EXPECT_FALSE(cacheEmpty());
@@ -360,7 +360,7 @@ TEST_F(AccountDeletionFlowTest, TheDemoAccountIsRefusedWithoutARequest)
     EXPECT_EQ(await(flow.send()),
               AccountDeletionResult(AccountDeletionDemoRefused{u"The shared demo account can't be deleted."_s}));
     finish(flow);
-    spinFor(20);
+    ASSERT_TRUE(settleUntilQuiet());
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_FALSE(cacheEmpty());
     EXPECT_TRUE(signedIn());
