@@ -28,9 +28,9 @@ QCoro::Task<> changeAllowActions(QPointer<QQuickItem> context, ProviderContainer
     if (wanted) {
         // A local, not a braced temporary in the awaited call: GCC 12 destroys
         // that temporary twice and frees the message the dialog still shows.
-        const modal::KorvoConfirmSpec spec{u"Turn actions on?"_s, actingConfirmActionsBody(session->displayName()),
+        const modal::KorvoConfirmSpec confirmation{u"Turn actions on?"_s, actingConfirmActionsBody(session->displayName()),
                                            u"Turn on"_s};
-        const bool confirmed = co_await modal::showKorvoConfirm(context.data(), spec);
+        const bool confirmed = co_await modal::showKorvoConfirm(context.data(), confirmation);
         if (!confirmed || !context)
             co_return;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The fixed words of the directory's list pieces (the search field, the
+// The fixed words of the directory's list rows (the search field, the
 // retry row, the placeholder rows), for QML.
 
 #include <QObject>

@@ -53,8 +53,8 @@ QCoro::Task<> partnerChangeRole(PartnerScope scope, MemberFlowEntry entry)
     const modal::SnackBarMessenger messenger(scope.context.data());
     const ConfirmTexts texts = roleConfirmTexts(member, entry.isLastClientAdmin, *role, scope.label);
     // A local: GCC 12 destroys a braced temporary inside a co_await twice.
-    const modal::KorvoConfirmSpec spec{texts.title, texts.message, texts.confirmLabel};
-    const bool confirmed = co_await modal::showKorvoConfirm(scope.context.data(), spec);
+    const modal::KorvoConfirmSpec confirmation{texts.title, texts.message, texts.confirmLabel};
+    const bool confirmed = co_await modal::showKorvoConfirm(scope.context.data(), confirmation);
     if (!confirmed)
         co_return;
     const BusyMark busy(scope.busy, scope.slug, member.username);
@@ -76,8 +76,8 @@ QCoro::Task<> partnerRemove(PartnerScope scope, MemberFlowEntry entry)
     const modal::SnackBarMessenger messenger(scope.context.data());
     const QString message = member.email + u" will lose access to every site "_s + scope.label + u" manages."_s
                             + teamLastAdminLine(entry.isLastClientAdmin, scope.label);
-    const modal::KorvoConfirmSpec spec{u"Remove member?"_s, message, u"Remove"_s};
-    const bool confirmed = co_await modal::showKorvoConfirm(scope.context.data(), spec);
+    const modal::KorvoConfirmSpec confirmation{u"Remove member?"_s, message, u"Remove"_s};
+    const bool confirmed = co_await modal::showKorvoConfirm(scope.context.data(), confirmation);
     if (!confirmed)
         co_return;
     const BusyMark busy(scope.busy, scope.slug, member.username);
