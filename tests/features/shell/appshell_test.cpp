@@ -15,6 +15,8 @@
 #include "render/offscreenrender.h"
 #include "settle/settle.h"
 #include "routing/ui/routerview.h"
+#include "ui/appearance/appearanceproviders.h"
+#include "ui/appearance/wallmountpref.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,68 @@ TEST_F(Shell, RailFromMediumWindowsAndTheBottomBarBelow)
     EXPECT_EQ(model->layoutFor(600), L::RailMedium);
     EXPECT_EQ(model->layoutFor(1199), L::RailMedium);
     EXPECT_EQ(model->layoutFor(1200), L::RailExpanded);
+}
+
+// The board is the overview alone: turning the preference on, moving between
+// branches or narrowing the window re-lays the shell without a width change
+// (a layout read only at a width left the header and rail around the board).
+TEST_F(Shell, TheBoardDropsTheShellsChromeWhereverItIsTurnedOn)
+{
+    using L = AppShellModel::Layout;
+    chooseSite(u"plant-a"_s);
+    QSignalSpy relaid(model.get(), &AppShellModel::layoutChanged);
+    model->setWindowWidth(1300);
+    router->go(u"/"_s);
+    runPendingTurns();
+    EXPECT_EQ(model->layout(), L::RailExpanded);
+
+    app.container->read(wallMountPrefProvider.notifier()).isEnabled(true);
+    runPendingTurns();
+    EXPECT_EQ(model->layout(), L::WallMount);
+    const qsizetype afterBoard = relaid.size();
+    EXPECT_GE(afterBoard, 2);
+
+    router->go(u"/alerts"_s); // the board is the overview's only
+    runPendingTurns();
+    EXPECT_EQ(model->layout(), L::RailExpanded);
+    router->go(u"/"_s);
+    runPendingTurns();
+    EXPECT_EQ(model->layout(), L::WallMount);
+    model->setWindowWidth(599);
+    EXPECT_EQ(model->layout(), L::Compact);
+    model->setWindowWidth(1300);
+    app.container->read(appearanceModeProvider.notifier()).mode(AppearanceMode::light);
+    runPendingTurns();
+    EXPECT_EQ(model->layout(), L::RailExpanded) << "a light appearance ends the board";
+    EXPECT_EQ(relaid.size(), afterBoard + 5);
+}
+
+// In the window: with the board on, the overview fills the window; no
+// header, rail or second clock stands around it.
+TEST_F(Shell, TheBoardFillsTheWindowAlone)
+{
+    chooseSite(u"plant-a"_s);
+    korvo::testing::QmlFixture qml;
+    attachContainer(&qml.engine, app.container.get());
+    routing::RouterView::attachRouter(&qml.engine, router.get());
+    qml.settler = [] { (void)korvo::testing::settleUntilQuiet(); };
+    ASSERT_TRUE(qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(1300, 800)));
+    router->go(u"/"_s);
+    qml.settle();
+    ASSERT_TRUE(qml.visibleItem(u"korvo-shell-rail"_s));
+
+    app.container->read(wallMountPrefProvider.notifier()).isEnabled(true);
+    qml.settle();
+    EXPECT_FALSE(qml.visibleItem(u"korvo-shell-rail"_s));
+    EXPECT_FALSE(qml.visibleItem(u"korvo-shell-header"_s));
+    QQuickItem *content = qml.visibleItem(u"korvo-shell-content"_s);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->mapToScene(QPointF(0, 0)), QPointF(0, 0));
+
+    app.container->read(wallMountPrefProvider.notifier()).isEnabled(false);
+    qml.settle();
+    EXPECT_TRUE(qml.visibleItem(u"korvo-shell-rail"_s));
+    EXPECT_TRUE(qml.visibleItem(u"korvo-shell-header"_s));
 }
 
 TEST_F(Shell, PicturesAtThreeWidths)

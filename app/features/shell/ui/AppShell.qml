@@ -14,7 +14,7 @@ AmbientMotionScope {
 
     required property RouterView router
     readonly property alias model: shellModel
-    readonly property int layout: shellModel.layoutFor(width)
+    readonly property int layout: shellModel.layout
     readonly property bool wallMount: layout === AppShellModel.WallMount
     readonly property bool compact: layout === AppShellModel.Compact
     readonly property bool rail: !wallMount && !compact
@@ -23,11 +23,13 @@ AmbientMotionScope {
 
     AppShellModel {
         id: shellModel
+        windowWidth: shell.width
         onMessage: text => snackBar.show(text)
     }
 
     Column {
         id: headerArea
+        objectName: "korvo-shell-header"
         visible: !shell.wallMount
         width: parent.width
         z: 2

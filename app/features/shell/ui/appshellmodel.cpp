@@ -69,6 +69,7 @@ void AppShellModel::attached()
     connect(m_router.get(), &routing::AppRouter::changed, this, [this] {
         onLanded();
         Q_EMIT destinationsChanged();
+        checkLayout();
     });
 
     // The live synchronisers run from the shell's first build on.
@@ -148,6 +149,7 @@ void AppShellModel::attached()
     listen(wallMountActiveProvider, [this](const bool &on) {
         m_wallMountActive = on;
         Q_EMIT wallMountChanged();
+        checkLayout();
     }, true);
 }
 
@@ -199,6 +201,24 @@ QVariantList AppShellModel::presets() const
     for (const ds::TimeRangePreset &p : shellPresets())
         out.append(QVariant::fromValue(p));
     return out;
+}
+
+void AppShellModel::setWindowWidth(double width)
+{
+    if (width == m_windowWidth)
+        return;
+    m_windowWidth = width;
+    Q_EMIT windowWidthChanged();
+    checkLayout();
+}
+
+void AppShellModel::checkLayout()
+{
+    const Layout now = layout();
+    if (now == m_lastLayout)
+        return;
+    m_lastLayout = now;
+    Q_EMIT layoutChanged();
 }
 
 AppShellModel::Layout AppShellModel::layoutFor(double windowWidth) const

@@ -48,6 +48,10 @@ class AppShellModel : public ViewModel {
     Q_PROPERTY(QVariantList presets READ presets CONSTANT)
     Q_PROPERTY(bool acting READ acting NOTIFY actingChanged)
     Q_PROPERTY(bool wallMountActive READ wallMountActive NOTIFY wallMountChanged)
+    // The window's width, set by the view; the layout follows it, the
+    // wall-mount board and the current branch.
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
+    Q_PROPERTY(korvo::AppShellModel::Layout layout READ layout NOTIFY layoutChanged)
 
 public:
     // How the shell lays itself out at a window width.
@@ -75,7 +79,10 @@ public:
     [[nodiscard]] bool acting() const { return m_acting; }
     [[nodiscard]] bool wallMountActive() const { return m_wallMountActive; }
 
-    Q_INVOKABLE [[nodiscard]] korvo::AppShellModel::Layout layoutFor(double windowWidth) const;
+    [[nodiscard]] double windowWidth() const { return m_windowWidth; }
+    void setWindowWidth(double width);
+    [[nodiscard]] Layout layout() const { return layoutFor(m_windowWidth); }
+    [[nodiscard]] Layout layoutFor(double windowWidth) const;
     // The header's time-range control variant at a window width.
     Q_INVOKABLE [[nodiscard]] int timeRangeVariant(double windowWidth) const;
 
@@ -101,6 +108,8 @@ Q_SIGNALS:
     void timeRangeChanged();
     void actingChanged();
     void wallMountChanged();
+    void layoutChanged();
+    void windowWidthChanged();
     // A short message for the snack bar.
     void message(const QString &text);
 
@@ -112,6 +121,8 @@ private:
     [[nodiscard]] std::optional<QString> activeSlug() const;
     // Shows the notice of a sign-in kept in memory only, unless it was shown.
     void tellSignInNotKept();
+    // Tells the view when the layout it shows is no longer the right one.
+    void checkLayout();
 
     std::shared_ptr<routing::AppRouter> m_router;
     ShellBranchTracker m_branches;
@@ -128,6 +139,8 @@ private:
     QString m_timeRangeKey;
     bool m_acting = false;
     bool m_wallMountActive = false;
+    double m_windowWidth = 0;
+    Layout m_lastLayout = Layout::Compact;
     TimeServices m_time; // outlives the timers below
     TimerHandle m_slideTimer;
 };
