@@ -8,7 +8,12 @@
 #include "core/config/applifecycle.h"
 #include "core/device/screensaverwakelock.h"
 #include "features/overview/ui/wallmountboardmodel.h"
+#include "features/settings/state/reducemotion.h"
+#include "features/settings/state/settingsshellfeeds.h"
 #include "features/settings/state/wallmount.h"
+#include "data/shellfeeds/shellfeeds.h"
+#include "design_system/motion/korvomotionsettings.h"
+#include "rendering/recorder/recorderpaintlayers.h"
 #include "ui/appearance/wallmountpref.h"
 
 #include "fakescreensaver.h"
@@ -81,4 +86,63 @@ TEST_F(WallMountBoardWakeLock, TheBoardHoldsTheScreenAndExitBoardGivesItBack)
     const ScreenSaverCall unInhibit = FakeScreenSaver::unInhibit(41);
     EXPECT_EQ(callsOnceSettled(2), QList<ScreenSaverCall>({inhibit, unInhibit}));
     EXPECT_FALSE(lock->holding());
+}
+
+namespace {
+
+// Motion left on, as a person without the preference sees it.
+class ReduceMotionAcrossTheOverview : public CommandCenterFixture {
+protected:
+    ReduceMotionAcrossTheOverview()
+        : CommandCenterFixture(false)
+    {
+    }
+    // The breathing pen tips among the items drawn (delegates included).
+    [[nodiscard]] int breathingTips() const { return breathingBelow(qml.shown()); }
+    static int breathingBelow(const QQuickItem *item)
+    {
+        int breathing = 0;
+        if (const auto *tip = qobject_cast<const RecorderPenTipLayer *>(item))
+            breathing += tip->breathing() ? 1 : 0;
+        for (const QQuickItem *child : item->childItems())
+            breathing += breathingBelow(child);
+        return breathing;
+    }
+    [[nodiscard]] bool drifting() const
+    {
+        QQuickItem *drift = qml.visibleItem(u"board-burn-in-drift"_s);
+        return drift && drift->property("running").toBool();
+    }
+};
+
+} // namespace
+
+// Reduce motion turned on in the settings reaches the root's motion switch and
+// stops the recorder's breathing pen tips and the board's drift in the same
+// turn, and turning it off starts them again.
+TEST_F(ReduceMotionAcrossTheOverview, TurningItOnStopsTheRecordersAndTheBoardsMotionAtOnce)
+{
+    for (Override &feed : settingsShellFeeds())
+        extraOverrides.push_back(std::move(feed));
+    makeContainer();
+    // The root view's part: the shell's motion feed drives the engine's switch.
+    ds::KorvoMotionSettings *motion = ds::KorvoMotionSettings::forEngine(&qml.engine);
+    auto rootMotion = container->listen(shellReduceMotionProvider, [motion](const bool &on) { motion->setReduceMotion(on); }, true);
+
+    showScreen(1600, {}, 3000);
+    ASSERT_TRUE(waitForPage());
+    ASSERT_TRUE(waitUntil([&] { return breathingTips() > 0; })) << "the live trend tips breathe";
+    container->read(wallMountPrefProvider.notifier()).isEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return drifting() && breathingTips() > 0; })) << "the board drifts";
+
+    container->read(reduceMotionProvider.notifier()).isEnabled(true);
+    runPendingTurns();
+    EXPECT_TRUE(motion->disableAnimations());
+    EXPECT_FALSE(drifting());
+    EXPECT_EQ(breathingTips(), 0);
+
+    container->read(reduceMotionProvider.notifier()).isEnabled(false);
+    runPendingTurns();
+    EXPECT_TRUE(drifting());
+    EXPECT_GT(breathingTips(), 0);
 }

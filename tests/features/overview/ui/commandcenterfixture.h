@@ -111,8 +111,9 @@ struct ScriptedAlertSource final : AlertSource {
 
 class CommandCenterFixture : public ::testing::Test {
 protected:
-    CommandCenterFixture()
-        : qml({.appFonts = true, .reduceMotion = true})
+    // Animations end at once unless a test wants to see them run.
+    explicit CommandCenterFixture(bool reduceMotion = true)
+        : qml({.appFonts = true, .reduceMotion = reduceMotion})
     {
         // Settling lets every load and what follows it happen, then a frame
         // so that the layouts are polished.
