@@ -333,18 +333,29 @@ std::optional<QString> RouteTable::routeRedirect(const QList<RouteMatch> &chain)
     return std::nullopt;
 }
 
+std::optional<SettingsPathIds> settingsPathIds(const QString &path)
+{
+    static const QString prefix = u"/settings/"_s;
+    if (!path.startsWith(prefix))
+        return std::nullopt;
+    const QStringList segments = path.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+    if (segments.isEmpty() || segments.size() > 2)
+        return std::nullopt;
+    return SettingsPathIds{segments.first(), segments.size() == 2 ? std::optional(segments.at(1)) : std::nullopt};
+}
+
 std::optional<SettingsRoute> settingsRouteForSections(const QList<SettingsSectionInfo> &sections, const QString &path)
 {
-    const QStringList segments = path.split(u'/', Qt::SkipEmptyParts);
-    if (segments.size() < 2 || segments.size() > 3 || segments.first() != u"settings"_s)
+    const std::optional<SettingsPathIds> ids = settingsPathIds(path);
+    if (!ids)
         return std::nullopt;
     for (const SettingsSectionInfo &s : sections) {
-        if (s.id != segments[1])
+        if (s.id != ids->section)
             continue;
-        if (segments.size() == 2)
+        if (!ids->child)
             return SettingsRoute{s.id, std::nullopt};
         for (const SettingsChildInfo &c : s.children) {
-            if (c.id == segments[2])
+            if (c.id == *ids->child)
                 return SettingsRoute{s.id, c.id};
         }
         return std::nullopt;

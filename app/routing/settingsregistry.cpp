@@ -1,5 +1,7 @@
 #include "routing/settingsregistry.h"
 
+#include "routing/settingsroutes.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -109,18 +111,15 @@ std::optional<SettingsChild> childById(const SettingsSection &section, const QSt
 
 std::optional<SettingsRoute> settingsRouteFor(const QString &path, const QList<SettingsSection> &sections)
 {
-    static const QString prefix = u"/settings/"_s;
-    if (!path.startsWith(prefix))
+    const std::optional<routing::SettingsPathIds> ids = routing::settingsPathIds(path);
+    if (!ids)
         return std::nullopt;
-    const QStringList segments = path.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
-    if (segments.isEmpty() || segments.size() > 2)
-        return std::nullopt;
-    std::optional<SettingsSection> section = sectionById(sections, segments.first());
+    std::optional<SettingsSection> section = sectionById(sections, ids->section);
     if (!section)
         return std::nullopt;
-    if (segments.size() == 1)
+    if (!ids->child)
         return SettingsRoute{*section, std::nullopt};
-    std::optional<SettingsChild> child = childById(*section, segments.at(1));
+    std::optional<SettingsChild> child = childById(*section, *ids->child);
     if (!child)
         return std::nullopt;
     return SettingsRoute{*section, child};

@@ -33,6 +33,15 @@ struct SettingsBackTo {
     QString title;
 };
 
+// The section id and, when given, the child id of a path below "/settings/"
+// (no query): empty segments are dropped; none for "/settings" itself, a
+// path outside it, or no or more than two segments below it.
+struct SettingsPathIds {
+    QString section;
+    std::optional<QString> child;
+};
+[[nodiscard]] std::optional<SettingsPathIds> settingsPathIds(const QString &path);
+
 // The route that `path` names among `sections`: nothing for "/settings"
 // itself, more than two segments below it, or an unknown section or child.
 [[nodiscard]] std::optional<SettingsRoute> settingsRouteForSections(const QList<SettingsSectionInfo> &sections,
