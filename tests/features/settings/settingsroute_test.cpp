@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QTest>
 
 
 using namespace korvo;
@@ -75,4 +76,50 @@ TEST_F(SettingsRouteScreen, SectionPageFromTheRouteBackLinkPopsAndHubRowsOpenSec
 
     click(u"settings-row-notifications"_s);
     EXPECT_EQ(router->location(), u"/settings/notifications"_s);
+}
+
+namespace {
+
+// Whether the window's focus is on `item` or inside it.
+bool focusWithin(const QQuickItem *item, const QQuickWindow *window)
+{
+    for (const QQuickItem *at = window->activeFocusItem(); at; at = at->parentItem()) {
+        if (at == item)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// With the keyboard alone: Tab reaches a hub row, Return opens its section,
+// Tab reaches the back link and Return comes back to the hub; Shift+Tab
+// walks back the way it came.
+TEST_F(SettingsRouteScreen, KeysAloneOpenASectionFromTheHubAndComeBack)
+{
+    router->go(u"/settings"_s);
+    settle();
+    QQuickWindow *window = qml.window.get();
+    window->requestActivate();
+    const auto tabTo = [&](const QString &name, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        for (int step = 0; step < 60; ++step) {
+            if (QQuickItem *target = shown(name); target && focusWithin(target, window))
+                return true;
+            QTest::keyClick(window, Qt::Key_Tab, modifiers);
+            settle();
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(tabTo(u"settings-row-notifications"_s));
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(router->location(), u"/settings/notifications"_s);
+
+    ASSERT_TRUE(tabTo(u"settings-back-link"_s, Qt::ShiftModifier)) << "back up from the page's content";
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(router->location(), u"/settings"_s);
+    ASSERT_TRUE(shown(u"settings-hub"_s));
+    EXPECT_TRUE(tabTo(u"settings-row-notifications"_s)) << "the hub takes the keys again";
 }
