@@ -196,6 +196,40 @@ TEST_F(DevBackendSignIn, WithoutTheDevCaNothingConnects)
               QNetworkReply::SslHandshakeFailedError);
 }
 
+TEST_F(DevBackendSignIn, TheDevBuildTrustsTheDevCaForLoopbackHostsOnly)
+{
+    const QList<QSslCertificate> before = QSslConfiguration::defaultConfiguration().caCertificates();
+    EXPECT_FALSE(trustCaFileForLoopback(devCaFile() + u".missing"_s));
+    EXPECT_FALSE(devTrustFor(backendUrl()));
+    ASSERT_TRUE(trustCaFileForLoopback(devCaFile()));
+
+    // The process's default is left alone: nothing loads the system's store.
+    EXPECT_EQ(QSslConfiguration::defaultConfiguration().caCertificates(), before);
+    const struct {
+        const char *address;
+        bool devCa;
+    } addresses[] = {
+        {"https://127.0.0.1:8443/me", true},     {"wss://localhost:8443/ws/alerts", true},
+        {"https://LOCALHOST/", true},            {"https://127.0.0.2/", true},
+        {"https://[::1]:8445/", true},           {"http://127.0.0.1:8444/", false},
+        {"https://example.com/", false},         {"https://localhost.example.com/", false},
+        {"wss://10.0.0.1/ws", false},            {"https://127.0.0.1.example.com/", false},
+    };
+    for (const auto &a : addresses) {
+        const std::optional<QSslConfiguration> tls = devTrustFor(QUrl(QString::fromLatin1(a.address)));
+        EXPECT_EQ(tls.has_value(), a.devCa) << a.address;
+        if (tls) {
+            EXPECT_EQ(tls->caCertificates(), QSslCertificate::fromPath(devCaFile())) << a.address;
+        }
+    }
+
+    // The clients reach the dev backend and its identity provider on loopback.
+    const AuthTokens tokens = signInDemo();
+    EXPECT_EQ(run(bff()->fetchMeDemo(tokens.idToken)), std::optional<bool>(true));
+    // A request outside the clients keeps the default, which never met the dev CA.
+    EXPECT_EQ(fetch(backendUrl(u"/auth/demo-credential"_s)).error, QNetworkReply::SslHandshakeFailedError);
+}
+
 TEST_F(DevBackendSignIn, TrustingTheDevCaKeepsTheSystemStore)
 {
     const QList<QSslCertificate> before = QSslConfiguration::defaultConfiguration().caCertificates();

@@ -1,5 +1,7 @@
 #include "core/network/httptransport.h"
 
+#include "core/network/devtrust.h"
+
 #include "core/kernel/clock.h"
 #include "core/kernel/future.h"
 #include "core/kernel/nextturn.h"
@@ -254,6 +256,7 @@ QCoro::Task<TransferOutcome> transfer(QNetworkAccessManager &network, RequestOpt
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (idleKeepAliveS)
         request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, *idleKeepAliveS);
+    applyDevTrust(request);
 
     const HttpTimeouts limits = options.timeouts.value_or(HttpTimeouts{});
     const ReplyHolder reply(startReply(network, request, options));

@@ -1,5 +1,7 @@
 #include "core/socket/socketchannel.h"
 
+#include "core/network/devtrust.h"
+
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QWebSocket>
@@ -84,6 +86,8 @@ WsSocketChannel::WsSocketChannel(const QUrl &address, const HandshakeHeaders &he
     QNetworkRequest request(address);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
+    if (std::optional<QSslConfiguration> tls = devTrustFor(address))
+        m_socket->setSslConfiguration(*tls);
     m_socket->open(request);
 }
 
