@@ -19,6 +19,8 @@ import sys
 LAYERS = [
     ("host/", "host"),
     ("channel/", "channel"),
+    # The publisher check of downloaded release files, shared with the host.
+    ("signing/", "signing"),
     ("design_system/", "design_system"),
     ("app/core/", "core"),
     # The app's texts: Qt Core only, read by any layer of the app.
@@ -52,7 +54,7 @@ APP = ["core", "domain", "data", "grafana_compat", "rendering", "ui", "dashboard
 # to what every feature may use.
 ALLOWED = {
     # The push and deep-link subsystems talk to the host over the channel.
-    "core": ["channel"],
+    "core": ["channel", "signing"],
     "domain": ["core"],
     "data": ["core", "domain"],
     # The dashboard service's rules, below rendering.
@@ -63,18 +65,19 @@ ALLOWED = {
     "dashboard_state": ["core", "domain", "data", "grafana_compat", "rendering", "ui", "design_system"],
     # The router's own views are QML built from the design system.
     "routing": ["core", "domain", "ui", "design_system"],
-    "features/*": ["core", "domain", "data", "grafana_compat", "rendering", "ui", "dashboard_state", "routing", "design_system", "channel"],
+    "features/*": ["core", "domain", "data", "grafana_compat", "rendering", "ui", "dashboard_state", "routing", "design_system", "channel", "signing"],
     "features/shell": ["features/*"],
     "features/security": ["features/stepup"],
     "features/site_ops": ["features/stepup"],
     "features/overview": ["features/site_ops"],
     # The team hub shows on call's board in its On call and Escalation tabs.
     "features/team": ["features/oncall"],
-    "entry": APP + ["design_system", "channel"],
+    "entry": APP + ["design_system", "channel", "signing"],
     "design_system": [],
     "channel": [],
-    "host": ["channel"],
-    "testing": APP + ["design_system", "channel", "host"],
+    "signing": [],
+    "host": ["channel", "signing"],
+    "testing": APP + ["design_system", "channel", "host", "signing"],
     "tests": ANY,
     "devserver": ANY,
     "bench": ANY,
