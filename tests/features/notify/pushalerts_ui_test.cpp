@@ -10,6 +10,7 @@
 
 #include "features/notify/state/pushalerts.h"
 #include "features/notify/ui/registernotifysettings.h"
+#include "features/settings/state/reducemotion.h"
 #include "features/settings/ui/registersettings.h"
 #include "features/shell/state/approuterprovider.h"
 #include "push/fakepushservice.h"
@@ -39,6 +40,7 @@ protected:
         app.backend->on("PUT", u"/me/devices/mute"_s, korvo::testing::always(204));
         registerSettings(*app.registries);
         registerNotifySettings(*app.registries);
+        app.container->read(reduceMotionProvider.notifier()).isEnabled(true);
         attachContainer(&qml.engine, app.container.get());
         router = app.container->read(appRouterProvider);
         routing::RouterView::attachRouter(&qml.engine, router.get());
@@ -127,16 +129,17 @@ TEST_F(NotificationsSectionUi, MuteByKeysAndByMouseThenUnmute)
     EXPECT_FALSE(row(u"Un-mute notifications"_s));
 
     // Pressed with the pointer; the option chosen by keys.
+    // "Now" is read when the sheet opens.
+    const QDateTime opened = app.clock.nowUtc().toLocalTime();
     qml.click(muteRow);
     settle();
     ASSERT_TRUE(qml.visibleItem(u"mute-sheet"_s));
-    const QDateTime now = app.clock.nowUtc().toLocalTime();
     QQuickItem *week = option(u"7 days"_s);
     ASSERT_TRUE(week);
     ASSERT_TRUE(tabTo(week));
     key(Qt::Key_Return);
     EXPECT_FALSE(qml.visibleItem(u"mute-sheet"_s));
-    const qint64 weekEnd = now.addSecs(7 * 86'400).toSecsSinceEpoch();
+    const qint64 weekEnd = opened.addSecs(7 * 86'400).toSecsSinceEpoch();
     ASSERT_EQ(mutes().size(), 1);
     EXPECT_EQ(mutes().at(0).toInteger(), weekEnd);
     EXPECT_EQ(storedSeconds(), weekEnd);
@@ -154,12 +157,13 @@ TEST_F(NotificationsSectionUi, MuteByKeysAndByMouseThenUnmute)
 
     // Opened by keys; the option chosen with the pointer.
     ASSERT_TRUE(tabTo(row(u"Mute for a while"_s)));
+    const QDateTime reopened = app.clock.nowUtc().toLocalTime();
     key(Qt::Key_Return);
     ASSERT_TRUE(option(u"1 day"_s));
     qml.click(option(u"1 day"_s));
     settle();
     ASSERT_EQ(mutes().size(), 3);
-    EXPECT_EQ(storedSeconds(), now.addSecs(86'400).toSecsSinceEpoch());
+    EXPECT_EQ(storedSeconds(), reopened.addSecs(86'400).toSecsSinceEpoch());
     EXPECT_EQ(app.container->read(notificationsSummaryProvider).text.value_or(QString()).left(12), u"Muted until "_s);
 }
 
