@@ -1,7 +1,9 @@
 #include "features/notify/ui/registernotifysettings.h"
 
 #include "data/sites/alertingsites.h"
+#include "features/notify/state/devicemuteflows.h"
 #include "features/notify/state/notifyreach.h"
+#include "features/notify/state/pushalerts.h"
 #include "features/notify/state/sitenotifytexts.h"
 #include "routing/featureregistries.h"
 
@@ -14,10 +16,38 @@ namespace korvo {
 namespace {
 
 constexpr char32_t bellRing = 0xE224;
+constexpr char32_t bellGlyph = 0xE059;    // Lucide, bell
+constexpr char32_t bellOffGlyph = 0xE05A; // Lucide, bell-off
 
 QUrl notifyQml(const QString &file)
 {
     return QUrl(u"qrc:/qt/qml/Korvo/Notify/"_s + file);
+}
+
+// "Quiet time": mute this device for a while, or turn its alerts back on.
+SettingsCardBlock quietTimeCard()
+{
+    SettingsAction mute{
+        .label = u"Mute for a while"_s,
+        .onTap = [](QObject *row, ProviderContainer &container) {
+            return showMuteSheet(quickDeviceMuteHost(row), container);
+        },
+        .subtitle = u"Silence alerts on this device for a set time"_s,
+        .icon = bellOffGlyph,
+        .destructive = false,
+        .visible = &muteActionVisibleProvider,
+    };
+    SettingsAction unmute{
+        .label = u"Un-mute notifications"_s,
+        .onTap = [](QObject *row, ProviderContainer &container) {
+            return unmuteNotifications(quickDeviceMuteHost(row), container);
+        },
+        .subtitle = u"Turn alerts back on now"_s,
+        .icon = bellGlyph,
+        .destructive = false,
+        .visible = &unmuteActionVisibleProvider,
+    };
+    return SettingsCardBlock{u"Quiet time"_s, {mute, unmute}, SettingsColumn::start, &quietTimeVisibleProvider};
 }
 
 SettingsSection notificationsSection()
@@ -31,13 +61,17 @@ SettingsSection notificationsSection()
         .position = 0,
         .blocks =
             {
+                SettingsCustomBlock{notifyQml(u"PushAlertsBlock.qml"_s), SettingsColumn::start, nullptr},
                 SettingsCustomBlock{notifyQml(u"SingleSiteReachBlock.qml"_s), SettingsColumn::end,
                                     &singleSiteReachVisibleProvider},
                 SettingsCustomBlock{notifyQml(u"MultiSiteReachBlock.qml"_s), SettingsColumn::end,
                                     &multiSiteReachVisibleProvider},
+                quietTimeCard(),
+                SettingsCardBlock{u"Severity"_s, {}, SettingsColumn::end, &severityChannelsProvider},
+                SettingsCardBlock{u"Muted alarms"_s, {}, SettingsColumn::start, &alertMutesProvider},
             },
         .visible = &alwaysVisible,
-        .summary = nullptr,
+        .summary = &notificationsSummaryProvider,
         .quick = false,
         .children =
             {

@@ -28,15 +28,6 @@ QString lastSeenLabel(const QDateTime &time, const QDateTime &now)
     return KorvoFormats::relativeAgo(age);
 }
 
-QString muteUntilLabel(const QDateTime &end)
-{
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const QDateTime local = end.toLocalTime();
-    return QString::fromLatin1(months[local.date().month() - 1]) + u' ' + QString::number(local.date().day()) +
-           u", "_s + KorvoFormats::clockTime(end);
-}
-
 DevicePushReading devicePushReading(const DeviceSummary &device, const QDateTime &now)
 {
     if (!device.alertsEnabled)

@@ -9,6 +9,7 @@
 #include "core/kernel/providers.h"
 #include "data/devices/devicesmodels.h"
 #include "routing/settingssection.h"
+#include "ui/devicemute/devicemute.h" // muteUntilLabel
 
 #include <QDateTime>
 #include <QList>
@@ -42,8 +43,6 @@ struct DeviceRow {
 [[nodiscard]] QString deviceIdShort(const QString &id);
 // The age of `time` at `now` ("5m ago"); a time in the future reads as 0.
 [[nodiscard]] QString lastSeenLabel(const QDateTime &time, const QDateTime &now);
-// "Oct 9, 5:30 PM": the end of a mute in local time.
-[[nodiscard]] QString muteUntilLabel(const QDateTime &end);
 
 struct DevicePushReading {
     bool attention = false;

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvo.DesignSystem
+import Korvo.Notify
+
+// The rows of the "Push alerts" card: one status row and, for a device that
+// is registered for push, the test-push row under it.
+ColumnLayout {
+    id: body
+    objectName: "notify-push-body"
+    spacing: 0
+
+    readonly property string header: alerts.header
+
+    PushAlertsModel { id: alerts }
+
+    KorvoSettingRow {
+        id: statusRow
+        objectName: "notify-push-row"
+        Layout.fillWidth: true
+        title: alerts.title
+        subtitle: alerts.subtitle
+        value: alerts.value
+        attention: alerts.attention
+        leadingIcon: alerts.leadingIcon
+        semanticLabel: alerts.semanticLabel
+        kind: alerts.navigate ? KorvoRowKind.KorvoRowKind.navigate
+              : alerts.tappable && !alerts.warningTrailing ? KorvoRowKind.KorvoRowKind.action
+              : KorvoRowKind.KorvoRowKind.readOnly
+        tapAction: alerts.tappable ? () => alerts.activate() : null
+        trailing: alerts.loading ? spinner : alerts.warningTrailing ? warning : null
+    }
+
+    Component {
+        id: spinner
+        KorvoSpinner {
+            objectName: "notify-push-spinner"
+            size: 4 * Fernlo.spacing.unit
+        }
+    }
+    Component {
+        id: warning
+        IconGlyph {
+            objectName: "notify-push-warning"
+            icon: Icon.TriangleAlert
+            size: 5 * Fernlo.spacing.unit
+            color: Fernlo.colors.warning
+        }
+    }
+
+    // TEST-PUSH ROW SLOT: under the status row of a registered device, after
+    // a divider. The slot's component is the test-push row (TestPushRow of
+    // this module); until it is set the slot and its divider stay hidden.
+    KorvoRowDivider {
+        objectName: "notify-test-push-divider"
+        visible: testPushSlot.visible
+        Layout.fillWidth: true
+    }
+    Loader {
+        id: testPushSlot
+        objectName: "notify-test-push-slot"
+        Layout.fillWidth: true
+        active: alerts.testPushSlot
+        visible: active && item !== null
+        sourceComponent: null
+    }
+}
