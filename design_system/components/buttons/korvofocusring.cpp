@@ -149,9 +149,10 @@ void KorvoFocusRingItem::itemChange(ItemChange change, const ItemChangeData &val
 void KorvoFocusRingItem::updateFocusPolicy()
 {
     const bool focusable = m_activatable && isEnabled();
-    setActiveFocusOnTab(focusable);
+    // Focus goes first: Qt refuses to turn tab focus off on the active focus item.
     if (!focusable && hasActiveFocus())
         setFocus(false);
+    setActiveFocusOnTab(focusable);
 }
 
 void KorvoFocusRingItem::updateRing()
