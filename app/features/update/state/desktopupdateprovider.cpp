@@ -13,6 +13,9 @@ DesktopUpdateState DesktopUpdateController::build()
 {
     m_updater = ref().read(desktopUpdaterProvider);
     const std::shared_ptr<DesktopUpdater> updater = m_updater;
+    // A build or a test without an updater: nothing to check.
+    if (!updater)
+        return {};
     updater->bind(
         [this] {
             // Nothing to install or a failure: only a running or stalled

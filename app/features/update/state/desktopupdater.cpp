@@ -21,12 +21,15 @@ QCoro::Task<> initDesktopUpdater()
 }
 
 const Provider<std::shared_ptr<DesktopUpdater>> desktopUpdaterProvider(
-    u"desktopUpdaterProvider"_s,
-    [](Ref &ref) {
+    u"desktopUpdaterProvider"_s, [](Ref &) { return std::shared_ptr<DesktopUpdater>(); }, KeepAlive);
+
+Override desktopUpdaterOverride()
+{
+    return overrideWith(desktopUpdaterProvider, [](Ref &ref) {
         return std::make_shared<DesktopUpdater>(DesktopUpdaterSettings::fromBuild(),
                                                 std::make_shared<LinuxInstallerLauncher>(),
                                                 ref.read(clockProvider).timers);
-    },
-    KeepAlive);
+    });
+}
 
 } // namespace korvo

@@ -18,8 +18,12 @@ namespace korvo {
 // for it; a failure is logged only.
 QCoro::Task<> initDesktopUpdater();
 
-// The updater with this build's settings, the Linux installer and the
-// container's timers; kept for the container's life. Tests override it.
+// The app's one updater, kept for the container's life. None unless start-up
+// overrides it (desktopUpdaterOverride()), so nothing else ever reaches the
+// update host; tests override it with their own.
 extern const Provider<std::shared_ptr<DesktopUpdater>> desktopUpdaterProvider;
+// The updater with this build's settings, the Linux installer and the
+// container's timers.
+[[nodiscard]] Override desktopUpdaterOverride();
 
 } // namespace korvo
