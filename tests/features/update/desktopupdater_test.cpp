@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QFileInfo>
 
@@ -345,4 +346,14 @@ TEST(DesktopUpdaterInstall, AnInstallerChangedAfterItsChecksNeverRuns)
     EXPECT_FALSE(updater->readyInstaller().has_value());
     EXPECT_EQ(bed.events.last(), u"idle"_s);
     EXPECT_TRUE(bed.downloadFolders().isEmpty());
+}
+
+TEST(DesktopUpdaterRestart, StartUpRecordsTheCommandLineThatReopensTheApp)
+{
+    QString error;
+    ASSERT_TRUE(registerRestartCommand(&error)) << error.toStdString();
+    const std::optional<RestartCommand> command = registeredRestartCommand();
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->program, QCoreApplication::applicationFilePath());
+    EXPECT_EQ(command->arguments, QCoreApplication::arguments().mid(1));
 }

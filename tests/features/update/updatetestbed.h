@@ -59,7 +59,8 @@ public:
     {
         host.listen();
         host.trustInDefaultConfiguration();
-        QDir(dir.path()).mkpath(u"tmp"_s);
+        // A user's folder may hold an apostrophe and a space.
+        QDir(dir.path()).mkpath(u"o'neil tmp"_s);
         const QString certificate = dir.filePath(u"publisher.pem"_s);
         QFile out(certificate);
         out.open(QIODevice::WriteOnly);
@@ -81,7 +82,7 @@ public:
         settings.publisherCertificateFile = certificate;
         settings.runningVersion = u"2.3.1"_s;
         settings.runningBuild = u"40"_s;
-        settings.tempRoot = dir.filePath(u"tmp"_s);
+        settings.tempRoot = dir.filePath(u"o'neil tmp"_s);
     }
 
     std::shared_ptr<DesktopUpdater> makeUpdater()

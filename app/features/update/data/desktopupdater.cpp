@@ -135,10 +135,13 @@ QCoro::Task<std::optional<QByteArray>> DesktopUpdater::fetchSignature(QUrl url)
     co_return outcome.response->body;
 }
 
-bool DesktopUpdater::verify(const QString &path, const QString &sha256, const QByteArray &signature)
+bool DesktopUpdater::verify(const QString &path, const QString &sha256, const QByteArray &signature,
+                            std::optional<QString> digest)
 {
     QString error;
-    const std::optional<QString> digest = signing::fileSha256Hex(path, &error);
+    // The download hashes the bytes as they arrive; a later check reads the file.
+    if (!digest)
+        digest = signing::fileSha256Hex(path, &error);
     if (!digest) {
         qCWarning(lcInstaller).noquote() << "installer unreadable:" << error;
         return false;
@@ -206,7 +209,7 @@ QCoro::Task<> DesktopUpdater::checkForUpdates()
         }
         // The signature lies beside the package: its address with ".sig" appended.
         const std::optional<QByteArray> signature = co_await fetchSignature(QUrl(manifest->url + u".sig"_s));
-        if (!signature || !verify(path, manifest->sha256, *signature)) {
+        if (!signature || !verify(path, manifest->sha256, *signature, download.sha256)) {
             removeFolder(folder);
             finish(m_idle);
             co_return;

@@ -82,8 +82,10 @@ public:
 private:
     QCoro::Task<std::optional<UpdateManifest>> fetchManifest();
     QCoro::Task<std::optional<QByteArray>> fetchSignature(QUrl url);
-    // Whether the file passes both checks; logs why not.
-    bool verify(const QString &path, const QString &sha256, const QByteArray &signature);
+    // Whether the file passes both checks; logs why not. `digest`: the
+    // file's SHA-256 when already known, else it is read from the file.
+    bool verify(const QString &path, const QString &sha256, const QByteArray &signature,
+                std::optional<QString> digest = std::nullopt);
     void call(const Callback &callback) const;
     void removeFolder(const QString &folder) const;
 
