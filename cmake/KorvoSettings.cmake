@@ -10,6 +10,12 @@ set(KORVO_SUPPORT_EMAIL       "support@fernlo.example"                  CACHE ST
 set(KORVO_SITES_DOMAIN        "sites.fernlo.example" CACHE STRING "Parent domain of the sites' dashboard services")
 set(KORVO_ERROR_TRACKING_DSN  "https://publickey@errors.fernlo.example/1" CACHE STRING "Error-tracking endpoint (DSN form: scheme://key@host[:port]/project)")
 set(KORVO_UPDATE_HOST         "https://updates.fernlo.example" CACHE STRING "Update host")
+# Downloaded installers must carry a detached signature made with this
+# publisher's key; its certificate's organisation (O=, else CN=) must be the
+# name exactly, ignoring case. An absolute path to a file the package installs
+# read-only for users.
+set(KORVO_PUBLISHER_NAME      "Korvo Ltd" CACHE STRING "Publisher that signs the installers")
+set(KORVO_PUBLISHER_CERT_FILE "/usr/share/korvo/publisher.pem" CACHE STRING "The publisher's certificate (PEM), absolute path")
 set(KORVO_USER_POOL_ID        "eu-west-1_placeholder" CACHE STRING "Identity provider user pool")
 set(KORVO_USER_POOL_CLIENT_ID "placeholderclient"     CACHE STRING "Identity provider app client")
 # The pool's JSON API and token issuer, derived from the pool's region.
@@ -42,6 +48,10 @@ function(korvo_build_settings lib kind)
     set(S_SITES "sites.localhost")
     set(S_TRACKER "http://devkey@127.0.0.1:8444/1")
     set(S_UPDATE "https://localhost:8443/updates")
+    # scripts/devcerts.sh makes the dev publisher in the per-user dev folder;
+    # a relative path is read below the XDG data home (dev builds only).
+    set(S_PUBLISHER "Korvo Dev Publisher")
+    set(S_PUBLISHER_CERT "korvo-dev/publisher.pem")
     set(S_POOL "local_devpool")
     set(S_CLIENT "devclient")
     set(S_POOL_ENDPOINT "https://localhost:8445/")
@@ -54,6 +64,11 @@ function(korvo_build_settings lib kind)
     set(S_SITES "${KORVO_SITES_DOMAIN}")
     set(S_TRACKER "${KORVO_ERROR_TRACKING_DSN}")
     set(S_UPDATE "${KORVO_UPDATE_HOST}")
+    set(S_PUBLISHER "${KORVO_PUBLISHER_NAME}")
+    set(S_PUBLISHER_CERT "${KORVO_PUBLISHER_CERT_FILE}")
+    if(NOT IS_ABSOLUTE "${S_PUBLISHER_CERT}")
+      message(FATAL_ERROR "KORVO_PUBLISHER_CERT_FILE must be an absolute path, not '${S_PUBLISHER_CERT}'")
+    endif()
     set(S_POOL "${KORVO_USER_POOL_ID}")
     set(S_CLIENT "${KORVO_USER_POOL_CLIENT_ID}")
     set(S_POOL_ENDPOINT "${KORVO_USER_POOL_ENDPOINT}")

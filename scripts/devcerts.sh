@@ -2,7 +2,8 @@
 # Makes, once, what the dev backend needs in the per-user folder
 # "${XDG_DATA_HOME:-$HOME/.local/share}/korvo-dev": a local CA (trusted only by
 # the dev build of the app), a certificate for localhost and 127.0.0.1 signed
-# by it, and the demo account with a generated password. Idempotent: files
+# by it, the demo account with a generated password, and the dev publisher
+# that signs the dev update host's package. Idempotent: files
 # that exist and still hold are kept. Private keys and the password are 0600.
 set -euo pipefail
 
@@ -39,7 +40,20 @@ if [ ! -s localhost.key ] || [ ! -s localhost.pem ] \
   mv localhost.key.new localhost.key
   mv localhost.pem.new localhost.pem
 fi
-chmod 600 ca.key localhost.key
+
+# The dev publisher that signs the dev update host's package; the dev build
+# pins its certificate (cmake/KorvoSettings.cmake) and checks its
+# organisation against "Korvo Dev Publisher".
+if [ ! -s publisher.key ] || [ ! -s publisher.pem ] || ! openssl x509 -in publisher.pem -noout -checkend 2592000 >/dev/null 2>&1; then
+  echo "devcerts: making the dev publisher's signing key and certificate"
+  openssl req -x509 -new -nodes -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 \
+    -keyout publisher.key.new -out publisher.pem.new -days 3650 \
+    -subj "/O=Korvo Dev Publisher/CN=Korvo dev release signing" \
+    -addext "keyUsage=critical,digitalSignature" 2>/dev/null
+  mv publisher.key.new publisher.key
+  mv publisher.pem.new publisher.pem
+fi
+chmod 600 ca.key localhost.key publisher.key
 
 # The accounts: the shared demo account, a site manager of one's own (the
 # demo account's settings are read-only), an operator and a client admin of the same site, a super admin

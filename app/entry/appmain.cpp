@@ -28,6 +28,7 @@ Q_IMPORT_QML_PLUGIN(Korvo_NotifyPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_OnCallPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_TeamPlugin)
 Q_IMPORT_QML_PLUGIN(Korvo_FieldReportPlugin)
+Q_IMPORT_QML_PLUGIN(Korvo_UpdatePlugin)
 
 extern "C" __attribute__((visibility("default"))) int korvo_app_main(const KorvoHostApi *host)
 {

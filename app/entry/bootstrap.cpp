@@ -81,6 +81,8 @@ std::vector<Override> startupOverrides(StartedApp &app, const std::shared_ptr<Wi
         overrides.insert(overrides.end(), feeds.begin(), feeds.end());
     // What account deletion empties besides the cache database.
     overrides.push_back(reportOutboxClearOverride());
+    // The installer updater on this build's update host.
+    overrides.push_back(desktopUpdaterOverride());
     // The features' screens, settings sections and the views they lend.
     for (Override &feature : features)
         overrides.push_back(std::move(feature));

@@ -3,11 +3,13 @@ import Korvo.DesignSystem
 import Korvo.Routing
 import Korvo.Shell
 import Korvo.Modal
+import Korvo.Update
 
 // The root view: the theme and motion choices, the clock, the shell or the
 // full-window screen the router shows, and the window's modal layer.
 // A field report's picture is this item's part of the window: the shell or
-// full-window screen, the modal layer and the window's overlay above them.
+// full-window screen, the modal layer and the window's overlay above them,
+// and the update overlay on top.
 Rectangle {
     id: root
 
@@ -72,6 +74,11 @@ Rectangle {
 
     // Dialogs and sheets cover the shell, its header and its navigation.
     ModalHost {
+        anchors.fill: parent
+    }
+
+    // Installer and code-push updates, above everything on every screen.
+    UpdateOverlay {
         anchors.fill: parent
     }
 }

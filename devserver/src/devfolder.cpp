@@ -36,6 +36,14 @@ QByteArray DevFolder::read(const QString &name) const
     return file.readAll();
 }
 
+std::optional<QByteArray> DevFolder::publisherKey() const
+{
+    QFile file(m_path + u"/publisher.key"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
 QSslConfiguration DevFolder::serverTls() const
 {
     const QSslCertificate certificate(read(u"localhost.pem"_s), QSsl::Pem);

@@ -40,6 +40,9 @@ public:
     // An operator at south-works without beta access; none in a folder made
     // before it existed.
     [[nodiscard]] std::optional<DemoAccount> noBetaAccount() const;
+    // The dev publisher's signing key (PEM), which signs the dev update
+    // host's package; none in a folder made before it existed.
+    [[nodiscard]] std::optional<QByteArray> publisherKey() const;
     // A new random token for the step-up dev routes, written to
     // "dev-stepup-token" (readable by the user only) for scripts/dev-stepup.sh.
     // Throws std::runtime_error when it cannot be written.

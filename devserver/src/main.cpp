@@ -3,10 +3,11 @@
 // identity provider on 8445 and the backend on 8443 (HTTPS, with the local CA
 // of scripts/devcerts.sh).
 //
-//   korvo-devserver [--token-lifetime <seconds>]
+//   korvo-devserver [--token-lifetime <seconds>] [--offer-update]
 //
 // --token-lifetime shortens the sign-in tokens (an hour by default), for walks
-// that need a session close to its renewal.
+// that need a session close to its renewal. --offer-update makes the update
+// host offer a newer build than the dev app's, so the app downloads it.
 #include "accessgate.h"
 #include "admindirectory.h"
 #include "adminroutes.h"
@@ -30,6 +31,7 @@
 #include "signinroutes.h"
 #include "siteroutes.h"
 #include "teamroutes.h"
+#include "updateroutes.h"
 #include "viewasroutes.h"
 
 #include <QCommandLineParser>
@@ -66,6 +68,10 @@ int main(int argc, char **argv)
                                            QStringLiteral("How long sign-in tokens last, in seconds (default 3600)."),
                                            QStringLiteral("seconds"), QStringLiteral("3600"));
     arguments.addOption(tokenLifetime);
+    const QCommandLineOption offerUpdate(QStringLiteral("offer-update"),
+                                         QStringLiteral("The update host offers a newer build than the running dev app "
+                                                        "(also POST /dev/updates/offer)."));
+    arguments.addOption(offerUpdate);
     arguments.process(app);
     IdentityServer::Settings identitySettings;
     bool lifetimeRead = false;
@@ -151,6 +157,11 @@ int main(int argc, char **argv)
     NotifyRoutes notify(backend, identity, [&out](const QString &line) { out << line << Qt::endl; });
     DevAlertRoutes devAlerts(backend, alerts, stepUpToken);
     ReportRoutes reports(backend, identity, stepUpToken, [&out](const QString &line) { out << line << Qt::endl; });
+    const std::optional<QByteArray> publisherKey = folder.publisherKey();
+    UpdateRoutes updates(backend,
+                         {QStringLiteral(KORVO_DEV_APP_VERSION), publisherKey.value_or(QByteArray()), stepUpToken,
+                          arguments.isSet(offerUpdate)},
+                         QStringLiteral("https://localhost:%1").arg(backendPort));
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 
@@ -166,6 +177,11 @@ int main(int argc, char **argv)
             << Qt::endl;
     out << "korvo-devserver: step-up codes print here; answer as the other device with "
            "scripts/dev-stepup.sh approve|deny <challenge id>, or raise a command with scripts/dev-stepup.sh request"
+        << Qt::endl;
+    if (!publisherKey)
+        out << "korvo-devserver: no dev publisher key; run scripts/devcerts.sh to sign the update host's package" << Qt::endl;
+    out << "korvo-devserver: update host on https://localhost:" << backendPort << "/updates"
+        << (updates.offersNewer() ? " offering a newer build" : " offering nothing newer (--offer-update to change)")
         << Qt::endl;
     return app.exec();
 }

@@ -61,6 +61,7 @@ int reportAnswers(const uint8_t *data, size_t size);
 int importPhonesAnswers(const uint8_t *data, size_t size);
 int accountDeletionAnswers(const uint8_t *data, size_t size);
 int betaDenial(const uint8_t *data, size_t size);
+int updateManifest(const uint8_t *data, size_t size);
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

@@ -13,6 +13,10 @@ extern const char supportEmail[];
 extern const char sitesDomain[];
 extern const char errorTrackingDsn[];
 extern const char updateHost[];
+// The firm whose signature a downloaded installer must carry, and its
+// certificate (PEM). The dev build's path is relative to the XDG data home.
+extern const char publisherName[];
+extern const char publisherCertificateFile[];
 extern const char userPoolId[];
 extern const char userPoolClientId[];
 // The user pool's JSON API and its token issuer (base of its OpenID
