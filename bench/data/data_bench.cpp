@@ -1,11 +1,16 @@
-// Reading a large query answer into columnar frames, and a plain validating
-// simdjson DOM parse of the same bytes for comparison. The frames benchmark
-// reports its speed as a share of the plain pass ("vs_validating_pass").
+// Reading a large query answer into columnar frames, beside a plain validating
+// simdjson DOM parse of the same bytes and a plain On-Demand pass that reads
+// every value. The frame readers report their speed as a share of the DOM
+// pass ("vs_validating_pass"): the frame parser (one On-Demand pass into the
+// columns) and the validating reader it falls back on (a DOM parse, then a
+// walk over the elements).
 // Also the offline cache round trip of a large query result.
 #include "core/kernel/clockprovider.h"
 #include "core/kernel/nextturn.h"
 #include "data/sitedata/cache/framecodec.h"
+#include "data/sitedata/frames/domframes.h"
 #include "data/sitedata/frames/frameparser.h"
+#include "data/sitedata/frames/ondemandframes.h"
 #include "data/sitedata/model/dashboard.h"
 #include "data/sitedata/store/korvodatabase.h"
 
@@ -83,20 +88,90 @@ void validatingPass(benchmark::State &state)
 }
 BENCHMARK(validatingPass)->Unit(benchmark::kMillisecond);
 
-void parseIntoFrames(benchmark::State &state)
+// Reads every value once, numbers as doubles: what any On-Demand reader of
+// the answer does at the least.
+double readEveryValue(simdjson::ondemand::value value)
+{
+    double sum = 0;
+    switch (value.type().value_unsafe()) {
+    case simdjson::ondemand::json_type::array:
+        for (auto element : value.get_array().value_unsafe())
+            sum += readEveryValue(element.value_unsafe());
+        break;
+    case simdjson::ondemand::json_type::object:
+        for (auto field : value.get_object().value_unsafe())
+            sum += readEveryValue(field.value().value_unsafe());
+        break;
+    case simdjson::ondemand::json_type::number:
+        sum += value.get_double().value_unsafe();
+        break;
+    case simdjson::ondemand::json_type::string:
+        sum += static_cast<double>(value.get_string().value_unsafe().size());
+        break;
+    case simdjson::ondemand::json_type::boolean:
+        sum += value.get_bool().value_unsafe() ? 1 : 0;
+        break;
+    case simdjson::ondemand::json_type::null:
+        break;
+    }
+    return sum;
+}
+
+void onDemandPass(benchmark::State &state)
 {
     const QByteArray &json = answer();
-    FrameParser parser;
-    if (parser.parse(json).size() != 3)
+    const simdjson::padded_string padded(json.constData(), static_cast<size_t>(json.size()));
+    simdjson::ondemand::parser parser;
+    const auto read = [&] {
+        simdjson::ondemand::document document = parser.iterate(padded);
+        return readEveryValue(document.get_value());
+    };
+    if (!(read() > 0))
+        state.SkipWithError("the generated answer does not read");
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read());
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    state.SetBytesProcessed(state.iterations() * json.size());
+    state.SetLabel(OnDemandFrameReader::kernelName());
+    if (plainSecondsPerAnswer > 0)
+        state.counters["vs_validating_pass"] = plainSecondsPerAnswer / (spent.count() / static_cast<double>(state.iterations()));
+}
+BENCHMARK(onDemandPass)->Unit(benchmark::kMillisecond);
+
+template<typename Read>
+void timeFrameReader(benchmark::State &state, Read read)
+{
+    const QByteArray &json = answer();
+    if (read(json).size() != 3)
         state.SkipWithError("expected three frames");
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
-        benchmark::DoNotOptimize(parser.parse(json));
+        benchmark::DoNotOptimize(read(json));
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     state.SetBytesProcessed(state.iterations() * json.size());
     state.counters["MB"] = static_cast<double>(json.size()) / 1e6;
     if (plainSecondsPerAnswer > 0)
         state.counters["vs_validating_pass"] = plainSecondsPerAnswer / (spent.count() / static_cast<double>(state.iterations()));
+}
+
+// The validating reader alone: how every answer was read before the one-pass reader.
+void parseIntoFramesValidating(benchmark::State &state)
+{
+    simdjson::dom::parser parser;
+    timeFrameReader(state, [&](const QByteArray &json) {
+        simdjson::dom::element document;
+        if (parser.parse(json.constData(), static_cast<size_t>(json.size())).get(document) != simdjson::SUCCESS)
+            return QList<DataFrame>();
+        return framesFromDom(document);
+    });
+}
+BENCHMARK(parseIntoFramesValidating)->Unit(benchmark::kMillisecond);
+
+void parseIntoFrames(benchmark::State &state)
+{
+    FrameParser parser;
+    timeFrameReader(state, [&](const QByteArray &json) { return parser.parse(json); });
 }
 BENCHMARK(parseIntoFrames)->Unit(benchmark::kMillisecond);
 

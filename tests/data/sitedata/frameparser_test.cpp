@@ -3,14 +3,18 @@
 #include "data/sitedata/frames/frameparser.h"
 
 #include "core/network/appexception.h"
+#include "data/sitedata/frames/ondemandframes.h"
 
 #include <QJsonDocument>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -378,4 +382,225 @@ TEST(FieldValues, ACopyReadOnAnotherThreadWhileTheOriginalGrows)
     EXPECT_EQ(values.size(), 1 + 20 * 500);
     for (qsizetype row = 0; row < values.size(); ++row)
         ASSERT_EQ(values.number(row), static_cast<double>(row));
+}
+
+// The one-pass reader against the validating reader it stands in for: the
+// same frames, bit for bit, for every answer it takes; every other answer
+// goes to the validating reader, so its failure reads as before.
+namespace {
+
+QString exactCells(const FieldValues &values)
+{
+    QStringList cells;
+    for (qsizetype row = 0; row < values.size(); ++row) {
+        switch (values.kind(row)) {
+        case CellKind::number:
+            cells.append(u"n%1"_s.arg(std::bit_cast<quint64>(values.number(row)), 16, 16, QChar(u'0')));
+            break;
+        case CellKind::string:
+            cells.append(u"s\""_s + values.string(row) + u'"');
+            break;
+        case CellKind::boolean:
+            cells.append(values.boolean(row) ? u"true"_s : u"false"_s);
+            break;
+        case CellKind::other:
+            cells.append(u"o"_s + values.otherJson(row));
+            break;
+        case CellKind::null:
+            cells.append(u"null"_s);
+            break;
+        }
+    }
+    return u"%1 n%2 t%3 s%4 b%5 ["_s.arg(values.isTimeColumn())
+               .arg(values.numbers().size())
+               .arg(values.times().size())
+               .arg(values.strings().size())
+               .arg(values.booleans().size())
+        + cells.join(u',') + u']';
+}
+
+QString exactFrames(const QList<DataFrame> &frames)
+{
+    QStringList lines{u"frames"_s};
+    for (const DataFrame &frame : frames) {
+        lines.append(u"frame "_s + frame.refId().value_or(u"<none>"_s) + u' ' + frame.name().value_or(u"<none>"_s));
+        for (const Field &field : frame.fields())
+            lines.append(u"  "_s + field.name() + u':' + fieldTypeName(field.type()) + u' ' + exactCells(field.values()));
+    }
+    return lines.join(u'\n');
+}
+
+template<typename Read>
+QString outcomeOf(Read read)
+{
+    try {
+        return exactFrames(read());
+    } catch (const ApiException &e) {
+        return u"ApiException "_s + e.path().value_or(QString()) + u' ' + e.message();
+    } catch (const FrameTypeError &e) {
+        return u"FrameTypeError "_s + QString::fromUtf8(e.what());
+    }
+}
+
+std::string oneColumn(const std::string &type, const std::string &cells)
+{
+    return R"({"results": {"A": {"frames": [{"schema": {"fields": [{"name": "v", "type": ")" + type
+        + R"("}]}, "data": {"values": [)" + cells + "]}}]}}}";
+}
+
+std::string nested(int depth, const std::string &inner)
+{
+    return std::string(static_cast<std::size_t>(depth), '[') + inner + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+const char frameA[] = R"({"schema": {"refId": "A", "fields": [{"name": "x", "type": "number"}]}, "data": {"values": [[1, 2]]}})";
+
+} // namespace
+
+TEST(FrameParser, OnePassReaderAgreesWithTheValidatingReader)
+{
+    struct Case {
+        std::string what;
+        std::string json;
+        bool onePass; // whether the one-pass reader takes it
+    };
+    const std::string a = frameA;
+    const std::vector<Case> cases = {
+        // numbers
+        {"integers at and beyond the int64 range", oneColumn("number", "[9223372036854775807, 9223372036854775808, 18446744073709551615, -9223372036854775808]"), true},
+        // integers beyond 64 bits are left to the validating reader, which reads them as doubles
+        {"an integer beyond uint64", oneColumn("number", "[18446744073709551616]"), false},
+        {"a very long integer", oneColumn("number", "[123456789012345678901234567890, -9223372036854775809]"), false},
+        {"negative zeros", oneColumn("number", "[-0, -0.0, -0e5, 0, 0.0]"), true},
+        {"exponents", oneColumn("number", "[1e3, 1E+2, 2.5e-3, -1.5E-7, 1e308, 5e-324, 1e-400, 1.7976931348623157e308]"), true},
+        {"a double out of range", oneColumn("number", "[1e309]"), false},
+        {"numbers in a time column", oneColumn("time", "[-0, 1e3, 1717243200000.5, 9007199254740993, 18446744073709551615, -9223372036854775808]"), true},
+        {"a leading zero", oneColumn("number", "[01]"), false},
+        {"a bare point", oneColumn("number", "[1.]"), false},
+        {"a lone minus", oneColumn("number", "[-]"), false},
+        {"a leading point", oneColumn("number", "[.5]"), false},
+        {"an empty exponent", oneColumn("number", "[1e]"), false},
+        {"a plus sign", oneColumn("number", "[+1]"), false},
+        {"hexadecimal", oneColumn("number", "[0x10]"), false},
+        {"NaN", oneColumn("number", "[NaN]"), false},
+        // strings
+        {"escapes in strings", oneColumn("string", R"(["\u00e9", "\ud83d\ude00", "\n\t\"\\\/\b\f\r", "", "plain"])"), true},
+        {"an unknown escape", oneColumn("string", R"(["\x"])"), false},
+        {"a lone surrogate", oneColumn("string", R"(["\ud800"])"), false},
+        {"a surrogate then a letter", oneColumn("string", R"(["\ud800\u0041"])"), false},
+        {"a raw control character", oneColumn("string", "[\"a\x01b\"]"), false},
+        {"invalid UTF-8", oneColumn("string", "[\"a\xff\"]"), false},
+        {"an unterminated string", oneColumn("string", "[\"a]"), false},
+        // lists and objects in cells
+        {"lists and objects as their compact text, members in the order sent",
+         oneColumn("other", R"([[1, "a", 2.50], {"b": 1, "a": [true, null], "b": {}}, [], {}, [[[]]], {"k\u00e9": "\u00e9\n"}, [1e2, -0, 18446744073709551615]])"), true},
+        {"a cell nested 500 deep", oneColumn("other", "[" + nested(500, "1") + "]"), true},
+        {"a cell nested 1010 deep", oneColumn("other", "[" + nested(1010, "1") + "]"), false},
+        {"a cell nested beyond the parser's depth", oneColumn("other", "[" + nested(1100, "1") + "]"), false},
+        {"a missing element in a list cell", oneColumn("other", "[[1,,2]]"), false},
+        {"a missing colon in an object cell", oneColumn("other", R"([{"a" 1}])"), false},
+        {"a broken literal in a list cell", oneColumn("other", "[[tru]]"), false},
+        {"a trailing comma in an object cell", oneColumn("other", R"([{"a": 1,}])"), false},
+        // literals
+        {"literals", oneColumn("boolean", "[true, false, null]"), true},
+        {"a broken true", oneColumn("boolean", "[tru]"), false},
+        {"a broken null", oneColumn("boolean", "[nul]"), false},
+        {"a literal run on", oneColumn("boolean", "[truex]"), false},
+        // repeated and escaped names: the first one counts
+        {"results twice", R"({"results": {"A": {"frames": [)" + a + R"(]}}, "results": {"B": {"frames": 1}}})", true},
+        {"an entry twice", R"({"results": {"A": {"frames": [)" + a + R"(]}, "A": {"frames": [)" + a + R"(]}}})", true},
+        {"frames twice", R"({"results": {"A": {"frames": [)" + a + R"(], "frames": 7}}})", true},
+        {"schema twice",
+         R"({"results": {"A": {"frames": [{"schema": {"fields": [{"name": "a"}]}, "schema": 1, "data": {"values": [[1]]}}]}}})", true},
+        {"data before the schema",
+         R"({"results": {"A": {"frames": [{"data": {"values": [[1, 2.5], ["x"]]}, "schema": {"fields": [{"type": "time"}, {"name": "b"}]}}]}}})", true},
+        {"data twice before the schema",
+         R"({"results": {"A": {"frames": [{"data": {"values": [[1]]}, "data": {"values": [[2]]}, "schema": {"fields": [{"name": "a"}]}}]}}})", true},
+        {"data first null, then data",
+         R"({"results": {"A": {"frames": [{"schema": {"fields": [{"name": "a"}]}, "data": null, "data": {"values": [[2]]}}]}}})", true},
+        {"data without a schema", R"({"results": {"A": {"frames": [{"data": {"values": [[1], [{"a": [2]}]]}}]}}})", true},
+        {"data without a schema holding a broken cell", R"({"results": {"A": {"frames": [{"data": {"values": [[1], [[1,,2]]]}}]}}})", false},
+        {"values, refId, name and type twice",
+         R"({"results": {"A": {"frames": [{"schema": {"refId": "R", "refId": 5, "fields": [{"name": "a", "name": 1, "type": "time", "type": false}]},
+                                           "data": {"values": [[3]], "values": {}}}]}}})", true},
+        {"an escaped member name", R"({"res\u0075lts": {"A": {"frames": [)" + a + R"(]}}})", true},
+        {"escaped entry names", R"({"results": {"\u00e9\n": {"frames": [{"data": {"values": [[1]]}, "schema": {"fields": [{}]}}]}}})", true},
+        // query errors, wherever they are sent
+        {"an error after the frames", R"({"results": {"A": {"frames": [)" + a + R"(], "error": "late"}}})", false},
+        {"an error in a later entry", R"({"results": {"A": {"frames": [)" + a + R"(]}, "B": {"error": {"code": 1}}}})", false},
+        {"a null error", R"({"results": {"A": {"error": null, "frames": [)" + a + R"(]}}})", false},
+        {"a broken frame before an error", R"({"results": {"A": {"frames": [1]}, "B": {"error": "x"}}})", false},
+        {"an error before broken JSON", R"({"results": {"A": {"error": "x"}}, "z": [1,,]})", false},
+        // members nobody reads: valid JSON is skipped, anything else is not JSON
+        {"valid members skipped",
+         R"({"x": {"a": [1, {"b": null}], "c": "\u00e9", "d": -0.5e-3}, "results": {"A": {"status": 200, "meta": {"k": [true, false]},
+            "frames": [{"schema": {"refId": "A", "meta": {"x": 1}, "fields": [{"name": "a", "config": {"unit": "m"}}]}, "data": {"values": [[1]], "nanos": [[0]]}}]}},
+            "y": [true, false, null, "s"]})", true},
+        {"a skipped member nested 100 deep", R"({"results": {}, "x": )" + nested(100, "1") + "}", true},
+        {"a skipped member nested 300 deep", R"({"results": {}, "x": )" + nested(300, "1") + "}", false},
+        {"a skipped member nested beyond the parser's depth", R"({"results": {}, "x": )" + nested(1100, "1") + "}", false},
+        {"a missing element in a skipped member", R"({"results": {}, "x": [1,,2]})", false},
+        {"a broken literal in a skipped member", R"({"results": {}, "x": tru})", false},
+        {"a leading zero in a skipped member", R"({"results": {}, "x": 01})", false},
+        {"a missing comma in a skipped member", R"({"results": {}, "x": [1 2]})", false},
+        {"a missing colon in a skipped member", R"({"results": {}, "x": {"a" 1}})", false},
+        {"an unknown escape in a skipped member", R"({"results": {}, "x": "\q"})", false},
+        {"an unknown escape in a skipped name", R"({"results": {}, "x": {"\q": 1}})", false},
+        {"a number as a name", R"({"results": {}, "x": {1: 2}})", false},
+        {"a trailing comma in a skipped list", R"({"results": {}, "x": [1,]})", false},
+        {"a broken member of a result", R"({"results": {"A": {"status": [1,,], "frames": []}}})", false},
+        {"a broken extra column", R"({"results": {"A": {"frames": [{"schema": {"fields": []}, "data": {"values": [[01]]}}]}}})", false},
+        // the answer's end
+        {"white space after the answer", "{\"results\": {}}  \n\t ", true},
+        {"a word after the answer", R"({"results": {}} x)", false},
+        {"a brace after the answer", R"({"results": {}}})", false},
+        {"a second object", R"({"results": {}} {})", false},
+        {"a bracket after the answer", R"({"results": {}}])", false},
+        {"a comma after the answer", R"({"results": {}},)", false},
+        {"an unclosed answer", R"({"results": {"A": {"frames": [)" + a + R"(]}})", false},
+        {"an unclosed answer ending in a brace", R"({"results": {"A": {"frames": [)" + a + R"(]}, "x": {})", false},
+        {"an unclosed list", R"({"results": {"A": {"frames": [)" + a + "}}}", false},
+        {"empty", "", false},
+        {"white space only", "  ", false},
+        {"a list", "[]", false},
+        {"null", "null", false},
+        {"an empty answer", "{}", true},
+        {"missing results", R"({"other": [1]})", true},
+    };
+    OnDemandFrameReader reader;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray json = QByteArray::fromStdString(c.json);
+        const QString validating = outcomeOf([&] { return parseFramesValidating(json); });
+        EXPECT_EQ(outcomeOf([&] { return parseGrafanaFrames(json); }).toStdString(), validating.toStdString());
+        QList<DataFrame> frames;
+        const bool taken = reader.read(json, frames);
+        EXPECT_EQ(taken, c.onePass);
+        if (taken)
+            EXPECT_EQ(exactFrames(frames).toStdString(), validating.toStdString());
+        else
+            EXPECT_TRUE(frames.isEmpty());
+    }
+}
+
+TEST(FrameParser, EveryCutOfAnAnswerIsNotJson)
+{
+    // Every kind of cell, escapes, a skipped member and two entries: no
+    // prefix of it is a whole answer.
+    const QByteArray answer = R"({"results": {"A": {"status": 200, "frames": [{"schema": {"refId": "A", "fields": [
+        {"name": "t", "type": "time"}, {"name": "v"}, {"name": "s", "type": "string"}]},
+        "data": {"values": [[1717243200000, 1717243260000.5], [[1, {"a": null}], -0.5e-3], ["\u00e9\"", null]]}}]},
+      "B": {"frames": [{"data": {"values": [[true, false]]}, "schema": {"fields": [{"name": "b", "type": "boolean"}]}}]}}})";
+    OnDemandFrameReader reader;
+    QList<DataFrame> frames;
+    ASSERT_TRUE(reader.read(answer, frames));
+    ASSERT_EQ(exactFrames(frames).toStdString(), outcomeOf([&] { return parseFramesValidating(answer); }).toStdString());
+    for (qsizetype length = 0; length < answer.size(); ++length) {
+        const QByteArray cut = answer.left(length);
+        EXPECT_FALSE(reader.read(cut, frames)) << length;
+        EXPECT_EQ(outcomeOf([&] { return parseGrafanaFrames(cut); }), u"FrameTypeError not JSON"_s) << length;
+    }
+    // The reader is reused after every decline.
+    ASSERT_TRUE(reader.read(answer, frames));
+    EXPECT_EQ(frames.size(), 2);
 }

@@ -52,15 +52,12 @@ const FieldValues::Cells &FieldValues::emptyCells()
     return empty;
 }
 
-FieldValues::Cells &FieldValues::ownCells()
+FieldValues::Cells &FieldValues::ownCellsShared()
 {
-    if (!m_d) {
+    if (!m_d)
         m_d = new Cells;
-    } else if (m_d->ref.loadAcquire() != 1) {
-        // Acquire: a copy released on another thread has finished reading
-        // before the arrays are written in place again.
+    else if (m_d->ref.loadAcquire() != 1)
         m_d = new Cells(*m_d);
-    }
     return *m_d;
 }
 
@@ -94,9 +91,8 @@ void FieldValues::appendNull()
     c.kinds.push_back(CellKind::null);
 }
 
-void FieldValues::appendNumber(double value)
+void FieldValues::appendNumberSlow(Cells &c, double value)
 {
-    Cells &c = ownCells();
     if (m_timeColumn && value == std::trunc(value) && std::abs(value) < int64Bound) {
         appendSlots(c);
         c.times.back() = static_cast<std::int64_t>(value);

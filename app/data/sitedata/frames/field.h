@@ -43,6 +43,7 @@ public:
 
     void reserve(std::size_t rows);
     void appendNull();
+    // Inline: the frame readers call it once per cell.
     void appendNumber(double value);
     void appendString(QString value);
     void appendBoolean(bool value);
@@ -94,14 +95,47 @@ private:
     [[nodiscard]] const Cells &cells() const { return m_d ? *m_d : emptyCells(); }
     [[nodiscard]] static const Cells &emptyCells();
     // The arrays to append to, copied first while another column shares them.
-    [[nodiscard]] Cells &ownCells();
+    [[nodiscard]] Cells &ownCells()
+    {
+        // Acquire: a copy released on another thread has finished reading
+        // before the arrays are written in place again.
+        if (m_d && m_d->ref.loadAcquire() == 1) [[likely]]
+            return *m_d;
+        return ownCellsShared();
+    }
+    [[nodiscard]] Cells &ownCellsShared();
     void appendSlots(Cells &cells) const;
+    void appendNumberSlow(Cells &cells, double value);
     void appendText(QString value, CellKind kind);
 
     bool m_timeColumn = false;
     // Null until the first append or reserve.
     QExplicitlySharedDataPointer<Cells> m_d;
 };
+
+inline void FieldValues::appendNumber(double value)
+{
+    Cells &c = ownCells();
+    if (!c.hasStrings && !c.hasBooleans) [[likely]] {
+        // A column of numbers (and nulls) only: one slot in the numeric array.
+        if (!m_timeColumn) {
+            c.numbers.push_back(value);
+            c.kinds.push_back(CellKind::number);
+            return;
+        }
+        // 2^63: doubles at or beyond it do not fit an int64.
+        constexpr double int64Bound = 9223372036854775808.0;
+        if (!c.hasFractions && value > -int64Bound && value < int64Bound) {
+            const auto whole = static_cast<std::int64_t>(value);
+            if (static_cast<double>(whole) == value) {
+                c.times.push_back(whole);
+                c.kinds.push_back(CellKind::number);
+                return;
+            }
+        }
+    }
+    appendNumberSlow(c, value);
+}
 
 [[nodiscard]] size_t qHash(const FieldValues &values, size_t seed = 0);
 

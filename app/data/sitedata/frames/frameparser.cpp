@@ -1,6 +1,7 @@
 #include "data/sitedata/frames/frameparser.h"
 
 #include "data/sitedata/frames/domframes.h"
+#include "data/sitedata/frames/ondemandframes.h"
 
 #include "core/network/appexception.h"
 
@@ -10,8 +11,8 @@ namespace korvo {
 
 namespace {
 
-// The DOM parser picks the best kernel for the CPU at run time; the on-demand
-// front end is compiled for the build's baseline only, which is far slower.
+// The validating reader: a full DOM parse, then a walk over the elements. It
+// gives the verdict on every answer the one-pass reader declines.
 namespace dom = simdjson::dom;
 
 [[noreturn]] void fail(const char *what)
@@ -184,15 +185,28 @@ QList<DataFrame> framesFromDom(const dom::element &document)
     return frames;
 }
 
+namespace {
+
+QList<DataFrame> readValidating(dom::parser &parser, const QByteArray &answer)
+{
+    dom::element document;
+    if (parser.parse(answer.constData(), static_cast<std::size_t>(answer.size())).get(document) != simdjson::SUCCESS)
+        fail("not JSON");
+    return framesFromDom(document);
+}
+
+} // namespace
+
 struct FrameParser::Impl {
+    OnDemandFrameReader onDemand;
     dom::parser parser;
 
     QList<DataFrame> parse(const QByteArray &answer)
     {
-        dom::element document;
-        if (parser.parse(answer.constData(), static_cast<std::size_t>(answer.size())).get(document) != simdjson::SUCCESS)
-            fail("not JSON");
-        return framesFromDom(document);
+        QList<DataFrame> frames;
+        if (onDemand.read(answer, frames))
+            return frames;
+        return readValidating(parser, answer);
     }
 };
 
@@ -212,6 +226,12 @@ QList<DataFrame> parseGrafanaFrames(const QByteArray &answer)
 {
     thread_local FrameParser parser;
     return parser.parse(answer);
+}
+
+QList<DataFrame> parseFramesValidating(const QByteArray &answer)
+{
+    dom::parser parser;
+    return readValidating(parser, answer);
 }
 
 } // namespace korvo

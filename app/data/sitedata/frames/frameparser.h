@@ -38,4 +38,9 @@ private:
 // Parses with this thread's FrameParser.
 [[nodiscard]] QList<DataFrame> parseGrafanaFrames(const QByteArray &answer);
 
+// The validating reader alone, which FrameParser falls back on for every
+// answer its one-pass reader declines: a DOM parse of the whole answer, then
+// a walk over its elements. Fails as FrameParser::parse does.
+[[nodiscard]] QList<DataFrame> parseFramesValidating(const QByteArray &answer);
+
 } // namespace korvo
