@@ -12,8 +12,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
-#include <random>
+#include <limits>
+#include <vector>
 
 namespace korvo {
 namespace {
@@ -21,17 +23,34 @@ namespace {
 constexpr QSize kRbSize(1600, 600);
 constexpr std::int64_t kRbT0 = 1'700'000'000'000;
 
+// Noise from a 32-bit xorshift generator: four uniform draws summed and
+// centred, standard deviation 1.5. bench/recorder-uplot/series.js draws the
+// same values for uPlot.
+struct RbNoise {
+    std::uint32_t x;
+    double operator()()
+    {
+        double sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            sum += double(x) / 4294967296.0;
+        }
+        return (sum - 2) * 1.5 * std::sqrt(3.0);
+    }
+};
+
 // A pen of `n` samples a second apart: a slow wave with noise and a few gaps.
 RecorderSeries rbPen(std::size_t n, QColor color, unsigned seed)
 {
-    std::mt19937 random(seed);
-    std::normal_distribution<double> noise(0, 1.5);
+    RbNoise noise{0x9e3779b9u ^ (seed * 0x85ebca6bu)};
     std::vector<RecorderPoint> points(n);
     for (std::size_t i = 0; i < n; ++i) {
         points[i].timeMs = kRbT0 + std::int64_t(i) * 1000;
         if (i % 20'000 < 50)
             continue; // a gap
-        points[i].value = 50 + 30 * std::sin(double(i) / 5000.0 + seed) + noise(random);
+        points[i].value = 50 + 30 * std::sin(double(i) / 5000.0 + seed) + noise();
     }
     RecorderSeries pen;
     pen.label = QStringLiteral("Pen %1").arg(seed);
@@ -85,6 +104,8 @@ void rbCold(benchmark::State &state, std::size_t total, int count)
     state.counters["points"] = double(total);
 }
 
+// With RECORDER_BENCH_PNG_DIR set, the warm runs write their picture there
+// (recorder-<points>.png), to compare the pixels of two builds.
 void rbWarm(benchmark::State &state, std::size_t total, int count)
 {
     const QList<RecorderSeries> pens = rbPens(total, count);
@@ -95,6 +116,9 @@ void rbWarm(benchmark::State &state, std::size_t total, int count)
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["points"] = double(total);
+    const QString dir = qEnvironmentVariable("RECORDER_BENCH_PNG_DIR");
+    if (!dir.isEmpty())
+        image.save(QStringLiteral("%1/recorder-%2.png").arg(dir).arg(total));
 }
 
 void BM_RecorderPaint166650Cold(benchmark::State &state) { rbCold(state, 166'650, 3); }
@@ -127,6 +151,31 @@ void BM_RecorderDecimate1M(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RecorderDecimate1M)->Unit(benchmark::kMillisecond);
+
+// The yardstick for the thinning: the same samples' lowest and highest value
+// per column in one plain pass, nothing else kept.
+void BM_RecorderPlainMinMax1M(benchmark::State &state)
+{
+    const RecorderSeries pen = rbPen(1'000'000, QColor(0x00, 0xCF, 0xF4), 1);
+    const std::span<const RecorderPoint> points = pen.points.span();
+    const RecorderColumns columns{double(points.front().timeMs), double(points.back().timeMs), 56, 1524, 1};
+    const auto count = std::size_t(columns.count()) + 2;
+    std::vector<double> low(count), high(count);
+    for (auto _ : state) {
+        std::fill(low.begin(), low.end(), std::numeric_limits<double>::infinity());
+        std::fill(high.begin(), high.end(), -std::numeric_limits<double>::infinity());
+        for (const RecorderPoint &p : points) {
+            if (!p.hasValue())
+                continue;
+            const auto column = std::size_t(columns.columnOfX(columns.xOfMs(double(p.timeMs))) + 1);
+            low[column] = std::min(low[column], p.value);
+            high[column] = std::max(high[column], p.value);
+        }
+        benchmark::DoNotOptimize(low.data());
+        benchmark::DoNotOptimize(high.data());
+    }
+}
+BENCHMARK(BM_RecorderPlainMinMax1M)->Unit(benchmark::kMillisecond);
 
 // A cursor move: a new cursor-layer painter and its repaint, the base untouched.
 void BM_RecorderCursorMove(benchmark::State &state)

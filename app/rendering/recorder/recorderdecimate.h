@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -64,36 +65,90 @@ struct RecorderDecimation {
     }
 };
 
+namespace recorderdecimate_detail {
+
+// The time before which every later sample of a column still falls in that
+// column (columns grow with time), kept a millionth of a column short of
+// the exact edge so that rounding never puts a sample on the wrong side;
+// samples in that sliver, or earlier than the column's first, are placed by
+// columnOfX itself. -infinity where the mapping gives no such edge.
+inline double columnSafeEndMs(const RecorderColumns &columns, qint64 column)
+{
+    const double span = columns.viewEndMs - columns.viewStartMs;
+    const double columnMs = span / (columns.plotWidth * columns.devicePixelRatio);
+    if (!(columnMs > 0) || !std::isfinite(columnMs))
+        return -std::numeric_limits<double>::infinity();
+    if (column >= columns.count())
+        return std::numeric_limits<double>::infinity();
+    const double edge = columns.viewStartMs + double(column + 1) * columnMs;
+    const double slack = columnMs * 1e-6
+        + 1e-14 * (std::abs(edge) + std::abs(columns.viewStartMs) + std::abs(columns.viewEndMs));
+    return edge - slack;
+}
+
+} // namespace recorderdecimate_detail
+
 // A source gives, for index i of size(): timeMs(i); usable(i), whether the
 // point belongs to a run; low(i) and high(i), the extent it covers when
 // usable (the value for a trace, the ribbon's bounds for a band); and
 // breakBefore(i), whether a run must not join point i - 1 to point i.
+//
+// One pass: a sample inside the current column's time span only moves the
+// column's lowest and highest; the column is worked out from x only where
+// a sample leaves that span.
 template<typename Source>
 [[nodiscard]] RecorderDecimation decimateToColumns(const Source &source, const RecorderColumns &columns)
 {
     RecorderDecimation out;
     const std::size_t n = source.size();
-    const bool thin = n > std::size_t(columns.count());
+    const qint64 columnCount = columns.count();
+    const bool thin = n > std::size_t(columnCount);
     out.thinned = thin;
     bool inRun = false;
 
-    struct Bucket {
-        qint64 column = 0;
-        std::uint32_t first = 0, low = 0, high = 0, last = 0;
-        double lowValue = 0, highValue = 0;
-    } bucket;
-    bool hasBucket = false;
+    if (!thin) {
+        out.indices.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto i = std::uint32_t(k);
+            if (!source.usable(i)) {
+                if (inRun)
+                    out.runEnds.push_back(std::uint32_t(out.indices.size()));
+                inRun = false;
+                continue;
+            }
+            if (inRun && k > 0 && source.breakBefore(i))
+                out.runEnds.push_back(std::uint32_t(out.indices.size()));
+            out.indices.push_back(i);
+            inRun = true;
+        }
+        if (inRun)
+            out.runEnds.push_back(std::uint32_t(out.indices.size()));
+        return out;
+    }
+
+    // At most four a column and the two outside ones, more only where runs break.
+    out.indices.reserve(std::size_t(4 * (columnCount + 2)));
+
+    // The column being filled: its first, lowest, highest and last sample,
+    // and the time span in which a later sample surely belongs to it.
+    qint64 column = 0;
+    std::uint32_t first = 0, low = 0, high = 0, last = 0;
+    double lowValue = 0, highValue = 0;
+    double fromMs = 0, untilMs = -std::numeric_limits<double>::infinity();
+    bool hasColumn = false;
 
     const auto flush = [&] {
-        if (!hasBucket)
+        if (!hasColumn)
             return;
-        hasBucket = false;
+        hasColumn = false;
+        untilMs = -std::numeric_limits<double>::infinity();
         // The four in source order, each once.
-        std::uint32_t keep[4] = {bucket.first, bucket.low, bucket.high, bucket.last};
+        std::uint32_t keep[4] = {first, low, high, last};
         if (keep[1] > keep[2])
             std::swap(keep[1], keep[2]);
-        for (int j = 0; j < 4; ++j) {
-            if (j == 0 || keep[j] != keep[j - 1])
+        out.indices.push_back(keep[0]);
+        for (int j = 1; j < 4; ++j) {
+            if (keep[j] != keep[j - 1])
                 out.indices.push_back(keep[j]);
         }
     };
@@ -112,30 +167,43 @@ template<typename Source>
         }
         if (inRun && k > 0 && source.breakBefore(i))
             endRun();
-        if (!thin) {
-            out.indices.push_back(i);
-            inRun = true;
-            continue;
-        }
-        const qint64 column = columns.columnOfX(columns.xOfMs(source.timeMs(i)));
+        const double t = source.timeMs(i);
         const double lo = source.low(i);
         const double hi = source.high(i);
-        if (hasBucket && bucket.column == column) {
-            bucket.last = i;
-            if (lo < bucket.lowValue) {
-                bucket.lowValue = lo;
-                bucket.low = i;
+        if (t >= fromMs && t < untilMs) {
+            last = i;
+            if (lo < lowValue) {
+                lowValue = lo;
+                low = i;
             }
-            if (hi > bucket.highValue) {
-                bucket.highValue = hi;
-                bucket.high = i;
+            if (hi > highValue) {
+                highValue = hi;
+                high = i;
+            }
+            continue;
+        }
+        const qint64 at = columns.columnOfX(columns.xOfMs(t));
+        if (hasColumn && at == column) {
+            last = i;
+            if (lo < lowValue) {
+                lowValue = lo;
+                low = i;
+            }
+            if (hi > highValue) {
+                highValue = hi;
+                high = i;
             }
             continue;
         }
         flush();
-        bucket = Bucket{column, i, i, i, i, lo, hi};
-        hasBucket = true;
+        column = at;
+        first = low = high = last = i;
+        lowValue = lo;
+        highValue = hi;
+        hasColumn = true;
         inRun = true;
+        fromMs = t;
+        untilMs = recorderdecimate_detail::columnSafeEndMs(columns, at);
     }
     endRun();
     return out;

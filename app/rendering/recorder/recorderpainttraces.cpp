@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,52 @@ struct TraceSetpointCurve {
 // more than the pixels it covers. The run is drawn as one span a column
 // instead, widened by the line's width, and a run's spans are filled as one
 // outline, so a translucent glow or ribbon is laid on once.
+//
+// The rasteriser's work on one scan line grows with the square of the
+// edges crossing it, so a layer's outlines are cut into pieces of
+// kTracePieceColumns device-pixel columns on a grid fixed to the device,
+// and the pieces of one grid cell (of every run) are filled together. The
+// pieces meet on whole device pixels, where no fill reaches across, and the
+// runs sharing a column are still filled as one shape, so each pixel is
+// covered exactly as by one fill of all the outlines.
+constexpr qint64 kTracePieceColumns = 64;
+
+// The grid cell of a device-pixel column, and the first column of the next cell.
+qint64 tracePieceOf(qint64 column)
+{
+    return column >= 0 ? column / kTracePieceColumns : -((-column - 1) / kTracePieceColumns) - 1;
+}
+qint64 tracePieceEnd(qint64 column) { return (tracePieceOf(column) + 1) * kTracePieceColumns; }
+
+struct TracePiece {
+    qint64 cell;
+    QPolygonF shape;
+};
+
+// One translucent layer of every run: its pieces by grid cell.
+class TraceLayer {
+public:
+    void add(std::vector<TracePiece> &&pieces)
+    {
+        for (TracePiece &piece : pieces) {
+            if (piece.shape.size() < 3)
+                continue;
+            QPainterPath &path = m_cells[piece.cell];
+            path.setFillRule(Qt::WindingFill);
+            path.addPolygon(piece.shape);
+            path.closeSubpath();
+        }
+    }
+    void fill(QPainter &p, const QBrush &brush) const
+    {
+        for (const auto &[cell, path] : m_cells)
+            p.fillPath(path, brush);
+    }
+
+private:
+    std::map<qint64, QPainterPath> m_cells;
+};
+
 class TraceColumnSpans {
 public:
     TraceColumnSpans(const QRectF &plot, double dpr)
@@ -123,19 +170,24 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_used.first > m_used.second; }
 
     // The columns' extents widened by halfWidth (logical) above and below
-    // and across the neighbouring columns within it, as one outline: along
-    // the tops left to right, back along the bottoms.
-    [[nodiscard]] QPolygonF outline(double halfWidth) const
+    // and across the neighbouring columns within it, as outlines of at most
+    // kTracePieceColumns columns each: along the tops left to right, back
+    // along the bottoms. Pieces meet on whole device pixels, so filled one
+    // by one they cover each pixel exactly as the whole outline would.
+    [[nodiscard]] std::vector<TracePiece> outline(double halfWidth) const
     {
-        QPolygonF top, bottom;
+        std::vector<TracePiece> pieces;
         if (isEmpty())
-            return top;
+            return pieces;
         const double half = halfWidth * m_dpr;
         const auto reach = qint64(std::max(0.0, std::round(half - 0.5)));
         const qint64 from = std::max(m_first, m_used.first - reach);
         const qint64 to = std::min(m_last, m_used.second + reach);
-        top.reserve(2 * (to - from + 1));
-        bottom.reserve(2 * (to - from + 1));
+        // Each column's widened extent (device pixels), over the neighbours
+        // within reach: a sliding minimum and maximum.
+        std::vector<std::pair<double, double>> extents;
+        extents.reserve(std::size_t(to - from + 1));
+        qint64 first = from;
         for (qint64 col = from; col <= to; ++col) {
             double t = kNone, b = -kNone;
             for (qint64 k = std::max(m_used.first, col - reach); k <= std::min(m_used.second, col + reach); ++k) {
@@ -143,19 +195,36 @@ public:
                 b = std::max(b, m_bottom[std::size_t(k - m_first)]);
             }
             if (t > b) { // a column without a span inside a run: keep the outline closed at the last one
-                if (top.isEmpty())
+                if (extents.empty())
                     continue;
-                t = top.back().y() * m_dpr + half;
-                b = bottom.back().y() * m_dpr - half;
+                t = extents.back().first / m_dpr * m_dpr + half;
+                b = extents.back().second / m_dpr * m_dpr - half;
             }
-            top.append(QPointF(col / m_dpr, (t - half) / m_dpr));
-            top.append(QPointF((col + 1) / m_dpr, (t - half) / m_dpr));
-            bottom.append(QPointF(col / m_dpr, (b + half) / m_dpr));
-            bottom.append(QPointF((col + 1) / m_dpr, (b + half) / m_dpr));
+            if (extents.empty())
+                first = col;
+            extents.emplace_back(t - half, b + half);
         }
-        for (qsizetype i = bottom.size(); i-- > 0;)
-            top.append(bottom[i]);
-        return top;
+        const auto count = qint64(extents.size());
+        for (qint64 begin = 0; begin < count;) {
+            const qint64 end = std::min(count, tracePieceEnd(first + begin) - first);
+            QPolygonF piece;
+            piece.reserve(4 * (end - begin));
+            for (qint64 i = begin; i < end; ++i) {
+                const double left = double(first + i) / m_dpr;
+                const double right = double(first + i + 1) / m_dpr;
+                piece.append(QPointF(left, extents[std::size_t(i)].first / m_dpr));
+                piece.append(QPointF(right, extents[std::size_t(i)].first / m_dpr));
+            }
+            for (qint64 i = end; i-- > begin;) {
+                const double left = double(first + i) / m_dpr;
+                const double right = double(first + i + 1) / m_dpr;
+                piece.append(QPointF(right, extents[std::size_t(i)].second / m_dpr));
+                piece.append(QPointF(left, extents[std::size_t(i)].second / m_dpr));
+            }
+            pieces.push_back(TracePiece{tracePieceOf(first + begin), std::move(piece)});
+            begin = end;
+        }
+        return pieces;
     }
 
     // The same extents as one rectangle a column, for an opaque fill (drawn
@@ -163,35 +232,42 @@ public:
     [[nodiscard]] QVector<QRectF> rects(double halfWidth) const
     {
         QVector<QRectF> out;
-        const QPolygonF shape = outline(halfWidth);
-        const qsizetype columns = shape.size() / 4;
-        out.reserve(columns);
-        for (qsizetype i = 0; i < columns; ++i) {
-            const QPointF &topLeft = shape[2 * i];
-            const QPointF &bottomLeft = shape[shape.size() - 1 - 2 * i];
-            out.append(QRectF(topLeft.x(), topLeft.y(), 1 / m_dpr, bottomLeft.y() - topLeft.y()));
+        for (const auto &[cell, piece] : outline(halfWidth)) {
+            const qsizetype columns = piece.size() / 4;
+            for (qsizetype i = 0; i < columns; ++i) {
+                const QPointF &topLeft = piece[2 * i];
+                const QPointF &bottomLeft = piece[piece.size() - 1 - 2 * i];
+                out.append(QRectF(topLeft.x(), topLeft.y(), 1 / m_dpr, bottomLeft.y() - topLeft.y()));
+            }
         }
         return out;
     }
 
-    // From the top of each column's extent down to `bottom` (logical), as one outline.
-    [[nodiscard]] QPolygonF outlineDown(double bottom) const
+    // From the top of each column's extent down to `bottom` (logical), as
+    // outlines of at most kTracePieceColumns columns each.
+    [[nodiscard]] std::vector<TracePiece> outlineDown(double bottom) const
     {
-        QPolygonF shape;
+        std::vector<TracePiece> pieces;
         if (isEmpty())
-            return shape;
-        shape.reserve(2 * (m_used.second - m_used.first + 1) + 2);
+            return pieces;
         double last = bottom * m_dpr;
-        for (qint64 col = m_used.first; col <= m_used.second; ++col) {
-            const double t = m_top[std::size_t(col - m_first)];
-            if (t <= m_bottom[std::size_t(col - m_first)])
-                last = t;
-            shape.append(QPointF(col / m_dpr, last / m_dpr));
-            shape.append(QPointF((col + 1) / m_dpr, last / m_dpr));
+        for (qint64 begin = m_used.first; begin <= m_used.second;) {
+            const qint64 end = std::min(m_used.second + 1, tracePieceEnd(begin));
+            QPolygonF piece;
+            piece.reserve(2 * (end - begin) + 2);
+            for (qint64 col = begin; col < end; ++col) {
+                const double t = m_top[std::size_t(col - m_first)];
+                if (t <= m_bottom[std::size_t(col - m_first)])
+                    last = t;
+                piece.append(QPointF(col / m_dpr, last / m_dpr));
+                piece.append(QPointF((col + 1) / m_dpr, last / m_dpr));
+            }
+            piece.append(QPointF(end / m_dpr, bottom));
+            piece.append(QPointF(begin / m_dpr, bottom));
+            pieces.push_back(TracePiece{tracePieceOf(begin), std::move(piece)});
+            begin = end;
         }
-        shape.append(QPointF((m_used.second + 1) / m_dpr, bottom));
-        shape.append(QPointF(m_used.first / m_dpr, bottom));
-        return shape;
+        return pieces;
     }
 
 private:
@@ -213,21 +289,6 @@ private:
     std::vector<double> m_bottom;
     std::pair<qint64, qint64> m_used{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
 };
-
-// The outlines filled as one shape.
-void traceFillOutlines(QPainter &p, const QList<QPolygonF> &outlines, const QBrush &brush)
-{
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const QPolygonF &outline : outlines) {
-        if (outline.size() < 3)
-            continue;
-        path.addPolygon(outline);
-        path.closeSubpath();
-    }
-    if (!path.isEmpty())
-        p.fillPath(path, brush);
-}
 
 void traceStroke(QPainter &p, const QPainterPath &path, const QColor &color, double width, bool round)
 {
@@ -387,7 +448,7 @@ void paintRecorderTraces(QPainter &p, const RecorderPaintContext &c)
             // One span a column, run by run, so no run reaches across a gap;
             // each layer of all runs goes to the painter in one call (its
             // fills may be handed to worker threads, once per call).
-            QList<QPolygonF> ribbon, area, halo;
+            TraceLayer ribbon, area, halo;
             QVector<QRectF> stroke;
             band.forEachRun([&](const std::uint32_t *first, const std::uint32_t *last) {
                 TraceColumnSpans spans(plot, columns.devicePixelRatio);
@@ -397,7 +458,7 @@ void paintRecorderTraces(QPainter &p, const RecorderPaintContext &c)
                     spans.addSegment(at(prev, prev.high), at(s, s.high));
                     spans.addSegment(at(prev, prev.low), at(s, s.low));
                 }
-                ribbon.append(spans.outline(0));
+                ribbon.add(spans.outline(0));
             });
             kept.forEachRun([&](const std::uint32_t *first, const std::uint32_t *last) {
                 if (last - first < 2)
@@ -406,14 +467,14 @@ void paintRecorderTraces(QPainter &p, const RecorderPaintContext &c)
                 for (const std::uint32_t *it = first + 1; it < last; ++it)
                     spans.addSegment(at(points[*(it - 1)], points[*(it - 1)].value), at(points[*it], points[*it].value));
                 if (glow) {
-                    area.append(spans.outlineDown(plot.bottom()));
-                    halo.append(spans.outline((width + 4) / 2));
+                    area.add(spans.outlineDown(plot.bottom()));
+                    halo.add(spans.outline((width + 4) / 2));
                 }
                 stroke.append(spans.rects(width / 2));
             });
-            traceFillOutlines(p, ribbon, recorderWithOpacity(pen.color, 0.18));
-            traceFillOutlines(p, area, gradient);
-            traceFillOutlines(p, halo, recorderWithOpacity(color, 0.16));
+            ribbon.fill(p, recorderWithOpacity(pen.color, 0.18));
+            area.fill(p, gradient);
+            halo.fill(p, recorderWithOpacity(color, 0.16));
             if (color.alpha() == 255) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(color);

@@ -192,3 +192,108 @@ TEST(RecorderDecimate, RandomSeriesKeepEveryColumnsExtremesWithinEachRun)
 
 } // namespace
 } // namespace korvo
+
+namespace korvo {
+namespace {
+
+// Per run and column, what a thinned series must keep: the first and last
+// sample, a lowest and a highest; and nothing else.
+struct DecimateColumnKeep {
+    std::uint32_t first = 0, last = 0;
+    double low = 0, high = 0;
+};
+
+TEST(RecorderDecimate, EachColumnKeepsItsFirstLastLowestAndHighestAndTheGaps)
+{
+    // Times that land on and just beside column edges, at whole and
+    // fractional pixel ratios, with gaps, breaks, repeated times and a few
+    // samples out of order.
+    const struct {
+        const char *name;
+        double viewStart, viewEnd, width, dpr;
+        double step;     // ms between samples
+        bool outOfOrder; // every 97th sample goes back in time
+    } cases[] = {
+        {"whole columns, samples on the edges", 0, 4000, 40, 1, 1, false},
+        {"fractional ratio", 0, 4000, 37, 1.5, 1, false},
+        {"large epoch times, ratio 1.25", 1.7e12, 1.7e12 + 3.6e6, 303, 1.25, 900, false},
+        {"view inside the series", 1000, 3000, 50, 2, 1, false},
+        {"samples out of order", 0, 4000, 40, 1, 1, true},
+        {"repeated times", 0, 2000, 25, 1, 0.5, false},
+    };
+    for (const auto &c : cases) {
+        DecimateFixtureSource source;
+        const int n = 4000;
+        for (int i = 0; i < n; ++i) {
+            double t = c.viewStart + std::floor(i * c.step);
+            if (c.outOfOrder && i % 97 == 0)
+                t -= 250 * c.step;
+            source.times.push_back(t);
+            const bool gap = i % 500 >= 490; // ten samples without value every 500
+            source.values.push_back(gap ? kDecimateGap : std::sin(i * 0.7) * 10 + (i % 13));
+            if (i % 777 == 0)
+                source.breaks.insert(std::uint32_t(i));
+        }
+        const RecorderColumns columns{c.viewStart, c.viewEnd, 10, c.width, c.dpr};
+        const RecorderDecimation d = decimateToColumns(source, columns);
+        ASSERT_TRUE(d.thinned) << c.name;
+        const DecimateRuns runs = decimateRunsOf(d);
+
+        // Brute force: the runs of all samples, and per run the columns in
+        // the order the samples visit them, a new entry whenever the column
+        // changes (samples out of order may come back to a column).
+        DecimateRuns full;
+        for (std::uint32_t i = 0; i < std::uint32_t(n); ++i) {
+            if (std::isnan(source.values[i])) {
+                if (!full.empty() && !full.back().empty())
+                    full.emplace_back();
+                continue;
+            }
+            if (full.empty() || (source.breaks.contains(i) && !full.back().empty()))
+                full.emplace_back();
+            full.back().push_back(i);
+        }
+        std::erase_if(full, [](const auto &r) { return r.empty(); });
+        ASSERT_EQ(runs.size(), full.size()) << c.name;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            std::vector<DecimateColumnKeep> visits;
+            qint64 at = std::numeric_limits<qint64>::min();
+            for (const std::uint32_t i : full[r]) {
+                const qint64 col = columns.columnOfX(columns.xOfMs(source.times[i]));
+                const double v = source.values[i];
+                if (visits.empty() || col != at)
+                    visits.push_back({i, i, v, v});
+                at = col;
+                DecimateColumnKeep &k = visits.back();
+                k.last = i;
+                k.low = std::min(k.low, v);
+                k.high = std::max(k.high, v);
+            }
+            // The kept samples of the run, in source order, match the visits one by one.
+            const std::vector<std::uint32_t> &kept = runs[r];
+            ASSERT_TRUE(std::is_sorted(kept.begin(), kept.end())) << c.name;
+            std::size_t next = 0;
+            for (std::size_t v = 0; v < visits.size(); ++v) {
+                const DecimateColumnKeep &k = visits[v];
+                std::vector<std::uint32_t> mine;
+                while (next < kept.size() && kept[next] <= k.last)
+                    mine.push_back(kept[next++]);
+                ASSERT_FALSE(mine.empty()) << c.name << " run " << r << " visit " << v;
+                EXPECT_EQ(mine.front(), k.first) << c.name << " run " << r << " visit " << v;
+                EXPECT_EQ(mine.back(), k.last) << c.name << " run " << r << " visit " << v;
+                EXPECT_LE(mine.size(), 4u) << c.name << " run " << r << " visit " << v;
+                double low = std::numeric_limits<double>::infinity(), high = -low;
+                for (const std::uint32_t i : mine) {
+                    low = std::min(low, source.values[i]);
+                    high = std::max(high, source.values[i]);
+                }
+                EXPECT_EQ(low, k.low) << c.name << " run " << r << " visit " << v;
+                EXPECT_EQ(high, k.high) << c.name << " run " << r << " visit " << v;
+            }
+            EXPECT_EQ(next, kept.size()) << c.name << " run " << r;
+        }
+    }
+}
+
+} // namespace
+} // namespace korvo

@@ -501,3 +501,50 @@ TEST(RecorderPainter, ScenarioAMappedPanelWithAMissingReading)
 
 } // namespace
 } // namespace korvo
+
+namespace korvo {
+namespace {
+
+using namespace korvo::testing;
+
+TEST(RecorderPainter, AThinnedPensAreaAndGlowAreLaidOnceWhereTwoRunsShareAColumn)
+{
+    // Twenty samples a device-pixel column, flat between 16.8 and 17.2, with
+    // single missing samples inside columns across the plot: the runs on
+    // either side of each gap share its column, and the area and glow
+    // there look as in every other column.
+    for (const double dpr : {1.0, 2.0}) {
+        const std::size_t n = std::size_t(20 * 400 * dpr);
+        std::vector<double> values(n);
+        for (std::size_t i = 0; i < n; ++i)
+            values[i] = i % 2 ? 16.8 : 17.2;
+        values.front() = 10;
+        values.back() = 30;
+        std::vector<std::size_t> gaps;
+        for (std::size_t i = n / 9; i < n - n / 9; i += n / 23 + 7)
+            gaps.push_back(i);
+        for (const std::size_t i : gaps)
+            values[i] = kPaintGap;
+        const QList<RecorderSeries> pens{paintPen(values, QColor(0x00, 0xCF, 0xF4), 1000)};
+        const std::optional<RecorderLayout> layout = paintLayout(pens);
+        ASSERT_TRUE(layout);
+        const QImage image = paintImage(paintInputs(pens, layout), {400, 200}, dpr);
+        const double areaY = painterY(*layout, 13.5);           // under the line, between grid lines
+        const double glowY = painterY(*layout, 17.2) - 2.5; // above the line, inside its glow
+        for (const std::size_t i : gaps) {
+            const double x = painterX(*layout, i, 1000);
+            for (const double y : {areaY, glowY}) {
+                const QColor here = paintPixel(image, x, y);
+                const QColor beside = paintPixel(image, x - 4, y);
+                EXPECT_EQ(here, beside) << "dpr " << dpr << " gap at " << i << " y " << y << ": "
+                                        << paintName(here) << " against " << paintName(beside);
+            }
+        }
+        EXPECT_NE(paintPixel(image, painterX(*layout, n / 2, 1000), glowY),
+                  paintPixel(image, painterX(*layout, n / 2, 1000), painterY(*layout, 17.2) - 12))
+            << "the glow row is inside the glow";
+    }
+}
+
+} // namespace
+} // namespace korvo
