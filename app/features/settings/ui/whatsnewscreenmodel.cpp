@@ -11,7 +11,6 @@ WhatsNewScreenModel::WhatsNewScreenModel(QObject *parent)
     connect(this, &WhatsNewScreenModel::inputsChanged, this, &WhatsNewScreenModel::inputChanged);
     watchState([]() -> const auto & { return whatsNewScreenStateProvider; },
                [this](const WhatsNewScreenState &state) {
-                   m_state = state;
                    m_view = WhatsNewView::of(state, m_width);
                    return statusOf(state.notes, &WhatsNewScreenState::isEmpty);
                },

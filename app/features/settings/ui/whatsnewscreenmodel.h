@@ -32,7 +32,6 @@ Q_SIGNALS:
 
 private:
     double m_width = 0;
-    WhatsNewScreenState m_state;
     WhatsNewView m_view;
 };
 
