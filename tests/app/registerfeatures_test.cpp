@@ -29,6 +29,7 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
         {RouteKind::dashboardList, "qrc:/qt/qml/Korvo/Dashboards/DashboardListScreen.qml"},
         {RouteKind::dashboardViewer, "qrc:/qt/qml/Korvo/DashboardViewer/DashboardViewerScreen.qml"},
         {RouteKind::settings, "qrc:/qt/qml/Korvo/Settings/SettingsScreen.qml"},
+        {RouteKind::whatsNew, "qrc:/qt/qml/Korvo/Settings/WhatsNewScreen.qml"},
         {RouteKind::manageTeam, "qrc:/qt/qml/Korvo/Team/ManageTeamScreen.qml"},
         {RouteKind::partnerTeam, "qrc:/qt/qml/Korvo/Team/PartnerTeamScreen.qml"},
     };
@@ -41,6 +42,7 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
     QStringList sections;
     for (const SettingsSection &section : container.read(settingsRegistryProvider)->sections())
         sections.append(section.id);
-    EXPECT_EQ(sections, (QStringList{u"notifications"_s, u"devices"_s, u"preferences"_s, u"developer"_s, u"view-as"_s, u"security"_s, u"import-phones"_s,
-                                     u"beta-access"_s, u"demo-scenarios"_s}));
+    // In declaration order: demo scenarios eighth, before the developer section.
+    EXPECT_EQ(sections, (QStringList{u"notifications"_s, u"devices"_s, u"preferences"_s, u"demo-scenarios"_s,
+                                     u"developer"_s, u"view-as"_s, u"security"_s, u"import-phones"_s, u"beta-access"_s}));
 }

@@ -2,12 +2,14 @@
 #include "design_system/icons/korvoicons.h"
 #include "render/offscreenrender.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QMetaEnum>
 #include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,41 @@ QRawFont builtIconFont()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QRawFont(file.readAll(), 24);
+}
+
+bool isPrivateUse(uint codePoint) { return codePoint >= 0xE000 && codePoint <= 0xF8FF; }
+
+struct GlyphUse {
+    int line = 0;
+    uint codePoint = 0;
+    bool operator==(const GlyphUse &) const = default;
+};
+
+// The private-use code points a source names, where it names them: hex
+// literals of four digits (char32_t constants, icon: 0xE06F, QChar(0xE06F)),
+// escapes in strings ("\uE06F", "\U0000E06F") and the characters themselves.
+// Longer literals (colours such as 0xE0E0E0) are no code points.
+QList<GlyphUse> glyphUsesIn(const QString &text)
+{
+    static const QRegularExpression named(
+        uR"((?<![0-9A-Za-z_])0[xX]([0-9A-Fa-f]{4})(?![0-9A-Za-z_])|\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8}))"_s);
+    QList<GlyphUse> uses;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        for (auto it = named.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString digits = match.captured(1) + match.captured(2) + match.captured(3);
+            const uint codePoint = digits.toUInt(nullptr, 16);
+            if (isPrivateUse(codePoint))
+                uses.append({int(i + 1), codePoint});
+        }
+        for (const QChar ch : line) {
+            if (isPrivateUse(ch.unicode()))
+                uses.append({int(i + 1), ch.unicode()});
+        }
+    }
+    return uses;
 }
 
 } // namespace
@@ -110,4 +147,62 @@ Rectangle {
             dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
     EXPECT_GT(dark, 40);
     EXPECT_LT(dark, 64 * 64 / 3); // a check mark, not a filled box
+}
+
+// A glyph named in the sources that the icon font lacks draws an empty box
+// (or nothing): every private-use code point that the app and the design
+// system name must be one of the table's, and the built font must carry it.
+TEST(KorvoIconsTest, FindsTheCodePointsThatSourcesName)
+{
+    const struct {
+        const char16_t *text;
+        QList<GlyphUse> uses;
+    } table[] = {
+        {u"constexpr char32_t factory = 0xE29F;", {{1, 0xE29F}}},
+        {u"Glyph {\n    icon: 0xe06f\n}", {{2, 0xE06F}}},
+        {u"text: \"\\uE1B2\"", {{1, 0xE1B2}}},
+        {u"QString(QChar(0xE049)) + u\"\\U0000E999\"", {{1, 0xE049}, {1, 0xE999}}},
+        {u"a raw \uE145 character", {{1, 0xE145}}},
+        // Not code points of the private-use area, or not code points at all.
+        {u"color: 0xE0E0E0; mask = 0xE0u; bom = 0xFEFF; x = 0xE0; id = t0xE06F; \"\\u00e9\"", {}},
+    };
+    for (const auto &row : table) {
+        const QString text = QString::fromUtf16(row.text);
+        EXPECT_EQ(glyphUsesIn(text), row.uses) << text.toStdString();
+    }
+}
+
+TEST(KorvoIconsTest, EveryGlyphTheSourcesNameIsInTheIconFont)
+{
+    const QRawFont font = builtIconFont();
+    ASSERT_TRUE(font.isValid());
+    QSet<uint> known;
+    for (const IconEntry &entry : iconTable())
+        known.insert(entry.codePoint);
+
+    const QString root = QStringLiteral(KORVO_SOURCE_DIR);
+    QStringList unknown;
+    int files = 0;
+    int uses = 0;
+    for (const QString &folder : {u"app"_s, u"design_system"_s}) {
+        QDirIterator it(root + u'/' + folder, {u"*.cpp"_s, u"*.h"_s, u"*.qml"_s, u"*.js"_s}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            ++files;
+            for (const GlyphUse &use : glyphUsesIn(QString::fromUtf8(file.readAll()))) {
+                ++uses;
+                if (!known.contains(use.codePoint) || !font.supportsCharacter(use.codePoint))
+                    unknown.append(u"%1:%2: U+%3"_s.arg(QDir(root).relativeFilePath(path))
+                                       .arg(use.line)
+                                       .arg(QString::number(use.codePoint, 16).toUpper()));
+            }
+        }
+    }
+    EXPECT_GT(files, 100) << "the sources were not found under " << root.toStdString();
+    EXPECT_GT(uses, 10) << "no glyphs found: the scan misses the forms the sources use";
+    EXPECT_TRUE(unknown.isEmpty()) << "glyphs that the icon font lacks (add them to design_system/icons/icontable.inc):\n"
+                                   << unknown.join(u'\n').toStdString();
 }

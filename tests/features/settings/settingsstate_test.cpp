@@ -114,12 +114,16 @@ TEST_F(SettingsState, WhatsNewOnlyRecordsOnAFirstRunAndAnOlderSequence)
         std::optional<qint64> stored;
         qint64 after;
     } table[] = {{std::nullopt, 86}, {84, 86}, {86, 86}, {90, 90}};
+    // Nothing above 84 has lines: an older value has nothing to show.
+    const QList<ReleaseNoteEntry> notes{{84, u"2026-10-22"_s, {u"old"_s}},
+                                        {85, u"2026-10-26"_s, {}},
+                                        {86, u"2026-10-27"_s, {}}};
     for (const auto &row : table) {
         if (row.stored)
             store->setInt(u"whats_new_last_seen_seq"_s, *row.stored);
         else
             store->remove(u"whats_new_last_seen_seq"_s);
-        auto container = make();
+        auto container = make({overrideWithValue(releaseNotesProvider, notes)});
         EXPECT_FALSE(maybeShowWhatsNew(*container, push));
         EXPECT_EQ(store->getInt(u"whats_new_last_seen_seq"_s), row.after);
     }

@@ -15,7 +15,7 @@ constexpr int currentReleaseSeq = 86;
 } // namespace
 
 const Provider<QList<ReleaseNoteEntry>> releaseNotesProvider(u"releaseNotesProvider"_s,
-                                                             [](Ref &) { return QList<ReleaseNoteEntry>(); });
+                                                             [](Ref &) { return builtInReleaseNotes(); });
 
 const Provider<int> releaseSeqProvider(u"releaseSeqProvider"_s, [](Ref &) { return currentReleaseSeq; });
 

@@ -4,24 +4,17 @@
 // sequence seen ("whats_new_last_seen_seq"); a first run shows nothing.
 
 #include "core/kernel/providers.h"
+#include "features/settings/data/releasenotes.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 namespace korvo {
 
-struct ReleaseNoteEntry {
-    int sequence = 0; // higher is newer
-    QString date;     // ISO calendar date; kept, not shown
-    QStringList lines;
-    bool operator==(const ReleaseNoteEntry &other) const = default;
-};
-
-// The notes built into the app, oldest first.
+// The notes built into the app, oldest first (builtInReleaseNotes).
 extern const Provider<QList<ReleaseNoteEntry>> releaseNotesProvider;
 // The release sequence of this build.
 extern const Provider<int> releaseSeqProvider;

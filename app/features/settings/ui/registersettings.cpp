@@ -11,6 +11,8 @@ void registerSettings(FeatureRegistries &registries)
 {
     registries.screens.registerScreen(routing::RouteKind::settings,
                                             QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Settings/SettingsScreen.qml")));
+    registries.screens.registerScreen(routing::RouteKind::whatsNew,
+                                      QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Settings/WhatsNewScreen.qml")));
     registries.settings.add(5, preferencesSection());
 }
 

@@ -77,7 +77,7 @@ SettingsSection demoScenariosSection()
 void registerSiteOpsSettings(FeatureRegistries &registries)
 {
     registries.settings.add(4, devicesSection());
-    registries.settings.add(40, demoScenariosSection());
+    registries.settings.add(8, demoScenariosSection());
 }
 
 } // namespace korvo
