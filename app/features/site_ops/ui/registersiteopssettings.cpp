@@ -15,7 +15,7 @@ namespace korvo {
 
 namespace {
 
-constexpr char32_t factory = 0xE29F;
+constexpr char32_t demoScenariosIcon = 0xE1F5;
 
 QUrl siteOpsQml(const QString &file)
 {
@@ -48,7 +48,7 @@ SettingsSection demoScenariosSection()
     return SettingsSection{
         .id = u"demo-scenarios"_s,
         .title = QString::fromUtf16(scenariotexts::sectionTitle),
-        .icon = factory,
+        .icon = demoScenariosIcon,
         .description = QString::fromUtf16(scenariotexts::sectionDescription),
         .group = SettingsGroup::adminTools,
         .position = 0,
