@@ -24,8 +24,9 @@ ColumnLayout {
         attention: alerts.attention
         leadingIcon: alerts.leadingIcon
         semanticLabel: alerts.semanticLabel
+        // An action row's warning glyph stands where its chevron would.
         kind: alerts.navigate ? KorvoRowKind.KorvoRowKind.navigate
-              : alerts.tappable && !alerts.warningTrailing ? KorvoRowKind.KorvoRowKind.action
+              : alerts.tappable ? KorvoRowKind.KorvoRowKind.action
               : KorvoRowKind.KorvoRowKind.readOnly
         tapAction: alerts.tappable ? () => alerts.activate() : null
         trailing: alerts.loading ? spinner : alerts.warningTrailing ? warning : null
