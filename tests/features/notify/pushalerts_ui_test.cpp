@@ -8,6 +8,7 @@
 #include "qml/qmlfixture.h"
 #include "settle/settle.h"
 
+#include "core/kernel/future.h"
 #include "features/notify/state/pushalerts.h"
 #include "features/notify/ui/registernotifysettings.h"
 #include "features/settings/state/reducemotion.h"
@@ -198,4 +199,75 @@ TEST_F(NotificationsSectionUi, ARefusedUnmuteKeepsTheMuteAndSaysSo)
     EXPECT_FALSE(qml.visibleItem(u"mute-sheet"_s));
     EXPECT_EQ(mutes().size(), sent + 1);
     EXPECT_EQ(storedSeconds(), std::nullopt);
+}
+
+TEST_F(NotificationsSectionUi, PickADateMutesUntilTheEndOfThatDay)
+{
+    const QDateTime opened = app.clock.nowUtc().toLocalTime();
+    qml.click(row(u"Mute for a while"_s));
+    settle();
+    ASSERT_TRUE(qml.visibleItem(u"mute-pick-date"_s));
+    EXPECT_EQ(qml.visibleItem(u"mute-pick-date"_s)->property("title").toString(), u"Pick a date\u2026"_s);
+
+    // A dismissed picker leaves the sheet open.
+    qml.click(u"mute-pick-date"_s);
+    settle();
+    ASSERT_TRUE(qml.visibleItem(u"korvo-date-picker-grid"_s));
+    EXPECT_EQ(qml.visibleItem(u"korvo-date-picker-help"_s)->property("text").toString(), u"Mute until"_s);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(qml.visibleItem(u"korvo-date-picker-grid"_s));
+    ASSERT_TRUE(qml.visibleItem(u"mute-sheet"_s));
+    EXPECT_TRUE(mutes().isEmpty());
+
+    // The picker starts a week ahead; one day later, chosen by keys.
+    qml.click(u"mute-pick-date"_s);
+    settle();
+    ASSERT_TRUE(qml.visibleItem(u"korvo-date-picker-grid"_s));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(qml.visibleItem(u"korvo-date-picker-grid"_s));
+    EXPECT_FALSE(qml.visibleItem(u"mute-sheet"_s));
+    const QDateTime end(opened.date().addDays(8), QTime(23, 59), Qt::LocalTime);
+    ASSERT_EQ(mutes().size(), 1);
+    EXPECT_EQ(mutes().at(0).toInteger(), end.toSecsSinceEpoch());
+    EXPECT_EQ(storedSeconds(), end.toSecsSinceEpoch());
+    EXPECT_EQ(app.container->read(notificationsSummaryProvider).text, u"Muted until "_s + muteUntilLabel(end));
+}
+
+TEST_F(NotificationsSectionUi, AFailedRegistrationSaysNotReceivingAndATapRetriesIt)
+{
+    // The server refuses this device; the card and the summary say so.
+    app.backend->on("POST", u"/me/devices"_s, korvo::testing::always(500));
+    auto failed = Future<void>::fromTask(app.container->read(deviceRegistrarProvider)->sync());
+    settle();
+    ASSERT_TRUE(failed.isSettled());
+    QQuickItem *card = qml.visibleItem(u"notify-push-row"_s);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->property("value").toString(), u"Not receiving"_s);
+    EXPECT_TRUE(card->property("attention").toBool());
+    EXPECT_EQ(card->property("subtitle").toString(),
+              u"Couldn't reach the server to register this device. Tap to retry."_s);
+    EXPECT_EQ(card->property("semanticLabel").toString(),
+              u"Alert push notifications. Couldn't reach the server to register this device. Tap to retry."_s);
+    EXPECT_TRUE(qml.visibleItem(u"notify-push-warning"_s));
+    EXPECT_EQ(app.container->read(notificationsSummaryProvider), (SettingsSummary{u"Not receiving"_s, true}));
+
+    // A tap registers again; now registered but never confirmed.
+    app.backend->on("POST", u"/me/devices"_s, korvo::testing::always(204));
+    const auto posts = [&] {
+        int n = 0;
+        for (const auto &request : app.backend->requests())
+            n += request.method == "POST" && request.path == u"/me/devices"_s ? 1 : 0;
+        return n;
+    };
+    const int before = posts();
+    qml.click(card);
+    settle();
+    EXPECT_EQ(posts(), before + 1);
+    card = qml.visibleItem(u"notify-push-row"_s);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->property("value").toString(), u"Not confirmed"_s);
+    EXPECT_TRUE(card->property("attention").toBool());
+    EXPECT_FALSE(qml.visibleItem(u"notify-push-warning"_s));
+    EXPECT_EQ(app.container->read(notificationsSummaryProvider), (SettingsSummary{u"Not confirmed"_s, true}));
 }

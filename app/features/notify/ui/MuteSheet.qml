@@ -12,8 +12,7 @@ KorvoModalBody {
 
     title: mute.title
 
-    MuteSheetModel {
-        id: mute
+    readonly property MuteSheetModel mute: MuteSheetModel {
         onCloseRequested: end => sheet.KorvoModalRoute.close(end)
     }
 
@@ -25,7 +24,7 @@ KorvoModalBody {
             objectName: "mute-sheet-message"
             Layout.fillWidth: true
             Layout.bottomMargin: Fernlo.spacing.unit * 3
-            text: mute.message
+            text: sheet.mute.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Fernlo.type.body.font
@@ -33,7 +32,7 @@ KorvoModalBody {
         }
         KorvoRowDivider { Layout.fillWidth: true }
         Repeater {
-            model: mute.optionLabels
+            model: sheet.mute.optionLabels
             delegate: KorvoSettingRow {
                 required property string modelData
                 required property int index
@@ -41,16 +40,16 @@ KorvoModalBody {
                 Layout.fillWidth: true
                 title: modelData
                 kind: KorvoRowKind.KorvoRowKind.select
-                tapAction: () => mute.choose(index)
+                tapAction: () => sheet.mute.choose(index)
             }
         }
         KorvoSettingRow {
             id: pickRow
             objectName: "mute-pick-date"
             Layout.fillWidth: true
-            title: mute.pickDateLabel
+            title: sheet.mute.pickDateLabel
             kind: KorvoRowKind.KorvoRowKind.action
-            tapAction: () => mute.pickDate(pickRow)
+            tapAction: () => sheet.mute.pickDate(pickRow)
         }
     }
 }

@@ -12,23 +12,24 @@ ColumnLayout {
 
     readonly property string header: alerts.header
 
-    PushAlertsModel { id: alerts }
+    readonly property PushAlertsModel alerts: PushAlertsModel {}
 
     KorvoSettingRow {
         id: statusRow
         objectName: "notify-push-row"
         Layout.fillWidth: true
-        title: alerts.title
-        subtitle: alerts.subtitle
-        value: alerts.value
-        attention: alerts.attention
-        leadingIcon: alerts.leadingIcon
-        semanticLabel: alerts.semanticLabel
-        kind: alerts.navigate ? KorvoRowKind.KorvoRowKind.navigate
-              : alerts.tappable && !alerts.warningTrailing ? KorvoRowKind.KorvoRowKind.action
+        title: body.alerts.title
+        subtitle: body.alerts.subtitle
+        value: body.alerts.value
+        attention: body.alerts.attention
+        leadingIcon: body.alerts.leadingIcon
+        semanticLabel: body.alerts.semanticLabel
+        // An action row's warning glyph stands where its chevron would.
+        kind: body.alerts.navigate ? KorvoRowKind.KorvoRowKind.navigate
+              : body.alerts.tappable ? KorvoRowKind.KorvoRowKind.action
               : KorvoRowKind.KorvoRowKind.readOnly
-        tapAction: alerts.tappable ? () => alerts.activate() : null
-        trailing: alerts.loading ? spinner : alerts.warningTrailing ? warning : null
+        tapAction: body.alerts.tappable ? () => body.alerts.activate() : null
+        trailing: body.alerts.loading ? spinner : body.alerts.warningTrailing ? warning : null
     }
 
     Component {
@@ -60,7 +61,7 @@ ColumnLayout {
         id: testPushSlot
         objectName: "notify-test-push-slot"
         Layout.fillWidth: true
-        active: alerts.testPushSlot
+        active: body.alerts.testPushSlot
         visible: active && item !== null
         sourceComponent: null
     }
