@@ -251,6 +251,8 @@ TEST_F(NotificationsSectionUi, AFailedRegistrationSaysNotReceivingAndATapRetries
               u"Alert push notifications. Couldn't reach the server to register this device. Tap to retry."_s);
     EXPECT_TRUE(qml.visibleItem(u"notify-push-warning"_s));
     EXPECT_EQ(app.container->read(notificationsSummaryProvider), (SettingsSummary{u"Not receiving"_s, true}));
+    // No test push without a registration.
+    EXPECT_FALSE(qml.visibleItem(u"test-push-row"_s));
 
     // A tap registers again; now registered but never confirmed.
     app.backend->on("POST", u"/me/devices"_s, korvo::testing::always(204));
@@ -270,4 +272,10 @@ TEST_F(NotificationsSectionUi, AFailedRegistrationSaysNotReceivingAndATapRetries
     EXPECT_TRUE(card->property("attention").toBool());
     EXPECT_FALSE(qml.visibleItem(u"notify-push-warning"_s));
     EXPECT_EQ(app.container->read(notificationsSummaryProvider), (SettingsSummary{u"Not confirmed"_s, true}));
+    // Registered: the test-push row offers to prove it, under the status row.
+    QQuickItem *test = qml.visibleItem(u"test-push-row"_s);
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->property("title").toString(), u"Send a test alert"_s);
+    EXPECT_EQ(test->property("subtitle").toString(), u"Proves a push reaches and shows on this device"_s);
+    EXPECT_GT(test->mapToScene({0, 0}).y(), card->mapToScene({0, 0}).y());
 }

@@ -49,9 +49,8 @@ ColumnLayout {
         }
     }
 
-    // TEST-PUSH ROW SLOT: under the status row of a registered device, after
-    // a divider. The slot's component is the test-push row (TestPushRow of
-    // this module); until it is set the slot and its divider stay hidden.
+    // Under the status row of a registered device, after a divider: the
+    // test-push row.
     KorvoRowDivider {
         objectName: "notify-test-push-divider"
         visible: testPushSlot.visible
@@ -63,6 +62,10 @@ ColumnLayout {
         Layout.fillWidth: true
         active: body.alerts.testPushSlot
         visible: active && item !== null
-        sourceComponent: null
+        sourceComponent: testPushRow
+    }
+    Component {
+        id: testPushRow
+        TestPushRow {}
     }
 }
