@@ -67,6 +67,7 @@ constexpr Harness harnesses[] = {
     {"import_phones_answers", korvo::fuzz::importPhonesAnswers},
     {"account_deletion_answers", korvo::fuzz::accountDeletionAnswers},
     {"beta_denial", korvo::fuzz::betaDenial},
+    {"code_push_answers", korvo::fuzz::codePushAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)

@@ -63,3 +63,17 @@ make_account operator-account "otto@north-basin.example"
 make_account admin-account "ingrid@north-basin.example"
 make_account superadmin-account "vera@admin.korvo-dev.example"
 make_account nobeta-account "bea@south-works.example"
+
+# Code push: the dev publisher's key and certificate. The dev backend signs
+# the code-push patch it offers with the key; the dev program checks patches
+# against the certificate (scripts/run.sh puts a copy beside bin-dev/data/app.so).
+if [ ! -s publisher.key ] || [ ! -s publisher.pem ] \
+   || ! openssl x509 -in publisher.pem -noout -checkend 2592000 >/dev/null 2>&1; then
+  echo "devcerts: making the dev publisher's key and certificate"
+  openssl req -x509 -new -nodes -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 \
+    -keyout publisher.key.new -out publisher.pem.new -days 3650 -subj "/O=Korvo Dev Publisher/CN=Korvo Dev Publisher" \
+    -addext "keyUsage=critical,digitalSignature" 2>/dev/null
+  mv publisher.key.new publisher.key
+  mv publisher.pem.new publisher.pem
+fi
+chmod 600 publisher.key

@@ -19,6 +19,7 @@ import sys
 LAYERS = [
     ("host/", "host"),
     ("channel/", "channel"),
+    ("codepush/", "codepush"),
     ("design_system/", "design_system"),
     ("app/core/", "core"),
     # The app's texts: Qt Core only, read by any layer of the app.
@@ -52,7 +53,7 @@ APP = ["core", "domain", "data", "grafana_compat", "rendering", "ui", "dashboard
 # to what every feature may use.
 ALLOWED = {
     # The push and deep-link subsystems talk to the host over the channel.
-    "core": ["channel"],
+    "core": ["channel", "codepush"],
     "domain": ["core"],
     "data": ["core", "domain"],
     # The dashboard service's rules, below rendering.
@@ -70,11 +71,13 @@ ALLOWED = {
     "features/overview": ["features/site_ops"],
     # The team hub shows on call's board in its On call and Escalation tabs.
     "features/team": ["features/oncall"],
-    "entry": APP + ["design_system", "channel"],
+    "entry": APP + ["design_system", "channel", "codepush"],
     "design_system": [],
     "channel": [],
-    "host": ["channel"],
-    "testing": APP + ["design_system", "channel", "host"],
+    # Staged code-push patches and their signature check, shared by host and app.
+    "codepush": [],
+    "host": ["channel", "codepush"],
+    "testing": APP + ["design_system", "channel", "codepush", "host"],
     "tests": ANY,
     "devserver": ANY,
     "bench": ANY,
