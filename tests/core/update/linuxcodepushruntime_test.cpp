@@ -247,7 +247,18 @@ TEST_F(CodePushRuntimeTest, ARefusedPatchLeavesNothingStaged)
     }
 }
 
-TEST_F(CodePushRuntimeTest, ChecksAndDownloadsRuningTogetherShareOneRequest)
+TEST_F(CodePushRuntimeTest, AModuleLargerThanTheLimitIsCutOffAndLeavesNothing)
+{
+    CodePushSettings small = settings();
+    small.maxModuleBytes = 1000;
+    make(small);
+    offer(3, moduleBytes);
+    const std::string error = updateError();
+    EXPECT_NE(error.find("larger than 1000 bytes"), std::string::npos) << error;
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(CodePushRuntimeTest, ChecksAndDownloadsRunningTogetherShareOneRequest)
 {
     make();
     offer(3, moduleBytes);
