@@ -68,6 +68,7 @@ constexpr Harness harnesses[] = {
     {"account_deletion_answers", korvo::fuzz::accountDeletionAnswers},
     {"beta_denial", korvo::fuzz::betaDenial},
     {"update_manifest", korvo::fuzz::updateManifest},
+    {"code_push_answers", korvo::fuzz::codePushAnswers},
 };
 
 bool replay(const Harness &harness, const QString &path)

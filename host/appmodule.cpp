@@ -17,6 +17,8 @@ AppModule LoadAppModule(const QString &path)
     void *symbol = ::dlsym(handle, KORVO_APP_ENTRY_SYMBOL);
     if (const char *reason = ::dlerror(); reason || !symbol) {
         const std::string why = reason ? reason : "the symbol is null";
+        // Unloaded again so that another module can take its place.
+        ::dlclose(handle);
         return {nullptr, "korvo: the application module " + file.toStdString() + " has no entry point " +
                              KORVO_APP_ENTRY_SYMBOL + ": " + why};
     }

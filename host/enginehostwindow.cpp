@@ -3,6 +3,7 @@
 #include "appmodule.h"
 #include "enginemessenger.h"
 #include "hostplugins.h"
+#include "modulechooser.h"
 #include "processclock.h"
 #include "wnsbridge.h"
 
@@ -10,6 +11,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QUrl>
+
+#include <korvo/codepush/stagedpatches.h>
 
 #include <cstdio>
 
@@ -47,11 +50,22 @@ bool EngineHostWindow::OnWindowCreated()
     // Relative component URLs resolve against the assets folder.
     engine->setBaseUrl(QUrl::fromLocalFile(m_project.assetsFolder + u'/'));
 
-    const AppModule module = LoadAppModule(m_project.applicationModule);
+    ModuleSources sources = ModuleSourcesFor(m_project.dataFolder, m_project.codePushBase);
+    sources.installedModule = m_project.applicationModule;
+    const ChosenModule chosen = ChooseAppModule(sources);
+    for (const std::string &line : chosen.log)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    const AppModule &module = chosen.module;
     if (!module.entry) {
         std::fprintf(stderr, "%s\n", module.error.c_str());
         return false;
     }
+    // The application reads which patch runs from here; a value inherited
+    // from whoever started the program never stands.
+    if (chosen.patch)
+        qputenv(codepush::loadedPatchVariable, QByteArray::number(*chosen.patch));
+    else
+        qunsetenv(codepush::loadedPatchVariable);
 
     m_registry = std::make_unique<PluginRegistry>(m_messenger.hostSide(), view);
     RegisterAllPlugins(*m_registry);
@@ -68,7 +82,7 @@ bool EngineHostWindow::OnWindowCreated()
     m_api.argv = m_argv.empty() ? nullptr : m_argv.data();
     if (const int answer = module.entry(&m_api); answer != 0) {
         std::fprintf(stderr, "korvo: the application module %s did not start (answer %d)\n",
-                     m_project.applicationModule.toLocal8Bit().constData(), answer);
+                     chosen.path.toLocal8Bit().constData(), answer);
         return false;
     }
     return true;

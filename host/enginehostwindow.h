@@ -27,6 +27,8 @@ struct EngineProject {
     QString assetsFolder;      // <data>/assets
     QString applicationModule; // <data>/app.so
     std::vector<std::string> arguments;
+    // Staged code-push patches live below it; empty: the installed module only.
+    QString codePushBase = {};
 };
 
 [[nodiscard]] EngineProject MakeEngineProject(const QString &programFolder, std::vector<std::string> arguments);

@@ -116,8 +116,9 @@ int RunHost(const HostPlatforms &platforms, HostOptions options)
         (void)ApplyRendererChoice();
     // The window alone decides when the loop ends (quit-when-closed).
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    EngineHostWindow window(MakeEngineProject(options.programFolder, std::move(options.arguments)),
-                            platforms.titleBar, bridge, EngineMessenger::Instance(),
+    EngineProject project = MakeEngineProject(options.programFolder, std::move(options.arguments));
+    project.codePushBase = options.codePushBase;
+    EngineHostWindow window(std::move(project), platforms.titleBar, bridge, EngineMessenger::Instance(),
                             EngineHostWindow::Options{options.exitOnFirstFrame});
     if (!window.OpenNativeWindow(u"korvo"_s, QPoint(10, 10), QSize(1280, 720))) {
         TearDown(platforms, push, notifications, bootstrap);

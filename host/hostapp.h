@@ -30,6 +30,9 @@ struct HostOptions {
     // (the program; not tests). The application finishes its writes as the
     // event loop ends.
     bool quickExit = false;
+    // Where the application stages code-push patches; empty: only the
+    // installed module is run (tests).
+    QString codePushBase;
 };
 
 // Answers the exit code (or, with quickExit, ends the process with it after

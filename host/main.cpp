@@ -4,6 +4,8 @@
 #include "platform/linuxplatforms.h"
 #include "plugins/deeplinks/singleinstance.h"
 
+#include <korvo/codepush/stagedpatches.h>
+
 #include <QApplication>
 
 #include <malloc.h>
@@ -26,5 +28,6 @@ int main(int argc, char **argv)
     options.instanceSocket = korvo::host::SingleInstance::DefaultSocketPath(options.programFolder);
     options.chooseRenderer = true;
     options.quickExit = true;
+    options.codePushBase = korvo::codepush::defaultCodePushBase();
     return korvo::host::RunHost(platforms.platforms(), std::move(options));
 }

@@ -41,8 +41,9 @@ if [ ! -s localhost.key ] || [ ! -s localhost.pem ] \
   mv localhost.pem.new localhost.pem
 fi
 
-# The dev publisher that signs the dev update host's package; the dev build
-# pins its certificate (cmake/KorvoSettings.cmake) and checks its
+# The dev publisher that signs the dev update host's package and code-push
+# patch; the dev build pins its certificate (cmake/KorvoSettings.cmake; the
+# host reads a copy beside bin-dev/data/app.so, scripts/run.sh) and checks its
 # organisation against "Korvo Dev Publisher".
 if [ ! -s publisher.key ] || [ ! -s publisher.pem ] || ! openssl x509 -in publisher.pem -noout -checkend 2592000 >/dev/null 2>&1; then
   echo "devcerts: making the dev publisher's signing key and certificate"

@@ -13,6 +13,14 @@ devdir="${XDG_DATA_HOME:-$HOME/.local/share}/korvo-dev"
 build="$root/build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target korvo app_dev korvo-devserver
+# The dev program checks code-push patches against the dev publisher. Patches
+# staged by an earlier run with KORVO_OFFER_PATCH are dropped unless one is
+# offered now, so that a fresh build runs its own module.
+cp "$devdir/publisher.pem" "$build/bin-dev/data/publisher.pem"
+if [ -z "${KORVO_OFFER_PATCH:-}" ]; then
+  tag=$(sha256sum "$devdir/publisher.pem" | cut -c1-16)
+  rm -rf "${XDG_DATA_HOME:-$HOME/.local/share}"/korvo/codepush/*/"$tag"
+fi
 command -v xdg-mime >/dev/null && host/plugins/deeplinks/register-desktop-entry.sh "$build/bin-dev/korvo.desktop" || true
 
 for port in 8443 8444 8445; do
@@ -21,7 +29,8 @@ for port in 8443 8444 8445; do
     exit 1
   fi
 done
-"$build/bin/korvo-devserver" &
+# KORVO_OFFER_PATCH=<n>: the dev backend offers the dev module as patch <n>.
+"$build/bin/korvo-devserver" ${KORVO_OFFER_PATCH:+--offer-patch "$KORVO_OFFER_PATCH"} &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 

@@ -6,6 +6,7 @@
 #include "core/storage/securestore.h"
 #include "core/storage/sqliteworker.h"
 #include "entry/bootstrap.h"
+#include "entry/codepushstartup.h"
 #include "entry/registerfeatures.h"
 #include "entry/uierrorhooks.h"
 
@@ -57,6 +58,7 @@ bool Application::start(const KorvoHostApi &host)
     services.features = registerFeatures();
     for (Override &views : featureViewOverrides())
         services.features.push_back(std::move(views));
+    services.features.push_back(codePushRuntimeOverride());
     fireAndForget(runGuardedStartup(std::move(services), running->app), QStringLiteral("zone"));
     return true;
 }

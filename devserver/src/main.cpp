@@ -12,6 +12,7 @@
 #include "admindirectory.h"
 #include "adminroutes.h"
 #include "alertroutes.h"
+#include "codepushroutes.h"
 #include "commandroutes.h"
 #include "scenarioroutes.h"
 #include "demoalerts.h"
@@ -34,7 +35,13 @@
 #include "updateroutes.h"
 #include "viewasroutes.h"
 
+#include "core/config/buildsettings.h"
+
+#include <korvo/codepush/stagedpatches.h>
+
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QHttpServer>
@@ -72,7 +79,23 @@ int main(int argc, char **argv)
                                          QStringLiteral("The update host offers a newer build than the running dev app "
                                                         "(also POST /dev/updates/offer)."));
     arguments.addOption(offerUpdate);
+    const QCommandLineOption offerPatch(
+        QStringLiteral("offer-patch"),
+        QStringLiteral("Offer the dev build's own module as code-push patch <n> on the \"stable\" track (default: no patch)."),
+        QStringLiteral("n"), QStringLiteral("0"));
+    arguments.addOption(offerPatch);
+    const QCommandLineOption patchModule(QStringLiteral("patch-module"),
+                                         QStringLiteral("The module offered with --offer-patch (default: the dev build's)."),
+                                         QStringLiteral("path"),
+                                         QCoreApplication::applicationDirPath() + QStringLiteral("/../bin-dev/data/app.so"));
+    arguments.addOption(patchModule);
     arguments.process(app);
+    bool patchRead = false;
+    const int offeredPatch = arguments.value(offerPatch).toInt(&patchRead);
+    if (!patchRead || offeredPatch < 0) {
+        QTextStream(stderr) << "korvo-devserver: --offer-patch takes a patch number of 1 or more" << Qt::endl;
+        return 2;
+    }
     IdentityServer::Settings identitySettings;
     bool lifetimeRead = false;
     identitySettings.tokenLifetimeS = arguments.value(tokenLifetime).toLongLong(&lifetimeRead);
@@ -162,6 +185,24 @@ int main(int argc, char **argv)
                          {QStringLiteral(KORVO_DEV_APP_VERSION), publisherKey.value_or(QByteArray()), stepUpToken,
                           arguments.isSet(offerUpdate)},
                          QStringLiteral("https://localhost:%1").arg(backendPort));
+    CodePushOffering patchOffering;
+    patchOffering.release = korvo::codepush::releaseName(QString::fromUtf8(korvo::build::version),
+                                                         QString::fromUtf8(korvo::build::buildNumber));
+    if (offeredPatch > 0) {
+        try {
+            QFile key(QDir(folder.path()).filePath(QStringLiteral("publisher.key")));
+            if (!key.open(QIODevice::ReadOnly))
+                throw std::runtime_error("no dev publisher key at " + key.fileName().toStdString());
+            patchOffering = makeCodePushOffering(offeredPatch, patchOffering.release,
+                                                 QDir::cleanPath(arguments.value(patchModule)), key.readAll(),
+                                                 QStringLiteral("https://localhost:%1").arg(backendPort));
+        } catch (const std::runtime_error &error) {
+            QTextStream(stderr) << "korvo-devserver: " << error.what() << "; run scripts/devcerts.sh and build app_dev"
+                                << Qt::endl;
+            return 1;
+        }
+    }
+    addCodePushRoutes(backend, patchOffering);
     if (backend.listen(QHostAddress::LocalHost, backendPort) == 0)
         return portTaken(backendPort);
 
@@ -175,6 +216,9 @@ int main(int argc, char **argv)
     if (noBetaAccount)
         out << "korvo-devserver: " << noBetaAccount->email << " has no beta access until a super admin turns it on"
             << Qt::endl;
+    if (patchOffering.patch > 0)
+        out << "korvo-devserver: offering code-push patch " << patchOffering.patch << " (" << patchOffering.modulePath
+            << ") for release " << patchOffering.release << Qt::endl;
     out << "korvo-devserver: step-up codes print here; answer as the other device with "
            "scripts/dev-stepup.sh approve|deny <challenge id>, or raise a command with scripts/dev-stepup.sh request"
         << Qt::endl;

@@ -13,6 +13,7 @@
 namespace korvo::fuzz {
 
 int jsonCodec(const uint8_t *data, size_t size);
+int codePushAnswers(const uint8_t *data, size_t size);
 int deepLink(const uint8_t *data, size_t size);
 int launchArgument(const uint8_t *data, size_t size);
 int jwtClaims(const uint8_t *data, size_t size);

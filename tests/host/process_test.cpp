@@ -1,5 +1,11 @@
 // The korvo program as a process: a copy of it beside a data folder with a
 // stand-in application module, run under the offscreen platform.
+#include "modulechooser.h"
+
+#include "codepush/testpublisher.h"
+
+#include <korvo/codepush/stagedpatches.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -32,11 +38,13 @@ protected:
     }
     [[nodiscard]] QString program() const { return m_dir.filePath(u"korvo"_s); }
     [[nodiscard]] QString modulePath() const { return m_dir.filePath(u"data/app.so"_s); }
+    [[nodiscard]] QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    ProcessRun run(const QString &mode, bool exitOnFirstFrame = false)
+    ProcessRun run(const QString &mode, bool exitOnFirstFrame = false, const QProcessEnvironment &extra = {})
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         env.insert(u"KORVO_FAKE_APP"_s, mode);
         if (exitOnFirstFrame)
@@ -119,3 +127,48 @@ TEST_F(KorvoProcess, ModuleWithoutEntryPointOrFailingEntryExitsOne)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u"did not start (answer 3)"_s)) << r.err.toStdString();
 }
+
+namespace {
+
+// A staged patch that verifies runs and learns its number; one that does not
+// is removed and the installed module runs, whatever number the environment
+// held before.
+TEST_F(KorvoProcess, RunsTheNewestVerifiedPatchAndTellsTheModuleItsNumber)
+{
+    install(QStringLiteral(FAKE_APP));
+    const korvo::testing::TestPublisher publisher;
+    QFile pem(path(u"data/publisher.pem"_s));
+    ASSERT_TRUE(pem.open(QIODevice::WriteOnly));
+    pem.write(publisher.certificatePem());
+    pem.close();
+    QProcessEnvironment env;
+    env.insert(u"XDG_DATA_HOME"_s, path(u"xdg"_s));
+    env.insert(u"KORVO_CODE_PUSH_PATCH"_s, u"99"_s);
+    const QString patches = korvo::codepush::patchFolder(path(u"xdg/korvo/codepush"_s), korvo::host::HostRelease(),
+                                                         publisher.certificatePem());
+    QFile fakeApp(QStringLiteral(FAKE_APP));
+    ASSERT_TRUE(fakeApp.open(QIODevice::ReadOnly));
+    const QByteArray module = fakeApp.readAll();
+    publisher.stage(patches, 4, module, korvo::host::HostRelease());
+    const QByteArray wrong = publisher.sign("something else");
+    publisher.stage(patches, 6, module, korvo::host::HostRelease(), &wrong);
+
+    ProcessRun r = run(u"run"_s, false, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.split(u'\n').contains(u"fake-app: code-push patch=4"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u"korvo: code-push patch 6 passed over (removed): "_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"korvo: running code-push patch 4 from "_s + patches + u"/4/app.so"_s)) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(patches + u"/6"_s));
+
+    // The patch changed on disk after it was staged: the installed module runs.
+    QFile staged(patches + u"/4/app.so"_s);
+    ASSERT_TRUE(staged.open(QIODevice::Append));
+    staged.write("x");
+    staged.close();
+    r = run(u"run"_s, false, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.split(u'\n').contains(u"fake-app: code-push patch=none"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u"korvo: running the installed application module "_s + modulePath())) << r.err.toStdString();
+}
+
+} // namespace

@@ -21,6 +21,8 @@ LAYERS = [
     ("channel/", "channel"),
     # The publisher check of downloaded release files, shared with the host.
     ("signing/", "signing"),
+    # Staged code-push patches, shared by host and app.
+    ("codepush/", "codepush"),
     ("design_system/", "design_system"),
     ("app/core/", "core"),
     # The app's texts: Qt Core only, read by any layer of the app.
@@ -54,7 +56,7 @@ APP = ["core", "domain", "data", "grafana_compat", "rendering", "ui", "dashboard
 # to what every feature may use.
 ALLOWED = {
     # The push and deep-link subsystems talk to the host over the channel.
-    "core": ["channel", "signing"],
+    "core": ["channel", "signing", "codepush"],
     "domain": ["core"],
     "data": ["core", "domain"],
     # The dashboard service's rules, below rendering.
@@ -72,12 +74,14 @@ ALLOWED = {
     "features/overview": ["features/site_ops"],
     # The team hub shows on call's board in its On call and Escalation tabs.
     "features/team": ["features/oncall"],
-    "entry": APP + ["design_system", "channel", "signing"],
+    "entry": APP + ["design_system", "channel", "signing", "codepush"],
     "design_system": [],
     "channel": [],
     "signing": [],
-    "host": ["channel", "signing"],
-    "testing": APP + ["design_system", "channel", "host", "signing"],
+    # Staged code-push patches and their signature check, shared by host and app.
+    "codepush": ["signing"],
+    "host": ["channel", "signing", "codepush"],
+    "testing": APP + ["design_system", "channel", "host", "signing", "codepush"],
     "tests": ANY,
     "devserver": ANY,
     "bench": ANY,

@@ -56,6 +56,8 @@ extern "C" __attribute__((visibility("default"))) int korvo_app_main(const Korvo
     for (int i = 0; i < host->argc; ++i)
         args += (i ? "|" : "") + std::string(host->argv[i]);
     say("args=" + args);
+    const QByteArray patch = qgetenv("KORVO_CODE_PUSH_PATCH");
+    say("code-push patch=" + (patch.isNull() ? std::string("none") : patch.toStdString()));
 
     if (mode != "idle") {
         // Live as long as the process: the host's channels outlive the window.
