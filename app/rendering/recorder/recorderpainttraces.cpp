@@ -82,13 +82,6 @@ struct TraceSetpointCurve {
     }
 };
 
-// What the lines of one run of a thinned series cover in each device-pixel
-// column of the plot: a thinned series has several samples a column, and a
-// stroke through them (hundreds of sharp turns) costs the rasteriser far
-// more than the pixels it covers. The run is drawn as one span a column
-// instead, widened by the line's width, and a run's spans are filled as one
-// outline, so a translucent glow or ribbon is laid on once.
-//
 // A translucent layer is filled in tiles of kTraceTile × kTraceTile device
 // pixels on a grid fixed to the device: the rasteriser's work on a scan
 // line grows with the square of the edges crossing it, and the painter
@@ -183,6 +176,12 @@ private:
     std::map<std::pair<qint64, qint64>, QPainterPath> m_tiles;
 };
 
+// What the lines of one run of a thinned series cover in each device-pixel
+// column of the plot: a thinned series has several samples a column, and a
+// stroke through them (hundreds of sharp turns) costs the rasteriser far
+// more than the pixels it covers. The run is drawn as one span a column
+// instead, widened by the line's width; the translucent layers go through a
+// TraceLayer, so a glow or ribbon is laid on once where runs meet.
 class TraceColumnSpans {
 public:
     TraceColumnSpans(const QRectF &plot, double dpr)
@@ -458,8 +457,8 @@ void paintRecorderTraces(QPainter &p, const RecorderPaintContext &c)
 
         if (kept.thinned) {
             // One span a column, run by run, so no run reaches across a gap;
-            // each layer of all runs goes to the painter in one call (its
-            // fills may be handed to worker threads, once per call).
+            // each translucent layer of all runs is gathered by tile and
+            // filled tile by tile.
             TraceLayer ribbon(columns.devicePixelRatio), area(columns.devicePixelRatio), halo(columns.devicePixelRatio);
             QVector<QRectF> stroke;
             band.forEachRun([&](const std::uint32_t *first, const std::uint32_t *last) {
