@@ -6,13 +6,14 @@
 #
 # Needs a built rendering_bench (cmake --build <build-folder> --target
 # rendering_bench) and node 20; installs the pinned npm packages on first use.
+# RENDERING_BENCH=<program> times another build's rendering_bench instead.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="${1:-$root/build}"
 reps="${2:-9}"
-bench="$build/bench/rendering/rendering_bench"
+bench="${RENDERING_BENCH:-$build/bench/rendering/rendering_bench}"
 [[ -x "$bench" ]] || { echo "no rendering_bench in $build: build the rendering_bench target first" >&2; exit 1; }
 
 if [[ ! -d "$here/node_modules/uplot" ]]; then

@@ -21,6 +21,23 @@ namespace korvo {
 namespace {
 
 constexpr QSize kRbSize(1600, 600);
+
+// The device-pixel ratio: 1, or RECORDER_BENCH_DPR (to compare pictures at another ratio).
+double rbRatio()
+{
+    bool ok = false;
+    const double dpr = qEnvironmentVariable("RECORDER_BENCH_DPR").toDouble(&ok);
+    return ok && dpr > 0 ? dpr : 1;
+}
+
+QImage rbImage()
+{
+    const double dpr = rbRatio();
+    QImage image(QSize(qRound(kRbSize.width() * dpr), qRound(kRbSize.height() * dpr)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
 constexpr std::int64_t kRbT0 = 1'700'000'000'000;
 
 // Noise from a 32-bit xorshift generator: four uniform draws summed and
@@ -77,6 +94,7 @@ RecorderPainterInputs rbInputs(const QList<RecorderSeries> &pens)
     RecorderPainterInputs in;
     in.series = pens;
     in.style = RecorderStyle::of(ds::AppearanceMode::dark);
+    in.devicePixelRatio = rbRatio();
     RecorderLayout::Input input;
     input.size = kRbSize;
     input.labelFont = in.style.tickLabel.font;
@@ -95,7 +113,7 @@ void rbPaint(const RecorderPainter &painter, QImage &image)
 void rbCold(benchmark::State &state, std::size_t total, int count)
 {
     const QList<RecorderSeries> pens = rbPens(total, count);
-    QImage image(kRbSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image = rbImage();
     for (auto _ : state) {
         const RecorderPainter painter(rbInputs(pens));
         rbPaint(painter, image);
@@ -110,7 +128,7 @@ void rbWarm(benchmark::State &state, std::size_t total, int count)
 {
     const QList<RecorderSeries> pens = rbPens(total, count);
     const RecorderPainter painter(rbInputs(pens));
-    QImage image(kRbSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image = rbImage();
     for (auto _ : state) {
         rbPaint(painter, image);
         benchmark::DoNotOptimize(image.constBits());
@@ -185,7 +203,7 @@ void BM_RecorderCursorMove(benchmark::State &state)
     in.overlayOnly = true;
     in.drawPenTip = false;
     const RecorderPainter base(rbInputs(pens));
-    QImage image(kRbSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image = rbImage();
     std::int64_t step = 0;
     for (auto _ : state) {
         in.cursorTimeMs = kRbT0 + (step++ % 50'000) * 1000;

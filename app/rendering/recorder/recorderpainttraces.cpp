@@ -82,58 +82,106 @@ struct TraceSetpointCurve {
     }
 };
 
-// What the lines of one run of a thinned series cover in each device-pixel
-// column of the plot: a thinned series has several samples a column, and a
-// stroke through them (hundreds of sharp turns) costs the rasteriser far
-// more than the pixels it covers. The run is drawn as one span a column
-// instead, widened by the line's width, and a run's spans are filled as one
-// outline, so a translucent glow or ribbon is laid on once.
-//
-// The rasteriser's work on one scan line grows with the square of the
-// edges crossing it, so a layer's outlines are cut into pieces of
-// kTracePieceColumns device-pixel columns on a grid fixed to the device,
-// and the pieces of one grid cell (of every run) are filled together. The
-// pieces meet on whole device pixels, where no fill reaches across, and the
-// runs sharing a column are still filled as one shape, so each pixel is
-// covered exactly as by one fill of all the outlines.
-constexpr qint64 kTracePieceColumns = 64;
+// A translucent layer is filled in tiles of kTraceTile × kTraceTile device
+// pixels on a grid fixed to the device: the rasteriser's work on a scan
+// line grows with the square of the edges crossing it, and the painter
+// hands a fill of more than about a hundred spans to worker threads, which
+// on a busy machine costs more than the blending it shares out. A tile
+// holds the columns' extents cut to its rows, the tiles meet on whole
+// device pixels, where no fill reaches across, and the runs that share a
+// tile are filled in it as one shape, so each pixel is covered exactly as
+// by one fill of the whole layer.
+constexpr qint64 kTraceTile = 32;
 
-// The grid cell of a device-pixel column, and the first column of the next cell.
-qint64 tracePieceOf(qint64 column)
+// The tile of a device-pixel column or row.
+qint64 traceTileOf(qint64 pixel)
 {
-    return column >= 0 ? column / kTracePieceColumns : -((-column - 1) / kTracePieceColumns) - 1;
+    return pixel >= 0 ? pixel / kTraceTile : -((-pixel - 1) / kTraceTile) - 1;
 }
-qint64 tracePieceEnd(qint64 column) { return (tracePieceOf(column) + 1) * kTracePieceColumns; }
 
-struct TracePiece {
-    qint64 cell;
-    QPolygonF shape;
+// A run of neighbouring columns from `first` on, each covering top..bottom (device pixels).
+struct TraceExtents {
+    qint64 first = 0;
+    std::vector<std::pair<double, double>> spans;
 };
 
-// One translucent layer of every run: its pieces by grid cell.
+// One translucent layer of every run, by tile.
 class TraceLayer {
 public:
-    void add(std::vector<TracePiece> &&pieces)
+    explicit TraceLayer(double dpr)
+        : m_dpr(dpr)
     {
-        for (TracePiece &piece : pieces) {
-            if (piece.shape.size() < 3)
-                continue;
-            QPainterPath &path = m_cells[piece.cell];
-            path.setFillRule(Qt::WindingFill);
-            path.addPolygon(piece.shape);
-            path.closeSubpath();
+    }
+
+    void add(const TraceExtents &extents)
+    {
+        const auto count = qint64(extents.spans.size());
+        for (qint64 begin = 0; begin < count;) {
+            const qint64 tileX = traceTileOf(extents.first + begin);
+            const qint64 end = std::min(count, (tileX + 1) * kTraceTile - extents.first);
+            double top = std::numeric_limits<double>::infinity(), bottom = -top;
+            for (qint64 i = begin; i < end; ++i) {
+                top = std::min(top, extents.spans[std::size_t(i)].first);
+                bottom = std::max(bottom, extents.spans[std::size_t(i)].second);
+            }
+            if (top < bottom) {
+                for (qint64 tileY = traceTileOf(qint64(std::floor(top)));
+                     double(tileY * kTraceTile) < bottom; ++tileY)
+                    addTile(extents, begin, end, tileX, tileY);
+            }
+            begin = end;
         }
     }
+
     void fill(QPainter &p, const QBrush &brush) const
     {
-        for (const auto &[cell, path] : m_cells)
+        for (const auto &[tile, path] : m_tiles)
             p.fillPath(path, brush);
     }
 
 private:
-    std::map<qint64, QPainterPath> m_cells;
+    // Columns begin..end of `extents`, cut to the rows of tile row tileY:
+    // along the tops left to right, back along the bottoms.
+    void addTile(const TraceExtents &extents, qint64 begin, qint64 end, qint64 tileX, qint64 tileY)
+    {
+        const double rowTop = double(tileY * kTraceTile);
+        const double rowBottom = double((tileY + 1) * kTraceTile);
+        const auto cut = [&](double y) { return std::clamp(y, rowTop, rowBottom); };
+        bool any = false;
+        for (qint64 i = begin; i < end && !any; ++i) {
+            const auto &[t, b] = extents.spans[std::size_t(i)];
+            any = cut(t) < cut(b);
+        }
+        if (!any)
+            return;
+        QPolygonF shape;
+        shape.reserve(4 * (end - begin));
+        for (qint64 i = begin; i < end; ++i) {
+            const double y = cut(extents.spans[std::size_t(i)].first) / m_dpr;
+            shape.append(QPointF(double(extents.first + i) / m_dpr, y));
+            shape.append(QPointF(double(extents.first + i + 1) / m_dpr, y));
+        }
+        for (qint64 i = end; i-- > begin;) {
+            const double y = cut(extents.spans[std::size_t(i)].second) / m_dpr;
+            shape.append(QPointF(double(extents.first + i + 1) / m_dpr, y));
+            shape.append(QPointF(double(extents.first + i) / m_dpr, y));
+        }
+        QPainterPath &path = m_tiles[{tileX, tileY}];
+        path.setFillRule(Qt::WindingFill);
+        path.addPolygon(shape);
+        path.closeSubpath();
+    }
+
+    double m_dpr;
+    std::map<std::pair<qint64, qint64>, QPainterPath> m_tiles;
 };
 
+// What the lines of one run of a thinned series cover in each device-pixel
+// column of the plot: a thinned series has several samples a column, and a
+// stroke through them (hundreds of sharp turns) costs the rasteriser far
+// more than the pixels it covers. The run is drawn as one span a column
+// instead, widened by the line's width; the translucent layers go through a
+// TraceLayer, so a glow or ribbon is laid on once where runs meet.
 class TraceColumnSpans {
 public:
     TraceColumnSpans(const QRectF &plot, double dpr)
@@ -170,24 +218,17 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_used.first > m_used.second; }
 
     // The columns' extents widened by halfWidth (logical) above and below
-    // and across the neighbouring columns within it, as outlines of at most
-    // kTracePieceColumns columns each: along the tops left to right, back
-    // along the bottoms. Pieces meet on whole device pixels, so filled one
-    // by one they cover each pixel exactly as the whole outline would.
-    [[nodiscard]] std::vector<TracePiece> outline(double halfWidth) const
+    // and across the neighbouring columns within it (device pixels).
+    [[nodiscard]] TraceExtents outline(double halfWidth) const
     {
-        std::vector<TracePiece> pieces;
+        TraceExtents out;
         if (isEmpty())
-            return pieces;
+            return out;
         const double half = halfWidth * m_dpr;
         const auto reach = qint64(std::max(0.0, std::round(half - 0.5)));
         const qint64 from = std::max(m_first, m_used.first - reach);
         const qint64 to = std::min(m_last, m_used.second + reach);
-        // Each column's widened extent (device pixels), over the neighbours
-        // within reach: a sliding minimum and maximum.
-        std::vector<std::pair<double, double>> extents;
-        extents.reserve(std::size_t(to - from + 1));
-        qint64 first = from;
+        out.spans.reserve(std::size_t(to - from + 1));
         for (qint64 col = from; col <= to; ++col) {
             double t = kNone, b = -kNone;
             for (qint64 k = std::max(m_used.first, col - reach); k <= std::min(m_used.second, col + reach); ++k) {
@@ -195,36 +236,16 @@ public:
                 b = std::max(b, m_bottom[std::size_t(k - m_first)]);
             }
             if (t > b) { // a column without a span inside a run: keep the outline closed at the last one
-                if (extents.empty())
+                if (out.spans.empty())
                     continue;
-                t = extents.back().first / m_dpr * m_dpr + half;
-                b = extents.back().second / m_dpr * m_dpr - half;
+                t = out.spans.back().first / m_dpr * m_dpr + half;
+                b = out.spans.back().second / m_dpr * m_dpr - half;
             }
-            if (extents.empty())
-                first = col;
-            extents.emplace_back(t - half, b + half);
+            if (out.spans.empty())
+                out.first = col;
+            out.spans.emplace_back(t - half, b + half);
         }
-        const auto count = qint64(extents.size());
-        for (qint64 begin = 0; begin < count;) {
-            const qint64 end = std::min(count, tracePieceEnd(first + begin) - first);
-            QPolygonF piece;
-            piece.reserve(4 * (end - begin));
-            for (qint64 i = begin; i < end; ++i) {
-                const double left = double(first + i) / m_dpr;
-                const double right = double(first + i + 1) / m_dpr;
-                piece.append(QPointF(left, extents[std::size_t(i)].first / m_dpr));
-                piece.append(QPointF(right, extents[std::size_t(i)].first / m_dpr));
-            }
-            for (qint64 i = end; i-- > begin;) {
-                const double left = double(first + i) / m_dpr;
-                const double right = double(first + i + 1) / m_dpr;
-                piece.append(QPointF(right, extents[std::size_t(i)].second / m_dpr));
-                piece.append(QPointF(left, extents[std::size_t(i)].second / m_dpr));
-            }
-            pieces.push_back(TracePiece{tracePieceOf(first + begin), std::move(piece)});
-            begin = end;
-        }
-        return pieces;
+        return out;
     }
 
     // The same extents as one rectangle a column, for an opaque fill (drawn
@@ -232,42 +253,32 @@ public:
     [[nodiscard]] QVector<QRectF> rects(double halfWidth) const
     {
         QVector<QRectF> out;
-        for (const auto &[cell, piece] : outline(halfWidth)) {
-            const qsizetype columns = piece.size() / 4;
-            for (qsizetype i = 0; i < columns; ++i) {
-                const QPointF &topLeft = piece[2 * i];
-                const QPointF &bottomLeft = piece[piece.size() - 1 - 2 * i];
-                out.append(QRectF(topLeft.x(), topLeft.y(), 1 / m_dpr, bottomLeft.y() - topLeft.y()));
-            }
+        const TraceExtents extents = outline(halfWidth);
+        out.reserve(qsizetype(extents.spans.size()));
+        for (std::size_t i = 0; i < extents.spans.size(); ++i) {
+            const double top = extents.spans[i].first / m_dpr;
+            const double bottom = extents.spans[i].second / m_dpr;
+            out.append(QRectF(double(extents.first + qint64(i)) / m_dpr, top, 1 / m_dpr, bottom - top));
         }
         return out;
     }
 
-    // From the top of each column's extent down to `bottom` (logical), as
-    // outlines of at most kTracePieceColumns columns each.
-    [[nodiscard]] std::vector<TracePiece> outlineDown(double bottom) const
+    // From the top of each column's extent down to `bottom` (logical).
+    [[nodiscard]] TraceExtents outlineDown(double bottom) const
     {
-        std::vector<TracePiece> pieces;
+        TraceExtents out;
         if (isEmpty())
-            return pieces;
+            return out;
+        out.first = m_used.first;
+        out.spans.reserve(std::size_t(m_used.second - m_used.first + 1));
         double last = bottom * m_dpr;
-        for (qint64 begin = m_used.first; begin <= m_used.second;) {
-            const qint64 end = std::min(m_used.second + 1, tracePieceEnd(begin));
-            QPolygonF piece;
-            piece.reserve(2 * (end - begin) + 2);
-            for (qint64 col = begin; col < end; ++col) {
-                const double t = m_top[std::size_t(col - m_first)];
-                if (t <= m_bottom[std::size_t(col - m_first)])
-                    last = t;
-                piece.append(QPointF(col / m_dpr, last / m_dpr));
-                piece.append(QPointF((col + 1) / m_dpr, last / m_dpr));
-            }
-            piece.append(QPointF(end / m_dpr, bottom));
-            piece.append(QPointF(begin / m_dpr, bottom));
-            pieces.push_back(TracePiece{tracePieceOf(begin), std::move(piece)});
-            begin = end;
+        for (qint64 col = m_used.first; col <= m_used.second; ++col) {
+            const double t = m_top[std::size_t(col - m_first)];
+            if (t <= m_bottom[std::size_t(col - m_first)])
+                last = t;
+            out.spans.emplace_back(last, bottom * m_dpr);
         }
-        return pieces;
+        return out;
     }
 
 private:
@@ -446,9 +457,9 @@ void paintRecorderTraces(QPainter &p, const RecorderPaintContext &c)
 
         if (kept.thinned) {
             // One span a column, run by run, so no run reaches across a gap;
-            // each layer of all runs goes to the painter in one call (its
-            // fills may be handed to worker threads, once per call).
-            TraceLayer ribbon, area, halo;
+            // each translucent layer of all runs is gathered by tile and
+            // filled tile by tile.
+            TraceLayer ribbon(columns.devicePixelRatio), area(columns.devicePixelRatio), halo(columns.devicePixelRatio);
             QVector<QRectF> stroke;
             band.forEachRun([&](const std::uint32_t *first, const std::uint32_t *last) {
                 TraceColumnSpans spans(plot, columns.devicePixelRatio);

@@ -513,7 +513,7 @@ TEST(RecorderPainter, AThinnedPensAreaAndGlowAreLaidOnceWhereTwoRunsShareAColumn
     // single missing samples inside columns across the plot: the runs on
     // either side of each gap share its column, and the area and glow
     // there look as in every other column.
-    for (const double dpr : {1.0, 2.0}) {
+    for (const double dpr : {1.0, 1.5, 2.0}) {
         const std::size_t n = std::size_t(20 * 400 * dpr);
         std::vector<double> values(n);
         for (std::size_t i = 0; i < n; ++i)
