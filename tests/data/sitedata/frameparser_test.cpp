@@ -599,7 +599,20 @@ TEST(FrameParser, EveryCutOfAnAnswerIsNotJson)
         const QByteArray cut = answer.left(length);
         EXPECT_FALSE(reader.read(cut, frames)) << length;
         EXPECT_EQ(outcomeOf([&] { return parseGrafanaFrames(cut); }), u"FrameTypeError not JSON"_s) << length;
+        // Read in place, with the rest of the answer still in the room after its end.
+        QByteArray roomy;
+        roomy.reserve(answer.size() + 128);
+        roomy.append(answer);
+        roomy.truncate(length);
+        ASSERT_GE(roomy.data_ptr().freeSpaceAtEnd(), 128);
+        EXPECT_FALSE(reader.read(roomy, frames)) << length;
+        EXPECT_EQ(outcomeOf([&] { return parseGrafanaFrames(roomy); }), u"FrameTypeError not JSON"_s) << length;
     }
+    QByteArray roomy;
+    roomy.reserve(answer.size() + 128);
+    roomy.append(answer);
+    ASSERT_TRUE(reader.read(roomy, frames));
+    EXPECT_EQ(exactFrames(frames).toStdString(), outcomeOf([&] { return parseFramesValidating(answer); }).toStdString());
     // The reader is reused after every decline.
     ASSERT_TRUE(reader.read(answer, frames));
     EXPECT_EQ(frames.size(), 2);

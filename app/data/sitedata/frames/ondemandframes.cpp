@@ -110,18 +110,12 @@ struct OnDemandFrameReader::State {
     {
         switch (odValue<od::json_type>(cell.type())) {
         case od::json_type::number: {
-            od::number number = odValue<od::number>(cell.get_number());
-            switch (number.get_number_type()) {
-            case od::number_type::signed_integer:
-                values.appendNumber(static_cast<double>(number.get_int64()));
-                break;
-            case od::number_type::unsigned_integer:
-                values.appendNumber(static_cast<double>(number.get_uint64()));
-                break;
-            case od::number_type::floating_point_number:
-                values.appendNumber(number.get_double());
-                break;
-            }
+            // As the validating reader reads it: integers converted to double.
+            const od::number number = odValue<od::number>(cell.get_number());
+            const od::number_type type = number.get_number_type();
+            values.appendNumber(type == od::number_type::floating_point_number ? number.get_double()
+                                : type == od::number_type::signed_integer   ? static_cast<double>(number.get_int64())
+                                                                             : static_cast<double>(number.get_uint64()));
             break;
         }
         case od::json_type::string:
@@ -173,9 +167,17 @@ struct OnDemandFrameReader::State {
                 if (odValue<bool>(value.is_null()))
                     continue;
                 qsizetype index = 0;
+                // The columns of a frame are mostly of one length: each is
+                // sized as the one before it.
+                std::size_t rows = 0;
                 for (auto element : odValue<od::array>(value.get_array())) {
                     auto column = odValue<od::value>(std::move(element));
-                    readColumn(column, index < columns.size() ? &columns[index] : nullptr);
+                    FieldValues *values = index < columns.size() ? &columns[index] : nullptr;
+                    if (values && rows > 0)
+                        values->reserve(rows);
+                    readColumn(column, values);
+                    if (values)
+                        rows = static_cast<std::size_t>(values->size());
                     ++index;
                 }
             } else {
@@ -353,14 +355,22 @@ bool OnDemandFrameReader::read(const QByteArray &answer, QList<DataFrame> &frame
     frames.clear();
     const auto length = static_cast<std::size_t>(answer.size());
     State &s = *m_state;
-    if (s.bufferCapacity < length + simdjson::SIMDJSON_PADDING) {
-        s.bufferCapacity = length + length / 4 + simdjson::SIMDJSON_PADDING;
-        s.buffer = std::make_unique_for_overwrite<char[]>(s.bufferCapacity);
+    // simdjson reads up to its padding past the end: an answer with that
+    // much room allocated after it is read in place (as simdjson does with a
+    // std::string), any other is copied first.
+    const char *json = answer.constData();
+    // (data_ptr() only hands out the array's pointer: nothing is detached.)
+    if (const_cast<QByteArray &>(answer).data_ptr().freeSpaceAtEnd() < static_cast<qsizetype>(simdjson::SIMDJSON_PADDING)) {
+        if (s.bufferCapacity < length + simdjson::SIMDJSON_PADDING) {
+            s.bufferCapacity = length + length / 4 + simdjson::SIMDJSON_PADDING;
+            s.buffer = std::make_unique_for_overwrite<char[]>(s.bufferCapacity);
+        }
+        std::memcpy(s.buffer.get(), answer.constData(), length);
+        std::memset(s.buffer.get() + length, ' ', simdjson::SIMDJSON_PADDING);
+        json = s.buffer.get();
     }
-    std::memcpy(s.buffer.get(), answer.constData(), length);
-    std::memset(s.buffer.get() + length, ' ', simdjson::SIMDJSON_PADDING);
     try {
-        s.readAnswer(s.buffer.get(), length, frames);
+        s.readAnswer(json, length, frames);
         return true;
     } catch (const OdDeclined &) {
         frames.clear();
