@@ -142,7 +142,7 @@ void onDemandPass(benchmark::State &state)
         benchmark::DoNotOptimize(read());
     const double spent = threadCpuSeconds() - start;
     state.SetBytesProcessed(state.iterations() * json.size());
-    state.SetLabel(OnDemandFrameReader::kernelName());
+    state.SetLabel(std::string(simdjson::builtin_implementation()->name()) + " kernel");
     if (plainSecondsPerAnswer > 0)
         state.counters["vs_validating_pass"] = plainSecondsPerAnswer / (spent / static_cast<double>(state.iterations()));
 }
@@ -179,6 +179,7 @@ BENCHMARK(parseIntoFramesValidating)->Unit(benchmark::kMillisecond);
 
 void parseIntoFrames(benchmark::State &state)
 {
+    state.SetLabel(std::string(OnDemandFrameReader().kernelName()) + " kernel");
     FrameParser parser;
     timeFrameReader(state, [&](const QByteArray &json) { return parser.parse(json); });
 }
