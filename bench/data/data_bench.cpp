@@ -23,8 +23,8 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 using namespace korvo;
 
@@ -70,6 +70,15 @@ const QByteArray &answer()
 
 double plainSecondsPerAnswer = 0;
 
+// This thread's CPU time: the shares are taken from it, as the machine's
+// load stretches the wall clock.
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 void validatingPass(benchmark::State &state)
 {
     const QByteArray &json = answer();
@@ -77,13 +86,13 @@ void validatingPass(benchmark::State &state)
     simdjson::dom::element root;
     if (parser.parse(json.constData(), static_cast<size_t>(json.size())).get(root) != simdjson::SUCCESS)
         state.SkipWithError("the generated answer is not JSON");
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuSeconds();
     for (auto _ : state) {
         benchmark::DoNotOptimize(parser.parse(json.constData(), static_cast<size_t>(json.size())).get(root));
         benchmark::ClobberMemory();
     }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    plainSecondsPerAnswer = spent.count() / static_cast<double>(state.iterations());
+    const double spent = threadCpuSeconds() - start;
+    plainSecondsPerAnswer = spent / static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * json.size());
 }
 BENCHMARK(validatingPass)->Unit(benchmark::kMillisecond);
@@ -128,14 +137,14 @@ void onDemandPass(benchmark::State &state)
     };
     if (!(read() > 0))
         state.SkipWithError("the generated answer does not read");
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuSeconds();
     for (auto _ : state)
         benchmark::DoNotOptimize(read());
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    const double spent = threadCpuSeconds() - start;
     state.SetBytesProcessed(state.iterations() * json.size());
-    state.SetLabel(OnDemandFrameReader::kernelName());
+    state.SetLabel(std::string(simdjson::builtin_implementation()->name()) + " kernel");
     if (plainSecondsPerAnswer > 0)
-        state.counters["vs_validating_pass"] = plainSecondsPerAnswer / (spent.count() / static_cast<double>(state.iterations()));
+        state.counters["vs_validating_pass"] = plainSecondsPerAnswer / (spent / static_cast<double>(state.iterations()));
 }
 BENCHMARK(onDemandPass)->Unit(benchmark::kMillisecond);
 
@@ -145,14 +154,14 @@ void timeFrameReader(benchmark::State &state, Read read)
     const QByteArray &json = answer();
     if (read(json).size() != 3)
         state.SkipWithError("expected three frames");
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuSeconds();
     for (auto _ : state)
         benchmark::DoNotOptimize(read(json));
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    const double spent = threadCpuSeconds() - start;
     state.SetBytesProcessed(state.iterations() * json.size());
     state.counters["MB"] = static_cast<double>(json.size()) / 1e6;
     if (plainSecondsPerAnswer > 0)
-        state.counters["vs_validating_pass"] = plainSecondsPerAnswer / (spent.count() / static_cast<double>(state.iterations()));
+        state.counters["vs_validating_pass"] = plainSecondsPerAnswer / (spent / static_cast<double>(state.iterations()));
 }
 
 // The validating reader alone: how every answer was read before the one-pass reader.
@@ -170,6 +179,7 @@ BENCHMARK(parseIntoFramesValidating)->Unit(benchmark::kMillisecond);
 
 void parseIntoFrames(benchmark::State &state)
 {
+    state.SetLabel(std::string(OnDemandFrameReader().kernelName()) + " kernel");
     FrameParser parser;
     timeFrameReader(state, [&](const QByteArray &json) { return parser.parse(json); });
 }

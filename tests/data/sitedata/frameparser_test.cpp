@@ -4,6 +4,7 @@
 
 #include "core/network/appexception.h"
 #include "data/sitedata/frames/ondemandframes.h"
+#include "data/sitedata/frames/ondemandkernel.h"
 
 #include <QJsonDocument>
 #include <QStringList>
@@ -568,6 +569,11 @@ TEST(FrameParser, OnePassReaderAgreesWithTheValidatingReader)
         {"missing results", R"({"other": [1]})", true},
     };
     OnDemandFrameReader reader;
+    // Both kernels, whichever the reader picked on this CPU.
+    std::vector<std::unique_ptr<OnDemandKernel>> kernels;
+    kernels.push_back(makeBaselineOnDemandKernel());
+    if (std::string_view(reader.kernelName()) == "haswell")
+        kernels.push_back(makeHaswellOnDemandKernel());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray json = QByteArray::fromStdString(c.json);
@@ -580,6 +586,14 @@ TEST(FrameParser, OnePassReaderAgreesWithTheValidatingReader)
             EXPECT_EQ(exactFrames(frames).toStdString(), validating.toStdString());
         else
             EXPECT_TRUE(frames.isEmpty());
+        const std::string padded = c.json + std::string(64, ' ');
+        for (const auto &kernel : kernels) {
+            SCOPED_TRACE(kernel->name());
+            QList<DataFrame> kernelFrames;
+            EXPECT_EQ(kernel->read(padded.data(), c.json.size(), kernelFrames), c.onePass);
+            EXPECT_EQ(exactFrames(kernelFrames).toStdString(),
+                      taken ? validating.toStdString() : exactFrames({}).toStdString());
+        }
     }
 }
 
@@ -599,7 +613,20 @@ TEST(FrameParser, EveryCutOfAnAnswerIsNotJson)
         const QByteArray cut = answer.left(length);
         EXPECT_FALSE(reader.read(cut, frames)) << length;
         EXPECT_EQ(outcomeOf([&] { return parseGrafanaFrames(cut); }), u"FrameTypeError not JSON"_s) << length;
+        // Read in place, with the rest of the answer still in the room after its end.
+        QByteArray roomy;
+        roomy.reserve(answer.size() + 128);
+        roomy.append(answer);
+        roomy.truncate(length);
+        ASSERT_GE(roomy.data_ptr().freeSpaceAtEnd(), 128);
+        EXPECT_FALSE(reader.read(roomy, frames)) << length;
+        EXPECT_EQ(outcomeOf([&] { return parseGrafanaFrames(roomy); }), u"FrameTypeError not JSON"_s) << length;
     }
+    QByteArray roomy;
+    roomy.reserve(answer.size() + 128);
+    roomy.append(answer);
+    ASSERT_TRUE(reader.read(roomy, frames));
+    EXPECT_EQ(exactFrames(frames).toStdString(), outcomeOf([&] { return parseFramesValidating(answer); }).toStdString());
     // The reader is reused after every decline.
     ASSERT_TRUE(reader.read(answer, frames));
     EXPECT_EQ(frames.size(), 2);

@@ -27,7 +27,7 @@ public:
     [[nodiscard]] bool read(const QByteArray &answer, QList<DataFrame> &frames);
 
     // The simdjson kernel the pass runs on ("haswell", "fallback", ...).
-    [[nodiscard]] static const char *kernelName();
+    [[nodiscard]] const char *kernelName() const;
 
 private:
     struct State;
