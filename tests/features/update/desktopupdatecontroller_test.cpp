@@ -148,3 +148,34 @@ TEST_F(UpdateController, EndingTheContainerStopsTheTimersAndUnbinds)
     QCoro::waitFor(updater->checkForUpdates());
     EXPECT_EQ(bed.host.count(kManifestPath), 1);
 }
+
+TEST_F(UpdateController, OfflineEveryCheckEndsAtTheManifestWithNothingOnScreen)
+{
+    bed.publish(kControllerPackage);
+    // The update host cannot be reached: nothing listens on its port.
+    QUrl unreachable = bed.settings.manifestUrl;
+    unreachable.setPort(1);
+    updater = std::make_shared<DesktopUpdater>(
+        [&] {
+            DesktopUpdaterSettings s = bed.settings;
+            s.manifestUrl = unreachable;
+            return s;
+        }(),
+        bed.launcher, bed.clock);
+    watched = {};
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideClock(bed.clock),
+        overrideWithValue(desktopUpdaterProvider, updater),
+    });
+    QList<DesktopUpdatePhase> seen;
+    watched = container->listen(desktopUpdateProvider, [&](const DesktopUpdateState &s) { seen << s.phase; });
+    (void)container->read(desktopUpdateProvider);
+    for (int check = 0; check < 3; ++check) {
+        advance(check == 0 ? 10'000 : 120'000);
+        ASSERT_TRUE(waitUntil([&] { return !updater->busy(); }, u"check ended"_s));
+    }
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(state(), (DesktopUpdateState{DesktopUpdatePhase::idle, false}));
+    EXPECT_TRUE(bed.host.requestedPaths().isEmpty());
+    EXPECT_TRUE(bed.downloadFolders().isEmpty());
+}

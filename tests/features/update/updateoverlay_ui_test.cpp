@@ -81,7 +81,7 @@ protected:
     UpdateTestbed bed;
     std::shared_ptr<DesktopUpdater> updater;
     std::unique_ptr<ProviderContainer> container;
-    QmlFixture qml{QmlFixtureOptions{.appFonts = false, .reduceMotion = true}};
+    QmlFixture qml{QmlFixtureOptions{.appFonts = true, .reduceMotion = true}};
 };
 
 } // namespace
@@ -128,6 +128,7 @@ TEST_F(UpdateOverlayUi, TheStripShowsTheDownloadAndItsStallThenTheDialogAsksLate
     advance(bed.settings.stallTimeoutMs);
     ASSERT_TRUE(waitFor([&] { return shown(u"update-retry"_s); }, u"stalled strip"_s));
     EXPECT_EQ(textOf(u"update-downloading-text"_s), u"The update download stalled."_s);
+    qml.picture(u"update"_s, u"strip-stalled"_s);
     bed.host.serve(QString::fromLatin1(korvo::test::kPackagePath), {200, kOverlayPackage, -1});
     qml.click(u"update-retry"_s);
     ASSERT_TRUE(waitFor([&] { return shown(u"update-ready-dialog"_s); }, u"ready dialog"_s));
@@ -137,6 +138,7 @@ TEST_F(UpdateOverlayUi, TheStripShowsTheDownloadAndItsStallThenTheDialogAsksLate
               u"A new version of Fernlo has been downloaded. It installs in a few seconds \u2014 the app will close and "
               u"reopen itself to finish."_s);
 
+    qml.picture(u"update"_s, u"ready-dialog"_s);
     // The barrier takes the click and nothing happens: the user must choose.
     QTest::mouseClick(qml.window.get(), Qt::LeftButton, {}, QPoint(20, 650));
     qml.settle();
@@ -191,6 +193,7 @@ TEST_F(UpdateOverlayUi, TheCodePushBannerWaitsForTheIdlePhaseAndDismissesUntilPl
     advance(10'000);
     ASSERT_TRUE(waitFor([&] { return shown(u"update-banner"_s); }, u"banner"_s));
     EXPECT_EQ(textOf(u"update-banner-body"_s), u"Restart Fernlo to apply the latest version."_s);
+    qml.picture(u"update"_s, u"code-push-banner"_s);
     QQuickItem *dismiss = qml.visibleItem(u"update-banner-dismiss"_s);
     ASSERT_NE(dismiss, nullptr);
     {
