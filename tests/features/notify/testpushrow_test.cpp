@@ -11,8 +11,11 @@
 #include "core/network/clients/httpclientproviders.h"
 #include "core/network/httpclient.h"
 #include "core/push/devicepushstate.h"
+#include "domain/session/actingas.h"
+#include "features/admin/data/actingasinterceptor.h"
 #include "features/notify/state/testpushrow.h"
 #include "http/fakehttpserver.h"
+#include "session/viewingas.h"
 #include "settle/settle.h"
 
 #include <gtest/gtest.h>
@@ -390,5 +393,32 @@ TEST_F(TestPushRowTest, ARowThatLeavesCancelsItsTimersAndLeavesTheConfirmationAl
     server.setHoldAnswers(false);
     server.releaseHeld();
     advance(TestPushRowState::resetMs * 2);
+    EXPECT_TRUE(confirmed());
+}
+
+// A super admin views the app as someone else: the test still goes as the
+// signed-in user's own, and the session ending while the row waits leaves
+// the wait, the receipt and the answer to this device.
+TEST_F(TestPushRowTest, AViewAsSessionNeitherCarriesTheTestNorDisturbsTheWait)
+{
+    http = HttpClient::create(server.baseUrl().toString(), {5'000, 5'000, 5'000},
+                              {actingAsInterceptor([this] { return container->read(actingAsProvider); }, [] {})},
+                              *clock);
+    showRow();
+    container->read(actingAsProvider.notifier()).adopt(korvo::testing::viewingAs(u"ben"_s, u"Ben"_s, false));
+    (void)settleUntilQuiet();
+
+    server.enqueue("POST", tpPath, answer(200, tpAccepted));
+    send();
+    ASSERT_EQ(phase(), TestPushPhase::waiting);
+    ASSERT_EQ(tests(), 1);
+    EXPECT_FALSE(server.requests().constLast().headers.contains("x-acting-as")) << "the actor's own request";
+
+    container->read(actingAsProvider.notifier()).expire();
+    (void)settleUntilQuiet();
+    EXPECT_EQ(phase(), TestPushPhase::waiting);
+    receive(tpDevice);
+    EXPECT_EQ(phase(), TestPushPhase::asking);
+    row->sawIt();
     EXPECT_TRUE(confirmed());
 }

@@ -9,66 +9,64 @@ Column {
     id: root
 
     readonly property real pad: Fernlo.spacing.contentPadding
+    readonly property TestPushRowModel rowModel: TestPushRowModel {}
 
     objectName: "test-push"
     spacing: 0
 
-    TestPushRowModel {
-        id: rowModel
-    }
 
     KorvoSettingRow {
         objectName: "test-push-row"
         width: root.width
-        title: rowModel.title
-        subtitle: rowModel.subtitle
+        title: root.rowModel.title
+        subtitle: root.rowModel.subtitle
         kind: KorvoRowKind.KorvoRowKind.action
-        trailing: rowModel.spinner ? spinner : null
-        tapAction: rowModel.tappable ? () => rowModel.send() : null
+        trailing: root.rowModel.spinner ? spinner : null
+        tapAction: root.rowModel.tappable ? () => root.rowModel.send() : null
     }
 
-    KorvoRowDivider { width: root.width; visible: rowModel.answersShown }
+    KorvoRowDivider { width: root.width; visible: root.rowModel.answersShown }
     KorvoSettingRow {
         objectName: "test-push-yes"
-        visible: rowModel.answersShown
+        visible: root.rowModel.answersShown
         width: root.width
-        title: rowModel.yesText
+        title: root.rowModel.yesText
         kind: KorvoRowKind.KorvoRowKind.action
-        tapAction: () => rowModel.sawIt()
+        tapAction: () => root.rowModel.sawIt()
     }
-    KorvoRowDivider { width: root.width; visible: rowModel.answersShown }
+    KorvoRowDivider { width: root.width; visible: root.rowModel.answersShown }
     KorvoSettingRow {
         objectName: "test-push-no"
-        visible: rowModel.answersShown
+        visible: root.rowModel.answersShown
         width: root.width
-        title: rowModel.noText
+        title: root.rowModel.noText
         kind: KorvoRowKind.KorvoRowKind.action
-        tapAction: () => rowModel.didNotSeeIt()
+        tapAction: () => root.rowModel.didNotSeeIt()
     }
 
-    KorvoRowDivider { width: root.width; visible: rowModel.guidanceShown }
+    KorvoRowDivider { width: root.width; visible: root.rowModel.guidanceShown }
     Column {
         objectName: "test-push-guidance"
-        visible: rowModel.guidanceShown
+        visible: root.rowModel.guidanceShown
         x: root.pad
         width: root.width - 2 * root.pad
         topPadding: 1.5 * Fernlo.spacing.unit
         bottomPadding: 1.5 * Fernlo.spacing.unit
         spacing: Fernlo.spacing.unit
         Accessible.role: Accessible.Grouping
-        Accessible.name: rowModel.guidanceTitle
+        Accessible.name: root.rowModel.guidanceTitle
 
         Text {
             objectName: "test-push-guidance-title"
             width: parent.width
-            text: rowModel.guidanceTitle
+            text: root.rowModel.guidanceTitle
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Fernlo.type.body.font
             color: Fernlo.colors.textPrimary
         }
         Repeater {
-            model: rowModel.guidanceLines
+            model: root.rowModel.guidanceLines
             delegate: Text {
                 required property string modelData
                 objectName: "test-push-guidance-step"
@@ -81,21 +79,21 @@ Column {
             }
         }
     }
-    KorvoRowDivider { width: root.width; visible: rowModel.guidanceShown }
+    KorvoRowDivider { width: root.width; visible: root.rowModel.guidanceShown }
     KorvoSettingRow {
         objectName: "test-push-send-again"
-        visible: rowModel.guidanceShown
+        visible: root.rowModel.guidanceShown
         width: root.width
-        title: rowModel.sendAgainText
+        title: root.rowModel.sendAgainText
         kind: KorvoRowKind.KorvoRowKind.action
-        tapAction: () => rowModel.send()
+        tapAction: () => root.rowModel.send()
     }
 
     InlineError {
         objectName: "test-push-error"
         x: root.pad
         width: root.width - 2 * root.pad
-        text: rowModel.errorText
+        text: root.rowModel.errorText
     }
 
     Component {
