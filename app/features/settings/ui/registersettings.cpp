@@ -1,5 +1,7 @@
 #include "features/settings/ui/registersettings.h"
 
+#include "features/settings/state/aboutsection.h"
+#include "features/settings/state/appearancesection.h"
 #include "features/settings/state/preferencessection.h"
 #include "routing/featureregistries.h"
 
@@ -11,7 +13,9 @@ void registerSettings(FeatureRegistries &registries)
 {
     registries.screens.registerScreen(routing::RouteKind::settings,
                                             QUrl(QStringLiteral("qrc:/qt/qml/Korvo/Settings/SettingsScreen.qml")));
+    registries.settings.add(2, appearanceSection());
     registries.settings.add(5, preferencesSection());
+    registries.settings.add(7, aboutSection());
 }
 
 } // namespace korvo
