@@ -18,29 +18,23 @@ Item {
         hostSelected: block.hostSelected
     }
 
-    implicitWidth: loader.item ? loader.item.implicitWidth : 0
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitWidth: block.header.inCard ? card.implicitWidth : row.implicitWidth
+    implicitHeight: block.header.inCard ? card.implicitHeight : row.implicitHeight
 
-    Loader {
-        id: loader
-        width: block.width
-        sourceComponent: block.header.inCard ? card : row
-    }
-
-    Component {
+    KorvoSettingCard {
         id: card
-        KorvoSettingCard {
-            AccountIdentityHeader {
-                model: block.header
-                onOpen: block.openRequested()
-            }
-        }
-    }
-    Component {
-        id: row
+        visible: block.header.inCard
+        width: block.width
         AccountIdentityHeader {
             model: block.header
             onOpen: block.openRequested()
         }
+    }
+    AccountIdentityHeader {
+        id: row
+        visible: !block.header.inCard
+        width: block.width
+        model: block.header
+        onOpen: block.openRequested()
     }
 }

@@ -1,4 +1,3 @@
-import QtQuick
 import Korvo.DesignSystem
 import Korvo.Admin
 
