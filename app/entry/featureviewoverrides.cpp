@@ -1,6 +1,8 @@
 #include "entry/registerfeatures.h"
 
+#include "features/admin/ui/accountheadermodel.h"
 #include "features/dashboards/ui/siteswitcher.h"
+#include "features/field_report/ui/helpflows.h"
 #include "features/field_report/ui/showfieldreport.h"
 #include "features/overview/ui/breachinspectormodel.h"
 #include "features/security/ui/enrollment/maybeofferpasskeysignin.h"
@@ -20,6 +22,9 @@ std::vector<Override> featureViewOverrides()
         passkeySignInOfferOverride(),
         // Page titles, tiles and slots open the field report's composer.
         reportEntryOverride(),
+        // The settings' account and help sections open these features' sheets.
+        accountDeletionOpenerOverride(),
+        helpFlowsOverride(),
     };
 }
 

@@ -7,6 +7,7 @@
 #include "features/beta_access/ui/registerbetaaccess.h"
 #include "features/dashboard_viewer/ui/registerdashboardviewer.h"
 #include "features/dashboards/ui/registerdashboards.h"
+#include "features/field_report/ui/registerhelpsettings.h"
 #include "features/notify/ui/registernotify.h"
 #include "features/notify/ui/registernotifysettings.h"
 #include "features/overview/ui/registeroverview.h"
@@ -35,6 +36,7 @@ std::vector<Override> registerFeatures()
     registerNotifySettings(registries);
     registerSiteOpsSettings(registries);
     registerAdminSettings(registries);
+    registerHelpSettings(registries);
     registerTeam(registries);
     return registryOverrides(registries);
 }

@@ -42,7 +42,13 @@ TEST(RegisterFeatures, PutsEveryFeaturesScreensAndSectionsInTheRegistries)
     QStringList sections;
     for (const SettingsSection &section : container.read(settingsRegistryProvider)->sections())
         sections.append(section.id);
-    // In declaration order: demo scenarios eighth, before the developer section.
-    EXPECT_EQ(sections, (QStringList{u"notifications"_s, u"devices"_s, u"preferences"_s, u"demo-scenarios"_s,
-                                     u"developer"_s, u"view-as"_s, u"security"_s, u"import-phones"_s, u"beta-access"_s}));
+    // In place order: demo scenarios eighth, before the developer section.
+    EXPECT_EQ(sections, (QStringList{u"account"_s, u"appearance"_s, u"notifications"_s, u"devices"_s, u"preferences"_s,
+                                     u"help"_s, u"about"_s, u"demo-scenarios"_s, u"developer"_s, u"view-as"_s,
+                                     u"security"_s, u"import-phones"_s, u"beta-access"_s}));
+    // The appearance section is the one drawn inline on the hub.
+    const std::optional<SettingsSection> quick =
+        quickSettingsSection(container.read(settingsRegistryProvider)->sections());
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(quick->id, u"appearance"_s);
 }

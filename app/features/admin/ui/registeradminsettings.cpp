@@ -1,5 +1,6 @@
 #include "features/admin/ui/registeradminsettings.h"
 
+#include "features/admin/state/accountsection.h"
 #include "features/admin/state/betaaccesssection.h"
 #include "features/admin/state/developersection.h"
 #include "features/admin/state/importphonessection.h"
@@ -11,6 +12,9 @@ namespace korvo {
 void registerAdminSettings(FeatureRegistries &registries)
 {
     (void)registries;
+
+    // account
+    registries.settings.add(1, accountSection());
 
     // view-as
     registries.settings.add(10, viewAsSection());
