@@ -9,10 +9,12 @@
 #include "features/dashboards/ui/registerdashboards.h"
 #include "features/field_report/ui/registerhelpsettings.h"
 #include "features/notify/ui/registernotify.h"
+#include "features/notify/state/pushalerts.h"
 #include "features/notify/ui/registernotifysettings.h"
 #include "features/overview/ui/registeroverview.h"
 #include "features/security/ui/registersecurity.h"
 #include "features/settings/ui/registersettings.h"
+#include "features/site_ops/state/devicerows.h"
 #include "features/site_ops/ui/registersiteopssettings.h"
 #include "features/stepup/ui/registerstepup.h"
 #include "features/team/ui/registerteam.h"
@@ -38,7 +40,12 @@ std::vector<Override> registerFeatures()
     registerAdminSettings(registries);
     registerHelpSettings(registries);
     registerTeam(registries);
-    return registryOverrides(registries);
+    std::vector<Override> overrides = registryOverrides(registries);
+    // This device's row in the devices section says what the notifications
+    // section says of push here.
+    overrides.push_back(overrideWith(thisDevicePushSummaryProvider,
+                                     [](Ref &ref) { return ref.watch(notificationsSummaryProvider); }));
+    return overrides;
 }
 
 } // namespace korvo

@@ -1,60 +1,13 @@
 #include "update/fakeupdatehost.h"
 
+#include "signing/testpublisher.h"
+
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
-
-#include <functional>
-#include <memory>
-
 namespace korvo::testing {
-
-namespace {
-
-template<typename T, void (*Free)(T *)>
-using OwnedUpdateSsl = std::unique_ptr<T, std::integral_constant<decltype(Free), Free>>;
-
-QByteArray updateHostPem(const std::function<int(BIO *)> &write)
-{
-    OwnedUpdateSsl<BIO, BIO_free_all> bio(BIO_new(BIO_s_mem()));
-    write(bio.get());
-    char *data = nullptr;
-    const long size = BIO_get_mem_data(bio.get(), &data);
-    return QByteArray(data, static_cast<qsizetype>(size));
-}
-
-std::pair<QSslCertificate, QSslKey> updateHostCertificate()
-{
-    OwnedUpdateSsl<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
-    OwnedUpdateSsl<X509, X509_free> cert(X509_new());
-    X509_set_version(cert.get(), 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 7);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600 * 24);
-    X509_set_pubkey(cert.get(), key.get());
-    X509_NAME *name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(cert.get(), name);
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, cert.get(), cert.get(), nullptr, nullptr, 0);
-    for (const auto &[nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, {NID_basic_constraints, "critical,CA:TRUE"}}) {
-        OwnedUpdateSsl<X509_EXTENSION, X509_EXTENSION_free> ext(X509V3_EXT_conf_nid(nullptr, &ctx, nid, value));
-        X509_add_ext(cert.get(), ext.get(), -1);
-    }
-    X509_sign(cert.get(), key.get(), EVP_sha256());
-    const QByteArray certPem = updateHostPem([&](BIO *bio) { return PEM_write_bio_X509(bio, cert.get()); });
-    const QByteArray keyPem = updateHostPem(
-        [&](BIO *bio) { return PEM_write_bio_PrivateKey(bio, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
-    return {QSslCertificate(certPem), QSslKey(keyPem, QSsl::Ec)};
-}
-
-} // namespace
 
 FakeUpdateHost::FakeUpdateHost(QObject *parent)
     : QObject(parent)
@@ -63,7 +16,7 @@ FakeUpdateHost::FakeUpdateHost(QObject *parent)
     // One certificate for every fake host of the process: TLS finds an
     // issuer by its name, so two trusted certificates named alike would
     // shadow each other.
-    static const std::pair<QSslCertificate, QSslKey> made = updateHostCertificate();
+    static const std::pair<QSslCertificate, QSslKey> made = makeLoopbackTlsCertificate();
     const auto &[certificate, key] = made;
     m_certificate = certificate;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();

@@ -148,6 +148,9 @@ QString deviceAppText(const DeviceRow &row)
 const Provider<std::function<QDateTime()>> devicesClockProvider(
     u"devicesClockProvider"_s, [](Ref &ref) { return ref.watch(freshnessClockProvider); }, KeepAlive);
 
+const Provider<SettingsSummary> thisDevicePushSummaryProvider(
+    u"thisDevicePushSummaryProvider"_s, [](Ref &) { return SettingsSummary{}; }, KeepAlive);
+
 const Provider<std::optional<QList<DeviceRow>>> mergedDeviceRowsProvider(
     u"mergedDeviceRowsProvider"_s,
     [](Ref &ref) -> std::optional<QList<DeviceRow>> {
@@ -169,9 +172,7 @@ const Provider<std::optional<QList<DeviceRow>>> mergedDeviceRowsProvider(
         if (const QList<DeviceSummary> *devices = currentDevices(list))
             inputs.devices = *devices;
         inputs.thisDeviceId = id.value();
-        // The notifications section does not sum up this device's push yet:
-        // the row shows no push word rather than one of its own making.
-        inputs.pushSummary = SettingsSummary{};
+        inputs.pushSummary = ref.watch(thisDevicePushSummaryProvider);
         return mergeDeviceRows(inputs);
     },
     KeepAlive);

@@ -83,6 +83,11 @@ extern const Provider<std::function<QDateTime()>> devicesClockProvider;
 // The rows, or none while this device's id is not known; lives for the run.
 extern const Provider<std::optional<QList<DeviceRow>>> mergedDeviceRowsProvider;
 
+// The push word of this device's row: the notifications section's own summary
+// of push on this device, so the two always agree. Start-up points it there;
+// without that it is empty and the row shows no push word.
+extern const Provider<SettingsSummary> thisDevicePushSummaryProvider;
+
 // The devices section's status line: "Unknown" with attention while the
 // list holds a failure, nothing while it loads, else the number of devices
 // with this one counted once whether listed or not.
