@@ -3,6 +3,7 @@
 // against the dev publisher certificate and stages it; without
 // --offer-patch nothing is offered.
 #include "codepushroutes.h"
+#include "core/network/devtrust.h"
 #include "devfolder.h"
 
 #include "core/update/linuxcodepushruntime.h"
@@ -54,10 +55,8 @@ TEST(DevCodePush, TheOfferedPatchIsSignedByTheDevPublisherAndStagesInTheApp)
     korvo::dev::addCodePushRoutes(backend, korvo::dev::makeCodePushOffering(
                                                5, u"0.1.0"_s, module, devFileBytes(dev.filePath(u"publisher.key"_s)), origin));
 
-    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-    const QSslConfiguration saved = trusting;
-    trusting.addCaCertificates(QSslCertificate::fromPath(dev.filePath(u"ca.pem"_s)));
-    QSslConfiguration::setDefaultConfiguration(trusting);
+    // The runtime trusts the dev CA as the dev build does: for loopback only.
+    ASSERT_TRUE(korvo::trustCaFileForLoopback(dev.filePath(u"ca.pem"_s)));
 
     korvo::CodePushSettings settings;
     settings.updateHost = origin + u"/updates"_s;
@@ -87,7 +86,6 @@ TEST(DevCodePush, TheOfferedPatchIsSignedByTheDevPublisherAndStagesInTheApp)
     notOffered.updateHost = u"https://127.0.0.1:%1/updates"_s.arg(quietPort);
     const auto none = std::make_shared<korvo::LinuxCodePushRuntime>(notOffered, nullptr);
     EXPECT_EQ(korvo::testing::runTask(none->checkForUpdate(u"stable"_s)), korvo::CodePushUpdateStatus::upToDate);
-    QSslConfiguration::setDefaultConfiguration(saved);
 }
 
 } // namespace

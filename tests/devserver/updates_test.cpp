@@ -3,6 +3,7 @@
 // dev token only) a package that passes the digest and the dev publisher's
 // signature.
 #include "devbackendtest.h"
+#include "core/network/devtrust.h"
 #include "updateroutes.h"
 
 #include "features/update/data/desktopupdater.h"
@@ -36,11 +37,9 @@ protected:
                                                       QString());
         listen();
         updates->setPublicBase(u"https://127.0.0.1:%1"_s.arg(port));
-        // The updater trusts the dev CA as the dev build does.
+        // The updater trusts the dev CA as the dev build does: for loopback only.
         saved = QSslConfiguration::defaultConfiguration();
-        QSslConfiguration trusting = saved;
-        trusting.addCaCertificates(trust.caCertificates());
-        QSslConfiguration::setDefaultConfiguration(trusting);
+        ASSERT_TRUE(trustCaFileForLoopback(folder.path() + u"/ca.pem"_s));
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 #include "core/update/linuxcodepushruntime.h"
 
+#include "core/network/devtrust.h"
 #include "core/url/urlencoding.h"
 
 #include <korvo/codepush/modulesignature.h>
@@ -261,6 +262,7 @@ QCoro::Task<int> LinuxCodePushRuntime::fetchInto(QString url, qint64 maxBytes, s
         m_network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    applyDevTrust(request);
     QPointer<QNetworkReply> reply(m_network->get(request));
     // Dropped before the reply: no handler of this frame runs after it.
     const auto context = std::make_unique<QObject>();

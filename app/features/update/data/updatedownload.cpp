@@ -1,5 +1,6 @@
 #include "features/update/data/updatedownload.h"
 
+#include "core/network/devtrust.h"
 #include "core/kernel/clock.h"
 #include "core/kernel/future.h"
 #include "core/kernel/nextturn.h"
@@ -46,6 +47,7 @@ QCoro::Task<DownloadOutcome> downloadToFile(QNetworkAccessManager &network, QUrl
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     // Redirects only to https: a downgrade is refused.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    applyDevTrust(request);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(network.get(request), [](QNetworkReply *r) {
         r->disconnect();
         if (!r->isFinished())
