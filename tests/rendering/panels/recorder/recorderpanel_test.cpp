@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <array>
 #include <optional>
@@ -919,6 +920,90 @@ TEST_F(RecorderPanelTest, ScenarioOfflineWithALateFloorTheFullScreenKeepsTheTile
     EXPECT_TRUE(korvo::testing::waitUntil([&] { return !screen; }, u"the full-screen recorder closed"_s));
     EXPECT_FALSE(fixture.visibleItem(u"korvo-recorder-fullscreen-card"_s));
     EXPECT_EQ(RecorderFullscreenHost::closeAllIn(qmlEngine(root)), 0);
+}
+
+
+// A tile of a million samples (a second apart, a slow wave with gaps) opens
+// full screen at the size of a wall display: the chart keeps every sample,
+// lays out over all of them and draws the trace across the whole plot.
+TEST_F(RecorderPanelTest, AMillionSampleTileOpensFullScreenAndDrawsAcrossThePlot)
+{
+    constexpr int samples = 1'000'000;
+    FieldValues times(true);
+    FieldValues values;
+    std::uint32_t noise = 0x9e3779b9u;
+    for (int i = 0; i < samples; ++i) {
+        times.appendNumber(double(t0 + qint64(i) * 1000));
+        if (i % 20'000 < 50) {
+            values.appendNull();
+            continue;
+        }
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        values.appendNumber(50 + 30 * std::sin(i / 5000.0) + 3 * (double(noise) / 4294967296.0 - 0.5));
+    }
+    const QList<DataFrame> frames{DataFrame(
+        {Field(u"time"_s, FieldType::time, times), Field(u"inlet.flow"_s, FieldType::number, values)}, u"A"_s, u"A"_s)};
+    input = std::make_unique<PanelInput>([&] {
+        const TimeRange range{QDateTime::fromMSecsSinceEpoch(t0, Qt::UTC),
+                              QDateTime::fromMSecsSinceEpoch(t0 + qint64(samples) * 1000, Qt::UTC), std::nullopt};
+        return buildPanel(frames, Panel::fromJson(flowPanel()),
+                          KorvoGrafanaTheme::forAppearance(ds::AppearanceMode::dark), range, PanelBuildOptions{});
+    }());
+    root = fixture.showSource(trendDocument, {1920, 1080}, {{u"panelInput"_s, QVariant::fromValue(input.get())}});
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(model());
+    ASSERT_EQ(model()->mapping().series.size(), 1);
+    EXPECT_EQ(model()->mapping().series[0].points.size(), std::size_t(samples));
+
+    QQuickItem *face = fixture.visibleItem(u"korvo-recorder-face"_s);
+    ASSERT_TRUE(face);
+    tapAt(face->mapToScene(QPointF(face->width() / 2, face->height() / 2)));
+    ASSERT_TRUE(korvo::testing::waitUntil(
+        [&] { return fixture.visibleItem(u"korvo-recorder-fullscreen-chart"_s) != nullptr; },
+        u"the full-screen chart shown"_s));
+    QQuickItem *chart = fixture.visibleItem(u"korvo-recorder-fullscreen-chart"_s);
+    auto *chartState = chart->property("chartState").value<RecorderChartState *>();
+    ASSERT_TRUE(chartState);
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return chartState->hasLayout(); }, u"chartState->hasLayout()"_s));
+    ASSERT_EQ(chartState->pens().series.size(), 1);
+    EXPECT_EQ(chartState->pens().series[0].points.size(), std::size_t(samples)) << "nothing dropped on the way";
+    QObject *popup = fixture.window->contentItem()->findChild<QObject *>(u"korvo-recorder-fullscreen"_s);
+    ASSERT_TRUE(popup);
+    {
+        testing::SteppedAnimationDriver stepped;
+        ASSERT_TRUE(korvo::testing::waitUntil(
+            [&] {
+                stepped.advance(16);
+                return popup->property("opacity").toDouble() == 1.0;
+            },
+            u"the full-screen recorder faded in"_s));
+    }
+    fixture.settle();
+
+    // Every pixel column of the plot shows the pen's line (its colour, not
+    // the grey of the grid) but those of the gaps (50 s of each 20,000 s: a
+    // fraction of a column here).
+    const QImage image = fixture.window->grabWindow();
+    const QRect plot = chart->mapRectToScene(chartState->plotRect()).toAlignedRect() & image.rect();
+    ASSERT_GT(plot.width(), 1500);
+    const QColor pen = chartState->pens().series[0].color;
+    const auto isPen = [&](QRgb rgb) {
+        return std::abs(qRed(rgb) - pen.red()) < 24 && std::abs(qGreen(rgb) - pen.green()) < 24 &&
+               std::abs(qBlue(rgb) - pen.blue()) < 24;
+    };
+    int drawn = 0;
+    for (int x = plot.left() + 2; x < plot.right() - 2; ++x) {
+        for (int y = plot.top() + 2; y < plot.bottom() - 2; ++y) {
+            if (isPen(image.pixel(x, y))) {
+                ++drawn;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(drawn, plot.width() - 12);
+    fixture.picture(u"recorder"_s, u"fullscreen-million"_s);
 }
 
 } // namespace
