@@ -44,7 +44,9 @@ Rectangle {
             active: routerView.shellShown
             visible: !routerView.shellCovered
             enabled: visible
-            sourceComponent: AppShell { router: routerView }
+            // By URL, not as an inline component: the shell's views compile
+            // when it first shows, not before the first screen at start.
+            Component.onCompleted: setSource("qrc:/qt/qml/Korvo/Shell/ui/AppShell.qml", { router: routerView })
         }
 
         // A full-window screen (sign-in, splash, beta access, what's new, an

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QResource>
 
 using namespace Qt::StringLiterals;
 
@@ -19,11 +20,23 @@ Q_LOGGING_CATEGORY(lcFonts, "korvo.ds.fonts")
 constexpr auto kFontDir = ":/qt/qml/Korvo/DesignSystem/fonts"_L1;
 
 
+// A font stored uncompressed in the resources is handed over where it lies
+// in the program's read-only data, without a copy of its file.
+int addBundledFont(const QString &file)
+{
+    const QResource resource(file);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data()) {
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(resource.data()), static_cast<qsizetype>(resource.size())));
+    }
+    return QFontDatabase::addApplicationFont(file);
+}
+
 bool registerOnce()
 {
     bool ok = true;
     for (const QString &file : bundledFontFiles()) {
-        if (QFontDatabase::addApplicationFont(file) < 0) {
+        if (addBundledFont(file) < 0) {
             qCWarning(lcFonts) << "could not load font" << file;
             ok = false;
         }

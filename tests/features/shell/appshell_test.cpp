@@ -182,6 +182,37 @@ TEST_F(Shell, TheBoardFillsTheWindowAlone)
     EXPECT_TRUE(qml.visibleItem(u"korvo-shell-header"_s));
 }
 
+// The shell's views load when the shell first shows: signed out, the
+// sign-in page stands alone; signed in again, the shell comes back whole,
+// its rail and header over the router's home.
+TEST_F(Shell, ComesBackWholeAfterASignOutAndASignIn)
+{
+    chooseSite(u"plant-a"_s);
+    korvo::testing::QmlFixture qml;
+    attachContainer(&qml.engine, app.container.get());
+    routing::RouterView::attachRouter(&qml.engine, router.get());
+    qml.settler = [] { (void)korvo::testing::settleUntilQuiet(); };
+    ASSERT_TRUE(qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(1300, 800)));
+    router->go(u"/"_s);
+    qml.settle();
+    ASSERT_TRUE(qml.visibleItem(u"korvo-shell-rail"_s));
+
+    const AuthState signedIn = app.container->read(authProvider).value();
+    app.session().become(Unauthenticated{true});
+    qml.settle();
+    EXPECT_FALSE(router->shellShown());
+    EXPECT_FALSE(qml.visibleItem(u"korvo-shell-rail"_s));
+    EXPECT_TRUE(router->location().startsWith(u"/login"_s)) << router->location().toStdString();
+    EXPECT_TRUE(qml.visibleItem(u"korvo-full-window"_s));
+
+    app.session().become(signedIn);
+    qml.settle();
+    EXPECT_TRUE(router->shellShown());
+    EXPECT_TRUE(qml.visibleItem(u"korvo-shell-rail"_s));
+    EXPECT_TRUE(qml.visibleItem(u"korvo-shell-header"_s));
+    EXPECT_FALSE(router->location().startsWith(u"/login"_s)) << router->location().toStdString();
+}
+
 TEST_F(Shell, PicturesAtThreeWidths)
 {
     ASSERT_TRUE(ds::registerDesignSystemFonts());

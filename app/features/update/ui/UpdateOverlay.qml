@@ -19,20 +19,21 @@ Item {
         model: overlay.updates
     }
 
-    // Placed anew each time it comes back, so a dismissal lasts only as
-    // long as this banner stays.
+    // The banner and the dialog load by URL when they first show, not at
+    // start. The banner is placed anew each time it comes back, so a
+    // dismissal lasts only as long as this banner stays.
     Loader {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 12
         active: overlay.updates.bannerPlaced
-        sourceComponent: MobileReadyBanner { model: overlay.updates }
+        Component.onCompleted: setSource("MobileReadyBanner.qml", { model: overlay.updates })
     }
 
     Loader {
         anchors.fill: parent
         active: overlay.updates.dialogShown
-        sourceComponent: DesktopReadyModal { model: overlay.updates }
+        Component.onCompleted: setSource("DesktopReadyModal.qml", { model: overlay.updates })
     }
 }
