@@ -23,7 +23,8 @@
 #                     it opens
 #     --switches N    wall switches after the tour (0), settled 5 s each
 # Prints one row per screen: CPU seconds a minute, % of one core, resident MB
-# after it; then the resident MB at the end and after the switches.
+# after it and of that the anonymous memory (not mapped from files); then the
+# same at the end and the resident MB after the switches.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -61,6 +62,9 @@ bench=tour_bench
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_mb() { awk '/^VmRSS/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
+# Of the resident memory: what the process allocated (heap, stacks, the
+# JavaScript heap) rather than mapped from files (code, fonts).
+anon_mb() { awk '/^RssAnon/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
 location_of() {
   case "$1" in
     list) echo /dashboards ;;
@@ -86,7 +90,7 @@ goto() {
   wait_log "$log" "router: dev location $sent at" || { echo "$bench: $name: no arrival at $1"; return 1; }
 }
 
-printf '%-10s %-9s %-15s %12s %9s %8s\n' build renderer screen "CPU s/min" "% core" "RSS MB"
+printf '%-10s %-9s %-15s %12s %9s %8s %8s\n' build renderer screen "CPU s/min" "% core" "RSS MB" "anon MB"
 IFS=, read -ra screen_list <<<"$screens"
 for entry in "${builds[@]}"; do
   name=${entry%%=*}; dir=${entry#*=}
@@ -107,12 +111,12 @@ for entry in "${builds[@]}"; do
     fi
     sleep "$settle"
     if ! kill -0 "$app" 2>/dev/null; then echo "$bench: $name: the app ended on $screen (log: $log)"; app=; break; fi
-    before=$(cpu_ticks $app); sleep "$measure"; after=$(cpu_ticks $app); rss=$(rss_mb $app)
-    awk -v n="$name" -v r="$renderer" -v s="$screen" -v d=$((after - before)) -v t="$ticks" -v m="$measure" -v rss="$rss" \
-      'BEGIN { cpu = d / t * 60 / m; printf "%-10s %-9s %-15s %12.2f %9.1f %8d\n", n, r, s, cpu, cpu / 60 * 100, rss }'
+    before=$(cpu_ticks $app); sleep "$measure"; after=$(cpu_ticks $app); rss=$(rss_mb $app); anon=$(anon_mb $app)
+    awk -v n="$name" -v r="$renderer" -v s="$screen" -v d=$((after - before)) -v t="$ticks" -v m="$measure" -v rss="$rss" -v anon="$anon" \
+      'BEGIN { cpu = d / t * 60 / m; printf "%-10s %-9s %-15s %12.2f %9.1f %8d %8d\n", n, r, s, cpu, cpu / 60 * 100, rss, anon }'
   done
   [ -n "$app" ] || continue
-  printf '%-10s %-9s %-15s %12s %9s %8d\n' "$name" "$renderer" "end" "" "" "$(rss_mb $app)"
+  printf '%-10s %-9s %-15s %12s %9s %8d %8d\n' "$name" "$renderer" "end" "" "" "$(rss_mb $app)" "$(anon_mb $app)"
   if [ "$switches" -gt 0 ]; then
     xdotool windowmap --sync "$win" 2>/dev/null; xdotool windowactivate "$win" 2>/dev/null
     first=
