@@ -30,9 +30,9 @@ window_of() { for _ in $(seq 100); do w=$(xdotool search --onlyvisible --pid "$1
 "$first/bin-dev/korvo" >"$logs/signin.log" 2>&1 &
 app=$!
 wait_log "$logs/signin.log" 'router: at /login' || { echo "$bench: the app did not reach the sign-in screen"; exit 1; }
-sleep 2
+sleep 5
 win=$(window_of $app); xdotool windowfocus --sync "$win"
-printf 'type --delay 30 %s\n' "$email" | xdotool -; xdotool key Return; sleep 1
+printf 'type --delay 30 %s\n' "$email" | xdotool -; xdotool key Return; sleep 3
 printf 'type --delay 30 %s\n' "$password" | xdotool -; xdotool key Return
 wait_log "$logs/signin.log" 'router: at / (shell)' || { echo "$bench: sign-in failed"; exit 1; }
 sleep 1; kill "$app"; wait "$app" 2>/dev/null; app=

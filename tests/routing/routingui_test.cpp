@@ -6,10 +6,12 @@
 
 #include "branchpagesmodel.h"
 #include "routerview.h"
+#include "screenmemorytrim.h"
 #include "routing/screenregistry.h"
 #include "ui/reporting/reportentrymodel.h"
 #include "core/kernel/container.h"
 #include "ui/viewmodel/containerscope.h"
+#include "core/kernel/clockprovider.h"
 
 #include "render/offscreenrender.h"
 #include "settle/settle.h"
@@ -175,10 +177,12 @@ protected:
     std::shared_ptr<ScreenRegistry> screens = std::make_shared<ScreenRegistry>();
     // Reporting is off until a test switches it on.
     korvo::testing::ReportRecorder reports;
+    // The engine's clock: the memory trim after a screen closes waits on it.
+    std::shared_ptr<korvo::testing::VirtualClock> clock = std::make_shared<korvo::testing::VirtualClock>();
     korvo::ProviderContainer providers{std::vector<korvo::Override>{
         korvo::overrideWith(screenRegistryProvider,
                             [s = screens](korvo::Ref &) { return std::shared_ptr<const ScreenRegistry>(s, s.get()); }),
-        reports.override()}};
+        reports.override(), korvo::overrideClock(clock)}};
     korvo::testing::QmlFixture fx{{.appFonts = true}};
     // Tooltips show after half a second of hover on this clock.
     korvo::testing::VirtualClock delays;
@@ -474,3 +478,73 @@ TEST_F(RoutingQml, RouteErrorScreenShowsTheFailedLocationAndGoesHome)
 }
 
 } // namespace
+
+// A closed screen's memory is given back once: after the last of a burst of
+// closes, when the screens have been still for the quiet time. Switching
+// branches closes nothing, and the kept pages stay as they were.
+TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
+{
+    fx.motion->setReduceMotion(true);
+    QQuickItem *root = container();
+    ASSERT_NE(root, nullptr);
+    ScreenMemoryTrim *trim = ScreenMemoryTrim::of(&fx.engine);
+    ASSERT_EQ(trim, ScreenMemoryTrim::of(&fx.engine)) << "one trim an engine";
+    router->go(u"/dashboards/d/a"_s);
+    korvo::testing::settleUntilQuiet();
+    EXPECT_FALSE(trim->pending()) << "nothing closed yet";
+
+    router->go(u"/dashboards/d/b"_s);
+    ASSERT_TRUE(korvo::testing::waitUntil([trim] { return trim->pending(); }, u"the first page gone"_s));
+    clock->advance(ScreenMemoryTrim::quietMs - 1);
+    router->go(u"/dashboards/d/c"_s); // a second close starts the quiet time again
+    korvo::testing::settleUntilQuiet();
+    clock->advance(ScreenMemoryTrim::quietMs - 1);
+    EXPECT_EQ(trim->trims(), 0);
+    clock->advance(1);
+    EXPECT_EQ(trim->trims(), 1);
+    clock->advance(10 * ScreenMemoryTrim::quietMs);
+    EXPECT_EQ(trim->trims(), 1) << "once a burst";
+
+    QObject *stack = stackOf(root, 1);
+    QQuickItem *kept = top(stack);
+    router->go(u"/alerts"_s);
+    router->goBranch(1, false);
+    korvo::testing::settleUntilQuiet();
+    clock->advance(10 * ScreenMemoryTrim::quietMs);
+    EXPECT_EQ(trim->trims(), 1) << "no page closed";
+    EXPECT_EQ(top(stack), kept);
+    auto *name = findItem(kept, u"korvo-placeholder-name"_s);
+    ASSERT_NE(name, nullptr) << "the shown page keeps its screen";
+    EXPECT_EQ(name->property("text").toString(), u"DashboardViewerScreen"_s);
+}
+
+// A page that enters or leaves holds the trim back; the quiet time starts
+// again once it stands still.
+TEST_F(RoutingQml, TheTrimWaitsWhilePagesMove)
+{
+    korvo::testing::SteppedAnimationDriver animations;
+    const auto animateUntil = [&](const std::function<bool()> &done, const QString &what) {
+        return korvo::testing::stepUntil(animations, done, what);
+    };
+    QQuickItem *root = container();
+    ASSERT_NE(root, nullptr);
+    ScreenMemoryTrim *trim = ScreenMemoryTrim::of(&fx.engine);
+    router->go(u"/dashboards"_s);
+    router->push(u"/dashboards/d/a"_s);
+    QQuickItem *detail = top(stackOf(root, 1));
+    ASSERT_TRUE(animateUntil([detail] { return detail->property("routeProgress").toDouble() == 1.0; }, u"a in place"_s));
+
+    router->pop(); // a leaves with its animation, then goes
+    ASSERT_TRUE(animateUntil([trim] { return trim->pending(); }, u"a gone"_s));
+    router->push(u"/dashboards/d/b"_s);
+    detail = top(stackOf(root, 1));
+    ASSERT_LT(detail->property("routeProgress").toDouble(), 1.0);
+    clock->advance(2 * ScreenMemoryTrim::quietMs);
+    EXPECT_EQ(trim->trims(), 0) << "b is still moving";
+
+    ASSERT_TRUE(animateUntil([detail] { return detail->property("routeProgress").toDouble() == 1.0; }, u"b in place"_s));
+    clock->advance(ScreenMemoryTrim::quietMs - 1);
+    EXPECT_EQ(trim->trims(), 0);
+    clock->advance(1);
+    EXPECT_EQ(trim->trims(), 1);
+}

@@ -1,5 +1,6 @@
 import QtQuick
 import Korvo.DesignSystem
+import Korvo.Routing
 
 // The page of one routed screen. The navigator animates `routeProgress`
 // (0 to 1 and back, linear) while a detail page enters or leaves; the page
@@ -26,6 +27,11 @@ Rectangle {
     color: Fernlo.scaffoldBackground
     opacity: animatesItself ? routeCurve : 1
     transform: Translate { y: page.animatesItself ? (1 - page.routeCurve) * 8 : 0 }
+
+    // Once the page goes (and while it moves), for the memory trim.
+    ScreenTeardown {
+        moving: page.routeProgress !== 1
+    }
 
     Loader {
         id: screen

@@ -19,13 +19,16 @@
 #include "domain/session/sessionstate.h"
 #include "ui/appearance/wallmountpref.h"
 #include "features/shell/state/approuterprovider.h"
+#include "features/shell/state/devlocationfeed.h"
 #include "l10n/applocalizations.h"
 #include "rendering/panels/recorder/recorderfullscreenmodel.h"
 #include "routing/approuter.h"
+#include "routing/location.h"
 #include "routing/routelocation.h"
 #include "routing/ui/featureviews.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <QPointer>
 #include <QQmlEngine>
@@ -35,6 +38,9 @@
 namespace korvo {
 
 namespace {
+
+// The router's category: "korvo.router.debug=true" in QT_LOGGING_RULES.
+Q_LOGGING_CATEGORY(lcDevGoto, "korvo.router", QtInfoMsg)
 
 // The value a session state carries: a loading or failed state keeps the
 // value it had before.
@@ -152,9 +158,33 @@ void RootViewModel::attached()
     // service to open it). The router's redirects apply as to any location.
     if (build::devBuild) {
         const QString open = qEnvironmentVariable("KORVO_DEV_OPEN");
-        if (open.startsWith(u'/') && !open.startsWith(u"//"))
+        if (devLocationAccepted(open))
             m_router->go(open);
+        followDevLocations();
     }
+}
+
+void RootViewModel::followDevLocations()
+{
+    // Dev build only: KORVO_DEV_GOTO names a file that a bench appends
+    // locations to, one a line, to tour the screens in one run. Each goes
+    // as KORVO_DEV_OPEN's does, and its arrival is logged in order.
+    const QString path = qEnvironmentVariable("KORVO_DEV_GOTO");
+    if (path.isEmpty())
+        return;
+    m_devLocations = new DevLocationFeed(path, [this](const QString &location) {
+        ++m_devLocationCount;
+        if (!devLocationAccepted(location)) {
+            qCWarning(lcDevGoto).noquote() << "router: dev location" << m_devLocationCount << "refused";
+            return;
+        }
+        m_router->go(location);
+        const QString first = routing::parseLocation(m_router->location()).segments().value(0);
+        qCDebug(lcDevGoto).noquote() << "router: dev location" << m_devLocationCount << "at" << u'/' + first
+                                     << (m_router->shellShown() ? "(shell)" : "(full window)");
+    }, this);
+    if (!m_devLocations->watching())
+        qCWarning(lcDevGoto).noquote() << "router: KORVO_DEV_GOTO names no file";
 }
 
 namespace {

@@ -23,6 +23,7 @@ namespace routing {
 class AppRouter;
 }
 struct NavigationTarget;
+class DevLocationFeed;
 
 class RootViewModel : public ViewModel {
     Q_OBJECT
@@ -71,8 +72,11 @@ private:
     // return.
     void followLifecycle();
     void afterSignIn();
+    void followDevLocations();
 
     std::shared_ptr<routing::AppRouter> m_router;
+    DevLocationFeed *m_devLocations = nullptr;
+    int m_devLocationCount = 0;
     QString m_placeLocation;
     std::optional<QString> m_placeSite;
     std::vector<PushSubscription> m_pushSubscriptions;
