@@ -50,6 +50,8 @@ BargaugeBarItem {
         id: motion
         value: root.bar.shown
         disableAnimations: KorvoMotionSettings.platformDisablesAnimations
+        // A step shows once the bar's end moves a pixel.
+        visibleStep: (root.bar.max - root.bar.min) / Math.max(1, root.vertical ? root.gaugeBox.height : root.gaugeBox.width)
     }
 
     LinearGauge {
