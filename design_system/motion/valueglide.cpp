@@ -4,9 +4,21 @@
 #include "design_system/tokens/fernlomotion.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 namespace korvo::ds {
+
+double visibleStepOver(double span, double length, const QQuickItem *item)
+{
+    const double ratio = item && item->window() ? item->window()->effectiveDevicePixelRatio() : 1.0;
+    const double pixels = length * ratio;
+    if (!(pixels > 0) || !std::isfinite(span) || !std::isfinite(pixels))
+        return 0.0;
+    return std::abs(span) / pixels;
+}
 
 ValueGlide::ValueGlide(Show show, Disabled animationsDisabled, QObject *parent)
     : QObject(parent)
@@ -19,7 +31,7 @@ ValueGlide::ValueGlide(Show show, Disabled animationsDisabled, QObject *parent)
     m_animation->setDuration(FernloMotion::standard().valueChange);
     m_animation->setEasingCurve(curve());
     connect(m_animation, &QVariantAnimation::valueChanged, this, &ValueGlide::step);
-    connect(m_animation, &QAbstractAnimation::finished, this, [this] { m_show(m_to); });
+    connect(m_animation, &QAbstractAnimation::finished, this, [this] { this->show(m_to); });
     connect(m_animation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
         if (state != QAbstractAnimation::Running) {
             disconnect(m_tickerConnection);
@@ -41,8 +53,9 @@ void ValueGlide::start(double from, double to)
     m_animation->stop();
     m_from = from;
     m_to = to;
+    m_lastShown = from;
     if (!watchTickerMode()) {
-        m_show(to);
+        show(to);
         return;
     }
     m_animation->start();
@@ -75,16 +88,25 @@ void ValueGlide::land()
 {
     m_animation->stop();
     m_from = m_to;
-    m_show(m_to);
+    show(m_to);
 }
 
 void ValueGlide::settle(double to)
 {
     m_animation->stop();
     m_from = m_to = to;
+    m_lastShown = to;
 }
 
 void ValueGlide::stop() { m_animation->stop(); }
+
+void ValueGlide::setVisibleStep(double step) { m_visibleStep = step > 0 && std::isfinite(step) ? step : 0.0; }
+
+void ValueGlide::show(double value)
+{
+    m_lastShown = value;
+    m_show(value);
+}
 
 bool ValueGlide::isGliding() const { return m_animation->state() == QAbstractAnimation::Running; }
 
@@ -92,14 +114,17 @@ void ValueGlide::step(const QVariant &eased)
 {
     if (m_disabled && m_disabled()) {
         m_animation->stop();
-        m_show(m_to);
+        show(m_to);
         return;
     }
     if (m_animation->currentTime() >= m_animation->duration()) {
-        m_show(m_to);
+        show(m_to);
         return;
     }
-    m_show(m_from + (m_to - m_from) * eased.toDouble());
+    const double value = m_from + (m_to - m_from) * eased.toDouble();
+    if (m_visibleStep > 0 && std::abs(value - m_lastShown) < m_visibleStep)
+        return;
+    show(value);
 }
 
 } // namespace korvo::ds

@@ -7,7 +7,10 @@
 // once. A glide never runs in a window that cannot be seen (WindowTickerMode
 // of the nearest item at or above the parent): it lands at once, and one under
 // way when the window goes away ends on its value. The owner decides when to
-// glide and when to jump.
+// glide and when to jump. With a visible step (the value one device pixel of
+// the owner's drawing stands for), a step that moves the shown value by less
+// than that from the last one shown is not shown: it would repaint without a
+// visible change. The last step always lands on the target.
 
 #include <QEasingCurve>
 #include <QMetaObject>
@@ -16,8 +19,13 @@
 #include <functional>
 
 class QVariantAnimation;
+class QQuickItem;
 
 namespace korvo::ds {
+
+// The value one device pixel stands for where `span` of value is drawn over
+// `length` logical pixels of `item` (0 when either is not positive).
+[[nodiscard]] double visibleStepOver(double span, double length, const QQuickItem *item);
 
 class ValueGlide final : public QObject {
 public:
@@ -33,6 +41,10 @@ public:
     void settle(double to);
     // Stops where it is; shows nothing.
     void stop();
+    // The smallest move worth showing (0: every step shows); a NaN or a
+    // negative step counts as 0.
+    void setVisibleStep(double step);
+    [[nodiscard]] double visibleStep() const { return m_visibleStep; }
     [[nodiscard]] bool isGliding() const;
     [[nodiscard]] double target() const { return m_to; }
 
@@ -44,12 +56,15 @@ private:
     // watches that window's ticker mode while gliding.
     bool watchTickerMode();
     void land();
+    void show(double value);
 
     Show m_show;
     Disabled m_disabled;
     QVariantAnimation *m_animation;
     double m_from = 0.0;
     double m_to = 0.0;
+    double m_visibleStep = 0.0;
+    double m_lastShown = 0.0;
     QMetaObject::Connection m_tickerConnection;
 };
 

@@ -51,6 +51,14 @@ void TruthfulValue::setDisableAnimations(bool disable)
     Q_EMIT disableAnimationsChanged();
 }
 
+void TruthfulValue::setVisibleStep(double step)
+{
+    const double before = m_controller->visibleStep();
+    m_controller->setVisibleStep(step);
+    if (m_controller->visibleStep() != before)
+        Q_EMIT visibleStepChanged();
+}
+
 bool TruthfulValue::isMoving() const { return m_controller->isGliding(); }
 
 void TruthfulValue::classBegin() { m_creating = true; }

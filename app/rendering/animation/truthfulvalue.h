@@ -23,6 +23,10 @@ class TruthfulValue : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool disableAnimations READ disableAnimations WRITE setDisableAnimations NOTIFY
                    disableAnimationsChanged)
     Q_PROPERTY(double display READ display NOTIFY displayChanged)
+    // The value one device pixel of the drawing stands for: a glide's step
+    // that moves `display` by less than that from what it showed last is
+    // skipped (0, the default: every step shows).
+    Q_PROPERTY(double visibleStep READ visibleStep WRITE setVisibleStep NOTIFY visibleStepChanged)
 public:
     explicit TruthfulValue(QObject *parent = nullptr);
     ~TruthfulValue() override;
@@ -33,6 +37,8 @@ public:
     void setDisableAnimations(bool disable);
     // The value shown now.
     [[nodiscard]] double display() const { return m_display; }
+    [[nodiscard]] double visibleStep() const { return m_controller->visibleStep(); }
+    void setVisibleStep(double step);
     // Whether a movement is under way.
     [[nodiscard]] bool isMoving() const;
 
@@ -46,6 +52,7 @@ Q_SIGNALS:
     void valueChanged();
     void disableAnimationsChanged();
     void displayChanged();
+    void visibleStepChanged();
 
 private:
     void jumpTo(double value);

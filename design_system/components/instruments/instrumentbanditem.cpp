@@ -135,7 +135,11 @@ void InstrumentBandItem::setReading(const std::optional<InstrumentReading> &read
         setDisplay(target);
     } else if (!animationsDisabled() && reading && previous->domainMin() == reading->domainMin()
                && previous->domainMax() == reading->domainMax() && std::isfinite(target) && std::isfinite(shown)) {
-        // From what is shown now, so that an unfinished glide turns smoothly.
+        // From what is shown now, so that an unfinished glide turns smoothly;
+        // a step shows once the pointer moves a device pixel along the track.
+        const auto from = InstrumentBandPainter::forReading(*reading, shown, m_themedGeometry, m_palette).pointerX(size());
+        const auto to = InstrumentBandPainter::forReading(*reading, target, m_themedGeometry, m_palette).pointerX(size());
+        m_glide->setVisibleStep(from && to ? visibleStepOver(target - shown, std::abs(*to - *from), this) : 0.0);
         m_glide->start(shown, target);
     } else {
         m_glide->settle(target);

@@ -99,7 +99,12 @@ void KorvoGaugeItem::setInputs(const KorvoGaugeInputs &inputs)
         m_display = target;
         Q_EMIT displayValueChanged();
     } else {
-        // From what is shown now, so that an unfinished glide turns smoothly.
+        // From what is shown now, so that an unfinished glide turns smoothly;
+        // a step shows once the arc's end moves a device pixel.
+        const double end = gaugeScaleEnd(inputs.min, inputs.max);
+        const double sweep = std::abs(gaugeAngleOf(end, inputs.min, end) - gaugeAngleOf(inputs.min, inputs.min, end));
+        const double arcLength = m_face.ringBox.width() / 2 * sweep * M_PI / 180;
+        m_glide->setVisibleStep(visibleStepOver(end - inputs.min, arcLength, this));
         m_glide->start(shown, target);
     }
     rebuild();

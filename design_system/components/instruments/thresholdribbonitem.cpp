@@ -92,7 +92,12 @@ void ThresholdRibbonItem::setValue(double value)
     if (ribbonItemSame(target, shown)) {
         m_glide->settle(target);
     } else if (!animationsDisabled() && std::isfinite(target) && std::isfinite(shown)) {
-        // From where the needle is, so that an unfinished glide turns smoothly.
+        // From where the needle is, so that an unfinished glide turns smoothly;
+        // a step shows once the needle moves a device pixel.
+        const ThresholdRibbonPainter now = painter();
+        const auto from = now.withDisplayValue(shown).needleX(width());
+        const auto to = now.withDisplayValue(target).needleX(width());
+        m_glide->setVisibleStep(from && to ? visibleStepOver(target - shown, std::abs(*to - *from), this) : 0.0);
         m_glide->start(shown, target);
     } else {
         m_glide->settle(target);

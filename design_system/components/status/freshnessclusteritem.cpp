@@ -138,6 +138,7 @@ void FreshnessClusterItem::itemChange(ItemChange change, const ItemChangeData &v
 {
     QQuickItem::itemChange(change, value);
     if ((change == ItemSceneChange || change == ItemParentHasChanged) && isComponentComplete()) {
+        m_measured = false; // the text may lay out differently there
         watchDependencies();
         inputsChanged();
     }
@@ -153,8 +154,13 @@ QDateTime FreshnessClusterItem::currentTime() const
 
 void FreshnessClusterItem::recompute()
 {
-    m_labels = freshnessLabels(m_status, m_lastUpdated.isValid() ? std::optional(m_lastUpdated) : std::nullopt,
-                               currentTime());
+    FreshnessLabels labels = freshnessLabels(m_status, m_lastUpdated.isValid() ? std::optional(m_lastUpdated) : std::nullopt,
+                                             currentTime());
+    if (m_measured && labels == m_labels && m_measuredFont == m_font)
+        return;
+    m_labels = std::move(labels);
+    m_measured = true;
+    m_measuredFont = m_font;
     // Measured like the text element that shows them, in the same place.
     const auto measureText = [this](const QString &text) {
         auto painter = paintedTextPainter(this, m_font, text, 1);

@@ -106,6 +106,10 @@ private:
     double m_fullWidth = 0;
     double m_tightWidth = 0;
     double m_textHeight = 0;
+    // The labels were measured in this font in the current scene; a new age
+    // with the same words is not laid out again.
+    bool m_measured = false;
+    QFont m_measuredFont;
     LabelForm m_form = LabelForm::Full;
     QTimer *m_ticker = nullptr;
     WindowTickerWatch *m_tickerMode = nullptr;

@@ -16,6 +16,8 @@ struct FreshnessLabels
 {
     QString full;
     std::optional<QString> tight;
+
+    friend bool operator==(const FreshnessLabels &, const FreshnessLabels &) = default;
 };
 
 [[nodiscard]] FreshnessLabels freshnessLabels(ConnectionStatus status, const std::optional<QDateTime> &lastUpdated,

@@ -8,6 +8,8 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 
+#include <cmath>
+
 #include <memory>
 
 namespace korvo {
@@ -116,6 +118,31 @@ TEST_F(TruthfulValueTest, AChangeMidwayStartsFromTheValueShown)
     EXPECT_DOUBLE_EQ(shown(), glideAt(halfway, 30.0, 5));
     clock.advance(245);
     EXPECT_EQ(shown(), 30.0);
+}
+
+// With a visible step, frames that would move what is drawn by less than a
+// pixel show nothing new: a move of 1.5 steps shows at most two values, the
+// last one the value itself; a long move still shows on most frames.
+TEST_F(TruthfulValueTest, AVisibleStepSkipsMovesSmallerThanAPixel)
+{
+    glide->setVisibleStep(0.1);
+    EXPECT_EQ(glide->visibleStep(), 0.1);
+    QSignalSpy displayChanges(glide, &TruthfulValue::displayChanged);
+    setTarget(10.15);
+    for (int ms = 0; ms < 260; ms += 16)
+        clock.advance(16);
+    EXPECT_EQ(shown(), 10.15);
+    EXPECT_LE(displayChanges.count(), 2);
+
+    displayChanges.clear();
+    setTarget(20.0);
+    for (int ms = 0; ms < 260; ms += 16)
+        clock.advance(16);
+    EXPECT_EQ(shown(), 20.0);
+    EXPECT_GE(displayChanges.count(), 10);
+
+    glide->setVisibleStep(std::nan(""));
+    EXPECT_EQ(glide->visibleStep(), 0.0);
 }
 
 TEST_F(TruthfulValueTest, DisabledAnimationsJump)

@@ -50,10 +50,11 @@ KorvoFocusRing {
         Accessible.ignored: true
 
         Repeater {
-            model: fit.spans
+            model: fit.spanCount
             delegate: Item {
                 id: span
-                required property summaryStripSpan modelData
+                required property int index
+                readonly property summaryStripSpan modelData: fit.spanAt(index, fit.revision)
                 x: modelData.x
                 width: modelData.width
                 height: fit.height
@@ -76,7 +77,9 @@ KorvoFocusRing {
                 Text {
                     visible: span.modelData.kind === 0
                     anchors.verticalCenter: parent.verticalCenter
-                    width: span.modelData.cut ? span.width : implicitWidth
+                    // The span's placed width: a text that is not cut is
+                    // neither elided nor wrapped, so it draws whole in it.
+                    width: span.width
                     text: span.modelData.text
                     textFormat: Text.PlainText
                     font: span.modelData.font

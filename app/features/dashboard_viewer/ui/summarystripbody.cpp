@@ -126,6 +126,7 @@ void SummaryStripBodyItem::refit()
     m_naturalWidth = natural;
     m_usedWidth = used;
     m_spokenLabel = spoken;
+    ++m_revision;
     Q_EMIT fitted();
     if (naturalChanged)
         Q_EMIT naturalWidthChanged();
@@ -139,6 +140,11 @@ void SummaryStripBodyItem::refit()
         }
         Q_EMIT announced();
     }
+}
+
+SummaryStripSpan SummaryStripBodyItem::spanAt(int index, int) const
+{
+    return index >= 0 && index < m_spans.size() ? m_spans.at(index) : SummaryStripSpan{};
 }
 
 } // namespace korvo

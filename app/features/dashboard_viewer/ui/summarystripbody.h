@@ -63,6 +63,11 @@ class SummaryStripBodyItem : public QQuickItem {
     Q_PROPERTY(korvo::ds::FernloColors colors READ colors WRITE setColors NOTIFY inputsChanged)
     Q_PROPERTY(korvo::ds::FernloTypography typography READ typography WRITE setTypography NOTIFY inputsChanged)
     Q_PROPERTY(QList<korvo::SummaryStripSpan> spans READ placedSpans NOTIFY fitted)
+    // The number of spans, and a count of fits: the line's delegates stay
+    // while the number does and read their span again on each fit, so a new
+    // reading lays out again only the text that changed.
+    Q_PROPERTY(int spanCount READ spanCount NOTIFY fitted)
+    Q_PROPERTY(int revision READ revision NOTIFY fitted)
     Q_PROPERTY(QString spokenLabel READ spokenLabel NOTIFY fitted)
     // The first candidate's width: what the strip asks for, whatever it gets.
     Q_PROPERTY(double naturalWidth READ naturalWidth NOTIFY naturalWidthChanged)
@@ -83,6 +88,11 @@ public:
     void setTypography(const ds::FernloTypography &type);
 
     [[nodiscard]] QList<SummaryStripSpan> placedSpans() const { return m_spans; }
+    [[nodiscard]] int spanCount() const { return int(m_spans.size()); }
+    [[nodiscard]] int revision() const { return m_revision; }
+    // The span at `index` (an empty one past the end); `revision` only makes
+    // a binding follow the fits.
+    Q_INVOKABLE [[nodiscard]] korvo::SummaryStripSpan spanAt(int index, int revision) const;
     [[nodiscard]] QString spokenLabel() const { return m_spokenLabel; }
     [[nodiscard]] SummaryFitChoice choice() const { return m_choice; }
     [[nodiscard]] double naturalWidth() const { return m_naturalWidth; }
@@ -107,6 +117,7 @@ private:
     void refit();
 
     DashboardSummaryValue m_summary;
+    int m_revision = 0;
     bool m_phone = false;
     ds::FernloColors m_colors = ds::FernloColors::dark();
     ds::FernloTypography m_type = ds::FernloTypography::scaled(1.0);

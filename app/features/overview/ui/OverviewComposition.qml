@@ -111,59 +111,63 @@ Flickable {
             note: page.view.groupsNote
         }
 
-        FlipResort {
-            id: groups
-            objectName: "overview-groups"
+        HoverRoom {
             width: parent.width
-            height: implicitHeight
-            columns: page.view.groupColumns
-            columnGap: 16
-            entries: page.entriesOf(page.view.groupCards)
-            delegate: Item {
-                id: cell
-                required property overviewGroupCard entry
-                required property string key
-                objectName: key
-                implicitHeight: card.implicitHeight + 16
-                SystemGroup {
-                    id: card
-                    width: cell.width
-                    height: implicitHeight
-                    title: cell.entry.title
-                    level: cell.entry.level
-                    faults: cell.entry.faults
-                    chipText: cell.entry.chipText
-                    statusPill: cell.entry.statusPill
-                    pillLabel: cell.entry.pillLabel
-                    pillColor: cell.entry.pillColor
-                    statusLabel: cell.entry.statusLabel
-                    note: cell.entry.note
-                    collapsible: !page.view.compact
-                    healthEdge: true
-                    GroupGrid {
-                        width: card.inner
+            height: groups.height
+            FlipResort {
+                id: groups
+                objectName: "overview-groups"
+                width: parent.width
+                height: implicitHeight
+                columns: page.view.groupColumns
+                columnGap: 16
+                entries: page.entriesOf(page.view.groupCards)
+                delegate: Item {
+                    id: cell
+                    required property overviewGroupCard entry
+                    required property string key
+                    objectName: key
+                    implicitHeight: card.implicitHeight + 16
+                    SystemGroup {
+                        id: card
+                        width: cell.width
                         height: implicitHeight
-                        tiles: cell.entry.tiles
-                        cellKinds: cell.entry.cellKinds
-                        compact: page.view.compact
-                        tileDelegate: ArrivalFade {
-                            id: fade
-                            // The grid's loader hands each tile its slot.
-                            readonly property overviewTile tile: parent ? parent.tile : noTile
-                            // Before the loader holds the tile and after it lets it go.
-                            property overviewTile noTile
-                            slug: page.view.slug
-                            dashboardUid: page.view.uid
-                            panelId: fade.parent ? tile.panelId : 0
-                            implicitHeight: slotTile.implicitHeight
-                            SlotTile {
-                                id: slotTile
-                                width: fade.width
-                                height: fade.height
-                                slot: fade.parent ? fade.tile.slot : slotTile.slot
+                        title: cell.entry.title
+                        level: cell.entry.level
+                        faults: cell.entry.faults
+                        chipText: cell.entry.chipText
+                        statusPill: cell.entry.statusPill
+                        pillLabel: cell.entry.pillLabel
+                        pillColor: cell.entry.pillColor
+                        statusLabel: cell.entry.statusLabel
+                        note: cell.entry.note
+                        collapsible: !page.view.compact
+                        healthEdge: true
+                        GroupGrid {
+                            width: card.inner
+                            height: implicitHeight
+                            tiles: cell.entry.tiles
+                            cellKinds: cell.entry.cellKinds
+                            compact: page.view.compact
+                            tileDelegate: ArrivalFade {
+                                id: fade
+                                // The grid's loader hands each tile its slot.
+                                readonly property overviewTile tile: parent ? parent.tile : noTile
+                                // Before the loader holds the tile and after it lets it go.
+                                property overviewTile noTile
                                 slug: page.view.slug
                                 dashboardUid: page.view.uid
-                                openAction: () => page.model.drill()
+                                panelId: fade.parent ? tile.panelId : 0
+                                implicitHeight: slotTile.implicitHeight
+                                SlotTile {
+                                    id: slotTile
+                                    width: fade.width
+                                    height: fade.height
+                                    slot: fade.parent ? fade.tile.slot : slotTile.slot
+                                    slug: page.view.slug
+                                    dashboardUid: page.view.uid
+                                    openAction: () => page.model.drill()
+                                }
                             }
                         }
                     }
@@ -179,23 +183,28 @@ Flickable {
             note: page.view.trendNote
             tapAction: () => page.model.drill()
         }
-        TrendBand {
+        HoverRoom {
             visible: page.view.chartPanels.length > 0 && page.view.trendColumns > 0
             width: parent.width
-            height: visible ? implicitHeight : 0
-            header: OverviewSectionHeader {
-                objectName: "overview-trends-header"
-                title: page.model.trendsTitle
-                formFactor: page.view.formFactor
-                tone: CountTone.CountTone.neutral
-                note: page.view.trendNote
+            height: visible ? trends.implicitHeight : 0
+            TrendBand {
+                id: trends
+                width: parent.width
+                height: implicitHeight
+                header: OverviewSectionHeader {
+                    objectName: "overview-trends-header"
+                    title: page.model.trendsTitle
+                    formFactor: page.view.formFactor
+                    tone: CountTone.CountTone.neutral
+                    note: page.view.trendNote
+                }
+                chartSlots: page.view.chartSlots
+                slug: page.view.slug
+                dashboardUid: page.view.uid
+                columns: Math.max(1, page.view.trendColumns)
+                tileHeight: 240
+                showHeader: true
             }
-            chartSlots: page.view.chartSlots
-            slug: page.view.slug
-            dashboardUid: page.view.uid
-            columns: Math.max(1, page.view.trendColumns)
-            tileHeight: 240
-            showHeader: true
         }
     }
 }

@@ -50,9 +50,12 @@ BargaugeBarItem {
         id: motion
         value: root.bar.shown
         disableAnimations: KorvoMotionSettings.platformDisablesAnimations
+        // A step shows once the bar's end moves a pixel.
+        visibleStep: (root.bar.max - root.bar.min) / Math.max(1, root.vertical ? gauge.height : gauge.width)
     }
 
     LinearGauge {
+        id: gauge
         objectName: "bargauge-gauge"
         x: root.gaugeBox.x
         y: root.gaugeBox.y

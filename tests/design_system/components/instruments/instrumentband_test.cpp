@@ -140,6 +140,37 @@ TEST_F(InstrumentBandTest, PointerGlidesOnTheEaseOutCurveAndEndsOnTheValue)
     EXPECT_EQ(band->displayValue(), 60);
 }
 
+// A glide moves the pointer only when it crosses a pixel: a small change
+// (1.5 px on this 200 px band) shows a step or two and lands on the value,
+// where every frame of the 250 ms used to move it by a hair.
+TEST_F(InstrumentBandTest, ASmallGlideMovesThePointerOnlyByWholePixels)
+{
+    struct Case {
+        double from;
+        double to;
+        int mostMoves;
+    };
+    for (const Case &c : {Case{50, 50.75, 2}, Case{60, 59.25, 2}, Case{30, 70, 15}}) {
+        band->setReading(bandItemReading(c.from));
+        clock.advance(300);
+        ASSERT_EQ(band->displayValue(), c.from);
+        band->setReading(bandItemReading(c.to));
+        ASSERT_TRUE(band->isGliding()) << c.to;
+        QList<double> shown{band->pointerItem()->x()};
+        for (int ms = 0; ms < 260; ms += 16) {
+            clock.advance(16);
+            if (band->pointerItem()->x() != shown.last())
+                shown.append(band->pointerItem()->x());
+        }
+        EXPECT_FALSE(band->isGliding());
+        EXPECT_EQ(band->displayValue(), c.to);
+        EXPECT_EQ(band->pointerItem()->x(), pointerBoxX(c.to));
+        EXPECT_LE(shown.size() - 1, c.mostMoves) << c.to;
+        for (qsizetype i = 1; i + 1 < shown.size(); ++i)
+            EXPECT_GE(std::abs(shown[i] - shown[i - 1]), 1.0 - 1e-9) << c.to << " step " << i;
+    }
+}
+
 TEST_F(InstrumentBandTest, AGlideStepMovesThePointerAndRepaintsNoTrack)
 {
     f.window->show();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <cmath>
@@ -107,6 +108,34 @@ TEST(FreshnessCluster, LiveAgeIsRecomputedOnEveryTenSecondTick)
     c.tick();
     EXPECT_EQ(c.item->shownLabel(), u"Live \u00B7 1m ago"_s);
     EXPECT_EQ(c.item->accessibleName(), u"Data status: Live \u00B7 1m ago"_s);
+}
+
+// A push every few seconds hands the cluster a new update time; while the
+// words stay the same nothing is laid out or announced again.
+TEST(FreshnessCluster, ANewTimeWithTheSameWordsChangesNothing)
+{
+    korvo::testing::QmlFixture f;
+    Cluster c(f);
+    c.item->setStatus(ConnectionStatus::Live);
+    c.item->setLastUpdated(kNow.addSecs(-2));
+    ASSERT_EQ(c.item->shownLabel(), u"Live \u00B7 2s ago"_s);
+    QSignalSpy labels(c.item, &FreshnessClusterItem::labelsChanged);
+    QSignalSpy shown(c.item, &FreshnessClusterItem::shownChanged);
+    c.item->setLastUpdated(kNow.addSecs(-2).addMSecs(-300));
+    c.tick();
+    EXPECT_EQ(labels.count(), 0);
+    EXPECT_EQ(shown.count(), 0);
+
+    c.item->setLastUpdated(kNow.addSecs(-7));
+    EXPECT_EQ(labels.count(), 1);
+    EXPECT_EQ(c.item->shownLabel(), u"Live \u00B7 7s ago"_s);
+    // Another font lays the same words out again.
+    QFont font = c.item->font();
+    font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() + 4 : 20);
+    const double before = c.item->implicitWidth();
+    c.item->setFont(font);
+    EXPECT_EQ(labels.count(), 2);
+    EXPECT_NE(c.item->implicitWidth(), before);
 }
 
 TEST(FreshnessCluster, DropsToTheShortFormWhenNarrowAndIsCutWhenNarrowerStill)

@@ -437,6 +437,55 @@ TEST(SummaryStripTest, TappingJumpsOnlyToAWorstReading)
     EXPECT_EQ(line->spokenLabel(), u"2 alarms · 1 warning: Boiler pressure"_s);
 }
 
+// A push that changes the worst reading's value keeps the line's items:
+// the spans are read again in place, and only the text that changed is laid
+// out again (the others keep their text and size).
+TEST(SummaryStripTest, ANewReadingKeepsTheLinesItems)
+{
+    korvo::testing::QmlFixture qml({.appFonts = true});
+    qml.settler = [] { korvo::testing::settleUntilQuiet(); };
+    QQuickItem *root = qml.showSource(sstripDocument, QSize(900, 64));
+    ASSERT_TRUE(root);
+    QQuickItem *body = qml.item(u"body"_s);
+    auto *line = qobject_cast<SummaryStripBodyItem *>(qml.item(u"summary-strip-line"_s));
+    ASSERT_TRUE(body && line);
+    const auto texts = [&] {
+        QList<QQuickItem *> found;
+        QList<QQuickItem *> open{line};
+        while (!open.isEmpty()) {
+            QQuickItem *item = open.takeFirst();
+            open.append(item->childItems());
+            if (item->inherits("QQuickText") && item->isVisible())
+                found.append(item);
+        }
+        return found;
+    };
+    body->setProperty("summary", QVariant::fromValue(sstripValue(sstripBoiler())));
+    qml.settle();
+    const QList<QQuickItem *> before = texts();
+    ASSERT_FALSE(before.isEmpty());
+    QStringList wordsBefore;
+    for (QQuickItem *text : before)
+        wordsBefore.append(text->property("text").toString());
+    ASSERT_TRUE(wordsBefore.join(QString()).contains(u"12.5"_s));
+
+    DashboardPageSummary next = sstripBoiler();
+    next.worst = sstripReading(7, sstripState(u"Boiler pressure"_s, SafetyFamily::alarm, u"12.7"_s, u" kPa"_s,
+                                              ReadingDirection::high, true));
+    body->setProperty("summary", QVariant::fromValue(sstripValue(next)));
+    qml.settle();
+    const QList<QQuickItem *> after = texts();
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        EXPECT_TRUE(after.contains(before[i])) << "the line's text items stay";
+        changed += before[i]->property("text").toString() != wordsBefore[i] ? 1 : 0;
+    }
+    EXPECT_GE(changed, 1);
+    EXPECT_LT(changed, after.size());
+    EXPECT_EQ(line->spokenLabel(), u"2 alarms · 1 warning: Boiler pressure 12.7 kPa HIHI"_s);
+}
+
 TEST(SummaryStripTest, PicturesOfEachForm)
 {
     const struct {
