@@ -16,6 +16,8 @@ list(APPEND DS_SOURCES
   motion/valueglide.h
   motion/valueglide.cpp
   motion/visiblestep.h
+  motion/breathclock.h
+  motion/breathclock.cpp
   motion/windowtickermode.h
   motion/windowtickermode.cpp
   motion/delaytimers.h
