@@ -1,5 +1,5 @@
-# Motion: the budget of looping animations, the disable-animations flag and
-# the delay timers (tooltips, long presses).
+# Motion: the budget of looping animations, the one breath clock, the
+# disable-animations flag and the delay timers (tooltips, long presses).
 list(APPEND DS_SOURCES
   motion/framescheduler.h
   motion/framescheduler.cpp
