@@ -1,5 +1,5 @@
-# Motion: the budget of looping animations, the disable-animations flag and
-# the delay timers (tooltips, long presses).
+# Motion: the budget of looping animations, the one breath clock, the
+# disable-animations flag and the delay timers (tooltips, long presses).
 list(APPEND DS_SOURCES
   motion/framescheduler.h
   motion/framescheduler.cpp
@@ -16,6 +16,8 @@ list(APPEND DS_SOURCES
   motion/valueglide.h
   motion/valueglide.cpp
   motion/visiblestep.h
+  motion/breathclock.h
+  motion/breathclock.cpp
   motion/windowtickermode.h
   motion/windowtickermode.cpp
   motion/delaytimers.h

@@ -34,6 +34,8 @@ QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
     return image;
 }
 
+QList<QRect> ImagePaintedItem::shownParts() const { return {}; }
+
 QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     // The painted area: the item's size rounded up, as QQuickPaintedItem's.
@@ -45,18 +47,36 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         m_dirty = true;
         return nullptr;
     }
-    auto *node = static_cast<QSGImageNode *>(oldNode);
+    // Drawn whole: one image node. In parts: a plain node holding one image
+    // node a part, the first owning the texture and the others sharing it.
+    const QList<QRect> parts = shownParts();
+    if (oldNode && parts.isEmpty() != (oldNode->type() == QSGNode::GeometryNodeType)) {
+        delete oldNode;
+        oldNode = nullptr;
+        m_dirty = true;
+    }
+    QSGNode *root = oldNode;
+    QSGImageNode *node = nullptr;
+    if (parts.isEmpty()) {
+        node = static_cast<QSGImageNode *>(oldNode);
+    } else {
+        if (!root)
+            root = new QSGNode;
+        node = static_cast<QSGImageNode *>(root->firstChild());
+    }
     const qreal ratio = win->effectiveDevicePixelRatio();
     const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
     if (!node) {
         node = win->createImageNode();
         node->setOwnsTexture(true);
+        if (root)
+            root->appendChildNode(node);
         m_dirty = true;
     }
     if (m_dirty || !node->texture() || node->texture()->textureSize() != pixels) {
         const QImage image = picture(pixels, ratio);
         if (image.isNull()) {
-            delete node;
+            delete (root ? root : static_cast<QSGNode *>(node));
             return nullptr;
         }
         // With the software scene graph the texture's pixmap shares the
@@ -65,9 +85,33 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         m_pictureKey = image.cacheKey();
         m_dirty = false;
     }
-    node->setRect(QRectF(QPointF(0, 0), QSizeF(size)));
-    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
-    return node;
+    const QSGTexture::Filtering filtering = smooth() ? QSGTexture::Linear : QSGTexture::Nearest;
+    if (!root) {
+        node->setRect(QRectF(QPointF(0, 0), QSizeF(size)));
+        node->setFiltering(filtering);
+        return node;
+    }
+    while (root->childCount() > parts.size()) {
+        QSGNode *last = root->lastChild();
+        root->removeChildNode(last);
+        delete last;
+    }
+    while (root->childCount() < parts.size()) {
+        QSGImageNode *shared = win->createImageNode();
+        shared->setOwnsTexture(false);
+        root->appendChildNode(shared);
+    }
+    QSGNode *child = root->firstChild();
+    for (const QRect &part : parts) {
+        auto *piece = static_cast<QSGImageNode *>(child);
+        if (piece != node && piece->texture() != node->texture())
+            piece->setTexture(node->texture());
+        piece->setRect(QRectF(part));
+        piece->setSourceRect(QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
+        piece->setFiltering(filtering);
+        child = child->nextSibling();
+    }
+    return root;
 }
 
 void ImagePaintedItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,6 +41,12 @@ protected:
     // The picture at `pixels` (device pixels, `ratio` device pixels a
     // logical one); by default a transparent image painted by paint().
     [[nodiscard]] virtual QImage picture(QSize pixels, qreal ratio);
+    // The parts of the picture drawn, in whole logical pixels of the item;
+    // empty (the default) draws it whole. Each part is a node of its own over
+    // the one texture: with the software scene graph a change of the item's
+    // opacity then repaints those parts, not their bounding box (a glow's
+    // ring without the card inside it). Call update() when they change.
+    [[nodiscard]] virtual QList<QRect> shownParts() const;
 
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;

@@ -1,5 +1,7 @@
 #include "qml/steppedanimationdriver.h"
 
+#include "design_system/motion/breathclock.h"
+
 #include <QCoreApplication>
 
 namespace korvo::testing {
@@ -23,6 +25,7 @@ SteppedAnimationDriver::SteppedAnimationDriver(QObject *parent)
     // driver afresh for the next animation.
     runQueuedAnimationWork();
     install();
+    korvo::ds::BreathClock::shared()->setSteppedTime(true);
     // Animations still running took over the wall clock's time (Qt keeps its
     // animation time running across a driver change); one tick here takes it
     // in, so that the first step moves animations by exactly its own time.
@@ -36,6 +39,7 @@ SteppedAnimationDriver::~SteppedAnimationDriver()
     // driver finds Qt's animation clock stopped.
     runQueuedAnimationWork();
     uninstall();
+    korvo::ds::BreathClock::shared()->setSteppedTime(false);
 }
 
 void SteppedAnimationDriver::advance(qint64 ms)
@@ -50,6 +54,8 @@ void SteppedAnimationDriver::advance(qint64 ms)
         m_elapsed += ms;
         advanceAnimation();
     }
+    // The breath clock sleeps between its steps, off Qt's driver.
+    korvo::ds::BreathClock::shared()->advance(ms);
     runQueuedAnimationWork();
 }
 

@@ -2,7 +2,8 @@
 // Qt's animation clock under a test's control: while one of these lives, Qt
 // animations (QVariantAnimation, QML Behavior and NumberAnimation, ...) on
 // this thread move only when the test calls advance(), by exactly the time
-// it names, whatever the wall clock does.
+// it names, whatever the wall clock does. The design system's breath clock
+// (which waits out its steps off Qt's driver) moves with it.
 
 #include <QAnimationDriver>
 

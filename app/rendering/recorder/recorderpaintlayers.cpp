@@ -1,89 +1,37 @@
 #include "rendering/recorder/recorderpaintlayers.h"
 
+#include "design_system/motion/breathclock.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/motion/windowtickermode.h"
 #include "design_system/painters/painttally.h"
 
-#include <QCoreApplication>
 #include <QPainter>
-#include <QPauseAnimation>
-#include <QPointer>
 #include <QQuickWindow>
-#include <QSequentialAnimationGroup>
 
 #include <cmath>
 #include <vector>
 
 namespace korvo {
 
-// The one breath of every pen tip: a loop of pauses, one a step, that runs
-// while some tip breathes; each step sets the phase of all of them in the
-// same turn, so their repaints land in one frame.
-class RecorderBreathClock final : public QObject {
-public:
-    static RecorderBreathClock *shared()
-    {
-        if (!slot())
-            slot() = new RecorderBreathClock(QCoreApplication::instance());
-        return slot();
-    }
-    // The clock if it is there still (it goes with the application).
-    static RecorderBreathClock *existing() { return slot(); }
+namespace {
 
-    void join(RecorderPenTipLayer *tip)
-    {
-        if (!m_tips.contains(tip))
-            m_tips.append(tip);
-        if (m_steps->state() != QAbstractAnimation::Running)
-            m_steps->start();
-        tip->setBreath(phase());
-    }
-    void leave(RecorderPenTipLayer *tip)
-    {
-        m_tips.removeOne(tip);
-        if (m_tips.isEmpty())
-            m_steps->stop();
-    }
-
-private:
-    explicit RecorderBreathClock(QObject *parent)
-        : QObject(parent), m_steps(new QSequentialAnimationGroup(this))
-    {
+// The pen tip's phase: up from 0 to 1 in even steps over one breath and back
+// down over the next, on the breath clock that every breathing thing shares.
+std::shared_ptr<const ds::BreathCurve> penTipBreathCurve()
+{
+    static const auto curve = [] {
         constexpr int steps = RecorderPenTipLayer::kStepsPerBreath;
-        const int stepMs = RecorderPenTipLayer::kBreathMs / steps;
+        std::vector<ds::BreathStep> cycle;
         for (int k = 0; k < 2 * steps; ++k) {
-            m_steps->addAnimation(new QPauseAnimation(stepMs, m_steps));
             const int up = k <= steps ? k : 2 * steps - k;
-            m_phases.push_back(double(up) / steps);
+            cycle.push_back({double(up) / steps, RecorderPenTipLayer::kBreathMs / steps});
         }
-        m_steps->setLoopCount(-1);
-        connect(m_steps, &QSequentialAnimationGroup::currentAnimationChanged, this, [this] {
-            const double now = phase();
-            // A tip may leave while the others take the step.
-            const QList<RecorderPenTipLayer *> tips = m_tips;
-            for (RecorderPenTipLayer *tip : tips) {
-                if (m_tips.contains(tip))
-                    tip->setBreath(now);
-            }
-        });
-    }
+        return std::make_shared<const ds::BreathCurve>(std::move(cycle));
+    }();
+    return curve;
+}
 
-    static QPointer<RecorderBreathClock> &slot()
-    {
-        static QPointer<RecorderBreathClock> clock;
-        return clock;
-    }
-
-    [[nodiscard]] double phase() const
-    {
-        const int index = m_steps->indexOfAnimation(m_steps->currentAnimation());
-        return index >= 0 ? m_phases[std::size_t(index)] : m_phases.front();
-    }
-
-    QSequentialAnimationGroup *m_steps;
-    std::vector<double> m_phases;
-    QList<RecorderPenTipLayer *> m_tips;
-};
+} // namespace
 
 RecorderPaintLayer::RecorderPaintLayer(QQuickItem *parent)
     : ds::ImagePaintedItem(parent)
@@ -162,17 +110,14 @@ void RecorderCursorLayer::adjust(RecorderPainterInputs &inputs) const
 
 RecorderPenTipLayer::RecorderPenTipLayer(QQuickItem *parent)
     : RecorderPaintLayer(parent)
+    , m_breathStep(new ds::BreathSubscription(penTipBreathCurve(), [this](double phase) { setBreath(phase); }, this))
 {
     // Made here, after the members: it reports the window's state at once.
     m_ticker = new ds::WindowTickerWatch(this, [this] { syncBreath(); });
     watchSettings();
 }
 
-RecorderPenTipLayer::~RecorderPenTipLayer()
-{
-    if (RecorderBreathClock *clock = RecorderBreathClock::existing(); clock && m_breathing)
-        clock->leave(this);
-}
+RecorderPenTipLayer::~RecorderPenTipLayer() { m_breathStep->setActive(false); }
 
 bool RecorderPenTipLayer::breathing() const
 {
@@ -249,13 +194,10 @@ void RecorderPenTipLayer::syncBreath()
         return;
     }
     m_breathing = wanted;
-    if (wanted) {
-        RecorderBreathClock::shared()->join(this);
-    } else {
-        if (RecorderBreathClock *clock = RecorderBreathClock::existing())
-            clock->leave(this);
+    // Joining takes the clock's current step, so every tip breathes in step.
+    m_breathStep->setActive(wanted);
+    if (!wanted)
         setBreath(0);
-    }
     Q_EMIT breathingChanged();
 }
 

@@ -24,6 +24,7 @@ namespace korvo {
 namespace ds {
 class KorvoMotionSettings;
 class WindowTickerWatch;
+class BreathSubscription;
 } // namespace ds
 
 class RecorderPaintLayer : public korvo::ds::ImagePaintedItem {
@@ -126,8 +127,6 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    friend class RecorderBreathClock;
-
     void watchSettings();
     void syncBreath();
     void setBreath(double breath);
@@ -136,6 +135,7 @@ private:
     bool m_breathing = false;
     QRectF m_box; // in the chart's coordinates
     ds::WindowTickerWatch *m_ticker = nullptr;
+    ds::BreathSubscription *m_breathStep = nullptr;
     QPointer<ds::KorvoMotionSettings> m_settings;
     QMetaObject::Connection m_settingsConnection;
 };

@@ -3,7 +3,8 @@ import Korvo.DesignSystem
 import Korvo.DesignSystem.Instruments
 
 // The card of one alert: the glow halo (a cached blurred image whose
-// opacity alone breathes and fades), the surface with its border, the
+// opacity alone breathes and fades, drawn as a ring around the opaque
+// surface), the surface with its border, the
 // accent bar along the left edge, and the row or focus body. With an
 // onOpen handler the whole card is one tap target behind a focus ring.
 // The card speaks one sentence; its controls stay reachable.
@@ -31,6 +32,8 @@ AlertCardItem {
         visible: root.glowPresent && root.glowOpacity > 0
         shadows: root.glowShadows
         cornerRadius: root.radius
+        // The surface covers the inside: a breath step repaints the ring alone.
+        hollow: root.backgroundColor.a >= 1
         opacity: root.glowOpacity
     }
 

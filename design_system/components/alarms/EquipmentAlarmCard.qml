@@ -33,6 +33,8 @@ EquipmentAlarmCardItem {
         anchors.margins: -margin
         shadows: root.glowShadows
         cornerRadius: root.radius
+        // The box covers the inside: a breath step repaints the ring alone.
+        hollow: root.background.a >= 1
         opacity: Math.min(1, root.glowOpacity)
     }
 

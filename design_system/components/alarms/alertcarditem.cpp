@@ -2,6 +2,7 @@
 
 #include "design_system/components/status/paintedtextpainter.h"
 #include "design_system/motion/ambientloop.h"
+#include "design_system/motion/breathclock.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/motion/visiblestep.h"
 #include "design_system/tokens/fernlomotion.h"
@@ -32,12 +33,26 @@ double alertCardBreathAt(double phase)
     return kBreathLow + (1 - kBreathLow) * easeInOut.valueForProgress(t);
 }
 
+// One breath in and out: twice the 2 s of the motion set, in visible steps.
+std::shared_ptr<const BreathCurve> alertCardBreathCurve()
+{
+    static const auto curve = std::make_shared<const BreathCurve>(sampleBreathSteps(
+        2 * FernloMotion::standard().breath, [](double phase) { return onVisibleStep(alertCardBreathAt(phase), kBreathLow); }));
+    return curve;
+}
+
 } // namespace
 
 AlertCardItem::AlertCardItem(QQuickItem *parent)
     : QQuickItem(parent)
+    , m_breath(new BreathSubscription(alertCardBreathCurve(), [this](double) {
+        // A step repaints the glow alone.
+        if (breathing())
+            Q_EMIT glowChanged();
+    }, this))
     , m_loop(new AmbientLoop(this, AmbientPriority::AlarmBreath))
 {
+    connect(this, &AlertCardItem::frameChanged, this, &AlertCardItem::glowChanged);
     connect(m_loop, &AmbientLoop::runningChanged, this, [this] {
         syncBreath();
         Q_EMIT frameChanged();
@@ -47,7 +62,8 @@ AlertCardItem::AlertCardItem(QQuickItem *parent)
 AlertCardItem::~AlertCardItem()
 {
     // The loop releases the ambient handle with it; stop ticks first.
-    for (QVariantAnimation *animation : {m_entranceAnimation, m_breath, m_deGlow}) {
+    m_breath->setActive(false);
+    for (QVariantAnimation *animation : {m_entranceAnimation, m_deGlow}) {
         if (animation)
             animation->stop();
     }
@@ -227,15 +243,9 @@ AlertEntranceFactors AlertCardItem::entranceFactors() const
     return alertEntranceFactors(m_runningEntrance, m_entranceAnimation->currentValue().toDouble());
 }
 
-bool AlertCardItem::breathing() const
-{
-    return m_breath && m_breath->state() == QAbstractAnimation::Running && shouldBreathe();
-}
+bool AlertCardItem::breathing() const { return m_breath->active() && shouldBreathe(); }
 
-double AlertCardItem::breathOpacity() const
-{
-    return m_breath ? onVisibleStep(alertCardBreathAt(m_breath->currentValue().toDouble()), kBreathLow) : 1.0;
-}
+double AlertCardItem::breathOpacity() const { return m_breath->active() ? m_breath->value() : 1.0; }
 
 AmbientHandle *AlertCardItem::ambientHandle() const { return m_loop->handle(); }
 
@@ -426,8 +436,7 @@ void AlertCardItem::maybeStartEntrance()
 
 void AlertCardItem::startDeGlow()
 {
-    if (m_breath)
-        m_breath->pause();
+    m_breath->setActive(false);
     if (m_deGlow) {
         QVariantAnimation *old = m_deGlow;
         m_deGlow = nullptr;
@@ -459,30 +468,8 @@ bool AlertCardItem::shouldBreathe() const
 void AlertCardItem::syncBreath()
 {
     const bool was = breathing();
-    if (shouldBreathe()) {
-        if (!m_breath) {
-            m_breath = new QVariantAnimation(this);
-            m_breath->setStartValue(0.0);
-            m_breath->setEndValue(1.0);
-            // One breath in and out: twice the 2 s of the motion set.
-            m_breath->setDuration(2 * FernloMotion::standard().breath);
-            m_breath->setLoopCount(-1);
-            // A new frame only when the glow's visible step changes.
-            connect(m_breath, &QVariantAnimation::valueChanged, this, [this] {
-                const double shown = breathOpacity();
-                if (shown != m_shownBreath) {
-                    m_shownBreath = shown;
-                    Q_EMIT frameChanged();
-                }
-            });
-        }
-        if (m_breath->state() == QAbstractAnimation::Paused)
-            m_breath->resume();
-        else if (m_breath->state() == QAbstractAnimation::Stopped)
-            m_breath->start();
-    } else if (m_breath && m_breath->state() == QAbstractAnimation::Running) {
-        m_breath->pause();
-    }
+    // Joining takes the clock's current step: every glow breathes in step.
+    m_breath->setActive(shouldBreathe());
     if (was != breathing())
         Q_EMIT frameChanged();
 }

@@ -15,6 +15,7 @@ class QVariantAnimation;
 namespace korvo::ds {
 
 class AmbientLoop;
+class BreathSubscription;
 class KorvoMotionSettings;
 
 // The state and decisions of one alert card: its inputs (display texts and
@@ -90,7 +91,7 @@ class AlertCardItem : public QQuickItem {
     Q_PROPERTY(double bodyOpacity READ bodyOpacity NOTIFY frameChanged)
     Q_PROPERTY(bool glowPresent READ glowPresent NOTIFY frameChanged)
     Q_PROPERTY(QList<korvo::ds::FernloBoxShadow> glowShadows READ glowShadows NOTIFY themeChanged)
-    Q_PROPERTY(double glowOpacity READ glowOpacity NOTIFY frameChanged)
+    Q_PROPERTY(double glowOpacity READ glowOpacity NOTIFY glowChanged)
     Q_PROPERTY(bool breathing READ breathing NOTIFY frameChanged)
     Q_PROPERTY(bool entranceRunning READ entranceRunning NOTIFY frameChanged)
     Q_PROPERTY(bool deGlowRunning READ deGlowRunning NOTIFY frameChanged)
@@ -236,6 +237,9 @@ Q_SIGNALS:
     void themeChanged();
     void offersChanged();
     void frameChanged();
+    // The glow's opacity may have changed: with every frameChanged, and alone
+    // on a breath step, which changes nothing else.
+    void glowChanged();
 
     void acknowledge();
     void shelve();
@@ -307,8 +311,7 @@ private:
     bool m_entranceStarted = false;
     AlertEntrance m_runningEntrance = AlertEntrance::none;
     QVariantAnimation *m_entranceAnimation = nullptr;
-    QVariantAnimation *m_breath = nullptr;
-    double m_shownBreath = 1.0; // the breath's step last drawn
+    BreathSubscription *m_breath = nullptr; // the glow's place on the breath clock
     QVariantAnimation *m_deGlow = nullptr;
     AmbientLoop *m_loop = nullptr;
     QPointer<KorvoMotionSettings> m_motion;

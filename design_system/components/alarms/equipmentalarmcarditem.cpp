@@ -1,6 +1,7 @@
 #include "design_system/components/alarms/equipmentalarmcarditem.h"
 
 #include "design_system/motion/ambientloop.h"
+#include "design_system/motion/breathclock.h"
 #include "design_system/motion/korvomotionsettings.h"
 #include "design_system/motion/visiblestep.h"
 #include "design_system/tokens/fernlomotion.h"
@@ -28,12 +29,24 @@ bool eqCardAssign(T &member, const T &value)
 
 bool eqCardSameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
+// Up over one breath and back down over the next, in visible steps.
+std::shared_ptr<const BreathCurve> equipmentBreathCurve()
+{
+    static const auto curve = std::make_shared<const BreathCurve>(
+        sampleBreathSteps(2 * FernloMotion::standard().breath, [](double phase) {
+            return onVisibleStep(equipmentCardBreathOpacity(2 * phase), kEquipmentBreathLowOpacity);
+        }));
+    return curve;
+}
+
 } // namespace
 
 EquipmentAlarmCardItem::EquipmentAlarmCardItem(QQuickItem *parent)
     : QQuickItem(parent)
     , m_limitValue(std::numeric_limits<double>::quiet_NaN())
     , m_loop(new AmbientLoop(this, AmbientPriority::AlarmBreath))
+    , m_breath(new BreathSubscription(equipmentBreathCurve(), [this](double opacity) { setBreathOpacity(opacity); },
+                                      this))
 {
     connect(m_loop, &AmbientLoop::runningChanged, this, &EquipmentAlarmCardItem::syncController);
 }
@@ -42,8 +55,7 @@ EquipmentAlarmCardItem::~EquipmentAlarmCardItem()
 {
     // The loop releases its ambient handle as it goes; stop the animations
     // first so that no tick lands on a half-destroyed card.
-    if (m_breath)
-        m_breath->stop();
+    m_breath->setActive(false);
     if (m_choreography)
         m_choreography->stop();
 }
@@ -138,8 +150,7 @@ void EquipmentAlarmCardItem::setLifecycle(AlarmLifecycle v)
     if (!eqCardAssign(m_texts.lifecycle, v))
         return;
     if (isComponentComplete() && previous == AlarmLifecycle::unacked && v == AlarmLifecycle::acked) {
-        if (m_breath)
-            m_breath->pause();
+        m_breath->setActive(false);
         if (!animationsDisabled())
             startChoreography(EquipmentCardChoreography::deGlow, FernloMotion::standard().stateChange);
     }
@@ -313,7 +324,7 @@ QList<FernloBoxShadow> EquipmentAlarmCardItem::glowShadows() const
 
 bool EquipmentAlarmCardItem::breathing() const
 {
-    return mayBreathe() && m_breath && m_breath->state() == QAbstractAnimation::Running;
+    return mayBreathe() && m_breath->active();
 }
 
 bool EquipmentAlarmCardItem::stackedWide(double width) const { return equipmentCardStackedWide(width); }
@@ -386,27 +397,8 @@ bool EquipmentAlarmCardItem::mayBreathe() const
 
 void EquipmentAlarmCardItem::syncController()
 {
-    if (mayBreathe()) {
-        if (!m_breath) {
-            // Up over one breath and back down over the next.
-            m_breath = new QVariantAnimation(this);
-            m_breath->setStartValue(0.0);
-            m_breath->setEndValue(2.0);
-            m_breath->setDuration(2 * FernloMotion::standard().breath);
-            m_breath->setLoopCount(-1);
-            connect(m_breath, &QVariantAnimation::valueChanged, this,
-                    [this](const QVariant &phase) {
-                        // Repaints only when the glow's visible step changes.
-                        setBreathOpacity(onVisibleStep(equipmentCardBreathOpacity(phase.toDouble()), kEquipmentBreathLowOpacity));
-                    });
-        }
-        if (m_breath->state() == QAbstractAnimation::Paused)
-            m_breath->resume();
-        else if (m_breath->state() == QAbstractAnimation::Stopped)
-            m_breath->start();
-    } else if (m_breath && m_breath->state() == QAbstractAnimation::Running) {
-        m_breath->pause();
-    }
+    // Joining takes the clock's current step: every glow breathes in step.
+    m_breath->setActive(mayBreathe());
     const bool now = breathing();
     if (now != m_wasBreathing) {
         m_wasBreathing = now;

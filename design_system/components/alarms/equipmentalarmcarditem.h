@@ -16,6 +16,7 @@ class QVariantAnimation;
 namespace korvo::ds {
 
 class AmbientLoop;
+class BreathSubscription;
 
 // The state behind EquipmentAlarmCard.qml: its inputs, the choreography
 // (erupt once when first shown, de-glow on acknowledgement), the breathing
@@ -239,8 +240,8 @@ private:
 
     EquipmentCardChoreography m_kind = EquipmentCardChoreography::none;
     QVariantAnimation *m_choreography = nullptr;
-    QVariantAnimation *m_breath = nullptr;
     AmbientLoop *m_loop = nullptr;
+    BreathSubscription *m_breath = nullptr; // the glow's place on the breath clock
     double m_breathOpacity = 1.0;
     bool m_erupted = false;
     bool m_wasBreathing = false;

@@ -170,6 +170,33 @@ void BoxShadowItem::setCornerRadius(double radius)
     Q_EMIT cornerRadiusChanged();
 }
 
+void BoxShadowItem::setHollow(bool hollow)
+{
+    if (m_hollow == hollow)
+        return;
+    m_hollow = hollow;
+    update();
+    Q_EMIT hollowChanged();
+}
+
+QList<QRect> BoxShadowItem::shownParts() const
+{
+    if (!m_hollow)
+        return {};
+    const int w = int(std::ceil(width()));
+    const int h = int(std::ceil(height()));
+    // The inside: the box less its corners, in whole pixels within it.
+    const int inset = int(std::ceil(m_margin + std::max(0.0, m_cornerRadius)));
+    const int left = inset;
+    const int top = inset;
+    const int right = int(std::floor(width() - m_margin - std::max(0.0, m_cornerRadius)));
+    const int bottom = int(std::floor(height() - m_margin - std::max(0.0, m_cornerRadius)));
+    if (right <= left || bottom <= top)
+        return {};
+    return {QRect(0, 0, w, top), QRect(0, bottom, w, h - bottom), QRect(0, top, left, bottom - top),
+            QRect(right, top, w - right, bottom - top)};
+}
+
 void BoxShadowItem::paint(QPainter *painter)
 {
     PaintTally::count(this);

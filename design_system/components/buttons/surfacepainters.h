@@ -55,6 +55,7 @@ class BoxShadowItem : public korvo::ds::ImagePaintedItem
     Q_PROPERTY(QList<korvo::ds::FernloBoxShadow> shadows READ shadows WRITE setShadows NOTIFY shadowsChanged)
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
     Q_PROPERTY(double margin READ margin NOTIFY shadowsChanged)
+    Q_PROPERTY(bool hollow READ hollow WRITE setHollow NOTIFY hollowChanged)
 
 public:
     explicit BoxShadowItem(QQuickItem *parent = nullptr);
@@ -62,6 +63,12 @@ public:
     void setShadows(const QList<FernloBoxShadow> &shadows);
     [[nodiscard]] double cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(double radius);
+    // Draws only the ring around the box, not what lies inside it by more
+    // than the corner radius: for a box whose surface covers that opaquely.
+    // The ring is four nodes, so a change of opacity (a breathing glow)
+    // repaints the ring, not the card inside it.
+    [[nodiscard]] bool hollow() const { return m_hollow; }
+    void setHollow(bool hollow);
     void paint(QPainter *painter) override;
 
     // How far the shadows reach beyond the surface; the QML grows the item by it.
@@ -71,10 +78,13 @@ public:
 Q_SIGNALS:
     void shadowsChanged();
     void cornerRadiusChanged();
+    void hollowChanged();
 
 protected:
     // The shadows shared by every item of this size, radius and shadow list.
     [[nodiscard]] QImage picture(QSize pixels, qreal ratio) override;
+    // Hollow: the bands above, below, left and right of the box's inside.
+    [[nodiscard]] QList<QRect> shownParts() const override;
 
 private:
     static void paintShadows(QPainter &painter, QSizeF size, const QList<FernloBoxShadow> &shadows,
@@ -84,6 +94,7 @@ private:
     QList<FernloBoxShadow> m_shadows;
     double m_cornerRadius = 0;
     double m_margin = 0;
+    bool m_hollow = false;
 };
 
 // The busy spinner's arc: `value` of a full turn from twelve o'clock, in a

@@ -204,6 +204,8 @@ void InstrumentTileItem::geometryChange(const QRectF &newGeometry, const QRectF 
 
 void InstrumentTileItem::relayout()
 {
+    // The texts shaped last time, for the pieces whose text stays.
+    m_shapedBefore = std::move(m_pieces);
     m_pieces.clear();
     m_fit.reset();
     m_hiddenLabel.clear();
@@ -379,6 +381,16 @@ void InstrumentTileItem::resolvePieceTexts()
         if (piece.glyph)
             continue;
         piece.font = paintedTextPainter(environment, piece.style.base.font(), QString(), 1)->font();
+        // A push changes the value, seldom the title, unit or label: those
+        // keep the glyphs shaped before.
+        const auto before = std::find_if(m_shapedBefore.cbegin(), m_shapedBefore.cend(), [&](const Piece &old) {
+            return !old.glyph && old.text == piece.text && old.maxWidth == piece.maxWidth && old.font == piece.font;
+        });
+        if (before != m_shapedBefore.cend()) {
+            piece.shown = before->shown;
+            piece.runs = before->runs;
+            continue;
+        }
         const QFontMetricsF metrics(piece.font);
         const double natural = metrics.horizontalAdvance(piece.text);
         piece.shown = natural > piece.maxWidth + 0.5 ? metrics.elidedText(piece.text, Qt::ElideRight, piece.maxWidth)
@@ -398,6 +410,7 @@ void InstrumentTileItem::resolvePieceTexts()
             run.setPositions(positions);
         }
     }
+    m_shapedBefore.clear();
 }
 
 void InstrumentTileItem::placeText()

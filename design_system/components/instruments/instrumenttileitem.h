@@ -134,6 +134,7 @@ private:
     InstrumentPaintContext m_context;
     std::optional<InstrumentTileFit> m_fit;
     QList<Piece> m_pieces;
+    QList<Piece> m_shapedBefore; // the pieces of the layout before, during a relayout
     QRectF m_bandRect;
     InstrumentBandGeometry m_bandGeometry;
     QRectF m_marksRect;

@@ -4,18 +4,29 @@
 
 #include "design_system/components/status/connectionmark.h"
 #include "design_system/motion/ambientloop.h"
+#include "design_system/motion/breathclock.h"
 #include "design_system/tokens/fernlomotion.h"
 
 #include <QAccessible>
 #include <QPainter>
-#include <QPauseAnimation>
-#include <QSequentialAnimationGroup>
 
 namespace korvo::ds {
+
+namespace {
+
+// One period is up and back down: two breaths of the motion set.
+std::shared_ptr<const BreathCurve> connectionBreathCurve()
+{
+    static const auto curve = std::make_shared<const BreathCurve>(breathSteps(2 * FernloMotion::standard().breath));
+    return curve;
+}
+
+} // namespace
 
 ConnectionIndicatorItem::ConnectionIndicatorItem(QQuickItem *parent)
     : ImagePaintedItem(parent)
     , m_loop(new AmbientLoop(this, AmbientPriority::ConnectionLumo))
+    , m_breath(new BreathSubscription(connectionBreathCurve(), [this](double opacity) { setMarkOpacity(opacity); }, this))
 {
     setImplicitSize(m_side, m_side);
     setAntialiasing(true);
@@ -24,10 +35,8 @@ ConnectionIndicatorItem::ConnectionIndicatorItem(QQuickItem *parent)
 
 ConnectionIndicatorItem::~ConnectionIndicatorItem()
 {
-    // The loop releases its handle with it; stop first so no tick repaints.
-    if (m_breath) {
-        m_breath->stop();
-    }
+    // The loop releases its handle with it; leave the clock first so no step repaints.
+    m_breath->setActive(false);
 }
 
 ConnectionStatus ConnectionIndicatorItem::status() const { return m_status; }
@@ -74,7 +83,7 @@ QString ConnectionIndicatorItem::label() const { return connectionStatusLabel(m_
 
 int ConnectionIndicatorItem::accessibleRole() const { return QAccessible::StaticText; }
 
-bool ConnectionIndicatorItem::breathing() const { return m_breath && m_breath->state() == QAbstractAnimation::Running; }
+bool ConnectionIndicatorItem::breathing() const { return m_breath->active(); }
 
 double ConnectionIndicatorItem::markOpacity() const { return m_markOpacity; }
 
@@ -105,32 +114,9 @@ void ConnectionIndicatorItem::itemChange(ItemChange change, const ItemChangeData
 void ConnectionIndicatorItem::syncController()
 {
     const bool wasBreathing = breathing();
-    if (m_loop->running() && m_status == ConnectionStatus::Live) {
-        if (!m_breath) {
-            // One period is up and back down: two breaths of the motion set.
-            m_breath = new QSequentialAnimationGroup(this);
-            for (const BreathStep &step : breathSteps(2 * FernloMotion::standard().breath)) {
-                m_breath->addAnimation(new QPauseAnimation(step.ms, m_breath));
-                m_breathOpacities.push_back(step.opacity);
-            }
-            m_breath->setLoopCount(-1);
-            connect(m_breath, &QSequentialAnimationGroup::currentAnimationChanged, this, [this](QAbstractAnimation *step) {
-                const int index = m_breath->indexOfAnimation(step);
-                if (index >= 0) {
-                    setMarkOpacity(m_breathOpacities[std::size_t(index)]);
-                }
-            });
-        }
-        if (m_breath->state() == QAbstractAnimation::Paused) {
-            m_breath->resume();
-        } else if (m_breath->state() == QAbstractAnimation::Stopped) {
-            m_breath->start();
-            setMarkOpacity(m_breathOpacities.front());
-        }
-    } else {
-        if (m_breath && m_breath->state() == QAbstractAnimation::Running) {
-            m_breath->pause();
-        }
+    // Joining hands the dot the clock's current step at once.
+    m_breath->setActive(m_loop->running() && m_status == ConnectionStatus::Live);
+    if (!breathing()) {
         setMarkOpacity(1.0);
     }
     if (wasBreathing != breathing()) {

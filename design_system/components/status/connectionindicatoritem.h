@@ -6,13 +6,10 @@
 
 #include <QtQml/qqmlregistration.h>
 
-#include <vector>
-
-class QSequentialAnimationGroup;
-
 namespace korvo::ds {
 
 class AmbientLoop;
+class BreathSubscription;
 
 // The connection mark: a dot, a flat line or a ring by status, with a spoken
 // label. While live its dot breathes, but only when the ambient-motion budget
@@ -68,10 +65,8 @@ private:
     double m_side = 8;
     double m_markOpacity = 1.0;
     AmbientLoop *m_loop = nullptr;
-    // One pause per visible step: the animation timer sleeps between steps
-    // instead of ticking every frame.
-    QSequentialAnimationGroup *m_breath = nullptr;
-    std::vector<double> m_breathOpacities;
+    // The dot's place on the breath clock, which wakes only on visible steps.
+    BreathSubscription *m_breath = nullptr;
 };
 
 } // namespace korvo::ds

@@ -129,18 +129,6 @@ double steppedBreathOpacity(double phase)
     return onVisibleStep(breathOpacity(phase), kBreathLowOpacity);
 }
 
-std::vector<BreathStep> breathSteps(int periodMs)
-{
-    std::vector<BreathStep> steps;
-    for (int ms = 0; ms < periodMs; ++ms) {
-        // The middle of each millisecond, so a change lands on the nearer edge.
-        const double opacity = steppedBreathOpacity((ms + 0.5) / periodMs);
-        if (steps.empty() || steps.back().opacity != opacity) {
-            steps.push_back({opacity, 0});
-        }
-        ++steps.back().ms;
-    }
-    return steps;
-}
+std::vector<BreathStep> breathSteps(int periodMs) { return sampleBreathSteps(periodMs, steppedBreathOpacity); }
 
 } // namespace korvo::ds

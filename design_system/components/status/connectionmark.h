@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design_system/components/status/connectionstatus.h"
+#include "design_system/motion/breathclock.h"
 
 #include <QColor>
 #include <QLineF>
@@ -56,11 +57,6 @@ void paintConnectionMark(QPainter &painter, const ConnectionMarkGeometry &mark, 
 // One cycle of the stepped breath as the opacity held for each stretch and
 // the stretch's length, in order from phase 0; the lengths add up to
 // `periodMs`. The dot waits out each stretch instead of ticking every frame.
-struct BreathStep
-{
-    double opacity = 1.0;
-    int ms = 0;
-};
 [[nodiscard]] std::vector<BreathStep> breathSteps(int periodMs);
 
 } // namespace korvo::ds

@@ -1,17 +1,20 @@
 #include "design_system/components/buttons/surfacepainters.h"
 
 #include "design_system/painters/sharedimages.h"
+#include "qml/qmlfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <cmath>
 
 using namespace korvo::ds;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -154,6 +157,65 @@ TEST(SharedImages, KeepsALookWhileItIsShownAndAtMostItsCapacity)
     EXPECT_TRUE(images.find("a").isNull()) << "no longer shown";
     EXPECT_LE(images.size(), 2u);
     EXPECT_FALSE(images.find("d").isNull());
+}
+
+} // namespace
+
+namespace {
+
+// A shadow under an opaque rounded surface, the shadow hollow or whole, the
+// surface shown or not; the window's picture.
+QImage hollowShadowScene(bool hollow, bool surface)
+{
+    korvo::testing::QmlFixture f;
+    QQuickItem *root = f.create(uR"(
+import QtQuick
+import Korvo.DesignSystem
+Item {
+    width: 600; height: 400
+    BoxShadowItem {
+        objectName: "shadow"
+        x: 60 - margin; y: 60 - margin; width: 420 + 2 * margin; height: 180 + 2 * margin
+        cornerRadius: 12
+        hollow: %1
+        opacity: 0.8
+    }
+    Rectangle { x: 60; y: 60; width: 420; height: 180; radius: 12; color: "#1b2430"; visible: %2 }
+}
+)"_s.arg(hollow ? u"true"_s : u"false"_s, surface ? u"true"_s : u"false"_s));
+    auto *shadow = root ? root->findChild<BoxShadowItem *>(u"shadow"_s) : nullptr;
+    if (!shadow)
+        return {};
+    // The alarm glow's two shadows at their strongest.
+    shadow->setShadows({FernloBoxShadow{QColor(0xD6, 0x35, 0x28, 172), 16}, FernloBoxShadow{QColor(0xD6, 0x35, 0x28, 86), 32}});
+    f.settle();
+    return f.window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(BoxShadowItem, AHollowShadowDrawsTheSamePixelsAroundAnOpaqueSurfaceAndLeavesItsInsideOut)
+{
+    const QImage whole = hollowShadowScene(false, true);
+    const QImage hollow = hollowShadowScene(true, true);
+    ASSERT_FALSE(whole.isNull());
+    EXPECT_EQ(whole, hollow);
+
+    // Without the surface: the ring is the whole shadow's, the inside (the
+    // box less its corner radius) is left to what lies below.
+    const QImage wholeBare = hollowShadowScene(false, false);
+    const QImage ringBare = hollowShadowScene(true, false);
+    const QRect inside(72, 72, 396, 156);
+    int differing = 0;
+    for (int y = 0; y < ringBare.height(); ++y) {
+        for (int x = 0; x < ringBare.width(); ++x) {
+            if (inside.contains(x, y)) {
+                ASSERT_EQ(ringBare.pixel(x, y), ringBare.pixel(5, 5)) << x << "," << y;
+                differing += ringBare.pixel(x, y) != wholeBare.pixel(x, y) ? 1 : 0;
+            } else {
+                ASSERT_EQ(ringBare.pixel(x, y), wholeBare.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(differing, inside.width() * inside.height() / 2) << "the whole shadow fills the inside";
 }
 
 } // namespace

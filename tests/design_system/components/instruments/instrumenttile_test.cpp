@@ -328,3 +328,48 @@ TEST_F(InstrumentTileTest, FollowsTheFramesTitleBar)
 }
 
 } // namespace
+
+namespace {
+
+// A live push changes the value: the value is shaped anew, the texts that
+// stay (label, unit, word) keep the glyphs shaped before.
+TEST_F(InstrumentTileTest, APushReshapesOnlyTheTextsThatChanged)
+{
+    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
+    ASSERT_TRUE(root);
+    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
+    ASSERT_TRUE(tile);
+    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    ASSERT_TRUE(face);
+    const auto reading = [](const QString &value) {
+        return InstrumentReading(u"Boiler feed pressure"_s, value, std::nullopt, u" bar"_s, value.toDouble(),
+                                 InstrumentFamily::neutral, InstrumentDirection::none, false, false, std::nullopt,
+                                 true, 0.0, 100.0, {}, 1, false, false, false, std::nullopt, false, {});
+    };
+    // Where each text's shaped glyph positions live.
+    const auto shaped = [&] {
+        QHash<QString, const QPointF *> at;
+        for (const auto &piece : face->pieces()) {
+            if (!piece.glyph && !piece.runs.isEmpty())
+                at.insert(piece.shown, piece.runs.front().positions().constData());
+        }
+        return at;
+    };
+    tile->setProperty("reading", QVariant::fromValue(reading(u"92.4"_s)));
+    const QHash<QString, const QPointF *> first = shaped();
+    ASSERT_TRUE(first.contains(u"92.4"_s));
+    ASSERT_GE(first.size(), 2);
+    tile->setProperty("reading", QVariant::fromValue(reading(u"93.1"_s)));
+    const QHash<QString, const QPointF *> second = shaped();
+    ASSERT_TRUE(second.contains(u"93.1"_s));
+    EXPECT_EQ(second.size(), first.size());
+    for (auto it = first.cbegin(); it != first.cend(); ++it) {
+        if (it.key() != u"92.4"_s) {
+            ASSERT_TRUE(second.contains(it.key())) << it.key().toStdString();
+            EXPECT_EQ(second.value(it.key()), it.value()) << it.key().toStdString() << " was shaped again";
+        }
+    }
+    EXPECT_NE(second.value(u"93.1"_s), first.value(u"92.4"_s));
+}
+
+} // namespace

@@ -248,8 +248,9 @@ TEST(ConnectionIndicator, TheBeatRepaintsOnlyWhenItsStepChanges)
 
 TEST(ConnectionIndicator, TheBreathWaitsOutEachStepInsteadOfTickingEveryFrame)
 {
-    // While only the breath runs, Qt's animation clock sleeps until the next
-    // step (it stops its frame driver), and the dot still moves step by step.
+    // The breath does not run Qt's frame driver (its clock waits out each
+    // step; breathclock_test shows it on Qt's own timers), and the dot still
+    // moves step by step, exactly when its stretch ends.
     korvo::testing::SteppedAnimationDriver driver;
     korvo::testing::QmlFixture f;
     ConnectionIndicatorItem *mark = liveMark(f);
@@ -258,13 +259,19 @@ TEST(ConnectionIndicator, TheBreathWaitsOutEachStepInsteadOfTickingEveryFrame)
     ASSERT_TRUE(mark->breathing());
     EXPECT_FALSE(driver.isRunning());
     QSignalSpy repaints(mark, &ConnectionIndicatorItem::markOpacityChanged);
-    const double first = mark->markOpacity();
-    // Qt times a chain of pauses on its own timer, not on the driver: the
-    // wait is on the steps themselves.
-    korvo::testing::waitUntil([&] { return repaints.count() >= 2; }, u"two breath steps"_s);
-    ASSERT_GE(repaints.count(), 2);
-    EXPECT_NE(mark->markOpacity(), first);
+    const std::vector<BreathStep> cycle = breathSteps(4000);
+    ASSERT_GE(cycle.size(), 3u);
+    EXPECT_EQ(mark->markOpacity(), cycle[0].opacity);
+    driver.advance(cycle[0].ms - 1);
+    EXPECT_EQ(repaints.count(), 0);
+    driver.advance(1);
+    EXPECT_EQ(repaints.count(), 1);
+    EXPECT_EQ(mark->markOpacity(), cycle[1].opacity);
+    driver.advance(cycle[1].ms);
+    EXPECT_EQ(repaints.count(), 2);
+    EXPECT_EQ(mark->markOpacity(), cycle[2].opacity);
     EXPECT_TRUE(mark->breathing());
+    EXPECT_FALSE(driver.isRunning());
 }
 
 } // namespace
