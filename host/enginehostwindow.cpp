@@ -15,6 +15,7 @@
 #include <korvo/codepush/stagedpatches.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace korvo::host {
 
@@ -121,18 +122,23 @@ void EngineHostWindow::OnFirstContent()
     NativeWindow *view = nativeWindow();
     // Once: the watchers go before the window is shown.
     m_firstFrame = std::make_unique<QObject>();
-    if (m_options.exitOnFirstFrame) {
-        QObject::connect(
-            view, &QQuickWindow::frameSwapped, m_firstFrame.get(),
-            [this] {
+    QObject::connect(
+        view, &QQuickWindow::frameSwapped, m_firstFrame.get(),
+        [this] {
+            // Once: dropping the context disconnects this.
+            m_firstFrame.reset();
+            if (m_options.exitOnFirstFrame) {
                 std::printf("first-frame-ms %.1f\n", MillisecondsSinceProcessStart());
                 std::fflush(stdout);
-                m_firstFrame.reset();
+            }
+            if (std::function<void()> after = std::exchange(m_options.afterFirstFrame, {}))
+                after();
+            if (m_options.exitOnFirstFrame) {
                 if (NativeWindow *window = nativeWindow())
                     window->close();
-            },
-            Qt::QueuedConnection);
-    }
+            }
+        },
+        Qt::QueuedConnection);
     ShowNormal();
 }
 

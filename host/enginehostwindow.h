@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     struct Options {
         // Start-up measurement: print the time to the first frame, then close.
         bool exitOnFirstFrame = false;
+        // Runs once, on the turn of the event loop after the first frame:
+        // work that the first frame need not wait for.
+        std::function<void()> afterFirstFrame = {};
     };
 
     EngineHostWindow(EngineProject project, TitleBarTheme &titleBar, WnsBridge &bridge, EngineMessenger &messenger,

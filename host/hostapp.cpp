@@ -14,8 +14,10 @@
 
 #include <QGuiApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace korvo::host {
 
@@ -28,6 +30,18 @@ constexpr std::uint64_t kRuntimeMinVersion = 0x0002000200000000ULL;
 constexpr std::uint32_t kRuntimeOptions = 0x10; // nothing to do with package identity
 constexpr std::int32_t kActivationPush = 5000;
 constexpr std::int32_t kActivationAppNotification = 5001;
+// The latest the push registration waits for the first frame.
+constexpr std::chrono::milliseconds kPushRegistrationLimit{2000};
+
+// The push module for callbacks that may run after it is gone: empty then.
+struct PushWhileAlive {
+    explicit PushWhileAlive(win::PushModule &push) : target(std::make_shared<win::PushModule *>(&push)) {}
+    PushWhileAlive(const PushWhileAlive &) = delete;
+    PushWhileAlive &operator=(const PushWhileAlive &) = delete;
+    ~PushWhileAlive() { *target = nullptr; }
+
+    std::shared_ptr<win::PushModule *> target;
+};
 
 // Undoes the registrations of start-up, in order.
 void TearDown(const HostPlatforms &platforms, win::PushModule &push, NotificationModule &notifications,
@@ -99,7 +113,9 @@ int RunHost(const HostPlatforms &platforms, HostOptions options)
 
     const QString remoteId = options.remoteId.isEmpty() ? QStringLiteral(KORVO_WNS_REMOTE_ID) : options.remoteId;
     win::PushModule push(platforms.push, platforms.identity, platforms.elevation, platforms.timer, remoteId);
-    push.Initialize(bootstrap);
+    // The registration (the push stand-in's start) runs after the window's
+    // first frame; a channel request before then registers at once.
+    push.Initialize(bootstrap, false);
     NotificationModule notifications(platforms.notifications);
 
     if (!bootstrap.failed) {
@@ -118,8 +134,17 @@ int RunHost(const HostPlatforms &platforms, HostOptions options)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     EngineProject project = MakeEngineProject(options.programFolder, std::move(options.arguments));
     project.codePushBase = options.codePushBase;
+    // A window that never draws (never exposed) still gets push, a little
+    // later; the timer may outlive this function, the module does not.
+    const PushWhileAlive pushAlive(push);
+    platforms.timer.CreateTimer(
+        [target = pushAlive.target] {
+            if (*target)
+                (*target)->RegisterIfDue();
+        },
+        kPushRegistrationLimit);
     EngineHostWindow window(std::move(project), platforms.titleBar, bridge, EngineMessenger::Instance(),
-                            EngineHostWindow::Options{options.exitOnFirstFrame});
+                            EngineHostWindow::Options{options.exitOnFirstFrame, [&push] { push.RegisterIfDue(); }});
     if (!window.OpenNativeWindow(u"korvo"_s, QPoint(10, 10), QSize(1280, 720))) {
         TearDown(platforms, push, notifications, bootstrap);
         return 1;

@@ -81,8 +81,9 @@ PushModule::PushModule(PushPlatform &push, PackageIdentity &identity, Elevation 
 {
 }
 
-void PushModule::Initialize(const BootstrapResult &bootstrap)
+void PushModule::Initialize(const BootstrapResult &bootstrap, bool registerNow)
 {
+    m_registerDue = false;
     m_supported = false;
     m_packaged = false;
     m_elevated = false;
@@ -121,8 +122,20 @@ void PushModule::Initialize(const BootstrapResult &bootstrap)
         return;
     }
 
-    if (m_supported)
+    if (!m_supported)
+        return;
+    if (registerNow)
         RegisterForPush();
+    else
+        m_registerDue = true;
+}
+
+void PushModule::RegisterIfDue()
+{
+    if (!m_registerDue)
+        return;
+    m_registerDue = false;
+    RegisterForPush();
 }
 
 void PushModule::RegisterForPush()
@@ -152,6 +165,8 @@ void PushModule::RegisterForPush()
 
 void PushModule::CreateChannel(std::function<void(ChannelOutcome)> callback)
 {
+    // A request before the deferred registration registers first.
+    RegisterIfDue();
     if (m_runtimeError) {
         callback(Failure("runtime", "Windows App Runtime bootstrap failed " + FormatHresult(*m_runtimeError)));
         return;
@@ -198,6 +213,7 @@ void PushModule::CreateChannel(std::function<void(ChannelOutcome)> callback)
 
 void PushModule::Unregister()
 {
+    m_registerDue = false;
     if (!m_registered)
         return;
     m_registered = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The host's side of push: at start-up it finds out whether push can work in
-// this process and registers for it; on request it obtains a push channel URI
+// this process and registers for it (or, at the
+// host's start, right after the window's first frame); on request it obtains a push channel URI
 // for the application. Its findings answer the "capabilities" and
 // "createChannel" methods of "korvo/wns".
 
@@ -43,8 +44,12 @@ public:
     PushModule(host::PushPlatform &push, host::PackageIdentity &identity, host::Elevation &elevation,
                host::PoolTimer &timer, QString remoteId);
 
-    // Never throws; records and logs what it finds.
-    void Initialize(const host::BootstrapResult &bootstrap);
+    // Never throws; records and logs what it finds. With `registerNow` false
+    // the registration waits for RegisterIfDue (or the first channel request),
+    // so that it need not run before the window's first frame.
+    void Initialize(const host::BootstrapResult &bootstrap, bool registerNow = true);
+    // Registers when Initialize left it for later; else nothing. Never throws.
+    void RegisterIfDue();
     // The callback receives exactly one outcome, at once for a refusal, else
     // later on whichever thread finishes first (completion or time-out).
     void CreateChannel(std::function<void(ChannelOutcome)> callback);
@@ -76,6 +81,7 @@ private:
     QString m_packageFamilyName;
     QString m_appUserModelId;
     bool m_registered = false;
+    bool m_registerDue = false;
 };
 
 } // namespace korvo::win

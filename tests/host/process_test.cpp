@@ -102,6 +102,17 @@ TEST_F(KorvoProcess, ExitOnFirstFrameReportsTheTime)
         << r.out.toStdString();
 }
 
+TEST_F(KorvoProcess, PushRegistersAfterTheFirstFrame)
+{
+    install(QStringLiteral(FAKE_APP));
+    const ProcessRun r = run(u"frame"_s);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const qsizetype frame = r.out.indexOf(u"fake-app: frame\n"_s);
+    const qsizetype registered = r.out.indexOf(u"fake-app: event kind=log level=info message=Register() OK\n"_s);
+    EXPECT_GE(frame, 0) << r.out.toStdString();
+    EXPECT_GT(registered, frame) << r.out.toStdString();
+}
+
 TEST_F(KorvoProcess, MissingModuleExitsOneNamingThePath)
 {
     install();

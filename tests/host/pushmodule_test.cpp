@@ -213,3 +213,36 @@ TEST_F(PushModuleTest, UnregisterOnlyOnce)
     request();
     EXPECT_EQ(platform.requests.size(), 1u);
 }
+
+TEST_F(PushModuleTest, DeferredRegistrationRunsOnceWhenDueOrAtTheFirstRequest)
+{
+    module = std::make_unique<PushModule>(platform, identity, elevation, timer, remoteId);
+    module->Initialize({}, false);
+    EXPECT_TRUE(module->supported());
+    EXPECT_FALSE(module->registered());
+    EXPECT_EQ(platform.registers, 0);
+    module->RegisterIfDue();
+    module->RegisterIfDue();
+    EXPECT_EQ(platform.registers, 1);
+    EXPECT_TRUE(module->registered());
+
+    // A channel request that comes first registers before it asks.
+    module->Initialize({}, false);
+    request();
+    EXPECT_EQ(platform.registers, 2);
+    EXPECT_EQ(platform.requests.size(), 1u);
+    module->RegisterIfDue();
+    EXPECT_EQ(platform.registers, 2);
+
+    // Unregistered (the host ends) before it was due: never registers.
+    module->Initialize({}, false);
+    module->Unregister();
+    module->RegisterIfDue();
+    EXPECT_EQ(platform.registers, 2);
+
+    // Unsupported: nothing is due.
+    platform.supported = false;
+    module->Initialize({}, false);
+    module->RegisterIfDue();
+    EXPECT_EQ(platform.registers, 2);
+}

@@ -103,14 +103,15 @@ TEST_F(StartupTest, BackgroundPushEndsWithoutAWindow)
     activation.args = {5000, "payload", {}};
     EXPECT_EQ(RunHost(platforms(), {}), 0);
     EXPECT_TRUE(QGuiApplication::topLevelWindows().isEmpty());
-    EXPECT_EQ(push.unregisters, 1);
+    // Push registers after the first frame; a launch without a window never does.
+    EXPECT_EQ(push.registers, 0);
+    EXPECT_EQ(push.unregisters, 0);
     EXPECT_EQ(notifications.unregisters, 1);
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"console", "enter apartment", "bootstrap", "bootstrap shutdown",
                                                      "leave apartment"}));
     const auto logs = TakeLogMessages();
-    const std::vector<std::string> tail(logs.end() - 4, logs.end());
+    const std::vector<std::string> tail(logs.end() - 3, logs.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"activation kind: Push (background)", "PUSH RECEIVED (background): payload",
-                                              "PushNotificationManager.Unregister() OK",
                                               "AppNotificationManager.Unregister() OK"}));
 }
 

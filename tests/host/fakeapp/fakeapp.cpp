@@ -1,7 +1,8 @@
 // A stand-in application module for the host's process tests. It reports
 // what the host gave it on stdout and, depending on KORVO_FAKE_APP, starts
 // and closes the window ("run", the default), only puts content in ("idle"),
-// or refuses to start ("fail").
+// reports its first frame and closes the window once push is registered
+// ("frame"), or refuses to start ("fail").
 #include <korvo/channel/channels.h>
 
 #include <QQuickItem>
@@ -59,7 +60,26 @@ extern "C" __attribute__((visibility("default"))) int korvo_app_main(const Korvo
     const QByteArray patch = qgetenv("KORVO_CODE_PUSH_PATCH");
     say("code-push patch=" + (patch.isNull() ? std::string("none") : patch.toStdString()));
 
-    if (mode != "idle") {
+    if (mode == "frame") {
+        static auto *messenger = new HostApiMessenger(*host);
+        static auto *events = new EventChannel(*messenger, "korvo/wns/events");
+        events->listen({}, {[view](const Value &e) {
+                                const std::string line = describe(e);
+                                say("event " + line);
+                                if (line.find("message=Register() OK") != std::string::npos)
+                                    QTimer::singleShot(0, view, [view] { view->close(); });
+                            },
+                            {}, {}});
+        auto *context = new QObject(view);
+        // Queued, as the host's own first-frame work is: printed in turn with it.
+        QObject::connect(
+            view, &QQuickWindow::frameSwapped, context,
+            [context] {
+                say("frame");
+                context->deleteLater();
+            },
+            Qt::QueuedConnection);
+    } else if (mode != "idle") {
         // Live as long as the process: the host's channels outlive the window.
         static auto *messenger = new HostApiMessenger(*host);
         static auto *wns = new MethodChannel(*messenger, "korvo/wns");
