@@ -21,6 +21,11 @@ void ImagePaintedItem::update()
     QQuickItem::update();
 }
 
+QRectF ImagePaintedItem::paintedArea() const
+{
+    return QRectF(0, 0, width(), height());
+}
+
 QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -30,14 +35,16 @@ QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
     // As QQuickPaintedItem's painter node sets them.
     if (antialiasing())
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(-paintedArea().topLeft());
     paint(&painter);
     return image;
 }
 
 QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    // The painted area: the item's size rounded up, as QQuickPaintedItem's.
-    const QSize size(int(std::ceil(width())), int(std::ceil(height())));
+    // The painted area: its size rounded up, as QQuickPaintedItem's.
+    const QRectF area = paintedArea() & QRectF(0, 0, width(), height());
+    const QSize size(int(std::ceil(area.width())), int(std::ceil(area.height())));
     QQuickWindow *win = window();
     // A hidden item keeps no picture; it paints again when shown.
     if (size.isEmpty() || !win || !isVisible()) {
@@ -65,7 +72,7 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         m_pictureKey = image.cacheKey();
         m_dirty = false;
     }
-    node->setRect(QRectF(QPointF(0, 0), QSizeF(size)));
+    node->setRect(QRectF(area.topLeft(), QSizeF(size)));
     node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
     return node;
 }
