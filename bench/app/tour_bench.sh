@@ -9,7 +9,7 @@
 # then, with --switches, the window is restored and switched between two
 # walls, and the resident memory read after each switch.
 #
-#   bench/app/tour_bench.sh [--settle S] [--measure S] [--renderer R] [--screens LIST] [--switches N] [NAME=BUILD_DIR]...
+#   bench/app/tour_bench.sh [--settle S] [--measure S] [--renderer R] [--screens LIST] [--switches N] [--heaptrack DIR] [NAME=BUILD_DIR]...
 #     NAME=BUILD_DIR  a build folder with bin/korvo-devserver and bin-dev/korvo
 #                     (default: current=build); measured one after the other
 #     --settle S      seconds between opening a screen and measuring (10)
@@ -22,6 +22,11 @@
 #                     wall-minimized is the wall again, minimized 5 s after
 #                     it opens
 #     --switches N    wall switches after the tour (0), settled 5 s each
+#     --heaptrack DIR runs each build under heaptrack, its record in
+#                     DIR/NAME.zst; the app is ended with SIGTERM after the
+#                     last screen, so heaptrack_print --print-leaks lists what
+#                     was alive then (compare two tours with --diff); the
+#                     figures are heaptrack's, not the plain app's
 # Prints one row per screen: CPU seconds a minute, % of one core, resident MB
 # after it and of that the anonymous memory (not mapped from files); then the
 # same at the end and the resident MB after the switches.
@@ -40,7 +45,7 @@ if [ "${1:-}" != --inside ]; then
 fi
 shift
 
-settle=10; measure=30; renderer=software; switches=0
+settle=10; measure=30; renderer=software; switches=0; heaptrack_dir=
 screens=list,wall,trends,overview,alerts,team,oncall,escalation,notifications,devices,settings,help,wall-minimized
 builds=()
 while [ $# -gt 0 ]; do
@@ -50,6 +55,7 @@ while [ $# -gt 0 ]; do
     --renderer) renderer=$2; shift 2 ;;
     --screens) screens=$2; shift 2 ;;
     --switches) switches=$2; shift 2 ;;
+    --heaptrack) heaptrack_dir=$(realpath "$2"); shift 2 ;;
     *=*) builds+=("$1"); shift ;;
     *) echo "tour_bench: unknown argument $1"; exit 2 ;;
   esac
@@ -97,8 +103,15 @@ for entry in "${builds[@]}"; do
   log="$logs/$name-tour.log"; goto_file="$logs/$name-goto"; : >"$goto_file"; sent=0
   env=(KORVO_DEV_GOTO=$goto_file KORVO_RENDERER=$renderer "QT_LOGGING_RULES=$QT_LOGGING_RULES;korvo.ds.motion.debug=true")
   if [ "$renderer" = software ]; then env+=(QT_QUICK_BACKEND=software); else env+=(QSG_RHI_BACKEND=opengl); fi
-  env "${env[@]}" "$dir/bin-dev/korvo" >"$log" 2>&1 &
-  app=$!
+  if [ -n "$heaptrack_dir" ]; then
+    # heaptrack starts the app as its child and writes the record once it ends.
+    env "${env[@]}" heaptrack -o "$heaptrack_dir/$name" "$dir/bin-dev/korvo" >"$log" 2>&1 &
+    tracer=$!
+    for _ in $(seq 100); do app=$(pgrep -P $tracer -x korvo) && break; sleep 0.1; done
+  else
+    env "${env[@]}" "$dir/bin-dev/korvo" >"$log" 2>&1 &
+    app=$!; tracer=
+  fi
   wait_log "$log" 'router: at / (shell)' || { echo "$bench: $name: the app did not open signed in"; continue; }
   win=$(window_of $app)
   xdotool windowsize "$win" 1920 1080 2>/dev/null; xdotool windowmove "$win" 0 0 2>/dev/null
@@ -128,5 +141,7 @@ for entry in "${builds[@]}"; do
     done
     printf '%-10s %-9s %-15s %12s %9s %8s\n' "$name" "$renderer" "switches" "" "" "$first → $(rss_mb $app) after $switches"
   fi
-  kill "$app"; wait "$app" 2>/dev/null; app=
+  kill "$app"; wait "$app" 2>/dev/null
+  if [ -n "$tracer" ]; then wait "$tracer" 2>/dev/null; echo "$bench: $name: heaptrack record in $heaptrack_dir/$name.zst"; fi
+  app=
 done

@@ -21,6 +21,11 @@ void ImagePaintedItem::update()
     QQuickItem::update();
 }
 
+QRectF ImagePaintedItem::paintedArea() const
+{
+    return QRectF(0, 0, width(), height());
+}
+
 QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -30,6 +35,7 @@ QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
     // As QQuickPaintedItem's painter node sets them.
     if (antialiasing())
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(-paintedArea().topLeft());
     paint(&painter);
     return image;
 }
@@ -38,8 +44,9 @@ QList<QRect> ImagePaintedItem::shownParts() const { return {}; }
 
 QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    // The painted area: the item's size rounded up, as QQuickPaintedItem's.
-    const QSize size(int(std::ceil(width())), int(std::ceil(height())));
+    // The painted area: its size rounded up, as QQuickPaintedItem's.
+    const QRectF area = paintedArea() & QRectF(0, 0, width(), height());
+    const QSize size(int(std::ceil(area.width())), int(std::ceil(area.height())));
     QQuickWindow *win = window();
     // A hidden item keeps no picture; it paints again when shown.
     if (size.isEmpty() || !win || !isVisible()) {
@@ -87,7 +94,7 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
     }
     const QSGTexture::Filtering filtering = smooth() ? QSGTexture::Linear : QSGTexture::Nearest;
     if (!root) {
-        node->setRect(QRectF(QPointF(0, 0), QSizeF(size)));
+        node->setRect(QRectF(area.topLeft(), QSizeF(size)));
         node->setFiltering(filtering);
         return node;
     }
@@ -107,7 +114,10 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         if (piece != node && piece->texture() != node->texture())
             piece->setTexture(node->texture());
         piece->setRect(QRectF(part));
-        piece->setSourceRect(QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
+        // The picture starts at the painted area's corner.
+        const QRectF inPicture = QRectF(part).translated(-area.topLeft());
+        piece->setSourceRect(QRectF(inPicture.x() * ratio, inPicture.y() * ratio, inPicture.width() * ratio,
+                                    inPicture.height() * ratio));
         piece->setFiltering(filtering);
         child = child->nextSibling();
     }

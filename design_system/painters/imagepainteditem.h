@@ -36,6 +36,10 @@ public:
     // The QImage::cacheKey of the picture last handed to the texture: items
     // that share one picture report the same key.
     [[nodiscard]] qint64 pictureKey() const { return m_pictureKey; }
+    // The part of the item that has pixels, in item coordinates: the picture
+    // and its texture cover this part alone. The whole item by default; an
+    // item that paints a thin edge of a large area returns that edge.
+    [[nodiscard]] virtual QRectF paintedArea() const;
 
 protected:
     // The picture at `pixels` (device pixels, `ratio` device pixels a

@@ -90,16 +90,25 @@ SharedImages &topHighlightImages()
     return images;
 }
 
+// The rows of a `size` box that the rim of `radius` crosses: the arcs end
+// at the radius and the round caps reach half a pixel beyond.
+double topHighlightBand(QSizeF size, double radius)
+{
+    return std::min(size.height(), std::ceil(std::clamp(radius, 0.0, size.width() / 2)) + 2);
+}
+
+// The rim's band of a `size` box (the path drawn on it stays inside the band).
 QImage topHighlightImage(QSizeF size, double radius, const QColor &color, const QPainterPath &path)
 {
+    const double band = topHighlightBand(size, radius);
     QByteArray look;
     appendLook(look, size.width());
-    appendLook(look, size.height());
+    appendLook(look, band);
     appendLook(look, radius);
     appendLook(look, color.rgba64());
     if (QImage kept = topHighlightImages().find(look); !kept.isNull())
         return kept;
-    QImage image(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())),
+    QImage image(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(band)),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -117,6 +126,11 @@ SharedImages &boxShadowImages()
 }
 
 } // namespace
+
+QRectF TopHighlightPainter::paintedArea() const
+{
+    return QRectF(0, 0, width(), topHighlightBand(size(), m_cornerRadius));
+}
 
 void TopHighlightPainter::paint(QPainter *painter)
 {

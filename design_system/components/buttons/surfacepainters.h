@@ -31,6 +31,9 @@ public:
     [[nodiscard]] double cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(double radius);
     void paint(QPainter *painter) override;
+    // The band along the top edge that the rim and its corner arcs cross:
+    // a card's rim picture holds a few rows, not the whole card.
+    [[nodiscard]] QRectF paintedArea() const override;
 
 Q_SIGNALS:
     void colorChanged();

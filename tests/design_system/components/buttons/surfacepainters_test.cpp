@@ -124,6 +124,8 @@ TEST(SurfacePainters, ItemsOfOneLookShareOnePicture)
     EXPECT_NE(rims[0]->pictureKey(), rims[3]->pictureKey()) << "another colour";
     EXPECT_EQ(boxes[0]->pictureKey(), boxes[2]->pictureKey());
     EXPECT_NE(boxes[0]->pictureKey(), boxes[3]->pictureKey()) << "another size";
+    // A rim's picture holds the rows its arcs cross, not the whole card.
+    EXPECT_EQ(rims[0]->paintedArea(), QRectF(0, 0, 120, 10));
     // The shared rim shows what the item would paint itself.
     const QImage rim = shown.copy(QRect(0, 0, 120, 40)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage painted(120, 40, QImage::Format_ARGB32_Premultiplied);
