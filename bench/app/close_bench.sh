@@ -14,16 +14,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
-if [ "${1:-}" != --inside ]; then
-  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v cc >/dev/null || {
-    echo "close_bench: needs xvfb-run, xdotool and cc (scripts/setup.sh installs them)"; exit 2; }
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cc -O2 -o "$work/wm_close" "$root/bench/app/wm_close.c" -lX11 || exit 2
-  WM_CLOSE="$work/wm_close" TMPDIR="$work" "$root/testing/with-keyring.sh" \
-    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" --inside "$@"
-  exit $?
-fi
+. "$root/bench/app/outside.sh"
 shift
 
 settle=20; runs=5

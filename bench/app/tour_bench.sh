@@ -33,16 +33,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
-if [ "${1:-}" != --inside ]; then
-  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v cc >/dev/null || {
-    echo "tour_bench: needs xvfb-run, xdotool and cc (scripts/setup.sh installs them)"; exit 2; }
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cc -O2 -o "$work/wm_iconify" "$root/bench/app/wm_iconify.c" -lX11 || exit 2
-  WM_ICONIFY="$work/wm_iconify" TMPDIR="$work" "$root/testing/with-keyring.sh" \
-    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" --inside "$@"
-  exit $?
-fi
+. "$root/bench/app/outside.sh"
 shift
 
 settle=10; measure=30; renderer=software; switches=0; heaptrack_dir=
