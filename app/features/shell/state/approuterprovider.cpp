@@ -16,10 +16,10 @@
 
 namespace korvo {
 
-namespace {
-
 // Off by default; "korvo.router.debug=true" in QT_LOGGING_RULES turns it on.
 Q_LOGGING_CATEGORY(lcRouter, "korvo.router", QtInfoMsg)
+
+namespace {
 
 class ProviderRouterEnvironment final : public routing::RouterEnvironment {
 public:

@@ -6,9 +6,14 @@
 #include "core/kernel/providers.h"
 #include "routing/approuter.h"
 
+#include <QLoggingCategory>
+
 #include <memory>
 
 namespace korvo {
+
+// The router's log: each arrival ("router: at …"), debug level.
+Q_DECLARE_LOGGING_CATEGORY(lcRouter)
 
 extern const Provider<std::shared_ptr<routing::AppRouter>> appRouterProvider;
 

@@ -39,9 +39,6 @@ namespace korvo {
 
 namespace {
 
-// The router's category: "korvo.router.debug=true" in QT_LOGGING_RULES.
-Q_LOGGING_CATEGORY(lcDevGoto, "korvo.router", QtInfoMsg)
-
 // The value a session state carries: a loading or failed state keeps the
 // value it had before.
 std::optional<AuthState> carried(const AsyncValue<AuthState> &state)
@@ -175,16 +172,16 @@ void RootViewModel::followDevLocations()
     m_devLocations = new DevLocationFeed(path, [this](const QString &location) {
         ++m_devLocationCount;
         if (!devLocationAccepted(location)) {
-            qCWarning(lcDevGoto).noquote() << "router: dev location" << m_devLocationCount << "refused";
+            qCWarning(lcRouter).noquote() << "router: dev location" << m_devLocationCount << "refused";
             return;
         }
         m_router->go(location);
         const QString first = routing::parseLocation(m_router->location()).segments().value(0);
-        qCDebug(lcDevGoto).noquote() << "router: dev location" << m_devLocationCount << "at" << u'/' + first
+        qCDebug(lcRouter).noquote() << "router: dev location" << m_devLocationCount << "at" << u'/' + first
                                      << (m_router->shellShown() ? "(shell)" : "(full window)");
     }, this);
     if (!m_devLocations->watching())
-        qCWarning(lcDevGoto).noquote() << "router: KORVO_DEV_GOTO names no file";
+        qCWarning(lcRouter).noquote() << "router: KORVO_DEV_GOTO names no file";
 }
 
 namespace {
