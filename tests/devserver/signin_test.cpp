@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHttpServer>
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
@@ -31,6 +32,7 @@
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 using namespace korvo;
@@ -228,6 +230,33 @@ TEST_F(DevBackendSignIn, TheDevBuildTrustsTheDevCaForLoopbackHostsOnly)
     EXPECT_EQ(run(bff()->fetchMeDemo(tokens.idToken)), std::optional<bool>(true));
     // A request outside the clients keeps the default, which never met the dev CA.
     EXPECT_EQ(fetch(backendUrl(u"/auth/demo-credential"_s)).error, QNetworkReply::SslHandshakeFailedError);
+}
+
+TEST_F(DevBackendSignIn, TheLoopbackAuthorityIsReadWhenALoopbackAddressFirstAsks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString later = folder.filePath(u"ca.pem"_s);
+    const QUrl loopback(u"https://127.0.0.1:8443/me"_s);
+
+    // Nothing is read at the call: the file may come after it, and an
+    // address elsewhere does not read it.
+    trustCaFileForLoopbackWhenAsked(later);
+    EXPECT_FALSE(devTrustFor(QUrl(u"https://example.com/"_s)));
+    ASSERT_TRUE(QFile::copy(devCaFile(), later));
+    std::optional<QSslConfiguration> tls = devTrustFor(loopback);
+    ASSERT_TRUE(tls);
+    EXPECT_EQ(tls->caCertificates(), QSslCertificate::fromPath(devCaFile()));
+    // Read once: the authority stays when the file goes.
+    ASSERT_TRUE(QFile::remove(later));
+    tls = devTrustFor(QUrl(u"wss://localhost:8443/ws/alerts"_s));
+    ASSERT_TRUE(tls);
+    EXPECT_EQ(tls->caCertificates(), QSslCertificate::fromPath(devCaFile()));
+
+    // A file that is missing when asked trusts nothing, and replaces what was trusted.
+    trustCaFileForLoopbackWhenAsked(later);
+    EXPECT_FALSE(devTrustFor(loopback));
+    EXPECT_FALSE(devTrustFor(loopback));
 }
 
 TEST_F(DevBackendSignIn, TrustingTheDevCaKeepsTheSystemStore)

@@ -2,8 +2,10 @@
 
 #include "core/config/buildsettings.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -11,6 +13,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 namespace korvo {
 using namespace Qt::StringLiterals;
@@ -18,11 +21,35 @@ using namespace Qt::StringLiterals;
 namespace {
 Q_LOGGING_CATEGORY(lcDevTrust, "korvo.network.devtrust")
 
-// Set once at start-up on the UI thread, before the first request; read after.
-std::optional<QSslConfiguration> &loopbackTls()
+// The loopback authority, or the file to read it from when a loopback
+// address first asks: reading it loads the TLS back-end (the plug-in,
+// libssl and its configuration), which start-up does not otherwise need.
+// Requests and sockets may ask from any thread.
+struct LoopbackTrust {
+    QMutex mutex;
+    std::optional<QSslConfiguration> tls;
+    std::optional<QString> pendingFile;
+};
+
+LoopbackTrust &loopbackTrust()
 {
-    static std::optional<QSslConfiguration> tls;
+    static LoopbackTrust trust;
+    return trust;
+}
+
+std::optional<QSslConfiguration> loopbackConfigurationFrom(const QString &path)
+{
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(path, QSsl::Pem);
+    if (certificates.isEmpty())
+        return std::nullopt;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(certificates);
     return tls;
+}
+
+void warnNoDevCa(const QString &path)
+{
+    qCWarning(lcDevTrust).noquote() << "no dev CA at" << path << "- run scripts/devcerts.sh";
 }
 
 bool isLoopbackSecure(const QUrl &url)
@@ -67,29 +94,48 @@ bool trustCaFile(const QString &path)
 
 bool trustCaFileForLoopback(const QString &path)
 {
-    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(path, QSsl::Pem);
-    if (certificates.isEmpty())
+    std::optional<QSslConfiguration> tls = loopbackConfigurationFrom(path);
+    if (!tls)
         return false;
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setCaCertificates(certificates);
-    loopbackTls() = tls;
+    LoopbackTrust &trust = loopbackTrust();
+    const QMutexLocker lock(&trust.mutex);
+    trust.tls = std::move(tls);
+    trust.pendingFile.reset();
     return true;
+}
+
+void trustCaFileForLoopbackWhenAsked(const QString &path)
+{
+    LoopbackTrust &trust = loopbackTrust();
+    const QMutexLocker lock(&trust.mutex);
+    trust.tls.reset();
+    trust.pendingFile = path;
 }
 
 void trustDevCertificateAuthority()
 {
     if (build::devBuild) {
         const QString path = devCaFile();
-        if (!trustCaFileForLoopback(path))
-            qCWarning(lcDevTrust).noquote() << "no dev CA at" << path << "- run scripts/devcerts.sh";
+        // A missing file is told at once; its certificates are read when a
+        // loopback address first asks.
+        if (!QFileInfo::exists(path))
+            warnNoDevCa(path);
+        trustCaFileForLoopbackWhenAsked(path);
     }
 }
 
 std::optional<QSslConfiguration> devTrustFor(const QUrl &url)
 {
-    if (loopbackTls() && isLoopbackSecure(url))
-        return loopbackTls();
-    return std::nullopt;
+    if (!isLoopbackSecure(url))
+        return std::nullopt;
+    LoopbackTrust &trust = loopbackTrust();
+    const QMutexLocker lock(&trust.mutex);
+    if (const std::optional<QString> path = std::exchange(trust.pendingFile, std::nullopt)) {
+        trust.tls = loopbackConfigurationFrom(*path);
+        if (!trust.tls && QFileInfo::exists(*path))
+            warnNoDevCa(*path);
+    }
+    return trust.tls;
 }
 
 void applyDevTrust(QNetworkRequest &request)

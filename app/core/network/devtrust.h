@@ -26,14 +26,19 @@ namespace korvo {
 // tools whose peers' certificates are signed by a CA of their own.
 bool trustCaFile(const QString &path);
 
-// Dev build: reads devCaFile() for loopback hosts, with a warning when it is
-// missing. Call at start-up before any request. Other builds: nothing.
+// Dev build: trusts devCaFile() for loopback hosts (see
+// trustCaFileForLoopbackWhenAsked), with a warning when it is missing. Call
+// at start-up before any request. Other builds: nothing.
 void trustDevCertificateAuthority();
 
 // Makes the certificates of the PEM file at `path` the only authority for
 // https and wss addresses on a loopback host (localhost, 127.0.0.0/8, ::1).
 // False, changing nothing, when the file holds no certificate.
 bool trustCaFileForLoopback(const QString &path);
+// The same, with the file read when a loopback address first asks for its
+// authority (devTrustFor), not now: none when it then holds no certificate.
+// Replaces the authority set before.
+void trustCaFileForLoopbackWhenAsked(const QString &path);
 
 // The loopback authority set above for `url`, when there is one and the
 // address is a secure one on a loopback host; none otherwise (the default

@@ -89,11 +89,21 @@ Rectangle {
                 }
             }
 
+            // By URL, not as inline components: a stage's views compile when
+            // it first shows, not all five before the first frame.
             Loader {
                 id: stage
                 objectName: "korvo-login-stage"
                 width: parent.width
-                sourceComponent: [signInStage, newPasswordStage, totpStage, inviteStage, resetStage][login.stage]
+                readonly property url stageUrl: Qt.resolvedUrl(["SignInStage.qml", "NewPasswordStage.qml",
+                                                                "TotpStage.qml", "InviteStage.qml",
+                                                                "ResetStage.qml"][login.stage])
+                function show() {
+                    if (String(source) !== String(stageUrl))
+                        setSource(stageUrl, { model: login })
+                }
+                onStageUrlChanged: show()
+                Component.onCompleted: show()
             }
 
             LegalLinks {
@@ -108,26 +118,5 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Fernlo.spacing.contentPadding
-    }
-
-    Component {
-        id: signInStage
-        SignInStage { model: login }
-    }
-    Component {
-        id: newPasswordStage
-        NewPasswordStage { model: login }
-    }
-    Component {
-        id: totpStage
-        TotpStage { model: login }
-    }
-    Component {
-        id: inviteStage
-        InviteStage { model: login }
-    }
-    Component {
-        id: resetStage
-        ResetStage { model: login }
     }
 }

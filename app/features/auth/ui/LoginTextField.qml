@@ -96,7 +96,8 @@ Column {
                 input.forceActiveFocus()
                 menuAnchor.x = input.x + mouse.x
                 menuAnchor.y = input.y + mouse.y
-                menu.openFrom(menuAnchor)
+                menu.active = true
+                menu.item.openFrom(menuAnchor)
             }
         }
         Item {
@@ -104,10 +105,13 @@ Column {
             width: 1
             height: 1
         }
-        FieldContextMenu {
+        // Made at the first right press, not with the field: the menu and its
+        // popup are no part of the first frame.
+        Loader {
             id: menu
-            input: input
-            masking: root.masking
+            active: false
+            Component.onCompleted: setSource(Qt.resolvedUrl("FieldContextMenu.qml"), { input: input })
+            onLoaded: item.masking = Qt.binding(() => root.masking)
         }
     }
 

@@ -63,16 +63,42 @@ Column {
         enabled: !root.model.busy
         onClicked: root.model.changeEmail()
     }
-    RevealPasswordField {
+    // Made when the password step first shows: the e-mail step, which the
+    // form opens with, does without the field and its switch.
+    Loader {
         id: passwordField
-        objectName: "korvo-login-password"
         visible: root.model.passwordStep
         width: root.width
-        label: AuthTexts.password
-        controller: root.model.password
-        errorText: root.model.passwordError
-        enabled: !root.model.busy
-        onSubmitted: root.model.signIn()
+
+        readonly property bool wanted: root.model.passwordStep
+
+        function make() {
+            if (!item)
+                setSource(Qt.resolvedUrl("RevealPasswordField.qml"), {
+                    objectName: "korvo-login-password",
+                    label: AuthTexts.password,
+                    controller: root.model.password
+                })
+        }
+        function focusField() {
+            make()
+            item.focusField()
+        }
+
+        onWantedChanged: {
+            if (wanted)
+                make()
+        }
+        Component.onCompleted: {
+            if (wanted)
+                make()
+        }
+        onLoaded: {
+            item.controller = Qt.binding(() => root.model.password)
+            item.errorText = Qt.binding(() => root.model.passwordError)
+            item.enabled = Qt.binding(() => !root.model.busy)
+            item.submitted.connect(() => root.model.signIn())
+        }
     }
     LoginTextButton {
         objectName: "korvo-login-forgot"
