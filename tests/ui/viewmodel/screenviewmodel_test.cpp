@@ -236,7 +236,18 @@ protected:
     }
     void pageShown() override { ++shownCalls; }
 
+public:
+    // A watch the view model replaces when its key changes, as a tile does.
+    void watch(const QString &key)
+    {
+        m_watch = container().listen(m_providers.source(key), heldWhileHidden<List>([this, key](const List &list) {
+                                         watched.append(key + QString::number(list.hasValue() ? list.value().size() : -1));
+                                     }));
+    }
+    QStringList watched;
+
 private:
+    Subscription m_watch;
     const Providers &m_providers;
 };
 
@@ -298,6 +309,24 @@ TEST_F(ScreenViewModelTest, AHiddenPagesListenersHoldTheLatestValueAndHearItOnce
     kept.page.setVisible(true);
     turns();
     EXPECT_EQ(listener.heard, (QList<int>{1, 3, 0, 1}));
+}
+
+TEST_F(ScreenViewModelTest, AWatchReplacedWhileItsPageIsHiddenDropsWhatItHeld)
+{
+    KeptPage kept;
+    HeldListener listener(providers, &kept.inner);
+    listener.attachTo(container);
+    listener.watch(u"b"_s);
+    kept.page.setVisible(false);
+    set(u"b"_s, List::data({u"x"_s}));
+    turns();
+    listener.watch(u"c"_s); // the old watch goes with what it held
+    set(u"c"_s, List::data({u"x"_s, u"y"_s}));
+    turns();
+    EXPECT_TRUE(listener.watched.isEmpty());
+    kept.page.setVisible(true);
+    turns();
+    EXPECT_EQ(listener.watched, (QStringList{u"c2"_s}));
 }
 
 TEST_F(ScreenViewModelTest, AHiddenPagesScreenRebuildsOnceWithTheLatestStateWhenShown)
