@@ -446,6 +446,27 @@ TEST_F(RoutingQml, DetailPagesFadeAndSlideInUnlessSelfAnimated)
     EXPECT_EQ(detail->opacity(), 1.0);
 }
 
+// A branch that becomes current is visible at once, still transparent, so
+// that what its kept pages held is in place before its first frame; the one
+// it replaces stays visible until it has faded out.
+TEST_F(RoutingQml, ABranchIsVisibleAsSoonAsItIsCurrentAndTheOldOneUntilItHasFaded)
+{
+    korvo::testing::SteppedAnimationDriver animations;
+    QQuickItem *root = container();
+    ASSERT_NE(root, nullptr);
+    const auto slot = [root](int i) { return findItem(root, u"korvo-branch-"_s + QString::number(i)); };
+    router->go(u"/alerts"_s);
+    EXPECT_TRUE(korvo::testing::stepUntil(animations, [&] { return !slot(0)->isVisible(); }, u"the overview faded"_s));
+
+    router->go(u"/dashboards"_s);
+    EXPECT_TRUE(slot(1)->isVisible());
+    EXPECT_LT(slot(1)->opacity(), 1.0);
+    EXPECT_TRUE(slot(2)->isVisible());
+    EXPECT_TRUE(korvo::testing::stepUntil(
+        animations, [&] { return slot(1)->opacity() == 1.0 && !slot(2)->isVisible(); }, u"the switch done"_s));
+    EXPECT_FALSE(slot(0)->isVisible());
+}
+
 TEST_F(RoutingQml, RouteErrorScreenShowsTheFailedLocationAndGoesHome)
 {
     const QString failed = u"/dashboards/d/"_s + QString(u"boiler-room-"_s).repeated(30) + u"?focusPanel=7"_s;

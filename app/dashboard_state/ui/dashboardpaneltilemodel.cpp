@@ -101,7 +101,8 @@ void DashboardPanelTileModel::retry()
 
 void DashboardPanelTileModel::attached()
 {
-    // What arrives while the tile's window cannot be seen waits until it can.
+    // What arrives while the tile's window or its page cannot be seen (a
+    // kept page of a shell branch not shown) waits until it can.
     if (auto *item = qobject_cast<QQuickItem *>(parent()); item && !m_shown) {
         m_shown = new ds::WindowTickerWatch(item, [this] { shownChanged(); });
         m_shown->setParent(this);
@@ -218,7 +219,7 @@ void DashboardPanelTileModel::receive(const PanelTileContent &content)
 {
     const bool wantsRenderer = content.form == PanelTileForm::row || content.form == PanelTileForm::text
                                || content.form == PanelTileForm::rendered;
-    const bool unseen = m_shown && !m_shown->enabled();
+    const bool unseen = this->unseen();
     if (m_subscribing || (!unseen && (hasRenderer() || !wantsRenderer))) {
         m_pending.reset();
         apply(content);
@@ -252,9 +253,14 @@ void DashboardPanelTileModel::queue()
         sliceBudgetMs);
 }
 
+bool DashboardPanelTileModel::unseen() const
+{
+    return (m_shown && !m_shown->enabled()) || pageHidden();
+}
+
 void DashboardPanelTileModel::shownChanged()
 {
-    if (m_shown && m_shown->enabled() && m_pending)
+    if (m_pending && !unseen())
         queue();
 }
 

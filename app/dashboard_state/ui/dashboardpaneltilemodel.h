@@ -95,7 +95,8 @@ public:
     [[nodiscard]] const std::optional<PanelTileContent> &content() const { return m_content; }
     // Content that arrived and is not applied yet: first data waiting its
     // turn for a renderer (tiles answered together make theirs a slice at a
-    // time, a frame apart), or anything new while the window cannot be seen.
+    // time, a frame apart), or anything new while the window or the tile's
+    // page cannot be seen.
     [[nodiscard]] bool holdsPendingContent() const { return m_pending.has_value(); }
     // The recorder's feeds while the tile shows a "timeseries" panel on a
     // consolidated query: kept across rebuilds (their inputs updated), made
@@ -113,6 +114,7 @@ Q_SIGNALS:
 
 protected:
     void attached() override;
+    void pageShown() override { shownChanged(); }
 
 private:
     [[nodiscard]] std::optional<PanelTileKey> key() const;
@@ -120,6 +122,7 @@ private:
     void receive(const PanelTileContent &content);
     void queue();
     void shownChanged();
+    [[nodiscard]] bool unseen() const;
     // Applies the content that waited for a renderer; false if none waited.
     bool admitRenderer();
     void apply(const PanelTileContent &content);

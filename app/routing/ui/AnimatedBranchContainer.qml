@@ -24,7 +24,9 @@ Item {
             anchors.fill: parent
             z: current ? 1 : 0
             opacity: current ? 1 : 0
-            visible: opacity > 0
+            // Shown at once when it becomes current (still transparent), so
+            // that its pages take what they held before the first frame.
+            visible: current || opacity > 0
             enabled: current
             Accessible.ignored: !current
 

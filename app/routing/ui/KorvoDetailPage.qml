@@ -1,6 +1,7 @@
 import QtQuick
 import Korvo.DesignSystem
 import Korvo.Routing
+import Korvo.ViewModel
 
 // The page of one routed screen. The navigator animates `routeProgress`
 // (0 to 1 and back, linear) while a detail page enters or leaves; the page
@@ -27,6 +28,9 @@ Rectangle {
     color: Fernlo.scaffoldBackground
     opacity: animatesItself ? routeCurve : 1
     transform: Translate { y: page.animatesItself ? (1 - page.routeCurve) * 8 : 0 }
+
+    // View models inside hold what arrives while the page is hidden.
+    PageScope {}
 
     // Once the page goes (and while it moves), for the memory trim.
     ScreenTeardown {

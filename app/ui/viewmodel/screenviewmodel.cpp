@@ -24,10 +24,29 @@ void ScreenViewModel::attached()
     screenAttached();
 }
 
+void ScreenViewModel::stateChanged()
+{
+    if (m_reading)
+        return;
+    // What nobody sees is not built: the provider keeps the latest value.
+    if (pageHidden()) {
+        m_stale = true;
+        return;
+    }
+    scheduleRebuild();
+}
+
+void ScreenViewModel::pageShown()
+{
+    if (m_stale)
+        rebuild();
+}
+
 void ScreenViewModel::rebuild()
 {
     if (!isAttached() || container().isDisposed())
         return;
+    m_stale = false;
     if (m_refresh) {
         m_reading = true;
         try {

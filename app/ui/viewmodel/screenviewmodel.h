@@ -81,17 +81,16 @@ protected:
 private:
     void attached() final;
     void rebuild() final;
-    // A change that the rebuild's own read brought is in what it reads.
-    void stateChanged()
-    {
-        if (!m_reading)
-            scheduleRebuild();
-    }
+    // A change that the rebuild's own read brought is in what it reads. A
+    // hidden page's screen marks itself stale and rebuilds once shown.
+    void stateChanged();
+    void pageShown() final;
 
     std::function<ScreenStatus()> m_refresh;
     ErrorText m_errorText;
     const void *m_watched = nullptr;
     bool m_reading = false;
+    bool m_stale = false;
     Subscription m_watch;
     ScreenStatus m_status;
 };

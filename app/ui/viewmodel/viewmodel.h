@@ -2,7 +2,9 @@
 // Base of the C++ view models that QML screens create: it finds the
 // container of the engine when the QML object is complete, then calls
 // attached(), where a view model reads and listens to its providers. Its
-// subscriptions end with the view model.
+// subscriptions end with the view model. Inside a routed page that is kept
+// while hidden (PageScope), the listeners that only feed the view can hold
+// what they hear meanwhile, the latest of each, until the page shows again.
 
 #include "core/kernel/container.h"
 
@@ -10,9 +12,13 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace korvo {
+
+class PageShownWatch;
 
 class ViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -41,6 +47,37 @@ protected:
     {
         keep(container().listen(source, std::move(onChange), fireImmediately));
     }
+    // As listen(), for a listener that only keeps what the view shows: it is
+    // held while the page is hidden (heldWhileHidden).
+    template<typename L, typename F>
+    void listenHeld(const L &source, F onChange, bool fireImmediately = false)
+    {
+        keep(container().listen(source, heldWhileHidden<typename L::State>(std::move(onChange)), fireImmediately));
+    }
+
+    // Wraps a listener of values of type S: while the page is hidden the
+    // latest value waits, and the listener gets it once the page shows (on
+    // the next turn), unless its subscription was closed meanwhile.
+    template<typename S, typename F>
+    [[nodiscard]] auto heldWhileHidden(F fn)
+    {
+        auto held = std::make_shared<std::function<void()>>();
+        std::erase_if(m_held, [](const auto &weak) { return weak.expired(); });
+        m_held.push_back(held);
+        return [this, held, fn = std::move(fn)](const S &value) mutable {
+            if (pageHidden()) {
+                *held = [fn, value]() mutable { fn(value); };
+                return;
+            }
+            *held = nullptr;
+            fn(value);
+        };
+    }
+
+    // The routed page around this view model is hidden (never outside a page).
+    [[nodiscard]] bool pageHidden() const;
+    // The page was hidden and shows again; held listeners have been called.
+    virtual void pageShown() {}
 
     // Runs rebuild() once on the kernel's next turn, however often it is
     // asked before then; nothing happens before the container is known or
@@ -49,8 +86,16 @@ protected:
     virtual void rebuild() {}
 
 private:
+    void pageShownChanged();
+    void releaseHeld();
+
     ProviderContainer *m_container = nullptr;
     bool m_rebuildQueued = false;
+    bool m_releaseQueued = false;
+    PageShownWatch *m_page = nullptr;
+    // The held call of each wrapped listener, in the order they were made;
+    // a listener's own copy goes with its subscription.
+    std::vector<std::weak_ptr<std::function<void()>>> m_held;
     std::vector<Subscription> m_subscriptions;
 };
 

@@ -1,14 +1,18 @@
 // The screen view-model base over a real container: one rebuild a turn
 // however many inputs and providers change, the keyed member followed when
 // its input changes (the old one let go), a build that throws shown as a
-// failure, and nothing once the view model is gone.
+// failure, and nothing once the view model is gone; inside a hidden page,
+// listeners and the screen's rebuild wait for the page to show.
 #include "ui/viewmodel/screenviewmodel.h"
+
+#include "ui/viewmodel/pagescope.h"
 
 #include "core/errors/reporterror.h"
 #include "core/kernel/nextturn.h"
 #include "core/kernel/providers.h"
 #include "errors/recordingreporter.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -203,4 +207,157 @@ TEST_F(ScreenViewModelTest, NothingOnceTheViewModelIsGone)
     set(u"a"_s, List::data({u"y"_s}));
     turns();
     EXPECT_EQ(counts.applied, applied);
+}
+
+namespace {
+
+// A view model listening to one source two ways: held while its page is
+// hidden, and not.
+class HeldListener : public ViewModel {
+public:
+    HeldListener(const Providers &providers, QObject *parent)
+        : ViewModel(parent)
+        , m_providers(providers)
+    {
+    }
+    QList<int> heard;       // sizes of the lists heard, held while hidden
+    QList<int> transitions; // likewise, every change
+    int shownCalls = 0;
+
+protected:
+    void attached() override
+    {
+        listenHeld(m_providers.source(u"a"_s), [this](const List &list) {
+            heard.append(list.hasValue() ? int(list.value().size()) : -1);
+        });
+        listen(m_providers.source(u"a"_s), [this](const List *, const List &list) {
+            transitions.append(list.hasValue() ? int(list.value().size()) : -1);
+        });
+    }
+    void pageShown() override { ++shownCalls; }
+
+public:
+    // A watch the view model replaces when its key changes, as a tile does.
+    void watch(const QString &key)
+    {
+        m_watch = container().listen(m_providers.source(key), heldWhileHidden<List>([this, key](const List &list) {
+                                         watched.append(key + QString::number(list.hasValue() ? list.value().size() : -1));
+                                     }));
+    }
+    QStringList watched;
+
+private:
+    Subscription m_watch;
+    const Providers &m_providers;
+};
+
+// A routed page kept while hidden, as the shell's branches keep theirs: the
+// page item with its scope, and an item inside it that holds a view model.
+struct KeptPage {
+    KeptPage()
+    {
+        scope = new PageScope(&page);
+        inner.setParentItem(&page);
+    }
+    QQuickItem page;
+    QQuickItem inner;
+    PageScope *scope;
+};
+
+} // namespace
+
+TEST_F(ScreenViewModelTest, AHiddenPagesListenersHoldTheLatestValueAndHearItOnceShown)
+{
+    KeptPage kept;
+    HeldListener listener(providers, &kept.inner);
+    listener.attachTo(container);
+    set(u"a"_s, List::data({u"x"_s}));
+    turns();
+    EXPECT_EQ(listener.heard, (QList<int>{1}));
+
+    kept.page.setVisible(false);
+    for (const QStringList &list : {QStringList{u"x"_s, u"y"_s}, QStringList{u"x"_s, u"y"_s, u"z"_s}}) {
+        set(u"a"_s, List::data(list));
+        turns();
+    }
+    EXPECT_EQ(listener.heard, (QList<int>{1}));                // held
+    EXPECT_EQ(listener.transitions, (QList<int>{1, 2, 3}));    // the other hears each
+
+    kept.page.setVisible(true);
+    EXPECT_EQ(listener.heard, (QList<int>{1})); // not inside Qt's visibility update
+    turns();
+    EXPECT_EQ(listener.heard, (QList<int>{1, 3})); // the latest, once
+    EXPECT_EQ(listener.shownCalls, 1);
+
+    // Shown: every change is heard again; hidden and shown with nothing new:
+    // nothing is repeated.
+    set(u"a"_s, List::data({}));
+    turns();
+    kept.page.setVisible(false);
+    kept.page.setVisible(true);
+    turns();
+    EXPECT_EQ(listener.heard, (QList<int>{1, 3, 0}));
+
+    // Hidden again before the turn after showing: still held.
+    kept.page.setVisible(false);
+    set(u"a"_s, List::data({u"q"_s}));
+    turns();
+    kept.page.setVisible(true);
+    kept.page.setVisible(false);
+    turns();
+    EXPECT_EQ(listener.heard, (QList<int>{1, 3, 0}));
+    kept.page.setVisible(true);
+    turns();
+    EXPECT_EQ(listener.heard, (QList<int>{1, 3, 0, 1}));
+}
+
+TEST_F(ScreenViewModelTest, AWatchReplacedWhileItsPageIsHiddenDropsWhatItHeld)
+{
+    KeptPage kept;
+    HeldListener listener(providers, &kept.inner);
+    listener.attachTo(container);
+    listener.watch(u"b"_s);
+    kept.page.setVisible(false);
+    set(u"b"_s, List::data({u"x"_s}));
+    turns();
+    listener.watch(u"c"_s); // the old watch goes with what it held
+    set(u"c"_s, List::data({u"x"_s, u"y"_s}));
+    turns();
+    EXPECT_TRUE(listener.watched.isEmpty());
+    kept.page.setVisible(true);
+    turns();
+    EXPECT_EQ(listener.watched, (QStringList{u"c2"_s}));
+}
+
+TEST_F(ScreenViewModelTest, AHiddenPagesScreenRebuildsOnceWithTheLatestStateWhenShown)
+{
+    KeptPage kept;
+    auto hidden = std::make_unique<TestScreen>(providers, counts);
+    hidden->setParent(&kept.inner); // goes first, as the page's own would
+    QSignalSpy rebuilt(hidden.get(), &ScreenViewModel::changed);
+    hidden->attachTo(container);
+    set(u"a"_s, List::data({u"x"_s}));
+    turns();
+    ASSERT_EQ(counts.applied, 2);
+
+    kept.page.setVisible(false);
+    set(u"a"_s, List::data({u"x"_s, u"y"_s}));
+    turns();
+    set(u"a"_s, List::data({u"x"_s, u"y"_s, u"z"_s}));
+    turns();
+    EXPECT_EQ(counts.applied, 2);
+    EXPECT_EQ(counts.last.list.value().size(), 1);
+
+    kept.page.setVisible(true);
+    turns();
+    EXPECT_EQ(counts.applied, 3);
+    EXPECT_EQ(rebuilt.count(), 3);
+    EXPECT_EQ(counts.last.list.value().size(), 3);
+    EXPECT_EQ(hidden->status().phase, ScreenPhase::ready);
+
+    // Shown again with nothing new: no rebuild.
+    kept.page.setVisible(false);
+    kept.page.setVisible(true);
+    turns();
+    EXPECT_EQ(counts.applied, 3);
 }

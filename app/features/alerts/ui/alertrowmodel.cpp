@@ -94,11 +94,11 @@ QStringList AlertRowModel::offered() const
 
 void AlertRowModel::attached()
 {
-    listen(freshnessClockProvider, [this](const std::function<QDateTime()> &) { update(); });
-    listen(activeSiteProvider, [this](const std::optional<Site> &) { update(); });
-    listen(flClaimsProvider, [this](const std::optional<FlClaims> &) { update(); });
-    listen(effectiveIdentityProvider, [this](const std::optional<EffectiveIdentity> &) { update(); });
-    listen(myAlertMutesProvider, [this](const AsyncValue<QSet<QString>> &) { update(); });
+    listenHeld(freshnessClockProvider, [this](const std::function<QDateTime()> &) { update(); });
+    listenHeld(activeSiteProvider, [this](const std::optional<Site> &) { update(); });
+    listenHeld(flClaimsProvider, [this](const std::optional<FlClaims> &) { update(); });
+    listenHeld(effectiveIdentityProvider, [this](const std::optional<EffectiveIdentity> &) { update(); });
+    listenHeld(myAlertMutesProvider, [this](const AsyncValue<QSet<QString>> &) { update(); });
     update();
 }
 
@@ -114,8 +114,9 @@ void AlertRowModel::watchEvidence()
     m_evidence = {};
     m_evidenceKey = key;
     if (key)
-        m_evidence = container().listen(alertEvidenceProvider(*key),
-                                        [this](const std::optional<AlertEvidence> &) { update(); });
+        m_evidence = container().listen(
+            alertEvidenceProvider(*key),
+            heldWhileHidden<std::optional<AlertEvidence>>([this](const std::optional<AlertEvidence> &) { update(); }));
 }
 
 void AlertRowModel::update()

@@ -175,7 +175,7 @@ void AlertsBodyModel::attached()
     m_timers = container().read(clockProvider).timers;
     m_list = std::make_unique<StableAlertList>(*m_timers, [this] { rebuild(); });
     m_list->setScrollOffset(m_scrollOffset < 0 ? std::nullopt : std::optional<double>(m_scrollOffset));
-    listen(
+    listenHeld(
         firingSeverityTallyProvider,
         [this](const FiringSeverityTally &tally) {
             if (tally == m_tally)
@@ -186,7 +186,7 @@ void AlertsBodyModel::attached()
         true);
     // Only the unacknowledged count: the rest of the conditions changing
     // leaves the body alone.
-    listen(
+    listenHeld(
         alarmConditionsProvider,
         [this](const AlarmConditions &conditions) {
             if (conditions.unackedCount == m_unacked)

@@ -367,7 +367,8 @@ void DashboardBodyModel::watchBanks()
             m_bankRows.insert(id, rows);
             announceBankRows();
         };
-        m_bankWatches.emplace(id, container().listen(panelDataProvider(PanelKey{m_uid, id, m_slug}), count, true));
+        m_bankWatches.emplace(id, container().listen(panelDataProvider(PanelKey{m_uid, id, m_slug}),
+                                                     heldWhileHidden<AsyncValue<PanelData>>(count), true));
     }
 }
 

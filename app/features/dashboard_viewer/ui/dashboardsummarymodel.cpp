@@ -45,7 +45,7 @@ void DashboardSummaryModel::rewatch()
     }
     m_watch = container().listen(
         dashboardSummaryProvider(SiteDashboardKey{m_slug, m_uid}),
-        [this](const DashboardPageSummary &summary) { setSummary(summary); },
+        heldWhileHidden<DashboardPageSummary>([this](const DashboardPageSummary &summary) { setSummary(summary); }),
         // A failed build keeps what the strip shows.
         [](std::exception_ptr) {}, true);
 }

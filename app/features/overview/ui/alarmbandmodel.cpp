@@ -109,14 +109,14 @@ void AlarmBandModel::setColors(const ds::FernloColors &colors)
 
 void AlarmBandModel::attached()
 {
-    listen(overviewSnapshotProvider, [this](const std::optional<OverviewSnapshot> &) { update(); });
-    listen(activeAlertsProvider, [this](const AsyncValue<QList<Alert>> &) { update(); });
-    listen(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
-    listen(freshnessClockProvider, [this](const std::function<QDateTime()> &) { update(); });
+    listenHeld(overviewSnapshotProvider, [this](const std::optional<OverviewSnapshot> &) { update(); });
+    listenHeld(activeAlertsProvider, [this](const AsyncValue<QList<Alert>> &) { update(); });
+    listenHeld(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
+    listenHeld(freshnessClockProvider, [this](const std::function<QDateTime()> &) { update(); });
     if (m_layout == AlarmBandLayout::ledger) {
         m_attachedLedger = true;
-        listen(effectiveIdentityProvider, [this](const std::optional<EffectiveIdentity> &) { update(); });
-        listen(myAlertMutesProvider, [this](const AsyncValue<QSet<QString>> &) { update(); });
+        listenHeld(effectiveIdentityProvider, [this](const std::optional<EffectiveIdentity> &) { update(); });
+        listenHeld(myAlertMutesProvider, [this](const AsyncValue<QSet<QString>> &) { update(); });
     }
     update();
 }

@@ -37,7 +37,7 @@ void BoardTopStripModel::exitBoard()
 
 void BoardTopStripModel::attached()
 {
-    listen(boardTopStripStateProvider, [this](const BoardTopStripState &state) {
+    listenHeld(boardTopStripStateProvider, [this](const BoardTopStripState &state) {
         m_siteName = state.siteName;
         m_status = state.freshness.status;
         m_lastUpdated = state.freshness.lastUpdated.value_or(QDateTime());

@@ -93,9 +93,9 @@ void BreachBandModel::open(QQuickItem *context, int panelId) { BreachInspector::
 
 void BreachBandModel::attached()
 {
-    listen(overviewSnapshotProvider, [this](const std::optional<OverviewSnapshot> &) { update(); });
-    listen(activeAlertsProvider, [this](const AsyncValue<QList<Alert>> &) { update(); });
-    listen(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
+    listenHeld(overviewSnapshotProvider, [this](const std::optional<OverviewSnapshot> &) { update(); });
+    listenHeld(activeAlertsProvider, [this](const AsyncValue<QList<Alert>> &) { update(); });
+    listenHeld(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
     update();
 }
 

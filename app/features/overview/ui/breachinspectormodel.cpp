@@ -125,9 +125,9 @@ QString BreachInspectorModel::openPanelLocation() const
 
 void BreachInspectorModel::attached()
 {
-    listen(overviewSnapshotProvider, [this](const std::optional<OverviewSnapshot> &) { update(); });
-    listen(overviewTargetProvider, [this](const std::optional<OverviewTarget> &) { update(); });
-    listen(grafanaThemeProvider, [this](const KorvoGrafanaTheme &) { update(); });
+    listenHeld(overviewSnapshotProvider, [this](const std::optional<OverviewSnapshot> &) { update(); });
+    listenHeld(overviewTargetProvider, [this](const std::optional<OverviewTarget> &) { update(); });
+    listenHeld(grafanaThemeProvider, [this](const KorvoGrafanaTheme &) { update(); });
     update();
 }
 

@@ -70,7 +70,8 @@ void ChartTileModel::resubscribe()
     Subscription previous = std::move(m_subscription);
     if (m_key) {
         m_subscription = container().listen(
-            panelTileContentProvider(*m_key), [this](const PanelTileContent &content) { apply(content); },
+            panelTileContentProvider(*m_key),
+            heldWhileHidden<PanelTileContent>([this](const PanelTileContent &content) { apply(content); }),
             [this](const std::exception_ptr &) {
                 // Its inputs failed to build: the frame's error state.
                 m_form = Error;

@@ -63,11 +63,11 @@ QString HealthDetailsModel::contributionHeading() { return HealthDetailsTexts::c
 
 void HealthDetailsModel::attached()
 {
-    listen(overviewHeroStateProvider, [this](const ds::LumoHeroState &) { update(); });
-    listen(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
-    listen(overviewSnapshotProvider, [this](const std::optional<OverviewSnapshot> &) { update(); });
-    listen(overviewHealthBreakdownProvider, [this](const std::optional<HealthBreakdown> &) { update(); });
-    listen(activeAlertsProvider, [this](const AsyncValue<QList<Alert>> &) { update(); });
+    listenHeld(overviewHeroStateProvider, [this](const ds::LumoHeroState &) { update(); });
+    listenHeld(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
+    listenHeld(overviewSnapshotProvider, [this](const std::optional<OverviewSnapshot> &) { update(); });
+    listenHeld(overviewHealthBreakdownProvider, [this](const std::optional<HealthBreakdown> &) { update(); });
+    listenHeld(activeAlertsProvider, [this](const AsyncValue<QList<Alert>> &) { update(); });
     update();
 }
 

@@ -92,8 +92,8 @@ bool HeroStatStripModel::stripFits(double width) const
 
 void HeroStatStripModel::attached()
 {
-    listen(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
-    listen(overviewSnapshotProvider, [this](const std::optional<OverviewSnapshot> &) { update(); });
+    listenHeld(alarmConditionsProvider, [this](const AlarmConditions &) { update(); });
+    listenHeld(overviewSnapshotProvider, [this](const std::optional<OverviewSnapshot> &) { update(); });
     update();
 }
 

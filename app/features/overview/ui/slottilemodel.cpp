@@ -80,20 +80,20 @@ void SlotTileModel::resubscribe()
         if (kind == Status || kind == Composite) {
             m_watches.push_back(container().listen(
                 overviewSnapshotProvider,
-                [this](const std::optional<OverviewSnapshot> &snapshot) {
+                heldWhileHidden<std::optional<OverviewSnapshot>>([this](const std::optional<OverviewSnapshot> &snapshot) {
                     m_snapshot = snapshot;
                     recompute();
-                },
+                }),
                 true));
         }
         for (const korvo::Panel &panel : panelsOf(*m_slot.value)) {
             const int id = panel.id;
             m_watches.push_back(container().listen(
                 slotPanelStateProvider(PanelTileKey{m_slug, m_dashboardUid, panel}),
-                [this, id](const SlotPanelState &state) {
+                heldWhileHidden<SlotPanelState>([this, id](const SlotPanelState &state) {
                     m_states.insert(id, state);
                     recompute();
-                },
+                }),
                 true));
         }
     }

@@ -33,14 +33,14 @@ QList<StatRegisterLine> StatClusterModel::criticalRegister() const
 
 void StatClusterModel::attached()
 {
-    listen(
+    listenHeld(
         alarmConditionsProvider,
         [this](const AlarmConditions &conditions) {
             m_conditions = conditions;
             recompute();
         },
         true);
-    listen(
+    listenHeld(
         overviewSnapshotProvider,
         [this](const std::optional<OverviewSnapshot> &snapshot) {
             m_snapshot = snapshot;

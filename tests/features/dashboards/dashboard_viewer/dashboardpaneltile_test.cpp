@@ -134,6 +134,29 @@ DashboardPanelTile {
 }
 )";
 
+// The tile inside a routed page that is kept while hidden.
+constexpr const char *keptPageDocument = R"(
+import QtQuick
+import Korvo.DashboardViewer
+import Korvo.DashboardState
+import Korvo.ViewModel
+
+Item {
+    width: 320
+    height: 200
+    property alias slug: tile.slug
+    property alias dashboardUid: tile.dashboardUid
+    property alias panels: tile.panels
+    property alias panelIndex: tile.panelIndex
+    PageScope {}
+    DashboardPanelTile {
+        id: tile
+        objectName: "kept-tile"
+        anchors.fill: parent
+    }
+}
+)";
+
 class PanelTileTest : public ::testing::Test {
 protected:
     PanelTileTest() { qml.settler = [] { korvo::testing::settleUntilQuiet(); }; }
@@ -220,7 +243,8 @@ protected:
         return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
     }
 
-    // The tile models made here and those of the tiles the window shows.
+    // The tile models made here and those of the tiles the window shows
+    // (not those of hidden items, which hold their content).
     [[nodiscard]] QList<const DashboardPanelTileModel *> tileModels() const
     {
         QList<const DashboardPanelTileModel *> out;
@@ -228,6 +252,8 @@ protected:
             out.append(made.get());
         if (qml.window && qml.window->isVisible()) {
             const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+                if (!item->isVisible())
+                    return;
                 for (QObject *child : item->children()) {
                     if (const auto *model = qobject_cast<const DashboardPanelTileModel *>(child))
                         out.append(model);
@@ -452,6 +478,39 @@ TEST_F(PanelTileTest, AnswersWhileTheWindowIsHiddenWaitAndTheLatestShowsWhenItIs
     EXPECT_EQ(stat->input()->build().frames, tileFrames(0.18));
 
     qml.window->show();
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !stat->holdsPendingContent(); }, u"the shown tile to take its content"_s));
+    EXPECT_EQ(stat->input()->build().frames, tileFrames(0.27));
+    EXPECT_EQ(rendererItem(tile), renderer);
+}
+
+// Likewise while the tile's page is hidden (a shell branch not shown keeps
+// its last page): the data path runs, the tile holds the latest and takes it
+// once the page shows.
+TEST_F(PanelTileTest, AnswersWhileItsPageIsHiddenWaitAndTheLatestShowsWhenItIsShownAgain)
+{
+    start(tileDemoDashboard(), {21});
+    QQuickItem *page = show(21, keptPageDocument);
+    ASSERT_TRUE(page);
+    QQuickItem *tile = korvo::testing::QmlFixture::itemIn(page, u"kept-tile"_s);
+    DashboardPanelTileModel *stat = modelOf(tile);
+    ASSERT_TRUE(stat);
+    feeds[21]->answer(tileData(0.18));
+    settle();
+    ASSERT_EQ(stat->form(), DashboardPanelTileModel::Rendered);
+    QQuickItem *renderer = rendererItem(tile);
+
+    page->setVisible(false);
+    for (double value : {0.21, 0.27}) {
+        container->invalidate(panelDataProvider(PanelKey{tileUid, 21, tileSlug}));
+        settle();
+        feeds[21]->answer(tileData(value));
+        settle();
+    }
+    EXPECT_EQ(feeds[21]->fetches, 3); // the data path ran
+    EXPECT_TRUE(stat->holdsPendingContent());
+    EXPECT_EQ(stat->input()->build().frames, tileFrames(0.18));
+
+    page->setVisible(true);
     ASSERT_TRUE(korvo::testing::waitUntil([&] { return !stat->holdsPendingContent(); }, u"the shown tile to take its content"_s));
     EXPECT_EQ(stat->input()->build().frames, tileFrames(0.27));
     EXPECT_EQ(rendererItem(tile), renderer);
