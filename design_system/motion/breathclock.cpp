@@ -20,8 +20,43 @@ std::vector<BreathStep> sampleBreathSteps(int periodMs, const std::function<doub
     return steps;
 }
 
-BreathCurve::BreathCurve(std::vector<BreathStep> steps)
-    : m_steps(std::move(steps))
+namespace {
+
+// The value `steps` hold at `ms` into their period (0 <= ms < period).
+double breathStepsValueAt(const std::vector<BreathStep> &steps, int ms)
+{
+    int end = 0;
+    for (const BreathStep &step : steps) {
+        end += std::max(0, step.ms);
+        if (ms < end)
+            return step.opacity;
+    }
+    return steps.back().opacity;
+}
+
+} // namespace
+
+std::vector<BreathStep> onBreathGrid(const std::vector<BreathStep> &steps)
+{
+    int period = 0;
+    for (const BreathStep &step : steps)
+        period += std::max(0, step.ms);
+    if (steps.size() < 2 || period < kBreathGridStretches)
+        return steps;
+    std::vector<BreathStep> onGrid;
+    for (int k = 0; k < kBreathGridStretches; ++k) {
+        const int start = k * period / kBreathGridStretches;
+        const int end = (k + 1) * period / kBreathGridStretches;
+        const double value = breathStepsValueAt(steps, (start + end) / 2);
+        if (onGrid.empty() || onGrid.back().opacity != value)
+            onGrid.push_back({value, 0});
+        onGrid.back().ms += end - start;
+    }
+    return onGrid;
+}
+
+BreathCurve::BreathCurve(const std::vector<BreathStep> &steps)
+    : m_steps(onBreathGrid(steps))
 {
     for (const BreathStep &step : m_steps) {
         m_starts.push_back(m_period);

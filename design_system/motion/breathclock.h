@@ -6,6 +6,11 @@
 // value at the same instant, so their repaints land in one frame, and sleeps
 // in between. It runs on Qt's animation clock as a chain of pauses, which Qt
 // waits out on a single timer instead of ticking every frame.
+//
+// Every curve steps on one grid of moments shared by all (32 a period, 125 ms
+// apart), so the steps of a glow, the live dot and the pen tips fall on the
+// same wakes and cost one frame, not one each: at most eight a second
+// whatever is shown.
 
 #include <QList>
 #include <QObject>
@@ -31,11 +36,23 @@ struct BreathStep
 // step lands on the nearer edge, and the lengths add up to `periodMs`.
 [[nodiscard]] std::vector<BreathStep> sampleBreathSteps(int periodMs, const std::function<double(double)> &stepped);
 
+// How many stretches the clock's grid cuts a period into.
+inline constexpr int kBreathGridStretches = 32;
+
+// `steps` (one period) on the clock's grid: from each grid moment on, the
+// value `steps` hold at the middle of that stretch of the grid. Each step
+// moves to the grid moment nearest to it (by at most half a stretch, 62 ms
+// of a 4 s period); steps that land on the same moment become one, where the
+// curve changes faster than the grid. The values are the curve's own, in the
+// curve's order, and the period stays the same.
+[[nodiscard]] std::vector<BreathStep> onBreathGrid(const std::vector<BreathStep> &steps);
+
 // A stepped curve over one period, shared by the subscribers that draw it.
+// It holds its steps on the clock's grid (onBreathGrid).
 class BreathCurve
 {
 public:
-    explicit BreathCurve(std::vector<BreathStep> steps);
+    explicit BreathCurve(const std::vector<BreathStep> &steps);
     [[nodiscard]] const std::vector<BreathStep> &steps() const { return m_steps; }
     [[nodiscard]] int periodMs() const { return m_period; }
     // The value held at `ms` into the period (taken modulo the period).

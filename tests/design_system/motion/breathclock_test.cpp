@@ -199,7 +199,82 @@ TEST(BreathClock, QtsAnimationClockSleepsBetweenTheSteps)
     EXPECT_FALSE(driver.isRunning());
 }
 
-TEST(BreathClock, GlowsTakeTheSameOpacitiesAtTheSameMomentsAsBeforeAndStepTogether)
+// The middle of the grid's stretch that holds `ms` (the clock's position).
+int clockTestGridMiddle(int ms)
+{
+    constexpr int stretch = kBreathPeriodMs / kBreathGridStretches;
+    return ms / stretch * stretch + stretch / 2;
+}
+
+TEST(BreathClock, EveryCurveStepsOnTheSharedGridWithinHalfAStretchOfItsOwnSteps)
+{
+    ASSERT_EQ(kBreathPeriodMs % kBreathGridStretches, 0);
+    constexpr int stretch = kBreathPeriodMs / kBreathGridStretches;
+    constexpr int halfStretch = stretch / 2; // 62 ms: the most a step moves
+    ASSERT_EQ(stretch, 125);
+    const std::vector<BreathStep> glow = sampleBreathSteps(kBreathPeriodMs, [](double phase) {
+        return clockTestGlowAt(int(phase * kBreathPeriodMs));
+    });
+    struct Case
+    {
+        const char *name;
+        std::vector<BreathStep> steps; // the curve as drawn off the grid
+        double step;                   // one visible step of its opacity
+    };
+    const std::vector<Case> cases{
+        {"alarm glow", glow, 0.3 / 20},
+        {"live dot", breathSteps(kBreathPeriodMs), 0.2 / 13},
+        {"pen tip", clockTestPenCurve()->steps(), 1.0 / 16},
+    };
+    std::set<int> moments;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto offGrid = [&](int ms) {
+            ms = (ms % kBreathPeriodMs + kBreathPeriodMs) % kBreathPeriodMs;
+            int end = 0;
+            for (const BreathStep &s : c.steps) {
+                end += s.ms;
+                if (ms < end)
+                    return s.opacity;
+            }
+            return c.steps.back().opacity;
+        };
+        const BreathCurve curve(c.steps);
+        EXPECT_EQ(curve.periodMs(), kBreathPeriodMs);
+        // Steps start only on grid moments, and every moment is one of the grid's.
+        for (int start : curve.starts()) {
+            EXPECT_EQ(start % stretch, 0) << start;
+            moments.insert(start);
+        }
+        std::set<double> offGridValues;
+        for (const BreathStep &s : c.steps)
+            offGridValues.insert(s.opacity);
+        for (int ms = 0; ms < kBreathPeriodMs; ++ms) {
+            const double value = curve.valueAt(ms);
+            // From each grid moment on: the curve's value at the stretch's middle.
+            ASSERT_EQ(value, offGrid(clockTestGridMiddle(ms))) << ms;
+            // Only the curve's own values, each within half a stretch of
+            // where the curve drawn off the grid shows it.
+            ASSERT_TRUE(offGridValues.contains(value)) << ms;
+            double low = 2, high = -1;
+            for (int near = ms - halfStretch; near <= ms + halfStretch; ++near) {
+                low = std::min(low, offGrid(near));
+                high = std::max(high, offGrid(near));
+            }
+            ASSERT_GE(value, low) << ms;
+            ASSERT_LE(value, high) << ms;
+        }
+        // Where the curve is steeper than the grid, a wake takes two of its
+        // visible steps at most.
+        for (std::size_t i = 1; i < curve.steps().size(); ++i)
+            EXPECT_LE(std::abs(curve.steps()[i].opacity - curve.steps()[i - 1].opacity), 2 * c.step + 1e-9) << i;
+        EXPECT_GE(curve.steps().size(), c.steps.size() / 2);
+    }
+    // Whatever breathes, the clock wakes at most once a stretch: 8 times a second.
+    EXPECT_LE(int(moments.size()), kBreathGridStretches);
+}
+
+TEST(BreathClock, GlowsAndTheDotTakeTheirCurvesValuesOnTheSharedGridAndStepTogether)
 {
     korvo::testing::SteppedAnimationDriver driver;
     korvo::testing::QmlFixture f;
@@ -223,15 +298,23 @@ Item {
 
     QSignalSpy frames(first, &AlertCardItem::frameChanged);
     QSignalSpy glows(first, &AlertCardItem::glowChanged);
+    QSignalSpy wakes(BreathClock::shared(), &BreathClock::stepped);
     int at = 0;
     for (; at < 1500; at += 5) {
-        ASSERT_DOUBLE_EQ(first->glowStrength(), clockTestGlowAt(at)) << at;
-        ASSERT_DOUBLE_EQ(mark->markOpacity(), steppedBreathOpacity((at + 0.5) / 4000)) << at;
+        // The eased glow and dot as drawn off the grid, taken at the middle
+        // of the grid's stretch.
+        const int middle = clockTestGridMiddle(at);
+        ASSERT_DOUBLE_EQ(first->glowStrength(), clockTestGlowAt(middle)) << at;
+        ASSERT_DOUBLE_EQ(mark->markOpacity(), steppedBreathOpacity((middle + 0.5) / 4000)) << at;
         driver.advance(5);
     }
     // A step changes the glow alone: nothing else of the card is re-read.
     EXPECT_EQ(frames.count(), 0);
     EXPECT_GT(glows.count(), 5);
+    // Both step in the same wakes, one a stretch at most.
+    EXPECT_LE(wakes.count(), 1500 / (kBreathPeriodMs / kBreathGridStretches) + 1);
+    for (const QList<QVariant> &wake : std::as_const(wakes))
+        EXPECT_EQ(wake.at(0).toInt() % (kBreathPeriodMs / kBreathGridStretches), 0);
 
     // A card that starts breathing later joins the first one's phase.
     QQuickItem *later = f.create(uR"(
@@ -247,7 +330,7 @@ AlertCardItem { severity: AlertSeverity.AlertSeverity.critical; lead: true; name
     ASSERT_TRUE(second->breathing());
     for (int end = at + 1500; at < end; at += 5) {
         ASSERT_DOUBLE_EQ(second->glowStrength(), first->glowStrength()) << at;
-        ASSERT_DOUBLE_EQ(first->glowStrength(), clockTestGlowAt(at)) << at;
+        ASSERT_DOUBLE_EQ(first->glowStrength(), clockTestGlowAt(clockTestGridMiddle(at))) << at;
         driver.advance(5);
     }
 }

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace korvo;
 using namespace Qt::StringLiterals;
@@ -472,4 +473,57 @@ TEST(AlertsBodyUi, HistoryLandingAfterASocketEventDoesNotBringInRowsUnderTheFing
     const QList<AlertTimelineEvent> &events = w.model()->events();
     EXPECT_TRUE(std::any_of(events.cbegin(), events.cend(),
                             [](const AlertTimelineEvent &e) { return e.fromHistory && e.alertId == u"c"_s; }));
+}
+
+// Each row, the hero and the timeline clip their hover to their own
+// neighbourhood (so the hover sent after each frame skips the far ones): the
+// pointer still reaches what is under it from the hero to a row and back,
+// and the critical card's glow shows whole, cut by no room.
+TEST(AlertsBodyUi, HoverReachesTheHeroAndTheRowsUnderThePointerAndTheGlowShowsWhole)
+{
+    BodyWindow w(QSize(1400, 900), FiringSeverityTally{.critical = 1, .info = 1, .warning = 2});
+    w.setAlerts({bodyAlert(u"c"_s, AlertSeverity::critical), bodyAlert(u"a"_s), bodyAlert(u"b"_s, AlertSeverity::info)});
+    w.body->setProperty("breaches", QVariant::fromValue(BreachListValue{{bodyBreach(4, true), bodyBreach(5, false)}}));
+    w.body->setProperty("breachExpanded", true);
+    w.body->setProperty("formFactor", 2);
+    w.qml.settle();
+    w.frames.advance(2500);
+    w.qml.settle();
+
+    // The glow reaches past its card on every side, and no clip between it
+    // and the list's viewport cuts it.
+    QQuickItem *glow = w.qml.visibleItem(u"alert-card-glow"_s);
+    ASSERT_TRUE(glow);
+    const QQuickItem *viewport = w.flick();
+    int clipsCrossed = 0;
+    for (const QQuickItem *room = glow->parentItem(); room && room != viewport; room = room->parentItem()) {
+        if (!room->clip())
+            continue;
+        ++clipsCrossed;
+        const QRectF shown = glow->mapRectToItem(room, QRectF(0, 0, glow->width(), glow->height()));
+        EXPECT_TRUE(QRectF(0, 0, room->width(), room->height()).contains(shown))
+            << room->objectName().toStdString() << " cuts the glow";
+    }
+    EXPECT_GE(clipsCrossed, 1);
+
+    QQuickItem *tally = w.qml.visibleItem(u"alerts-tally-info"_s);
+    const QQuickItem *tallyInk = w.qml.item(u"alerts-tally-info-ink"_s);
+    QQuickItem *breach = w.qml.visibleItem(u"korvo-breach-row-content"_s);
+    ASSERT_TRUE(tally && tallyInk && breach);
+    // The inks fade on the test's animation clock.
+    const auto stepUntil = [&](const std::function<bool()> &shown, const QString &what) {
+        return korvo::testing::waitUntil([&] {
+            w.frames.advance(16);
+            return shown();
+        }, what);
+    };
+    w.qml.hover(tally);
+    EXPECT_TRUE(stepUntil([&] { return tallyInk->opacity() > 0; }, u"the hovered tile's ink"_s));
+    w.qml.hover(breach);
+    EXPECT_TRUE(stepUntil([&] { return w.qml.visibleItem(u"korvo-breach-row-ink"_s) != nullptr; },
+                                          u"the hovered breach row's ink"_s));
+    EXPECT_TRUE(stepUntil([&] { return tallyInk->opacity() == 0; }, u"the tile's ink to go"_s));
+    w.qml.hover(tally);
+    EXPECT_TRUE(stepUntil([&] { return w.qml.visibleItem(u"korvo-breach-row-ink"_s) == nullptr; },
+                                          u"the breach row's ink to go"_s));
 }

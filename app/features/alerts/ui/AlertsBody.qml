@@ -122,12 +122,19 @@ Item {
                 width: Math.max(0, list.width - 2 * body.sideInset)
                 height: hero.height + 16 + zones.height
 
-                AlertsHeroSlot {
-                    id: hero
-                    objectName: "alerts-hero"
+                // The hero, each row (AlertsBodyCell) and the timeline sit in
+                // hover rooms: the hover Qt sends after each frame at the
+                // resting pointer walks only the one under it.
+                HoverRoom {
                     width: parent.width
-                    body: body
-                    model: bodyModel
+                    height: hero.height
+                    AlertsHeroSlot {
+                        id: hero
+                        objectName: "alerts-hero"
+                        width: parent.width
+                        body: body
+                        model: bodyModel
+                    }
                 }
 
                 Item {
@@ -159,14 +166,18 @@ Item {
                         }
                     }
 
-                    AlertsTimelineSlot {
-                        id: timeline
-                        objectName: "alerts-timeline"
+                    HoverRoom {
                         x: zones.twoColumns ? zones.leftWidth + 24 : 0
                         y: zones.timelineY
                         width: zones.twoColumns ? zones.width - zones.leftWidth - 24 : zones.width
-                        body: body
-                        model: bodyModel
+                        height: timeline.height
+                        AlertsTimelineSlot {
+                            id: timeline
+                            objectName: "alerts-timeline"
+                            width: parent.width
+                            body: body
+                            model: bodyModel
+                        }
                     }
                 }
             }

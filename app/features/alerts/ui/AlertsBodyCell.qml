@@ -22,15 +22,21 @@ Item {
     // The focus row keeps its 16 px gap below itself.
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
-    Loader {
-        id: loader
-        width: cell.focusRow ? cell.width : cell.columnWidth
-        height: item ? item.implicitHeight : 0
-        sourceComponent: {
-            switch (cell.kind) {
-            case AlertsEntryKind.AlertsEntryKind.leavingBreach: return leavingComponent
-            case AlertsEntryKind.AlertsEntryKind.closingBreach: return closingComponent
-            default: return elementComponent
+    // The hover sent after each frame skips the rows away from the pointer.
+    HoverRoom {
+        width: Math.max(cell.width, loader.width)
+        height: Math.max(cell.height, loader.height)
+
+        Loader {
+            id: loader
+            width: cell.focusRow ? cell.width : cell.columnWidth
+            height: item ? item.implicitHeight : 0
+            sourceComponent: {
+                switch (cell.kind) {
+                case AlertsEntryKind.AlertsEntryKind.leavingBreach: return leavingComponent
+                case AlertsEntryKind.AlertsEntryKind.closingBreach: return closingComponent
+                default: return elementComponent
+                }
             }
         }
     }

@@ -250,7 +250,7 @@ TEST(ConnectionIndicator, TheBreathWaitsOutEachStepInsteadOfTickingEveryFrame)
 {
     // The breath does not run Qt's frame driver (its clock waits out each
     // step; breathclock_test shows it on Qt's own timers), and the dot still
-    // moves step by step, exactly when its stretch ends.
+    // moves step by step, exactly when its stretch on the clock's grid ends.
     korvo::testing::SteppedAnimationDriver driver;
     korvo::testing::QmlFixture f;
     ConnectionIndicatorItem *mark = liveMark(f);
@@ -259,7 +259,7 @@ TEST(ConnectionIndicator, TheBreathWaitsOutEachStepInsteadOfTickingEveryFrame)
     ASSERT_TRUE(mark->breathing());
     EXPECT_FALSE(driver.isRunning());
     QSignalSpy repaints(mark, &ConnectionIndicatorItem::markOpacityChanged);
-    const std::vector<BreathStep> cycle = breathSteps(4000);
+    const std::vector<BreathStep> cycle = onBreathGrid(breathSteps(4000));
     ASSERT_GE(cycle.size(), 3u);
     EXPECT_EQ(mark->markOpacity(), cycle[0].opacity);
     driver.advance(cycle[0].ms - 1);

@@ -1,9 +1,10 @@
 import QtQuick
 
-// Holds a section of the page and clips it with room for the widest glow
-// its cards draw (3 sigma of the critical emphasis's 32 px blur), so nothing
-// shows cut. The clip lets the hover Qt sends after every frame while the
-// pointer rests in the window skip the sections away from the pointer.
+// Holds a section of a page (or one row of a list) and clips it with room
+// for the widest glow its cards draw (3 sigma of the critical emphasis's
+// 32 px blur), so nothing shows cut. The clip lets the hover Qt sends after
+// every frame while the pointer rests in the window skip the sections away
+// from the pointer.
 Item {
     id: room
 
