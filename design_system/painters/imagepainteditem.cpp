@@ -42,6 +42,19 @@ QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
 
 QList<QRect> ImagePaintedItem::shownParts() const { return {}; }
 
+QList<ImagePaintedItem::Piece> ImagePaintedItem::pieces(qreal ratio) const
+{
+    const QRectF area = paintedArea() & QRectF(0, 0, width(), height());
+    QList<Piece> result;
+    for (const QRect &part : shownParts()) {
+        // The picture starts at the painted area's corner.
+        const QRectF inPicture = QRectF(part).translated(-area.topLeft());
+        result.append({QRectF(part), QRectF(inPicture.x() * ratio, inPicture.y() * ratio, inPicture.width() * ratio,
+                                            inPicture.height() * ratio)});
+    }
+    return result;
+}
+
 QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     // The painted area: its size rounded up, as QQuickPaintedItem's.
@@ -54,13 +67,30 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         m_dirty = true;
         return nullptr;
     }
-    // Drawn whole: one image node. In parts: a plain node holding one image
-    // node a part, the first owning the texture and the others sharing it.
-    const QList<QRect> parts = shownParts();
+    const qreal ratio = win->effectiveDevicePixelRatio();
+    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+    // The picture first: where its pieces go may depend on it (a nine-patch).
+    QImage image;
+    if (m_dirty || !oldNode || m_picturePixels != pixels) {
+        image = picture(pixels, ratio);
+        if (image.isNull()) {
+            delete oldNode;
+            m_dirty = true;
+            return nullptr;
+        }
+    }
+    // Drawn whole: one image node. In pieces: a plain node holding one image
+    // node a piece, the first owning the texture and the others sharing it.
+    const QList<Piece> parts = pieces(ratio);
     if (oldNode && parts.isEmpty() != (oldNode->type() == QSGNode::GeometryNodeType)) {
         delete oldNode;
         oldNode = nullptr;
-        m_dirty = true;
+        if (image.isNull())
+            image = picture(pixels, ratio);
+        if (image.isNull()) {
+            m_dirty = true;
+            return nullptr;
+        }
     }
     QSGNode *root = oldNode;
     QSGImageNode *node = nullptr;
@@ -71,25 +101,18 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
             root = new QSGNode;
         node = static_cast<QSGImageNode *>(root->firstChild());
     }
-    const qreal ratio = win->effectiveDevicePixelRatio();
-    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
     if (!node) {
         node = win->createImageNode();
         node->setOwnsTexture(true);
         if (root)
             root->appendChildNode(node);
-        m_dirty = true;
     }
-    if (m_dirty || !node->texture() || node->texture()->textureSize() != pixels) {
-        const QImage image = picture(pixels, ratio);
-        if (image.isNull()) {
-            delete (root ? root : static_cast<QSGNode *>(node));
-            return nullptr;
-        }
+    if (!image.isNull()) {
         // With the software scene graph the texture's pixmap shares the
         // image's pixels; nothing else keeps them.
         node->setTexture(win->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
         m_pictureKey = image.cacheKey();
+        m_picturePixels = pixels;
         m_dirty = false;
     }
     const QSGTexture::Filtering filtering = smooth() ? QSGTexture::Linear : QSGTexture::Nearest;
@@ -109,16 +132,16 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         root->appendChildNode(shared);
     }
     QSGNode *child = root->firstChild();
-    for (const QRect &part : parts) {
+    for (const Piece &part : parts) {
         auto *piece = static_cast<QSGImageNode *>(child);
         if (piece != node && piece->texture() != node->texture())
             piece->setTexture(node->texture());
-        piece->setRect(QRectF(part));
-        // The picture starts at the painted area's corner.
-        const QRectF inPicture = QRectF(part).translated(-area.topLeft());
-        piece->setSourceRect(QRectF(inPicture.x() * ratio, inPicture.y() * ratio, inPicture.width() * ratio,
-                                    inPicture.height() * ratio));
-        piece->setFiltering(filtering);
+        piece->setRect(part.target);
+        piece->setSourceRect(part.source);
+        // A stretched piece repeats one column or row: taken as it is, not
+        // blended with its neighbours.
+        const bool stretched = part.source.size() != part.target.size() * ratio;
+        piece->setFiltering(stretched ? QSGTexture::Nearest : filtering);
         child = child->nextSibling();
     }
     return root;

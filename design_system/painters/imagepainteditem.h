@@ -52,6 +52,18 @@ protected:
     // ring without the card inside it). Call update() when they change.
     [[nodiscard]] virtual QList<QRect> shownParts() const;
 
+    // Where the picture's pixels go: each piece draws `source` (in the
+    // picture's pixels) over `target` (in the item), a node of its own over
+    // the one texture. Empty draws the picture whole over the painted area.
+    // By default the shown parts, each from the same place in the picture; a
+    // picture smaller than the item (a nine-patch) maps its pieces itself.
+    struct Piece {
+        QRectF target;
+        QRectF source;
+        bool operator==(const Piece &) const = default;
+    };
+    [[nodiscard]] virtual QList<Piece> pieces(qreal ratio) const;
+
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
@@ -60,6 +72,7 @@ protected:
 private:
     bool m_dirty = true;
     qint64 m_pictureKey = 0;
+    QSize m_picturePixels; // what the picture was made for
 };
 
 } // namespace korvo::ds

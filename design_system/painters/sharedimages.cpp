@@ -6,6 +6,37 @@
 
 namespace korvo::ds {
 
+namespace {
+
+// Every cache alive, for dropUnusedEverywhere().
+struct SharedImagesRegistry {
+    QMutex mutex;
+    std::vector<SharedImages *> caches;
+};
+
+SharedImagesRegistry &sharedImagesRegistry()
+{
+    static SharedImagesRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+SharedImages::SharedImages(size_t capacity)
+    : m_capacity(capacity)
+{
+    SharedImagesRegistry &registry = sharedImagesRegistry();
+    const QMutexLocker lock(&registry.mutex);
+    registry.caches.push_back(this);
+}
+
+SharedImages::~SharedImages()
+{
+    SharedImagesRegistry &registry = sharedImagesRegistry();
+    const QMutexLocker lock(&registry.mutex);
+    std::erase(registry.caches, this);
+}
+
 QImage SharedImages::find(const QByteArray &look)
 {
     const QMutexLocker lock(&m_mutex);
@@ -33,6 +64,24 @@ size_t SharedImages::size()
 {
     const QMutexLocker lock(&m_mutex);
     return m_entries.size();
+}
+
+size_t SharedImages::dropUnused()
+{
+    const QMutexLocker lock(&m_mutex);
+    const size_t before = m_entries.size();
+    std::erase_if(m_entries, [](Entry &e) { return e.image.isDetached(); });
+    return before - m_entries.size();
+}
+
+size_t SharedImages::dropUnusedEverywhere()
+{
+    SharedImagesRegistry &registry = sharedImagesRegistry();
+    const QMutexLocker lock(&registry.mutex);
+    size_t dropped = 0;
+    for (SharedImages *cache : registry.caches)
+        dropped += cache->dropUnused();
+    return dropped;
 }
 
 } // namespace korvo::ds

@@ -7,6 +7,7 @@
 #include "branchpagesmodel.h"
 #include "routerview.h"
 #include "screenmemorytrim.h"
+#include "design_system/painters/sharedimages.h"
 #include "routing/screenregistry.h"
 #include "ui/reporting/reportentrymodel.h"
 #include "core/kernel/container.h"
@@ -514,6 +515,12 @@ TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
     korvo::testing::settleUntilQuiet();
     EXPECT_FALSE(trim->pending()) << "nothing closed yet";
 
+    // Shared card pictures: one still shown, one whose cards went.
+    korvo::ds::SharedImages pictures(4);
+    QImage picture(8, 8, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    const QImage shown = pictures.insert("shown", picture);
+    pictures.insert("gone", picture.copy());
     router->go(u"/dashboards/d/b"_s);
     ASSERT_TRUE(korvo::testing::waitUntil([trim] { return trim->pending(); }, u"the first page gone"_s));
     clock->advance(ScreenMemoryTrim::quietMs - 1);
@@ -521,8 +528,11 @@ TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
     korvo::testing::settleUntilQuiet();
     clock->advance(ScreenMemoryTrim::quietMs - 1);
     EXPECT_EQ(trim->trims(), 0);
+    EXPECT_EQ(pictures.size(), 2u);
     clock->advance(1);
     EXPECT_EQ(trim->trims(), 1);
+    EXPECT_EQ(pictures.size(), 1u) << "the trim drops the pictures no card shows";
+    EXPECT_FALSE(pictures.find("shown").isNull());
     clock->advance(10 * ScreenMemoryTrim::quietMs);
     EXPECT_EQ(trim->trims(), 1) << "once a burst";
 

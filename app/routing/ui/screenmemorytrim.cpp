@@ -1,5 +1,6 @@
 #include "screenmemorytrim.h"
 
+#include "design_system/painters/sharedimages.h"
 #include "ui/viewmodel/containerscope.h"
 
 #include <QQmlEngine>
@@ -60,6 +61,8 @@ void ScreenMemoryTrim::fire()
     m_pending = false;
     m_engine->collectGarbage();
     m_engine->trimComponentCache();
+    // The shared pictures of the cards that went with the closed screens.
+    ds::SharedImages::dropUnusedEverywhere();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

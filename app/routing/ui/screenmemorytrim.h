@@ -3,8 +3,8 @@
 // holds a ScreenTeardown, which tells its engine's ScreenMemoryTrim when the
 // page goes and while it moves. Once no page has closed or moved for a few
 // seconds, the trim runs once: it collects the JavaScript garbage, drops the
-// component types no live object uses and hands the heap's free pages back
-// to the system. glibc keeps freed memory for reuse, so without the last
+// component types no live object uses and the shared card pictures no item
+// shows, and hands the heap's free pages back to the system. glibc keeps freed memory for reuse, so without the last
 // step the resident size grows with each screen visited and stays.
 
 #include "core/kernel/clockprovider.h"

@@ -10,9 +10,16 @@
 #include <QMutexLocker>
 #include <QPainter>
 
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace korvo::ds {
 
@@ -219,12 +226,18 @@ void BoxShadowItem::paint(QPainter *painter)
 
 QImage BoxShadowItem::picture(QSize pixels, qreal ratio)
 {
+    m_stretch = QRect();
     if (ratio != 1 || m_shadows.isEmpty())
         return ImagePaintedItem::picture(pixels, ratio);
+    // The software scene graph copies a stretched piece's pixels exactly; a
+    // GPU's filtering would blend the stretched column with its neighbours.
+    const bool software = window() && window()->rendererInterface()
+        && window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
     QByteArray look;
     appendLook(look, width());
     appendLook(look, height());
     appendLook(look, m_cornerRadius);
+    appendLook(look, software);
     for (const FernloBoxShadow &shadow : std::as_const(m_shadows)) {
         appendLook(look, shadow.color.rgba64());
         appendLook(look, shadow.blurRadius);
@@ -232,14 +245,113 @@ QImage BoxShadowItem::picture(QSize pixels, qreal ratio)
     QImage image = boxShadowImages().find(look);
     if (image.isNull()) {
         PaintTally::count(this);
-        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
+        QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        QPainter painter(&whole);
         paintShadows(painter, size(), m_shadows, m_cornerRadius, m_margin);
         painter.end();
+        if (software) {
+            QRect stretch;
+            image = ninePatch(whole, &stretch);
+            if (stretch.width() > 1 || stretch.height() > 1)
+                image.setText(u"stretch"_s, u"%1 %2 %3 %4"_s.arg(stretch.x()).arg(stretch.y()).arg(stretch.width()).arg(stretch.height()));
+        } else {
+            image = whole;
+        }
         image = boxShadowImages().insert(look, image);
     }
+    if (const QStringList runs = image.text(u"stretch"_s).split(u' '); runs.size() == 4)
+        m_stretch = QRect(runs[0].toInt(), runs[1].toInt(), runs[2].toInt(), runs[3].toInt());
     return image;
+}
+
+QImage BoxShadowItem::ninePatch(const QImage &whole, QRect *stretch)
+{
+    const int w = whole.width();
+    const int h = whole.height();
+    *stretch = QRect(0, 0, 1, 1);
+    if (w < 3 || h < 3)
+        return whole;
+    const auto pixel = [&](int x, int y) { return reinterpret_cast<const QRgb *>(whole.constScanLine(y))[x]; };
+    const auto sameColumns = [&](int a, int b) {
+        for (int y = 0; y < h; ++y) {
+            if (pixel(a, y) != pixel(b, y))
+                return false;
+        }
+        return true;
+    };
+    const auto sameRows = [&](int a, int b) {
+        return std::memcmp(whole.constScanLine(a), whole.constScanLine(b), size_t(w) * sizeof(QRgb)) == 0;
+    };
+    // The runs of columns and rows equal to the middle one.
+    const int cx = w / 2;
+    int left = cx;
+    int right = cx;
+    while (left > 0 && sameColumns(left - 1, cx))
+        --left;
+    while (right < w - 1 && sameColumns(right + 1, cx))
+        ++right;
+    const int cy = h / 2;
+    int top = cy;
+    int bottom = cy;
+    while (top > 0 && sameRows(top - 1, cy))
+        --top;
+    while (bottom < h - 1 && sameRows(bottom + 1, cy))
+        ++bottom;
+    const int sx = right - left + 1;
+    const int sy = bottom - top + 1;
+    if (sx < 3 && sy < 3)
+        return whole;
+    *stretch = QRect(left, top, sx, sy);
+    QImage patch(w - sx + 1, h - sy + 1, QImage::Format_ARGB32_Premultiplied);
+    for (int py = 0; py < patch.height(); ++py) {
+        const int y = py <= top ? py : py + sy - 1;
+        const auto *from = reinterpret_cast<const QRgb *>(whole.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(patch.scanLine(py));
+        std::copy(from, from + left + 1, to);
+        std::copy(from + right + 1, from + w, to + left + 1);
+    }
+    return patch;
+}
+
+QList<ImagePaintedItem::Piece> BoxShadowItem::pieces(qreal ratio) const
+{
+    if (m_stretch.isEmpty() || ratio != 1)
+        return ImagePaintedItem::pieces(ratio);
+    const int w = int(std::ceil(width()));
+    const int h = int(std::ceil(height()));
+    QList<QRect> shown = shownParts();
+    if (shown.isEmpty())
+        shown = {QRect(0, 0, w, h)};
+    // The cells along one direction: before the run, the run, after it;
+    // each with where its pixels start in the picture.
+    struct Cell {
+        int from;
+        int to; // past the end
+        int source;
+        bool stretched;
+    };
+    const auto cells = [](int start, int run, int length) {
+        return std::array<Cell, 3>{Cell{0, start, 0, false}, Cell{start, start + run, start, true},
+                                   Cell{start + run, length, start + 1, false}};
+    };
+    const std::array<Cell, 3> columns = cells(m_stretch.x(), m_stretch.width(), w);
+    const std::array<Cell, 3> rows = cells(m_stretch.y(), m_stretch.height(), h);
+    QList<Piece> result;
+    for (const QRect &part : std::as_const(shown)) {
+        for (const Cell &row : rows) {
+            for (const Cell &column : columns) {
+                const QRect cut = part & QRect(column.from, row.from, column.to - column.from, row.to - row.from);
+                if (cut.isEmpty())
+                    continue;
+                const int sx = column.source + (column.stretched ? 0 : cut.x() - column.from);
+                const int sy = row.source + (row.stretched ? 0 : cut.y() - row.from);
+                result.append({QRectF(cut), QRectF(sx, sy, column.stretched ? 1 : cut.width(),
+                                                   row.stretched ? 1 : cut.height())});
+            }
+        }
+    }
+    return result;
 }
 
 void BoxShadowItem::paintShadows(QPainter &painter, QSizeF size, const QList<FernloBoxShadow> &shadows,

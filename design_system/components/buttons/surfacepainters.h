@@ -77,6 +77,12 @@ public:
     // How far the shadows reach beyond the surface; the QML grows the item by it.
     [[nodiscard]] double margin() const { return m_margin; }
     [[nodiscard]] static double sigmaFor(double blurRadius) { return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0; }
+    // A shadow's picture with each run of equal columns (and of equal rows)
+    // through its middle kept once: the corners and one column and row of
+    // the edges, which pieces() stretches back over the runs. `stretch`
+    // gets the runs: x, y the first column and row of each, width, height
+    // their lengths (1 where nothing repeats).
+    [[nodiscard]] static QImage ninePatch(const QImage &whole, QRect *stretch);
 
 Q_SIGNALS:
     void shadowsChanged();
@@ -84,10 +90,14 @@ Q_SIGNALS:
     void hollowChanged();
 
 protected:
-    // The shadows shared by every item of this size, radius and shadow list.
+    // The shadows shared by every item of this size, radius and shadow list;
+    // with the software scene graph as a nine-patch.
     [[nodiscard]] QImage picture(QSize pixels, qreal ratio) override;
     // Hollow: the bands above, below, left and right of the box's inside.
     [[nodiscard]] QList<QRect> shownParts() const override;
+    // The shown parts cut along the nine-patch's runs: the corners as they
+    // are, the edges and the middle stretched from their column and row.
+    [[nodiscard]] QList<Piece> pieces(qreal ratio) const override;
 
 private:
     static void paintShadows(QPainter &painter, QSizeF size, const QList<FernloBoxShadow> &shadows,
@@ -98,6 +108,7 @@ private:
     double m_cornerRadius = 0;
     double m_margin = 0;
     bool m_hollow = false;
+    QRect m_stretch; // the picture's runs, empty when it is drawn as it is
 };
 
 // The busy spinner's arc: `value` of a full turn from twelve o'clock, in a

@@ -50,11 +50,15 @@ KorvoFocusRing {
     cornerRadius: Fernlo.elevation.nestedRadius
     onActivated: row.tapAction.call(row)
 
-    KorvoSelectionChrome {
+    // Made only for the selected row: most rows of a settings screen are
+    // never selected, and the chrome is a handful of items and bindings.
+    Loader {
         anchors.fill: parent
-        visible: row.selected
-        tintKey: "korvo-setting-row-selection-tint"
-        barKey: "korvo-setting-row-selection-bar"
+        active: row.selected
+        sourceComponent: KorvoSelectionChrome {
+            tintKey: "korvo-setting-row-selection-tint"
+            barKey: "korvo-setting-row-selection-bar"
+        }
     }
 
     Rectangle {

@@ -5,6 +5,7 @@
 #include "core/network/appexception.h"
 #include "data/sitedata/frames/ondemandframes.h"
 #include "data/sitedata/frames/ondemandkernel.h"
+#include "data/sitedata/frames/reusedparser.h"
 
 #include <QJsonDocument>
 #include <QStringList>
@@ -631,3 +632,35 @@ TEST(FrameParser, EveryCutOfAnAnswerIsNotJson)
     ASSERT_TRUE(reader.read(answer, frames));
     EXPECT_EQ(frames.size(), 2);
 }
+
+namespace {
+
+// A reused parser keeps its buffers for small texts and lets go of them
+// after a large one.
+TEST(ReusedParser, KeepsTheBuffersOfSmallTextsOnly)
+{
+    simdjson::dom::parser parser;
+    const auto read = [&](const std::string &text) {
+        ReusedParser lent(parser);
+        simdjson::dom::element document;
+        EXPECT_EQ(lent.parser().parse(text).get(document), simdjson::SUCCESS);
+        return lent.parser().capacity();
+    };
+    const std::string small = R"({"type":"data","key":"a","values":[1,2,3]})";
+    EXPECT_GE(read(small), small.size());
+    const std::size_t kept = parser.capacity();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LE(kept, ReusedParser::keptCapacity);
+
+    std::string large = "[";
+    for (int i = 0; i < 40000; ++i)
+        large += (i ? ",": "") + std::to_string(i);
+    large += "]";
+    ASSERT_GT(large.size(), ReusedParser::keptCapacity);
+    EXPECT_GE(read(large), large.size()) << "the large text is read whole";
+    EXPECT_EQ(parser.capacity(), 0u) << "its buffers go with the read";
+    EXPECT_GE(read(small), small.size()) << "and the parser reads again";
+}
+
+} // namespace
+

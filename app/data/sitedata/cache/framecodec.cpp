@@ -2,6 +2,7 @@
 
 #include "core/json/modelreaderror.h"
 #include "data/sitedata/frames/domframes.h"
+#include "data/sitedata/frames/reusedparser.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -251,7 +252,9 @@ QByteArray DataFrameCodec::encode(const QList<DataFrame> &frames)
 QList<DataFrame> DataFrameCodec::decode(const QByteArray &text)
 {
     // One parser per thread, reused: its buffers are the costly part.
-    thread_local dom::parser parser;
+    thread_local dom::parser reused;
+    ReusedParser lent(reused);
+    dom::parser &parser = lent.parser();
     dom::element document;
     if (const simdjson::error_code error =
             parser.parse(text.constData(), static_cast<std::size_t>(text.size())).get(document);

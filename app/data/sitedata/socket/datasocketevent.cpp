@@ -1,5 +1,7 @@
 #include "data/sitedata/socket/datasocketevent.h"
 
+#include "data/sitedata/frames/reusedparser.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -103,7 +105,9 @@ std::optional<DataSocketEvent> DataSocketEvent::tryParse(const ChannelFrame &raw
     if (!text)
         return std::nullopt;
     // One parser per thread, reused; everything kept is copied out of it.
-    thread_local dom::parser parser;
+    thread_local dom::parser reused;
+    ReusedParser lent(reused);
+    dom::parser &parser = lent.parser();
     const QByteArray utf8 = text->toUtf8();
     dom::element document;
     if (parser.parse(utf8.constData(), static_cast<std::size_t>(utf8.size())).get(document) != simdjson::SUCCESS)

@@ -3,6 +3,7 @@
 #include "core/network/appexception.h"
 #include "data/sitedata/frames/domframes.h"
 #include "data/sitedata/frames/frameparser.h"
+#include "data/sitedata/frames/reusedparser.h"
 #include "data/sitedata/source/queryfailures.h"
 
 #include <QJsonObject>
@@ -80,7 +81,9 @@ QList<std::optional<BatchOutcome>> readBatchAnswer(const QByteArray &body, const
 {
     // One parser per thread, reused; nothing here waits, so no other answer
     // is read while this one's elements are in use.
-    thread_local dom::parser parser;
+    thread_local dom::parser reused;
+    ReusedParser lent(reused);
+    dom::parser &parser = lent.parser();
     std::vector<dom::element> results;
     if (!body.trimmed().isEmpty()) {
         dom::element document;

@@ -81,7 +81,7 @@ QList<QPolygonF> dashedOutline(const QSizeF &size, double strokeWidth, double ra
 }
 
 DashedOutline::DashedOutline(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : korvo::ds::ImagePaintedItem(parent)
 {
     setAntialiasing(true);
     connect(this, &DashedOutline::lookChanged, this, [this] { update(); });

@@ -6,9 +6,10 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QQuickPaintedItem>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
+
+#include "design_system/painters/imagepainteditem.h"
 
 namespace korvo {
 
@@ -27,8 +28,10 @@ inline constexpr double kDashPeriod = 7; // a dash every 7 px: 3 px gaps
 // The length of a polyline.
 [[nodiscard]] double polylineLength(const QPolygonF &line);
 
-// DashedOutlinePainter: strokes the dashes in `color` at `strokeWidth`.
-class DashedOutline : public QQuickPaintedItem {
+// DashedOutlinePainter: strokes the dashes in `color` at `strokeWidth`. Its
+// picture is held once (an outline around the breach band is as large as
+// the band), and not at all while the overview is hidden.
+class DashedOutline : public korvo::ds::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <cmath>
 
@@ -159,6 +160,18 @@ TEST(SharedImages, KeepsALookWhileItIsShownAndAtMostItsCapacity)
     EXPECT_TRUE(images.find("a").isNull()) << "no longer shown";
     EXPECT_LE(images.size(), 2u);
     EXPECT_FALSE(images.find("d").isNull());
+
+    // Dropping the unused keeps what is shown, in this cache and the others.
+    SharedImages others(2);
+    others.insert("e", picture(0xff0000ff));
+    images.insert("f", picture(0xff00ffff));
+    EXPECT_EQ(images.size(), 2u);
+    // (Other tests' cards may have left pictures in the shared caches.)
+    EXPECT_GE(SharedImages::dropUnusedEverywhere(), 2u);
+    EXPECT_EQ(images.size(), 1u);
+    EXPECT_EQ(others.size(), 0u);
+    EXPECT_EQ(images.find("d").cacheKey(), shownD.cacheKey());
+    EXPECT_EQ(images.dropUnused(), 0u);
 }
 
 } // namespace
@@ -218,6 +231,115 @@ TEST(BoxShadowItem, AHollowShadowDrawsTheSamePixelsAroundAnOpaqueSurfaceAndLeave
         }
     }
     EXPECT_GT(differing, inside.width() * inside.height() / 2) << "the whole shadow fills the inside";
+}
+
+} // namespace
+
+namespace {
+
+// The shadow's whole picture on one node, as a shadow was drawn before its
+// nine-patch: what the nine-patch must show pixel for pixel.
+class WholeShadowPicture : public ImagePaintedItem
+{
+public:
+    explicit WholeShadowPicture(BoxShadowItem *shadow, QQuickItem *parent)
+        : ImagePaintedItem(parent)
+        , m_shadow(shadow)
+    {
+    }
+    void paint(QPainter *painter) override { m_shadow->paint(painter); }
+
+private:
+    BoxShadowItem *m_shadow;
+};
+
+struct NinePatchCase {
+    const char *what;
+    QRectF box; // the surface; the shadow reaches its margin beyond
+    double radius;
+    QList<FernloBoxShadow> shadows;
+    bool hollow;
+};
+
+// The window with the shadow drawn by the item (nine-patch) or whole.
+QImage ninePatchScene(const NinePatchCase &c, bool whole, QImage *picture = nullptr)
+{
+    QQuickWindow window;
+    window.setColor(QColor(0x1b, 0x24, 0x30));
+    window.resize(640, 360);
+    BoxShadowItem shadow(window.contentItem());
+    shadow.setShadows(c.shadows);
+    shadow.setCornerRadius(c.radius);
+    shadow.setHollow(c.hollow);
+    shadow.setPosition(c.box.topLeft() - QPointF(shadow.margin(), shadow.margin()));
+    shadow.setSize(c.box.size() + QSizeF(2 * shadow.margin(), 2 * shadow.margin()));
+    shadow.setOpacity(0.8);
+    std::unique_ptr<WholeShadowPicture> plain;
+    if (whole) {
+        shadow.setVisible(false);
+        plain = std::make_unique<WholeShadowPicture>(&shadow, window.contentItem());
+        plain->setPosition(shadow.position());
+        plain->setSize(shadow.size());
+        plain->setOpacity(0.8);
+    }
+    window.show();
+    const QImage shown = window.grabWindow().convertToFormat(QImage::Format_ARGB32);
+    // The nine-patch is made for the software scene graph only.
+    EXPECT_EQ(window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    if (picture && !whole) {
+        QImage painted(int(std::ceil(shadow.width())), int(std::ceil(shadow.height())),
+                       QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        shadow.paint(&painter);
+        painter.end();
+        QRect runs;
+        *picture = BoxShadowItem::ninePatch(painted, &runs);
+    }
+    return shown;
+}
+
+// A shadow's picture keeps its corners and one column and row of its edges;
+// stretched back over the card it shows the same pixels as the whole
+// picture did, on whole and half pixels, whole or hollow.
+TEST(BoxShadowItem, TheNinePatchShowsTheWholeShadowsPixels)
+{
+    const QList<FernloBoxShadow> glow{FernloBoxShadow{QColor(0xD6, 0x35, 0x28, 172), 16},
+                                      FernloBoxShadow{QColor(0xD6, 0x35, 0x28, 86), 32}};
+    const QList<FernloBoxShadow> card{FernloBoxShadow{QColor(0, 0, 0, 60), 6}};
+    const NinePatchCase cases[] = {
+        {"alarm glow", QRectF(100, 90, 420, 180), 12, glow, false},
+        {"alarm glow, hollow", QRectF(100, 90, 420, 180), 12, glow, true},
+        {"card on half pixels", QRectF(60.5, 40.5, 300, 120), 8, card, false},
+        {"card on quarter pixels, hollow", QRectF(60.25, 40.75, 300, 120), 8, card, true},
+        {"button", QRectF(30, 30, 40, 24), 6, card, false},
+    };
+    for (const NinePatchCase &c : cases) {
+        QImage picture;
+        const QImage patched = ninePatchScene(c, false, &picture);
+        const QImage whole = ninePatchScene(c, true);
+        ASSERT_FALSE(patched.isNull()) << c.what;
+        ASSERT_EQ(patched.size(), whole.size());
+        // A hollow shadow leaves the box's inside to the surface over it.
+        const QRect inside = c.hollow ? c.box.adjusted(c.radius, c.radius, -c.radius, -c.radius).toAlignedRect().adjusted(-1, -1, 1, 1)
+                                      : QRect();
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (inside.contains(x, y))
+                    continue;
+                if (patched.pixel(x, y) != whole.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.what << ": first at " << first.x() << "," << first.y() << " "
+                                << std::hex << patched.pixel(first) << " instead of " << whole.pixel(first);
+        if (c.box.width() > 100) {
+            const double item = (c.box.width() + 200) * (c.box.height() + 200);
+            EXPECT_LT(picture.width() * picture.height(), item / 2) << c.what << ": the corners and a column";
+        }
+    }
 }
 
 } // namespace

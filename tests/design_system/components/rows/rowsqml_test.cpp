@@ -93,6 +93,15 @@ TEST_F(RowsQmlTest, SelectedNavigateRowShowsChevronTintAndBar)
     EXPECT_TRUE(shown(row, u"korvo-setting-row-selection-tint"_s));
     EXPECT_TRUE(shown(row, u"korvo-setting-row-selection-bar"_s));
     EXPECT_EQ(key(row, u"korvo-setting-row-selection-bar"_s)->width(), 3);
+
+    // A row that is not selected makes no chrome until it is.
+    QQuickItem *plain = make(u"KorvoSettingRow { width: 400; title: \"Light\" }"_s);
+    EXPECT_EQ(key(plain, u"korvo-setting-row-selection-tint"_s), nullptr);
+    plain->setProperty("selected", true);
+    settle();
+    EXPECT_TRUE(shown(plain, u"korvo-setting-row-selection-tint"_s));
+    EXPECT_TRUE(shown(plain, u"korvo-setting-row-selection-bar"_s));
+    EXPECT_EQ(key(plain, u"korvo-setting-row-selection-bar"_s)->height(), plain->height());
 }
 
 TEST_F(RowsQmlTest, SelectRowWithoutActionIsNotFocusableButPadded)

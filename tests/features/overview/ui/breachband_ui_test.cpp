@@ -14,6 +14,8 @@
 #include "ui/modal/modalhost.h"
 #include "ui/motion/flipresort.h"
 
+#include <QPainter>
+#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -437,6 +439,59 @@ TEST(BreachInspectorModelScenario, ThePanelRemovedWhileTheSheetIsOpen)
     korvo::testing::settleUntilQuiet();
     EXPECT_FALSE(model.openPanelEnabled());
     EXPECT_TRUE(model.openPanelLocation().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The outline as Qt's painted item drew it, for comparison.
+class PaintedDashedOutline : public QQuickPaintedItem
+{
+public:
+    explicit PaintedDashedOutline(DashedOutline *outline, QQuickItem *parent)
+        : QQuickPaintedItem(parent)
+        , m_outline(outline)
+    {
+        setAntialiasing(true);
+    }
+    void paint(QPainter *painter) override { m_outline->paint(painter); }
+
+private:
+    DashedOutline *m_outline;
+};
+
+QImage breachOutlineWindow(bool painted, QPointF at)
+{
+    QQuickWindow window;
+    window.setColor(Qt::white);
+    window.resize(420, 220);
+    DashedOutline outline(window.contentItem());
+    outline.setColor(QColor(0x33, 0x44, 0x55));
+    outline.setStrokeWidth(1);
+    outline.setRadius(12);
+    outline.setPosition(at);
+    outline.setSize({380, 180});
+    std::unique_ptr<PaintedDashedOutline> before;
+    if (painted) {
+        outline.setVisible(false);
+        before = std::make_unique<PaintedDashedOutline>(&outline, window.contentItem());
+        before->setPosition(at);
+        before->setSize(outline.size());
+    }
+    window.show();
+    return window.grabWindow().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The outline holds one picture of its own and shows what Qt's painted item
+// showed, on whole and half pixels.
+TEST(DashedOutline, ShowsThePaintedItemsPixels)
+{
+    for (const QPointF at : {QPointF(20, 20), QPointF(20.5, 19.5)}) {
+        const QImage shown = breachOutlineWindow(false, at);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, breachOutlineWindow(true, at)) << at.x();
+    }
 }
 
 } // namespace
