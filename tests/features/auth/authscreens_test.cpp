@@ -22,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 
 
@@ -154,6 +155,49 @@ TEST_F(Screens, PasswordFieldMasksAndRefusesCopySelectAllWhileMasked)
     QTest::keyClick(qml.window.get(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(qml.window.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"s3cret-word"_s);
+}
+
+TEST_F(Screens, TheEmailStepBuildsNoPasswordFieldOrMenuUntilTheyAreNeeded)
+{
+    ASSERT_TRUE(show(RouteKind::login));
+    // Made or shown: the entries below the screen and on the window's overlay.
+    const auto menuEntries = [&] {
+        QSet<QObject *> entries;
+        for (QObject *entry : qml.shown()->findChildren<QObject *>())
+            entries += entry->objectName().startsWith(u"korvo-field-menu-"_s) ? entry : nullptr;
+        for (QQuickItem *entry : visualDescendants(qml.window->contentItem()))
+            entries += entry->objectName().startsWith(u"korvo-field-menu-"_s) ? entry : nullptr;
+        entries.remove(nullptr);
+        return entries.size();
+    };
+    EXPECT_EQ(find(u"korvo-login-password"_s), nullptr);
+    EXPECT_EQ(menuEntries(), 0);
+
+    // Typing the address and Enter bring the password step with the typing
+    // already in its field.
+    QQuickItem *email = inputOf(find(u"korvo-login-email"_s));
+    ASSERT_TRUE(email);
+    EXPECT_TRUE(email->hasActiveFocus());
+    for (const char c : std::string("ada@plant.example"))
+        QTest::keyClick(qml.window.get(), c);
+    QTest::keyClick(qml.window.get(), Qt::Key_Return);
+    settle();
+    QQuickItem *password = inputOf(find(u"korvo-login-password"_s));
+    ASSERT_TRUE(password);
+    EXPECT_TRUE(password->isVisible());
+    EXPECT_TRUE(password->hasActiveFocus());
+    for (const char c : std::string("s3cret"))
+        QTest::keyClick(qml.window.get(), c);
+    EXPECT_EQ(model()->password()->text(), u"s3cret"_s);
+    EXPECT_EQ(model()->email(), u"ada@plant.example"_s);
+
+    // The menu comes with the first right press, and only that field's.
+    const QPointF at = email->mapToScene(QPointF(10, email->height() / 2));
+    QTest::mouseClick(qml.window.get(), Qt::RightButton, {}, at.toPoint());
+    settle();
+    EXPECT_EQ(menuEntries(), 4);
+    QTest::keyClick(qml.window.get(), Qt::Key_Escape);
+    settle();
 }
 
 TEST_F(Screens, RevealToggleShowsItsTooltipOnHover)
