@@ -1,5 +1,7 @@
 #include "design_system/painters/imagepainteditem.h"
 
+#include "design_system/painters/picturebuffers.h"
+
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -28,7 +30,9 @@ QRectF ImagePaintedItem::paintedArea() const
 
 QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    // A spare buffer of this size when one is free: its old pixels are
+    // cleared below.
+    QImage image = PictureBuffers::shared().take(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -37,6 +41,8 @@ QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(-paintedArea().topLeft());
     paint(&painter);
+    painter.end();
+    PictureBuffers::shared().watch(image);
     return image;
 }
 

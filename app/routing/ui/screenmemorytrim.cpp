@@ -1,5 +1,6 @@
 #include "screenmemorytrim.h"
 
+#include "design_system/painters/picturebuffers.h"
 #include "ui/viewmodel/containerscope.h"
 
 #include <QQmlEngine>
@@ -60,6 +61,8 @@ void ScreenMemoryTrim::fire()
     m_pending = false;
     m_engine->collectGarbage();
     m_engine->trimComponentCache();
+    // The spare picture buffers the closed screen's repaints left.
+    ds::PictureBuffers::shared().releaseSpares();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
