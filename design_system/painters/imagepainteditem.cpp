@@ -48,6 +48,34 @@ QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
 
 QList<QRect> ImagePaintedItem::shownParts() const { return {}; }
 
+void ImagePaintedItem::setDrawnInBands(bool bands)
+{
+    if (m_bands == bands)
+        return;
+    m_bands = bands;
+    QQuickItem::update();
+}
+
+QList<QRectF> ImagePaintedItem::drawnPieces(const QRectF &whole, qreal ratio) const
+{
+    QList<QRectF> pieces;
+    const QList<QRect> parts = shownParts();
+    for (const QRect &part : parts)
+        pieces.append(QRectF(part));
+    // Bands meet on whole device pixels only at whole ratios.
+    const int bandRows = int(std::floor(bandDeviceRows / ratio));
+    if (!m_bands || ratio < 1 || ratio != std::floor(ratio) || bandRows < 1)
+        return pieces;
+    if (pieces.isEmpty())
+        pieces.append(whole);
+    QList<QRectF> bands;
+    for (const QRectF &piece : std::as_const(pieces)) {
+        for (double top = piece.top(); top < piece.bottom(); top += bandRows)
+            bands.append(QRectF(piece.left(), top, piece.width(), std::min<double>(bandRows, piece.bottom() - top)));
+    }
+    return bands;
+}
+
 QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     // The painted area: its size rounded up, as QQuickPaintedItem's.
@@ -60,24 +88,25 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         m_dirty = true;
         return nullptr;
     }
-    // Drawn whole: one image node. In parts: a plain node holding one image
-    // node a part, the first owning the texture and the others sharing it.
-    const QList<QRect> parts = shownParts();
-    if (oldNode && parts.isEmpty() != (oldNode->type() == QSGNode::GeometryNodeType)) {
+    // Drawn whole: one image node. In pieces (the shown parts, or bands): a
+    // plain node holding one image node a piece, the first owning the texture
+    // and the others sharing it.
+    const qreal ratio = win->effectiveDevicePixelRatio();
+    const QList<QRectF> pieces = drawnPieces(QRectF(area.topLeft(), QSizeF(size)), ratio);
+    if (oldNode && pieces.isEmpty() != (oldNode->type() == QSGNode::GeometryNodeType)) {
         delete oldNode;
         oldNode = nullptr;
         m_dirty = true;
     }
     QSGNode *root = oldNode;
     QSGImageNode *node = nullptr;
-    if (parts.isEmpty()) {
+    if (pieces.isEmpty()) {
         node = static_cast<QSGImageNode *>(oldNode);
     } else {
         if (!root)
             root = new QSGNode;
         node = static_cast<QSGImageNode *>(root->firstChild());
     }
-    const qreal ratio = win->effectiveDevicePixelRatio();
     const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
     if (!node) {
         node = win->createImageNode();
@@ -104,24 +133,24 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         node->setFiltering(filtering);
         return node;
     }
-    while (root->childCount() > parts.size()) {
+    while (root->childCount() > pieces.size()) {
         QSGNode *last = root->lastChild();
         root->removeChildNode(last);
         delete last;
     }
-    while (root->childCount() < parts.size()) {
+    while (root->childCount() < pieces.size()) {
         QSGImageNode *shared = win->createImageNode();
         shared->setOwnsTexture(false);
         root->appendChildNode(shared);
     }
     QSGNode *child = root->firstChild();
-    for (const QRect &part : parts) {
+    for (const QRectF &part : pieces) {
         auto *piece = static_cast<QSGImageNode *>(child);
         if (piece != node && piece->texture() != node->texture())
             piece->setTexture(node->texture());
-        piece->setRect(QRectF(part));
+        piece->setRect(part);
         // The picture starts at the painted area's corner.
-        const QRectF inPicture = QRectF(part).translated(-area.topLeft());
+        const QRectF inPicture = part.translated(-area.topLeft());
         piece->setSourceRect(QRectF(inPicture.x() * ratio, inPicture.y() * ratio, inPicture.width() * ratio,
                                     inPicture.height() * ratio));
         piece->setFiltering(filtering);

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
 
 using namespace korvo::ds;
 
@@ -106,6 +107,73 @@ TEST(PictureBuffers, ARepaintedItemShowsNothingOfTheBufferItTookBack)
                 EXPECT_EQ(shown.pixelColor(other.block.center()), QColor(Qt::black));
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Paints rows and columns of distinct colours, so any band drawn from the
+// wrong rows of the picture shows.
+class BandedPatternItem : public ImagePaintedItem
+{
+public:
+    using ImagePaintedItem::ImagePaintedItem;
+    void paint(QPainter *painter) override
+    {
+        for (int y = 0; y < int(height()); ++y)
+            painter->fillRect(QRect(0, y, int(width()), 1), QColor::fromHsv((y * 7) % 360, 200, 100 + y % 100));
+        painter->fillRect(QRect(17, 0, 3, int(height())), QColor(255, 255, 255, 128));
+    }
+    // The pieces the item's node draws, for the test.
+    QList<QRectF> drawnRects()
+    {
+        QList<QRectF> rects;
+        QSGNode *node = updatePaintNode(nullptr, nullptr);
+        if (!node)
+            return rects;
+        if (node->type() == QSGNode::GeometryNodeType) {
+            rects.append(static_cast<QSGImageNode *>(node)->rect());
+        } else {
+            for (QSGNode *child = node->firstChild(); child; child = child->nextSibling())
+                rects.append(static_cast<QSGImageNode *>(child)->rect());
+        }
+        delete node;
+        return rects;
+    }
+};
+
+// An item drawn in bands shows the same pixels as drawn whole, every band
+// under the painter's threshold for threads, at whole and half positions.
+TEST(ImagePaintedItemBands, ShowTheSamePicture)
+{
+    QQuickWindow window;
+    window.resize(240, 320);
+    window.setColor(Qt::black);
+    BandedPatternItem item(window.contentItem());
+    item.setSize({200, 290});
+    for (const QPointF at : {QPointF(10, 7), QPointF(10.5, 7.5)}) {
+        SCOPED_TRACE(at.y());
+        item.setPosition(at);
+        item.setDrawnInBands(false);
+        const QImage whole = window.grabWindow();
+        ASSERT_FALSE(whole.isNull());
+        EXPECT_EQ(item.drawnRects().size(), 1);
+
+        item.setDrawnInBands(true);
+        const QImage banded = window.grabWindow();
+        EXPECT_EQ(banded, whole);
+        const QList<QRectF> bands = item.drawnRects();
+        ASSERT_EQ(bands.size(), 5);
+        double top = 0;
+        for (const QRectF &band : bands) {
+            EXPECT_LE(band.height(), ImagePaintedItem::bandDeviceRows);
+            EXPECT_EQ(band.top(), top);
+            EXPECT_EQ(band.width(), 200);
+            top = band.bottom();
+        }
+        EXPECT_EQ(top, 290);
     }
 }
 
