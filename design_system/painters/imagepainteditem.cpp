@@ -93,7 +93,12 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
     // and the others sharing it.
     const qreal ratio = win->effectiveDevicePixelRatio();
     const QList<QRectF> pieces = drawnPieces(QRectF(area.topLeft(), QSizeF(size)), ratio);
-    if (oldNode && pieces.isEmpty() != (oldNode->type() == QSGNode::GeometryNodeType)) {
+    // Another kind or number of nodes: a new tree, built whole before it is
+    // shown (nodes added to a shown tree may be placed wrongly by the
+    // software renderer).
+    if (oldNode
+        && (pieces.isEmpty() != (oldNode->type() == QSGNode::GeometryNodeType)
+            || (!pieces.isEmpty() && oldNode->childCount() != pieces.size()))) {
         delete oldNode;
         oldNode = nullptr;
         m_dirty = true;
@@ -133,14 +138,10 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         node->setFiltering(filtering);
         return node;
     }
-    while (root->childCount() > pieces.size()) {
-        QSGNode *last = root->lastChild();
-        root->removeChildNode(last);
-        delete last;
-    }
     while (root->childCount() < pieces.size()) {
         QSGImageNode *shared = win->createImageNode();
         shared->setOwnsTexture(false);
+        shared->setTexture(node->texture());
         root->appendChildNode(shared);
     }
     QSGNode *child = root->firstChild();

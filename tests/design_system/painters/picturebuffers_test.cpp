@@ -175,6 +175,16 @@ TEST(ImagePaintedItemBands, ShowTheSamePicture)
         }
         EXPECT_EQ(top, 290);
     }
+
+    // Bands added while the item is shown (it grows) draw as the whole would.
+    item.setSize({200, 100});
+    item.setDrawnInBands(true);
+    ASSERT_FALSE(window.grabWindow().isNull());
+    item.setSize({200, 290});
+    const QImage grown = window.grabWindow();
+    item.setDrawnInBands(false);
+    const QImage wholeGrown = window.grabWindow();
+    EXPECT_EQ(grown, wholeGrown);
 }
 
 } // namespace
