@@ -72,8 +72,9 @@ void PictureBuffers::pruneLocked()
 
 PictureBuffers &PictureBuffers::shared()
 {
-    // Enough for the pictures one push repaints on a large wall.
-    static PictureBuffers buffers(4 * 1024 * 1024);
+    // Enough for the larger pictures one push repaints on a large wall
+    // (its banks, doughnut and table rows).
+    static PictureBuffers buffers(2 * 1024 * 1024);
     return buffers;
 }
 

@@ -23,7 +23,7 @@ public:
     explicit PictureBuffers(qsizetype spareBytes) : m_spareLimit(spareBytes) {}
 
     // Pictures smaller than this are left to the heap, which reuses them well.
-    static constexpr qsizetype minimumBytes = 16 * 1024;
+    static constexpr qsizetype minimumBytes = 32 * 1024;
 
     // An image of `pixels` in `format` whose pixels are undefined (the caller
     // paints all of them): a spare if one fits, else a new image.
