@@ -1,5 +1,7 @@
 #include "design_system/painters/imagepainteditem.h"
 
+#include "design_system/painters/picturebuffers.h"
+
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -28,7 +30,9 @@ QRectF ImagePaintedItem::paintedArea() const
 
 QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    // A spare buffer of this size when one is free: its old pixels are
+    // cleared below.
+    QImage image = PictureBuffers::shared().take(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -37,6 +41,8 @@ QImage ImagePaintedItem::picture(QSize pixels, qreal ratio)
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(-paintedArea().topLeft());
     paint(&painter);
+    painter.end();
+    PictureBuffers::shared().watch(image);
     return image;
 }
 
@@ -53,6 +59,41 @@ QList<ImagePaintedItem::Piece> ImagePaintedItem::pieces(qreal ratio) const
                                             inPicture.height() * ratio)});
     }
     return result;
+}
+
+void ImagePaintedItem::setDrawnInBands(bool bands)
+{
+    if (m_bands == bands)
+        return;
+    m_bands = bands;
+    QQuickItem::update();
+}
+
+QList<ImagePaintedItem::Piece> ImagePaintedItem::drawnPieces(const QRectF &whole, qreal ratio) const
+{
+    QList<Piece> parts = pieces(ratio);
+    // Bands meet on whole device pixels only at whole ratios.
+    const int bandRows = int(std::floor(bandDeviceRows / ratio));
+    if (!m_bands || ratio < 1 || ratio != std::floor(ratio) || bandRows < 1)
+        return parts;
+    if (parts.isEmpty())
+        parts.append({whole, QRectF(0, 0, whole.width() * ratio, whole.height() * ratio)});
+    QList<Piece> bands;
+    for (const Piece &part : std::as_const(parts)) {
+        // A piece stretched upright repeats its source rows in every band.
+        const bool stretched = part.source.height() != part.target.height() * ratio;
+        for (double top = part.target.top(); top < part.target.bottom(); top += bandRows) {
+            const QRectF target(part.target.left(), top, part.target.width(),
+                                std::min<double>(bandRows, part.target.bottom() - top));
+            QRectF source = part.source;
+            if (!stretched) {
+                source.setTop(part.source.top() + (top - part.target.top()) * ratio);
+                source.setHeight(target.height() * ratio);
+            }
+            bands.append({target, source});
+        }
+    }
+    return bands;
 }
 
 QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
@@ -79,10 +120,16 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
             return nullptr;
         }
     }
-    // Drawn whole: one image node. In pieces: a plain node holding one image
-    // node a piece, the first owning the texture and the others sharing it.
-    const QList<Piece> parts = pieces(ratio);
-    if (oldNode && parts.isEmpty() != (oldNode->type() == QSGNode::GeometryNodeType)) {
+    // Drawn whole: one image node. In pieces (the shown parts, a nine-patch's
+    // pieces, or bands): a plain node holding one image node a piece, the
+    // first owning the texture and the others sharing it.
+    const QList<Piece> parts = drawnPieces(QRectF(area.topLeft(), QSizeF(size)), ratio);
+    // Another kind or number of nodes: a new tree, built whole before it is
+    // shown (nodes added to a shown tree may be placed wrongly by the
+    // software renderer).
+    if (oldNode
+        && (parts.isEmpty() != (oldNode->type() == QSGNode::GeometryNodeType)
+            || (!parts.isEmpty() && oldNode->childCount() != parts.size()))) {
         delete oldNode;
         oldNode = nullptr;
         if (image.isNull())
@@ -120,11 +167,6 @@ QSGNode *ImagePaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         node->setRect(QRectF(area.topLeft(), QSizeF(size)));
         node->setFiltering(filtering);
         return node;
-    }
-    while (root->childCount() > parts.size()) {
-        QSGNode *last = root->lastChild();
-        root->removeChildNode(last);
-        delete last;
     }
     while (root->childCount() < parts.size()) {
         QSGImageNode *shared = win->createImageNode();

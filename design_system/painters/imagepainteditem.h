@@ -40,6 +40,15 @@ public:
     // and its texture cover this part alone. The whole item by default; an
     // item that paints a thin edge of a large area returns that edge.
     [[nodiscard]] virtual QRectF paintedArea() const;
+    // Draws the picture (or each of its pieces) as bands of at most
+    // `bandDeviceRows` device rows, each a node of its own over the one
+    // texture. Qt's raster painter shares out any draw of 96 rows or more
+    // among worker threads, whose wake-ups cost more than such a draw: an
+    // item repainted every frame (a moving sweep, a breathing glow) keeps the
+    // software scene graph's draws of it on the painting thread this way.
+    // Only at whole device pixel ratios; the pixels are the same.
+    void setDrawnInBands(bool bands);
+    static constexpr int bandDeviceRows = 64;
 
 protected:
     // The picture at `pixels` (device pixels, `ratio` device pixels a
@@ -70,7 +79,12 @@ protected:
     void releaseResources() override;
 
 private:
+    // The pieces drawn, each a node (cut into bands when asked); empty: the
+    // whole picture in one node.
+    [[nodiscard]] QList<Piece> drawnPieces(const QRectF &whole, qreal ratio) const;
+
     bool m_dirty = true;
+    bool m_bands = false;
     qint64 m_pictureKey = 0;
     QSize m_picturePixels; // what the picture was made for
 };

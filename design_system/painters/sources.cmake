@@ -7,6 +7,7 @@ list(APPEND DS_SOURCES
   painters/glowlayer.h painters/glowlayer.cpp
   painters/painttally.h painters/painttally.cpp
   painters/imagepainteditem.h painters/imagepainteditem.cpp
+  painters/picturebuffers.h painters/picturebuffers.cpp
   painters/sharedimages.h painters/sharedimages.cpp
   painters/lumotracepainter.h painters/lumotracepainter.cpp
   painters/lumolinepainter.h painters/lumolinepainter.cpp

@@ -1,5 +1,6 @@
 #include "screenmemorytrim.h"
 
+#include "design_system/painters/picturebuffers.h"
 #include "design_system/painters/sharedimages.h"
 #include "ui/viewmodel/containerscope.h"
 
@@ -61,8 +62,10 @@ void ScreenMemoryTrim::fire()
     m_pending = false;
     m_engine->collectGarbage();
     m_engine->trimComponentCache();
-    // The shared pictures of the cards that went with the closed screens.
+    // The shared pictures of the cards that went with the closed screens,
+    // then the spare picture buffers their repaints left.
     ds::SharedImages::dropUnusedEverywhere();
+    ds::PictureBuffers::shared().releaseSpares();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

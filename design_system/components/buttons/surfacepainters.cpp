@@ -196,6 +196,8 @@ void BoxShadowItem::setHollow(bool hollow)
     if (m_hollow == hollow)
         return;
     m_hollow = hollow;
+    // A ring breathes (its opacity steps): its sides are drawn in bands.
+    setDrawnInBands(hollow);
     update();
     Q_EMIT hollowChanged();
 }

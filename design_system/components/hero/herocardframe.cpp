@@ -42,6 +42,8 @@ HeroCardFrame::HeroCardFrame(QQuickItem *parent)
 {
     setAntialiasing(true);
     setEnabled(false);
+    // The trace's sweep redraws a strip of it every frame.
+    setDrawnInBands(true);
 }
 
 void HeroCardFrame::setLayout(int layout)

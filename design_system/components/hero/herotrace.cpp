@@ -43,6 +43,8 @@ HeroSweepLayer::HeroSweepLayer(QQuickItem *parent)
     : ImagePaintedItem(parent)
 {
     setAntialiasing(true);
+    // Repainted and redrawn every frame while it sweeps.
+    setDrawnInBands(true);
 }
 
 void HeroSweepLayer::setInputs(const std::optional<LumoTracePainter::Inputs> &inputs)
@@ -115,14 +117,24 @@ void HeroSweepLayer::paint(QPainter *painter)
     // fresh picture, so the mask keeps only the strip's pixels).
     const double left = x();
     const QRectF strip(0, 0, width(), height());
-    painter->drawImage(strip, m_core, QRectF(left * dpr, 0, width() * dpr, height() * dpr));
     const SweepStops stops = sweepWindowStops(*m_progress, w);
     QLinearGradient mask(-left, 0, w - left, 0);
     mask.setColorAt(stops.lead, QColor(255, 255, 255, 0));
     mask.setColorAt(stops.centre, QColor(255, 255, 255, kSweepPeakAlpha));
     mask.setColorAt(stops.trail, QColor(255, 255, 255, 0));
-    painter->setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter->fillRect(strip, mask);
+    // In bands of whole device rows under the raster painter's threshold for
+    // sharing a draw out among threads (each pixel is drawn as it would be
+    // whole).
+    const double bandRows = std::max(1.0, std::floor(bandDeviceRows / std::max(1.0, dpr)));
+    for (double top = 0; top < height(); top += bandRows) {
+        const QRectF band(0, top, width(), std::min(bandRows, height() - top));
+        painter->save();
+        painter->setClipRect(band, Qt::IntersectClip);
+        painter->drawImage(strip, m_core, QRectF(left * dpr, 0, width() * dpr, height() * dpr));
+        painter->setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter->fillRect(band, mask);
+        painter->restore();
+    }
 }
 
 HeroTrace::HeroTrace(QQuickItem *parent)
@@ -131,6 +143,8 @@ HeroTrace::HeroTrace(QQuickItem *parent)
     , m_sweep(new HeroSweepLayer(this))
     , m_loop(new AmbientLoop(this, AmbientPriority::HeroSweep))
 {
+    // The sweep's strip crosses it every frame.
+    m_base->setDrawnInBands(true);
     connect(m_loop, &AmbientLoop::runningChanged, this, &HeroTrace::syncSweep);
 }
 
