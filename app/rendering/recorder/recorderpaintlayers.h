@@ -105,8 +105,11 @@ class RecorderPenTipLayer : public korvo::RecorderPaintLayer {
 public:
     // Halo radius at full breath plus a pixel of antialiasing.
     static constexpr double kReach = 9 * 1.15 + 1;
-    // Phase steps each way of one breath.
-    static constexpr int kStepsPerBreath = 16;
+    // Phase steps each way of one breath, 250 ms apart. The halo's alpha
+    // moves by 0.12 * 0.5 over a breath: an eighth of that (0.0075, about
+    // two 8-bit levels on its brightest pixel) is a change one can see,
+    // where a sixteenth stayed under one level and only cost repaints.
+    static constexpr int kStepsPerBreath = 8;
     static constexpr int kBreathMs = 2000;
 
     explicit RecorderPenTipLayer(QQuickItem *parent = nullptr);
