@@ -23,6 +23,9 @@ T.Popup {
                                                                  Qt.size(width, height))
     property var result
     property bool hasResult: false
+    // What had the keyboard focus when the menu opened: it has it again once
+    // the menu closes, however it closed.
+    property Item focusBefore: null
 
     signal chosen(var value)
     signal dismissed()
@@ -36,6 +39,7 @@ T.Popup {
         anchorRect = Qt.rect(corner.x, corner.y, control.width, control.height)
         animationsOff = KorvoMotionSettings.disableAnimations
         hasResult = false
+        focusBefore = control.Window.activeFocusItem
         open()
     }
 
@@ -45,7 +49,13 @@ T.Popup {
         close()
     }
 
-    onClosed: hasResult ? chosen(result) : dismissed()
+    onClosed: {
+        const before = focusBefore
+        focusBefore = null
+        if (before && before.visible && before.enabled)
+            before.forceActiveFocus()
+        hasResult ? chosen(result) : dismissed()
+    }
 
     modal: true
     dim: false

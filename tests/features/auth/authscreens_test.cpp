@@ -198,6 +198,11 @@ TEST_F(Screens, TheEmailStepBuildsNoPasswordFieldOrMenuUntilTheyAreNeeded)
     EXPECT_EQ(menuEntries(), 4);
     QTest::keyClick(qml.window.get(), Qt::Key_Escape);
     settle();
+    // Escape gives the keyboard back to the field the menu opened from.
+    EXPECT_TRUE(email->hasActiveFocus());
+    QTest::keyClick(qml.window.get(), Qt::Key_End);
+    QTest::keyClick(qml.window.get(), 'x');
+    EXPECT_EQ(model()->email(), u"ada@plant.examplex"_s);
 }
 
 TEST_F(Screens, RevealToggleShowsItsTooltipOnHover)
