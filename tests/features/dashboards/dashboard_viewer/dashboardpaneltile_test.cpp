@@ -453,67 +453,39 @@ TEST_F(PanelTileTest, FirstAnswersWaitTheirTurnForARendererAndATileOrContainerGo
     }
 }
 
-// The data keeps coming while the window cannot be seen; the tile takes the
-// latest once it can.
-TEST_F(PanelTileTest, AnswersWhileTheWindowIsHiddenWaitAndTheLatestShowsWhenItIsShownAgain)
+// The data keeps coming while the tile cannot be seen (its window hidden, or
+// its page: a shell branch not shown keeps its last page); the tile holds the
+// latest and takes it once it can be seen, with the same renderer.
+TEST_F(PanelTileTest, AnswersWhileTheTileCannotBeSeenWaitAndTheLatestShowsWhenItCanAgain)
 {
-    start(tileDemoDashboard(), {21});
-    QQuickItem *tile = show(21);
-    DashboardPanelTileModel *stat = modelOf(tile);
-    ASSERT_TRUE(stat);
-    feeds[21]->answer(tileData(0.18));
-    settle();
-    ASSERT_EQ(stat->form(), DashboardPanelTileModel::Rendered);
-    QQuickItem *renderer = rendererItem(tile);
+    for (const bool pageHidden : {false, true}) {
+        SCOPED_TRACE(pageHidden ? "page hidden" : "window hidden");
+        start(tileDemoDashboard(), {21});
+        QQuickItem *page = pageHidden ? show(21, keptPageDocument) : nullptr;
+        QQuickItem *tile = pageHidden ? korvo::testing::QmlFixture::itemIn(page, u"kept-tile"_s) : show(21);
+        DashboardPanelTileModel *stat = modelOf(tile);
+        ASSERT_TRUE(stat);
+        feeds[21]->answer(tileData(0.18));
+        settle();
+        ASSERT_EQ(stat->form(), DashboardPanelTileModel::Rendered);
+        QQuickItem *renderer = rendererItem(tile);
 
-    qml.window->hide();
-    for (double value : {0.21, 0.27}) {
-        container->invalidate(panelDataProvider(PanelKey{tileUid, 21, tileSlug}));
-        settle();
-        feeds[21]->answer(tileData(value));
-        settle();
+        pageHidden ? page->setVisible(false) : qml.window->hide();
+        for (double value : {0.21, 0.27}) {
+            container->invalidate(panelDataProvider(PanelKey{tileUid, 21, tileSlug}));
+            settle();
+            feeds[21]->answer(tileData(value));
+            settle();
+        }
+        EXPECT_EQ(feeds[21]->fetches, 3); // the data path ran
+        EXPECT_TRUE(stat->holdsPendingContent());
+        EXPECT_EQ(stat->input()->build().frames, tileFrames(0.18));
+
+        pageHidden ? page->setVisible(true) : qml.window->show();
+        ASSERT_TRUE(korvo::testing::waitUntil([&] { return !stat->holdsPendingContent(); }, u"the shown tile to take its content"_s));
+        EXPECT_EQ(stat->input()->build().frames, tileFrames(0.27));
+        EXPECT_EQ(rendererItem(tile), renderer);
     }
-    EXPECT_EQ(feeds[21]->fetches, 3); // the data path ran
-    EXPECT_TRUE(stat->holdsPendingContent());
-    EXPECT_EQ(stat->input()->build().frames, tileFrames(0.18));
-
-    qml.window->show();
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !stat->holdsPendingContent(); }, u"the shown tile to take its content"_s));
-    EXPECT_EQ(stat->input()->build().frames, tileFrames(0.27));
-    EXPECT_EQ(rendererItem(tile), renderer);
-}
-
-// Likewise while the tile's page is hidden (a shell branch not shown keeps
-// its last page): the data path runs, the tile holds the latest and takes it
-// once the page shows.
-TEST_F(PanelTileTest, AnswersWhileItsPageIsHiddenWaitAndTheLatestShowsWhenItIsShownAgain)
-{
-    start(tileDemoDashboard(), {21});
-    QQuickItem *page = show(21, keptPageDocument);
-    ASSERT_TRUE(page);
-    QQuickItem *tile = korvo::testing::QmlFixture::itemIn(page, u"kept-tile"_s);
-    DashboardPanelTileModel *stat = modelOf(tile);
-    ASSERT_TRUE(stat);
-    feeds[21]->answer(tileData(0.18));
-    settle();
-    ASSERT_EQ(stat->form(), DashboardPanelTileModel::Rendered);
-    QQuickItem *renderer = rendererItem(tile);
-
-    page->setVisible(false);
-    for (double value : {0.21, 0.27}) {
-        container->invalidate(panelDataProvider(PanelKey{tileUid, 21, tileSlug}));
-        settle();
-        feeds[21]->answer(tileData(value));
-        settle();
-    }
-    EXPECT_EQ(feeds[21]->fetches, 3); // the data path ran
-    EXPECT_TRUE(stat->holdsPendingContent());
-    EXPECT_EQ(stat->input()->build().frames, tileFrames(0.18));
-
-    page->setVisible(true);
-    ASSERT_TRUE(korvo::testing::waitUntil([&] { return !stat->holdsPendingContent(); }, u"the shown tile to take its content"_s));
-    EXPECT_EQ(stat->input()->build().frames, tileFrames(0.27));
-    EXPECT_EQ(rendererItem(tile), renderer);
 }
 
 TEST_F(PanelTileTest, AFailedQueryShowsTheErrorCardWhoseRetryLoadsAgain)
