@@ -46,6 +46,19 @@ protected:
         runPendingTurns();
     }
     [[nodiscard]] TimeRange window() const { return app.container->read(timeRangeProvider); }
+    // Shows the whole app in the fixture's window at the overview; true when
+    // the shell stands around it.
+    [[nodiscard]] bool showShellAtHome(korvo::testing::QmlFixture &qml)
+    {
+        attachContainer(&qml.engine, app.container.get());
+        routing::RouterView::attachRouter(&qml.engine, router.get());
+        qml.settler = [] { (void)korvo::testing::settleUntilQuiet(); };
+        if (!qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(1300, 800)))
+            return false;
+        router->go(u"/"_s);
+        qml.settle();
+        return qml.visibleItem(u"korvo-shell-rail"_s) != nullptr;
+    }
 
     korvo::testing::SignedInApp app;
     std::unique_ptr<AppShellModel> model;
@@ -160,13 +173,7 @@ TEST_F(Shell, TheBoardFillsTheWindowAlone)
 {
     chooseSite(u"plant-a"_s);
     korvo::testing::QmlFixture qml;
-    attachContainer(&qml.engine, app.container.get());
-    routing::RouterView::attachRouter(&qml.engine, router.get());
-    qml.settler = [] { (void)korvo::testing::settleUntilQuiet(); };
-    ASSERT_TRUE(qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(1300, 800)));
-    router->go(u"/"_s);
-    qml.settle();
-    ASSERT_TRUE(qml.visibleItem(u"korvo-shell-rail"_s));
+    ASSERT_TRUE(showShellAtHome(qml));
 
     app.container->read(wallMountPrefProvider.notifier()).isEnabled(true);
     qml.settle();
@@ -189,13 +196,7 @@ TEST_F(Shell, ComesBackWholeAfterASignOutAndASignIn)
 {
     chooseSite(u"plant-a"_s);
     korvo::testing::QmlFixture qml;
-    attachContainer(&qml.engine, app.container.get());
-    routing::RouterView::attachRouter(&qml.engine, router.get());
-    qml.settler = [] { (void)korvo::testing::settleUntilQuiet(); };
-    ASSERT_TRUE(qml.show(QUrl(u"qrc:/qt/qml/Korvo/App/qml/KorvoApp.qml"_s), QSize(1300, 800)));
-    router->go(u"/"_s);
-    qml.settle();
-    ASSERT_TRUE(qml.visibleItem(u"korvo-shell-rail"_s));
+    ASSERT_TRUE(showShellAtHome(qml));
 
     const AuthState signedIn = app.container->read(authProvider).value();
     app.session().become(Unauthenticated{true});

@@ -42,6 +42,26 @@ InstrumentReading tileTestReading(InstrumentFamily family, const QString &limit,
 class InstrumentTileTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { registerDesignSystemFonts(); }
+
+    // The document's tile and its painted face; all null when either is
+    // missing.
+    struct CreatedTile {
+        QQuickItem *root = nullptr;
+        QQuickItem *tile = nullptr;
+        InstrumentTileItem *face = nullptr;
+    };
+    CreatedTile createTile(const char *document = kTileDocument)
+    {
+        CreatedTile created;
+        created.root = f.create(QString::fromUtf8(document));
+        if (!created.root)
+            return {};
+        created.tile = f.find<QQuickItem>(created.root, u"tile"_s);
+        if (created.tile)
+            created.face = created.tile->property("face").value<InstrumentTileItem *>();
+        return created.face ? created : CreatedTile{};
+    }
+
     korvo::testing::QmlFixture f;
 };
 
@@ -49,14 +69,11 @@ protected:
 // labels sit where the layout put them, and the painted texts land inside.
 TEST_F(InstrumentTileTest, RendersEachRungWithItsBand)
 {
-    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
-    ASSERT_TRUE(root);
-    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
+    const auto [root, tile, face] = createTile();
+    ASSERT_TRUE(face);
     auto *band = f.find<QQuickItem>(root, u"tileBand"_s);
     auto *marks = f.find<QQuickItem>(root, u"tileMarks"_s);
-    ASSERT_TRUE(tile && band && marks);
-    auto *face = tile->property("face").value<InstrumentTileItem *>();
-    ASSERT_TRUE(face);
+    ASSERT_TRUE(band && marks);
 
     const struct {
         double width, height;
@@ -120,11 +137,7 @@ TEST_F(InstrumentTileTest, RendersEachRungWithItsBand)
 // carry a glide.
 TEST_F(InstrumentTileTest, PiecesFollowTheFit)
 {
-    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
-    ASSERT_TRUE(root);
-    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
-    ASSERT_TRUE(tile);
-    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    const auto [root, tile, face] = createTile();
     ASSERT_TRUE(face);
     tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::alarm, u"HIHI"_s)));
     tile->setProperty("form", static_cast<int>(InstrumentForm::ledger));
@@ -159,11 +172,7 @@ TEST_F(InstrumentTileTest, PiecesFollowTheFit)
 // that has room for it; fresh, it carries none.
 TEST_F(InstrumentTileTest, AStaleStateWordIsMarkedLikeAStaleNumber)
 {
-    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
-    ASSERT_TRUE(root);
-    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
-    ASSERT_TRUE(tile);
-    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    const auto [root, tile, face] = createTile();
     ASSERT_TRUE(face);
     const auto reading = [](const QString &state, InstrumentFamily family, bool mapped, bool stale) {
         return InstrumentReading(u"Dosing pump"_s, state, std::nullopt, std::nullopt, 1, family,
@@ -213,11 +222,7 @@ TEST_F(InstrumentTileTest, AStaleStateWordIsMarkedLikeAStaleNumber)
 // every form, and it always starts inside the tile.
 TEST_F(InstrumentTileTest, TheGlyphStaysBeforeAValueTooWideForItsRow)
 {
-    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
-    ASSERT_TRUE(root);
-    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
-    ASSERT_TRUE(tile);
-    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    const auto [root, tile, face] = createTile();
     ASSERT_TRUE(face);
     tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::alarm, u"HIHI"_s)));
     const struct {
@@ -266,11 +271,7 @@ namespace {
 // offered on hover only where the layout hides it.
 TEST_F(InstrumentTileTest, TintAndHiddenLabel)
 {
-    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
-    ASSERT_TRUE(root);
-    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
-    ASSERT_TRUE(tile);
-    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    const auto [root, tile, face] = createTile();
     ASSERT_TRUE(face);
     tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::neutral, {})));
     EXPECT_EQ(face->tint().alpha(), 0);
@@ -310,13 +311,10 @@ Item {
 // bar goes, the label comes back.
 TEST_F(InstrumentTileTest, FollowsTheFramesTitleBar)
 {
-    QQuickItem *root = f.create(QString::fromUtf8(kTitledTileDocument));
-    ASSERT_TRUE(root);
-    auto *scope = f.find<QQuickItem>(root, u"scope"_s);
-    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
-    ASSERT_TRUE(scope && tile);
-    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    const auto [root, tile, face] = createTile(kTitledTileDocument);
     ASSERT_TRUE(face);
+    auto *scope = f.find<QQuickItem>(root, u"scope"_s);
+    ASSERT_TRUE(scope);
     tile->setProperty("reading", QVariant::fromValue(tileTestReading(InstrumentFamily::alarm, u"HIHI"_s)));
     ASSERT_TRUE(face->fit());
     EXPECT_TRUE(face->titleBarShown());
@@ -335,11 +333,7 @@ namespace {
 // stay (label, unit, word) keep the glyphs shaped before.
 TEST_F(InstrumentTileTest, APushReshapesOnlyTheTextsThatChanged)
 {
-    QQuickItem *root = f.create(QString::fromUtf8(kTileDocument));
-    ASSERT_TRUE(root);
-    auto *tile = f.find<QQuickItem>(root, u"tile"_s);
-    ASSERT_TRUE(tile);
-    auto *face = tile->property("face").value<InstrumentTileItem *>();
+    const auto [root, tile, face] = createTile();
     ASSERT_TRUE(face);
     const auto reading = [](const QString &value) {
         return InstrumentReading(u"Boiler feed pressure"_s, value, std::nullopt, u" bar"_s, value.toDouble(),

@@ -283,6 +283,21 @@ protected:
             u"the full-screen recorder closed"_s));
         fixture.settle();
     }
+    // Waits for the full-screen recorder's fade-in, which runs on Qt's
+    // animation clock, stepped here a frame at a time.
+    [[nodiscard]] bool fullscreenFadedIn()
+    {
+        QObject *popup = fixture.window->contentItem()->findChild<QObject *>(u"korvo-recorder-fullscreen"_s);
+        if (!popup)
+            return false;
+        testing::SteppedAnimationDriver stepped;
+        return korvo::testing::waitUntil(
+            [&] {
+                stepped.advance(16);
+                return popup->property("opacity").toDouble() == 1.0;
+            },
+            u"the full-screen recorder faded in"_s);
+    }
     // The test's stepped animation clock, if it holds one.
     testing::SteppedAnimationDriver *animations = nullptr;
 
@@ -654,19 +669,7 @@ TEST_F(RecorderPanelTest, TheFullScreenRecorderFollowsAChangeOfAppearance)
     ASSERT_TRUE(korvo::testing::waitUntil([&] { return screen->historyNote() == u"vs 30d"_s && state->materialised(); }, u"screen->historyNote() == 'vs 30d' && state->materialised()"_s))
         << "the chart's window fetched chunks around it";
     ASSERT_TRUE(screen->toggle(state->penIndices().at(1)));
-    QObject *popup = fixture.window->contentItem()->findChild<QObject *>(u"korvo-recorder-fullscreen"_s);
-    ASSERT_TRUE(popup);
-    {
-        // The fade runs on Qt's animation clock, stepped here a frame at a time.
-        testing::SteppedAnimationDriver stepped;
-        ASSERT_TRUE(korvo::testing::waitUntil(
-            [&] {
-                stepped.advance(16);
-                return popup->property("opacity").toDouble() == 1.0;
-            },
-            u"the full-screen recorder faded in"_s))
-            << "faded in, for the pictures";
-    }
+    ASSERT_TRUE(fullscreenFadedIn()) << "faded in, for the pictures";
 
     const QSet<int> hidden = state->hidden();
     const std::shared_ptr<const PanBuffer> buffer = state->buffer();
@@ -879,18 +882,7 @@ TEST_F(RecorderPanelTest, ScenarioOfflineWithALateFloorTheFullScreenKeepsTheTile
         EXPECT_EQ(chartState->layout()->stateAt(double(inlet.points[i].timeMs)), TimeState::value) << i;
     }
 
-    QObject *popup = fixture.window->contentItem()->findChild<QObject *>(u"korvo-recorder-fullscreen"_s);
-    ASSERT_TRUE(popup);
-    {
-        // The fade runs on Qt's animation clock, stepped here a frame at a time.
-        testing::SteppedAnimationDriver stepped;
-        ASSERT_TRUE(korvo::testing::waitUntil(
-            [&] {
-                stepped.advance(16);
-                return popup->property("opacity").toDouble() == 1.0;
-            },
-            u"the full-screen recorder faded in"_s));
-    }
+    ASSERT_TRUE(fullscreenFadedIn());
     fixture.hover(chart->mapToScene(QPointF(chart->width() - 2, 2)));
     fixture.picture(u"recorder"_s, u"fullscreen-offline-late-floor"_s);
 
@@ -969,17 +961,7 @@ TEST_F(RecorderPanelTest, AMillionSampleTileOpensFullScreenAndDrawsAcrossThePlot
     ASSERT_TRUE(korvo::testing::waitUntil([&] { return chartState->hasLayout(); }, u"chartState->hasLayout()"_s));
     ASSERT_EQ(chartState->pens().series.size(), 1);
     EXPECT_EQ(chartState->pens().series[0].points.size(), std::size_t(samples)) << "nothing dropped on the way";
-    QObject *popup = fixture.window->contentItem()->findChild<QObject *>(u"korvo-recorder-fullscreen"_s);
-    ASSERT_TRUE(popup);
-    {
-        testing::SteppedAnimationDriver stepped;
-        ASSERT_TRUE(korvo::testing::waitUntil(
-            [&] {
-                stepped.advance(16);
-                return popup->property("opacity").toDouble() == 1.0;
-            },
-            u"the full-screen recorder faded in"_s));
-    }
+    ASSERT_TRUE(fullscreenFadedIn());
     fixture.settle();
 
     // Every pixel column of the plot shows the pen's line (its colour, not
