@@ -197,9 +197,10 @@ TEST_F(Screens, TheEmailStepBuildsNoPasswordFieldOrMenuUntilTheyAreNeeded)
     settle();
     EXPECT_EQ(menuEntries(), 4);
     QTest::keyClick(qml.window.get(), Qt::Key_Escape);
-    settle();
-    // Escape gives the keyboard back to the field the menu opened from.
-    EXPECT_TRUE(email->hasActiveFocus());
+    // Escape gives the keyboard back to the field the menu opened from, once
+    // the menu's fade-out has ended.
+    ASSERT_TRUE(korvo::testing::waitUntil([&] { return email->hasActiveFocus(); },
+                                          u"the address field has the keyboard again"_s));
     QTest::keyClick(qml.window.get(), Qt::Key_End);
     QTest::keyClick(qml.window.get(), 'x');
     EXPECT_EQ(model()->email(), u"ada@plant.examplex"_s);
