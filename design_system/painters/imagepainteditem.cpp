@@ -80,6 +80,10 @@ QList<ImagePaintedItem::Piece> ImagePaintedItem::drawnPieces(const QRectF &whole
         parts.append({whole, QRectF(0, 0, whole.width() * ratio, whole.height() * ratio)});
     QList<Piece> bands;
     for (const Piece &part : std::as_const(parts)) {
+        if (part.target.height() * ratio < threadedDrawRows) {
+            bands.append(part);
+            continue;
+        }
         // A piece stretched upright repeats its source rows in every band.
         const bool stretched = part.source.height() != part.target.height() * ratio;
         for (double top = part.target.top(); top < part.target.bottom(); top += bandRows) {

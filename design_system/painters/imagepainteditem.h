@@ -40,15 +40,18 @@ public:
     // and its texture cover this part alone. The whole item by default; an
     // item that paints a thin edge of a large area returns that edge.
     [[nodiscard]] virtual QRectF paintedArea() const;
-    // Draws the picture (or each of its pieces) as bands of at most
-    // `bandDeviceRows` device rows, each a node of its own over the one
-    // texture. Qt's raster painter shares out any draw of 96 rows or more
-    // among worker threads, whose wake-ups cost more than such a draw: an
-    // item repainted every frame (a moving sweep, a breathing glow) keeps the
-    // software scene graph's draws of it on the painting thread this way.
+    // Draws the picture (or each of its pieces) of `threadedDrawRows` device
+    // rows or more as bands of at most `bandDeviceRows` device rows, each a
+    // node of its own over the one texture. Qt's raster painter shares out
+    // any draw of 96 rows or more among worker threads, whose wake-ups cost
+    // more than such a draw: an item repainted every frame (a moving sweep, a
+    // breathing glow) keeps the software scene graph's draws of it on the
+    // painting thread this way. A piece under that height stays whole: each
+    // node costs the renderer's walk and its dirty-region work every frame.
     // Only at whole device pixel ratios; the pixels are the same.
     void setDrawnInBands(bool bands);
     static constexpr int bandDeviceRows = 64;
+    static constexpr int threadedDrawRows = 96;
 
 protected:
     // The picture at `pixels` (device pixels, `ratio` device pixels a

@@ -229,6 +229,7 @@ void BoxShadowItem::paint(QPainter *painter)
 QImage BoxShadowItem::picture(QSize pixels, qreal ratio)
 {
     m_stretch = QRect();
+    m_kept = QSize(1, 1);
     if (ratio != 1 || m_shadows.isEmpty())
         return ImagePaintedItem::picture(pixels, ratio);
     // The software scene graph copies a stretched piece's pixels exactly; a
@@ -240,6 +241,7 @@ QImage BoxShadowItem::picture(QSize pixels, qreal ratio)
     appendLook(look, height());
     appendLook(look, m_cornerRadius);
     appendLook(look, software);
+    appendLook(look, m_hollow);
     for (const FernloBoxShadow &shadow : std::as_const(m_shadows)) {
         appendLook(look, shadow.color.rgba64());
         appendLook(look, shadow.blurRadius);
@@ -254,20 +256,30 @@ QImage BoxShadowItem::picture(QSize pixels, qreal ratio)
         painter.end();
         if (software) {
             QRect stretch;
-            image = ninePatch(whole, &stretch);
-            if (stretch.width() > 1 || stretch.height() > 1)
-                image.setText(u"stretch"_s, u"%1 %2 %3 %4"_s.arg(stretch.x()).arg(stretch.y()).arg(stretch.width()).arg(stretch.height()));
+            const QSize keep = m_hollow ? ringTile : QSize(1, 1);
+            image = ninePatch(whole, &stretch, keep);
+            if (stretch.width() > 1 || stretch.height() > 1) {
+                const QSize kept(std::min(keep.width(), stretch.width()), std::min(keep.height(), stretch.height()));
+                image.setText(u"stretch"_s, u"%1 %2 %3 %4 %5 %6"_s.arg(stretch.x())
+                                                .arg(stretch.y())
+                                                .arg(stretch.width())
+                                                .arg(stretch.height())
+                                                .arg(kept.width())
+                                                .arg(kept.height()));
+            }
         } else {
             image = whole;
         }
         image = boxShadowImages().insert(look, image);
     }
-    if (const QStringList runs = image.text(u"stretch"_s).split(u' '); runs.size() == 4)
+    if (const QStringList runs = image.text(u"stretch"_s).split(u' '); runs.size() == 6) {
         m_stretch = QRect(runs[0].toInt(), runs[1].toInt(), runs[2].toInt(), runs[3].toInt());
+        m_kept = QSize(runs[4].toInt(), runs[5].toInt());
+    }
     return image;
 }
 
-QImage BoxShadowItem::ninePatch(const QImage &whole, QRect *stretch)
+QImage BoxShadowItem::ninePatch(const QImage &whole, QRect *stretch, QSize keep)
 {
     const int w = whole.width();
     const int h = whole.height();
@@ -305,13 +317,15 @@ QImage BoxShadowItem::ninePatch(const QImage &whole, QRect *stretch)
     if (sx < 3 && sy < 3)
         return whole;
     *stretch = QRect(left, top, sx, sy);
-    QImage patch(w - sx + 1, h - sy + 1, QImage::Format_ARGB32_Premultiplied);
+    const int kx = std::clamp(keep.width(), 1, sx);
+    const int ky = std::clamp(keep.height(), 1, sy);
+    QImage patch(w - sx + kx, h - sy + ky, QImage::Format_ARGB32_Premultiplied);
     for (int py = 0; py < patch.height(); ++py) {
-        const int y = py <= top ? py : py + sy - 1;
+        const int y = py < top + ky ? py : py + sy - ky;
         const auto *from = reinterpret_cast<const QRgb *>(whole.constScanLine(y));
         auto *to = reinterpret_cast<QRgb *>(patch.scanLine(py));
-        std::copy(from, from + left + 1, to);
-        std::copy(from + right + 1, from + w, to + left + 1);
+        std::copy(from, from + left + kx, to);
+        std::copy(from + right + 1, from + w, to + left + kx);
     }
     return patch;
 }
@@ -326,19 +340,40 @@ QList<ImagePaintedItem::Piece> BoxShadowItem::pieces(qreal ratio) const
     if (shown.isEmpty())
         shown = {QRect(0, 0, w, h)};
     // The cells along one direction: before the run, the run, after it;
-    // each with where its pixels start in the picture.
+    // each with where its pixels start in the picture. The run's `kept`
+    // columns (or rows) are all alike: one kept is stretched over the run,
+    // several are laid over it as tiles.
     struct Cell {
         int from;
         int to; // past the end
         int source;
-        bool stretched;
+        int kept; // 0: taken as it is
     };
-    const auto cells = [](int start, int run, int length) {
-        return std::array<Cell, 3>{Cell{0, start, 0, false}, Cell{start, start + run, start, true},
-                                   Cell{start + run, length, start + 1, false}};
+    const auto cells = [](int start, int run, int length, int kept) {
+        return std::array<Cell, 3>{Cell{0, start, 0, 0}, Cell{start, start + run, start, kept},
+                                   Cell{start + run, length, start + kept, 0}};
     };
-    const std::array<Cell, 3> columns = cells(m_stretch.x(), m_stretch.width(), w);
-    const std::array<Cell, 3> rows = cells(m_stretch.y(), m_stretch.height(), h);
+    // Where the span [from, to) of a cell takes its pixels: target start,
+    // length, source start, source length.
+    struct Span {
+        int target;
+        int length;
+        int source;
+        int sourceLength;
+    };
+    const auto spans = [](const Cell &cell, int from, int to) {
+        QList<Span> result;
+        if (cell.kept == 0)
+            result.append({from, to - from, cell.source + from - cell.from, to - from});
+        else if (cell.kept == 1)
+            result.append({from, to - from, cell.source, 1});
+        else
+            for (int at = from; at < to; at += cell.kept)
+                result.append({at, std::min(cell.kept, to - at), cell.source, std::min(cell.kept, to - at)});
+        return result;
+    };
+    const std::array<Cell, 3> columns = cells(m_stretch.x(), m_stretch.width(), w, m_kept.width());
+    const std::array<Cell, 3> rows = cells(m_stretch.y(), m_stretch.height(), h, m_kept.height());
     QList<Piece> result;
     for (const QRect &part : std::as_const(shown)) {
         for (const Cell &row : rows) {
@@ -346,10 +381,11 @@ QList<ImagePaintedItem::Piece> BoxShadowItem::pieces(qreal ratio) const
                 const QRect cut = part & QRect(column.from, row.from, column.to - column.from, row.to - row.from);
                 if (cut.isEmpty())
                     continue;
-                const int sx = column.source + (column.stretched ? 0 : cut.x() - column.from);
-                const int sy = row.source + (row.stretched ? 0 : cut.y() - row.from);
-                result.append({QRectF(cut), QRectF(sx, sy, column.stretched ? 1 : cut.width(),
-                                                   row.stretched ? 1 : cut.height())});
+                for (const Span &y : spans(row, cut.top(), cut.bottom() + 1)) {
+                    for (const Span &x : spans(column, cut.left(), cut.right() + 1))
+                        result.append({QRectF(x.target, y.target, x.length, y.length),
+                                       QRectF(x.source, y.source, x.sourceLength, y.sourceLength)});
+                }
             }
         }
     }

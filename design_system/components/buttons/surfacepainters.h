@@ -81,8 +81,15 @@ public:
     // through its middle kept once: the corners and one column and row of
     // the edges, which pieces() stretches back over the runs. `stretch`
     // gets the runs: x, y the first column and row of each, width, height
-    // their lengths (1 where nothing repeats).
-    [[nodiscard]] static QImage ninePatch(const QImage &whole, QRect *stretch);
+    // their lengths (1 where nothing repeats). `keep` keeps up to that many
+    // columns and rows of each run instead of one.
+    [[nodiscard]] static QImage ninePatch(const QImage &whole, QRect *stretch, QSize keep = QSize(1, 1));
+    // How much of each run a hollow ring's picture keeps: its edges are then
+    // laid as tiles of their own size instead of one stretched column or row.
+    // The raster painter draws a stretched piece pixel by pixel and an
+    // unstretched one many pixels at a time, and a breathing ring redraws its
+    // edges at every step. The rows match the bands the ring is drawn in.
+    static constexpr QSize ringTile{256, bandDeviceRows};
 
 Q_SIGNALS:
     void shadowsChanged();
@@ -109,6 +116,7 @@ private:
     double m_margin = 0;
     bool m_hollow = false;
     QRect m_stretch; // the picture's runs, empty when it is drawn as it is
+    QSize m_kept{1, 1}; // how many columns and rows of the runs it keeps
 };
 
 // The busy spinner's arc: `value` of a full turn from twelve o'clock, in a

@@ -185,6 +185,14 @@ TEST(ImagePaintedItemBands, ShowTheSamePicture)
     item.setDrawnInBands(false);
     const QImage wholeGrown = window.grabWindow();
     EXPECT_EQ(grown, wholeGrown);
+
+    // Under the threshold for threads a picture stays one node.
+    item.setDrawnInBands(true);
+    for (const double rows : {64.0, 95.0, 96.0}) {
+        item.setSize({200, rows});
+        ASSERT_FALSE(window.grabWindow().isNull());
+        EXPECT_EQ(item.drawnRects().size(), rows < ImagePaintedItem::threadedDrawRows ? 1 : 2) << rows;
+    }
 }
 
 } // namespace

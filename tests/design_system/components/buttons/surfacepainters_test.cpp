@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegion>
 #include <QSGRendererInterface>
 
 #include <cmath>
@@ -338,6 +339,66 @@ TEST(BoxShadowItem, TheNinePatchShowsTheWholeShadowsPixels)
         if (c.box.width() > 100) {
             const double item = (c.box.width() + 200) * (c.box.height() + 200);
             EXPECT_LT(picture.width() * picture.height(), item / 2) << c.what << ": the corners and a column";
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+class ShadowPieces : public BoxShadowItem
+{
+public:
+    using BoxShadowItem::BoxShadowItem;
+    using BoxShadowItem::Piece;
+    [[nodiscard]] QList<Piece> drawn() const { return pieces(1); }
+    [[nodiscard]] QList<QRect> shown() const { return shownParts(); }
+};
+
+// A breathing ring redraws its edges at each step: they are laid as tiles of
+// their own size (the raster painter blends those many pixels at a time),
+// covering the ring exactly once; a card's still shadow keeps its one
+// stretched column and row.
+TEST(BoxShadowItem, ARingsEdgesAreTilesOfTheirOwnSizeAndAStillShadowStretches)
+{
+    QQuickWindow window;
+    window.resize(1400, 400);
+    const QList<FernloBoxShadow> glow{FernloBoxShadow{QColor(0xD6, 0x35, 0x28, 172), 16},
+                                      FernloBoxShadow{QColor(0xD6, 0x35, 0x28, 86), 32}};
+    for (const bool hollow : {true, false}) {
+        ShadowPieces shadow(window.contentItem());
+        shadow.setShadows(glow);
+        shadow.setCornerRadius(12);
+        shadow.setHollow(hollow);
+        shadow.setPosition(QPointF(40 - shadow.margin(), 60 - shadow.margin()));
+        shadow.setSize(QSizeF(1200 + 2 * shadow.margin(), 180 + 2 * shadow.margin()));
+        window.show();
+        ASSERT_FALSE(window.grabWindow().isNull());
+        const QList<ShadowPieces::Piece> pieces = shadow.drawn();
+        ASSERT_FALSE(pieces.isEmpty()) << hollow;
+        int stretched = 0;
+        QRegion covered;
+        double area = 0;
+        for (const auto &piece : pieces) {
+            stretched += piece.source.size() != piece.target.size() ? 1 : 0;
+            covered += piece.target.toRect();
+            area += piece.target.width() * piece.target.height();
+        }
+        if (hollow) {
+            EXPECT_EQ(stretched, 0);
+            QRegion ring;
+            for (const QRect &part : shadow.shown())
+                ring += part;
+            EXPECT_EQ(covered, ring);
+            double ringArea = 0;
+            for (const QRect &r : ring)
+                ringArea += double(r.width()) * r.height();
+            EXPECT_EQ(area, ringArea) << "no tile overlaps another";
+            EXPECT_LT(pieces.size(), 40);
+        } else {
+            EXPECT_GT(stretched, 0);
+            EXPECT_EQ(covered, QRegion(0, 0, int(std::ceil(shadow.width())), int(std::ceil(shadow.height()))));
         }
     }
 }
