@@ -31,7 +31,7 @@ Item {
     width: cellRect.width + 2 * room
     height: cellRect.height + 2 * room
     clip: true
-    visible: cellRect.y + cellRect.height + room > shownTop && cellRect.y - room < shownBottom
+    visible: y + height > shownTop && y < shownBottom
 
     // The panel's own place, at the layout's rectangle.
     InstrumentPresentationScope {
@@ -40,8 +40,8 @@ Item {
         readonly property int panelId: cell.panelId
         x: cell.room
         y: cell.room
-        width: cell.cellRect.width
-        height: cell.cellRect.height
+        width: cell.width - 2 * cell.room
+        height: cell.height - 2 * cell.room
         density: cell.instrumentDensity
         stackedAllowed: cell.stackedAllowed
     }
