@@ -21,16 +21,6 @@ Flickable {
     property alias bankRows: layout.bankRows
     property Component delegate
     readonly property alias layout: layout
-    // Where on the page (in its own units) a tile can be seen: the viewport,
-    // widened above and below by as much as the window may show beyond the
-    // grid (at most the window's height less the grid's). A cell whose room
-    // lies wholly outside is hidden, so the scene graph leaves its nodes out
-    // of every frame and its pictures are let go until it comes near again.
-    readonly property real beyond: Math.max(0, Window.height - height)
-    readonly property real shownTop: layout.zoomFactor > 0
-                                     ? (contentY - beyond - layout.pageY) / layout.zoomFactor : -Infinity
-    readonly property real shownBottom: layout.zoomFactor > 0
-                                        ? (contentY + height + beyond - layout.pageY) / layout.zoomFactor : Infinity
 
     objectName: "dashboard-grid"
     clip: true
@@ -78,8 +68,6 @@ Flickable {
                 panelDelegate: grid.delegate
                 instrumentDensity: layout.instrumentDensity
                 stackedAllowed: layout.stacked
-                shownTop: grid.shownTop
-                shownBottom: grid.shownBottom
             }
         }
     }

@@ -21,17 +21,12 @@ Item {
     required property int instrumentDensity
     required property bool stackedAllowed
     readonly property real room: 64
-    // The part of the page where a tile can be seen (the grid's); the cell
-    // hides while its room lies wholly outside it.
-    property real shownTop: -Infinity
-    property real shownBottom: Infinity
 
     x: cellRect.x - room
     y: cellRect.y - room
     width: cellRect.width + 2 * room
     height: cellRect.height + 2 * room
     clip: true
-    visible: y + height > shownTop && y < shownBottom
 
     // The panel's own place, at the layout's rectangle.
     InstrumentPresentationScope {

@@ -376,68 +376,6 @@ TEST_F(DashboardViewerBackend, OpensAtTheFocusPanelWithItsRingAndRefreshes)
     EXPECT_TRUE(warnings.fromQml().isEmpty()) << warnings.fromQml().join(u'\n').toStdString();
 }
 
-// A tile made near the viewport but whose glow's room lies wholly outside the
-// window is hidden, and shows again, answering hover, once scrolled to; a
-// field report still counts exactly the tiles in the window.
-TEST_F(DashboardViewerBackend, TilesBeyondTheWindowHideAndShowWhenScrolledTo)
-{
-    ASSERT_NE(open(u"/dashboards/d/wall-test-large"_s, QSize(1200, 500)), nullptr);
-    ASSERT_TRUE(contentShown());
-    ASSERT_TRUE(tilesSettled());
-    DashboardGridLayout *layout = gridLayout();
-    ASSERT_NE(layout, nullptr);
-    QQuickItem *grid = qml.visibleItem(u"dashboard-grid"_s);
-    ASSERT_NE(grid, nullptr);
-    const QRectF window(QPointF(0, 0), QSizeF(grid->window()->size()));
-    // The panels whose tiles are hidden; none of them reaches the window with
-    // its room.
-    const auto hiddenTiles = [&] {
-        QSet<int> hidden;
-        for (const QQuickItem *cell : items(u"dashboard-grid-cell"_s)) {
-            const QRectF room = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()))
-                                    .adjusted(-64, -64, 64, 64);
-            const int id = cell->property("panelId").toInt();
-            if (!cell->isVisible())
-                hidden.insert(id);
-            if (room.intersects(window)) {
-                EXPECT_TRUE(cell->isVisible()) << id;
-            }
-        }
-        return hidden;
-    };
-    const QSet<int> hiddenAtTop = hiddenTiles();
-    EXPECT_FALSE(hiddenAtTop.isEmpty()) << "tiles made below the window are hidden";
-    checkViewport(u"wall-test-large"_s);
-
-    grid->setProperty("contentY", layout->plan().extent / 2);
-    ASSERT_TRUE(tilesSettled());
-    const QSet<int> hiddenHalfway = hiddenTiles();
-    EXPECT_FALSE(hiddenHalfway.isEmpty());
-    checkViewport(u"wall-test-large"_s);
-
-    // A title in a tile that was hidden at the top, brought into view: the
-    // tile shows and the pointer reaches its title.
-    grid->setProperty("contentY", grid->height());
-    ASSERT_TRUE(tilesSettled());
-    const QRectF viewport = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
-    QQuickItem *title = nullptr;
-    for (QQuickItem *cell : items(u"dashboard-grid-cell"_s)) {
-        if (!hiddenAtTop.contains(cell->property("panelId").toInt()) || !cell->isVisible())
-            continue;
-        QList<QQuickItem *> titles;
-        viewerItemsNamed(cell, u"korvo-panel-title"_s, titles);
-        for (QQuickItem *candidate : titles) {
-            const QRectF at = candidate->mapRectToScene(QRectF(0, 0, candidate->width(), candidate->height()));
-            if (candidate->isVisible() && !candidate->property("text").toString().isEmpty() && viewport.contains(at))
-                title = candidate;
-        }
-    }
-    ASSERT_NE(title, nullptr) << "a tile hidden at the top comes into view";
-    qml.hover(title);
-    const QString text = title->property("text").toString();
-    EXPECT_TRUE(viewerWaitUntil([&] { return qml.tooltipTexts().contains(text); })) << text.toStdString();
-}
-
 TEST_F(DashboardViewerBackend, AFocusPanelThatIsNotANumberOpensAtTheTopWithoutARing)
 {
     ASSERT_NE(open(u"/dashboards/d/plant-overview?focusPanel=x"_s), nullptr);
