@@ -18,29 +18,15 @@ Item {
 
     objectName: "viewer-tile-" + panelId
 
-    // Clips with room for the widest glow a tile draws (3 sigma of the
-    // critical emphasis's 32 px blur), so nothing shows cut; the clip lets
-    // the hover Qt sends each frame skip the tiles away from the pointer.
-    Item {
-        id: clipper
-        readonly property real room: 64
-        x: -room
-        y: -room
-        width: cell.width + 2 * room
-        height: cell.height + 2 * room
-        clip: true
-
-        Repeater {
-            model: [cell.ring]
-            delegate: Loader {
-                required property string modelData
-                // By id: a delegate on its way out has no parent any more.
-                x: clipper.room
-                y: clipper.room
-                width: cell.width
-                height: cell.height
-                sourceComponent: modelData === "" ? bare : ringed
-            }
+    // The grid's cell clips around it with room for the tile's glow.
+    Repeater {
+        model: [cell.ring]
+        delegate: Loader {
+            required property string modelData
+            // By id: a delegate on its way out has no parent any more.
+            width: cell.width
+            height: cell.height
+            sourceComponent: modelData === "" ? bare : ringed
         }
     }
     Component {
