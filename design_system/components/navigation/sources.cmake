@@ -34,6 +34,7 @@ list(APPEND DS_SOURCES
   components/navigation/headerrowlayout.h components/navigation/headerrowlayout.cpp
   components/navigation/korvoheaderrow.h components/navigation/korvoheaderrow.cpp
   components/navigation/korvonavigation.h components/navigation/korvonavigation.cpp
+  components/navigation/brandpictures.h components/navigation/brandpictures.cpp
 )
 list(APPEND DS_QML_FILES
   components/navigation/KorvoNavBadge.qml
