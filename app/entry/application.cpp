@@ -43,8 +43,9 @@ bool Application::start(const KorvoHostApi &host)
         return false;
     // Before any request: the dev build's own CA.
     trustDevCertificateAuthority();
-    // Before any view is built: the type scale's families and the icon font.
-    ds::registerDesignSystemFonts();
+    // The type scale's families and the icon font, read beside the rest of
+    // start-up; the root view waits for them (bootstrap).
+    ds::startDesignSystemFontRegistration();
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &finishWritesBeforeExit);
     auto *running = new Running; // lives for the process
     running->messenger = std::make_unique<GuardedMessenger>(std::make_unique<channel::HostApiMessenger>(host));

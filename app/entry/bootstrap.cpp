@@ -13,6 +13,7 @@
 #include "core/push/pushproviders.h"
 #include "core/push/windowspushchannelbridge.h"
 #include "core/storage/securestore.h"
+#include "design_system/fonts/korvofonts.h"
 #include "design_system/motion/delaytimers.h"
 #include "ui/viewmodel/containerscope.h"
 #include "entry/uierrorhooks.h"
@@ -198,6 +199,8 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
         attachContainer(services.view->engine(), app.container.get());
         // Every RouterView of the engine follows the app's router.
         routing::RouterView::attachRouter(services.view->engine(), app.container->read(appRouterProvider).get());
+        // The fonts started in Application::start are in before any text.
+        ds::registerDesignSystemFonts();
         services.view->setSource(rootViewUrl);
     }
 }
@@ -211,8 +214,10 @@ QCoro::Task<> runGuardedStartup(StartupServices services, StartedApp &app)
             throw std::runtime_error("the root view did not load: " + view->errors().value(0).toString().toStdString());
     } catch (...) {
         reportError(std::current_exception(), QStringLiteral("zone"), captureStackTrace());
-        if (view)
+        if (view) {
+            ds::registerDesignSystemFonts();
             view->setSource(failureViewUrl);
+        }
     }
 }
 
