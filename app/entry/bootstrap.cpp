@@ -44,6 +44,7 @@
 #include "l10n/applocalizations.h"
 
 #include <QLoggingCategory>
+#include <QQmlComponent>
 #include <QQuickView>
 
 namespace korvo {
@@ -132,6 +133,12 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
 
     // 2: the view's engine was prepared by the host; 3: the start-time mark.
     markAppStart();
+    // The root view's file and its imports (Qt Quick's plug-in and types and
+    // the app's modules) load on the QML loader thread while start-up waits
+    // for the host below; setSource then finds them loaded. Nothing is made.
+    std::unique_ptr<QQmlComponent> rootTypes;
+    if (services.view)
+        rootTypes = std::make_unique<QQmlComponent>(services.view->engine(), rootViewUrl, QQmlComponent::Asynchronous);
     // 4, 5
     app.config = std::make_shared<ProdConfig>();
     app.preferences = PreferenceStore::load(services.preferencesPath.isEmpty() ? PreferenceStore::defaultPath()
