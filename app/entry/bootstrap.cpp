@@ -45,6 +45,7 @@
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
+#include <QCoroFuture>
 #include <QQuickView>
 
 namespace korvo {
@@ -207,6 +208,10 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
         // Every RouterView of the engine follows the app's router.
         routing::RouterView::attachRouter(services.view->engine(), app.container->read(appRouterProvider).get());
         // The fonts started in Application::start are in before any text.
+        // Waiting for them here leaves this thread free for the QML loader
+        // thread, which calls into it while it loads the root view's types.
+        QFuture<void> fontsAdded = services.fontsAdded;
+        co_await fontsAdded;
         ds::registerDesignSystemFonts();
         services.view->setSource(rootViewUrl);
     }

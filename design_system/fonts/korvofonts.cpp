@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <QResource>
 
 #include <future>
@@ -96,12 +97,21 @@ bool registerDesignSystemFonts()
     return ok;
 }
 
-void startDesignSystemFontRegistration()
+QFuture<void> startDesignSystemFontRegistration()
 {
     std::future<bool> &started = startedRegistration();
-    if (!g_fontsRegistered && !started.valid()) {
-        started = std::async(std::launch::async, &addBundledFonts);
+    if (g_fontsRegistered || started.valid()) {
+        return {};
     }
+    auto added = std::make_shared<QPromise<void>>();
+    QFuture<void> future = added->future();
+    added->start();
+    started = std::async(std::launch::async, [added] {
+        const bool ok = addBundledFonts();
+        added->finish();
+        return ok;
+    });
+    return future;
 }
 
 } // namespace korvo::ds

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -39,7 +40,9 @@ bool registerDesignSystemFonts();
 // first, the system's font configuration takes tens of milliseconds. Call
 // on the GUI thread after the QGuiApplication exists, and
 // registerDesignSystemFonts() before any text is laid out or any family
-// resolved. Does nothing once the fonts are registered or being registered.
-void startDesignSystemFontRegistration();
+// resolved. The future finishes once the files are added, so that the GUI
+// thread can wait for them without blocking (co_await). Does nothing (and
+// the future is finished) once the fonts are registered or being registered.
+QFuture<void> startDesignSystemFontRegistration();
 
 } // namespace korvo::ds

@@ -156,11 +156,11 @@ TEST(KorvoFontsDeathTest, RegisteredBesideStartUpAreThereOnceWaitedFor)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            startDesignSystemFontRegistration();
-            startDesignSystemFontRegistration(); // a second start adds nothing twice
-            const bool ok = registerDesignSystemFonts();
-            const QStringList families = QFontDatabase::families();
-            bool all = ok;
+            QFuture<void> added = startDesignSystemFontRegistration();
+            const bool second = startDesignSystemFontRegistration().isFinished(); // adds nothing twice
+            added.waitForFinished();
+            const QStringList families = QFontDatabase::families(); // in once the future finishes
+            bool all = second && registerDesignSystemFonts();
             for (const char16_t *family : {kInterTextFamily, kInterTabularFamily, kInterMonoFamily, kInterDisplayFamily,
                                            kIconFontFamily}) {
                 all = all && families.count(QString::fromUtf16(family)) == 1;
