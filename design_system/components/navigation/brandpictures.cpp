@@ -1,7 +1,6 @@
 #include "design_system/components/navigation/brandpictures.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 
@@ -48,15 +47,33 @@ QImage readBrandPicture(const QString &name)
     if (!isBrandPicture(name)) {
         return {};
     }
-    QFile file(u":/qt/qml/Korvo/DesignSystem/assets/brand/"_s + name);
+    // The pixels the PNG decodes to, stored at build time beside it: no
+    // image reader (which lists the plug-ins even when told the format).
+    QFile file(u":/qt/qml/Korvo/DesignSystem/assets/brand/"_s + name.chopped(4) + u".argb"_s);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    // With its format given and detection off, the reader takes the
-    // built-in PNG handler without asking any plug-in.
-    QImageReader reader(&file, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    const QByteArray data = file.readAll();
+    if (data.size() < 8) {
+        return {};
+    }
+    const auto header = [&data](int at) {
+        quint32 value = 0;
+        for (int i = 3; i >= 0; --i) {
+            value = (value << 8) | static_cast<quint8>(data.at(at + i));
+        }
+        return value;
+    };
+    const quint32 width = header(0);
+    const quint32 height = header(4);
+    if (width == 0 || height == 0 || width > 4096 || height > 4096
+        || data.size() != 8 + qsizetype(width) * qsizetype(height) * 4) {
+        return {};
+    }
+    // A copy: the image outlives the bytes read.
+    return QImage(reinterpret_cast<const uchar *>(data.constData()) + 8, int(width), int(height), int(width) * 4,
+                  QImage::Format_ARGB32)
+        .copy();
 }
 
 BrandPictures::BrandPictures(QQmlEngine *engine)

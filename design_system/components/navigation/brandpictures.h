@@ -12,8 +12,8 @@ class QQmlEngine;
 namespace korvo::ds {
 
 // The brand pictures of the module's resources (assets/brand/<name>.png),
-// decoded by Qt's built-in PNG reader alone; null for any other name or a
-// picture that does not read.
+// as the pixels each PNG decodes to, stored beside it at build time; null
+// for any other name or a picture that does not read.
 [[nodiscard]] QImage readBrandPicture(const QString &name);
 
 // Where the mark and the lockups show from: an image provider of the engine
@@ -22,6 +22,7 @@ namespace korvo::ds {
 // but Qt 6.4's QImageReader, given no format, loads every image-format
 // plug-in (gif, ico, jpeg with libjpeg, svg with Qt Svg) to ask each whether
 // it reads the file: on the sign-in screen's splash, before its first frame.
+// Given the format it still opens each plug-in's file for its keys.
 class BrandPictures : public QObject {
     Q_OBJECT
     QML_ELEMENT

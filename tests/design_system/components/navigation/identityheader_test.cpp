@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLoggingCategory>
 
 #include <cstdlib>
 #include <limits>
@@ -147,21 +148,31 @@ bool imageFormatPluginMapped()
     return !maps.open(QIODevice::ReadOnly) || maps.readAll().contains("/imageformats/");
 }
 
-// Showing the mark (the splash's first frame) maps none of Qt's image-format
-// plug-ins: run in a fresh process, which has loaded none yet.
+// Whether Qt's plug-in loader looked through the image-format plug-ins'
+// folder (it opens each file there for its keys, loaded or not).
+bool g_brandImagePluginsListed = false;
+void noteImagePluginListing(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_brandImagePluginsListed = g_brandImagePluginsListed || message.contains(u"imageformats"_s);
+}
+
+// Showing the mark (the splash's first frame) neither maps nor lists Qt's
+// image-format plug-ins: run in a fresh process, which has done neither yet.
 TEST(BrandDeathTest, MarkShowsWithoutImageFormatPlugins)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             const bool before = imageFormatPluginMapped();
+            QLoggingCategory::setFilterRules(u"qt.core.plugin.factoryloader.debug=true"_s);
+            qInstallMessageHandler(&noteImagePluginListing);
             korvo::testing::QmlFixture f;
             QQuickItem *mark = f.create(u"import QtQuick\nimport Korvo.DesignSystem\nFernloMark { size: 40 }"_s);
             f.drawn();
             const QQuickItem *image = mark != nullptr && !mark->childItems().isEmpty() ? mark->childItems().first() : nullptr;
             const bool shown = image != nullptr && image->property("status").toInt() == 1 // Image.Ready
                                && image->implicitWidth() == 128;
-            std::_Exit(before ? 2 : !shown ? 3 : imageFormatPluginMapped() ? 4 : 0);
+            std::_Exit(before ? 2 : !shown ? 3 : imageFormatPluginMapped() ? 4 : g_brandImagePluginsListed ? 5 : 0);
         },
         ::testing::ExitedWithCode(0), "");
 }
