@@ -43,8 +43,9 @@ bool Application::start(const KorvoHostApi &host)
         return false;
     // Before any request: the dev build's own CA.
     trustDevCertificateAuthority();
-    // Before any view is built: the type scale's families and the icon font.
-    ds::registerDesignSystemFonts();
+    // The type scale's families and the icon font, read beside the rest of
+    // start-up; the root view waits for them (bootstrap).
+    QFuture<void> fontsAdded = ds::startDesignSystemFontRegistration();
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &finishWritesBeforeExit);
     auto *running = new Running; // lives for the process
     running->messenger = std::make_unique<GuardedMessenger>(std::make_unique<channel::HostApiMessenger>(host));
@@ -52,6 +53,7 @@ bool Application::start(const KorvoHostApi &host)
     StartupServices services;
     services.messenger = running->messenger.get();
     services.view = static_cast<QQuickView *>(host.view);
+    services.fontsAdded = std::move(fontsAdded);
     services.tracking.dsn = QString::fromUtf8(build::errorTrackingDsn);
     services.tracking.environment = QStringLiteral("production");
     services.tracking.release = QStringLiteral("korvo@") + QString::fromUtf8(build::version);

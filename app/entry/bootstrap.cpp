@@ -13,6 +13,7 @@
 #include "core/push/pushproviders.h"
 #include "core/push/windowspushchannelbridge.h"
 #include "core/storage/securestore.h"
+#include "design_system/fonts/korvofonts.h"
 #include "design_system/motion/delaytimers.h"
 #include "ui/viewmodel/containerscope.h"
 #include "entry/uierrorhooks.h"
@@ -43,6 +44,8 @@
 #include "l10n/applocalizations.h"
 
 #include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QCoroFuture>
 #include <QQuickView>
 
 namespace korvo {
@@ -131,6 +134,12 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
 
     // 2: the view's engine was prepared by the host; 3: the start-time mark.
     markAppStart();
+    // The root view's file and its imports (Qt Quick's plug-in and types and
+    // the app's modules) load on the QML loader thread while start-up waits
+    // for the host below; setSource then finds them loaded. Nothing is made.
+    std::unique_ptr<QQmlComponent> rootTypes;
+    if (services.view)
+        rootTypes = std::make_unique<QQmlComponent>(services.view->engine(), rootViewUrl, QQmlComponent::Asynchronous);
     // 4, 5
     app.config = std::make_shared<ProdConfig>();
     app.preferences = PreferenceStore::load(services.preferencesPath.isEmpty() ? PreferenceStore::defaultPath()
@@ -198,6 +207,12 @@ QCoro::Task<> bootstrap(StartupServices services, StartedApp &app)
         attachContainer(services.view->engine(), app.container.get());
         // Every RouterView of the engine follows the app's router.
         routing::RouterView::attachRouter(services.view->engine(), app.container->read(appRouterProvider).get());
+        // The fonts started in Application::start are in before any text.
+        // Waiting for them here leaves this thread free for the QML loader
+        // thread, which calls into it while it loads the root view's types.
+        QFuture<void> fontsAdded = services.fontsAdded;
+        co_await fontsAdded;
+        ds::registerDesignSystemFonts();
         services.view->setSource(rootViewUrl);
     }
 }
@@ -211,8 +226,10 @@ QCoro::Task<> runGuardedStartup(StartupServices services, StartedApp &app)
             throw std::runtime_error("the root view did not load: " + view->errors().value(0).toString().toStdString());
     } catch (...) {
         reportError(std::current_exception(), QStringLiteral("zone"), captureStackTrace());
-        if (view)
+        if (view) {
+            ds::registerDesignSystemFonts();
             view->setSource(failureViewUrl);
+        }
     }
 }
 

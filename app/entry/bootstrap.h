@@ -10,6 +10,7 @@
 #include <korvo/channel/messenger.h>
 
 #include <QCoroTask>
+#include <QFuture>
 
 #include <memory>
 #include <vector>
@@ -41,6 +42,9 @@ struct StartupServices {
     // sections and the views other layers open (the app passes
     // registerFeatures(); start-up itself links no feature's views).
     std::vector<Override> features;
+    // Finishes once the design system's fonts, started on a thread of their
+    // own, are added; the root view waits for it. Finished by default.
+    QFuture<void> fontsAdded;
 };
 
 // The start-up values; they live for the whole run.

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <QResource>
+
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +35,9 @@ int addBundledFont(const QString &file)
     return QFontDatabase::addApplicationFont(file);
 }
 
-bool registerOnce()
+// Qt's font database takes its own lock, so the files may be added from
+// another thread.
+bool addBundledFonts()
 {
     bool ok = true;
     for (const QString &file : bundledFontFiles()) {
@@ -41,6 +46,22 @@ bool registerOnce()
             ok = false;
         }
     }
+    return ok;
+}
+
+// Both touched on the GUI thread only.
+std::future<bool> &startedRegistration()
+{
+    static std::future<bool> started;
+    return started;
+}
+bool g_fontsRegistered = false;
+
+bool registerOnce()
+{
+    std::future<bool> &started = startedRegistration();
+    const bool ok = started.valid() ? started.get() : addBundledFonts();
+    g_fontsRegistered = true;
     setFernloFontFamilyResolver([](const QString &family, const QStringList &features, double opticalSize) {
         return family == QStringView(kFernloFontFamily) ? interFamilyFor(features, opticalSize) : family;
     });
@@ -74,6 +95,23 @@ bool registerDesignSystemFonts()
 {
     static const bool ok = registerOnce();
     return ok;
+}
+
+QFuture<void> startDesignSystemFontRegistration()
+{
+    std::future<bool> &started = startedRegistration();
+    if (g_fontsRegistered || started.valid()) {
+        return {};
+    }
+    auto added = std::make_shared<QPromise<void>>();
+    QFuture<void> future = added->future();
+    added->start();
+    started = std::async(std::launch::async, [added] {
+        const bool ok = addBundledFonts();
+        added->finish();
+        return ok;
+    });
+    return future;
 }
 
 } // namespace korvo::ds

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,18 @@ inline constexpr double kInterDisplayOpticalSize = 32;
 // Adds the bundled fonts to the application's font database and points the
 // type scale's family at them. Call once after the QGuiApplication exists
 // (the app and the gallery do); later calls do nothing. False when a font
-// could not be loaded.
+// could not be loaded. After startDesignSystemFontRegistration(), waits for
+// the fonts it adds.
 bool registerDesignSystemFonts();
+
+// Starts adding the bundled fonts on a thread of their own, for a program
+// with other work to do before its first text: reading the ten files and,
+// first, the system's font configuration takes tens of milliseconds. Call
+// on the GUI thread after the QGuiApplication exists, and
+// registerDesignSystemFonts() before any text is laid out or any family
+// resolved. The future finishes once the files are added, so that the GUI
+// thread can wait for them without blocking (co_await). Does nothing (and
+// the future is finished) once the fonts are registered or being registered.
+QFuture<void> startDesignSystemFontRegistration();
 
 } // namespace korvo::ds

@@ -6,8 +6,7 @@ import Korvo.DesignSystem
 Item {
     id: root
     property real size: 28
-    readonly property url source: Fernlo.dark ? "qrc:/qt/qml/Korvo/DesignSystem/assets/brand/fernlo_lockup_dark.png"
-                                              : "qrc:/qt/qml/Korvo/DesignSystem/assets/brand/fernlo_lockup_light.png"
+    readonly property url source: Fernlo.dark ? BrandPictures.lockupDark : BrandPictures.lockupLight
 
     implicitHeight: size
     implicitWidth: image.implicitHeight > 0 ? size * image.implicitWidth / image.implicitHeight : size

@@ -14,7 +14,7 @@ Item {
     Image {
         id: image
         anchors.fill: parent
-        source: "qrc:/qt/qml/Korvo/DesignSystem/assets/brand/fernlo_mark.png"
+        source: BrandPictures.mark
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

@@ -1,4 +1,5 @@
 #include "design_system/fonts/korvofonts.h"
+#include "design_system/icons/korvoicons.h"
 #include "design_system/tokens/fernlotypography.h"
 
 #include <QFontDatabase>
@@ -8,6 +9,8 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using namespace korvo::ds;
@@ -143,4 +146,29 @@ TEST_F(KorvoFontsTest, MonoFaceHasSlashedZeroAndCharacterVariant)
     EXPECT_EQ(glyphsOf(kInterMonoFamily, u"1"_s), glyphsOf(kInterTabularFamily, u"1"_s));
     EXPECT_NE(glyphsOf(kInterMonoFamily, u"l"_s), glyphsOf(kInterTabularFamily, u"l"_s));
     EXPECT_EQ(glyphsOf(kInterTabularFamily, u"l"_s), glyphsOf(kInterTextFamily, u"l"_s));
+}
+
+// Started on a thread of its own and waited for, as the app starts: in a
+// fresh process (fonts register once per process), every family is there
+// and text lays out in the bundled faces on the GUI thread.
+TEST(KorvoFontsDeathTest, RegisteredBesideStartUpAreThereOnceWaitedFor)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QFuture<void> added = startDesignSystemFontRegistration();
+            const bool second = startDesignSystemFontRegistration().isFinished(); // adds nothing twice
+            added.waitForFinished();
+            const QStringList families = QFontDatabase::families(); // in once the future finishes
+            bool all = second && registerDesignSystemFonts();
+            for (const char16_t *family : {kInterTextFamily, kInterTabularFamily, kInterMonoFamily, kInterDisplayFamily,
+                                           kIconFontFamily}) {
+                all = all && families.count(QString::fromUtf16(family)) == 1;
+            }
+            QFont text(QString::fromUtf16(kInterTextFamily));
+            text.setPixelSize(15);
+            const bool laidOut = layOut(text, u"Sign in"_s).family == QString::fromUtf16(kInterTextFamily);
+            std::_Exit(!all ? 2 : !laidOut ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

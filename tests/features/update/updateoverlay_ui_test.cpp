@@ -113,6 +113,14 @@ TEST_F(UpdateOverlayUi, TheStripShowsTheDownloadAndItsStallThenTheDialogAsksLate
     bed.host.serve(QString::fromLatin1(korvo::test::kPackagePath), {200, kOverlayPackage, 400});
     start(false);
     EXPECT_FALSE(shown(u"update-downloading-strip"_s));
+    // Hidden, the strip's row is not made (no texts laid out at start), and
+    // the bar is as tall as it is with the row in either state, so it slides
+    // in from the same place.
+    EXPECT_EQ(qml.item(u"update-downloading-text"_s), nullptr);
+    QQuickItem *bar = qml.item(u"update-downloading-strip"_s);
+    ASSERT_NE(bar, nullptr);
+    const qreal hiddenHeight = bar->height();
+    EXPECT_DOUBLE_EQ(bar->y(), -hiddenHeight);
 
     advance(10'000);
     ASSERT_TRUE(waitUntil([&] {
@@ -123,11 +131,13 @@ TEST_F(UpdateOverlayUi, TheStripShowsTheDownloadAndItsStallThenTheDialogAsksLate
     }, u"strip while downloading"_s));
     EXPECT_EQ(textOf(u"update-downloading-text"_s), u"Downloading update\u2026"_s);
     EXPECT_FALSE(shown(u"update-retry"_s));
+    EXPECT_DOUBLE_EQ(bar->height(), hiddenHeight);
 
     // The download stops delivering: the strip says so and offers a retry.
     advance(bed.settings.stallTimeoutMs);
     ASSERT_TRUE(waitFor([&] { return shown(u"update-retry"_s); }, u"stalled strip"_s));
     EXPECT_EQ(textOf(u"update-downloading-text"_s), u"The update download stalled."_s);
+    EXPECT_DOUBLE_EQ(bar->height(), hiddenHeight);
     qml.picture(u"update"_s, u"strip-stalled"_s);
     bed.host.serve(QString::fromLatin1(korvo::test::kPackagePath), {200, kOverlayPackage, -1});
     qml.click(u"update-retry"_s);

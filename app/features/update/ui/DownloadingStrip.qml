@@ -18,7 +18,7 @@ Item {
         id: bar
         objectName: "update-downloading-strip"
         width: parent.width
-        height: Math.max(Fernlo.spacing.minTarget, row.implicitHeight) + 2 * Fernlo.spacing.unit
+        height: Math.max(Fernlo.spacing.minTarget, content.implicitHeight) + 2 * Fernlo.spacing.unit
         y: strip.shown ? 0 : -height
         visible: strip.shown || slide.running
         color: Fernlo.colors.surfaceRaised
@@ -35,41 +35,15 @@ Item {
             color: Fernlo.colors.brand
         }
 
-        Row {
-            id: row
+        // Made while the strip shows or slides: hidden, its texts, glyph and
+        // button are not built (nor their fonts loaded) at start. Neither
+        // state's row is taller than a target, so the bar's height, and with
+        // it where the slide starts, is the same before the row is made.
+        Loader {
+            id: content
             anchors.centerIn: parent
-            spacing: 2 * Fernlo.spacing.unit
-
-            KorvoSpinner {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: !strip.model.stalled
-            }
-            IconGlyph {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: strip.model.stalled
-                icon: Icon.TriangleAlert
-                size: 16
-                color: Fernlo.colors.warning
-                Accessible.ignored: true
-            }
-            Text {
-                objectName: "update-downloading-text"
-                anchors.verticalCenter: parent.verticalCenter
-                text: strip.model.stalled ? strip.model.stalledText : strip.model.downloadingText
-                textFormat: Text.PlainText
-                font: Fernlo.type.label.font
-                color: Fernlo.colors.textPrimary
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-            KorvoButton {
-                objectName: "update-retry"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: strip.model.stalled
-                label: strip.model.retryLabel
-                variant: KorvoButtonVariant.Secondary
-                onClicked: strip.model.retry()
-            }
+            active: bar.visible
+            Component.onCompleted: setSource("DownloadingStripRow.qml", { model: strip.model })
         }
     }
 }
