@@ -12,6 +12,7 @@
 #include "ui/reporting/reportentrymodel.h"
 #include "core/kernel/container.h"
 #include "ui/viewmodel/containerscope.h"
+#include "ui/viewmodel/pagescope.h"
 #include "core/kernel/clockprovider.h"
 
 #include "render/offscreenrender.h"
@@ -456,6 +457,26 @@ TEST_F(RoutingQml, ABranchIsVisibleAsSoonAsItIsCurrentAndTheOldOneUntilItHasFade
     QQuickItem *root = container();
     ASSERT_NE(root, nullptr);
     const auto slot = [root](int i) { return findItem(root, u"korvo-branch-"_s + QString::number(i)); };
+    QQuickItem *overview = top(stackOf(root, 0));
+    ASSERT_NE(overview, nullptr);
+    auto *screen = overview->findChild<QQuickItem *>(u"korvo-route-screen"_s);
+    ASSERT_NE(screen, nullptr);
+    QQuickWindow *window = overview->window();
+    ASSERT_EQ(screen->window(), window);
+    router->go(u"/alerts"_s);
+    EXPECT_EQ(screen->window(), window) << "in the window while it fades";
+    EXPECT_TRUE(korvo::testing::stepUntil(animations, [&] { return !slot(0)->isVisible(); }, u"the overview faded"_s));
+    // Kept, but its screen out of the window (its scene-graph nodes go with
+    // it), and hidden to what watches whether its page shows.
+    EXPECT_EQ(screen->window(), nullptr);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(korvo::PageScope::pageOf(screen), overview) << "a view model in it still finds its page";
+    router->go(u"/"_s);
+    EXPECT_EQ(top(stackOf(root, 0)), overview) << "the kept page is not rebuilt";
+    EXPECT_EQ(screen->window(), window) << "back in the window before the first frame";
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->size(), overview->size());
+    EXPECT_TRUE(korvo::testing::stepUntil(animations, [&] { return !slot(2)->isVisible(); }, u"the alerts faded"_s));
     router->go(u"/alerts"_s);
     EXPECT_TRUE(korvo::testing::stepUntil(animations, [&] { return !slot(0)->isVisible(); }, u"the overview faded"_s));
 
