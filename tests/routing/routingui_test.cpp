@@ -524,7 +524,9 @@ TEST_F(RoutingQml, RouteErrorScreenShowsTheFailedLocationAndGoesHome)
 
 // A closed screen's memory is given back once: after the last of a burst of
 // closes, when the screens have been still for the quiet time. Switching
-// branches closes nothing, and the kept pages stay as they were.
+// branches closes nothing but hides the old branch's pages, whose screens
+// leave the window: that is trimmed once too, and the kept pages stay as
+// they were.
 TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
 {
     fx.motion->setReduceMotion(true);
@@ -534,7 +536,10 @@ TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
     ASSERT_EQ(trim, ScreenMemoryTrim::of(&fx.engine)) << "one trim an engine";
     router->go(u"/dashboards/d/a"_s);
     korvo::testing::settleUntilQuiet();
-    EXPECT_FALSE(trim->pending()) << "nothing closed yet";
+    // The overview's branch and the list under the detail page were hidden.
+    EXPECT_TRUE(trim->pending());
+    clock->advance(ScreenMemoryTrim::quietMs);
+    ASSERT_EQ(trim->trims(), 1);
 
     // Shared card pictures: one still shown, one whose cards went.
     korvo::ds::SharedImages pictures(4);
@@ -548,14 +553,14 @@ TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
     router->go(u"/dashboards/d/c"_s); // a second close starts the quiet time again
     korvo::testing::settleUntilQuiet();
     clock->advance(ScreenMemoryTrim::quietMs - 1);
-    EXPECT_EQ(trim->trims(), 0);
+    EXPECT_EQ(trim->trims(), 1);
     EXPECT_EQ(pictures.size(), 2u);
     clock->advance(1);
-    EXPECT_EQ(trim->trims(), 1);
+    EXPECT_EQ(trim->trims(), 2);
     EXPECT_EQ(pictures.size(), 1u) << "the trim drops the pictures no card shows";
     EXPECT_FALSE(pictures.find("shown").isNull());
     clock->advance(10 * ScreenMemoryTrim::quietMs);
-    EXPECT_EQ(trim->trims(), 1) << "once a burst";
+    EXPECT_EQ(trim->trims(), 2) << "once a burst";
 
     QObject *stack = stackOf(root, 1);
     QQuickItem *kept = top(stack);
@@ -563,7 +568,7 @@ TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
     router->goBranch(1, false);
     korvo::testing::settleUntilQuiet();
     clock->advance(10 * ScreenMemoryTrim::quietMs);
-    EXPECT_EQ(trim->trims(), 1) << "no page closed";
+    EXPECT_EQ(trim->trims(), 3) << "the hidden branch's pages, once";
     EXPECT_EQ(top(stack), kept);
     auto *name = findItem(kept, u"korvo-placeholder-name"_s);
     ASSERT_NE(name, nullptr) << "the shown page keeps its screen";
@@ -584,7 +589,13 @@ TEST_F(RoutingQml, TheTrimWaitsWhilePagesMove)
     router->go(u"/dashboards"_s);
     router->push(u"/dashboards/d/a"_s);
     QQuickItem *detail = top(stackOf(root, 1));
+    QQuickItem *list = bottomOf(stackOf(root, 1));
     ASSERT_TRUE(animateUntil([detail] { return detail->property("routeProgress").toDouble() == 1.0; }, u"a in place"_s));
+    // The hidden overview and list are trimmed first.
+    ASSERT_TRUE(animateUntil([list] { return !list->isVisible(); }, u"the list hidden"_s));
+    clock->advance(ScreenMemoryTrim::quietMs);
+    ASSERT_FALSE(trim->pending());
+    const int start = trim->trims();
 
     router->pop(); // a leaves with its animation, then goes
     ASSERT_TRUE(animateUntil([trim] { return trim->pending(); }, u"a gone"_s));
@@ -592,11 +603,13 @@ TEST_F(RoutingQml, TheTrimWaitsWhilePagesMove)
     detail = top(stackOf(root, 1));
     ASSERT_LT(detail->property("routeProgress").toDouble(), 1.0);
     clock->advance(2 * ScreenMemoryTrim::quietMs);
-    EXPECT_EQ(trim->trims(), 0) << "b is still moving";
+    EXPECT_EQ(trim->trims(), start) << "b is still moving";
 
     ASSERT_TRUE(animateUntil([detail] { return detail->property("routeProgress").toDouble() == 1.0; }, u"b in place"_s));
+    // The list under b is hidden once b stands; the quiet time starts there.
+    ASSERT_TRUE(animateUntil([list] { return !list->isVisible(); }, u"the list hidden"_s));
     clock->advance(ScreenMemoryTrim::quietMs - 1);
-    EXPECT_EQ(trim->trims(), 0);
+    EXPECT_EQ(trim->trims(), start);
     clock->advance(1);
-    EXPECT_EQ(trim->trims(), 1);
+    EXPECT_EQ(trim->trims(), start + 1);
 }

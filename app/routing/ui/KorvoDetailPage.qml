@@ -32,9 +32,11 @@ Rectangle {
     // View models inside hold what arrives while the page is hidden.
     PageScope {}
 
-    // Once the page goes (and while it moves), for the memory trim.
+    // Once the page goes or is hidden (and while it moves), for the memory
+    // trim.
     ScreenTeardown {
         moving: page.routeProgress !== 1
+        shown: page.visible
     }
 
     // Where the screen waits while the page is hidden (its branch is not
