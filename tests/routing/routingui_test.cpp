@@ -7,6 +7,7 @@
 #include "branchpagesmodel.h"
 #include "routerview.h"
 #include "screenmemorytrim.h"
+#include "design_system/painters/imagepainteditem.h"
 #include "design_system/painters/sharedimages.h"
 #include "routing/screenregistry.h"
 #include "ui/reporting/reportentrymodel.h"
@@ -487,6 +488,61 @@ TEST_F(RoutingQml, ABranchIsVisibleAsSoonAsItIsCurrentAndTheOldOneUntilItHasFade
     EXPECT_TRUE(korvo::testing::stepUntil(
         animations, [&] { return slot(1)->opacity() == 1.0 && !slot(2)->isVisible(); }, u"the switch done"_s));
     EXPECT_FALSE(slot(0)->isVisible());
+}
+
+// A kept page's screen comes back into the window with its painted pictures
+// and text drawn again in the first frame: no blank frame, the same pixels.
+TEST_F(RoutingQml, AKeptPageShowsTheSamePixelsInItsFirstFrameBack)
+{
+    QTemporaryDir dir;
+    const QString screen = dir.filePath(u"PaintedTestScreen.qml"_s);
+    QFile file(screen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nimport Korvo.DesignSystem\nRectangle {\n  color: \"#102030\"\n"
+               "  TopHighlightPainter { objectName: \"painted\"; x: 20; y: 20; width: 220; height: 90;"
+               " color: \"white\"; cornerRadius: 16 }\n"
+               "  Text { x: 30; y: 150; text: \"Kept page\"; color: \"white\"; font.pixelSize: 28 }\n}\n");
+    file.close();
+    screens->registerScreen(RouteKind::alertList, QUrl::fromLocalFile(screen));
+    fx.motion->setReduceMotion(true);
+    QQuickItem *root = container();
+    ASSERT_NE(root, nullptr);
+    router->go(u"/alerts"_s);
+    korvo::testing::settleUntilQuiet();
+    QQuickItem *page = top(stackOf(root, 2));
+    ASSERT_NE(page, nullptr);
+    auto *painted = qobject_cast<korvo::ds::ImagePaintedItem *>(findItem(page, u"painted"_s));
+    ASSERT_NE(painted, nullptr);
+    const QImage shown = fx.window->grabWindow();
+    ASSERT_NE(painted->pictureKey(), 0);
+    const auto brightRows = [](const QImage &image) {
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 128) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    ASSERT_GT(brightRows(shown), 10) << "the text is drawn";
+    const auto highlighted = [](const QImage &image) {
+        int pixels = 0;
+        for (int y = 20; y < 110; ++y) {
+            for (int x = 20; x < 240; ++x)
+                pixels += image.pixelColor(x, y) != QColor(0x10, 0x20, 0x30);
+        }
+        return pixels;
+    };
+    ASSERT_GT(highlighted(shown), 100) << "the highlight is drawn";
+
+    router->go(u"/dashboards"_s);
+    korvo::testing::settleUntilQuiet();
+    ASSERT_EQ(painted->window(), nullptr) << "the hidden page's screen left the window";
+    router->goBranch(2, false);
+    EXPECT_EQ(fx.window->grabWindow(), shown);
 }
 
 TEST_F(RoutingQml, RouteErrorScreenShowsTheFailedLocationAndGoesHome)
