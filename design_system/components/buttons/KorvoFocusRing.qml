@@ -8,21 +8,17 @@ import Korvo.DesignSystem
 KorvoFocusRingItem {
     id: root
 
-    // Made only while shown: every control of a screen has a ring, and at
-    // most one shows.
-    Loader {
+    Rectangle {
+        objectName: "korvo-focus-ring"
         z: 1000
-        active: root.showRing
-        sourceComponent: Rectangle {
-            objectName: "korvo-focus-ring"
-            x: -root.outset
-            y: -root.outset
-            width: root.width + 2 * root.outset
-            height: root.height + 2 * root.outset
-            radius: root.ringRadius
-            color: "transparent"
-            border.width: Fernlo.effects.focusBorder.width
-            border.color: Fernlo.effects.focusBorder.color
-        }
+        visible: root.showRing
+        x: -root.outset
+        y: -root.outset
+        width: root.width + 2 * root.outset
+        height: root.height + 2 * root.outset
+        radius: root.ringRadius
+        color: "transparent"
+        border.width: Fernlo.effects.focusBorder.width
+        border.color: Fernlo.effects.focusBorder.color
     }
 }

@@ -61,16 +61,12 @@ KorvoFocusRing {
         }
     }
 
-    // The optional pieces below are made only while they show: a settings
-    // screen holds hundreds of rows, most with neither subtitle nor attention.
-    Loader {
+    Rectangle {
         id: ink
         anchors.fill: parent
-        active: row.interactive && mouse.containsMouse
-        sourceComponent: Rectangle {
-            radius: Fernlo.elevation.nestedRadius
-            color: row.nested ? Fernlo.colors.surfaceRaised : Fernlo.colors.surfaceNested
-        }
+        radius: Fernlo.elevation.nestedRadius
+        visible: row.interactive && mouse.containsMouse
+        color: row.nested ? Fernlo.colors.surfaceRaised : Fernlo.colors.surfaceNested
     }
 
     MouseArea {
@@ -105,16 +101,13 @@ KorvoFocusRing {
                                : row.leading ? leadingLoader.implicitWidth : leadingGlyph.width
                 implicitHeight: row.attention ? attentionGlyph.height
                                 : row.leading ? leadingLoader.implicitHeight : leadingGlyph.height
-                Loader {
+                IconGlyph {
                     id: attentionGlyph
-                    active: row.attention
-                    visible: active
-                    sourceComponent: IconGlyph {
-                        objectName: "korvo-setting-row-attention-glyph"
-                        icon: Icon.TriangleAlert
-                        size: 5 * row.u
-                        color: Fernlo.colors.warning
-                    }
+                    objectName: "korvo-setting-row-attention-glyph"
+                    visible: row.attention
+                    icon: Icon.TriangleAlert
+                    size: 5 * row.u
+                    color: Fernlo.colors.warning
                 }
                 IconGlyph {
                     id: leadingGlyph
@@ -164,48 +157,39 @@ KorvoFocusRing {
                         y: Math.max(0, (titleText.height - height) / 2)
                     }
                 }
-                Loader {
-                    active: !row.valueInline
-                    visible: active
+                Text {
+                    objectName: "korvo-setting-row-value-reflowed"
+                    visible: !row.valueInline
                     width: parent.width
-                    sourceComponent: Text {
-                        objectName: "korvo-setting-row-value-reflowed"
-                        text: row.value
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font: FernloText.type.label.font
-                        color: row.attention ? Fernlo.colors.warningText : Fernlo.colors.textSecondary
-                        Accessible.ignored: true
-                    }
-                }
-                Loader {
-                    active: row.subtitle.length > 0
-                    visible: active
-                    width: parent.width
-                    sourceComponent: Text {
-                        text: row.subtitle
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font: FernloText.type.caption.font
-                        color: Fernlo.colors.textSecondary
-                        Accessible.ignored: true
-                    }
-                }
-            }
-            Loader {
-                id: valueInlineText
-                active: row.value.length > 0
-                visible: row.valueInline && active
-                anchors.right: parent.right
-                y: column.y + titleBlock.y + titleText.y + titleText.baselineOffset - (item ? item.baselineOffset : 0)
-                sourceComponent: Text {
-                    objectName: "korvo-setting-row-value-inline"
                     text: row.value
                     textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
                     font: FernloText.type.label.font
                     color: row.attention ? Fernlo.colors.warningText : Fernlo.colors.textSecondary
                     Accessible.ignored: true
                 }
+                Text {
+                    visible: row.subtitle.length > 0
+                    width: parent.width
+                    text: row.subtitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: FernloText.type.caption.font
+                    color: Fernlo.colors.textSecondary
+                    Accessible.ignored: true
+                }
+            }
+            Text {
+                id: valueInlineText
+                objectName: "korvo-setting-row-value-inline"
+                visible: row.valueInline && row.value.length > 0
+                anchors.right: parent.right
+                y: column.y + titleBlock.y + titleText.y + titleText.baselineOffset - baselineOffset
+                text: row.value
+                textFormat: Text.PlainText
+                font: FernloText.type.label.font
+                color: row.attention ? Fernlo.colors.warningText : Fernlo.colors.textSecondary
+                Accessible.ignored: true
             }
         }
 

@@ -18,38 +18,32 @@ Item {
     implicitHeight: view.toggle ? switchRow.implicitHeight
                     : view.custom ? customItem.implicitHeight : settingRow.implicitHeight
 
-    // Only the row of the item's kind is made: a settings screen has dozens
-    // of items, and each row is some twenty items and their bindings.
-    Loader {
+    KorvoSwitchRow {
         id: switchRow
+        objectName: "settings-item-toggle"
+        visible: view.toggle
         width: view.width
-        active: view.toggle
-        sourceComponent: KorvoSwitchRow {
-            objectName: "settings-item-toggle"
-            title: view.row.label
-            subtitle: view.row.subtitle
-            leadingIcon: view.row.icon
-            value: view.row.on
-            onChangeRequested: newValue => view.entry.toggle(view.row, newValue)
-        }
+        title: view.row.label
+        subtitle: view.row.subtitle
+        leadingIcon: view.row.icon
+        value: view.row.on
+        onChangeRequested: newValue => view.entry.toggle(view.row, newValue)
     }
-    Loader {
+    KorvoSettingRow {
         id: settingRow
+        objectName: "settings-item-row"
+        visible: !view.toggle && !view.custom
         width: view.width
-        active: !view.toggle && !view.custom
-        sourceComponent: KorvoSettingRow {
-            objectName: "settings-item-row"
-            title: view.row.label
-            subtitle: view.row.subtitle
-            leadingIcon: view.row.icon
-            value: view.row.value
-            attention: view.row.attention
-            kind: view.row.kind === SettingsItemKind.Navigate ? KorvoRowKind.KorvoRowKind.navigate
-                  : view.row.kind === SettingsItemKind.Action ? KorvoRowKind.KorvoRowKind.action
-                  : view.row.kind === SettingsItemKind.Link ? KorvoRowKind.KorvoRowKind.external
-                  : KorvoRowKind.KorvoRowKind.readOnly
-            tapAction: view.row.kind === SettingsItemKind.Value ? null : () => view.activate()
-        }
+        title: view.row.label
+        subtitle: view.row.subtitle
+        leadingIcon: view.row.icon
+        value: view.row.value
+        attention: view.row.attention
+        kind: view.row.kind === SettingsItemKind.Navigate ? KorvoRowKind.KorvoRowKind.navigate
+              : view.row.kind === SettingsItemKind.Action ? KorvoRowKind.KorvoRowKind.action
+              : view.row.kind === SettingsItemKind.Link ? KorvoRowKind.KorvoRowKind.external
+              : KorvoRowKind.KorvoRowKind.readOnly
+        tapAction: view.row.kind === SettingsItemKind.Value ? null : () => view.activate()
     }
     Loader {
         id: customItem
@@ -60,7 +54,7 @@ Item {
     }
 
     function activate() {
-        const path = view.entry.activate(view.row, settingRow.item)
+        const path = view.entry.activate(view.row, settingRow)
         if (path.length > 0)
             view.router.go(path)
     }
