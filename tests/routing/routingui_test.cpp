@@ -7,11 +7,13 @@
 #include "branchpagesmodel.h"
 #include "routerview.h"
 #include "screenmemorytrim.h"
+#include "design_system/painters/imagepainteditem.h"
 #include "design_system/painters/sharedimages.h"
 #include "routing/screenregistry.h"
 #include "ui/reporting/reportentrymodel.h"
 #include "core/kernel/container.h"
 #include "ui/viewmodel/containerscope.h"
+#include "ui/viewmodel/pagescope.h"
 #include "core/kernel/clockprovider.h"
 
 #include "render/offscreenrender.h"
@@ -456,6 +458,26 @@ TEST_F(RoutingQml, ABranchIsVisibleAsSoonAsItIsCurrentAndTheOldOneUntilItHasFade
     QQuickItem *root = container();
     ASSERT_NE(root, nullptr);
     const auto slot = [root](int i) { return findItem(root, u"korvo-branch-"_s + QString::number(i)); };
+    QQuickItem *overview = top(stackOf(root, 0));
+    ASSERT_NE(overview, nullptr);
+    auto *screen = overview->findChild<QQuickItem *>(u"korvo-route-screen"_s);
+    ASSERT_NE(screen, nullptr);
+    QQuickWindow *window = overview->window();
+    ASSERT_EQ(screen->window(), window);
+    router->go(u"/alerts"_s);
+    EXPECT_EQ(screen->window(), window) << "in the window while it fades";
+    EXPECT_TRUE(korvo::testing::stepUntil(animations, [&] { return !slot(0)->isVisible(); }, u"the overview faded"_s));
+    // Kept, but its screen out of the window (its scene-graph nodes go with
+    // it), and hidden to what watches whether its page shows.
+    EXPECT_EQ(screen->window(), nullptr);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(korvo::PageScope::pageOf(screen), overview) << "a view model in it still finds its page";
+    router->go(u"/"_s);
+    EXPECT_EQ(top(stackOf(root, 0)), overview) << "the kept page is not rebuilt";
+    EXPECT_EQ(screen->window(), window) << "back in the window before the first frame";
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->size(), overview->size());
+    EXPECT_TRUE(korvo::testing::stepUntil(animations, [&] { return !slot(2)->isVisible(); }, u"the alerts faded"_s));
     router->go(u"/alerts"_s);
     EXPECT_TRUE(korvo::testing::stepUntil(animations, [&] { return !slot(0)->isVisible(); }, u"the overview faded"_s));
 
@@ -466,6 +488,61 @@ TEST_F(RoutingQml, ABranchIsVisibleAsSoonAsItIsCurrentAndTheOldOneUntilItHasFade
     EXPECT_TRUE(korvo::testing::stepUntil(
         animations, [&] { return slot(1)->opacity() == 1.0 && !slot(2)->isVisible(); }, u"the switch done"_s));
     EXPECT_FALSE(slot(0)->isVisible());
+}
+
+// A kept page's screen comes back into the window with its painted pictures
+// and text drawn again in the first frame: no blank frame, the same pixels.
+TEST_F(RoutingQml, AKeptPageShowsTheSamePixelsInItsFirstFrameBack)
+{
+    QTemporaryDir dir;
+    const QString screen = dir.filePath(u"PaintedTestScreen.qml"_s);
+    QFile file(screen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nimport Korvo.DesignSystem\nRectangle {\n  color: \"#102030\"\n"
+               "  TopHighlightPainter { objectName: \"painted\"; x: 20; y: 20; width: 220; height: 90;"
+               " color: \"white\"; cornerRadius: 16 }\n"
+               "  Text { x: 30; y: 150; text: \"Kept page\"; color: \"white\"; font.pixelSize: 28 }\n}\n");
+    file.close();
+    screens->registerScreen(RouteKind::alertList, QUrl::fromLocalFile(screen));
+    fx.motion->setReduceMotion(true);
+    QQuickItem *root = container();
+    ASSERT_NE(root, nullptr);
+    router->go(u"/alerts"_s);
+    korvo::testing::settleUntilQuiet();
+    QQuickItem *page = top(stackOf(root, 2));
+    ASSERT_NE(page, nullptr);
+    auto *painted = qobject_cast<korvo::ds::ImagePaintedItem *>(findItem(page, u"painted"_s));
+    ASSERT_NE(painted, nullptr);
+    const QImage shown = fx.window->grabWindow();
+    ASSERT_NE(painted->pictureKey(), 0);
+    const auto brightRows = [](const QImage &image) {
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 128) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    ASSERT_GT(brightRows(shown), 10) << "the text is drawn";
+    const auto highlighted = [](const QImage &image) {
+        int pixels = 0;
+        for (int y = 20; y < 110; ++y) {
+            for (int x = 20; x < 240; ++x)
+                pixels += image.pixelColor(x, y) != QColor(0x10, 0x20, 0x30);
+        }
+        return pixels;
+    };
+    ASSERT_GT(highlighted(shown), 100) << "the highlight is drawn";
+
+    router->go(u"/dashboards"_s);
+    korvo::testing::settleUntilQuiet();
+    ASSERT_EQ(painted->window(), nullptr) << "the hidden page's screen left the window";
+    router->goBranch(2, false);
+    EXPECT_EQ(fx.window->grabWindow(), shown);
 }
 
 TEST_F(RoutingQml, RouteErrorScreenShowsTheFailedLocationAndGoesHome)
@@ -503,7 +580,9 @@ TEST_F(RoutingQml, RouteErrorScreenShowsTheFailedLocationAndGoesHome)
 
 // A closed screen's memory is given back once: after the last of a burst of
 // closes, when the screens have been still for the quiet time. Switching
-// branches closes nothing, and the kept pages stay as they were.
+// branches closes nothing but hides the old branch's pages, whose screens
+// leave the window: that is trimmed once too, and the kept pages stay as
+// they were.
 TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
 {
     fx.motion->setReduceMotion(true);
@@ -513,7 +592,10 @@ TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
     ASSERT_EQ(trim, ScreenMemoryTrim::of(&fx.engine)) << "one trim an engine";
     router->go(u"/dashboards/d/a"_s);
     korvo::testing::settleUntilQuiet();
-    EXPECT_FALSE(trim->pending()) << "nothing closed yet";
+    // The overview's branch and the list under the detail page were hidden.
+    EXPECT_TRUE(trim->pending());
+    clock->advance(ScreenMemoryTrim::quietMs);
+    ASSERT_EQ(trim->trims(), 1);
 
     // Shared card pictures: one still shown, one whose cards went.
     korvo::ds::SharedImages pictures(4);
@@ -527,14 +609,14 @@ TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
     router->go(u"/dashboards/d/c"_s); // a second close starts the quiet time again
     korvo::testing::settleUntilQuiet();
     clock->advance(ScreenMemoryTrim::quietMs - 1);
-    EXPECT_EQ(trim->trims(), 0);
+    EXPECT_EQ(trim->trims(), 1);
     EXPECT_EQ(pictures.size(), 2u);
     clock->advance(1);
-    EXPECT_EQ(trim->trims(), 1);
+    EXPECT_EQ(trim->trims(), 2);
     EXPECT_EQ(pictures.size(), 1u) << "the trim drops the pictures no card shows";
     EXPECT_FALSE(pictures.find("shown").isNull());
     clock->advance(10 * ScreenMemoryTrim::quietMs);
-    EXPECT_EQ(trim->trims(), 1) << "once a burst";
+    EXPECT_EQ(trim->trims(), 2) << "once a burst";
 
     QObject *stack = stackOf(root, 1);
     QQuickItem *kept = top(stack);
@@ -542,7 +624,7 @@ TEST_F(RoutingQml, ClosedScreensAreTrimmedOnceWhenTheScreensAreStill)
     router->goBranch(1, false);
     korvo::testing::settleUntilQuiet();
     clock->advance(10 * ScreenMemoryTrim::quietMs);
-    EXPECT_EQ(trim->trims(), 1) << "no page closed";
+    EXPECT_EQ(trim->trims(), 3) << "the hidden branch's pages, once";
     EXPECT_EQ(top(stack), kept);
     auto *name = findItem(kept, u"korvo-placeholder-name"_s);
     ASSERT_NE(name, nullptr) << "the shown page keeps its screen";
@@ -563,7 +645,13 @@ TEST_F(RoutingQml, TheTrimWaitsWhilePagesMove)
     router->go(u"/dashboards"_s);
     router->push(u"/dashboards/d/a"_s);
     QQuickItem *detail = top(stackOf(root, 1));
+    QQuickItem *list = bottomOf(stackOf(root, 1));
     ASSERT_TRUE(animateUntil([detail] { return detail->property("routeProgress").toDouble() == 1.0; }, u"a in place"_s));
+    // The hidden overview and list are trimmed first.
+    ASSERT_TRUE(animateUntil([list] { return !list->isVisible(); }, u"the list hidden"_s));
+    clock->advance(ScreenMemoryTrim::quietMs);
+    ASSERT_FALSE(trim->pending());
+    const int start = trim->trims();
 
     router->pop(); // a leaves with its animation, then goes
     ASSERT_TRUE(animateUntil([trim] { return trim->pending(); }, u"a gone"_s));
@@ -571,11 +659,13 @@ TEST_F(RoutingQml, TheTrimWaitsWhilePagesMove)
     detail = top(stackOf(root, 1));
     ASSERT_LT(detail->property("routeProgress").toDouble(), 1.0);
     clock->advance(2 * ScreenMemoryTrim::quietMs);
-    EXPECT_EQ(trim->trims(), 0) << "b is still moving";
+    EXPECT_EQ(trim->trims(), start) << "b is still moving";
 
     ASSERT_TRUE(animateUntil([detail] { return detail->property("routeProgress").toDouble() == 1.0; }, u"b in place"_s));
+    // The list under b is hidden once b stands; the quiet time starts there.
+    ASSERT_TRUE(animateUntil([list] { return !list->isVisible(); }, u"the list hidden"_s));
     clock->advance(ScreenMemoryTrim::quietMs - 1);
-    EXPECT_EQ(trim->trims(), 0);
+    EXPECT_EQ(trim->trims(), start);
     clock->advance(1);
-    EXPECT_EQ(trim->trims(), 1);
+    EXPECT_EQ(trim->trims(), start + 1);
 }

@@ -32,15 +32,27 @@ Rectangle {
     // View models inside hold what arrives while the page is hidden.
     PageScope {}
 
-    // Once the page goes (and while it moves), for the memory trim.
+    // Once the page goes or is hidden (and while it moves), for the memory
+    // trim.
     ScreenTeardown {
         moving: page.routeProgress !== 1
+        shown: page.visible
     }
+
+    // Where the screen waits while the page is hidden (its branch is not
+    // shown, or a detail page covers it): kept, but in no window. Qt keeps
+    // the scene-graph nodes and textures of every item in a window, shown or
+    // not, and lets them go once an item leaves it; they are built again when
+    // the page shows, before its first frame. Itself hidden, so that the
+    // screen counts as hidden there.
+    readonly property Item shelf: Item { visible: false }
 
     Loader {
         id: screen
         objectName: "korvo-route-screen"
-        anchors.fill: parent
+        parent: page.visible ? page : page.shelf
+        width: page.width
+        height: page.height
         Component.onCompleted: setSource(page.screenUrl, page.screenProperties)
     }
     // A kept page's new arguments reach its screen as they stand.

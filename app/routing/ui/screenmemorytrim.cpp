@@ -111,6 +111,16 @@ void ScreenTeardown::setMoving(bool moving)
     Q_EMIT movingChanged();
 }
 
+void ScreenTeardown::setShown(bool shown)
+{
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    if (m_trim && !shown)
+        m_trim->screenClosed();
+    Q_EMIT shownChanged();
+}
+
 } // namespace korvo::routing
 
 #include "moc_screenmemorytrim.cpp"

@@ -1,7 +1,8 @@
 #pragma once
 // Gives back the memory that closed screens leave behind. Each routed page
 // holds a ScreenTeardown, which tells its engine's ScreenMemoryTrim when the
-// page goes and while it moves. Once no page has closed or moved for a few
+// page goes or is hidden (a hidden page's screen leaves the window, and its
+// scene-graph nodes with it) and while it moves. Once no page has closed or moved for a few
 // seconds, the trim runs once: it collects the JavaScript garbage, drops the
 // component types no live object uses and the shared card pictures no item
 // shows, and hands the heap's free pages back to the system. glibc keeps freed memory for reuse, so without the last
@@ -27,7 +28,7 @@ public:
     // The trim of `engine`, made on first use and owned by the engine.
     [[nodiscard]] static ScreenMemoryTrim *of(QQmlEngine *engine);
 
-    // A screen was torn down: the trim waits for quiet again.
+    // A screen was torn down or hidden: the trim waits for quiet again.
     void screenClosed();
     // A screen moves (its enter or leave animation) until motionEnded().
     void motionStarted();
@@ -52,29 +53,35 @@ private:
     int m_trims = 0;
 };
 
-// Inside a routed page: reports the page's teardown, and its motion while
-// `moving` holds, to the trim of the engine that made it.
+// Inside a routed page: reports the page's teardown, its hiding when `shown`
+// turns false, and its motion while `moving` holds, to the trim of the engine
+// that made it.
 class ScreenTeardown : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool moving READ moving WRITE setMoving NOTIFY movingChanged)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 public:
     explicit ScreenTeardown(QObject *parent = nullptr);
     ~ScreenTeardown() override;
 
     [[nodiscard]] bool moving() const { return m_moving; }
     void setMoving(bool moving);
+    [[nodiscard]] bool shown() const { return m_shown; }
+    void setShown(bool shown);
 
     void classBegin() override {}
     void componentComplete() override;
 
 Q_SIGNALS:
     void movingChanged();
+    void shownChanged();
 
 private:
     QPointer<ScreenMemoryTrim> m_trim;
     bool m_moving = false;
+    bool m_shown = true;
     bool m_reported = false; // motion reported to m_trim
 };
 

@@ -24,9 +24,12 @@ PageScope::PageScope(QObject *parent)
 
 QQuickItem *PageScope::pageOf(const QObject *object)
 {
-    for (QQuickItem *item = nearestItem(object); item; item = item->parentItem()) {
+    for (QQuickItem *item = nearestItem(object); item;) {
         if (item->findChild<PageScope *>(QString(), Qt::FindDirectChildrenOnly))
             return item;
+        // An item out of any window has no visual parent (a hidden page's
+        // screen waits in such an item); its owner is the next step then.
+        item = item->parentItem() ? item->parentItem() : nearestItem(item->parent());
     }
     return nullptr;
 }
